@@ -1,0 +1,6 @@
+# The test build runs everything under AddressSanitizer and
+# UndefinedBehaviorSanitizer; any finding fails the test.
+if(TARSINE_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()

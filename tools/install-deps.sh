@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need. Safe to run again:
+# it refreshes the package lists once and installs only what is missing.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build ccache pkg-config
+  juce-modules-source
+  libboost-dev libboost-serialization-dev libboost-filesystem-dev libboost-system-dev
+  libpoco-dev libssl-dev librapidxml-dev libutfcpp-dev
+  libsqlite3-dev libsqlite3-0 libsndfile1-dev libsndfile1 fst-dev
+  libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
+  libfreetype-dev libfontconfig-dev libasound2-dev libgl-dev libgl1-mesa-dri
+  zlib1g-dev libpng-dev libjpeg-dev
+  xvfb xauth x11-apps imagemagick sox
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  openssl
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: everything is installed"
+  exit 0
+fi
+
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
