@@ -54,7 +54,7 @@ double FrequencyFromZeroCrossings(const std::vector<float>& inSamples, float inS
     }
     if (crossings == 0)
         return 0.0;
-    return crossings * inSampleRate / (last - first);
+    return crossings * static_cast<double>(inSampleRate) / static_cast<double>(last - first);
 }
 
 float Peak(const std::vector<float>& inSamples)
