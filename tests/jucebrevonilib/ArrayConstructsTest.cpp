@@ -20,7 +20,7 @@ namespace
 struct ArrayCase
 {
     const char* mCase;
-    const char* mAliases; // declared as string constants "0", separated by blanks
+    const char* mAliases;  // declared as string constants "0", separated by blanks
     std::string mExpected; // the visits, or the failure's message
     std::string mFilter = {};
 };
@@ -130,8 +130,8 @@ TEST_F(ArrayConstructs, AliasesAreExpandedWhenApplied)
     EXPECT_EQ(strings.at("KNOB"), "knob_left");
 
     DescriptionConstants context = Declare("N M");
-    const std::vector<AliasedNode> duplicates =
-        ReplaceNodeGetListOfAliasMap(*mFixture.GetCase("replace-down"), context);
+    const std::vector<AliasedNode> duplicates
+        = ReplaceNodeGetListOfAliasMap(*mFixture.GetCase("replace-down"), context);
     ASSERT_EQ(duplicates.size(), 3u);
     EXPECT_EQ(duplicates[2].mAliases, (ConstantMap{{"M", "8"}, {"N", "1"}}));
     EXPECT_EQ(duplicates[2].mTarget, mFixture.GetCase("replace-down"));

@@ -64,13 +64,19 @@ TEST_F(AttributeReaders, TextValuesFromElementOrStyleWithConstantsExpanded)
     const ConstantMap& strings = mContext.mStringConstants;
     const std::string notSet = "<default>";
     RunCases({
-        {"on the style only", [&] { return GetStringAttribute("label", mWidget, mStyle, strings, "widget"); }, "from-style"},
-        {"empty value hides the style's", [&] { return GetStringAttributeOrDefault("hidden", mWidget, mStyle, notSet, strings); }, ""},
-        {"styles do not chain", [&] { return GetStringAttributeOrDefault("deep", mWidget, mStyle, notSet, strings); }, notSet},
-        {"no style passed", [&] { return GetStringAttributeOrDefault("label", mWidget, nullptr, notSet, strings); }, notSet},
-        {"default is not expanded", [&] { return GetStringAttributeOrDefault("none", mWidget, mStyle, "AB", strings); }, "AB"},
+        {"on the style only", [&] { return GetStringAttribute("label", mWidget, mStyle, strings, "widget"); },
+         "from-style"},
+        {"empty value hides the style's",
+         [&] { return GetStringAttributeOrDefault("hidden", mWidget, mStyle, notSet, strings); }, ""},
+        {"styles do not chain", [&] { return GetStringAttributeOrDefault("deep", mWidget, mStyle, notSet, strings); },
+         notSet},
+        {"no style passed", [&] { return GetStringAttributeOrDefault("label", mWidget, nullptr, notSet, strings); },
+         notSet},
+        {"default is not expanded", [&] { return GetStringAttributeOrDefault("none", mWidget, mStyle, "AB", strings); },
+         "AB"},
         {"whole value is a name", [&] { return GetStringAttribute("whole", mWidget, mStyle, strings, ""); }, "y"},
-        {"names replaced in ascending order", [&] { return GetStringAttribute("text", mWidget, mStyle, strings, ""); }, "xBC"},
+        {"names replaced in ascending order", [&] { return GetStringAttribute("text", mWidget, mStyle, strings, ""); },
+         "xBC"},
         {"required with prefix", [&] { return GetStringAttribute("none", mWidget, mStyle, strings, "knob"); },
          "knob: Attribute (none) required not defined"},
         {"required without prefix", [&] { return GetStringAttribute("none", mWidget, mStyle, strings, ""); },
@@ -107,9 +113,8 @@ TEST_F(AttributeReaders, PredefinedStyleByNameOrExpandedName)
 TEST_F(AttributeReaders, NumbersAreExpressionsTruncatedAndCheckedAgainstTheirMaximum)
 {
     constexpr auto kIntMax = std::numeric_limits<std::int32_t>::max();
-    const auto readInt = [&](const char* inName, std::int32_t inMaximum) {
-        return std::to_string(GetIntAttribute(inName, mWidget, mStyle, -99, mContext, inMaximum));
-    };
+    const auto readInt = [&](const char* inName, std::int32_t inMaximum)
+    { return std::to_string(GetIntAttribute(inName, mWidget, mStyle, -99, mContext, inMaximum)); };
     RunCases({
         {"expression over constants", [&] { return readInt("sum", kIntMax); }, "23"},
         {"truncated toward zero", [&] { return readInt("seven", kIntMax); }, "7"},
@@ -121,21 +126,32 @@ TEST_F(AttributeReaders, NumbersAreExpressionsTruncatedAndCheckedAgainstTheirMax
         {"from the style", [&] { return readInt("width", kIntMax); }, "40"},
         {"unknown name in an expression", [&] { return readInt("unknown", kIntMax); },
          "Unknown character in expression 3 + V"},
-        {"unsigned wraps negatives", [&] { return std::to_string(GetUIntAttribute("minus-one", mWidget, mStyle, 0, mContext, 100)); },
+        {"unsigned wraps negatives",
+         [&] { return std::to_string(GetUIntAttribute("minus-one", mWidget, mStyle, 0, mContext, 100)); },
          "attribute minus-one too big: 18446744073709551615 (max 100)"},
-        {"unsigned without maximum", [&] {
-             return std::to_string(GetUIntAttribute("minus-one", mWidget, mStyle, 0, mContext, std::numeric_limits<std::uint64_t>::max()));
-         }, "18446744073709551615"},
-        {"double above its maximum", [&] { return std::to_string(GetDoubleAttribute("two-and-half", mWidget, mStyle, 0, mContext, 2)); },
+        {"unsigned without maximum",
+         [&]
+         {
+             return std::to_string(GetUIntAttribute("minus-one", mWidget, mStyle, 0, mContext,
+                                                    std::numeric_limits<std::uint64_t>::max()));
+         },
+         "18446744073709551615"},
+        {"double above its maximum",
+         [&] { return std::to_string(GetDoubleAttribute("two-and-half", mWidget, mStyle, 0, mContext, 2)); },
          "attribute two-and-half too big: 2.500000 (max 2.000000)"},
-        {"double absent", [&] { return std::to_string(GetDoubleAttribute("none", mWidget, mStyle, 7.5, mContext, 2)); }, "7.500000"},
-        {"bounded required with prefix", [&] { return std::to_string(GetBoundedIntAttribute("none", mWidget, mContext, "knob", 10)); },
+        {"double absent", [&] { return std::to_string(GetDoubleAttribute("none", mWidget, mStyle, 7.5, mContext, 2)); },
+         "7.500000"},
+        {"bounded required with prefix",
+         [&] { return std::to_string(GetBoundedIntAttribute("none", mWidget, mContext, "knob", 10)); },
          "knob: Attribute (none) required not defined"},
-        {"bounded required without prefix", [&] { return std::to_string(GetBoundedIntAttribute("none", mWidget, mContext, "", 10)); },
+        {"bounded required without prefix",
+         [&] { return std::to_string(GetBoundedIntAttribute("none", mWidget, mContext, "", 10)); },
          "Attribute (none) required not defined"},
-        {"bounded too big", [&] { return std::to_string(GetBoundedIntAttribute("twelve", mWidget, mContext, "knob", 10)); },
+        {"bounded too big",
+         [&] { return std::to_string(GetBoundedIntAttribute("twelve", mWidget, mContext, "knob", 10)); },
          "knob: attribute twelve too big: 12 (max 10)"},
-        {"bounded ignores styles", [&] { return std::to_string(GetBoundedIntAttribute("width", mWidget, mContext, "", 100)); },
+        {"bounded ignores styles",
+         [&] { return std::to_string(GetBoundedIntAttribute("width", mWidget, mContext, "", 100)); },
          "Attribute (width) required not defined"},
     });
 
@@ -145,20 +161,24 @@ TEST_F(AttributeReaders, NumbersAreExpressionsTruncatedAndCheckedAgainstTheirMax
 
 TEST_F(AttributeReaders, FlagsAreZeroOneOrANumericConstant)
 {
-    const auto readFlag = [&](const char* inName) {
-        return std::string(GetBoolAttributeOrDefault(inName, mWidget, mStyle, false, mContext) ? "true" : "false");
-    };
+    const auto readFlag = [&](const char* inName)
+    { return std::string(GetBoolAttributeOrDefault(inName, mWidget, mStyle, false, mContext) ? "true" : "false"); };
     const std::string refused = "Invalid argument for attribute ";
     RunCases({
         {"one from the style", [&] { return readFlag("flag"); }, "true"},
         {"zero", [&] { return readFlag("flag-zero"); }, "false"},
         {"absent", [&] { return readFlag("none"); }, "false"},
         {"constant 0.5 rounds to 1", [&] { return readFlag("flag-half"); }, "true"},
-        {"constant 2", [&] { return readFlag("flag-two"); }, refused + "flag-two in node widget: required 0 or 1 instead of : 2"},
-        {"true", [&] { return readFlag("flag-true"); }, refused + "flag-true in node widget: required 0 or 1 instead of : true"},
-        {"yes", [&] { return readFlag("flag-yes"); }, refused + "flag-yes in node widget: required 0 or 1 instead of : yes"},
-        {"01", [&] { return readFlag("flag-01"); }, refused + "flag-01 in node widget: required 0 or 1 instead of : 01"},
-        {"blank and 1", [&] { return readFlag("flag-blank"); }, refused + "flag-blank in node widget: required 0 or 1 instead of :  1"},
+        {"constant 2", [&] { return readFlag("flag-two"); },
+         refused + "flag-two in node widget: required 0 or 1 instead of : 2"},
+        {"true", [&] { return readFlag("flag-true"); },
+         refused + "flag-true in node widget: required 0 or 1 instead of : true"},
+        {"yes", [&] { return readFlag("flag-yes"); },
+         refused + "flag-yes in node widget: required 0 or 1 instead of : yes"},
+        {"01", [&] { return readFlag("flag-01"); },
+         refused + "flag-01 in node widget: required 0 or 1 instead of : 01"},
+        {"blank and 1", [&] { return readFlag("flag-blank"); },
+         refused + "flag-blank in node widget: required 0 or 1 instead of :  1"},
     });
 }
 
@@ -175,7 +195,8 @@ TEST_F(AttributeReaders, ConstantAliases)
     catch (const CException& error)
     {
         EXPECT_EQ(MessageOf(error), "String constant is missing : NOPE");
-        EXPECT_NE(std::string(error.what()).find("(Brevoni::JuceBrevoniLib::GetConstStringAlias::Line "), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find("(Brevoni::JuceBrevoniLib::GetConstStringAlias::Line "),
+                  std::string::npos);
     }
     try
     {

@@ -58,7 +58,8 @@ struct Receiver : Slots
         , mTag(std::move(inTag))
     {
         RegisterSlot<void()>("Show", [this] { mCalls->push_back(mTag + ".Show"); });
-        RegisterSlot<void(int)>("SetIndex", [this](int inIndex) { mCalls->push_back(mTag + ".SetIndex " + std::to_string(inIndex)); });
+        RegisterSlot<void(int)>("SetIndex", [this](int inIndex)
+                                { mCalls->push_back(mTag + ".SetIndex " + std::to_string(inIndex)); });
         RegisterSlot<void(const std::string&, int, int)>("PlaceText", [](const std::string&, int, int) {});
     }
 
@@ -68,9 +69,8 @@ struct Receiver : Slots
         if (inName != "SetValue")
             return false;
         ++mCreations;
-        return RegisterSlot<void(double)>("SetValue", [this](double inValue) {
-            mCalls->push_back(mTag + ".SetValue " + std::to_string(inValue));
-        });
+        return RegisterSlot<void(double)>("SetValue", [this](double inValue)
+                                          { mCalls->push_back(mTag + ".SetValue " + std::to_string(inValue)); });
     }
 };
 
@@ -131,7 +131,8 @@ TEST(SignalConnector, RefusesDifferentSignatures)
 
     EXPECT_FALSE(SignalConnector(&emitter, &receiver).Connect("ValueChanged", "SetIndex"));
     EXPECT_TRUE(log.Has("description", "error",
-                        "The signal type e_void_double is not compatible with the slot type e_void_int", kCheckConnection));
+                        "The signal type e_void_double is not compatible with the slot type e_void_int",
+                        kCheckConnection));
     emitter.mValueChanged(1.0);
     EXPECT_TRUE(calls.empty());
 }
@@ -187,7 +188,8 @@ TEST(SignalConnector, UnknownSignalIsReportedAndTheSlotNotLookedUp)
     EXPECT_FALSE(SignalConnector(&emitter, &receiver).Connect("Dragged", "SetValue"));
     EXPECT_TRUE(log.Has("internal", "warning", "this signal has not been created: Dragged",
                         "Brevoni::JuceBrevoniLib::DeclarativeUI::Signals::GetSignal"));
-    EXPECT_TRUE(log.Has("description", "error", "The signal Dragged does not exist in this component", kCheckConnection));
+    EXPECT_TRUE(
+        log.Has("description", "error", "The signal Dragged does not exist in this component", kCheckConnection));
     EXPECT_EQ(receiver.mLookups, 0);
 
     EXPECT_FALSE(SignalConnector(&emitter, &receiver).Connect("Clicked", "Hide"));
@@ -240,7 +242,8 @@ TEST(SignalConnector, DisconnectingAPairNeverConnectedFails)
     EXPECT_TRUE(log.Has("internal", "error", "[SignalConnector::Disconnect] connection does not exist TextPlaced"));
     EXPECT_FALSE(SignalConnector(&emitter, &receiver).Disconnect("Clicked", "SetIndex"));
     EXPECT_TRUE(log.Has("description", "error",
-                        "The signal type e_void_void is not compatible with the slot type e_void_int", kCheckConnection));
+                        "The signal type e_void_void is not compatible with the slot type e_void_int",
+                        kCheckConnection));
 }
 
 TEST(SignalConnector, RefusesEmptySignalsAndSlots)
@@ -254,9 +257,11 @@ TEST(SignalConnector, RefusesEmptySignalsAndSlots)
     signals.RegisterSignal("Real", &real);
 
     EXPECT_FALSE(SignalConnector(&signals, &slots).Connect("Null", "Empty"));
-    EXPECT_TRUE(log.Has("internal", "error", "[SignalConnector::Connect] any_cast<boost::signals2::signal<??? *> failed "));
+    EXPECT_TRUE(
+        log.Has("internal", "error", "[SignalConnector::Connect] any_cast<boost::signals2::signal<??? *> failed "));
     EXPECT_FALSE(SignalConnector(&signals, &slots).Connect("Real", "Empty"));
-    EXPECT_TRUE(log.Has("internal", "error", "[SignalConnector::Connect] any_cast<boost::signals2::slot<??? *> failed "));
+    EXPECT_TRUE(
+        log.Has("internal", "error", "[SignalConnector::Connect] any_cast<boost::signals2::slot<??? *> failed "));
 }
 
 // Slots hold plain pointers to their owner: an emission after the owner's end must not
@@ -295,10 +300,12 @@ void ExpectConnectsAndDelivers(Arguments... inArguments)
     boost::signals2::signal<Signature> signal;
     int calls = 0;
     signals.RegisterSignal("Out", &signal);
-    slots.RegisterSlot<Signature>("In", [&calls, inArguments...](auto... inReceived) {
-        EXPECT_EQ(std::make_tuple(inReceived...), std::make_tuple(inArguments...));
-        ++calls;
-    });
+    slots.RegisterSlot<Signature>("In",
+                                  [&calls, inArguments...](auto... inReceived)
+                                  {
+                                      EXPECT_EQ(std::make_tuple(inReceived...), std::make_tuple(inArguments...));
+                                      ++calls;
+                                  });
     ASSERT_TRUE(SignalConnector(&signals, &slots).Connect("Out", "In"));
     signal(inArguments...);
     EXPECT_EQ(calls, 1);

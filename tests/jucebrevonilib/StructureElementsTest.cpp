@@ -97,7 +97,9 @@ TEST_F(StructureElements, ForRefusesBadVariables)
         {"for-count-mismatch", 0,
          "<for>: All src must have the same number of values (3 values for B conflicts with 4 for previous srcs."},
         {"for-same-name-nested", 0, "<for>: constant I must not exist !!"},
-        {"for-substring-name", 0, "Conflict in constant names in <for> node (one is a substring of the other): ID vs IDX ",
+        {"for-substring-name",
+         0,
+         "Conflict in constant names in <for> node (one is a substring of the other): ID vs IDX ",
          {{"IDX", "0"}}},
         {"for-no-src", 0, "<for>: requires at least one src."},
         {"for-no-to", 0, "<for>: src needs from and to."},
@@ -142,7 +144,8 @@ TEST_F(StructureElements, WithDefinesConstantsForItsChildrenOnly)
         {"with-string", 0, "knob=knob_2"},
         {"with-nested-same-name", 0, "<with>: constant HALF must not exist !"},
         {"with-nested-same-string", 0, "<with>: constant LABEL must not exist !!"},
-        {"with-substring-name", 0, "Conflict in constant names in <with> node (one is a substring of the other): MOD vs MODE "},
+        {"with-substring-name", 0,
+         "Conflict in constant names in <with> node (one is a substring of the other): MOD vs MODE "},
         {"with-both", 0, "<with>: src2 can't have both string2 and double2."},
         {"with-neither", 0, "<with>: src needs string or double."},
         {"with-nothing", 0, "knob"},
@@ -161,10 +164,12 @@ TEST_F(StructureElements, ArraysInAList)
 {
     Run({
         {"array-plain", 0, "knob=2 for slider"},
-        {"array-plain", kWalkNoArrays, "<array> and <replace> nodes are not supported in this context. Use <for> instead."},
+        {"array-plain", kWalkNoArrays,
+         "<array> and <replace> nodes are not supported in this context. Use <for> instead."},
         {"replace-beside-for", 0, "Can't mix <for> and <replace> inside the same node"},
         {"replace-in-list", 0, "knob=1 knob=2"},
-        {"replace-in-list", kWalkNoArrays, "<array> and <replace> nodes are not supported in this context. Use <for> instead."},
+        {"replace-in-list", kWalkNoArrays,
+         "<array> and <replace> nodes are not supported in this context. Use <for> instead."},
     });
 }
 
@@ -180,5 +185,6 @@ TEST_F(StructureElements, TitledLoopsAreTimed)
     for (const LogCapture::Entry& entry : log.mEntries)
         if (entry.mChannel == "timing" && entry.mLevel == "notice")
             timings.push_back(entry.mMessage.substr(0, entry.mMessage.rfind(" : ")));
-    EXPECT_EQ(timings, (std::vector<std::string>{"Build Array pads - parent : strip", "Build Array rows - parent : strip"}));
+    EXPECT_EQ(timings,
+              (std::vector<std::string>{"Build Array pads - parent : strip", "Build Array rows - parent : strip"}));
 }

@@ -56,7 +56,8 @@ public:
     {
         for (const Entry& entry : mEntries)
         {
-            const std::string message = inFunction.empty() ? entry.mMessage : WithoutSourcePrefix(entry.mMessage, inFunction);
+            const std::string message
+                = inFunction.empty() ? entry.mMessage : WithoutSourcePrefix(entry.mMessage, inFunction);
             if (entry.mChannel == inChannel && entry.mLevel == inLevel && message == inMessage
                 && (inFunction.empty() || message != entry.mMessage))
                 return true;

@@ -27,8 +27,9 @@ public:
         if (inElement->first_attribute("v") != nullptr)
             mVisits += "=" + GetStringAttribute("v", inElement, nullptr, mContext.mStringConstants, "");
         if (inElement->first_attribute("n") != nullptr)
-            mVisits += "#" + std::to_string(GetIntAttribute("n", inElement, nullptr, 0, mContext,
-                                                            std::numeric_limits<std::int32_t>::max()));
+            mVisits += "#"
+                       + std::to_string(GetIntAttribute("n", inElement, nullptr, 0, mContext,
+                                                        std::numeric_limits<std::int32_t>::max()));
     }
 
     std::string mVisits;

@@ -169,9 +169,9 @@ void AppendItemDuplicates(const XMLNode& inReplace, ConstantMap& ioAliases, XMLN
             ioAliases[extraSource->value()] = ExpandConstants(extraDestination, ioAliases);
         }
         ioDuplicates.push_back({ioAliases, inTarget});
-        BREVONI_LOG_PLAIN("gui", CLog::kNotice,
-                          "[XML] Array - Duplicate node - Item - Add one duplicate. Src = " << source
-                                                                                          << " Dest = " << destination);
+        BREVONI_LOG_PLAIN(
+            "gui", CLog::kNotice,
+            "[XML] Array - Duplicate node - Item - Add one duplicate. Src = " << source << " Dest = " << destination);
     }
 }
 
@@ -229,8 +229,7 @@ bool IsWholeNumber(const std::string& inText, double& outValue)
 }
 } // namespace
 
-std::vector<AliasedNode> ReplaceNodeGetListOfAliasMap(XMLNode& inElement,
-                                                      const DescriptionConstants& inContext)
+std::vector<AliasedNode> ReplaceNodeGetListOfAliasMap(XMLNode& inElement, const DescriptionConstants& inContext)
 {
     std::vector<AliasedNode> duplicates;
     for (XMLNode* target : GetTargets(inElement))

@@ -20,8 +20,7 @@ using ElementVisitor = std::function<void(XMLNode*)>;
 // The duplicates of the construct, in reading order: the element itself and then
 // each "group" child are targets; each "replace" child of a target yields one
 // duplicate per value of its range (or per "item" and value).
-std::vector<AliasedNode> ReplaceNodeGetListOfAliasMap(XMLNode& inElement,
-                                                      const DescriptionConstants& inContext);
+std::vector<AliasedNode> ReplaceNodeGetListOfAliasMap(XMLNode& inElement, const DescriptionConstants& inContext);
 
 // Writes one duplicate's aliases into the string constants, each expanded with the
 // constants as they stand.

@@ -37,8 +37,8 @@ ForConstant ReadForConstant(const XMLNode& inElement, int inNumber, const XMLAtt
         throw CException("<for>: " + sourceKey + " needs " + fromKey + " and " + toKey + ".", kLocation, __LINE__);
 
     const bool inclusive = GetBoolAttributeOrDefault("inclusive", &inElement, nullptr, true, inContext);
-    const std::int32_t step =
-        GetIntAttribute(incKey, &inElement, nullptr, 1, inContext, std::numeric_limits<std::int32_t>::max());
+    const std::int32_t step
+        = GetIntAttribute(incKey, &inElement, nullptr, 1, inContext, std::numeric_limits<std::int32_t>::max());
     // A step of 0 or below would never reach "to".
     if (step <= 0)
         throw CException("<for>: " + incKey + " must be 1 or more instead of : " + std::to_string(step), kLocation,

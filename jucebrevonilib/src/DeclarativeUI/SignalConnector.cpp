@@ -46,13 +46,15 @@ bool SignalConnector::ConnectTyped(Signals& inSignals, Slots& inSlots, const Sig
     SignalObject* const* signalObject = boost::any_cast<SignalObject*>(&inSignal.mValue);
     if (signalObject == nullptr || *signalObject == nullptr)
     {
-        BREVONI_LOG_PLAIN("internal", CLog::kError, "[SignalConnector::Connect] any_cast<boost::signals2::signal<??? *> failed ");
+        BREVONI_LOG_PLAIN("internal", CLog::kError,
+                          "[SignalConnector::Connect] any_cast<boost::signals2::signal<??? *> failed ");
         return false;
     }
     const auto* slotFunction = boost::any_cast<std::function<Signature>>(&inSlot.mValue);
     if (slotFunction == nullptr || !*slotFunction)
     {
-        BREVONI_LOG_PLAIN("internal", CLog::kError, "[SignalConnector::Connect] any_cast<boost::signals2::slot<??? *> failed ");
+        BREVONI_LOG_PLAIN("internal", CLog::kError,
+                          "[SignalConnector::Connect] any_cast<boost::signals2::slot<??? *> failed ");
         return false;
     }
 
@@ -62,7 +64,8 @@ bool SignalConnector::ConnectTyped(Signals& inSignals, Slots& inSlots, const Sig
     // keep a new registry at the same address from connecting.
     if (existing != inSignals.mConnections.end() && existing->second.connected())
     {
-        BREVONI_LOG_PLAIN("internal", CLog::kError, "[SignalConnector::Connect] connection already exists " << inSignal.mName);
+        BREVONI_LOG_PLAIN("internal", CLog::kError,
+                          "[SignalConnector::Connect] connection already exists " << inSignal.mName);
         return false;
     }
 
@@ -79,22 +82,11 @@ bool SignalConnector::Connect(const std::string& inSignalName, const std::string
     if (!CheckConnection(inSignalName, inSlotName, signal, slot))
         return false;
 
-    Signals& signals = *mSignals;
-    Slots& slots = *mSlots;
-    switch (signal.mType)
+    if (IsKnownSignalType(signal.mType))
     {
-    case SignalType::VoidVoid: return ConnectTyped<void()>(signals, slots, signal, slot);
-    case SignalType::VoidInt: return ConnectTyped<void(int)>(signals, slots, signal, slot);
-    case SignalType::VoidIntInt: return ConnectTyped<void(int, int)>(signals, slots, signal, slot);
-    case SignalType::VoidIntFloat: return ConnectTyped<void(int, float)>(signals, slots, signal, slot);
-    case SignalType::VoidString: return ConnectTyped<void(const std::string&)>(signals, slots, signal, slot);
-    case SignalType::VoidStringString:
-        return ConnectTyped<void(const std::string&, const std::string&)>(signals, slots, signal, slot);
-    case SignalType::VoidStringInt: return ConnectTyped<void(const std::string&, int)>(signals, slots, signal, slot);
-    case SignalType::VoidStringIntInt: return ConnectTyped<void(const std::string&, int, int)>(signals, slots, signal, slot);
-    case SignalType::VoidDouble: return ConnectTyped<void(double)>(signals, slots, signal, slot);
-    case SignalType::VoidDoubleDouble: return ConnectTyped<void(double, double)>(signals, slots, signal, slot);
-    case SignalType::VoidDoubleInt: return ConnectTyped<void(double, int)>(signals, slots, signal, slot);
+        // One ConnectTyped per signature, indexed by SignalType value.
+        static constexpr auto kConnectors = GetConnectors(SignalSignatures{});
+        return (this->*kConnectors[static_cast<std::size_t>(signal.mType)])(*mSignals, *mSlots, signal, slot);
     }
     BREVONI_LOG("description", CLog::kError, "This signal type does not exist");
     return false;
@@ -116,7 +108,8 @@ bool SignalConnector::Disconnect(const std::string& inSignalName, const std::str
     const auto existing = connections.find(Signals::ConnectionKey(mSignals, signal.mName, mSlots, slot.mName));
     if (existing == connections.end())
     {
-        BREVONI_LOG_PLAIN("internal", CLog::kError, "[SignalConnector::Disconnect] connection does not exist " << signal.mName);
+        BREVONI_LOG_PLAIN("internal", CLog::kError,
+                          "[SignalConnector::Disconnect] connection does not exist " << signal.mName);
         return false;
     }
     existing->second.disconnect();

@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/SignalSlotEntry.h"
 
+#include <array>
 #include <string>
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
@@ -23,13 +24,19 @@ public:
 
     // Finds both ends (creating built-in ones on demand) and checks that their
     // signatures are identical.
-    bool CheckConnection(const std::string& inSignalName, const std::string& inSlotName,
-                         SignalSlotEntry& outSignal, SignalSlotEntry& outSlot);
+    bool CheckConnection(const std::string& inSignalName, const std::string& inSlotName, SignalSlotEntry& outSignal,
+                         SignalSlotEntry& outSlot);
 
 private:
     template <typename Signature>
     bool ConnectTyped(Signals& inSignals, Slots& inSlots, const SignalSlotEntry& inSignal,
                       const SignalSlotEntry& inSlot);
+
+    template <typename... Signatures>
+    static constexpr auto GetConnectors(SignatureList<Signatures...>)
+    {
+        return std::array{&SignalConnector::ConnectTyped<Signatures>...};
+    }
 
     Signals* mSignals;
     Slots* mSlots;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -8,17 +9,17 @@ namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 // slot of the same value only; converting actions exist for everything else.
 enum class SignalType : int
 {
-    VoidVoid = 0,           // void()
-    VoidInt = 1,            // void(int)
-    VoidIntInt = 2,         // void(int, int)
-    VoidIntFloat = 3,       // void(int, float)
-    VoidString = 4,         // void(const std::string&)
-    VoidStringString = 5,   // void(const std::string&, const std::string&)
-    VoidStringInt = 6,      // void(const std::string&, int)
-    VoidStringIntInt = 7,   // void(const std::string&, int, int)
-    VoidDouble = 8,         // void(double)
-    VoidDoubleDouble = 9,   // void(double, double)
-    VoidDoubleInt = 10      // void(double, int)
+    VoidVoid = 0,         // void()
+    VoidInt = 1,          // void(int)
+    VoidIntInt = 2,       // void(int, int)
+    VoidIntFloat = 3,     // void(int, float)
+    VoidString = 4,       // void(const std::string&)
+    VoidStringString = 5, // void(const std::string&, const std::string&)
+    VoidStringInt = 6,    // void(const std::string&, int)
+    VoidStringIntInt = 7, // void(const std::string&, int, int)
+    VoidDouble = 8,       // void(double)
+    VoidDoubleDouble = 9, // void(double, double)
+    VoidDoubleInt = 10    // void(double, int)
 };
 
 constexpr int kSignalTypeCount = 11;
@@ -29,20 +30,30 @@ const char* GetSignalTypeName(SignalType inType);
 
 bool IsKnownSignalType(SignalType inType);
 
-// Maps a signature to its SignalType at compile time; signatures outside the eleven
-// do not compile.
-template <typename Signature>
-struct SignalTypeOf;
+// The eleven signatures, in the order of their SignalType values.
+template <typename... Signatures>
+struct SignatureList
+{
+};
+using SignalSignatures
+    = SignatureList<void(), void(int), void(int, int), void(int, float), void(const std::string&),
+                    void(const std::string&, const std::string&), void(const std::string&, int),
+                    void(const std::string&, int, int), void(double), void(double, double), void(double, int)>;
 
-template <> struct SignalTypeOf<void()> { static constexpr SignalType kValue = SignalType::VoidVoid; };
-template <> struct SignalTypeOf<void(int)> { static constexpr SignalType kValue = SignalType::VoidInt; };
-template <> struct SignalTypeOf<void(int, int)> { static constexpr SignalType kValue = SignalType::VoidIntInt; };
-template <> struct SignalTypeOf<void(int, float)> { static constexpr SignalType kValue = SignalType::VoidIntFloat; };
-template <> struct SignalTypeOf<void(const std::string&)> { static constexpr SignalType kValue = SignalType::VoidString; };
-template <> struct SignalTypeOf<void(const std::string&, const std::string&)> { static constexpr SignalType kValue = SignalType::VoidStringString; };
-template <> struct SignalTypeOf<void(const std::string&, int)> { static constexpr SignalType kValue = SignalType::VoidStringInt; };
-template <> struct SignalTypeOf<void(const std::string&, int, int)> { static constexpr SignalType kValue = SignalType::VoidStringIntInt; };
-template <> struct SignalTypeOf<void(double)> { static constexpr SignalType kValue = SignalType::VoidDouble; };
-template <> struct SignalTypeOf<void(double, double)> { static constexpr SignalType kValue = SignalType::VoidDoubleDouble; };
-template <> struct SignalTypeOf<void(double, int)> { static constexpr SignalType kValue = SignalType::VoidDoubleInt; };
+template <typename Signature, typename... Signatures>
+constexpr int FindSignature(SignatureList<Signatures...>)
+{
+    int index = 0;
+    const bool found = ((std::is_same_v<Signature, Signatures> || (++index, false)) || ...);
+    return found ? index : -1;
+}
+
+// The SignalType of a signature, at compile time; other signatures do not compile.
+template <typename Signature>
+constexpr SignalType SignalTypeOf()
+{
+    constexpr int index = FindSignature<Signature>(SignalSignatures{});
+    static_assert(index >= 0, "named signals and slots have one of the eleven SignalType signatures");
+    return static_cast<SignalType>(index);
+}
 } // namespace Brevoni::JuceBrevoniLib::DeclarativeUI

@@ -28,7 +28,8 @@ bool Signals::AddEntry(SignalSlotEntry inEntry)
 {
     if (mEntries.contains(inEntry.mName))
     {
-        BREVONI_LOG_PLAIN("internal", CLog::kWarning, "[RegisterSignal] signal is registered for the second time : " << inEntry.mName);
+        BREVONI_LOG_PLAIN("internal", CLog::kWarning,
+                          "[RegisterSignal] signal is registered for the second time : " << inEntry.mName);
         return false;
     }
     std::string name = inEntry.mName;

@@ -32,7 +32,7 @@ public:
     template <typename Signature>
     bool RegisterSignal(const std::string& inName, boost::signals2::signal<Signature>* inSignal)
     {
-        return AddEntry({inName, SignalTypeOf<Signature>::kValue, boost::any(inSignal)});
+        return AddEntry({inName, SignalTypeOf<Signature>(), boost::any(inSignal)});
     }
 
     bool GetSignal(const std::string& inName, SignalSlotEntry& outEntry);

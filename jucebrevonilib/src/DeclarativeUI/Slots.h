@@ -28,7 +28,7 @@ public:
     template <typename Signature>
     bool RegisterSlot(const std::string& inName, const std::function<Signature>& inSlot)
     {
-        return AddEntry({inName, SignalTypeOf<Signature>::kValue, boost::any(inSlot)});
+        return AddEntry({inName, SignalTypeOf<Signature>(), boost::any(inSlot)});
     }
 
     bool GetSlot(const std::string& inName, SignalSlotEntry& outEntry);

@@ -16,8 +16,8 @@ namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 namespace
 {
 constexpr const char* kLocation = "jucebrevonilib/src/DeclarativeUI/StructureElements";
-constexpr const char* kNoArraysMessage =
-    "<array> and <replace> nodes are not supported in this context. Use <for> instead.";
+constexpr const char* kNoArraysMessage
+    = "<array> and <replace> nodes are not supported in this context. Use <for> instead.";
 
 std::string_view GetName(const XMLNode& inElement)
 {
@@ -35,8 +35,8 @@ std::unique_ptr<CTiming> StartTiming(const XMLNode& inParent, const XMLNode& inC
     if ((inFlags & kWalkTiming) == 0 || title == nullptr)
         return nullptr;
     const XMLAttribute* parentTitle = inParent.first_attribute("title");
-    return std::make_unique<CTiming>(std::string("Build Array ") + title->value() + " - parent : "
-                                         + (parentTitle != nullptr ? parentTitle->value() : ""),
+    return std::make_unique<CTiming>(std::string("Build Array ") + title->value()
+                                         + " - parent : " + (parentTitle != nullptr ? parentTitle->value() : ""),
                                      CLog::kNotice, true);
 }
 
@@ -44,8 +44,8 @@ void WalkFor(XMLNode& inFor, DescriptionConstants& ioContext, const std::string&
              const ElementVisitor& inVisitor, unsigned inFlags)
 {
     std::vector<ForConstant> variables = GetForNodeConstants(inFor, ioContext);
-    ArithmeticExpression::Constants* numericConstants =
-        (inFlags & kWalkNumericAliases) != 0 ? &ioContext.mNumericConstants : nullptr;
+    ArithmeticExpression::Constants* numericConstants
+        = (inFlags & kWalkNumericAliases) != 0 ? &ioContext.mNumericConstants : nullptr;
     for (;;)
     {
         // Every variable moves on each round, so that all of them leave the constants
@@ -63,7 +63,8 @@ bool IsConditionMet(const XMLNode& inIf, const DescriptionConstants& inContext)
 {
     const XMLAttribute* constant = inIf.first_attribute("constant");
     ThrowIfAttributeMissing(constant, kLocation, __LINE__, "constant", "if");
-    const std::int32_t value = EvaluateTruncated(ExpandConstants(constant->value(), inContext.mStringConstants), inContext);
+    const std::int32_t value
+        = EvaluateTruncated(ExpandConstants(constant->value(), inContext.mStringConstants), inContext);
     if (inIf.first_attribute("positive_or_negative") != nullptr)
         return value > 0;
     if (value != 0 && value != 1)
@@ -131,8 +132,8 @@ void ForEachChildNode(XMLNode& inElement, DescriptionConstants& ioContext, const
     }
 }
 
-void ForEachChildNodeExpanded(XMLNode& inElement, DescriptionConstants& ioContext,
-                              const ElementVisitor& inVisitor, unsigned inFlags)
+void ForEachChildNodeExpanded(XMLNode& inElement, DescriptionConstants& ioContext, const ElementVisitor& inVisitor,
+                              unsigned inFlags)
 {
     ForEachChildNode(inElement, ioContext, {}, inVisitor, inFlags);
 }

@@ -31,6 +31,6 @@ enum WalkFlags : unsigned
 void ForEachChildNode(XMLNode& inElement, DescriptionConstants& ioContext, const std::string& inFilter,
                       const ElementVisitor& inVisitor, unsigned inFlags);
 
-void ForEachChildNodeExpanded(XMLNode& inElement, DescriptionConstants& ioContext,
-                              const ElementVisitor& inVisitor, unsigned inFlags);
+void ForEachChildNodeExpanded(XMLNode& inElement, DescriptionConstants& ioContext, const ElementVisitor& inVisitor,
+                              unsigned inFlags);
 } // namespace Brevoni::JuceBrevoniLib::DeclarativeUI

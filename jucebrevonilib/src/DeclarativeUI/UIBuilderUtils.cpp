@@ -93,8 +93,8 @@ std::optional<double> GetOptionalDoubleAttribute(const std::string& inName, cons
     return ArithmeticExpression::evaluate(attribute->value(), inContext.mNumericConstants);
 }
 
-double GetDoubleAttribute(const std::string& inName, const XMLNode* inElement, const XMLNode* inStyle,
-                          double inDefault, const DescriptionConstants& inContext, double inMaximum)
+double GetDoubleAttribute(const std::string& inName, const XMLNode* inElement, const XMLNode* inStyle, double inDefault,
+                          const DescriptionConstants& inContext, double inMaximum)
 {
     const std::optional<double> value = GetOptionalDoubleAttribute(inName, inElement, inStyle, inContext);
     if (!value)

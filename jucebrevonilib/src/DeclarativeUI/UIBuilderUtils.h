@@ -40,8 +40,8 @@ std::optional<double> GetOptionalDoubleAttribute(const std::string& inName, cons
 
 // The numeric readers check a maximum only (callers clamp where they need a
 // minimum); a default is returned without being checked.
-double GetDoubleAttribute(const std::string& inName, const XMLNode* inElement, const XMLNode* inStyle,
-                          double inDefault, const DescriptionConstants& inContext, double inMaximum);
+double GetDoubleAttribute(const std::string& inName, const XMLNode* inElement, const XMLNode* inStyle, double inDefault,
+                          const DescriptionConstants& inContext, double inMaximum);
 std::int32_t GetIntAttribute(const std::string& inName, const XMLNode* inElement, const XMLNode* inStyle,
                              std::int32_t inDefault, const DescriptionConstants& inContext, std::int32_t inMaximum);
 // A negative value wraps to its 64-bit two's complement, so that "-1" reads as the
