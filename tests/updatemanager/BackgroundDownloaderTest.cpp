@@ -67,7 +67,9 @@ protected:
 
 TEST_F(BackgroundDownloaderTest, CompleteDownloadIsVerifiedAndMovedIntoPlace)
 {
-    ASSERT_EQ(Download(Request()), DownloadStatus::Verified);
+    DownloadRequest request = Request();
+    request.mUrl += "?signature=hidden";
+    ASSERT_EQ(Download(request), DownloadStatus::Verified);
     EXPECT_EQ(ReadFile(mDestination), mContent);
     EXPECT_FALSE(fs::exists(mPartial));
     EXPECT_EQ(mDownloader.GetComputedChecksum(), Md5Of(mContent));
@@ -75,6 +77,10 @@ TEST_F(BackgroundDownloaderTest, CompleteDownloadIsVerifiedAndMovedIntoPlace)
     EXPECT_DOUBLE_EQ(mDownloader.GetProgress(), 1.0);
     EXPECT_TRUE(mLog.Contains("Download " + mDestination.string() + " : "));
     EXPECT_TRUE(mLog.Contains("Checksum : '" + Md5Of(mContent) + "'. Expected: '" + Md5Of(mContent) + "'"));
+    EXPECT_TRUE(mLog.Contains("HttpDownload Start " + mServer.Url("/files/setup.exe") + " -> \"" +
+                              mDestination.string() + "\" (expected size: 300000, checksum: "));
+    for (const std::string& line : mLog.Lines())
+        EXPECT_EQ(line.find("hidden"), std::string::npos) << line;
 }
 
 TEST_F(BackgroundDownloaderTest, PartialFileIsResumedOverItsLastBlock)

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Poco
@@ -34,6 +35,13 @@ public:
     // answered with 206 and Content-Range (416 past the end).
     struct Route
     {
+        Route() = default;
+        Route(int inStatus, std::string inBody)
+            : mStatus(inStatus)
+            , mBody(std::move(inBody))
+        {
+        }
+
         int mStatus = 200;
         std::string mBody;
         bool mHonourRange = true;

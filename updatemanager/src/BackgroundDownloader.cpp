@@ -76,7 +76,7 @@ void BackgroundDownloader::Start(const DownloadRequest& inRequest)
     }
     catch (const std::exception& error)
     {
-        BREVONI_LOG(kChannel, ::Brevoni::CLog::kError,
+        BREVONI_LOG(kChannel, CLog::kError,
                     "Error while reading file size for " << request.mDestination << " : " << error.what());
     }
 
@@ -86,7 +86,7 @@ void BackgroundDownloader::Start(const DownloadRequest& inRequest)
 
     if (!IsHttpUrl(request.mUrl))
     {
-        BREVONI_LOG(kChannel, ::Brevoni::CLog::kError,
+        BREVONI_LOG(kChannel, CLog::kError,
                     "Unsupported download address " << UrlForLog(request.mUrl) << " for " << request.mDestination);
         mStatus.store(DownloadStatus::Failed);
         return;
@@ -97,7 +97,7 @@ void BackgroundDownloader::Start(const DownloadRequest& inRequest)
     }
     catch (const std::system_error& error)
     {
-        BREVONI_LOG(kChannel, ::Brevoni::CLog::kError, "Could not start a download: " << error.what());
+        BREVONI_LOG(kChannel, CLog::kError, "Could not start a download: " << error.what());
         mStatus.store(DownloadStatus::Failed);
     }
 }
@@ -116,7 +116,7 @@ void BackgroundDownloader::HttpDownload(DownloadRequest inRequest)
 {
     const std::string url = WithDefaultScheme(inRequest.mUrl);
     const fs::path destination(inRequest.mDestination);
-    BREVONI_LOG(kChannel, ::Brevoni::CLog::kInfo,
+    BREVONI_LOG(kChannel, CLog::kInfo,
                 "HttpDownload Start " << UrlForLog(inRequest.mUrl) << " -> " << Quoted(destination)
                                       << " (expected size: " << inRequest.mExpectedSize
                                       << ", checksum: " << inRequest.mChecksum << ")");
@@ -124,7 +124,7 @@ void BackgroundDownloader::HttpDownload(DownloadRequest inRequest)
     // Without TLS only the published checksum can vouch for the file.
     if (!IsSecureUrl(url) && inRequest.mChecksum.empty())
     {
-        BREVONI_LOG(kChannel, ::Brevoni::CLog::kError,
+        BREVONI_LOG(kChannel, CLog::kError,
                     "Refused to download " << UrlForLog(url) << " without TLS and without an expected checksum");
         mStatus.store(DownloadStatus::Failed);
         return;
@@ -142,14 +142,14 @@ void BackgroundDownloader::HttpDownload(DownloadRequest inRequest)
         DownloadStatus status = Transfer(inRequest, url, partial, offset);
         if (status == DownloadStatus::Downloading)
         {
-            BREVONI_LOG(kChannel, ::Brevoni::CLog::kInfo, "Download complete (" << Quoted(partial) << ")");
+            BREVONI_LOG(kChannel, CLog::kInfo, "Download complete (" << Quoted(partial) << ")");
             status = Finish(inRequest, partial);
         }
         mStatus.store(status);
     }
     catch (const std::exception& error)
     {
-        BREVONI_LOG(kChannel, ::Brevoni::CLog::kError,
+        BREVONI_LOG(kChannel, CLog::kError,
                     "Error while downloading " << UrlForLog(inRequest.mUrl) << " to " << inRequest.mDestination << " : "
                                                << error.what());
         mStatus.store(StatusAfterFailure());
@@ -177,7 +177,7 @@ DownloadStatus BackgroundDownloader::Transfer(const DownloadRequest& inRequest, 
     std::fstream file = OpenPartialFile(inPartial, inOffset);
     if (!file)
     {
-        BREVONI_LOG(kChannel, ::Brevoni::CLog::kError,
+        BREVONI_LOG(kChannel, CLog::kError,
                     "Error while downloading " << UrlForLog(inRequest.mUrl) << " to " << inRequest.mDestination
                                                << " : cannot write " << inPartial.string());
         return DownloadStatus::Failed;
@@ -218,7 +218,7 @@ DownloadStatus BackgroundDownloader::ReceiveBody(const DownloadRequest& inReques
         mBytes = mClient.GetBytesInFile();
         if (mBytes < 0)
         {
-            BREVONI_LOG(kChannel, ::Brevoni::CLog::kError,
+            BREVONI_LOG(kChannel, CLog::kError,
                         "Error while downloading " << UrlForLog(inRequest.mUrl) << " to " << inRequest.mDestination
                                                    << " : cannot write " << inPartial.string());
             return DownloadStatus::Failed;
@@ -265,7 +265,7 @@ DownloadStatus BackgroundDownloader::Finish(const DownloadRequest& inRequest, co
     fs::rename(inPartial, inRequest.mDestination, error);
     if (error)
     {
-        BREVONI_LOG(kChannel, ::Brevoni::CLog::kError,
+        BREVONI_LOG(kChannel, CLog::kError,
                     "Error while downloading " << UrlForLog(inRequest.mUrl) << " to " << inRequest.mDestination << " : "
                                                << error.message());
         return DownloadStatus::Failed;
@@ -279,14 +279,14 @@ DownloadStatus BackgroundDownloader::VerifyDownload(const DownloadRequest& inReq
     const std::int64_t size = GetFileSizeOf(inFile);
     if (size == 0)
     {
-        BREVONI_LOG(kChannel, ::Brevoni::CLog::kError, "The download " << inFile.string() << " is empty");
+        BREVONI_LOG(kChannel, CLog::kError, "The download " << inFile.string() << " is empty");
         return DownloadStatus::Failed;
     }
 
     const bool sizeChecked = mExpectedTotal > 0;
     if (!sizeChecked)
     {
-        BREVONI_LOG(kChannel, ::Brevoni::CLog::kError,
+        BREVONI_LOG(kChannel, CLog::kError,
                     "Invalid expected size for " << inRequest.mDestination << " (" << mExpectedTotal << ")");
     }
     else
@@ -294,7 +294,7 @@ DownloadStatus BackgroundDownloader::VerifyDownload(const DownloadRequest& inReq
         mBytes = size;
         if (mBytes != mExpectedTotal)
         {
-            BREVONI_LOG(kChannel, ::Brevoni::CLog::kError,
+            BREVONI_LOG(kChannel, CLog::kError,
                         "The size of " << inFile.string() << " is " << mBytes << " while " << mExpectedTotal
                                        << " is expected");
             result = DownloadStatus::Failed;
@@ -305,19 +305,18 @@ DownloadStatus BackgroundDownloader::VerifyDownload(const DownloadRequest& inReq
     if (!inRequest.mChecksum.empty())
     {
         mComputedChecksum = ComputeFileChecksum(inFile);
-        BREVONI_LOG(kChannel, ::Brevoni::CLog::kDebug,
+        BREVONI_LOG(kChannel, CLog::kDebug,
                     "Checksum : '" << mComputedChecksum << "'. Expected: '" << inRequest.mChecksum << "'");
         // Compared byte for byte: the published value must be lowercase hex.
         if (mComputedChecksum != inRequest.mChecksum)
         {
-            BREVONI_LOG(kChannel, ::Brevoni::CLog::kError, "Bad checksum for " << inFile.string());
+            BREVONI_LOG(kChannel, CLog::kError, "Bad checksum for " << inFile.string());
             result = DownloadStatus::Failed;
         }
         return result;
     }
 
-    BREVONI_LOG(kChannel, ::Brevoni::CLog::kWarning,
-                "No expected checksum for " << inFile.string() << ". Can't verify download.");
+    BREVONI_LOG(kChannel, CLog::kWarning, "No expected checksum for " << inFile.string() << ". Can't verify download.");
     // Without a checksum, TLS must vouch for the content and the size for its end.
     if (!mClient.IsSecure() || !sizeChecked)
         result = DownloadStatus::Failed;

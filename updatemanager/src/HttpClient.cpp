@@ -170,7 +170,7 @@ void HttpClient::SendRequest(const std::string& inUrl, const Headers& inHeaders)
     const std::string url = WithDefaultScheme(inUrl);
     if (!IsHttpUrl(url))
     {
-        BREVONI_LOG(kChannel, ::Brevoni::CLog::kError, "Unsupported address: " << UrlForLog(url));
+        BREVONI_LOG(kChannel, CLog::kError, "Unsupported address: " << UrlForLog(url));
         mStatus = TransferStatus::ConnectionFailed;
         return;
     }
@@ -198,7 +198,7 @@ void HttpClient::SendRequest(const std::string& inUrl, const Headers& inHeaders)
     {
         const auto* pocoException = dynamic_cast<const Poco::Exception*>(&exception);
         const std::string text = pocoException != nullptr ? pocoException->displayText() : exception.what();
-        BREVONI_LOG(kChannel, ::Brevoni::CLog::kError, "Error connecting to " << UrlForLog(inUrl) << ": " << text);
+        BREVONI_LOG(kChannel, CLog::kError, "Error connecting to " << UrlForLog(inUrl) << ": " << text);
         mOk = false;
         CloseConnection();
         mStatus = TransferStatus::ConnectionFailed;
@@ -213,7 +213,7 @@ bool HttpClient::Exchange(const Poco::URI& inUri, const Headers& inHeaders)
     UseSession(mSecure, inUri.getHost(), inUri.getPort());
 
     mTarget = RequestTarget(inUri);
-    BREVONI_LOG(kChannel, ::Brevoni::CLog::kInfo, "Request URI: " << TargetForLog(mTarget));
+    BREVONI_LOG(kChannel, CLog::kInfo, "Request URI: " << TargetForLog(mTarget));
 
     Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_GET, mTarget, Poco::Net::HTTPMessage::HTTP_1_1);
     const std::string& userInfo = inUri.getUserInfo();
@@ -229,7 +229,7 @@ bool HttpClient::Exchange(const Poco::URI& inUri, const Headers& inHeaders)
         }
         else
         {
-            BREVONI_LOG(kChannel, ::Brevoni::CLog::kWarning, "Credentials are not sent without TLS.");
+            BREVONI_LOG(kChannel, CLog::kWarning, "Credentials are not sent without TLS.");
         }
     }
     for (const auto& [name, value] : inHeaders)
@@ -247,11 +247,11 @@ bool HttpClient::Exchange(const Poco::URI& inUri, const Headers& inHeaders)
         mOk = false;
         CloseConnection();
         mStatus = TransferStatus::ConnectionFailed;
-        BREVONI_LOG(kChannel, ::Brevoni::CLog::kError, "Connection failed.");
+        BREVONI_LOG(kChannel, CLog::kError, "Connection failed.");
         return false;
     }
     mResponseStream = &stream;
-    BREVONI_LOG(kChannel, ::Brevoni::CLog::kDebug, "Response Header: " << HeadText(*mResponse));
+    BREVONI_LOG(kChannel, CLog::kDebug, "Response Header: " << HeadText(*mResponse));
     return true;
 }
 
@@ -265,12 +265,12 @@ bool HttpClient::FollowRedirect(Poco::URI& ioUri)
     // the certificate vouches for.
     if (location.empty() || next.getScheme() != "https")
     {
-        BREVONI_LOG(kChannel, ::Brevoni::CLog::kError,
+        BREVONI_LOG(kChannel, CLog::kError,
                     "Request " << TargetForLog(mTarget) << " failed, refused redirect to '"
                                << UrlForLog(location.empty() ? location : next.toString()) << "'");
         return false;
     }
-    BREVONI_LOG(kChannel, ::Brevoni::CLog::kInfo, "Redirected to " << UrlForLog(next.toString()));
+    BREVONI_LOG(kChannel, CLog::kInfo, "Redirected to " << UrlForLog(next.toString()));
     ioUri = next;
     return true;
 }
@@ -314,7 +314,7 @@ void HttpClient::CheckContentRange()
     std::int64_t first = -1;
     if (boost::algorithm::istarts_with(range, "bytes") && ReadDecimal(range, 5, first) && first == mResumeOffset.load())
         return;
-    BREVONI_LOG(kChannel, ::Brevoni::CLog::kError, "Bad response header: Content-Range: " << range);
+    BREVONI_LOG(kChannel, CLog::kError, "Bad response header: Content-Range: " << range);
     mOk = false;
 }
 
@@ -327,7 +327,7 @@ void HttpClient::AcceptRangeNotSatisfiable()
     std::int64_t total = 0;
     if (!ReadDecimal(range, slash + 1, total))
     {
-        BREVONI_LOG(kChannel, ::Brevoni::CLog::kError, "Bad response header: Content-Range: " << range);
+        BREVONI_LOG(kChannel, CLog::kError, "Bad response header: Content-Range: " << range);
         mStatus = TransferStatus::RequestFailed;
         return;
     }
@@ -349,7 +349,7 @@ void HttpClient::LogFailedResponse()
         body.resize(kMaxLoggedBody);
     CloseConnection();
     mStatus = TransferStatus::RequestFailed;
-    BREVONI_LOG(kChannel, ::Brevoni::CLog::kError,
+    BREVONI_LOG(kChannel, CLog::kError,
                 "Request " << TargetForLog(mTarget) << " failed,\n  response:\n"
                            << text << body);
 }
@@ -454,7 +454,7 @@ bool HttpClient::GetJson(const std::string& inUrl, boost::property_tree::ptree& 
     {
         Reset();
         mStatus = TransferStatus::RequestFailed;
-        BREVONI_LOG(kChannel, ::Brevoni::CLog::kError, "Refused to ask " << UrlForLog(inUrl) << " without TLS.");
+        BREVONI_LOG(kChannel, CLog::kError, "Refused to ask " << UrlForLog(inUrl) << " without TLS.");
         return false;
     }
     try
@@ -464,8 +464,7 @@ bool HttpClient::GetJson(const std::string& inUrl, boost::property_tree::ptree& 
     catch (const std::exception& exception)
     {
         mStatus = TransferStatus::ConnectionFailed;
-        BREVONI_LOG(kChannel, ::Brevoni::CLog::kError,
-                    "Error connecting to " << UrlForLog(inUrl) << ": " << exception.what());
+        BREVONI_LOG(kChannel, CLog::kError, "Error connecting to " << UrlForLog(inUrl) << ": " << exception.what());
         return false;
     }
     if (!mOk)
@@ -480,13 +479,13 @@ bool HttpClient::GetJson(const std::string& inUrl, boost::property_tree::ptree& 
     case TransferStatus::Complete:
         break;
     case TransferStatus::Interrupted:
-        BREVONI_LOG(kChannel, ::Brevoni::CLog::kError, "Failed to get resources, connection interrupted.");
+        BREVONI_LOG(kChannel, CLog::kError, "Failed to get resources, connection interrupted.");
         return false;
     case TransferStatus::ConnectionFailed:
-        BREVONI_LOG(kChannel, ::Brevoni::CLog::kError, "Failed to get resources, connection failed.");
+        BREVONI_LOG(kChannel, CLog::kError, "Failed to get resources, connection failed.");
         return false;
     default:
-        BREVONI_LOG(kChannel, ::Brevoni::CLog::kError, "Failed to get resources. Unknown error.");
+        BREVONI_LOG(kChannel, CLog::kError, "Failed to get resources. Unknown error.");
         return false;
     }
 
@@ -500,13 +499,13 @@ bool HttpClient::GetJson(const std::string& inUrl, boost::property_tree::ptree& 
     }
     catch (const boost::property_tree::json_parser_error& error)
     {
-        BREVONI_LOG(kChannel, ::Brevoni::CLog::kError, "Invalid json format Response: " << error.message());
+        BREVONI_LOG(kChannel, CLog::kError, "Invalid json format Response: " << error.message());
     }
     catch (const std::exception&)
     {
-        BREVONI_LOG(kChannel, ::Brevoni::CLog::kError, "Fatal error reading json response.");
+        BREVONI_LOG(kChannel, CLog::kError, "Fatal error reading json response.");
     }
-    BREVONI_LOG(kChannel, ::Brevoni::CLog::kDebug, "Received:\n" << body);
+    BREVONI_LOG(kChannel, CLog::kDebug, "Received:\n" << body);
     return false;
 }
 
@@ -520,7 +519,7 @@ bool HttpClient::ReadJsonBody(std::string& outBody)
         {
             CloseConnection();
             mStatus = TransferStatus::RequestFailed;
-            BREVONI_LOG(kChannel, ::Brevoni::CLog::kError, "Failed to get resources, the reply is too large.");
+            BREVONI_LOG(kChannel, CLog::kError, "Failed to get resources, the reply is too large.");
             return false;
         }
     }

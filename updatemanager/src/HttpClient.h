@@ -52,7 +52,9 @@ public:
     void SetResumeOffset(std::int64_t inOffset);
 
     // Sends one GET and reads the response head. Redirects are followed to https
-    // addresses only. An address that is not a URI throws (std::exception).
+    // addresses only. A server that answers a range with the whole resource leaves
+    // the resume offset at 0: the body starts at the first byte. An address that is
+    // not a URI throws (std::exception).
     void SendRequest(const std::string& inUrl, const Headers& inHeaders);
 
     bool HasMoreData();
