@@ -96,6 +96,38 @@ TEST_F(InstallThreadTest, JobsRunOneAfterTheOtherInTheirOrder)
     EXPECT_EQ(last.mState.load(), ProductState::InstallComplete);
 }
 
+TEST_F(InstallThreadTest, ThirtyThirdWaitingRequestIsRefusedAndNoAnswerIsLost)
+{
+    const fs::path started = mFolder / "started";
+    const fs::path release = mFolder / "release";
+    Installer busy;
+    PrepareInstall(busy, "busy.exe",
+                   "touch '" + started.string() + "'; while [ ! -e '" + release.string() + "' ]; do sleep 0.02; done");
+    InstallThread* thread = InstallThread::Instance();
+    ASSERT_TRUE(thread->PushRequest(&busy));
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(started) && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    // Records in a state the worker leaves alone still come back as answers.
+    std::array<Installer, InstallerRing::kSlots> waiting;
+    for (std::size_t index = 0; index + 1 < waiting.size(); ++index)
+    {
+        waiting[index].mState = ProductState::InstallerAvailable;
+        ASSERT_TRUE(thread->PushRequest(&waiting[index]));
+    }
+    EXPECT_FALSE(thread->PushRequest(&waiting.back()));
+
+    WriteFile(release, "");
+    // Gives the worker time to fill the answer ring before anything is taken out.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::vector<Installer*> answers = WaitForAnswers(InstallerRing::kSlots);
+    ASSERT_EQ(answers.size(), InstallerRing::kSlots);
+    EXPECT_EQ(answers.front(), &busy);
+    EXPECT_EQ(answers.back(), &waiting[InstallerRing::kSlots - 2]);
+    EXPECT_EQ(busy.mState.load(), ProductState::InstallComplete);
+}
+
 TEST_F(InstallThreadTest, UninstallCompletesOnlyWhenTheUninstallerSucceeds)
 {
     Installer succeeding;
