@@ -1,6 +1,6 @@
-#include "DeclarativeUI/ArrayConstructs.h"
+#include "basictools/description/ArrayConstructs.h"
 
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "basictools/description/UIBuilderUtils.h"
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
 #include "basictools/XMLTools.h"
@@ -9,11 +9,11 @@
 #include <cctype>
 #include <charconv>
 
-namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+namespace Brevoni
 {
 namespace
 {
-constexpr const char* kLocation = "jucebrevonilib/src/DeclarativeUI/ArrayConstructs";
+constexpr const char* kLocation = "basictools/description/ArrayConstructs";
 constexpr std::int64_t kLastLetterIndex = 25;
 
 // How an alias shows its value: a decimal number, or a letter of one case.
@@ -278,4 +278,4 @@ void ForEachAliasedNode(XMLNode& inElement, DescriptionConstants& ioContext, con
         }
     }
 }
-} // namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+} // namespace Brevoni

@@ -1,4 +1,4 @@
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "basictools/description/UIBuilderUtils.h"
 
 #include "basictools/CException.h"
 #include "basictools/XMLTools.h"
@@ -6,13 +6,13 @@
 #include <cmath>
 #include <limits>
 
-namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+namespace Brevoni
 {
 namespace
 {
 // Description errors name the reading code by its place in the source tree, the same
 // on every machine that builds it.
-constexpr const char* kLocation = "jucebrevonilib/src/DeclarativeUI/UIBuilderUtils";
+constexpr const char* kLocation = "basictools/description/UIBuilderUtils";
 
 [[noreturn]] void ThrowTooBig(const std::string& inPrefix, const std::string& inName, const std::string& inValue,
                               const std::string& inMaximum, int inLine)
@@ -179,4 +179,4 @@ std::int32_t TruncateToInt32(double inValue)
         return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(inValue);
 }
-} // namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+} // namespace Brevoni

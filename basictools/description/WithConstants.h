@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/DescriptionConstants.h"
+#include "basictools/description/DescriptionConstants.h"
 
 #include "basictools/XMLTools.h"
 
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+namespace Brevoni
 {
 // The constants a "with" element defines for the elements it encloses, in attribute
 // order.
@@ -27,4 +27,4 @@ struct WithConstants
 // Reads "src"/"string"/"double", "src2"/"string2"/"double2"... while a "src<k>" exists;
 // string values are expanded, double values evaluated.
 WithConstants GetWithNodeConstants(const XMLNode& inElement, const DescriptionConstants& inContext);
-} // namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+} // namespace Brevoni

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "DeclarativeUI/DescriptionConstants.h"
+#include "basictools/description/DescriptionConstants.h"
 
 #include "basictools/XMLTools.h"
 
 #include <map>
 #include <string>
 
-namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+namespace Brevoni
 {
 using PredefinedStyles = std::map<std::string, XMLNode*>;
 
@@ -17,4 +17,4 @@ struct UIBuildContext : DescriptionConstants
 {
     PredefinedStyles mPredefinedStyles;
 };
-} // namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+} // namespace Brevoni

@@ -1,16 +1,16 @@
-#include "DeclarativeUI/ForConstant.h"
+#include "basictools/description/ForConstant.h"
 
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "basictools/description/UIBuilderUtils.h"
 #include "basictools/CException.h"
 
 #include <cctype>
 #include <limits>
 
-namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+namespace Brevoni
 {
 namespace
 {
-constexpr const char* kLocation = "jucebrevonilib/src/DeclarativeUI/ForConstant";
+constexpr const char* kLocation = "basictools/description/ForConstant";
 
 bool IsSingleLetter(const char* inText)
 {
@@ -165,4 +165,4 @@ std::vector<ForConstant> GetForNodeConstants(const XMLNode& inElement, const Des
         throw CException("<for>: requires at least one src.", kLocation, __LINE__);
     return constants;
 }
-} // namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+} // namespace Brevoni

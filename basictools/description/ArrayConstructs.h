@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/AliasedNode.h"
-#include "DeclarativeUI/DescriptionConstants.h"
+#include "basictools/description/AliasedNode.h"
+#include "basictools/description/DescriptionConstants.h"
 
 #include "basictools/XMLTools.h"
 
@@ -13,7 +13,7 @@
 // "replace" or "group" children, duplicates child elements once per value of one
 // or more aliases. An alias must be declared as a string constant beforehand; each
 // duplicate writes it, and it keeps the last duplicate's value afterwards.
-namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+namespace Brevoni
 {
 using ElementVisitor = std::function<void(XMLNode*)>;
 
@@ -32,4 +32,4 @@ void ApplyAliasConstants(const ConstantMap& inAliases, ConstantMap& ioStringCons
 // numeric constants.
 void ForEachAliasedNode(XMLNode& inElement, DescriptionConstants& ioContext, const std::string& inFilter,
                         const ElementVisitor& inVisitor, bool inNumericAliases);
-} // namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+} // namespace Brevoni

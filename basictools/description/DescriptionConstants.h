@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+namespace Brevoni
 {
 // The named constants a description's values are read with: string constants are
 // expanded into text values, numeric ones are the names arithmetic expressions may
@@ -33,4 +33,4 @@ bool FindSubstringConflict(const std::string& inName, const ConstantTable& inCon
     }
     return false;
 }
-} // namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+} // namespace Brevoni

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/DescriptionConstants.h"
+#include "basictools/description/DescriptionConstants.h"
 
 #include "basictools/XMLTools.h"
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+namespace Brevoni
 {
 // One variable of a "for" element of a description: a number or a letter counted
 // from "from" towards "to", written into the constants for every pass of the loop.
@@ -50,4 +50,4 @@ private:
 // The variables of a "for" element: "src"/"from"/"to"/"inc", then "src2"/"from2"/...
 // while a "src<k>" exists; all must count the same number of values.
 std::vector<ForConstant> GetForNodeConstants(const XMLNode& inElement, const DescriptionConstants& inContext);
-} // namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+} // namespace Brevoni

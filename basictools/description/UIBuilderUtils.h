@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/DescriptionConstants.h"
-#include "DeclarativeUI/UIBuildContext.h"
+#include "basictools/description/DescriptionConstants.h"
+#include "basictools/description/UIBuildContext.h"
 
 #include "basictools/XMLTools.h"
 
@@ -14,7 +14,7 @@
 // string constants expanded into them, numbers are arithmetic expressions over the
 // numeric constants, flags are "0", "1" or the name of a numeric constant. Every
 // failure throws CException with a text the description's author can act on.
-namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+namespace Brevoni
 {
 // The attribute of the element, else of its style (only the style's own attributes:
 // styles do not chain). Throws when there is no element.
@@ -63,4 +63,4 @@ std::string GetNumberedAttributeName(const std::string& inBase, int inNumber);
 // beyond the 32-bit range saturate instead of wrapping unpredictably.
 std::int32_t EvaluateTruncated(const std::string& inExpression, const DescriptionConstants& inContext);
 std::int32_t TruncateToInt32(double inValue);
-} // namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+} // namespace Brevoni

@@ -1,8 +1,8 @@
-#include "DeclarativeUI/StructureElements.h"
+#include "basictools/description/StructureElements.h"
 
-#include "DeclarativeUI/ForConstant.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
-#include "DeclarativeUI/WithConstants.h"
+#include "basictools/description/ForConstant.h"
+#include "basictools/description/UIBuilderUtils.h"
+#include "basictools/description/WithConstants.h"
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
 #include "basictools/CTiming.h"
@@ -11,11 +11,11 @@
 #include <memory>
 #include <string_view>
 
-namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+namespace Brevoni
 {
 namespace
 {
-constexpr const char* kLocation = "jucebrevonilib/src/DeclarativeUI/StructureElements";
+constexpr const char* kLocation = "basictools/description/StructureElements";
 constexpr const char* kNoArraysMessage
     = "<array> and <replace> nodes are not supported in this context. Use <for> instead.";
 
@@ -137,4 +137,4 @@ void ForEachChildNodeExpanded(XMLNode& inElement, DescriptionConstants& ioContex
 {
     ForEachChildNode(inElement, ioContext, {}, inVisitor, inFlags);
 }
-} // namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+} // namespace Brevoni

@@ -1,6 +1,6 @@
-#include "DeclarativeUI/ArrayConstructs.h"
-#include "DeclarativeUI/StructureElements.h"
-#include "TestSupport.h"
+#include "basictools/description/ArrayConstructs.h"
+#include "basictools/description/StructureElements.h"
+#include "DescriptionTestSupport.h"
 #include "WalkRecorder.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +10,10 @@
 #include <vector>
 
 using namespace Brevoni;
-using namespace Brevoni::JuceBrevoniLib::DeclarativeUI;
-using JuceBrevoniLibTests::FixtureDocument;
-using JuceBrevoniLibTests::MessageOf;
-using JuceBrevoniLibTests::WalkRecorder;
+using namespace Brevoni;
+using DescriptionTests::FixtureDocument;
+using DescriptionTests::MessageOf;
+using DescriptionTests::WalkRecorder;
 
 namespace
 {

@@ -1,5 +1,5 @@
-#include "DeclarativeUI/UIBuilderUtils.h"
-#include "TestSupport.h"
+#include "basictools/description/UIBuilderUtils.h"
+#include "DescriptionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 
 using namespace Brevoni;
-using namespace Brevoni::JuceBrevoniLib::DeclarativeUI;
-using JuceBrevoniLibTests::FixtureDocument;
-using JuceBrevoniLibTests::MessageOf;
+using namespace Brevoni;
+using DescriptionTests::FixtureDocument;
+using DescriptionTests::MessageOf;
 
 namespace
 {

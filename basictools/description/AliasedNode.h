@@ -4,7 +4,7 @@
 
 #include "basictools/XMLTools.h"
 
-namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+namespace Brevoni
 {
 // One duplicate of an array construct: the aliases' values and the element whose
 // children are read with them.
@@ -13,4 +13,4 @@ struct AliasedNode
     ConstantMap mAliases;
     XMLNode* mTarget = nullptr;
 };
-} // namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+} // namespace Brevoni

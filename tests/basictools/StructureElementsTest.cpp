@@ -1,5 +1,5 @@
-#include "DeclarativeUI/StructureElements.h"
-#include "TestSupport.h"
+#include "basictools/description/StructureElements.h"
+#include "DescriptionTestSupport.h"
 #include "WalkRecorder.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +8,11 @@
 #include <vector>
 
 using namespace Brevoni;
-using namespace Brevoni::JuceBrevoniLib::DeclarativeUI;
-using JuceBrevoniLibTests::FixtureDocument;
-using JuceBrevoniLibTests::LogCapture;
-using JuceBrevoniLibTests::MessageOf;
-using JuceBrevoniLibTests::WalkRecorder;
+using namespace Brevoni;
+using DescriptionTests::FixtureDocument;
+using DescriptionTests::LogCapture;
+using DescriptionTests::MessageOf;
+using DescriptionTests::WalkRecorder;
 
 namespace
 {
@@ -176,7 +176,7 @@ TEST_F(StructureElements, ArraysInAList)
 // Loops and arrays with a title say how long their expansion took.
 TEST_F(StructureElements, TitledLoopsAreTimed)
 {
-    CLog::GetInstance()->Configure(std::string(TARSINE_TEST_SOURCE_DIR) + "/fixtures/timing-log.conf", "");
+    CLog::GetInstance()->Configure(std::string(TARSINE_TEST_SOURCE_DIR) + "/fixtures/description/timing-log.conf", "");
     LogCapture log;
     Run({{"timed", kWalkTiming, "knob=1 knob=2 slider"}});
     Run({{"timed", 0, "knob=1 knob=2 slider"}});

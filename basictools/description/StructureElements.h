@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/ArrayConstructs.h"
-#include "DeclarativeUI/DescriptionConstants.h"
+#include "basictools/description/ArrayConstructs.h"
+#include "basictools/description/DescriptionConstants.h"
 
 #include "basictools/XMLTools.h"
 
@@ -13,7 +13,7 @@
 // readers of the visited elements see them. It knows nothing of what the elements
 // become: every list of a description (components, actions, layout items, the
 // parameter actions of an actions file...) is read through it.
-namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+namespace Brevoni
 {
 enum WalkFlags : unsigned
 {
@@ -33,4 +33,4 @@ void ForEachChildNode(XMLNode& inElement, DescriptionConstants& ioContext, const
 
 void ForEachChildNodeExpanded(XMLNode& inElement, DescriptionConstants& ioContext, const ElementVisitor& inVisitor,
                               unsigned inFlags);
-} // namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+} // namespace Brevoni

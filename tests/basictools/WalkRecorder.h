@@ -1,26 +1,26 @@
 #pragma once
 
-#include "DeclarativeUI/DescriptionConstants.h"
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "basictools/description/DescriptionConstants.h"
+#include "basictools/description/UIBuilderUtils.h"
 
 #include <limits>
 #include <string>
 
-namespace JuceBrevoniLibTests
+namespace DescriptionTests
 {
 // Records the elements a walk visits as "name=v#n": v read as text with the string
 // constants, n as a number over the numeric constants, each when the element has it.
 class WalkRecorder
 {
 public:
-    explicit WalkRecorder(const Brevoni::JuceBrevoniLib::DeclarativeUI::DescriptionConstants& inContext)
+    explicit WalkRecorder(const Brevoni::DescriptionConstants& inContext)
         : mContext(inContext)
     {
     }
 
     void operator()(Brevoni::XMLNode* inElement)
     {
-        using namespace Brevoni::JuceBrevoniLib::DeclarativeUI;
+        using namespace Brevoni;
         if (!mVisits.empty())
             mVisits += ' ';
         mVisits.append(inElement->name(), inElement->name_size());
@@ -35,6 +35,6 @@ public:
     std::string mVisits;
 
 private:
-    const Brevoni::JuceBrevoniLib::DeclarativeUI::DescriptionConstants& mContext;
+    const Brevoni::DescriptionConstants& mContext;
 };
-} // namespace JuceBrevoniLibTests
+} // namespace DescriptionTests

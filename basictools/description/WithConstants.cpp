@@ -1,13 +1,13 @@
-#include "DeclarativeUI/WithConstants.h"
+#include "basictools/description/WithConstants.h"
 
-#include "DeclarativeUI/UIBuilderUtils.h"
+#include "basictools/description/UIBuilderUtils.h"
 #include "basictools/CException.h"
 
-namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+namespace Brevoni
 {
 namespace
 {
-constexpr const char* kLocation = "jucebrevonilib/src/DeclarativeUI/WithConstants";
+constexpr const char* kLocation = "basictools/description/WithConstants";
 
 template <typename ConstantTable>
 void CheckNameIsFree(const std::string& inName, const ConstantTable& inConstants, const char* inExistsMarks)
@@ -73,4 +73,4 @@ WithConstants GetWithNodeConstants(const XMLNode& inElement, const DescriptionCo
     }
     return constants;
 }
-} // namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+} // namespace Brevoni
