@@ -57,6 +57,11 @@ struct VersionCase
     ParamVersion mExpected;
 };
 
+void PrintTo(const VersionCase& inCase, std::ostream* outStream)
+{
+    *outStream << '"' << inCase.mText << '"';
+}
+
 class ParseVersionTest : public testing::TestWithParam<VersionCase>
 {
 };

@@ -12,6 +12,11 @@ struct IdCase
     uint32_t mIndex;
 };
 
+void PrintTo(const IdCase& inCase, std::ostream* outStream)
+{
+    *outStream << inCase.mId;
+}
+
 class ParamIdsSplitTest : public testing::TestWithParam<IdCase>
 {
 };

@@ -121,6 +121,11 @@ struct RoundCase
     std::vector<std::string> mSecondRound;
 };
 
+void PrintTo(const RoundCase& inCase, std::ostream* outStream)
+{
+    *outStream << inCase.mName;
+}
+
 class ParamListenerRoundTest : public ParamListenerTest, public testing::WithParamInterface<RoundCase>
 {
 };

@@ -60,6 +60,11 @@ struct StorageStep
     bool mSameBlock;    // the heap block of the step before is kept
 };
 
+void PrintTo(const StorageStep& inStep, std::ostream* outStream)
+{
+    *outStream << inStep.mSize << " bytes";
+}
+
 class ParamValueStorageTest : public testing::TestWithParam<std::vector<StorageStep>>
 {
 };
@@ -178,6 +183,11 @@ struct RefusedCopy
     bool mNullSource;
     const char* mLogged; // null: nothing logged
 };
+
+void PrintTo(const RefusedCopy& inCase, std::ostream* outStream)
+{
+    *outStream << inCase.mName;
+}
 
 class ParamValueRefusedCopyTest : public testing::TestWithParam<RefusedCopy>
 {

@@ -100,6 +100,11 @@ struct BlockNameCase
     bool mFails;
 };
 
+void PrintTo(const BlockNameCase& inCase, std::ostream* outStream)
+{
+    *outStream << '"' << inCase.mText << "\" in " << inCase.mBlockPath << " + " << inCase.mOffset;
+}
+
 class ResolveBlockIndexNameTest : public testing::TestWithParam<BlockNameCase>
 {
 };

@@ -68,6 +68,11 @@ struct ContinuousTextCase
     const char16_t* mExpected;
 };
 
+void PrintTo(const ContinuousTextCase& inCase, std::ostream* outStream)
+{
+    *outStream << inCase.mMin << " to " << inCase.mMax;
+}
+
 class VstParamContinuousTextTest : public testing::TestWithParam<ContinuousTextCase>
 {
 };
