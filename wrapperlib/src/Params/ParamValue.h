@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/interface/ProcessorInterface.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -12,9 +14,8 @@ namespace Brevoni::WrapperLib
 class ParamValue
 {
 public:
-    // The type codes of the processor interface.
-    static constexpr int32_t kType_Data = 0;
-    static constexpr int32_t kType_Float = 1;
+    static constexpr int32_t kType_Data = Processor::ParamInfo::kType_Data;
+    static constexpr int32_t kType_Float = Processor::ParamInfo::kType_Float;
     static constexpr size_t kInPlaceSize = 8;
 
     ParamValue();
