@@ -121,8 +121,6 @@ void ParamValue::SetData(const void* inData, size_t inByteSize)
         mData.mHeap = block;
         mCapacity = inByteSize;
     }
-    if (inByteSize <= kInPlaceSize)
-        mCapacity = 0;
     mType = kType_Data;
     mDataByteSize = inByteSize;
 }
