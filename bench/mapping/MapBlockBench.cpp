@@ -18,9 +18,9 @@ std::vector<float> Positions()
     return positions;
 }
 
-void MapBlock(benchmark::State& ioState, const char* inSpec)
+void MapBlock(benchmark::State& ioState, const char* inTag)
 {
-    const auto* curve = Brevoni::MappingTools::GetPotardMapping(inSpec);
+    const auto* curve = Brevoni::MappingTools::GetPotardMapping(inTag);
     const std::vector<float> positions = Positions();
     std::vector<float> block(kBlockSize);
     for (auto _ : ioState)
@@ -32,9 +32,9 @@ void MapBlock(benchmark::State& ioState, const char* inSpec)
     ioState.SetItemsProcessed(ioState.iterations() * kBlockSize);
 }
 
-void MapEach(benchmark::State& ioState, const char* inSpec)
+void MapEach(benchmark::State& ioState, const char* inTag)
 {
-    const auto* curve = Brevoni::MappingTools::GetPotardMapping(inSpec);
+    const auto* curve = Brevoni::MappingTools::GetPotardMapping(inTag);
     const std::vector<float> positions = Positions();
     std::vector<float> block(kBlockSize);
     for (auto _ : ioState)
