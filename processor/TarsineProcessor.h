@@ -1,0 +1,67 @@
+#pragma once
+
+#include "processor/OrvelleAudioFilter.h"
+#include "processor/interface/ProcessorInterface.h"
+
+#include <cstdint>
+
+namespace Brevoni::Processor
+{
+// The object the plug-in drives: turns its calls into filter and kernel calls.
+// Nothing throws across the interface; failures are reported by results.
+class TarsineProcessor : public IProcessor_V4
+{
+public:
+    static constexpr std::int32_t kInterfaceVersion = 4;
+    static constexpr std::int32_t kNoteColourCount = 128;
+    // Raised by the plug-in while it loads a preset: the engine stays silent.
+    static constexpr std::int32_t kPresetLoadingIndex = 985;
+
+    TarsineProcessor();
+    ~TarsineProcessor() override;
+
+    const ProcessorInfo& GetInfo() override;
+    bool Process(BrevoniProcessData* ioData) override;
+    bool SetSampleRate(const float* inSampleRate) override;
+    bool Init(IProcessorHandler* inHandler, bool inFlag, std::int64_t inReserved) override;
+    bool Terminate() override;
+    bool SetState(const void* inData, std::uint64_t inSize) override;
+    bool GetState(void* outBuffer, std::uint64_t* ioSize) override;
+    bool GetParameter(std::int32_t inIndex, float* outValue) override;
+    bool SetParameter(std::int32_t inIndex, float inValue) override;
+    bool GetParameterData(std::int32_t inId, void* outData, std::int32_t* ioSize) override;
+    bool SetParameterData(std::int32_t inId, const void* inData, const std::int32_t* inSize) override;
+    bool GetParameterInfoAt(std::int32_t inIndex, ParamInfo* outInfo) override;
+    bool GetParameterInfo(std::int32_t inIndex, std::int32_t* outId, ParamInfo* outInfo) override;
+    std::int32_t GetProcessorVersion() override;
+    std::int32_t GetParameterCount() override;
+    bool ReservedQueryA() override;
+    bool ProcessMidiEvent(const MidiPacket* inPacket) override;
+    bool OnInit() override;
+    bool OnTerminate() override;
+    bool ReservedQueryB() override;
+    bool BeginParameterChanges() override;
+    bool EndParameterChanges() override;
+    bool GetOutputParameters(ParameterPacket** outList, std::int32_t* outCount) override;
+    bool GetOutputParameterData(ParameterDataRecord** outList, std::int32_t* outCount) override;
+    bool GetOutputMidi(MidiPacket** outList, std::int32_t* outCount) override;
+    std::int32_t SetupProcessing(double inSampleRate) override;
+    bool ProcessBlockV3(BrevoniProcessData* ioData) override;
+    bool ProcessBlockV4(BrevoniProcessData* ioData) override;
+    std::int32_t GetLatencySamples() override;
+    std::int32_t GetExtraLatency() override;
+
+    // For tests of the engine behind the interface.
+    OrvelleAudioFilter& GetFilter() { return mFilter; }
+
+private:
+    bool IsNoteColourIndex(std::int32_t inIndex) const;
+    void FollowTransport(std::uint8_t inPlaying);
+
+    bool mSuspended = false;
+    OrvelleAudioFilter mFilter;
+    std::int32_t mParameterCount = 0;
+    std::uint8_t mLastPlaying = 0;
+    std::uint8_t mNoteColours[kNoteColourCount] = {};
+};
+} // namespace Brevoni::Processor

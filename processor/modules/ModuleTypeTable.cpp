@@ -1,0 +1,45 @@
+#include "processor/modules/ModuleTypeTable.h"
+
+#include "processor/modules/GateModule.h"
+
+#include <array>
+
+namespace tarsine
+{
+namespace
+{
+std::array<ModuleTypeOperations, ModuleTypeTable::kModuleTypeCount> BuildTable()
+{
+    std::array<ModuleTypeOperations, ModuleTypeTable::kModuleTypeCount> table{};
+    table[GateModule::kModuleType] = GateModule::GetOperations();
+    return table;
+}
+
+const ModuleTypeOperations kNoOperations{};
+} // namespace
+
+const ModuleTypeOperations& ModuleTypeTable::Get(int inModuleType)
+{
+    // Built on first use, so that no static initialiser can see it half made.
+    static const auto sTable = BuildTable();
+    if (inModuleType < 0 || inModuleType >= kModuleTypeCount)
+        return kNoOperations;
+    return sTable[static_cast<std::size_t>(inModuleType)];
+}
+
+void ModuleTypeTable::Init(int inModuleType, const std::int16_t* inWords, int inWordCount,
+                           ModuleParameters* ioRecord, EngineContext* inContext)
+{
+    const ModuleTypeOperations& operations = Get(inModuleType);
+    if (operations.mInit != nullptr)
+        operations.mInit(inWords, inWordCount, ioRecord, inContext);
+}
+
+void ModuleTypeTable::SetParameter(int inModuleType, std::int16_t inValue, int inIndex, float* outDisplayValue,
+                                   int* outDisplayKind, ModuleParameters* ioRecord, EngineContext* inContext)
+{
+    const ModuleTypeOperations& operations = Get(inModuleType);
+    if (operations.mSetParameter != nullptr)
+        operations.mSetParameter(inValue, inIndex, outDisplayValue, outDisplayKind, ioRecord, inContext);
+}
+} // namespace tarsine

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "processor/modules/KernelModule.h"
+
+#include <cstdint>
+
+namespace tarsine
+{
+// What a module type can do; an absent operation does nothing.
+struct ModuleTypeOperations
+{
+    enum class OutputForm
+    {
+        kNone,
+        kValue,
+        kBuffer
+    };
+
+    // Decodes a whole patch block: words[0] length and instance, words[1] the
+    // header, words[2 + k] parameter k.
+    using InitFunction = void (*)(const std::int16_t* inWords, int inWordCount, ModuleParameters* ioRecord,
+                                  EngineContext* inContext);
+    // Decodes one changed parameter and may give a display value and kind.
+    using SetParameterFunction = void (*)(std::int16_t inValue, int inIndex, float* outDisplayValue,
+                                          int* outDisplayKind, ModuleParameters* ioRecord, EngineContext* inContext);
+    // Resets the type's own state once the shared part and outputs are set.
+    using ConstructFunction = void (*)(KernelModule* ioModule);
+    using ProcessFunction = void (*)(KernelModule* ioModule, const ModuleConnection* inConnections,
+                                     ModuleOutput* const* inInputs, const InputCount* inInputCounts);
+    // Type-specific work before the storage returns to its pool (buffers are
+    // released by the table).
+    using ReleaseFunction = void (*)(KernelModule* ioModule);
+    // The module's outputs, in output order.
+    using OutputsFunction = ModuleOutput* (*)(KernelModule* ioModule);
+
+    InitFunction mInit = nullptr;
+    SetParameterFunction mSetParameter = nullptr;
+    ConstructFunction mConstruct = nullptr;
+    ProcessFunction mProcess = nullptr;
+    ReleaseFunction mRelease = nullptr;
+    OutputsFunction mOutputs = nullptr;
+    // Whether the type can be built in pool storage at all.
+    bool mConstructible = false;
+    OutputForm mOutputForm = OutputForm::kNone;
+    int mOutputCount = 0;
+};
+
+// The operations of module types 0..63.
+class ModuleTypeTable
+{
+public:
+    static constexpr int kModuleTypeCount = 64;
+
+    // The operations of a type; types outside 0..63 get the empty set.
+    static const ModuleTypeOperations& Get(int inModuleType);
+
+    static void Init(int inModuleType, const std::int16_t* inWords, int inWordCount, ModuleParameters* ioRecord,
+                     EngineContext* inContext);
+    static void SetParameter(int inModuleType, std::int16_t inValue, int inIndex, float* outDisplayValue,
+                             int* outDisplayKind, ModuleParameters* ioRecord, EngineContext* inContext);
+};
+} // namespace tarsine
