@@ -1,0 +1,459 @@
+#include "CLog.h"
+
+#include "CTiming.h"
+#include "Resources.h"
+#include "StringTools.h"
+#include "platform/ProcessInfo.h"
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <stdexcept>
+
+namespace Brevoni
+{
+namespace
+{
+constexpr std::int64_t kTicksPerMillisecond = 10000;
+constexpr std::int64_t kTicksPerSecond = 10000000;
+
+constexpr std::array<std::string_view, 7> kLevelNames = {"debug",   "info",   "notice", "warning",
+                                                         "error",   "except", "assert"};
+
+const char* const kConfFileName = "log.conf";
+
+// log.conf is read once per module, even when the logger is destroyed and created again.
+std::mutex sConfigurationMutex;
+int sConfigurationCount = 0;
+
+void AppendPadded(std::string& ioLine, std::string_view inField, std::size_t inWidth)
+{
+    ioLine += inField;
+    if (inField.size() < inWidth)
+        ioLine.append(inWidth - inField.size(), ' ');
+}
+
+// A level name of log.conf; unknown names are reported and give "error".
+int ParseLevelName(const std::string& inName, std::string& ioReport)
+{
+    for (std::size_t level = 0; level < kLevelNames.size(); ++level)
+    {
+        if (kLevelNames[level] == inName)
+            return static_cast<int>(level);
+    }
+    ioReport += "Log level " + inName + " not existing.\n";
+    return CLog::kError;
+}
+
+// The leading decimal number of the text; text without one, or beyond 32 bits, gives 0.
+int ParseDebugAll(const std::string& inText)
+{
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(inText.c_str(), &end, 10);
+    if (end == inText.c_str() || errno == ERANGE || value < INT_MIN || value > INT_MAX)
+        return 0;
+    return static_cast<int>(value);
+}
+
+// Where the keyword "operator" starts an operator's name, npos when there is none.
+std::size_t FindOperatorName(const std::string& inSignature)
+{
+    for (std::size_t found = inSignature.find("operator"); found != std::string::npos;
+         found = inSignature.find("operator", found + 1))
+    {
+        if (found == 0 || inSignature[found - 1] == ':' || inSignature[found - 1] == ' ')
+            return found;
+    }
+    return std::string::npos;
+}
+
+bool IsBlankLine(const std::string& inLine)
+{
+    return inLine.find_first_not_of(" \t") == std::string::npos;
+}
+
+// Keeps the delivery of one line free of recursion when a sink logs from its Write.
+thread_local bool tDelivering = false;
+
+struct DeliveryGuard
+{
+    DeliveryGuard() { tDelivering = true; }
+    ~DeliveryGuard() { tDelivering = false; }
+};
+} // namespace
+
+CLog::OutputSlot& CLog::OutputSlot::operator=(Output* inOutput)
+{
+    std::lock_guard<std::recursive_mutex> lock(mDeliveryMutex);
+    mOutput.store(inOutput, std::memory_order_release);
+    return *this;
+}
+
+CLog::CLog()
+    : mStartTicks(CTiming::GetSystemTicks())
+{
+}
+
+CLog::~CLog()
+{
+    std::lock_guard<std::recursive_mutex> lock(mOutput.mDeliveryMutex);
+    RestoreStandardOutput();
+}
+
+bool CLog::IsEnabled(std::string_view inChannel, int inLevel)
+{
+    int threshold = mThresholds.Find(inChannel);
+    if (threshold == LogChannelTable::kUnset)
+        threshold = mThresholds.FindOrInsert(inChannel, kWarning);
+    return inLevel >= threshold;
+}
+
+std::string CLog::FormatLine(std::string_view inChannel, int inLevel, std::string_view inMessage) const
+{
+    const std::int64_t elapsed = (CTiming::GetSystemTicks() - mStartTicks) / kTicksPerMillisecond;
+    std::string line;
+    line.reserve(48 + inChannel.size() + inMessage.size());
+    line += "[LOG] ";
+    AppendPadded(line, std::to_string(elapsed), 6);
+    line += " | ";
+    AppendPadded(line, std::to_string(Platform::GetCurrentThreadId()), 5);
+    line += " | ";
+    AppendPadded(line, inChannel, 15);
+    line += " | ";
+    AppendPadded(line, GetLevelName(inLevel), 6);
+    line += " | ";
+    line += inMessage;
+    line += '\n';
+    return line;
+}
+
+void CLog::Log(std::string_view inChannel, int inLevel, std::string_view inMessage)
+{
+    Deliver(FormatLine(inChannel, inLevel, inMessage));
+}
+
+void CLog::LogText(std::string_view inChannel, int inLevel, std::string_view inText)
+{
+    if (IsEnabled(inChannel, inLevel))
+        Log(inChannel, inLevel, inText);
+}
+
+void CLog::LogTextAndString(std::string_view inChannel, int inLevel, std::string_view inPrefix,
+                            std::string_view inString)
+{
+    if (IsEnabled(inChannel, inLevel))
+        Log(inChannel, inLevel, std::string(inPrefix).append(inString));
+}
+
+void CLog::LogInfo(std::string_view inChannel, std::string_view inMessage)
+{
+    LogText(inChannel, kNotice, inMessage);
+}
+
+void CLog::LogWarning(std::string_view inChannel, std::string_view inMessage)
+{
+    LogText(inChannel, kWarning, inMessage);
+}
+
+void CLog::LogError(std::string_view inChannel, std::string_view inMessage)
+{
+    LogText(inChannel, kError, inMessage);
+}
+
+void CLog::LogErrorMessage(std::string_view inChannel, std::string_view inMessage)
+{
+    LogError(inChannel, inMessage);
+}
+
+void CLog::LogXmlParseError(std::string_view inPath)
+{
+    LogTextAndString("description", kError, "[XML] Error on parse file ", inPath);
+}
+
+void CLog::LogXmlParseErrorWithReason(std::string_view inPath, std::string_view inReason)
+{
+    if (IsEnabled("description", kError))
+        Log("description", kError,
+            std::string("[XML] Error on parse file ").append(inPath).append(" : ").append(inReason));
+}
+
+void CLog::LogReadPresetFailed(std::string_view inReason, std::string_view inInitPresetPath, std::string_view inPath)
+{
+    if (IsEnabled("init", kError))
+        Log("init", kError,
+            std::string("Read preset failed : ").append(inReason).append(" ") +
+                NamedValue("initPresetPath", inInitPresetPath) + NamedValue("path", inPath));
+}
+
+void CLog::LogLoadPresetFileNotFound(std::string_view inInitPresetPath, std::string_view inPath)
+{
+    if (IsEnabled("init", kError))
+        Log("init", kError,
+            "Load preset failed [File not found] " + NamedValue("initPresetPath", inInitPresetPath) +
+                NamedValue("path", inPath));
+}
+
+void CLog::LogTiming(int inLevel, std::string_view inLabel, std::int32_t inElapsed, std::string_view inUnitName)
+{
+    if (IsEnabled("timing", inLevel))
+        Log("timing", inLevel,
+            std::string(inLabel).append(" : ").append(std::to_string(inElapsed)).append(" ").append(inUnitName));
+}
+
+void CLog::LogAssert(std::string_view inChannel, std::string_view inExpression, std::string_view inFile, int inLine,
+                     const NamedValues& inNamedValues)
+{
+    if (!IsEnabled(inChannel, kError))
+        return;
+    std::string message = std::string("assert fail  => ").append(inExpression).append("\nat file : ");
+    message.append(inFile).append(" +").append(std::to_string(inLine)).append("\n");
+    for (const auto& [name, value] : inNamedValues)
+        message += NamedValue(name, value);
+    Log(inChannel, kError, message);
+}
+
+void CLog::AssertFailed(std::string_view inExpression, int inLine, std::string_view inFile,
+                        std::string_view inChannel)
+{
+    LogAssert(inChannel, inExpression, inFile, inLine);
+    if (IsEnabled(inChannel, kExcept))
+        throw std::logic_error(std::string(inExpression));
+}
+
+void CLog::LogLoaderAssert(std::string_view inExpression, std::string_view inFile, int inLine,
+                           std::string_view inPath)
+{
+    LogAssert("description", inExpression, inFile, inLine, {{"inPath", std::string(inPath)}});
+}
+
+void CLog::InitFromConfFile()
+{
+    std::lock_guard<std::mutex> lock(sConfigurationMutex);
+    if (sConfigurationCount == 0)
+    {
+        std::string folder;
+        if (Resources::GetInstance()->FindFile(kConfFileName, folder, true))
+            Configure(folder + kConfFileName, std::string());
+    }
+    ++sConfigurationCount;
+}
+
+void CLog::Configure(const std::string& inConfPath, const std::string& inOutputFileName)
+{
+    mThresholds.Clear();
+    if (inConfPath.empty())
+    {
+        PrintToStandardOutput("#### Log conf file empty.\n");
+    }
+    else if (std::ifstream(inConfPath).is_open())
+    {
+        ParseConfFile(inConfPath);
+    }
+    else
+    {
+        PrintToStandardOutput("Conf file " + inConfPath + " not found.\n");
+    }
+    if (!inOutputFileName.empty())
+        mOutputFileName = inOutputFileName;
+    SetOutputFile(mOutputFileName, mExtendedFileName);
+}
+
+void CLog::ParseConfFile(const std::string& inConfPath)
+{
+    std::ifstream file(inConfPath);
+    int debugAll = 0;
+    // Whole lines, however long: a fixed-size read would stop at the first long line
+    // and lose every line after it.
+    std::string line;
+    while (std::getline(file, line))
+        ParseConfLine(line, debugAll);
+}
+
+void CLog::ParseConfLine(const std::string& inLine, int& ioDebugAll)
+{
+    std::string line = inLine;
+    std::erase_if(line, [](char inCharacter) { return inCharacter == '\n' || inCharacter == '\r'; });
+    if (IsBlankLine(line) || line.rfind("//", 0) == 0)
+        return;
+
+    const std::vector<std::string> tokens = SplitString(line, " \t", false);
+    if (tokens.size() != 2)
+    {
+        PrintToStandardOutput("## WARNING : this line is ignored as not well-formed " + line + "\n");
+        return;
+    }
+    const std::string& key = tokens[0];
+    const std::string& value = tokens[1];
+    if (key == "OutputFile")
+    {
+        PrintToStandardOutput("## OutputFile : " + value + "\n");
+        mOutputFileName = value;
+    }
+    else if (key == "ExtendedFilename")
+    {
+        PrintToStandardOutput("## ExtendedFilename : " + value + "\n");
+        mExtendedFileName = std::strtol(value.c_str(), nullptr, 10) > 0;
+    }
+    else if (key == "DebugAllFlag")
+    {
+        PrintToStandardOutput("## DebugAllFlag : " + value + "\n");
+        ioDebugAll = ParseDebugAll(value);
+    }
+    else
+    {
+        std::string report;
+        const int threshold = ioDebugAll > 0 ? kDebug : ParseLevelName(value, report);
+        if (!report.empty())
+            PrintToStandardOutput(report);
+        if (mThresholds.InsertIfAbsent(key, threshold) == LogChannelTable::InsertResult::TableFull)
+            PrintToStandardOutput("## WARNING : too many log channels, this line is ignored " + line + "\n");
+    }
+}
+
+void CLog::SetOutputFile(const std::string& inPath, bool inExtended)
+{
+    if (inPath.empty())
+        return;
+    std::string path = inPath;
+    if (path.find_first_of("/\\") == std::string::npos)
+    {
+        std::string desktop;
+        GetKnownFolderPath(Platform::KnownFolder::Desktop, desktop);
+        path = desktop + "/" + path;
+    }
+    if (inExtended)
+        path += "_" + FormatFileTimeStamp(mStartTicks / kTicksPerSecond);
+
+    std::ofstream file(path, std::ios::out | std::ios::trunc);
+    if (!file.is_open())
+        return;
+
+    std::lock_guard<std::recursive_mutex> lock(mOutput.mDeliveryMutex);
+    RestoreStandardOutput();
+    mFile = std::move(file);
+    mOutputFilePath = path;
+    mSavedStandardOutput = std::cout.rdbuf(mFile.rdbuf());
+    std::cout << "#### Stdout redirected to file " << path << "\n" << std::flush;
+}
+
+std::string CLog::GetOutputFilePath() const
+{
+    std::lock_guard<std::recursive_mutex> lock(mOutput.mDeliveryMutex);
+    return mOutputFilePath;
+}
+
+void CLog::Deliver(const std::string& inLine)
+{
+    if (tDelivering)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(mOutput.mDeliveryMutex);
+    const DeliveryGuard guard;
+    if (mSavedStandardOutput != nullptr)
+        std::cout << inLine << std::flush;
+    if (Output* output = mOutput.Get())
+    {
+        // A faulty sink must not take the logging caller down with it.
+        try
+        {
+            output->Write(inLine);
+        }
+        catch (...)
+        {
+        }
+    }
+}
+
+void CLog::PrintToStandardOutput(std::string_view inText)
+{
+    std::lock_guard<std::recursive_mutex> lock(mOutput.mDeliveryMutex);
+    std::cout << inText << std::flush;
+}
+
+void CLog::RestoreStandardOutput()
+{
+    if (mSavedStandardOutput == nullptr)
+        return;
+    std::cout.flush();
+    std::cout.rdbuf(mSavedStandardOutput);
+    mSavedStandardOutput = nullptr;
+    mFile.close();
+    mOutputFilePath.clear();
+}
+
+std::string_view CLog::GetLevelName(int inLevel)
+{
+    if (inLevel < 0 || inLevel >= static_cast<int>(kLevelNames.size()))
+        return "?";
+    return kLevelNames[static_cast<std::size_t>(inLevel)];
+}
+
+std::string CLog::QualifiedFunctionName(std::string_view inPrettyFunction)
+{
+    std::string signature(inPrettyFunction);
+    // Template arguments are listed after the signature; they are not part of the name.
+    if (const std::size_t with = signature.find(" [with "); with != std::string::npos)
+        signature.erase(with);
+    ReplaceAll(signature, "(anonymous namespace)", "{anonymous}");
+
+    // The parameter list starts at the first "(" that is not the call operator's name.
+    const std::size_t operatorName = FindOperatorName(signature);
+    std::size_t open = signature.find('(');
+    if (operatorName != std::string::npos && signature.compare(operatorName, 11, "operator()(") == 0)
+        open = operatorName + 10;
+    if (open != std::string::npos)
+        signature.erase(open);
+
+    // The return type ends at the last blank outside template brackets, before any
+    // operator name (which may itself hold blanks or brackets).
+    const std::size_t nameEnd = std::min(operatorName, signature.size());
+    std::size_t start = 0;
+    int depth = 0;
+    for (std::size_t index = 0; index < nameEnd; ++index)
+    {
+        const char character = signature[index];
+        if (character == '<')
+            ++depth;
+        else if (character == '>' && depth > 0)
+            --depth;
+        else if (character == ' ' && depth == 0)
+            start = index + 1;
+    }
+    return signature.substr(start);
+}
+
+std::string CLog::SourcePrefix(std::string_view inFile, int inLine, std::string_view inPrettyFunction)
+{
+    return std::string(FileName(inFile))
+        .append(":")
+        .append(std::to_string(inLine))
+        .append(" [ ")
+        .append(QualifiedFunctionName(inPrettyFunction))
+        .append(" ] ");
+}
+
+std::string CLog::NamedValue(std::string_view inName, std::string_view inValue)
+{
+    return std::string("\n[LOG] ## ").append(inName).append(" = ").append(inValue);
+}
+
+std::string CLog::FormatFileTimeStamp(std::int64_t inSecondsSince1970)
+{
+    static constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const auto seconds = static_cast<std::time_t>(inSecondsSince1970);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char stamp[64];
+    std::snprintf(stamp, sizeof(stamp), "%d_%s_%2d_%02d-%02d-%02d", local.tm_year + 1900,
+                  kMonths[static_cast<std::size_t>(local.tm_mon) % kMonths.size()], local.tm_mday, local.tm_hour,
+                  local.tm_min, local.tm_sec);
+    std::string text(stamp);
+    ReplaceAll(text, " ", "_");
+    return text;
+}
+} // namespace Brevoni

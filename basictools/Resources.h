@@ -1,0 +1,61 @@
+#pragma once
+
+#include "basictools/CSingleton.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Brevoni
+{
+// Finds the module's files without a configured path: a fixed, ordered list of
+// folders derived from where the module lies, from the working-copy layout used
+// during development and from the product's folder under ProgramData. Every folder
+// held here ends with "/" (the empty entry stands for the working directory).
+class Resources : public CSingleton<Resources>
+{
+public:
+    // For tools and tests that describe the module instead of asking the platform.
+    Resources(const std::string& inModulePath, const std::string& inProgramDataPath);
+
+    // True and the folder holding inName (which may be a relative sub-path); the
+    // resources folder is tried first, then the search list in order. A file found
+    // nowhere is logged with every path tried, as a warning when inWarnIfMissing.
+    bool FindFile(const std::string& inName, std::string& outFolder, bool inWarnIfMissing);
+
+    // Makes the folder the first search entry (moving it when already listed) and the
+    // resources folder.
+    void AddNewResourcesPath(const std::string& inFolder);
+    void SetResourcesFolder(const std::string& inFolder);
+    std::string GetResourcesFolder() const;
+
+    const std::string& GetProgramDataPath() const { return mProgramDataPath; }
+    const std::string& GetProductName() const { return mProductName; }
+    // The product's folder under ProgramData: ProgramData/Brevoni/<product>/.
+    std::string GetProductFolder() const;
+    std::vector<std::string> GetSearchList();
+
+private:
+    friend class CSingleton<Resources>;
+    Resources();
+
+    // Built on first use; the caller holds mMutex.
+    void BuildSearchListIfEmpty();
+
+    std::string mModulePath;
+    std::string mProgramDataPath;
+    std::string mProductName;
+    std::vector<std::string> mSearchList;
+    std::string mResourcesFolder;
+    // The host may initialise the processor and the controller on different threads.
+    mutable std::mutex mMutex;
+};
+
+// Full path of the module file that holds this code (the shared library it is linked
+// into, or the program).
+std::string GetDyLibFullPath();
+
+// The folder of inPath, or the folder above it when that folder is named "data";
+// answers whether it went up.
+bool GetFolderAboveDataFolder(const std::string& inPath, std::string& outFolder);
+} // namespace Brevoni
