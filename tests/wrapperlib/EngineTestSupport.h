@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -420,7 +421,7 @@ public:
         Brevoni::CLog* log = Brevoni::CLog::GetInstance();
         const std::filesystem::path conf =
             std::filesystem::temp_directory_path() /
-            ("tarsine-enginehost-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".conf");
+            ("tarsine-enginehost-" + std::to_string(std::random_device()()) + ".conf");
         std::ofstream(conf) << inConfiguration;
         log->Configure(conf.string(), std::string());
         std::filesystem::remove(conf);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <regex>
 
 namespace BrevoniTest
@@ -320,7 +321,8 @@ TEST_F(PlugInHandlerTest, DumpDataWritesTheBlockToATimeNamedFile)
 {
     const std::filesystem::path previous = std::filesystem::current_path();
     const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tarsine-dump-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        std::filesystem::temp_directory_path() /
+        ("tarsine-dump-" + std::to_string(std::random_device()()));
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
 
@@ -331,8 +333,8 @@ TEST_F(PlugInHandlerTest, DumpDataWritesTheBlockToATimeNamedFile)
     std::filesystem::current_path(previous);
     ASSERT_EQ(files.size(), 1u);
     const std::string name = files[0].filename().string();
-    EXPECT_TRUE(std::regex_match(name, std::regex("[A-Z][a-z]{2}[A-Z][a-z]{2}[0-9]{1,2}[0-9]{2}:[0-9]{2}:[0-9]{2}[0-9]{4}\\.dumplog")))
-        << name;
+    const std::regex pattern("[A-Z][a-z]{2}[A-Z][a-z]{2}[0-9]{1,2}[0-9]{2}:[0-9]{2}:[0-9]{2}[0-9]{4}\\.dumplog");
+    EXPECT_TRUE(std::regex_match(name, pattern)) << name;
     std::ifstream file(files[0], std::ios::binary);
     const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_EQ(content, std::string(block, sizeof(block)));

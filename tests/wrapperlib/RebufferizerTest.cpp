@@ -30,7 +30,8 @@ struct BlockEngine
         seen.mMusicalPosition = ioBlock->mMusicalPosition;
         engine.mBlocks.push_back(seen);
 
-        const bool answer = engine.mAnswers.empty() || engine.mAnswers[(engine.mBlocks.size() - 1) % engine.mAnswers.size()];
+        const std::size_t index = engine.mBlocks.size() - 1;
+        const bool answer = engine.mAnswers.empty() || engine.mAnswers[index % engine.mAnswers.size()];
         for (std::int32_t channel = 0; channel < ioBlock->mOutputChannelCount; ++channel)
         {
             for (std::int32_t i = 0; i < ioBlock->mSampleCount; ++i)
