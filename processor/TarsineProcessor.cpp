@@ -170,10 +170,10 @@ bool TarsineProcessor::SetParameter(std::int32_t inIndex, float inValue)
     mFilter.SetParameterValue(inIndex, inValue);
     if (inIndex == kPresetLoadingIndex)
     {
-        if (!mSuspended && inValue == 1.0f)
-            mSuspended = true;
-        else if (mSuspended && inValue == 0.0f)
-            mSuspended = false;
+        if (inValue == 1.0f)
+            mSuspended.store(true, std::memory_order_relaxed);
+        else if (inValue == 0.0f)
+            mSuspended.store(false, std::memory_order_relaxed);
     }
     return true;
 }
@@ -244,7 +244,7 @@ bool TarsineProcessor::ProcessMidiEvent(const MidiPacket* inPacket)
     if (inPacket == nullptr)
         return false;
     const std::uint8_t status = inPacket->mStatus;
-    if (mSuspended && IsHeldBackWhileSuspended(status))
+    if (mSuspended.load(std::memory_order_relaxed) && IsHeldBackWhileSuspended(status))
         return true;
     const int length = MidiMessageLength(status);
     if (length == 0)
@@ -327,7 +327,7 @@ bool TarsineProcessor::ProcessBlockV4(BrevoniProcessData* ioData)
     float* left = channels > 0 ? ioData->mOutputs[0] : nullptr;
     float* right = channels > 1 ? ioData->mOutputs[1] : nullptr;
 
-    if (mSuspended)
+    if (mSuspended.load(std::memory_order_relaxed))
     {
         if (left != nullptr)
             std::fill_n(left, samples, 0.0f);

@@ -3,6 +3,7 @@
 #include "processor/OrvelleAudioFilter.h"
 #include "processor/interface/ProcessorInterface.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace Brevoni::Processor
@@ -58,7 +59,8 @@ private:
     bool IsNoteColourIndex(std::int32_t inIndex) const;
     void FollowTransport(std::uint8_t inPlaying);
 
-    bool mSuspended = false;
+    // Set by whichever thread sends parameters, read by the audio thread.
+    std::atomic<bool> mSuspended{false};
     OrvelleAudioFilter mFilter;
     std::int32_t mParameterCount = 0;
     std::uint8_t mLastPlaying = 0;

@@ -7,21 +7,6 @@ namespace tarsine
 {
 static_assert(sizeof(GateModule) <= sizeof(VoiceModuleWrapperA), "the gate must fit its pool slot");
 
-ModuleTypeOperations GateModule::GetOperations()
-{
-    ModuleTypeOperations operations;
-    operations.mInit = &GateModule::Init;
-    operations.mSetParameter = &GateModule::SetParameter;
-    operations.mConstruct = &GateModule::Construct;
-    operations.mProcess = &GateModule::Process;
-    operations.mRelease = &GateModule::Release;
-    operations.mOutputs = &GateModule::Outputs;
-    operations.mConstructible = true;
-    operations.mOutputForm = ModuleTypeOperations::OutputForm::kValue;
-    operations.mOutputCount = 1;
-    return operations;
-}
-
 void GateModule::Init(const std::int16_t*, int, ModuleParameters* ioRecord, EngineContext*)
 {
     ioRecord->Float(0) = 0.0f;

@@ -24,7 +24,20 @@ public:
         kClosing = 3
     };
 
-    static ModuleTypeOperations GetOperations();
+    static constexpr ModuleTypeOperations GetOperations()
+    {
+        ModuleTypeOperations operations;
+        operations.mInit = &GateModule::Init;
+        operations.mSetParameter = &GateModule::SetParameter;
+        operations.mConstruct = &GateModule::Construct;
+        operations.mProcess = &GateModule::Process;
+        operations.mRelease = &GateModule::Release;
+        operations.mOutputs = &GateModule::Outputs;
+        operations.mConstructible = true;
+        operations.mOutputForm = ModuleTypeOperations::OutputForm::kValue;
+        operations.mOutputCount = 1;
+        return operations;
+    }
 
     ModuleOutput mGate;
     float mLastGate;

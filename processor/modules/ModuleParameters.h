@@ -12,15 +12,6 @@ struct ModuleParameters
 {
     static constexpr int kValueCount = 128;
 
-    // Block phases of program modules: before or after the voices; module
-    // slots keep their own value.
-    enum BlockPhase : std::uint8_t
-    {
-        kBeforeVoices = 0,
-        kAfterVoices = 1,
-        kSlotPhase = 2
-    };
-
     float& Float(int inIndex) { return mValues[inIndex].mFloat; }
     float Float(int inIndex) const { return mValues[inIndex].mFloat; }
     std::int32_t& Int(int inIndex) { return mValues[inIndex].mInt; }
@@ -32,7 +23,9 @@ struct ModuleParameters
     std::uint8_t mFanOut = 0;
     std::uint8_t mModuleType = 0;
     std::uint8_t mInstance = 0;
-    std::uint8_t mBlockPhase = kBeforeVoices;
+    // Program modules run before (0) or after (1) the voices; module slots
+    // hold 2.
+    std::uint8_t mBlockPhase = 0;
     // A module slot's inner record has group 3.
     std::uint8_t mGroup = 0;
     std::uint8_t mPosition = 0;

@@ -69,8 +69,6 @@ public:
         std::printf("%d - size %d\n", index, walked);
     }
 
-    static constexpr int kSlotCount = N;
-
 private:
     static constexpr std::uint32_t kIndexMask = 0x7FFF;
     static constexpr int kEndOfList = 0x7FFF;

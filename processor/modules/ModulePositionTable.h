@@ -33,8 +33,6 @@ class ModulePositionTable
 public:
     static constexpr int kPositionCount = 41;
     static constexpr int kFlatInputCount = 201;
-    static constexpr int kFirstProgramPosition = 20;
-    static constexpr int kFirstGlobalPosition = 32;
 
     static const ModulePosition& Get(int inPosition);
 

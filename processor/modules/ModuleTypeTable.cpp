@@ -8,23 +8,23 @@ namespace tarsine
 {
 namespace
 {
-std::array<ModuleTypeOperations, ModuleTypeTable::kModuleTypeCount> BuildTable()
+constexpr std::array<ModuleTypeOperations, ModuleTypeTable::kModuleTypeCount> BuildTable()
 {
     std::array<ModuleTypeOperations, ModuleTypeTable::kModuleTypeCount> table{};
     table[GateModule::kModuleType] = GateModule::GetOperations();
     return table;
 }
 
-const ModuleTypeOperations kNoOperations{};
+// Built at compile time, so that the audio thread never waits for it.
+constexpr auto kTable = BuildTable();
+constexpr ModuleTypeOperations kNoOperations{};
 } // namespace
 
 const ModuleTypeOperations& ModuleTypeTable::Get(int inModuleType)
 {
-    // Built on first use, so that no static initialiser can see it half made.
-    static const auto sTable = BuildTable();
     if (inModuleType < 0 || inModuleType >= kModuleTypeCount)
         return kNoOperations;
-    return sTable[static_cast<std::size_t>(inModuleType)];
+    return kTable[static_cast<std::size_t>(inModuleType)];
 }
 
 void ModuleTypeTable::Init(int inModuleType, const std::int16_t* inWords, int inWordCount,
