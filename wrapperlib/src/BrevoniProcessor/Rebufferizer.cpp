@@ -11,8 +11,8 @@ namespace
 // float nearest to 1/60.
 constexpr float kMinutesPerSecond = 0.016666668f;
 
-// A refused host block is reported on standard output, which the logger collects
-// into its file: the audio thread has no channel of its own for configuration faults.
+// A refused host block is reported on standard output, which the logger redirects
+// into its log file once one is configured.
 void PrintRefusal(const char* inWhat, std::int32_t inHostValue, const char* inRelation, std::int32_t inInitValue)
 {
     std::cout << inWhat << " (" << inHostValue << ") " << inRelation << " rebufferizer init (" << inInitValue << ")"
