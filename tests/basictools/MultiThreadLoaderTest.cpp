@@ -55,13 +55,6 @@ private:
     std::vector<std::string> mLines;
 };
 
-// The load table lives as long as the process: every test uses paths of its own.
-std::string UniquePath(const std::string& inName)
-{
-    return "/descriptions/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/"
-           + inName;
-}
-
 class MultiThreadLoaderTest : public BrevoniTest::LogTest
 {
 protected:
@@ -71,9 +64,20 @@ protected:
         // The loader's progress lines are "notice"; let them through.
         ConfigureFrom("description\tnotice\ntiming\tnotice\n");
         mLog->mOutput = &mCapture;
+        static std::atomic<int> sRuns{0};
+        mRun = ++sRuns;
+    }
+
+    // The load table lives as long as the process: every test run uses paths of
+    // its own, also when tests are repeated.
+    std::string UniquePath(const std::string& inName) const
+    {
+        return "/descriptions/" + std::to_string(mRun) + "/"
+               + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/" + inName;
     }
 
     LogCapture mCapture;
+    int mRun = 0;
 };
 
 // Returns a fixed result; optionally holds the read until released.
@@ -95,7 +99,7 @@ public:
         return mResult;
     }
 
-    void WaitUntilStarted() { mStartedFuture.wait(); }
+    bool WaitUntilStarted() { return mStartedFuture.wait_for(std::chrono::seconds(20)) == std::future_status::ready; }
     void Release() { mRelease.set_value(); }
     int Reads() const { return mReads; }
 
@@ -137,7 +141,7 @@ TEST_F(MultiThreadLoaderTest, SecondThreadWaitsForTheFirstRead)
     GatedLoader first(7, true);
     GatedLoader second(8);
     auto firstResult = std::async(std::launch::async, [&] { return MultiThreadLoader::LoadFile(first, path, nullptr); });
-    first.WaitUntilStarted();
+    ASSERT_TRUE(first.WaitUntilStarted());
     auto secondResult =
         std::async(std::launch::async, [&] { return MultiThreadLoader::LoadFile(second, path, nullptr); });
     ASSERT_TRUE(mCapture.WaitFor("Init in progress, wait for join" + path));
@@ -214,7 +218,7 @@ TEST_F(MultiThreadLoaderTest, WaitingThreadLearnsThatTheReadFailed)
     GatedLoader first(MultiThreadLoader::kLoadFailed, true);
     GatedLoader second(0);
     auto firstResult = std::async(std::launch::async, [&] { return MultiThreadLoader::LoadFile(first, path, nullptr); });
-    first.WaitUntilStarted();
+    ASSERT_TRUE(first.WaitUntilStarted());
     auto secondResult =
         std::async(std::launch::async, [&] { return MultiThreadLoader::LoadFile(second, path, nullptr); });
     ASSERT_TRUE(mCapture.WaitFor("Init in progress, wait for join" + path));

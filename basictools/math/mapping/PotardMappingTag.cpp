@@ -1,4 +1,4 @@
-#include "PotardMappingSpec.h"
+#include "PotardMappingTag.h"
 
 #include "basictools/CException.h"
 
@@ -8,30 +8,30 @@
 
 namespace Brevoni::MappingTools
 {
-PotardMappingSpec::PotardMappingSpec(const std::string& inSpec)
-    : mSpec(inSpec)
-    , mName(inSpec.substr(0, inSpec.rfind('(')))
+PotardMappingTag::PotardMappingTag(const std::string& inTag)
+    : mTag(inTag)
+    , mName(inTag.substr(0, inTag.rfind('(')))
 {
     if (!TakesNoParameters(mName))
         ReadParameters();
 }
 
-bool PotardMappingSpec::TakesNoParameters(const std::string& inName)
+bool PotardMappingTag::TakesNoParameters(const std::string& inName)
 {
     // Their shape is fixed; whatever follows the name is ignored.
     return inName == "PotA" || inName == "EnveloppeTime" || inName == "MixerTime" || inName == "VuMeter";
 }
 
-void PotardMappingSpec::ReadParameters()
+void PotardMappingTag::ReadParameters()
 {
-    const std::size_t open = mSpec.rfind('(');
+    const std::size_t open = mTag.rfind('(');
     if (open == std::string::npos)
         return;
     // The last character is taken for the closing parenthesis without a check:
-    // specs in existing description files rely on that leniency.
+    // tags in existing description files rely on that leniency.
     const std::size_t first = open + 1;
-    const std::size_t last = mSpec.size() - 1;
-    const std::string parameters = first < last ? mSpec.substr(first, last - first) : std::string();
+    const std::size_t last = mTag.size() - 1;
+    const std::string parameters = first < last ? mTag.substr(first, last - first) : std::string();
     const std::size_t comma = parameters.rfind(',');
     if (comma == std::string::npos)
     {
@@ -42,7 +42,7 @@ void PotardMappingSpec::ReadParameters()
     mCenter = ReadNumber(parameters.substr(comma + 1));
 }
 
-float PotardMappingSpec::ReadNumber(const std::string& inText) const
+float PotardMappingTag::ReadNumber(const std::string& inText) const
 {
     // Leading blanks and a plus sign are accepted and reading stops at the first
     // character that cannot continue the number. from_chars ignores the locale a
@@ -56,7 +56,7 @@ float PotardMappingSpec::ReadNumber(const std::string& inText) const
     float value = 0.0f;
     const auto [stop, error] = std::from_chars(begin, end, value);
     if (error != std::errc() || !std::isfinite(value))
-        BREVONI_THROW("Not well formed mapping tag " + mSpec
+        BREVONI_THROW("Not well formed mapping tag " + mTag
                       + " - Expected: Type(Order,Center), where order is a float and type can be "
                         "X,InvX,Exp,BipolarExp,BipolarX");
     return value;

@@ -4,13 +4,13 @@
 
 namespace Brevoni::MappingTools
 {
-// The parts of a curve spec such as "Exp(4)" or "BipolarVariableCenterInvPow(2,0.3)":
+// The parts of a curve tag such as "Exp(4)" or "BipolarVariableCenterInvPow(2,0.3)":
 // the curve name before the last "(", then an order and an optional centre.
-class PotardMappingSpec
+class PotardMappingTag
 {
 public:
     // Throws CException "Not well formed mapping tag …" when a number cannot be read.
-    explicit PotardMappingSpec(const std::string& inSpec);
+    explicit PotardMappingTag(const std::string& inTag);
 
     const std::string& GetName() const { return mName; }
     float GetOrder() const { return mOrder; }
@@ -21,7 +21,7 @@ private:
     void ReadParameters();
     float ReadNumber(const std::string& inText) const;
 
-    std::string mSpec;
+    std::string mTag;
     std::string mName;
     float mOrder = 1.0f;
     float mCenter = 0.5f;
