@@ -4,10 +4,11 @@
 
 namespace Brevoni
 {
-// Four-lane single-precision exp, log and pow for the value curves' block
-// conversions. Polynomial approximations of the Cephes kind: a few ulps away from
+// Four-lane single-precision exponential for the value curves' block
+// conversions. A polynomial approximation of the Cephes kind: a few ulps away from
 // the standard library, but branch-free, so a block of values costs a handful of
-// vector instructions.
+// vector instructions. Powers are left to the library's pow, which is faster
+// value by value than exp(p ln x) built from two such polynomials.
 class BlockMath
 {
 public:
@@ -58,48 +59,6 @@ public:
 
         const Int4 exponent = (__builtin_convertvector(n, Int4) + 127) << 23;
         return y * (Float4)exponent;
-    }
-
-    // Natural logarithm; NaN for zero and negative lanes.
-    static Float4 Log(Float4 inX)
-    {
-        const Int4 invalid = inX <= 0.0f;
-        const Float4 smallestNormal = Splat(1.17549435e-38f);
-        Float4 x = Select(inX < smallestNormal, smallestNormal, inX);
-
-        // Split x into mantissa m in [0.5, 1) and exponent e.
-        Int4 bits = (Int4)x;
-        Float4 e = __builtin_convertvector((bits >> 23) - 0x7f, Float4) + 1.0f;
-        x = (Float4)((bits & ~0x7f800000) | 0x3f000000);
-
-        // Keep m - 1 small: below sqrt(1/2) use 2m - 1 and one less in e.
-        const Int4 belowSqrtHalf = x < 0.707106781186547524f;
-        e = Select(belowSqrtHalf, e - 1.0f, e);
-        x = Select(belowSqrtHalf, x + x, x) - 1.0f;
-
-        const Float4 z = x * x;
-        Float4 y = Splat(7.0376836292e-2f);
-        y = y * x - 1.1514610310e-1f;
-        y = y * x + 1.1676998740e-1f;
-        y = y * x - 1.2420140846e-1f;
-        y = y * x + 1.4249322787e-1f;
-        y = y * x - 1.6668057665e-1f;
-        y = y * x + 2.0000714765e-1f;
-        y = y * x - 2.4999993993e-1f;
-        y = y * x + 3.3333331174e-1f;
-        y = y * x * z;
-        y += e * -2.12194440e-4f;
-        y -= 0.5f * z;
-        x += y;
-        x += e * 0.693359375f;
-        return Select(invalid, Splat(__builtin_nanf("")), x);
-    }
-
-    // inBase^inExponent as exp(inExponent * ln inBase); a base of exactly 0 gives 0.
-    static Float4 Pow(Float4 inBase, float inExponent)
-    {
-        const Float4 power = Exp(Log(inBase) * inExponent);
-        return Select(inBase == 0.0f, Splat(0.0f), power);
     }
 
     // Runs inLanes over the values four at a time; a last group of fewer than four

@@ -15,16 +15,16 @@ using namespace Brevoni::MappingTools;
 
 namespace
 {
-const IPotardMapping& Curve(const std::string& inSpec)
+const IPotardMapping& Curve(const std::string& inTag)
 {
-    return *GetPotardMapping(inSpec);
+    return *GetPotardMapping(inTag);
 }
 
-std::string ErrorOf(const std::string& inSpec)
+std::string ErrorOf(const std::string& inTag)
 {
     try
     {
-        GetPotardMapping(inSpec);
+        GetPotardMapping(inTag);
     }
     catch (const CException& error)
     {
@@ -39,7 +39,7 @@ bool StartsWith(const std::string& inText, const std::string& inPrefix)
 }
 
 // Every curve that has an inverse, with the parameters description files use.
-const char* const kInvertibleSpecs[] = {
+const char* const kInvertibleTags[] = {
     "linear",        "reverse",     "X(2)",          "X(0.5)",           "InvX(3)",
     "Exp(4)",        "Exp(-3)",     "BipolarExp(3)", "BipolarX(2)",      "BipolarX(3)",
     "BipolarX(2.5)", "BipolarVariableCenterInvPow(2,0.3)", "BipolarVariableCenterInvPow(3)",
@@ -54,7 +54,7 @@ TEST(PotardMapping, CurveValuesAtKnownPositions)
 {
     struct Case
     {
-        const char* spec;
+        const char* tag;
         float position;
         float expected;
     };
@@ -95,8 +95,8 @@ TEST(PotardMapping, CurveValuesAtKnownPositions)
         {"VuMeter", 0.99f, 0.0f},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(Curve(c.spec).Map(c.position), c.expected, 1e-5f * std::max(1.0f, std::fabs(c.expected)))
-            << c.spec << " at " << c.position;
+        EXPECT_NEAR(Curve(c.tag).Map(c.position), c.expected, 1e-5f * std::max(1.0f, std::fabs(c.expected)))
+            << c.tag << " at " << c.position;
 }
 
 TEST(PotardMapping, VuMeterScaleFollowsItsSegments)
@@ -113,11 +113,11 @@ TEST(PotardMapping, VuMeterScaleFollowsItsSegments)
 
 TEST(PotardMapping, EveryInvertibleCurveRoundTrips)
 {
-    for (const char* spec : kInvertibleSpecs)
+    for (const char* tag : kInvertibleTags)
     {
-        const IPotardMapping& curve = Curve(spec);
+        const IPotardMapping& curve = Curve(tag);
         for (float x : kPositions)
-            EXPECT_NEAR(curve.Unmap(curve.Map(x)), x, 1e-4f) << spec << " at " << x;
+            EXPECT_NEAR(curve.Unmap(curve.Map(x)), x, 1e-4f) << tag << " at " << x;
     }
 }
 
@@ -126,11 +126,11 @@ TEST(PotardMapping, MapBlockMatchesMapForAnyCount)
     // Seven values: one group of four and a tail of three, which must be
     // converted too.
     const std::vector<float> positions = {0.0f, 0.05f, 0.3f, 0.5f, 0.62f, 0.97f, 1.0f};
-    std::vector<const char*> specs(std::begin(kInvertibleSpecs), std::end(kInvertibleSpecs));
-    specs.push_back("VuMeter");
-    for (const char* spec : specs)
+    std::vector<const char*> tags(std::begin(kInvertibleTags), std::end(kInvertibleTags));
+    tags.push_back("VuMeter");
+    for (const char* tag : tags)
     {
-        const IPotardMapping& curve = Curve(spec);
+        const IPotardMapping& curve = Curve(tag);
         for (std::size_t count = 0; count <= positions.size(); ++count)
         {
             std::vector<float> block(positions.begin(), positions.begin() + static_cast<long>(count));
@@ -139,7 +139,7 @@ TEST(PotardMapping, MapBlockMatchesMapForAnyCount)
             {
                 const float expected = curve.Map(positions[i]);
                 EXPECT_NEAR(block[i], expected, 2e-5f * std::max(1.0f, std::fabs(expected)))
-                    << spec << " count " << count << " at " << positions[i];
+                    << tag << " count " << count << " at " << positions[i];
             }
         }
     }
@@ -147,23 +147,23 @@ TEST(PotardMapping, MapBlockMatchesMapForAnyCount)
 
 TEST(PotardMapping, OnlyHarmonicAndSemiToneCurvesAreAbsolute)
 {
-    std::vector<const char*> specs(std::begin(kInvertibleSpecs), std::end(kInvertibleSpecs));
-    specs.push_back("VuMeter");
-    for (const char* spec : specs)
+    std::vector<const char*> tags(std::begin(kInvertibleTags), std::end(kInvertibleTags));
+    tags.push_back("VuMeter");
+    for (const char* tag : tags)
     {
-        const std::string name(spec);
+        const std::string name(tag);
         const bool absolute = StartsWith(name, "Harmonic") || StartsWith(name, "StToFreq");
-        EXPECT_EQ(Curve(spec).IsAbsolute(), absolute) << spec;
+        EXPECT_EQ(Curve(tag).IsAbsolute(), absolute) << tag;
     }
 }
 
-TEST(PotardMapping, RefusesBadSpecsWithClearMessages)
+TEST(PotardMapping, RefusesBadTagsWithClearMessages)
 {
     const std::string notWellFormed =
         " - Expected: Type(Order,Center), where order is a float and type can be X,InvX,Exp,BipolarExp,BipolarX(";
     struct Case
     {
-        const char* spec;
+        const char* tag;
         std::string messageStart;
     };
     const Case cases[] = {
@@ -194,9 +194,9 @@ TEST(PotardMapping, RefusesBadSpecsWithClearMessages)
     };
     for (const auto& c : cases)
     {
-        EXPECT_TRUE(StartsWith(ErrorOf(c.spec), c.messageStart)) << c.spec << ": " << ErrorOf(c.spec);
-        // A refused spec is not remembered: asking again gives the error again.
-        EXPECT_THROW(GetPotardMapping(c.spec), CException) << c.spec;
+        EXPECT_TRUE(StartsWith(ErrorOf(c.tag), c.messageStart)) << c.tag << ": " << ErrorOf(c.tag);
+        // A refused tag is not remembered: asking again gives the error again.
+        EXPECT_THROW(GetPotardMapping(c.tag), CException) << c.tag;
     }
 }
 
@@ -212,7 +212,7 @@ TEST(PotardMapping, ParametersAreReadLeniently)
     EXPECT_NEAR(Curve("EnveloppeTime(garbage)").Map(0.025f), 16.5f, 1e-4f);
 }
 
-TEST(PotardMapping, CacheSharesOneCurvePerExactSpec)
+TEST(PotardMapping, CacheSharesOneCurvePerExactTag)
 {
     EXPECT_EQ(GetPotardMapping("Exp(2)"), GetPotardMapping("Exp(2)"));
     EXPECT_NE(GetPotardMapping("Exp(2)"), GetPotardMapping("Exp(2.0)"));

@@ -6,7 +6,7 @@ namespace Brevoni::MappingTools
 {
 // The exponential taper applied outwards from the centre in both directions:
 // fine around 0.5, coarse towards the ends.
-class BipolarExpPotardMapping : public ExponentialPotardMapping
+class BipolarExpPotardMapping final : public ExponentialPotardMapping
 {
 public:
     explicit BipolarExpPotardMapping(float inOrder);

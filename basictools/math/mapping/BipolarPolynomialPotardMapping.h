@@ -6,7 +6,7 @@ namespace Brevoni::MappingTools
 {
 // The power taper applied outwards from the centre: 0.5 + 0.5 sign(t) |t|^p with
 // t = 2x - 1.
-class BipolarPolynomialPotardMapping : public IPotardMapping
+class BipolarPolynomialPotardMapping final : public IPotardMapping
 {
 public:
     // Throws CException unless the power is above 0.

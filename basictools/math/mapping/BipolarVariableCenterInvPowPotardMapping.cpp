@@ -1,7 +1,6 @@
 #include "BipolarVariableCenterInvPowPotardMapping.h"
 
 #include "basictools/CException.h"
-#include "basictools/math/BlockMath.h"
 
 #include <cmath>
 
@@ -29,13 +28,8 @@ float BipolarVariableCenterInvPowPotardMapping::Unmap(float inValue) const
 
 void BipolarVariableCenterInvPowPotardMapping::MapBlock(float* ioValues, int inCount) const
 {
-    const float c = mCenter;
-    const float p = GetPower();
-    BlockMath::ForEachBlock(ioValues, inCount, [c, p](BlockMath::Float4 x) {
-        const BlockMath::Float4 lower = c * BlockMath::Pow(x / c, p);
-        const BlockMath::Float4 upper = c + (1.0f - c) * (1.0f - BlockMath::Pow(1.0f - (x - c) / (1.0f - c), p));
-        return BlockMath::Select(x <= c, lower, upper);
-    });
+    for (int i = 0; i < inCount; ++i)
+        ioValues[i] = Map(ioValues[i]);
 }
 
 float BipolarVariableCenterInvPowPotardMapping::Shape(float inValue, float inPower) const

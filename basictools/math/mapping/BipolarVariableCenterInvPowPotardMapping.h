@@ -6,7 +6,7 @@ namespace Brevoni::MappingTools
 {
 // A power taper on each side of a movable centre c: below c it rises as
 // c (x / c)^p, above c it is the mirrored power law over the rest of the travel.
-class BipolarVariableCenterInvPowPotardMapping : public InvPolynomialPotardMapping
+class BipolarVariableCenterInvPowPotardMapping final : public InvPolynomialPotardMapping
 {
 public:
     // Throws CException unless the power is above 0 and the centre lies in ]0, 1].

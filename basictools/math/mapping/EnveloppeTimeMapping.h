@@ -6,7 +6,7 @@
 namespace Brevoni::MappingTools
 {
 // Envelope times in milliseconds, 11 ms to 40 s, read from a hand-tuned table.
-class EnveloppeTimeMapping : public IPotardMapping
+class EnveloppeTimeMapping final : public IPotardMapping
 {
 public:
     EnveloppeTimeMapping();

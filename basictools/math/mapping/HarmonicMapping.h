@@ -7,7 +7,7 @@ namespace Brevoni::MappingTools
 // A frequency ratio around 1 at the centre of the travel: from 1/c at the bottom
 // (a reciprocal law) up to c at the top (a linear law). The value is the plain
 // ratio itself.
-class HarmonicMapping : public IPotardMapping
+class HarmonicMapping final : public IPotardMapping
 {
 public:
     // Throws CException unless the ratio is above 0 and not 1.

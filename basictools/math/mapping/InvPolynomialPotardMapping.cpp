@@ -1,7 +1,6 @@
 #include "InvPolynomialPotardMapping.h"
 
 #include "basictools/CException.h"
-#include "basictools/math/BlockMath.h"
 
 #include <cmath>
 
@@ -27,7 +26,7 @@ float InvPolynomialPotardMapping::Unmap(float inValue) const
 
 void InvPolynomialPotardMapping::MapBlock(float* ioValues, int inCount) const
 {
-    BlockMath::ForEachBlock(ioValues, inCount,
-                            [this](BlockMath::Float4 x) { return 1.0f - BlockMath::Pow(1.0f - x, mPower); });
+    for (int i = 0; i < inCount; ++i)
+        ioValues[i] = Map(ioValues[i]);
 }
 } // namespace Brevoni::MappingTools

@@ -4,7 +4,7 @@
 
 namespace Brevoni::MappingTools
 {
-class LinearPotardMapping : public IPotardMapping
+class LinearPotardMapping final : public IPotardMapping
 {
 public:
     float Map(float inPosition) const override;

@@ -4,9 +4,9 @@
 
 namespace Brevoni::MappingTools
 {
-const IPotardMapping* GetPotardMapping(const std::string& inSpec)
+const IPotardMapping* GetPotardMapping(const std::string& inTag)
 {
-    return PotardMappingCache::GetInstance()->GetBySpec(inSpec);
+    return PotardMappingCache::GetInstance()->GetByTag(inTag);
 }
 
 const IPotardMapping* GetDefaultPotardMapping()

@@ -6,11 +6,11 @@
 
 namespace Brevoni::MappingTools
 {
-// The shared curve for a spec such as "Exp(4)", built on the first request for
+// The shared curve for a tag such as "Exp(4)", built on the first request for
 // that exact text. Throws CException for an unknown name ("Potard Mapping not
 // found …"), unreadable numbers ("Not well formed mapping tag …") or parameters
 // that leave no usable curve.
-const IPotardMapping* GetPotardMapping(const std::string& inSpec);
+const IPotardMapping* GetPotardMapping(const std::string& inTag);
 
 // The shared linear curve that a Mapping uses unless told otherwise.
 const IPotardMapping* GetDefaultPotardMapping();

@@ -6,7 +6,7 @@
 namespace Brevoni::MappingTools
 {
 // Mixer fade times in milliseconds, 0 to about 40 s, read from a hand-tuned table.
-class MixerTimeMapping : public IPotardMapping
+class MixerTimeMapping final : public IPotardMapping
 {
 public:
     MixerTimeMapping();

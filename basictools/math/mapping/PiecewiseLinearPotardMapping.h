@@ -6,7 +6,7 @@ namespace Brevoni::MappingTools
 {
 // Two straight segments meeting at the knee (0.75, c): three quarters of the
 // travel for the values up to c, the last quarter for the rest.
-class PiecewiseLinearPotardMapping : public IPotardMapping
+class PiecewiseLinearPotardMapping final : public IPotardMapping
 {
 public:
     // Throws CException for a knee value of 1, which leaves the last quarter flat.

@@ -1,7 +1,6 @@
 #include "PolynomialPotardMapping.h"
 
 #include "basictools/CException.h"
-#include "basictools/math/BlockMath.h"
 
 #include <cmath>
 
@@ -27,6 +26,7 @@ float PolynomialPotardMapping::Unmap(float inValue) const
 
 void PolynomialPotardMapping::MapBlock(float* ioValues, int inCount) const
 {
-    BlockMath::ForEachBlock(ioValues, inCount, [this](BlockMath::Float4 x) { return BlockMath::Pow(x, mPower); });
+    for (int i = 0; i < inCount; ++i)
+        ioValues[i] = Map(ioValues[i]);
 }
 } // namespace Brevoni::MappingTools

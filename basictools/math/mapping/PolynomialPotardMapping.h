@@ -5,7 +5,7 @@
 namespace Brevoni::MappingTools
 {
 // x^p: a power taper, finer at the bottom of the travel for p > 1.
-class PolynomialPotardMapping : public IPotardMapping
+class PolynomialPotardMapping final : public IPotardMapping
 {
 public:
     // Throws CException unless the power is above 0.

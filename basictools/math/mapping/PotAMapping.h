@@ -6,7 +6,7 @@ namespace Brevoni::MappingTools
 {
 // The taper of an audio ("A") potentiometer: a fifth-degree polynomial through
 // 0, 0.1 at the middle and 1.
-class PotAMapping : public IPotardMapping
+class PotAMapping final : public IPotardMapping
 {
 public:
     float Map(float inPosition) const override;

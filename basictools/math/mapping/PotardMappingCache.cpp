@@ -13,7 +13,7 @@
 #include "PiecewiseLinearPotardMapping.h"
 #include "PolynomialPotardMapping.h"
 #include "PotAMapping.h"
-#include "PotardMappingSpec.h"
+#include "PotardMappingTag.h"
 #include "ReversePotardMapping.h"
 #include "SemiToneToFreqMapping.h"
 #include "VuMeterMapping.h"
@@ -21,12 +21,12 @@
 
 namespace Brevoni::MappingTools
 {
-const IPotardMapping* PotardMappingCache::GetBySpec(const std::string& inSpec)
+const IPotardMapping* PotardMappingCache::GetByTag(const std::string& inTag)
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    auto found = mBySpec.find(inSpec);
-    if (found == mBySpec.end())
-        found = mBySpec.emplace(inSpec, Create(inSpec)).first;
+    auto found = mByTag.find(inTag);
+    if (found == mByTag.end())
+        found = mByTag.emplace(inTag, Create(inTag)).first;
     return found->second.get();
 }
 
@@ -38,12 +38,12 @@ const IPotardMapping* PotardMappingCache::GetDefault()
     return mDefault.get();
 }
 
-std::unique_ptr<IPotardMapping> PotardMappingCache::Create(const std::string& inSpec)
+std::unique_ptr<IPotardMapping> PotardMappingCache::Create(const std::string& inTag)
 {
-    const PotardMappingSpec spec(inSpec);
-    const std::string& name = spec.GetName();
-    const float p = spec.GetOrder();
-    const float c = spec.GetCenter();
+    const PotardMappingTag tag(inTag);
+    const std::string& name = tag.GetName();
+    const float p = tag.GetOrder();
+    const float c = tag.GetCenter();
     if (name == "linear")
         return std::make_unique<LinearPotardMapping>();
     if (name == "reverse")
@@ -76,6 +76,6 @@ std::unique_ptr<IPotardMapping> PotardMappingCache::Create(const std::string& in
         return std::make_unique<MixerTimeMapping>();
     if (name == "VuMeter")
         return std::make_unique<VuMeterMapping>();
-    BREVONI_THROW("Potard Mapping not found " + inSpec);
+    BREVONI_THROW("Potard Mapping not found " + inTag);
 }
 } // namespace Brevoni::MappingTools

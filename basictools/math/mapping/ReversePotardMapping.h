@@ -4,7 +4,7 @@
 
 namespace Brevoni::MappingTools
 {
-class ReversePotardMapping : public IPotardMapping
+class ReversePotardMapping final : public IPotardMapping
 {
 public:
     float Map(float inPosition) const override;

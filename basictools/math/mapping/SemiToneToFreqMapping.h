@@ -6,7 +6,7 @@ namespace Brevoni::MappingTools
 {
 // A keyboard-like frequency control: n semitone steps from the base frequency f,
 // equally spaced over the travel. The value is the frequency itself.
-class SemiToneToFreqMapping : public IPotardMapping
+class SemiToneToFreqMapping final : public IPotardMapping
 {
 public:
     // Throws CException unless the base frequency is above 0 and there are at

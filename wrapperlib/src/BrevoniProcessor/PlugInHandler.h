@@ -1,0 +1,100 @@
+#pragma once
+
+#include "BrevoniProcessor/BrevoniProcessData.h"
+#include "BrevoniProcessor/Rebufferizer.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Brevoni::WrapperLib
+{
+// The interface version a processor really offers: 0 without a processor, 1 for one
+// that is not even a version-2 processor, otherwise what its info announces.
+unsigned GetProcessorInterfaceVersion(IProcessor* inProcessor);
+
+// The only way the plug-in drives one processor of a processor library: initialises
+// it, collects its parameters, sets it up, and renders host blocks through it (whole
+// blocks for old interface versions, engine blocks through the Rebufferizer from
+// version 3 on). The processor logs and dumps data through this handler.
+//
+// Process runs on the audio thread and only try-locks the mutex that Terminate holds,
+// so a block that meets a termination is skipped instead of waiting for it.
+class PlugInHandler : public IProcessorHandler
+{
+public:
+    // The feedback buffers hold a whole host block.
+    static constexpr int kFeedbackBufferSamples = kMaxBlockSamples;
+
+    // Without a factory the handler has no processor and refuses to initialise.
+    PlugInHandler(const std::string& inName, IProcessorFactory* inFactory);
+    ~PlugInHandler() override;
+    PlugInHandler(const PlugInHandler&) = delete;
+    PlugInHandler& operator=(const PlugInHandler&) = delete;
+
+    // Calls from the processor.
+    void Log(const char* inText, int inType) override;
+    void DumpData(const void* inData, std::size_t inLength) override;
+
+    // One host block; audio thread. Whenever it answers false the record's output
+    // channels hold silence.
+    virtual bool Process(BrevoniProcessData* ioData);
+    virtual bool SetupProcessing(const float* inSampleRate);
+    // With inLegacyInfo the processor is driven as one of before version 2, whatever
+    // it announces.
+    virtual bool Initialize(bool inLegacyInfo);
+    virtual bool Terminate();
+    virtual bool SetState(const void* inData, std::uint64_t inSize);
+    virtual bool GetState(void*& ioBuffer, std::uint64_t* ioSize);
+    virtual bool SetParameter(std::int32_t inId, float inValue);
+    virtual bool GetParameter(std::int32_t inId, float* outValue);
+    virtual bool SetParameterData(std::int32_t inId, const void* inData, std::int32_t* ioSize);
+    virtual bool GetParameterData(std::int32_t inId, void* outData, std::int32_t* ioSize);
+    virtual const ProcessorInfo& GetInfo();
+
+    bool IsInitialized() const { return mInitialized; }
+    const std::string& GetName() const { return mName; }
+    IProcessor* GetProcessor() const { return mProcessor; }
+    const std::map<std::int32_t, ProcessorParamInfo>& GetParamInfos() const { return mParamInfos; }
+    const std::map<std::string, std::int32_t>& GetParamIdsByName() const { return mParamIdsByName; }
+    Rebufferizer& GetRebufferizer() { return mRebufferizer; }
+    // One pointer per feedback channel, for the block record's feedback list.
+    float** GetFeedbackChannels() { return mFeedbackChannels.data(); }
+
+private:
+    static bool ProcessEngineBlockV3(void* inProcessor, BrevoniProcessData* ioEngineBlock);
+    static bool ProcessEngineBlockV4(void* inProcessor, BrevoniProcessData* ioEngineBlock);
+    static void SilenceOutputs(BrevoniProcessData& ioData);
+
+    bool CollectParameterInfos();
+    void CopyInfoFromProcessor(bool inLegacyInfo);
+    void SizeFeedbackBuffers();
+    bool ProcessEngineBlocks(BrevoniProcessData& ioData);
+    bool HasUsableOutputs(const BrevoniProcessData& inData);
+    void SendParameterData(const BrevoniProcessData& inData);
+    void CollectOutputs(BrevoniProcessData& ioData);
+    bool RefuseBlockSize(std::int32_t inBlockSize);
+
+    IProcessor* mProcessor = nullptr;
+    std::mutex mMutex;
+    std::string mName;
+    std::map<std::int32_t, ProcessorParamInfo> mParamInfos;
+    std::map<std::string, std::int32_t> mParamIdsByName;
+    // Read by the audio thread, written by the control thread.
+    std::atomic<bool> mInitialized{false};
+    ProcessorInfo mInfo;
+    Rebufferizer mRebufferizer;
+    std::vector<float> mFeedbackBuffers;
+    std::vector<float*> mFeedbackChannels;
+
+    // The interfaces the processor really implements, found once at Initialize so
+    // that the audio thread never casts; null where it does not.
+    IProcessor_V2* mProcessorV2 = nullptr;
+    IProcessor_V3* mProcessorV3 = nullptr;
+    IProcessor_V4* mProcessorV4 = nullptr;
+};
+} // namespace Brevoni::WrapperLib
