@@ -205,7 +205,8 @@ bool UnpackZipPackage(const fs::path& inPackage, const fs::path& inTarget)
     }
     catch (const std::exception& error)
     {
-        BREVONI_LOG(kChannel, ::Brevoni::CLog::kError, "Failed to unpack " << inPackage.string() << ": " << error.what());
+        BREVONI_LOG(kChannel, ::Brevoni::CLog::kError,
+                    "Failed to unpack " << inPackage.string() << ": " << error.what());
     }
     return false;
 }

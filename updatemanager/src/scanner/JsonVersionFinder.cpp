@@ -13,7 +13,8 @@ const char* const kChannel = "update_manager";
 
 void LogBadFile(const std::filesystem::path& inPath, const std::string& inReason)
 {
-    BREVONI_LOG(kChannel, ::Brevoni::CLog::kWarning, "Bad json syntax in file '" << inPath.string() << "': " << inReason);
+    BREVONI_LOG(kChannel, ::Brevoni::CLog::kWarning,
+                "Bad json syntax in file '" << inPath.string() << "': " << inReason);
 }
 } // namespace
 

@@ -279,8 +279,10 @@ std::string Scanner::GetProductValue(const Tree& inEntry, const Tree* inMacro, c
     const Tree* node = FindInEntryOrMacro(inEntry, inMacro, inKey);
     if (node == nullptr || IsEmptyNode(*node))
         return {};
-    if (const Tree* platformValue = FindChild(*node, mPlatform); platformValue != nullptr && !IsEmptyNode(*platformValue))
-        node = platformValue;
+    if (!mPlatform.empty())
+        if (const Tree* platformValue = FindChild(*node, mPlatform);
+            platformValue != nullptr && !IsEmptyNode(*platformValue))
+            node = platformValue;
     return ExpandProductMacros(ExpandPathMacros(node->data()), inProduct);
 }
 
