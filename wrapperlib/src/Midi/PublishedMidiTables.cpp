@@ -1,5 +1,7 @@
 #include "PublishedMidiTables.h"
 
+#include <thread>
+
 namespace Brevoni::WrapperLib
 {
 // Every access below is sequentially consistent on purpose: a reader counts itself in
@@ -35,6 +37,15 @@ void PublishedMidiTables::Publish(const MidiAssignmentConfig& inController, cons
     // Room for the replaced copy first, so that nothing can fail after the swap.
     mRetired.reserve(mRetired.size() + 1);
     mRetired.emplace_back(mCurrent.exchange(next.release()));
+    // A reader busy at every check would let copies pile up; its lookups are short and
+    // never block, so waiting for a gap between them is brief.
+    if (mRetired.size() >= kMaxRetired)
+    {
+        while (mReaders.load() != 0)
+            std::this_thread::yield();
+        mRetired.clear();
+        return;
+    }
     ReleaseRetired();
 }
 

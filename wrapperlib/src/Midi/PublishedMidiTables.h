@@ -52,11 +52,13 @@ public:
     // Publishing thread only (the message thread).
     void Publish(const MidiAssignmentConfig& inController, const MidiAssignmentConfig& inUser);
     // Frees the replaced copies no reader can still hold; a later call catches those a
-    // reader held this time.
+    // reader held this time. Publishing waits for readers only once copies pile up.
     void ReleaseRetired();
     std::size_t GetRetiredCount() const { return mRetired.size(); }
 
 private:
+    static constexpr std::size_t kMaxRetired = 8;
+
     std::atomic<const Tables*> mCurrent;
     mutable std::atomic<uint32_t> mReaders{0};
     std::vector<std::unique_ptr<const Tables>> mRetired;
