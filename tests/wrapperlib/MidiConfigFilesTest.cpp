@@ -139,15 +139,18 @@ TEST_F(MidiConfigFilesTest, UnreadableAssignmentsAreSkippedOneByOne)
     // The unnamed table is left out.
     EXPECT_EQ(mManager->GetMIDIConfigNames(), (std::vector<std::string>{"Broken", "Empty"}));
     const MidiAssignmentConfig& table = mManager->GetCurrentMIDIConfig(false);
-    EXPECT_EQ(CountBoundCells(table), 3);
+    EXPECT_EQ(CountBoundCells(table), 4);
     EXPECT_TRUE(CellOf(table, 1, 0).HoldsParam(11));
+    // An identifier with bit 31 set, written without a sign.
+    EXPECT_TRUE(CellOf(table, 12, 0).HoldsParam(static_cast<int32_t>(0x80000001u)));
     // Range ends outside 0 ... 1 are held at the nearest end.
     EXPECT_EQ(CellOf(table, 9, 0).mMin, 0);
     EXPECT_EQ(CellOf(table, 9, 0).mMax, 127);
     EXPECT_EQ(CellOf(table, 10, 0).mMin, 127);
     EXPECT_EQ(CellOf(table, 10, 0).mMax, 0);
-    // Controller -1 on channel 1 is no cell of channel 0.
+    // Controller -1 on channel 1 is no cell of channel 0; 2^32 + 6 is no controller 6.
     EXPECT_FALSE(CellOf(table, 129, 0).mAssigned);
+    EXPECT_FALSE(CellOf(table, 6, 0).mAssigned);
     // Marked assigned without a parameter: binds nothing.
     EXPECT_TRUE(CellOf(table, 11, 0).mAssigned);
     EXPECT_FALSE(CellOf(table, 11, 0).HoldsParam());
@@ -156,7 +159,7 @@ TEST_F(MidiConfigFilesTest, UnreadableAssignmentsAreSkippedOneByOne)
          {"GetMidiConfigsFromXmlDocument ]  Can't have both 'param' and 'paramid' attributes.",
           "Can't use a param name in that context. Please use paramid instead.", " Unknown takeover mode : sometimes",
           "controller = -1, channel = 0", "controller = 6, channel = -1", "controller = 130, channel = 0",
-          "controller = 0, channel = 16", "controller = -1, channel = 1"})
+          "controller = 0, channel = 16", "controller = -1, channel = 1", "controller = 2147483647, channel = 0"})
         EXPECT_TRUE(mLog.Contains(line)) << line;
 
     const std::string path = mFolder.Path("saved.prefmidi.xml");

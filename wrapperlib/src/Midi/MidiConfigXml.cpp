@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -40,12 +42,21 @@ std::string ValueOf(const XMLAttribute* inAttribute)
 }
 
 // Plain text-to-number reading: leading digits count, anything else reads as 0.
+// Numbers beyond 32 bits are held at the nearest end rather than wrapped, so that a
+// huge controller number cannot come back as a small one.
 int32_t IntegerAttribute(const XMLNode* inNode, const char* inName, int32_t inDefault)
 {
     const XMLAttribute* attribute = FindAttribute(inNode, inName);
     if (attribute == nullptr)
         return inDefault;
-    return static_cast<int32_t>(std::strtol(ValueOf(attribute).c_str(), nullptr, 10));
+    const long long value = std::strtoll(ValueOf(attribute).c_str(), nullptr, 10);
+    return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
+
+// Identifiers are 32-bit patterns: one with bit 31 set may be written either way.
+int32_t ParamIdText(const std::string& inText)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(std::strtoll(inText.c_str(), nullptr, 10)));
 }
 
 float RealAttribute(const XMLNode* inNode, const char* inName, float inDefault)
@@ -77,7 +88,7 @@ std::optional<int32_t> ParamIdOf(const XMLNode* inNode, const MidiNameResolver& 
         return std::nullopt;
     }
     if (idAttribute != nullptr)
-        return static_cast<int32_t>(std::strtol(ValueOf(idAttribute).c_str(), nullptr, 10));
+        return ParamIdText(ValueOf(idAttribute));
     if (nameAttribute == nullptr)
         return -1;
     if (!inResolver)
