@@ -1,6 +1,7 @@
 #include "processor/OrvelleAudioFilter.h"
 
 #include "processor/ChunksWriter.h"
+#include "processor/kernel/TarsineKernel.h"
 
 namespace Brevoni::Processor
 {
@@ -8,7 +9,7 @@ OrvelleAudioFilter::OrvelleAudioFilter() : BrevoniAudioFilter(kParameterCount) {
 
 std::unique_ptr<tarsine::SoftwareKernel> OrvelleAudioFilter::CreateKernel()
 {
-    return std::make_unique<tarsine::SoftwareKernel>();
+    return std::make_unique<tarsine::TarsineKernel>();
 }
 
 void OrvelleAudioFilter::GetFullState(std::vector<std::uint8_t>& outState) const
