@@ -7,6 +7,17 @@ namespace Brevoni::Processor
 {
 OrvelleAudioFilter::OrvelleAudioFilter() : BrevoniAudioFilter(kParameterCount) {}
 
+OrvelleAudioFilter::~OrvelleAudioFilter() = default;
+
+bool OrvelleAudioFilter::Init()
+{
+    if (!BrevoniAudioFilter::Init())
+        return false;
+    mKernelProgram = std::make_unique<tarsine::OrvelleKernelProgram>(GetKernel(), nullptr);
+    mKernelProgram->Initialise();
+    return true;
+}
+
 std::unique_ptr<tarsine::SoftwareKernel> OrvelleAudioFilter::CreateKernel()
 {
     return std::make_unique<tarsine::TarsineKernel>();
