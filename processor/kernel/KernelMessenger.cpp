@@ -1,7 +1,5 @@
 #include "processor/kernel/KernelMessenger.h"
 
-#include "basictools/platform/ProcessInfo.h"
-
 #include <cstdio>
 #include <thread>
 
@@ -13,11 +11,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::microseconds kRetryPause{200};
 
-std::uint32_t CurrentThread()
-{
-    thread_local const std::uint32_t sThread = Brevoni::Platform::GetCurrentThreadId();
-    return sThread;
-}
+// Thread-local storage of a library loaded at run time may be allocated on a
+// thread's first use; the audio thread's identity must cost nothing.
+static_assert(std::atomic<std::thread::id>::is_always_lock_free);
 } // namespace
 
 KernelMessenger::KernelMessenger() = default;
@@ -47,7 +43,7 @@ int KernelMessenger::ExecuteMessage(const std::uint16_t* inWords, int inCount)
 
 void KernelMessenger::MarkAudioThread()
 {
-    mAudioThread.store(CurrentThread(), std::memory_order_relaxed);
+    mAudioThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
 }
 
 void KernelMessenger::SetPostTimeouts(std::chrono::milliseconds inWaitForRoom, std::chrono::milliseconds inIdle)
@@ -89,7 +85,7 @@ void KernelMessenger::Release()
 
 bool KernelMessenger::IsAudioThread() const
 {
-    return mAudioThread.load(std::memory_order_relaxed) == CurrentThread();
+    return mAudioThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
 }
 
 bool KernelMessenger::ExecuteOldest()

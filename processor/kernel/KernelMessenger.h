@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <thread>
 
 namespace tarsine
 {
@@ -99,7 +100,7 @@ private:
 
     KernelMessageQueue mQueue;
     std::atomic<int> mWorker{kNobody};
-    std::atomic<std::uint32_t> mAudioThread{0};
+    std::atomic<std::thread::id> mAudioThread{};
     std::atomic<std::uint64_t> mBlocksStarted{0};
     // Dropped where no line may be written; reported by the next other poster.
     std::atomic<std::uint32_t> mAudioThreadDrops{0};

@@ -4,8 +4,8 @@
 #include "processor/kernel/ProgramNoteHandler.h"
 #include "processor/kernel/SoftwareKernelListener.h"
 #include "processor/modules/ModuleConnection.h"
-#include "processor/modules/MultiSetupModule.h"
 #include "processor/modules/ModulePositionTable.h"
+#include "processor/modules/MultiSetupModule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -342,7 +342,9 @@ int SoftwareKernel::EditConnections(const Command& inCommand)
     ModuleConnection record;
     switch (inCommand.GetOpcode())
     {
-        case kSetConnectionAmount: program->SetConnectionAmount(index, static_cast<std::int16_t>(inCommand[2])); return 0;
+        case kSetConnectionAmount:
+            program->SetConnectionAmount(index, static_cast<std::int16_t>(inCommand[2]));
+            return 0;
         case kSetConnectionShape: program->SetConnectionShape(index, inCommand[2]); return 0;
         case kInsertConnection:
             return inCommand.ReadConnection(2, record) ? program->InsertConnection(index, record) : -1;

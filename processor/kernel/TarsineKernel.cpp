@@ -25,7 +25,9 @@ void TarsineKernel::LoadGlobalModuleBlock(int inPosition, int inWordCount, const
     record->mPosition = static_cast<std::uint8_t>(inPosition);
     switch (inPosition)
     {
-        case kGlobalSwitchPosition: ModuleTypeTable::Init(GateModule::kModuleType, inWords, inWordCount, record, &mContext); break;
+        case kGlobalSwitchPosition:
+            ModuleTypeTable::Init(GateModule::kModuleType, inWords, inWordCount, record, &mContext);
+            break;
         case kMultiSetupPosition:
             ModuleTypeTable::Init(MultiSetupModule::kModuleType, inWords, inWordCount, record, &mContext);
             ApplyKeyRanges(*record);

@@ -27,7 +27,10 @@ enum ModuleType
 class PositionList
 {
 public:
-    void Append(int inPosition) { mPositions[static_cast<std::size_t>(mCount++)] = static_cast<std::uint8_t>(inPosition); }
+    void Append(int inPosition)
+    {
+        mPositions[static_cast<std::size_t>(mCount++)] = static_cast<std::uint8_t>(inPosition);
+    }
     const std::uint8_t* begin() const { return mPositions.data(); }
     const std::uint8_t* end() const { return mPositions.data() + mCount; }
     int GetCount() const { return mCount; }

@@ -44,10 +44,15 @@ void DefaultModuleBlocks::WriteDefaultModuleBlock(int inModuleType, int inInstan
                                                   std::uint16_t* outWords, int inLength)
 {
     if (inModuleType == kSequencerType)
-        return WriteSequencerDefaultBlock(inInstance, inGroup, outWords, inLength);
+    {
+        WriteSequencerDefaultBlock(inInstance, inGroup, outWords, inLength);
+        return;
+    }
     if (inModuleType == MultiSetupModule::kModuleType)
-        return WriteMultiSetupDefaultBlock(inInstance, inGroup, outWords, inLength);
-
+    {
+        WriteMultiSetupDefaultBlock(inInstance, inGroup, outWords, inLength);
+        return;
+    }
     WriteHeader(inModuleType, inInstance, inGroup, outWords, inLength);
     for (const DefaultWord& entry : kTypeDefaults)
     {

@@ -322,7 +322,8 @@ TEST(ConnectionManager, ListInBlocksIsTakenOverOnlyAfterItsLastBlock)
 
 TEST(ConnectionManager, UnreadableRecordsAreSkippedAndTheRestLoads)
 {
-    std::vector<std::uint16_t> block = ListBlock(0, true, {Wire(kGate, kEnvelope1), Wire(kLfo, kFade), Wire(kOscillator1, kMixer)});
+    std::vector<std::uint16_t> block =
+        ListBlock(0, true, {Wire(kGate, kEnvelope1), Wire(kLfo, kFade), Wire(kOscillator1, kMixer)});
     block[5 + 8 + 1] = 0x0005; // the second record's source does not exist
 
     List list;

@@ -281,7 +281,8 @@ TEST_F(KernelMessages, PressureReachesProgramsOnTheirChannel)
 TEST_F(KernelMessages, PitchBendSpansMinusOneToOne)
 {
     auto bend = [this](int inProgramNumber, int inBend) {
-        Execute({CommandWord(inProgramNumber, kSetProgramPitch), static_cast<std::uint16_t>((inBend - 8192) * 2 + 16384)});
+        const auto value = static_cast<std::uint16_t>((inBend - 8192) * 2 + 16384);
+        Execute({CommandWord(inProgramNumber, kSetProgramPitch), value});
     };
     bend(1, 0);
     bend(2, 8192);
