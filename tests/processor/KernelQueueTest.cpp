@@ -22,7 +22,8 @@ struct Executed
     std::thread::id mThread;
 };
 
-// Records what it is asked to execute instead of interpreting it.
+// Records what it is asked to execute instead of interpreting it; a poster
+// other than the test's thread can be held inside until released.
 class RecordingKernel : public TarsineKernel
 {
 public:
@@ -32,11 +33,23 @@ public:
         return mExecuted;
     }
 
+    std::atomic<bool> mHoldPosters{false};
+    std::atomic<bool> mPosterInside{false};
+    std::thread::id mTestThread = std::this_thread::get_id();
+
 protected:
     int InterpretMessage(const std::uint16_t* inWords, int inCount) override
     {
-        const std::lock_guard lock(mMutex);
-        mExecuted.push_back({inWords[0], inCount > 1 ? inWords[1] : -1, std::this_thread::get_id()});
+        {
+            const std::lock_guard lock(mMutex);
+            mExecuted.push_back({inWords[0], inCount > 1 ? inWords[1] : -1, std::this_thread::get_id()});
+        }
+        if (std::this_thread::get_id() != mTestThread)
+        {
+            mPosterInside = true;
+            while (mHoldPosters.load())
+                std::this_thread::yield();
+        }
         return 0;
     }
 
@@ -172,4 +185,29 @@ TEST_F(KernelQueue, OnceBlocksStopAPosterMakesRoomItself)
     ASSERT_EQ(executed.size(), 1u);
     EXPECT_EQ(executed[0].mSequence, 0);
     EXPECT_EQ(executed[0].mThread, posterThread);
+}
+
+TEST_F(KernelQueue, ABlockThatFindsAPosterInsideTheKernelStaysSilentAndLeavesItAlone)
+{
+    mKernel->SetTestTone(true);
+    Post(1, 0, 255);
+    mKernel->mHoldPosters = true;
+    std::thread poster([this] { Post(2, 0, 1); });
+    while (!mKernel->mPosterInside.load())
+        std::this_thread::yield();
+
+    std::vector<float> left(32, 1.0f);
+    std::vector<float> right(32, 1.0f);
+    float* channels[2] = {left.data(), right.data()};
+    mKernel->Process(2, channels, 32);
+    mKernel->HandleMidiEvent(0x90, 60, 100);
+    EXPECT_EQ(left, std::vector<float>(32, 0.0f));
+    EXPECT_EQ(right, std::vector<float>(32, 0.0f));
+    EXPECT_EQ(mKernel->TakeExecuted().size(), 1u);
+
+    mKernel->mHoldPosters = false;
+    poster.join();
+    mKernel->Process(2, channels, 32);
+    EXPECT_NE(left, std::vector<float>(32, 0.0f));
+    EXPECT_EQ(mKernel->TakeExecuted().size(), 256u);
 }
