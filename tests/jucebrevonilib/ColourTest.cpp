@@ -1,6 +1,6 @@
 #include "AColour.h"
 #include "GuiTestSupport.h"
-#include "TestSupport.h"
+#include "common/DescriptionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,13 @@
 using namespace Brevoni;
 using namespace Brevoni::JuceBrevoniLib;
 using Brevoni::UIBuildContext;
-using JuceBrevoniLibTests::FixtureDocument;
-using JuceBrevoniLibTests::LogCapture;
-using JuceBrevoniLibTests::MessageOf;
+using TestSupport::FixtureDocument;
+using TestSupport::LogCapture;
+using TestSupport::MessageOf;
 
 namespace
 {
-class Colours : public JuceBrevoniLibTests::InterfaceTest
+class Colours : public TestSupport::InterfaceTest
 {
 protected:
     Colours()

@@ -1,7 +1,7 @@
 #include "AFont.h"
 #include "ALookAndFeel.h"
 #include "GuiTestSupport.h"
-#include "TestSupport.h"
+#include "common/DescriptionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,13 @@
 
 using namespace Brevoni;
 using namespace Brevoni::JuceBrevoniLib;
-using JuceBrevoniLibTests::LogCapture;
-using JuceBrevoniLibTests::MessageOf;
-using JuceBrevoniLibTests::ScratchFolder;
+using TestSupport::LogCapture;
+using TestSupport::MessageOf;
+using TestSupport::ScratchFolder;
 
 namespace
 {
-class Fonts : public JuceBrevoniLibTests::InterfaceTest
+class Fonts : public TestSupport::InterfaceTest
 {
 protected:
     static bool HasGlyph(const juce::Font& inFont, juce::juce_wchar inCodePoint)

@@ -15,7 +15,7 @@
 #include <fstream>
 #include <string>
 
-namespace JuceBrevoniLibTests
+namespace TestSupport
 {
 // A folder of its own for the running test, emptied first and removed afterwards.
 class ScratchFolder
@@ -97,4 +97,4 @@ protected:
         return juce::Image(juce::Image::ARGB, inWidth, inHeight, true);
     }
 };
-} // namespace JuceBrevoniLibTests
+} // namespace TestSupport

@@ -1,6 +1,6 @@
 #include "BrevoniImageManager.h"
 #include "GuiTestSupport.h"
-#include "TestSupport.h"
+#include "common/DescriptionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 
 using namespace Brevoni;
 using namespace Brevoni::JuceBrevoniLib;
-using JuceBrevoniLibTests::LogCapture;
-using JuceBrevoniLibTests::MessageOf;
-using JuceBrevoniLibTests::ScratchFolder;
+using TestSupport::LogCapture;
+using TestSupport::MessageOf;
+using TestSupport::ScratchFolder;
 
 namespace
 {
-class ImageManager : public JuceBrevoniLibTests::InterfaceTest
+class ImageManager : public TestSupport::InterfaceTest
 {
 protected:
     ImageManager()

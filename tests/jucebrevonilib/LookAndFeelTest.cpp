@@ -1,7 +1,7 @@
 #include "AColour.h"
 #include "ALookAndFeel.h"
 #include "GuiTestSupport.h"
-#include "TestSupport.h"
+#include "common/DescriptionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,13 @@
 using namespace Brevoni;
 using namespace Brevoni::JuceBrevoniLib;
 using Brevoni::UIBuildContext;
-using JuceBrevoniLibTests::FixtureDocument;
-using JuceBrevoniLibTests::LogCapture;
-using JuceBrevoniLibTests::MessageOf;
+using TestSupport::FixtureDocument;
+using TestSupport::LogCapture;
+using TestSupport::MessageOf;
 
 namespace
 {
-class LookAndFeel : public JuceBrevoniLibTests::InterfaceTest
+class LookAndFeel : public TestSupport::InterfaceTest
 {
 protected:
     LookAndFeel() { mContext.mColourConstants = {{"BRAND", 0xFF123456u}}; }
@@ -249,7 +249,7 @@ TEST_F(LookAndFeel, TheCloseButtonShowsThePredefinedImages)
     EXPECT_TRUE(imageButton->getDownImage().isValid());
 
     // Without the images the button is still made.
-    JuceBrevoniLibTests::ScratchFolder empty;
+    TestSupport::ScratchFolder empty;
     BrevoniImageManager::DestroyInstance();
     UseResources(empty.Folder());
     close.reset(mLookAndFeel->createDocumentWindowButton(juce::DocumentWindow::closeButton));

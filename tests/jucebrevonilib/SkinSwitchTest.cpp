@@ -3,7 +3,7 @@
 #include "GuiTestSupport.h"
 #include "JuceGuiLifetime.h"
 #include "SkinSwitch.h"
-#include "TestSupport.h"
+#include "common/DescriptionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 
 using namespace Brevoni;
 using namespace Brevoni::JuceBrevoniLib;
-using JuceBrevoniLibTests::LogCapture;
+using TestSupport::LogCapture;
 
 namespace
 {
-class SkinSwitching : public JuceBrevoniLibTests::InterfaceTest
+class SkinSwitching : public TestSupport::InterfaceTest
 {
 protected:
     SkinSwitching()

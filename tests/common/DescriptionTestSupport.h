@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace DescriptionTests
+namespace TestSupport
 {
 // Collects the lines the logger writes while it lives, split into their fields.
 class LogCapture : public Brevoni::CLog::Output
@@ -75,13 +75,13 @@ private:
     }
 };
 
-// A fixture file of tests/basictools/fixtures/description, kept parsed for the test's lifetime.
+// A fixture file under the test room's fixtures folder, kept parsed for the test's lifetime.
 class FixtureDocument
 {
 public:
     explicit FixtureDocument(const std::string& inName)
     {
-        const std::string path = std::string(TARSINE_TEST_SOURCE_DIR) + "/fixtures/description/" + inName;
+        const std::string path = std::string(TARSINE_TEST_SOURCE_DIR) + "/fixtures/" + inName;
         mRoot = Brevoni::ParseXMLFileAndGetRootNode(path, mDocument, mText, false);
     }
 
@@ -114,4 +114,4 @@ inline std::string MessageOf(const std::exception& inError)
     const std::size_t location = text.rfind('(');
     return location == std::string::npos ? text : text.substr(0, location);
 }
-} // namespace DescriptionTests
+} // namespace TestSupport
