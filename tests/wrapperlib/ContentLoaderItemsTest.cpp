@@ -70,17 +70,20 @@ TEST_F(ContentLoaderItems, ItemsWithoutValueAfterOneWithAValue)
     EXPECT_FALSE(mAutomatic);
 
     mLog.Clear();
-    EXPECT_THAT(Read(R"(<param><item text="X" processorvalue="10"/><item text="Y" processorvalue="20"/><item text="Z"/></param>)",
-                     false)
-                    .mItemProcessorValues,
-                ElementsAre(10, 20, 2));
+    EXPECT_THAT(
+        Read(
+            R"(<param><item text="X" processorvalue="10"/><item text="Y" processorvalue="20"/><item text="Z"/></param>)",
+            false)
+            .mItemProcessorValues,
+        ElementsAre(10, 20, 2));
     EXPECT_TRUE(mLog.Contains(std::string(104, ' ') + "If you prefer to have automatic values"));
 }
 
 TEST_F(ContentLoaderItems, ProcessorValuesMustBeWholeNumbers)
 {
-    EXPECT_THAT(ErrorReading(R"(<param><item text="X" processorvalue="2.5"/></param>)"),
-                StartsWith("P uses a non int discrete value, the items should be mapped to int values for the processor"));
+    EXPECT_THAT(
+        ErrorReading(R"(<param><item text="X" processorvalue="2.5"/></param>)"),
+        StartsWith("P uses a non int discrete value, the items should be mapped to int values for the processor"));
     EXPECT_THAT(Read(R"(<param><item text="X" processorvalue="3.0"/></param>)").mItemProcessorValues, ElementsAre(3));
 }
 
@@ -104,7 +107,8 @@ TEST_F(ContentLoaderItems, RangesWithACount)
 
 TEST_F(ContentLoaderItems, ANegativeCountIsRefusedBeforeAnyItemIsMade)
 {
-    EXPECT_THAT(ErrorReading(R"(<param><item from="0" nb="0-5"/></param>)"), StartsWith("P: 'nb' must not be negative: -5"));
+    EXPECT_THAT(ErrorReading(R"(<param><item from="0" nb="0-5"/></param>)"),
+                StartsWith("P: 'nb' must not be negative: -5"));
 }
 
 TEST_F(ContentLoaderItems, RangeAttributesAreChecked)
@@ -136,7 +140,8 @@ TEST_F(ContentLoaderItems, DefaultItem)
 TEST_F(ContentLoaderItems, ItemTextsHaveALimit)
 {
     EXPECT_NO_THROW(Read("<param><item text=\"" + std::string(256, 'x') + "\"/></param>"));
-    EXPECT_THAT(ErrorReading("<param><item text=\"" + std::string(257, 'x') + "\"/></param>"), StartsWith("Item too long "));
+    EXPECT_THAT(ErrorReading("<param><item text=\"" + std::string(257, 'x') + "\"/></param>"),
+                StartsWith("Item too long "));
     EXPECT_THAT(ErrorReading("<param><item/></param>"), StartsWith("Attribute (text) required not defined"));
 }
 
@@ -146,12 +151,14 @@ TEST_F(ContentLoaderItems, AutomaticListsContinueTheNumbering)
     const ParamDescriptor descriptor = Read(R"(<param><item text="first"/><item_list name="L"/></param>)");
     EXPECT_THAT(descriptor.mItemNames, ElementsAre("first", "x", "y", "z"));
     EXPECT_THAT(descriptor.mItemProcessorValues, ElementsAre(0, 1, 2, 3));
-    EXPECT_THAT(ErrorReading(R"(<param><item_list name="Absent"/></param>)"), StartsWith("Item List Absent not existing"));
+    EXPECT_THAT(ErrorReading(R"(<param><item_list name="Absent"/></param>)"),
+                StartsWith("Item List Absent not existing"));
 }
 
 TEST_F(ContentLoaderItems, ListsWithStatedValuesMustStandAlone)
 {
-    AddList(R"(<item_list name="V"><item text="x" processorvalue="5"/><item text="y" processorvalue="9"/></item_list>)");
+    AddList(
+        R"(<item_list name="V"><item text="x" processorvalue="5"/><item text="y" processorvalue="9"/></item_list>)");
     EXPECT_THAT(Read(R"(<param><item_list name="V"/></param>)").mItemProcessorValues, ElementsAre(5, 9));
     EXPECT_FALSE(mAutomatic);
     EXPECT_THAT(ErrorReading(R"(<param><item text="a"/><item_list name="V"/></param>)"),
@@ -168,7 +175,8 @@ TEST_F(ContentLoaderItems, VersionedListsReplaceTheItems)
     ASSERT_EQ(descriptor.mVersionedEntries.size(), 2u);
     EXPECT_THAT(descriptor.mVersionedEntries[0].mItemNames, ElementsAre("a", "b"));
 
-    EXPECT_THAT(ErrorReading(R"(<param><item_list name="New" version="2.0.0"/><item_list name="Old" version="1.5.0"/></param>)"),
+    EXPECT_THAT(ErrorReading(
+                    R"(<param><item_list name="New" version="2.0.0"/><item_list name="Old" version="1.5.0"/></param>)"),
                 StartsWith("Versionned item lists must be ordered by version number"));
     EXPECT_THAT(ErrorReading(R"(<param><item text="z"/><item_list name="Old" version="1.0.0"/></param>)"),
                 StartsWith("P: can't have versionned item_list and normal items in the same param."));
@@ -179,10 +187,17 @@ TEST_F(ContentLoaderItems, VersionedListsReplaceTheItems)
 
 TEST_F(ContentLoaderItems, TopLevelListsMayUseEarlierListsButNoVersions)
 {
-    AddList(R"(<item_list name="A"><item text="a"/></item_list><item_list name="B"><item_list name="A"/><item text="b"/></item_list>)");
+    AddList(
+        R"(<item_list name="A"><item text="a"/></item_list><item_list name="B"><item_list name="A"/><item text="b"/></item_list>)");
     EXPECT_THAT(mTables.itemLists.at("B").mItemNames, ElementsAre("a", "b"));
     EXPECT_TRUE(mTables.itemLists.at("B").mAutomaticValues);
-    EXPECT_THAT(ErrorOf([&] { AddList(R"(<item_list name="A"><item text="a"/></item_list><item_list name="C"><item_list name="A" version="1.0.0"/></item_list>)"); }),
-                StartsWith("C: can't have versionned item_list inside another item_list."));
+    EXPECT_THAT(
+        ErrorOf(
+            [&]
+            {
+                AddList(
+                    R"(<item_list name="A"><item text="a"/></item_list><item_list name="C"><item_list name="A" version="1.0.0"/></item_list>)");
+            }),
+        StartsWith("C: can't have versionned item_list inside another item_list."));
 }
 } // namespace Brevoni::WrapperLib::Testing

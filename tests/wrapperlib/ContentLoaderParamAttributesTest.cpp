@@ -17,7 +17,10 @@ namespace
 class ContentLoaderParamAttributes : public DescriptionTest
 {
 protected:
-    ContentLoaderParamAttributes() { ProcessorDescriptors::GetInstance()->AddDescriptor("x64/libengine.so", "main", true); }
+    ContentLoaderParamAttributes()
+    {
+        ProcessorDescriptors::GetInstance()->AddDescriptor("x64/libengine.so", "main", true);
+    }
 
     ParamDescriptor Read(const std::string& inXml, bool inIsVst = true, const ContentLoader::ParamPaths& inPaths = {})
     {
@@ -90,11 +93,13 @@ TEST_F(ContentLoaderParamAttributes, ProcessorBindingAttributes)
     const ParamDescriptor kept = Read(R"(<param name="A" processor_paramname="DONT_TRANSMIT_TO_ENGINE"/>)", false);
     EXPECT_FALSE(kept.mSendToEngine);
     EXPECT_TRUE(kept.mStorageFlags.test(Flag::kTransmittedToProcessor));
-    EXPECT_THAT(ErrorReading(R"(<param name="A" processor_paramname="DONT_TRANSMIT_TO_ENGINE" datasize="4" variablesize="1"/>)",
-                             false),
-                StartsWith("A: variablesize param MUST have transmittedtoprocessor=\"0\""));
+    EXPECT_THAT(
+        ErrorReading(R"(<param name="A" processor_paramname="DONT_TRANSMIT_TO_ENGINE" datasize="4" variablesize="1"/>)",
+                     false),
+        StartsWith("A: variablesize param MUST have transmittedtoprocessor=\"0\""));
 
-    const ParamDescriptor local = Read(R"(<param name="A" transmittedtoprocessor="0" datasize="4" variablesize="1"/>)", false);
+    const ParamDescriptor local =
+        Read(R"(<param name="A" transmittedtoprocessor="0" datasize="4" variablesize="1"/>)", false);
     EXPECT_FALSE(local.mSendToEngine);
     EXPECT_FALSE(local.mStorageFlags.test(Flag::kTransmittedToProcessor));
     EXPECT_TRUE(local.mStorageFlags.test(Flag::kVariableSizeData));
@@ -102,11 +107,14 @@ TEST_F(ContentLoaderParamAttributes, ProcessorBindingAttributes)
 
     EXPECT_EQ(Read(R"(<param name="Level" processor_paramname="Lev"/>)", true, BlockPaths(true)).mProcessorParamName,
               "Osc1_Lev");
-    EXPECT_THAT(ErrorReading(R"(<param name="A" processor_instance="other"/>)"), StartsWith("Processor name not defined other"));
-    EXPECT_THAT(ErrorOf([&] {
-                    const ParsedElement element(R"(<param name="A"/>)");
-                    ContentLoader::ReadParamAttributes(element.Get(), mTables, true, {}, "");
-                }),
+    EXPECT_THAT(ErrorReading(R"(<param name="A" processor_instance="other"/>)"),
+                StartsWith("Processor name not defined other"));
+    EXPECT_THAT(ErrorOf(
+                    [&]
+                    {
+                        const ParsedElement element(R"(<param name="A"/>)");
+                        ContentLoader::ReadParamAttributes(element.Get(), mTables, true, {}, "");
+                    }),
                 StartsWith("Attribute (processor_instance) required not defined"));
 }
 
@@ -119,14 +127,16 @@ TEST_F(ContentLoaderParamAttributes, DataParameters)
                 StartsWith("D: When using datainitval, the datasize should be a multiple of 4"));
     EXPECT_THAT(ErrorReading(R"(<param name="D" datasize="4" datainitval="256" datainittype="byte"/>)", false),
                 StartsWith("D: byte datainitval must be between 0 and 255."));
-    const ParamDescriptor bytes = Read(R"(<param name="D" datasize="4" datainitval="255" datainittype="byte"/>)", false);
+    const ParamDescriptor bytes =
+        Read(R"(<param name="D" datasize="4" datainitval="255" datainittype="byte"/>)", false);
     const void* data = nullptr;
     int32_t size = 0;
     bytes.mDefaultValue.GetData(data, size);
     int32_t asInteger = 0;
     std::memcpy(&asInteger, data, sizeof(asInteger));
     EXPECT_EQ(asInteger, -1);
-    EXPECT_THAT(ErrorReading(R"(<param name="D" datasize="4"/>)", true), StartsWith("Param Data not allowed in vst params D"));
+    EXPECT_THAT(ErrorReading(R"(<param name="D" datasize="4"/>)", true),
+                StartsWith("Param Data not allowed in vst params D"));
 }
 
 TEST_F(ContentLoaderParamAttributes, ANegativeDataSizeIsRefusedBeforeAnythingIsMade)
@@ -178,7 +188,8 @@ TEST_F(ContentLoaderParamAttributes, MappablePresenceReadsTheMappingPageAttribut
     EXPECT_EQ(off.mMappedSlot, 2);
     EXPECT_FALSE(off.mMapAssignable);
     EXPECT_TRUE(Read(R"(<param name="K" mappable="1" mapping_param="M"/>)").mMapAssignable);
-    EXPECT_THAT(ErrorReading(R"(<param name="K" mappable="0"/>)"), StartsWith("Attribute (mapping_param) required not defined"));
+    EXPECT_THAT(ErrorReading(R"(<param name="K" mappable="0"/>)"),
+                StartsWith("Attribute (mapping_param) required not defined"));
     EXPECT_EQ(Read(R"(<param name="K" singleid="IDX_Osc" />)", true, BlockPaths(true)).mSingleId, 0);
 }
 
@@ -191,8 +202,9 @@ TEST_F(ContentLoaderParamAttributes, MappingRoles)
                 StartsWith("Param M can't have is_mapping_param and is_mapping_amount_param at the same time."));
     EXPECT_THAT(ErrorReading(R"(<param name="M" is_mapping_amount_param="1" is_macro_name_param="1"/>)", false),
                 StartsWith("Param M can't have is_macro_name_param and is_mapping_param or is_mapping_amount_param"));
-    EXPECT_THAT(ErrorReading(R"(<param name="M" is_macro_name_param="1"/>)", false),
-                StartsWith("Parameter with is_macro_name_param must be a data parameter. (requires attribute datasize)"));
+    EXPECT_THAT(
+        ErrorReading(R"(<param name="M" is_macro_name_param="1"/>)", false),
+        StartsWith("Parameter with is_macro_name_param must be a data parameter. (requires attribute datasize)"));
     EXPECT_TRUE(Read(R"(<param name="M" datasize="16" is_macro_name_param="1"/>)", false).mIsMacroNameParam);
 }
 
@@ -220,7 +232,8 @@ TEST_F(ContentLoaderParamAttributes, VstFlagAttributesAreExclusiveAndChecked)
     };
     for (const auto& failure : failures)
         EXPECT_THAT(ErrorReading(failure.mXml), StartsWith(failure.mMessage)) << failure.mXml;
-    EXPECT_THAT(ErrorReading(R"(<param name="A" bypass="1"/>)", false), StartsWith("Internal parameter A can't have vst flags."));
+    EXPECT_THAT(ErrorReading(R"(<param name="A" bypass="1"/>)", false),
+                StartsWith("Internal parameter A can't have vst flags."));
     EXPECT_EQ(Read(R"(<param name="A"/>)", false).mVstFlags, 0);
 }
 
@@ -242,7 +255,8 @@ TEST_F(ContentLoaderParamAttributes, StorageAttributes)
     EXPECT_FALSE(preference.mStorageFlags.test(Flag::kSavedInHostState));
     EXPECT_FALSE(preference.mStorageFlags.test(Flag::kSavedInPreset));
 
-    const ParamDescriptor loadFlags = Read(R"(<param name="A" ignoreonload="1" resetonload="1" hide-on-mono="1" stream="7"/>)");
+    const ParamDescriptor loadFlags =
+        Read(R"(<param name="A" ignoreonload="1" resetonload="1" hide-on-mono="1" stream="7"/>)");
     EXPECT_TRUE(loadFlags.mStorageFlags.test(Flag::kIgnoredOnPresetLoad));
     EXPECT_TRUE(loadFlags.mStorageFlags.test(Flag::kResetOnPresetLoad));
     EXPECT_TRUE(loadFlags.mStorageFlags.test(Flag::kHiddenInMono));
@@ -287,7 +301,8 @@ TEST_F(ContentLoaderParamAttributes, MappingAttributes)
     EXPECT_EQ(absolute.mMapping.GetMin(), 0.0f);
     EXPECT_EQ(absolute.mMapping.GetMax(), 0.0f);
 
-    const ParamDescriptor onlyFine = Read(R"(<param name="A" mapping-min="0" mapping-max="2" mapping-precision-finetune="4"/>)");
+    const ParamDescriptor onlyFine =
+        Read(R"(<param name="A" mapping-min="0" mapping-max="2" mapping-precision-finetune="4"/>)");
     EXPECT_EQ(onlyFine.mMapping.GetPrecision(), -1);
     EXPECT_EQ(onlyFine.mMapping.GetFineTunePrecision(), -1);
     const ParamDescriptor precise = Read(R"(<param name="A" mapping-min="0" mapping-max="2" mapping-precision="3"/>)");
@@ -296,7 +311,8 @@ TEST_F(ContentLoaderParamAttributes, MappingAttributes)
 
     EXPECT_THAT(ErrorReading(R"(<param name="A" mapping="linear" mapping-max="2"/>)"),
                 StartsWith("A: Attribute (mapping-min) required not defined"));
-    EXPECT_THAT(ErrorReading(R"(<param name="A" mapping="Nonsense"/>)"), StartsWith("Potard Mapping not found Nonsense"));
+    EXPECT_THAT(ErrorReading(R"(<param name="A" mapping="Nonsense"/>)"),
+                StartsWith("Potard Mapping not found Nonsense"));
 }
 
 TEST_F(ContentLoaderParamAttributes, VersionedMappingsAreOrdered)
@@ -311,8 +327,10 @@ TEST_F(ContentLoaderParamAttributes, VersionedMappingsAreOrdered)
     EXPECT_THAT(ErrorReading(R"(<param name="A"><mapping version="1.10.0" mapping-min="0" mapping-max="1"/>)"
                              R"(<mapping version="1.2" mapping-min="0" mapping-max="1"/></param>)"),
                 StartsWith("Versionned mappings must be ordered by version number"));
-    EXPECT_THAT(ErrorReading(R"(<param name="A" mapping-min="0" mapping-max="1"><mapping version="1.0.0" mapping-min="0" mapping-max="1"/></param>)"),
-                StartsWith("A: can't have <mapping> child node if the param already has mapping attributes"));
+    EXPECT_THAT(
+        ErrorReading(
+            R"(<param name="A" mapping-min="0" mapping-max="1"><mapping version="1.0.0" mapping-min="0" mapping-max="1"/></param>)"),
+        StartsWith("A: can't have <mapping> child node if the param already has mapping attributes"));
     EXPECT_THAT(ErrorReading(R"(<param name="A"><mapping mapping-min="0" mapping-max="1"/></param>)"),
                 StartsWith("A: Attribute (version) required not defined"));
     EXPECT_THAT(ErrorReading(R"(<param name="A"><mapping version="1.0.0"/></param>)"),

@@ -91,7 +91,8 @@ TEST_F(ContentLoaderParamLists, BlockProcessorNamesFollowTheirInstances)
 {
     LoadVst("<block name=\"Osc\" nbblock=\"2\" block_procname=\"VCO\"><param name=\"L\" processor_paramname=\"Lev\"/>"
             "</block>"
-            "<block name=\"Flt\" nbblock=\"1\" block_procname_no_prefix=\"1\"><param name=\"C\" processor_paramname=\"Cut\"/>"
+            "<block name=\"Flt\" nbblock=\"1\" block_procname_no_prefix=\"1\"><param name=\"C\" "
+            "processor_paramname=\"Cut\"/>"
             "</block>"
             "<block name=\"Amp\" nbblock=\"1\"><param name=\"G\" processor_paramname=\"Gain\"/></block>",
             4);
@@ -195,9 +196,9 @@ TEST_F(ContentLoaderParamLists, IncludedFilesAddTheirParametersWithoutPrefix)
 TEST_F(ContentLoaderParamLists, IncludedParametersDoNotMoveTheCheckedPosition)
 {
     WriteFile("two.xml", "<rootnode><param name=\"I1\"/><param name=\"I2\"/></rootnode>");
-    EXPECT_THAT(LoadVst("<param name=\"A\"/><xmlfile_parameters filename=\"two.xml\"/><param name=\"B\" paramid=\"1\"/>",
-                        4),
-                ElementsAre("A", "I1", "I2", "B"));
+    EXPECT_THAT(
+        LoadVst("<param name=\"A\"/><xmlfile_parameters filename=\"two.xml\"/><param name=\"B\" paramid=\"1\"/>", 4),
+        ElementsAre("A", "I1", "I2", "B"));
 }
 
 TEST_F(ContentLoaderParamLists, AMissingIncludedFileFailsTheLoadWithAWarning)
@@ -205,9 +206,11 @@ TEST_F(ContentLoaderParamLists, AMissingIncludedFileFailsTheLoadWithAWarning)
     Description description;
     description.mVst = "<param name=\"A\"/><xmlfile_parameters filename=\"absent.xml\"/>";
     ExpectFailure(description, "[XML] Included parameter file not found: absent.xml");
-    EXPECT_TRUE(std::any_of(mLog.GetLines().begin(), mLog.GetLines().end(), [](const std::string& inLine) {
-        return inLine.find("warning") != std::string::npos && inLine.find("absent.xml") != std::string::npos;
-    }));
+    EXPECT_TRUE(std::any_of(mLog.GetLines().begin(), mLog.GetLines().end(),
+                            [](const std::string& inLine) {
+                                return inLine.find("warning") != std::string::npos &&
+                                       inLine.find("absent.xml") != std::string::npos;
+                            }));
 
     description.mVst = "<xmlfile_parameters/>";
     ExpectFailure(description, "Attribute (filename) required not defined");

@@ -154,9 +154,8 @@ TEST_F(ContentLoaderReservedParams, AMisnamedMandatoryParameterIsReportedOnce)
                   "[XML] Internal Params Mandatory (2147483650) shoud be CurrentParamIdSelectedForMidiCCAssignment but "
                   "is Selected");
     EXPECT_EQ(std::count_if(mLog.GetLines().begin(), mLog.GetLines().end(),
-                            [](const std::string& inLine) {
-                                return inLine.find("[XML] Internal Params Mandatory (") != std::string::npos;
-                            }),
+                            [](const std::string& inLine)
+                            { return inLine.find("[XML] Internal Params Mandatory (") != std::string::npos; }),
               1);
     EXPECT_TRUE(Named("MIDI Channel").mStorageFlags.test(Flag::kTransmittedToProcessor)) << "later steps still ran";
 }
@@ -164,8 +163,8 @@ TEST_F(ContentLoaderReservedParams, AMisnamedMandatoryParameterIsReportedOnce)
 TEST_F(ContentLoaderReservedParams, EveryMandatoryParameterMustBeDeclared)
 {
     Description description;
-    description.mMandatory = ReplaceAllOccurrences(MandatoryInternals(),
-                                                   "<param name=\"CPU\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\"/>", "");
+    description.mMandatory = ReplaceAllOccurrences(
+        MandatoryInternals(), "<param name=\"CPU\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\"/>", "");
     ExpectFailure(description, "[XML] Internal Params Mandatory (2147483653) shoud be CPU but is __Mapped__0");
 
     InstrumentParamDescArray::GetInstance()->EnsureInstrumentCount(2);
@@ -183,8 +182,8 @@ TEST_F(ContentLoaderReservedParams, KeyboardNotesAreOneBlockOf128TransmittedPara
     description.mInternal = Params("KeyboardNote", 127, kOffEngine) + "<param name=\"Other\" " + kOffEngine + "/>";
     ExpectFailure(description, "[XML] One parameter KeyboardNote is defined - 128 need to be defined");
 
-    description.mInternal = Params("KeyboardNote", 127, kOffEngine) +
-                            "<param name=\"KeyboardNote128\" transmittedtoprocessor=\"0\"/>";
+    description.mInternal =
+        Params("KeyboardNote", 127, kOffEngine) + "<param name=\"KeyboardNote128\" transmittedtoprocessor=\"0\"/>";
     ExpectFailure(description, "[XML] Internal Params KeyboardNote128 shoud be transmitted to the processor");
 }
 

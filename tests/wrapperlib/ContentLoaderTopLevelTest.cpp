@@ -14,7 +14,8 @@ protected:
     {
         Description description;
         description.mTop = "<constants>" + inConstants + "</constants>";
-        description.mInternal = "<param name=\"Probe\" transmittedtoprocessor=\"0\" datasize=\"" + inExpression + "\"/>";
+        description.mInternal =
+            "<param name=\"Probe\" transmittedtoprocessor=\"0\" datasize=\"" + inExpression + "\"/>";
         if (Load(description) != ContentLoader::kReadOk)
             return -1;
         return static_cast<int64_t>(Named("Probe").mDefaultValue.GetDataSize());
@@ -156,9 +157,9 @@ TEST_F(ContentLoaderTopLevel, ConstantsAreExpressionsOverTheEarlierOnes)
     EXPECT_EQ(SizeOf("<double name=\"A\" value=\"1\"/><double name=\"B\" value=\"2\"/>", "A+B"), 3);
     EXPECT_EQ(SizeOf("<string name=\"Gain\" value=\"x\"/><double name=\"Gain\" value=\"5\"/>", "Gain"), 5)
         << "the two tables are separate";
-    EXPECT_EQ(SizeOf("<double name=\"Gain\" value=\"5\"/><double name=\"Gain\" value=\"7\" ignore-if-exists=\"1\"/>",
-                     "Gain"),
-              5);
+    EXPECT_EQ(
+        SizeOf("<double name=\"Gain\" value=\"5\"/><double name=\"Gain\" value=\"7\" ignore-if-exists=\"1\"/>", "Gain"),
+        5);
 }
 
 TEST_F(ContentLoaderTopLevel, ConstantNamesMustNotContainEachOther)
@@ -208,8 +209,9 @@ TEST_F(ContentLoaderTopLevel, ListsMustExistOnce)
     EXPECT_TRUE(mLog.Contains("Only one vst node is allowed"));
     ResetStores();
     mLog.Clear();
-    EXPECT_EQ(LoadPath(WriteFile("twointernal.xml", ReplaceAllOccurrences(full, "</rootnode>", "<internal/></rootnode>"))),
-              MultiThreadLoader::kLoadFailed);
+    EXPECT_EQ(
+        LoadPath(WriteFile("twointernal.xml", ReplaceAllOccurrences(full, "</rootnode>", "<internal/></rootnode>"))),
+        MultiThreadLoader::kLoadFailed);
     EXPECT_TRUE(mLog.Contains("Only one internal node is allowed"));
 }
 } // namespace Brevoni::WrapperLib::Testing

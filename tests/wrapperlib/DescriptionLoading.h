@@ -50,8 +50,8 @@ struct Description
 {
     std::string mVst;
     std::string mInternal;
-    std::string mTop;                          // constants, item lists
-    std::string mProcessors = Processor();     // replaced to test processor elements
+    std::string mTop;                      // constants, item lists
+    std::string mProcessors = Processor(); // replaced to test processor elements
     std::string mVersion = "1.0.0";
     std::string mMandatory = MandatoryInternals();
 

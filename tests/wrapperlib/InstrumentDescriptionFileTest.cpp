@@ -128,14 +128,45 @@ TEST_F(InstrumentDescriptionFile, TheInstrumentsFileLoadsAndBindsEveryEnginePara
 TEST_F(InstrumentDescriptionFile, TheInstrumentsFileDeclaresEveryWellKnownParameter)
 {
     ASSERT_EQ(LoadCopy(kResources + "/tarsine_vst3.xml", kResources), ContentLoader::kReadOk);
-    const char* const wellKnown[] = {
-        "KeyboardNote1", "NoteColor1", "SlotChoice1", "ControllerTabSelect1", "PresetLoading", "BuildNumber",
-        "PresetMode", "EngineLoading", "StateSynchronisation", "GUI Size", "Anti-aliasing", "FrameLimiter", "Mono",
-        "MapAssignModeOn", "MapControllerTab", "MapFilterMode", "Macro Edited", "MacroAssignIndex",
-        "CurrentMapAssignTargetParamId", "FirstPlayableNote", "MIDITakeOverMode", "MIDIAccelerationMode",
-        "Split Mode", "Split Point", "Bass On/Off", "Grey Keys", "Lower Split", "Upper Split", "MIDI Mode",
-        "Slot1_LowNote", "Slot1_HighNote", "Slot1_MidiChannel", "Slot1_Transpose", "Slot1_TransposeOctave",
-        "Slot2_LowNote", "Slot2_HighNote", "Slot2_MidiChannel", "Slot2_Transpose", "Slot2_TransposeOctave"};
+    const char* const wellKnown[] = {"KeyboardNote1",
+                                     "NoteColor1",
+                                     "SlotChoice1",
+                                     "ControllerTabSelect1",
+                                     "PresetLoading",
+                                     "BuildNumber",
+                                     "PresetMode",
+                                     "EngineLoading",
+                                     "StateSynchronisation",
+                                     "GUI Size",
+                                     "Anti-aliasing",
+                                     "FrameLimiter",
+                                     "Mono",
+                                     "MapAssignModeOn",
+                                     "MapControllerTab",
+                                     "MapFilterMode",
+                                     "Macro Edited",
+                                     "MacroAssignIndex",
+                                     "CurrentMapAssignTargetParamId",
+                                     "FirstPlayableNote",
+                                     "MIDITakeOverMode",
+                                     "MIDIAccelerationMode",
+                                     "Split Mode",
+                                     "Split Point",
+                                     "Bass On/Off",
+                                     "Grey Keys",
+                                     "Lower Split",
+                                     "Upper Split",
+                                     "MIDI Mode",
+                                     "Slot1_LowNote",
+                                     "Slot1_HighNote",
+                                     "Slot1_MidiChannel",
+                                     "Slot1_Transpose",
+                                     "Slot1_TransposeOctave",
+                                     "Slot2_LowNote",
+                                     "Slot2_HighNote",
+                                     "Slot2_MidiChannel",
+                                     "Slot2_Transpose",
+                                     "Slot2_TransposeOctave"};
     for (const char* name : wellKnown)
         EXPECT_NO_THROW(Named(name)) << name;
     EXPECT_EQ(Named("KeyboardNote128").mDisplayName, "Keyboard Note 128");

@@ -21,7 +21,8 @@ constexpr int32_t kMaxVersionPart = 127;
 
 const XMLNode* FirstRootNode(const XMLDocument& inDocument)
 {
-    for (const XMLNode* node = inDocument.first_node("rootnode"); node != nullptr; node = node->next_sibling("rootnode"))
+    for (const XMLNode* node = inDocument.first_node("rootnode"); node != nullptr;
+         node = node->next_sibling("rootnode"))
     {
         if (node->type() == rapidxml::node_element)
             return node;
@@ -68,7 +69,8 @@ bool SkipExistingConstant(const XMLNode* inElement, const std::string& inName, c
 } // namespace
 
 ContentLoader::ContentLoader(uint32_t inSlotIndex, std::vector<std::string> inHardwareControllerNames)
-    : mSlotIndex(inSlotIndex), mHardwareControllerNames(std::move(inHardwareControllerNames))
+    : mSlotIndex(inSlotIndex)
+    , mHardwareControllerNames(std::move(inHardwareControllerNames))
 {
 }
 
@@ -111,9 +113,10 @@ int32_t ContentLoader::ReadContent(void*)
         CheckVersionPart(major, "major");
         CheckVersionPart(minor, "minor");
         CheckVersionPart(patch, "bugfix");
-        GetInstrument().SetVersion({static_cast<uint8_t>(major), static_cast<uint8_t>(minor),
-                                    static_cast<uint8_t>(patch)});
-        GetInstrument().SetGeneratedVersion(Attr::GetOptionalText(rootNode, "instrument_version_generated").value_or(""));
+        GetInstrument().SetVersion(
+            {static_cast<uint8_t>(major), static_cast<uint8_t>(minor), static_cast<uint8_t>(patch)});
+        GetInstrument().SetGeneratedVersion(
+            Attr::GetOptionalText(rootNode, "instrument_version_generated").value_or(""));
 
         const bool singleProcessor = CountChildren(rootNode, "processor") == 1;
         if (mSlotIndex == 0)
@@ -137,8 +140,8 @@ int32_t ContentLoader::ReadContent(void*)
     BREVONI_LOG(kChannel, CLog::kInfo, "[XML] Check Internal Params Mandatory.");
     if (!CheckInternalBrevoniMandatoryParameterDescriptors())
     {
-        BREVONI_LOG(kChannel, CLog::kNotice, "[XML] CheckInternalBrevoniMandatoryParameterDescriptors failed, exit."
-                                                 << path);
+        BREVONI_LOG(kChannel, CLog::kNotice,
+                    "[XML] CheckInternalBrevoniMandatoryParameterDescriptors failed, exit." << path);
         return kLoadFailed;
     }
     return kReadOk;

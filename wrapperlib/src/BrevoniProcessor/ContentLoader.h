@@ -54,8 +54,8 @@ public:
     // kReadOk, or kLoadFailed for an empty path or a failed mandatory check; every
     // other problem throws.
     int32_t ReadContent(void* inData) override;
-    virtual std::unique_ptr<ParametersParsingHelper> CreateParsingHelper(InstrumentParamDesc& ioInstrument, bool inIsVst,
-                                                                         bool inWithMidiCCHelpers);
+    virtual std::unique_ptr<ParametersParsingHelper> CreateParsingHelper(InstrumentParamDesc& ioInstrument,
+                                                                         bool inIsVst, bool inWithMidiCCHelpers);
 
     // Top level.
     bool ParseConstants(const XMLNode* inRootNode);
@@ -82,7 +82,7 @@ public:
 
     // One "param" element.
     static ParamDescriptor ReadParamAttributes(const XMLNode* inElement, const Tables& inTables, bool inIsVst,
-                                              const ParamPaths& inPaths, const std::string& inDefaultInstance);
+                                               const ParamPaths& inPaths, const std::string& inDefaultInstance);
     static std::optional<MappingTools::Mapping> ReadMappingAttributes(const XMLNode* inElement,
                                                                       const std::string& inContextName);
     static void ReadVersionedMappings(const XMLNode* inElement, ParamDescriptor& ioDescriptor, const Tables& inTables);
@@ -91,8 +91,8 @@ public:
     static void ReadDiscreteParamAttributes(const XMLNode* inElement, const Tables& inTables,
                                             ParamDescriptor& ioDescriptor, bool inInsideItemList,
                                             bool& outAutomaticValues);
-    static void ReadVersionedItemLists(const Tables& inTables, ParamDescriptor& ioDescriptor,
-                                       const XMLNode* inItemList, bool inOnlyNode, bool& outAutomaticValues);
+    static void ReadVersionedItemLists(const Tables& inTables, ParamDescriptor& ioDescriptor, const XMLNode* inItemList,
+                                       bool inOnlyNode, bool& outAutomaticValues);
 
     // The parameters every instrument has, and the check of the file's own.
     bool InitVstReservedParams(ParametersParsingHelper& ioHelper, bool inIsSlot0);

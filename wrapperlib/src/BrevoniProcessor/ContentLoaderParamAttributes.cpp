@@ -26,8 +26,8 @@ constexpr size_t kFloatBytes = 4;
 constexpr size_t kAudioSamplePathBytes = 260;
 constexpr int32_t kVstMidiCCHelper = 16;
 constexpr int32_t kVstMeterValue = 34;
-constexpr const char* kVstFlagAttributes[] = {"vstnoflag", "bypass", "automatable", "midicc", "ismetervalue",
-                                              "isprogramchange"};
+constexpr const char* kVstFlagAttributes[] = {"vstnoflag", "bypass",       "automatable",
+                                              "midicc",    "ismetervalue", "isprogramchange"};
 
 // The one host that keeps read-only parameters away from its automation lanes
 // only when they stay flagged automatable otherwise.
@@ -72,11 +72,12 @@ std::string ReadDisplayName(const XMLNode* inElement, const std::string& inRawNa
     return displayName.empty() ? inDisplayPath : inDisplayPath + " " + displayName;
 }
 
-void ReadProcessorInstance(const XMLNode* inElement, const std::string& inDefaultInstance, ParamDescriptor& ioDescriptor)
+void ReadProcessorInstance(const XMLNode* inElement, const std::string& inDefaultInstance,
+                           ParamDescriptor& ioDescriptor)
 {
-    const std::string instance = inDefaultInstance.empty()
-                                     ? Attr::GetRequiredText(inElement, "processor_instance")
-                                     : Attr::GetOptionalText(inElement, "processor_instance").value_or(inDefaultInstance);
+    const std::string instance =
+        inDefaultInstance.empty() ? Attr::GetRequiredText(inElement, "processor_instance")
+                                  : Attr::GetOptionalText(inElement, "processor_instance").value_or(inDefaultInstance);
     const ProcessorDescriptor& processor = ProcessorDescriptors::GetInstance()->GetDescriptorByName(instance);
     if (processor.mName.empty())
         BREVONI_THROW("Processor name not defined " + instance);
@@ -197,8 +198,9 @@ void ReadMappingRoles(const XMLNode* inElement, ParamDescriptor& ioDescriptor)
     if (!ioDescriptor.mIsMacroNameParam)
         return;
     if (ioDescriptor.mIsMappingParam || ioDescriptor.mIsMappingAmountParam)
-        BREVONI_THROW("Param " + name +
-                      " can't have is_macro_name_param and is_mapping_param or is_mapping_amount_param at the same time.");
+        BREVONI_THROW(
+            "Param " + name +
+            " can't have is_macro_name_param and is_mapping_param or is_mapping_amount_param at the same time.");
     if (ioDescriptor.mDefaultValue.IsFloat())
         BREVONI_THROW("Parameter with is_macro_name_param must be a data parameter. (requires attribute datasize)");
 }
@@ -296,7 +298,8 @@ void ReadStorageFlags(const XMLNode* inElement, const ContentLoader::Tables& inT
     const std::string& name = ioDescriptor.mName;
     auto& flags = ioDescriptor.mStorageFlags;
     // Not saved with presets or state: these values belong to the user's setup.
-    const auto dropFromPresets = [&flags] {
+    const auto dropFromPresets = [&flags]
+    {
         flags.reset(Flag::kSavedInHostState);
         flags.reset(Flag::kSavedInPreset);
     };
@@ -386,7 +389,8 @@ void ReadSampleParameter(const XMLNode* inElement, ParamDescriptor& ioDescriptor
         ioDescriptor.mStorageFlags.set(Flag::kAudioSampleObject);
         ioDescriptor.mStorageFlags.set(Flag::kVariableSizeData);
         if (ioDescriptor.mSendToEngine)
-            BREVONI_THROW(name + ": audio sample object param MUST have processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\"");
+            BREVONI_THROW(name +
+                          ": audio sample object param MUST have processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\"");
         const std::string data = SampleParamDefaults::MakeDefaultAudioSample();
         ioDescriptor.mDefaultValue.SetData(data.data(), data.size());
     }
@@ -403,7 +407,8 @@ ParamDescriptor ContentLoader::ReadParamAttributes(const XMLNode* inElement, con
 {
     ParamDescriptor descriptor;
     const std::string rawName = Attr::GetRequiredText(inElement, "name");
-    descriptor.mName = inPaths.mBlockPath.empty() ? rawName : JoinName(inPaths.mBlockPath, inPaths.mUnderscore, rawName);
+    descriptor.mName =
+        inPaths.mBlockPath.empty() ? rawName : JoinName(inPaths.mBlockPath, inPaths.mUnderscore, rawName);
     descriptor.mDisplayName = ReadDisplayName(inElement, rawName, descriptor.mName, inPaths.mDisplayPath);
     descriptor.mTextDesc = Attr::GetOptionalText(inElement, "text_desc").value_or("");
     ReadProcessorInstance(inElement, inDefaultInstance, descriptor);
@@ -461,8 +466,10 @@ std::optional<MappingTools::Mapping> ContentLoader::ReadMappingAttributes(const 
     float maximum = 0.0f;
     if (!curve->IsAbsolute())
     {
-        minimum = static_cast<float>(Attr::ReadLenientNumber(Attr::GetRequiredText(inElement, "mapping-min", inContextName)));
-        maximum = static_cast<float>(Attr::ReadLenientNumber(Attr::GetRequiredText(inElement, "mapping-max", inContextName)));
+        minimum =
+            static_cast<float>(Attr::ReadLenientNumber(Attr::GetRequiredText(inElement, "mapping-min", inContextName)));
+        maximum =
+            static_cast<float>(Attr::ReadLenientNumber(Attr::GetRequiredText(inElement, "mapping-max", inContextName)));
     }
     int precision = -1;
     int fineTunePrecision = -1;
@@ -491,7 +498,8 @@ void ContentLoader::ReadVersionedMappings(const XMLNode* inElement, ParamDescrip
         ioDescriptor.mMapping = *own;
         return;
     }
-    for (const XMLNode* child = inElement->first_node("mapping"); child != nullptr; child = child->next_sibling("mapping"))
+    for (const XMLNode* child = inElement->first_node("mapping"); child != nullptr;
+         child = child->next_sibling("mapping"))
     {
         const std::string versionText = Attr::GetRequiredText(child, "version", name);
         const ParamVersion version = ParseVersion(ExpandConstants(versionText, inTables.stringConstants));

@@ -28,10 +28,10 @@ struct SteinbergLink
     int32_t mControllerNumber;
 };
 constexpr SteinbergLink kSteinbergLinks[] = {
-    {"VST3_PitchBend", 129},         {"VST3_AfterTouch", 128},         {"VST3_CtrlSustainOnOff", 64},
+    {"VST3_PitchBend", 129},         {"VST3_AfterTouch", 128},        {"VST3_CtrlSustainOnOff", 64},
     {"VST3_CtrlSustenutoOnOff", 66}, {"VST3_CtrlSoftPedalOnOff", 67}, {"VST3_CtrlExpression", 11},
-    {"VST3_CtrlModWheel", 1},        {"VST3_CtrlBreath", 2},           {"VST3_CtrlAllNotesOff", 123},
-    {"VST3_CtrlAllSoundsOff", 120},  {"VST3_CtrlOmniModeOff", 124},    {"VST3_CtrlOmniModeOn", 125},
+    {"VST3_CtrlModWheel", 1},        {"VST3_CtrlBreath", 2},          {"VST3_CtrlAllNotesOff", 123},
+    {"VST3_CtrlAllSoundsOff", 120},  {"VST3_CtrlOmniModeOff", 124},   {"VST3_CtrlOmniModeOn", 125},
     {"VST3_CtrlPolyModeOnOff", 126}, {"VST3_CtrlPolyModeOn", 127},
 };
 
@@ -56,7 +56,8 @@ const XMLNode* OnlyChild(const XMLNode* inRootNode, const char* inName)
 
 const XMLNode* FirstRootNode(const XMLDocument& inDocument)
 {
-    for (const XMLNode* node = inDocument.first_node("rootnode"); node != nullptr; node = node->next_sibling("rootnode"))
+    for (const XMLNode* node = inDocument.first_node("rootnode"); node != nullptr;
+         node = node->next_sibling("rootnode"))
     {
         if (node->type() == rapidxml::node_element)
             return node;
@@ -273,9 +274,8 @@ void ContentLoader::ReadBlock(const XMLNode* inBlock, Tables& inTables, Paramete
     const std::optional<std::string> displayName = Attr::GetOptionalText(inBlock, "display_name");
     CheckParamId(inBlock, "Block " + name, ioPrevious, inBase);
     const int64_t instances = ReadBlockCount(inBlock, inTables);
-    const uint64_t first = Attr::Has(inBlock, "firstblock")
-                               ? Attr::ReadStrictUnsigned(Attr::GetRequiredText(inBlock, "firstblock"))
-                               : 1;
+    const uint64_t first =
+        Attr::Has(inBlock, "firstblock") ? Attr::ReadStrictUnsigned(Attr::GetRequiredText(inBlock, "firstblock")) : 1;
     const XMLAttribute* underscoreAttribute = Attr::Find(inBlock, "underscore");
     const bool underscore = underscoreAttribute == nullptr || GetBoolAttribute(underscoreAttribute, "block");
     const XMLAttribute* noPrefixAttribute = Attr::Find(inBlock, "block_procname_no_prefix");

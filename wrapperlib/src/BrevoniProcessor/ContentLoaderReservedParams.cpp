@@ -27,15 +27,19 @@ constexpr uint32_t kAssignmentChangedPosition = 4;
 constexpr uint32_t kCpuPosition = 5;
 constexpr size_t kNbMidiChannelItems = 17;
 
-constexpr std::array<const char*, 6> kMandatoryInternalNames = {
-    "PluginEnabled",        "MIDI Assign", "CurrentParamIdSelectedForMidiCCAssignment",
-    "MIDI Channel",         "ParamIdMidiAssignmentChanged", "CPU"};
+constexpr std::array<const char*, 6> kMandatoryInternalNames = {"PluginEnabled",
+                                                                "MIDI Assign",
+                                                                "CurrentParamIdSelectedForMidiCCAssignment",
+                                                                "MIDI Channel",
+                                                                "ParamIdMidiAssignmentChanged",
+                                                                "CPU"};
 
 // Hardware browsing buttons: read-only for the host, left alone by preset loads.
-constexpr std::array<const char*, 10> kCentredBrowsingNames = {
-    "Select Preset Timeout", "Browse Preset", "Validate Preset",        "Browse Filter",
-    "Validate Filter",       "Select Multi Filter", "Clear Filters", "Active Filter Preset",
-    "Active Filter Category", "SendValuesToMIDIController"};
+constexpr std::array<const char*, 10> kCentredBrowsingNames = {"Select Preset Timeout",  "Browse Preset",
+                                                               "Validate Preset",        "Browse Filter",
+                                                               "Validate Filter",        "Select Multi Filter",
+                                                               "Clear Filters",          "Active Filter Preset",
+                                                               "Active Filter Category", "SendValuesToMIDIController"};
 constexpr std::array<const char*, 5> kZeroBrowsingNames = {"Previous Preset", "Next Preset",
                                                            "Select TactalSeries2 Filter", "Oct Minus", "Oct Plus"};
 
@@ -155,7 +159,8 @@ bool ContentLoader::InitVstReservedParams(ParametersParsingHelper& ioHelper, boo
 
 bool ContentLoader::InitInternalParams(ParametersParsingHelper& ioHelper)
 {
-    const ProcessorDescriptor& mainProcessor = ProcessorDescriptors::GetInstance()->GetDescriptorByName(mMainInstanceName);
+    const ProcessorDescriptor& mainProcessor =
+        ProcessorDescriptors::GetInstance()->GetDescriptorByName(mMainInstanceName);
     if (mainProcessor.mName.empty())
         BREVONI_THROW("No main processor !");
 
@@ -178,7 +183,8 @@ bool ContentLoader::InitInternalParams(ParametersParsingHelper& ioHelper)
     Rename(controller, "MIDI Controller");
     controller.mDefaultValue.SetFloat(0.5f);
     controller.mVstFlags = ParamDescriptor::kVstReadOnly;
-    SetItems(controller, mHardwareControllerNames.empty() ? std::vector<std::string>{"None"} : mHardwareControllerNames);
+    SetItems(controller,
+             mHardwareControllerNames.empty() ? std::vector<std::string>{"None"} : mHardwareControllerNames);
     ioHelper.AddParameterCopy(controller, false);
 
     ParamDescriptor controllerName =
@@ -237,8 +243,8 @@ bool ContentLoader::CheckInternalBrevoniMandatoryParameterDescriptors()
     }
     bool namesMatch = true;
     for (uint32_t position = 0; position < kMandatoryInternalNames.size() && namesMatch; ++position)
-        namesMatch = CheckInternalMandatoryName(kMandatoryInternalNames[position],
-                                                ParamIds::MakeParamId(0, position, true));
+        namesMatch =
+            CheckInternalMandatoryName(kMandatoryInternalNames[position], ParamIds::MakeParamId(0, position, true));
 
     // The processor component reads these whatever the file says of them.
     ParamDescriptor& assignmentChanged = instrument.GetDescriptorForInternalBrevoniMandatoryParameter(

@@ -20,8 +20,8 @@ int32_t EffectiveCapacity(int32_t inCapacity)
 void SampleParamDefaults::AppendInteger(std::string& ioData, int64_t inValue)
 {
     // A signed byte count, then the magnitude, least significant byte first.
-    uint64_t magnitude = inValue < 0 ? static_cast<uint64_t>(0) - static_cast<uint64_t>(inValue)
-                                     : static_cast<uint64_t>(inValue);
+    uint64_t magnitude =
+        inValue < 0 ? static_cast<uint64_t>(0) - static_cast<uint64_t>(inValue) : static_cast<uint64_t>(inValue);
     std::string bytes;
     while (magnitude != 0)
     {
