@@ -124,6 +124,17 @@ TEST_F(ContentLoaderParamLists, BlockCountsAreCheckedBeforeAnythingIsRead)
     ExpectFailure(description, "Unknown character in expression ");
 }
 
+TEST_F(ContentLoaderParamLists, AListMayNotOutgrowTheIdentifiersOfItsSlot)
+{
+    Description description;
+    description.mVst = "<block name=\"Huge\" nbblock=\"1000000\"><block name=\"Inner\" nbblock=\"1000000\">"
+                       "<param name=\"P\"/></block></block>";
+    ExpectFailure(description, "Too many parameters in vst: 1000000000000, at most 57903");
+    description.mVst.clear();
+    description.mInternal = "<block name=\"Many\" nbblock=\"59948\"><param name=\"Q\"/></block>";
+    ExpectFailure(description, "Too many parameters in internal: 59954, at most 59953");
+}
+
 TEST_F(ContentLoaderParamLists, NameListsMustMatchTheInstanceCount)
 {
     Description description;

@@ -19,17 +19,6 @@ constexpr const char* kChannel = "description";
 constexpr const char* kReadContentLocation = "Brevoni::WrapperLib::ContentLoader::ReadContent";
 constexpr int32_t kMaxVersionPart = 127;
 
-const XMLNode* FirstRootNode(const XMLDocument& inDocument)
-{
-    for (const XMLNode* node = inDocument.first_node("rootnode"); node != nullptr;
-         node = node->next_sibling("rootnode"))
-    {
-        if (node->type() == rapidxml::node_element)
-            return node;
-    }
-    return nullptr;
-}
-
 size_t CountChildren(const XMLNode* inParent, const char* inName)
 {
     size_t count = 0;
@@ -101,7 +90,7 @@ int32_t ContentLoader::ReadContent(void*)
     {
         XMLDocument document;
         std::string text;
-        const XMLNode* rootNode = ReadAndParseXMLFile(path, document, text, false) ? FirstRootNode(document) : nullptr;
+        const XMLNode* rootNode = ParseXMLFileAndGetRootNode(path, document, text, false);
         CheckRequiredNode(rootNode, __FILE__, __LINE__, "rootnode", "");
         mRootNode = rootNode;
         mOpenFiles.assign(1, path);

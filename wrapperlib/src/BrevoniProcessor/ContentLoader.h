@@ -67,8 +67,8 @@ public:
     void ReadParamList(const XMLNode* inList, Tables& inTables, ParametersParsingHelper& ioHelper);
     uint64_t CountParameters(const XMLNode* inElement, std::map<const XMLNode*, uint64_t>& ioCache,
                              const Tables& inTables);
-    uint32_t ReadAndInsertParamsTags(const XMLNode* inElement, Tables& inTables, ParametersParsingHelper& ioHelper,
-                                     uint32_t inPrevious, const ParamPaths& inPaths);
+    void ReadAndInsertParamsTags(const XMLNode* inElement, Tables& inTables, ParametersParsingHelper& ioHelper,
+                                 uint32_t inPrevious, const ParamPaths& inPaths);
     static uint32_t GetParamId(const XMLNode* inElement, uint32_t inPrevious, uint32_t inBase);
     static uint32_t CheckParamId(const XMLNode* inElement, const std::string& inLabel, uint32_t inPrevious,
                                  uint32_t inBase);
@@ -110,8 +110,7 @@ private:
                    uint32_t inBase, const ParamPaths& inPaths);
     void ReadIncludedFile(const XMLNode* inInclude, Tables& inTables, ParametersParsingHelper& ioHelper,
                           uint32_t inPrevious);
-    uint64_t CountIncludedFile(const XMLNode* inInclude, std::map<const XMLNode*, uint64_t>& ioCache,
-                               const Tables& inTables);
+    uint64_t CountIncludedFile(const XMLNode* inInclude, const Tables& inTables);
     uint64_t CountOf(const XMLNode* inElement, std::map<const XMLNode*, uint64_t>& ioCache, const Tables& inTables);
     bool CheckKeyboardNotes() const;
     bool CheckNoteColours() const;

@@ -54,17 +54,6 @@ const XMLNode* OnlyChild(const XMLNode* inRootNode, const char* inName)
     return child;
 }
 
-const XMLNode* FirstRootNode(const XMLDocument& inDocument)
-{
-    for (const XMLNode* node = inDocument.first_node("rootnode"); node != nullptr;
-         node = node->next_sibling("rootnode"))
-    {
-        if (node->type() == rapidxml::node_element)
-            return node;
-    }
-    return nullptr;
-}
-
 int64_t ReadBlockCount(const XMLNode* inBlock, const ContentLoader::Tables& inTables)
 {
     const std::string name = Attr::GetOptionalText(inBlock, "name").value_or("");
@@ -123,8 +112,7 @@ public:
             if (SameFile(open, path))
                 BREVONI_THROW("[XML] Included parameter file " + fileName + " includes itself: " + Chain(path));
         }
-        ReadAndParseXMLFile(path, mDocument, mText, false);
-        mRootNode = FirstRootNode(mDocument);
+        mRootNode = ParseXMLFileAndGetRootNode(path, mDocument, mText, false);
         CheckRequiredNode(mRootNode, __FILE__, __LINE__, "rootnode", "");
         mLoader.mOpenFiles.push_back(path);
     }
@@ -186,13 +174,18 @@ void ContentLoader::ReadParameters(const XMLNode* inRootNode)
 void ContentLoader::ReadParamList(const XMLNode* inList, Tables& inTables, ParametersParsingHelper& ioHelper)
 {
     const uint64_t count = CountParameters(inList, ioHelper.countCache, inTables);
+    const uint64_t added = ioHelper.isVst ? kNbReservedVstParams +
+                                                (ioHelper.withMidiCCHelpers ? ParamIds::kNbMidiCCHelpers : 0)
+                                          : kNbInternalMandatoryParams;
+    // Identifiers of one slot span kSlotStride indices: more parameters would take
+    // the identifiers of the next slot.
+    if (count > ParamIds::kSlotStride - added)
+        BREVONI_THROW("Too many parameters in " + NodeName(inList) + ": " + std::to_string(count) + ", at most " +
+                      std::to_string(ParamIds::kSlotStride - added));
     if (ioHelper.isVst)
-    {
-        const uint64_t helpers = ioHelper.withMidiCCHelpers ? ParamIds::kNbMidiCCHelpers : 0;
-        ioHelper.instrument.ReserveDescriptors(count + kNbReservedVstParams + helpers, 0);
-    }
+        ioHelper.instrument.ReserveDescriptors(count + added, 0);
     else
-        ioHelper.instrument.ReserveDescriptors(0, count + kNbInternalMandatoryParams);
+        ioHelper.instrument.ReserveDescriptors(0, count + added);
     ReadAndInsertParamsTags(inList, inTables, ioHelper, ParamIds::kInvalidId, ParamPaths{});
 }
 
@@ -210,7 +203,7 @@ uint64_t ContentLoader::CountParameters(const XMLNode* inElement, std::map<const
         else if (IsNamed(child, "param"))
             ++count;
         else if (IsNamed(child, "xmlfile_parameters"))
-            count += CountIncludedFile(child, ioCache, inTables);
+            count += CountIncludedFile(child, inTables);
     }
     ioCache[inElement] = count;
     return count;
@@ -218,8 +211,7 @@ uint64_t ContentLoader::CountParameters(const XMLNode* inElement, std::map<const
 
 // The included document dies with this call: its elements must not enter the
 // loader's cache, whose later look-ups could meet their addresses again.
-uint64_t ContentLoader::CountIncludedFile(const XMLNode* inInclude, std::map<const XMLNode*, uint64_t>&,
-                                          const Tables& inTables)
+uint64_t ContentLoader::CountIncludedFile(const XMLNode* inInclude, const Tables& inTables)
 {
     IncludedFile file(*this, inInclude);
     std::map<const XMLNode*, uint64_t> fileCache;
@@ -237,9 +229,9 @@ uint64_t ContentLoader::CountOf(const XMLNode* inElement, std::map<const XMLNode
     return CountParameters(inElement, scratch, inTables);
 }
 
-uint32_t ContentLoader::ReadAndInsertParamsTags(const XMLNode* inElement, Tables& inTables,
-                                                ParametersParsingHelper& ioHelper, uint32_t inPrevious,
-                                                const ParamPaths& inPaths)
+void ContentLoader::ReadAndInsertParamsTags(const XMLNode* inElement, Tables& inTables,
+                                            ParametersParsingHelper& ioHelper, uint32_t inPrevious,
+                                            const ParamPaths& inPaths)
 {
     BREVONI_LOG_PLAIN(kChannel, CLog::kInfo,
                       "ReadAndInsertParamsTags " << NodeName(inElement) << ", inBlockNodeName:" << inPaths.mBlockPath);
@@ -264,7 +256,6 @@ uint32_t ContentLoader::ReadAndInsertParamsTags(const XMLNode* inElement, Tables
         else
             BREVONI_THROW("Node not enabled " + NodeName(child) + " under parent " + NodeName(inElement));
     }
-    return previous;
 }
 
 void ContentLoader::ReadBlock(const XMLNode* inBlock, Tables& inTables, ParametersParsingHelper& ioHelper,
