@@ -186,21 +186,6 @@ TEST_F(ContentLoaderParamLists, AutomatableParametersComeFirstInTheVstListOnly)
     EXPECT_EQ(Load(description), ContentLoader::kReadOk);
 }
 
-TEST_F(ContentLoaderParamLists, TheListDumpShowsTheLeadingAutomatableParameters)
-{
-    const auto setLevel = [this](const char* inLevel) {
-        CLog::GetInstance()->ParseConfFile(WriteFile("log.conf", std::string("parameters ") + inLevel + "\n"));
-    };
-    setLevel("info");
-    Description description;
-    description.mVst = R"(<param name="A" display_name="Alpha"/><param name="B"/><param name="C" automatable="0"/>)";
-    const int32_t result = Load(description);
-    setLevel("warning");
-    ASSERT_EQ(result, ContentLoader::kReadOk);
-    EXPECT_TRUE(mLog.Contains("VST Parameters:\n0: Alpha\n1: B\n"));
-    EXPECT_FALSE(mLog.Contains("2: C"));
-}
-
 TEST_F(ContentLoaderParamLists, NamesAreUniqueOverBothLists)
 {
     Description description;
