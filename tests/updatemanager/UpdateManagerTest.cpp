@@ -138,8 +138,8 @@ TEST_F(ManagerTest, InvalidReplyGoesOnWithTheNextType)
     ServeResources("soft", {"A"}, {Entry("A", "", "a.exe", "x")});
     mManager.ProcessProductInfo({Definition("C", "firmware"), Definition("A"), Definition("E", "firmware")});
 
-    EXPECT_TRUE(
-        mLog.Contains(" Could not get product information for C;E: invalid response (no response or invalid json format)"));
+    EXPECT_TRUE(mLog.Contains(" Could not get product information for C;E: "
+                              "invalid response (no response or invalid json format)"));
     EXPECT_EQ(RequestedPaths("/api/").size(), 2U);
     EXPECT_EQ(mManager.FindProduct({"A", "soft"})->mDescription.mPermalink, mServer.Url("/files/a.exe"));
 }
@@ -189,7 +189,8 @@ TEST_F(ManagerTest, LocalStateFollowsVersionsAndPlatform)
           Case{"OLDOS", "1.0", Entry("OLDOS", "", "o.exe", "x", tooNew), ProductState::UnsupportedSystem},
           Case{"CURRENT", "2.0", Entry("CURRENT", "", "c.exe", "x", tooNew), ProductState::UpToDate},
           Case{"NOVERSION", "1.0",
-               R"({"product_sku": "NOVERSION", "permalink": "https://x/v.exe", "version": "", "resources_site_link": "x"})",
+               R"({"product_sku": "NOVERSION", "permalink": "https://x/v.exe", "version": "",)"
+               R"( "resources_site_link": "x"})",
                ProductState::Unknown}})
     {
         ServeResources("soft", {test.mSku}, {test.mEntry});

@@ -59,8 +59,7 @@ bool IsDownloadInUse(ProductState inState)
     case ProductState::DownloadInProgress:
     case ProductState::DownloadPaused:
     case ProductState::DownloadInterrupted:
-    case ProductState::InstallerStart:
-    case ProductState::InstallInProgress: return true;
+    case ProductState::InstallerStart: return true;
     default: return false;
     }
 }
@@ -227,6 +226,10 @@ void UpdateManager::UpdateLocalState(const ProductKey& inKey, ProductInfo& ioInf
     Installer& record = ioInfo.mInstaller;
     const fs::path newFile = GetDownloadFilePath(description.mPermalink);
 
+    // The install thread owns the record while it has the job: nothing here may
+    // touch it until it comes back.
+    if (IsWithInstallThread(record.mState.load()))
+        return;
     const bool configuredNow = !record.mConfigured;
     if (configuredNow)
     {
@@ -437,21 +440,18 @@ bool UpdateManager::LaunchDownload(const ProductKey& inKey, std::uint32_t inFlag
         return false;
     }
 
-    ValidateDownload(*info);
     const bool force = (inFlags & kForceDownload) != 0;
-    if (force || record.mState.load() == ProductState::DownloadError)
-    {
-        if (!CancelDownload(inKey))
-            return false;
-    }
-    if (!force && !MayLaunchDownload(record.mState.load()))
-    {
-        BREVONI_LOG(kChannel, CLog::kWarning,
-                    " Attempt to launch download for " << description.mName << " (" << inKey.type << "/" << inKey.sku
-                                                       << ") but status is "
-                                                       << GetProductStateName(record.mState.load()));
+    // The record is the install thread's: neither validated nor started over.
+    if (IsWithInstallThread(record.mState.load()))
+        return RefuseDownload(*info);
+    // Validation makes a failed download look like a paused one; what a failed
+    // download left is not resumed.
+    const bool failed = record.mState.load() == ProductState::DownloadError;
+    ValidateDownload(*info);
+    if ((force || failed) && !CancelDownload(inKey))
         return false;
-    }
+    if (!force && !MayLaunchDownload(record.mState.load()))
+        return RefuseDownload(*info);
     if (!CreateDownloadFolder(record.mDownloadFile.parent_path()))
         return false;
 
@@ -466,6 +466,16 @@ bool UpdateManager::LaunchDownload(const ProductKey& inKey, std::uint32_t inFlag
     info->mDownloader->Start(request);
     record.mState.store(ProductState::DownloadInProgress);
     return true;
+}
+
+bool UpdateManager::RefuseDownload(const ProductInfo& inInfo) const
+{
+    const ProductKey& key = inInfo.mDescription.mKey;
+    BREVONI_LOG(kChannel, CLog::kWarning,
+                " Attempt to launch download for " << inInfo.mDescription.mName << " (" << key.type << "/" << key.sku
+                                                   << ") but status is "
+                                                   << GetProductStateName(inInfo.mInstaller.mState.load()));
+    return false;
 }
 
 bool UpdateManager::CreateDownloadFolder(const fs::path& inFolder) const

@@ -111,6 +111,7 @@ private:
     void ConfirmDownload(const ProductKey& inKey, ProductInfo& ioInfo);
     void HandOverJob(ProductInfo& ioInfo, ProductState inRunning, ProductState inWaiting);
     void ReportInstallResult(Installer& ioRecord);
+    bool RefuseDownload(const ProductInfo& inInfo) const;
     bool CreateDownloadFolder(const std::filesystem::path& inFolder) const;
     bool DeleteDownloadFiles(const ProductInfo& inInfo) const;
 
