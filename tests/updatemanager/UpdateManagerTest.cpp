@@ -54,6 +54,24 @@ TEST(ProductStateTest, NamesAreTheLoggedTexts)
     EXPECT_STREQ(GetProductStateName(ProductState::InstallerAvailable), "installer available");
 }
 
+TEST(EventSourceTest, ListenerIsCalledOnceWhileRegistered)
+{
+    struct Counter : IEventListener<ProductChangedEvent>
+    {
+        void onEvent(const ProductChangedEvent& inEvent) override { mSkus.push_back(inEvent.key.sku); }
+        std::vector<std::string> mSkus;
+    };
+    EventSource<ProductChangedEvent> source;
+    Counter counter;
+    source.AddListener(&counter);
+    source.AddListener(&counter);
+    source.FireEvent(ProductChangedEvent{{"A", "soft"}});
+    source.RemoveListener(&counter);
+    source.RemoveListener(&counter);
+    source.FireEvent(ProductChangedEvent{{"B", "soft"}});
+    EXPECT_EQ(counter.mSkus, std::vector<std::string>{"A"});
+}
+
 TEST(DownloadFileNameTest, LastNonEmptyPathSegmentOrNothing)
 {
     struct Case
@@ -173,6 +191,25 @@ TEST_F(ManagerTest, AddedProductIsConfiguredOnceAndAskedAboutEveryTime)
     EXPECT_EQ(RequestedPaths("/api/").size(), 3U);
 }
 
+TEST_F(ManagerTest, RefreshScansWithTheBackupDefinition)
+{
+    const fs::path definition = mFolder / "scanner.json";
+    fs::create_directories(mFolder / "Maker");
+    WriteFile(mFolder / "Maker" / "SYNTH.json", std::string(R"({"version": ")") + kLatest + "\"}");
+    WriteFile(mFolder / "scanner.json_backup",
+              R"({"scanner": [{"sku": "SYNTH", "name": "Synth", "rules": [{"json": "<user>/Maker/<sku>.json"}]}]})");
+    ServeResources("soft", {"SYNTH"}, {Entry("SYNTH", "", "synth.exe", "x")});
+
+    UpdateManager manager(definition.string(), mServer.Url(""));
+    EXPECT_EQ(manager.GetScannerDefinitionPath(), definition.string() + "_backup");
+    manager.AddProduct(Definition("SYNTH"));
+    EXPECT_EQ(manager.FindProduct({"SYNTH", "soft"})->mInstaller.mState.load(), ProductState::UpdateNeeded);
+
+    ASSERT_TRUE(manager.RefreshProduct({"SYNTH", "soft"}));
+    EXPECT_EQ(manager.FindProduct({"SYNTH", "soft"})->mDescription.mLocalVersion, kLatest);
+    EXPECT_EQ(manager.FindProduct({"SYNTH", "soft"})->mInstaller.mState.load(), ProductState::UpToDate);
+}
+
 TEST_F(ManagerTest, LocalStateFollowsVersionsAndPlatform)
 {
     struct Case
@@ -197,6 +234,10 @@ TEST_F(ManagerTest, LocalStateFollowsVersionsAndPlatform)
         mManager.AddProduct(Definition(test.mSku, "soft", test.mLocal));
         EXPECT_EQ(StateOf(test.mSku), test.mState) << test.mSku;
     }
+    // Computed again before a launch, the update still cannot run here.
+    EXPECT_FALSE(mManager.LaunchDownload({"OLDOS", "soft"}, 0));
+    EXPECT_EQ(StateOf("OLDOS"), ProductState::UnsupportedSystem);
+    EXPECT_TRUE(mLog.Contains("but status is latest update doesn't support this OS"));
 }
 
 TEST_F(ManagerTest, AddressWithoutAFileNameCannotBeDownloaded)

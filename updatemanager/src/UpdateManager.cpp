@@ -30,9 +30,19 @@ std::string JoinSkus(const std::vector<std::string>& inSkus)
     return joined;
 }
 
+// An update this system cannot run is no update to download.
+void ApplyPlatformLimit(ProductInfo& ioInfo)
+{
+    std::atomic<ProductState>& state = ioInfo.mInstaller.mState;
+    if (state.load() == ProductState::UpdateNeeded && !ioInfo.mDescription.IsPlatformSupported())
+        state.store(ProductState::UnsupportedSystem);
+}
+
+// The state computed again from the versions and what lies on disk.
 void ValidateDownload(ProductInfo& ioInfo)
 {
     ioInfo.mInstaller.ValidateDownloadedFile(ioInfo.mDescription.mLocalVersion, ioInfo.mDescription.mLatestVersion);
+    ApplyPlatformLimit(ioInfo);
 }
 
 // The uninstaller the definition chose, else its first one, else none.
@@ -224,19 +234,13 @@ void UpdateManager::UpdateLocalState(const ProductKey& inKey, ProductInfo& ioInf
 {
     const ProductDescription& description = ioInfo.mDescription;
     Installer& record = ioInfo.mInstaller;
-    const fs::path newFile = GetDownloadFilePath(description.mPermalink);
-
     // The install thread owns the record while it has the job: nothing here may
     // touch it until it comes back.
     if (IsWithInstallThread(record.mState.load()))
         return;
-    const bool configuredNow = !record.mConfigured;
-    if (configuredNow)
-    {
-        record.Configure(inKey, description.mPermalink, newFile, ChooseUninstaller(description), ProductState::Unknown,
-                         description.mLocalVersion, description.mLatestVersion);
-    }
-    else
+
+    const fs::path newFile = GetDownloadFilePath(description.mPermalink);
+    if (record.mConfigured)
     {
         if (HasDownloadMoved(record, description.mPermalink, newFile) && !IsDownloadInUse(record.mState.load()))
         {
@@ -244,12 +248,12 @@ void UpdateManager::UpdateLocalState(const ProductKey& inKey, ProductInfo& ioInf
             record.mDownloadFile = newFile;
         }
         ValidateDownload(ioInfo);
+        return;
     }
-
-    if (record.mState.load() == ProductState::UpdateNeeded && !description.IsPlatformSupported())
-        record.mState.store(ProductState::UnsupportedSystem);
-    if (configuredNow)
-        Fire(ProductChangedEvent{inKey});
+    record.Configure(inKey, description.mPermalink, newFile, ChooseUninstaller(description), ProductState::Unknown,
+                     description.mLocalVersion, description.mLatestVersion);
+    ApplyPlatformLimit(ioInfo);
+    Fire(ProductChangedEvent{inKey});
 }
 
 void UpdateManager::LogLocalData() const
