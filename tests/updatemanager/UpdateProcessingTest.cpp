@@ -312,6 +312,42 @@ TEST_F(ProcessingTest, InstallRunsOnTheInstallThreadAndIsJudgedByItsOutcome)
     }
 }
 
+TEST_F(ProcessingTest, UninstallResultIsReportedAndTheStateComputedAgain)
+{
+    struct Case
+    {
+        std::string mSku;
+        int mExitCode;
+        bool mUninstall;
+        std::string mStatus;
+    };
+    for (const Case& test :
+         {Case{"GONE", 0, true, "uninstall complete"}, Case{"STUCK", 1, false, "uninstall in progress"}})
+    {
+        SCOPED_TRACE(test.mSku);
+        const fs::path uninstaller = mFolder / (test.mSku + "-uninstall");
+        WriteScript(uninstaller, "exit " + std::to_string(test.mExitCode));
+        fs::permissions(uninstaller, fs::perms::owner_exec, fs::perm_options::add);
+        ServeResources("soft", {test.mSku}, {Entry(test.mSku, "", test.mSku + ".exe", "x")});
+        ProductDefinition definition = Definition(test.mSku);
+        definition.mUninstallers = {uninstaller.string()};
+        mManager.AddProduct(definition);
+        EXPECT_EQ(RecordOf(test.mSku).mUninstallerPath, uninstaller);
+
+        // Nothing in the updater asks for an uninstall: the state is set by hand.
+        const_cast<Installer&>(RecordOf(test.mSku)).mState.store(ProductState::UninstallerStart);
+        mManager.ProcessProducts();
+        mEvents.Clear();
+        WaitForInstallResult();
+        ASSERT_EQ(mEvents.mFinished.size(), 1U);
+        EXPECT_EQ(mEvents.mFinished[0].uninstall, test.mUninstall);
+        EXPECT_EQ(mEvents.mFinished[0].success, test.mUninstall);
+        EXPECT_EQ(StateOf(test.mSku), ProductState::UpdateNeeded);
+        EXPECT_TRUE(mLog.Contains(" complete with status " + test.mStatus));
+    }
+    EXPECT_TRUE(mLog.Contains("Uninstallation ofProduct GONE" + (mFolder / "GONE-uninstall").string()));
+}
+
 TEST_F(ProcessingTest, ZipPackageIsUnpackedIntoTheGivenFolder)
 {
     const std::string package = BuildZip({{"inside/readme.txt", "hello"}});

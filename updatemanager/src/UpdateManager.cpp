@@ -413,6 +413,10 @@ void UpdateManager::ReportInstallResult(Installer& ioRecord)
                     << info->mDescription.mName << file.string() << " complete with status "
                     << GetProductStateName(finished));
     Fire(ProductChangedEvent{key});
+    // A failed uninstall comes back still "in progress"; it is over, and the refresh
+    // must be free to compute the state again.
+    if (finished == ProductState::UninstallInProgress)
+        ioRecord.mState.store(ProductState::Error);
     RefreshProduct(key);
 
     // An install is judged by how it ended, not by the refreshed state: a caller that
