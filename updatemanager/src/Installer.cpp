@@ -177,6 +177,10 @@ void Installer::ValidateDownloadedFile(const std::string& inLocalVersion, const 
 
 bool Installer::TakePartialTransfer()
 {
+    // A record without a download file (its address gave no usable name) has no
+    // partial file either; ".part" alone would name one in the working folder.
+    if (mDownloadFile.empty())
+        return false;
     const fs::path partial = GetPartialDownloadPath(mDownloadFile);
     std::error_code error;
     if (!fs::is_regular_file(partial, error))

@@ -26,4 +26,13 @@ enum class ProductState : std::uint32_t
     UnsupportedSystem = 15,
     Error = 16
 };
+
+// The name logs give a state number; "<error state unknown>" for a number that
+// names no state.
+const char* GetProductStateName(std::uint32_t inState);
+
+inline const char* GetProductStateName(ProductState inState)
+{
+    return GetProductStateName(static_cast<std::uint32_t>(inState));
+}
 } // namespace Brevoni::UpdateManager

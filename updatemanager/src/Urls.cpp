@@ -74,4 +74,29 @@ std::string TargetForLog(const std::string& inTarget)
 {
     return inTarget.substr(0, inTarget.find_first_of("?#"));
 }
+
+std::string GetDownloadFileName(const std::string& inUrl)
+{
+    std::size_t pathStart = 0;
+    if (const std::size_t schemeLength = SchemeLength(inUrl); schemeLength > 0)
+    {
+        pathStart = inUrl.find_first_of("/?#", schemeLength + kSchemeSeparator.size());
+        if (pathStart == std::string::npos)
+            return {};
+    }
+    // A fragment never reaches the server: it is no part of the file.
+    const std::string rest = inUrl.substr(pathStart, inUrl.find('#', pathStart) - pathStart);
+    if (rest.find('?') != std::string::npos)
+        return {};
+
+    const std::size_t end = rest.find_last_not_of('/');
+    if (end == std::string::npos)
+        return {};
+    const std::size_t slash = rest.rfind('/', end);
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    std::string name = rest.substr(start, end + 1 - start);
+    if (name == "." || name == ".." || name.find('\\') != std::string::npos)
+        return {};
+    return name;
+}
 } // namespace Brevoni::UpdateManager
