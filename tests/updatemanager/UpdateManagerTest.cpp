@@ -86,8 +86,9 @@ TEST(DownloadFileNameTest, LastNonEmptyPathSegmentOrNothing)
                              Case{"https://files.example/", ""}, Case{"https://files.example", ""},
                              Case{"https://files.example/a/.", ""}, Case{"https://files.example/a/..", ""},
                              Case{"https://files.example/a/..\\..\\x.exe", ""},
-                             Case{"https://files.example/setup.exe?token=1", ""},
-                             Case{"https://files.example/get?file=a/setup.exe", ""}, Case{"", ""}, Case{"/", ""}})
+                             Case{"https://files.example/setup.exe?token=1", "setup.exe"},
+                             Case{"https://files.example/get?file=a/../setup.exe", "get"},
+                             Case{"https://files.example/?file=setup.exe", ""}, Case{"", ""}, Case{"/", ""}})
     {
         EXPECT_EQ(GetDownloadFileName(test.mUrl), test.mName) << test.mUrl;
     }
@@ -243,7 +244,7 @@ TEST_F(ManagerTest, LocalStateFollowsVersionsAndPlatform)
 TEST_F(ManagerTest, AddressWithoutAFileNameCannotBeDownloaded)
 {
     mServer.Serve("/files/setup.exe", LoopbackServer::Route{200, "x"});
-    ServeResources("soft", {"A"}, {Entry("A", "", "setup.exe?token=1", "x")});
+    ServeResources("soft", {"A"}, {Entry("A", "", "..", "x")});
     mManager.AddProduct(Definition("A"));
 
     EXPECT_EQ(RecordOf("A").mDownloadFile, fs::path());

@@ -84,10 +84,8 @@ std::string GetDownloadFileName(const std::string& inUrl)
         if (pathStart == std::string::npos)
             return {};
     }
-    // A fragment never reaches the server: it is no part of the file.
-    const std::string rest = inUrl.substr(pathStart, inUrl.find('#', pathStart) - pathStart);
-    if (rest.find('?') != std::string::npos)
-        return {};
+    // Neither the query (a signed link's token) nor the fragment names the file.
+    const std::string rest = inUrl.substr(pathStart, inUrl.find_first_of("?#", pathStart) - pathStart);
 
     const std::size_t end = rest.find_last_not_of('/');
     if (end == std::string::npos)

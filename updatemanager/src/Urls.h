@@ -28,8 +28,8 @@ std::string UrlForLog(const std::string& inUrl);
 std::string TargetForLog(const std::string& inTarget);
 
 // The name a download of the address is saved under: the last non-empty segment of
-// its path (a text without a scheme is all path). Empty, meaning refused, when that
-// is no plain file name: empty, "." or "..", holding a separator, or when the address
-// carries a query, which the name would then hold or come from.
+// its path (a text without a scheme is all path; query and fragment are no part of
+// it). Empty, meaning refused, when that is no plain file name: empty, "." or "..",
+// or holding a separator.
 std::string GetDownloadFileName(const std::string& inUrl);
 } // namespace Brevoni::UpdateManager
