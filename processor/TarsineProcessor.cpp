@@ -1,5 +1,7 @@
 #include "processor/TarsineProcessor.h"
 
+#include "processor/mappers/ParameterKeyTable.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -207,7 +209,7 @@ bool TarsineProcessor::GetParameterInfo(std::int32_t inIndex, std::int32_t* outI
     if (IsNoteColourIndex(inIndex))
         std::snprintf(outInfo->mName, sizeof(outInfo->mName), "NoteColor%d", inIndex - filterCount + 1);
     else
-        outInfo->mName[0] = '\0';
+        std::snprintf(outInfo->mName, sizeof(outInfo->mName), "%s", ParameterKeyTable::GetKey(inIndex));
 
     for (const DiscreteParameter& discrete : kDiscreteParameters)
     {

@@ -269,11 +269,11 @@ TEST_F(ProcessorLibrary, DescribesItsParameters)
         {986, "NoteColor1", 0, ParamInfo::kType_Float, 0},
         {1113, "NoteColor128", 0, ParamInfo::kType_Float, 0},
         {967, "UNUSED", 0, ParamInfo::kType_Float, 0},
-        {981, "", 0, ParamInfo::kType_Data, 256},
-        {928, "", 98, ParamInfo::kType_Float, 0},
-        {966, "", 31, ParamInfo::kType_Float, 0},
-        {559, "", 129, ParamInfo::kType_Float, 0},
-        {0, "", 0, ParamInfo::kType_Float, 0},
+        {981, "TOOLTIP_TEXT", 0, ParamInfo::kType_Data, 256},
+        {928, "SplitKey", 98, ParamInfo::kType_Float, 0},
+        {966, "Polyphon", 31, ParamInfo::kType_Float, 0},
+        {559, "PROG1_SeqQ", 129, ParamInfo::kType_Float, 0},
+        {0, "PROG1_LfoRate", 0, ParamInfo::kType_Float, 0},
     };
     for (const Case& testCase : cases)
     {

@@ -57,6 +57,12 @@ const ParamDescriptor& InstrumentParamDesc::GetDescriptorForInternalBrevoniManda
     return mInternalParamDescriptors[ParamIds::WithoutInternalFlag(inId)];
 }
 
+ParamDescriptor& InstrumentParamDesc::GetDescriptorForInternalBrevoniMandatoryParameter(uint32_t inId)
+{
+    const auto& constThis = *this;
+    return const_cast<ParamDescriptor&>(constThis.GetDescriptorForInternalBrevoniMandatoryParameter(inId));
+}
+
 bool InstrumentParamDesc::GetDescriptorIndexFromName(const std::string& inName, uint32_t& outIndex) const
 {
     const auto found = mNameToId.find(inName);

@@ -38,6 +38,8 @@ public:
     const ParamDescriptor& GetDescriptor(uint32_t inId) const;
     // For descriptors the plug-in itself adds: a miss is a programming error and throws.
     const ParamDescriptor& GetDescriptorForInternalBrevoniMandatoryParameter(uint32_t inId) const;
+    // The loader completes what the processor component relies on in these.
+    ParamDescriptor& GetDescriptorForInternalBrevoniMandatoryParameter(uint32_t inId);
     bool GetDescriptorIndexFromName(const std::string& inName, uint32_t& outIndex) const;
     const ParamDescriptor& GetFallbackDescriptor() const { return mFallback; }
 
