@@ -263,7 +263,7 @@ protected:
     std::int32_t BreathOnSlot1()
     {
         mComponent->InitMidiControllerParamIds(1, kInstrument);
-        return mComponent->GetMidiControllerParamId(7, 1);
+        return mComponent->GetMidiControllerParamId(IParametersModifier::kCtrlBreath, 1);
     }
 
     static constexpr const char* kInstrument = "Other Synth";
@@ -275,7 +275,7 @@ TEST_F(MidiControllerParamIdsTest, OwnParameterWinsOverAssignments)
     WriteAssignments("resources", 1);
     mComponent->InitMidiControllerParamIds(1, kInstrument);
     EXPECT_EQ(mComponent->GetMidiControllerParamId(IParametersModifier::kPitchBend, 1), IdOf(1, 4));
-    EXPECT_EQ(mComponent->GetMidiControllerParamId(7, 1), IdOf(1, 1));
+    EXPECT_EQ(mComponent->GetMidiControllerParamId(IParametersModifier::kCtrlBreath, 1), IdOf(1, 1));
     // Nothing binds the other controllers.
     EXPECT_EQ(mComponent->GetMidiControllerParamId(IParametersModifier::kCtrlModWheel, 1), -1);
 }

@@ -1,3 +1,4 @@
+#include "BrevoniProcessor/ContentLoader.h"
 #include "BrevoniProcessor/PlugInsManager.h"
 #include "EngineTestSupport.h"
 #include "ParametersModifierTestSupport.h"
@@ -20,6 +21,7 @@ namespace BrevoniTest
 namespace
 {
 using Brevoni::Resources;
+using Brevoni::WrapperLib::ContentLoader;
 using Brevoni::WrapperLib::InstrumentParamDesc;
 using Brevoni::WrapperLib::IParametersModifier;
 using Brevoni::WrapperLib::ParamDescriptor;
@@ -98,14 +100,14 @@ void DescribeInstrument(InstrumentParamDesc& ioInstrument, std::int32_t inInstan
     ioInstrument.AddVstParamDescriptor(listener);
     for (const ParamDescriptor& extra : inExtra)
         ioInstrument.AddVstParamDescriptor(extra);
-    for (size_t i = 0; i < PlugInsManager::kNbReservedVstParams; ++i)
+    for (size_t i = 0; i < ContentLoader::kNbReservedVstParams; ++i)
         ioInstrument.AddVstParamDescriptor(EngineParam("ReservedVst" + std::to_string(i), "NoEngineParam", inInstance));
 
     ParamDescriptor table = EngineParam("Table", "Table", inInstance);
     table.mDefaultValue.SetData(nullptr, 8);
     ioInstrument.AddInternalParamDescriptor(table);
     ioInstrument.AddInternalParamDescriptor(EngineParam("PresetLoading", "PresetLoading", inInstance));
-    for (size_t i = 0; i < PlugInsManager::kNbReservedInternalParams; ++i)
+    for (size_t i = 0; i < ContentLoader::kNbInternalMandatoryParams; ++i)
         ioInstrument.AddInternalParamDescriptor(EngineParam("ReservedInt" + std::to_string(i), "None", inInstance));
 }
 
@@ -151,7 +153,8 @@ protected:
         ASSERT_TRUE(ProcessorDescriptors::GetInstance()->AddDescriptor(inPath, inName, inIsMain));
     }
 
-    // A manager initialised for the processors added so far; LoadPlugIns answer kept.
+    // A manager initialised for the processors added so far; mLoaded keeps what
+    // LoadPlugIns answered.
     PlugInsManager& Load()
     {
         mManager = std::make_unique<PlugInsManager>();
@@ -256,7 +259,8 @@ TEST_F(PlugInsManagerTest, UnknownEngineParameterFailsTheBindingButKeepsTheEngin
     EXPECT_FALSE(mLoaded);
     EXPECT_TRUE(Logged(kBindingFailed));
     EXPECT_TRUE(Logged("param Nope not found in the engine FixtureEngine. Meaning VST not recognized"));
-    EXPECT_TRUE(Logged("the parameter Nameless did not provide processor_paramname informations and can't be connected"));
+    EXPECT_TRUE(
+        Logged("the parameter Nameless did not provide processor_paramname informations and can't be connected"));
     ASSERT_NE(engine, nullptr);
     EXPECT_TRUE(engine->IsInitialized());
     EXPECT_EQ(EngineValue(engine, kVolume), 0.25f);
@@ -264,6 +268,7 @@ TEST_F(PlugInsManagerTest, UnknownEngineParameterFailsTheBindingButKeepsTheEngin
 
 TEST_F(PlugInsManagerTest, SecondLoadDoesNothing)
 {
+    // Paths of the description start with "./": still the install folder.
     AddProcessor("./" + std::string(kEngine), "main", true);
     PlugInsManager& manager = Load();
     EXPECT_TRUE(mLoaded);
@@ -276,6 +281,15 @@ TEST_F(PlugInsManagerTest, SecondLoadDoesNothing)
     ASSERT_EQ(mLog.Entries().size(), 1u);
     EXPECT_EQ(mLog.Entries().front().rfind("internal | error | ", 0), 0u);
     EXPECT_TRUE(Logged("Plugins already loaded, no need to reload"));
+}
+
+TEST_F(PlugInsManagerTest, InitialisingALoadedManagerAgainIsRefused)
+{
+    AddProcessor(kEngine, "main", true);
+    PlugInsManager& manager = Load();
+    EXPECT_FALSE(manager.Init(mOwner.get()));
+    EXPECT_TRUE(Logged("twice the same \n[LOG] ## desc.mProcessorId = 0\n[LOG] ## desc.mProcessorInstanceName = main"));
+    EXPECT_TRUE(Logged("ProcessorDescriptor idx0 Type:libfixtureengine.so Name:main Id:0"));
 }
 
 TEST_F(PlugInsManagerTest, BadLibrariesAreLoggedAndLeaveTheSlotEmpty)
@@ -316,32 +330,52 @@ TEST_F(PlugInsManagerTest, BadLibrariesAreLoggedAndLeaveTheSlotEmpty)
     std::filesystem::remove_all(folder);
 }
 
+// Makes a folder of its own the working directory while it lives.
+class WorkingDirectory
+{
+public:
+    explicit WorkingDirectory(const std::string& inName)
+        : mFolder(std::filesystem::temp_directory_path() / (inName + "-" + std::to_string(getpid()))),
+          mPrevious(std::filesystem::current_path())
+    {
+        std::filesystem::create_directories(mFolder);
+        std::filesystem::current_path(mFolder);
+    }
+    ~WorkingDirectory()
+    {
+        std::filesystem::current_path(mPrevious);
+        std::error_code error;
+        std::filesystem::remove_all(mFolder, error);
+    }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+    const std::filesystem::path mFolder;
+    const std::filesystem::path mPrevious;
+};
+
 TEST_F(PlugInsManagerTest, CodeIsNeverLoadedFromTheWorkingDirectory)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tarsine-working-directory-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder / "engines");
+    const WorkingDirectory host("tarsine-working-directory");
+    std::filesystem::create_directories("engines");
     std::filesystem::copy_file(std::filesystem::path(TARSINE_FIXTURE_ENGINE_DIR) / kEngine,
-                               folder / "engines" / kEngine, std::filesystem::copy_options::overwrite_existing);
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
+                               std::filesystem::path("engines") / kEngine);
 
-    // The plain resource search would take it from the working directory.
+    // The plain resource search would take it from the working directory, and from
+    // a resources folder given relative to it.
     Resources::DestroyInstance();
     Resources::GetInstance()->SetResourcesFolder("engines/");
     std::string found;
     EXPECT_TRUE(Resources::GetInstance()->FindFile("engines/" + std::string(kEngine), found, false));
+    EXPECT_TRUE(Resources::GetInstance()->FindFile(kEngine, found, false));
     AddProcessor("engines/" + std::string(kEngine), "main", true);
-    AddProcessor(kEngine, "relative resources folder", false);
+    AddProcessor(kEngine, "second", false);
 
     PlugInsManager& manager = Load();
     EXPECT_FALSE(mLoaded);
     EXPECT_EQ(manager.GetPlugInHandler(0), nullptr);
     EXPECT_TRUE(Logged("unable to find lib: engines/libfixtureengine.so"));
-    EXPECT_FALSE(manager.LoadPlugIn(1));
-
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(Logged("unable to find lib: libfixtureengine.so"));
 }
 
 TEST_F(PlugInsManagerTest, EmptyingAnOccupiedSlotTerminatesItsEngine)

@@ -137,8 +137,9 @@ std::pair<int, std::string> GetInstrumentVariationIndexAndName(const std::vector
     for (auto index = indexes.begin(); *index < inInstrument; ++index)
         itemIndex += CountMenuItems(*index, inTable);
 
-    std::string name = inInstrument >= 0 ? std::string(GetInstrumentTableEntry(static_cast<unsigned>(inInstrument)).mBaseName)
-                                         : std::string();
+    std::string name;
+    if (inInstrument >= 0)
+        name = GetInstrumentTableEntry(static_cast<unsigned>(inInstrument)).mBaseName;
     const InstrumentVariations* variations = FindVariations(inInstrument, inTable);
     if (inVariation >= 0 && variations != nullptr && static_cast<size_t>(inVariation) < variations->mNames.size())
     {

@@ -1,5 +1,6 @@
 #include "BrevoniProcessor/PlugInsManager.h"
 
+#include "BrevoniProcessor/ContentLoader.h"
 #include "Params/InstrumentParamDesc.h"
 #include "Params/InstrumentTable.h"
 #include "Params/ParamIds.h"
@@ -302,7 +303,10 @@ bool PlugInsManager::IsReservedDescriptor(uint32_t inIndex, const InstrumentPara
     const auto position = static_cast<int64_t>(ParamIds::WithoutInternalFlag(inIndex));
     const auto count = static_cast<int64_t>(isInternal ? inDescriptors.GetNbInternalParams()
                                                        : inDescriptors.GetNbVstParams());
-    const auto reserved = static_cast<int64_t>(isInternal ? kNbReservedInternalParams : kNbReservedVstParams);
+    // The loader appends these after the description's own; an engine need not know
+    // them.
+    const auto reserved = static_cast<int64_t>(isInternal ? ContentLoader::kNbInternalMandatoryParams
+                                                          : ContentLoader::kNbReservedVstParams);
     return position >= count - reserved;
 }
 
@@ -325,7 +329,8 @@ bool PlugInsManager::SendFloatValue(int32_t inId, const ParamDescriptor& inDesc,
     ParameterPacket packet;
     if (ioHandler.CreateParameterPacket(inDesc, value, &packet) && ioHandler.SetParameter(packet.mId, packet.mValue))
         return true;
-    BREVONI_LOG("parameters", CLog::kWarning, "set parameter failed for param " << inDesc.mName << " param id " << inId);
+    BREVONI_LOG("parameters", CLog::kWarning,
+                "set parameter failed for param " << inDesc.mName << " param id " << inId);
     return false;
 }
 

@@ -29,10 +29,6 @@ class PlugInsManager
 {
 public:
     static constexpr unsigned kMaxSlots = 3;
-    // The descriptors every instrument gets after its description's own; an engine
-    // need not know them.
-    static constexpr size_t kNbReservedVstParams = 17;
-    static constexpr size_t kNbReservedInternalParams = 47;
     static constexpr int32_t kNoProcessor = -1;
 
     PlugInsManager() = default;

@@ -55,10 +55,19 @@ public:
     enum MidiControllerRow : unsigned
     {
         kPitchBend = 0,
-        kAfterTouch = 1,
-        kCtrlSustainOnOff = 2,
-        kCtrlModWheel = 6,
-        kCtrlAllNotesOff = 8,
+        kAfterTouch,
+        kCtrlSustainOnOff,
+        kCtrlSustenutoOnOff,
+        kCtrlSoftPedalOnOff,
+        kCtrlExpression,
+        kCtrlModWheel,
+        kCtrlBreath,
+        kCtrlAllNotesOff,
+        kCtrlAllSoundsOff,
+        kCtrlOmniModeOff,
+        kCtrlOmniModeOn,
+        kCtrlPolyModeOnOff,
+        kCtrlPolyModeOn,
     };
 
     IParametersModifier();
