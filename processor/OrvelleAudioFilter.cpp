@@ -1,14 +1,26 @@
 #include "processor/OrvelleAudioFilter.h"
 
 #include "processor/ChunksWriter.h"
+#include "processor/kernel/TarsineKernel.h"
 
 namespace Brevoni::Processor
 {
 OrvelleAudioFilter::OrvelleAudioFilter() : BrevoniAudioFilter(kParameterCount) {}
 
+OrvelleAudioFilter::~OrvelleAudioFilter() = default;
+
+bool OrvelleAudioFilter::Init()
+{
+    if (!BrevoniAudioFilter::Init())
+        return false;
+    mKernelProgram = std::make_unique<tarsine::OrvelleKernelProgram>(GetKernel(), nullptr);
+    mKernelProgram->Initialise();
+    return true;
+}
+
 std::unique_ptr<tarsine::SoftwareKernel> OrvelleAudioFilter::CreateKernel()
 {
-    return std::make_unique<tarsine::SoftwareKernel>();
+    return std::make_unique<tarsine::TarsineKernel>();
 }
 
 void OrvelleAudioFilter::GetFullState(std::vector<std::uint8_t>& outState) const

@@ -272,6 +272,9 @@ bool TarsineProcessor::ReservedQueryB()
 
 bool TarsineProcessor::BeginParameterChanges()
 {
+    // Every engine block starts here, so parameter changes posted from this
+    // thread never wait for the queue to drain.
+    mFilter.GetKernel().MarkAudioThread();
     return true;
 }
 

@@ -13,6 +13,7 @@ packages=(
   libfreetype-dev libfontconfig-dev libasound2-dev libgl-dev libgl1-mesa-dri
   zlib1g-dev libpng-dev libjpeg-dev
   xvfb xauth x11-apps imagemagick sox
+  fonts-roboto-unhinted fonts-font-awesome python3-fonttools librsvg2-bin
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   openssl
 )

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/kernel/EngineContext.h"
+#include "processor/kernel/KernelMessenger.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,15 +12,13 @@ class ModulePoolSet;
 
 // The kernel as programs, voices and modules see it: where its shared context
 // and pools are, and how they report back to the processor.
-class KernelBase
+class KernelBase : public KernelMessenger
 {
 public:
     static constexpr std::uint8_t kNotificationEvent = 37;
     static constexpr int kNotificationHeaderSize = 8;
 
-    KernelBase(const KernelBase&) = delete;
-    KernelBase& operator=(const KernelBase&) = delete;
-    virtual ~KernelBase();
+    ~KernelBase() override;
 
     // Reserves a notification record for the processor and answers where its
     // payload goes, or null when there is no room (the notification is lost).

@@ -1,8 +1,11 @@
 #include "processor/kernel/SoftwareKernel.h"
 
 #include "basictools/platform/HighResolutionCounter.h"
+#include "processor/kernel/ProgramNoteHandler.h"
 #include "processor/kernel/SoftwareKernelListener.h"
+#include "processor/modules/ModuleConnection.h"
 #include "processor/modules/ModulePositionTable.h"
+#include "processor/modules/MultiSetupModule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,12 +31,57 @@ T ReadField(const std::uint8_t* inBytes)
 
 std::atomic<std::int64_t> SoftwareKernel::sTestToneCounter{0};
 
+// A command's words seen from its first word; words past the end of the
+// message read as 0, so a short command never reads beyond what was sent.
+class SoftwareKernel::Command
+{
+public:
+    Command(const std::uint16_t* inWords, int inAvailable) : mWords(inWords), mAvailable(inAvailable) {}
+
+    std::uint16_t operator[](int inIndex) const { return inIndex < mAvailable ? mWords[inIndex] : 0; }
+    int GetOpcode() const { return (*this)[0] & 0xFF; }
+    int GetTarget() const { return (*this)[0] >> 8; }
+    std::uint8_t High(int inIndex) const { return static_cast<std::uint8_t>((*this)[inIndex] >> 8); }
+    std::uint8_t Low(int inIndex) const { return static_cast<std::uint8_t>((*this)[inIndex] & 0xFF); }
+    // Module address: word inIndex holds type << 8 | group, the next word's
+    // low byte the instance.
+    int FindPosition(int inIndex) const
+    {
+        return ModulePositionTable::FindModulePosition(Low(inIndex), High(inIndex), Low(inIndex + 1));
+    }
+    // The connection record at words inIndex .. inIndex + 7.
+    bool ReadConnection(int inIndex, ModuleConnection& outRecord) const
+    {
+        std::uint16_t words[ModuleConnection::kMessageWords];
+        for (int word = 0; word < ModuleConnection::kMessageWords; ++word)
+            words[word] = (*this)[inIndex + word];
+        return ModuleConnection::Read(words, 0, outRecord);
+    }
+    // Copies inCount words from inFirst into outWords, zero beyond the end.
+    void CopyWords(int inFirst, int inCount, std::int16_t* outWords) const
+    {
+        for (int word = 0; word < inCount; ++word)
+            outWords[word] = static_cast<std::int16_t>((*this)[inFirst + word]);
+    }
+
+private:
+    const std::uint16_t* mWords;
+    int mAvailable;
+};
+
 SoftwareKernel::SoftwareKernel()
 {
     mContext.mBlockBuffers = &mBlockBuffers;
 }
 
 SoftwareKernel::~SoftwareKernel() = default;
+
+void SoftwareKernel::Init()
+{
+    KernelBase::Init();
+    for (int index = 0; index < kProgramCount; ++index)
+        GetProgram(index).Setup(index, &mContext, mModulePools.get());
+}
 
 std::uint8_t* SoftwareKernel::AllocateEvent(int inSize)
 {
@@ -47,16 +95,420 @@ void SoftwareKernel::SetSampleRate(double inSampleRate)
 
 void SoftwareKernel::Process(int inChannels, float* const* inOutputs, int inSamples)
 {
-    mContext.mBlockStartTime = Brevoni::Platform::HighResolutionCounter::Now();
+    NoteBlockStarted();
     const int samples = std::max(inSamples, 0);
     for (int channel = 0; channel < inChannels; ++channel)
     {
         if (inOutputs[channel] != nullptr)
             std::fill_n(inOutputs[channel], samples, 0.0f);
     }
+    // While a poster executes queued messages the block stays silent rather
+    // than waiting for it.
+    const AudioWork work(*this);
+    if (!work.IsHeld())
+        return;
+    mContext.mBlockStartTime = Brevoni::Platform::HighResolutionCounter::Now();
+    DrainMessages(kMessagesPerBlock);
     if (IsTestToneOn())
         AddTestTone(inChannels, inOutputs, samples);
     mEvents.Publish();
+}
+
+void SoftwareKernel::HandleMidiEvent(int inStatus, int inData1, int inData2)
+{
+    const AudioWork work(*this);
+    if (!work.IsHeld())
+        return;
+    const int type = inStatus & 0xF0;
+    const int note = inData1 & 0xFF;
+    const int velocity = inData2 & 0xFF;
+    const bool noteOn = type == 0x90 && velocity > 0;
+    const auto data = static_cast<std::uint16_t>((velocity << 8) | note);
+    for (int index = 0; index < kProgramCount; ++index)
+    {
+        Program& program = GetProgram(index);
+        if (!program.IsEnabled() || !program.IsActive())
+            continue;
+        const std::uint16_t command = CommandWord(type | index, kMidiEvent);
+        HoldQueue& hold = GetHoldQueue(index);
+        std::uint16_t held[2];
+        if (noteOn)
+        {
+            if (!program.AcceptsKey(note))
+                continue;
+            if (hold.GetMode() == HoldQueue::kHoldWithReplacement && hold.PopNewest(held))
+                ExecuteCommandWords(held[0], held[1]);
+            ExecuteCommandWords(command, data);
+        }
+        else if (hold.GetMode() == HoldQueue::kOff)
+            ExecuteCommandWords(command, data);
+        else
+        {
+            if (hold.IsFull() && hold.PopOldest(held))
+                ExecuteCommandWords(held[0], held[1]);
+            hold.Push(command, data);
+        }
+    }
+}
+
+void SoftwareKernel::HandleMidiPressure(int inStatus, int inData1, int inData2)
+{
+    const AudioWork work(*this);
+    if (!work.IsHeld())
+        return;
+    KernelOpcode opcode = kChannelPressure;
+    std::uint16_t data = 0;
+    switch (inStatus & 0xF0)
+    {
+        case 0xD0: data = static_cast<std::uint16_t>(((inData1 & 0xFF) << 8) | 0xFF); break;
+        case 0xA0:
+            opcode = kPolyPressure;
+            data = static_cast<std::uint16_t>(((inData2 & 0xFF) << 8) | (inData1 & 0xFF));
+            break;
+        default: return;
+    }
+    for (int index = 0; index < kProgramCount; ++index)
+    {
+        Program& program = GetProgram(index);
+        if (program.IsEnabled() && program.IsActive() && program.GetMidiChannel() == (inStatus & 0x0F))
+            ExecuteCommandWords(CommandWord(index, opcode), data);
+    }
+}
+
+void SoftwareKernel::AllNotesOff()
+{
+    const AudioWork work(*this);
+    if (!work.IsHeld())
+        return;
+    constexpr std::uint16_t kAllNotesOffController = 123;
+    for (int index = 0; index < kProgramCount; ++index)
+        ExecuteCommandWords(CommandWord(0xB0 | index, kMidiEvent), kAllNotesOffController);
+}
+
+int SoftwareKernel::InterpretMessage(const std::uint16_t* inWords, int inCount)
+{
+    int result = 0;
+    int index = 0;
+    while (index < inCount)
+    {
+        int next = index;
+        result = InterpretCommand(Command(inWords + index, inCount - index), next);
+        // An unknown opcode leaves no way to find the next command.
+        if (next < 0)
+            return -1;
+        index += next;
+    }
+    return result;
+}
+
+int SoftwareKernel::InterpretCommand(const Command& inCommand, int& outNext)
+{
+    const int target = inCommand.GetTarget();
+    Program* program = FindProgram(target);
+    outNext = CommandStep(inCommand.GetOpcode());
+    switch (inCommand.GetOpcode())
+    {
+        case kSetModuleParameter: return SetModuleParameter(inCommand);
+        case kSetConnectionAmount:
+        case kSetConnectionShape:
+        case kInsertConnection:
+        case kRemoveConnection:
+        case kReplaceConnection: return EditConnections(inCommand);
+        case kMidiEvent: ExecuteMidiCommand(target, inCommand[1]); return 0;
+        case kDisableProgram:
+        case kEnableProgram:
+            if (program != nullptr)
+                program->SetEnabled(inCommand.GetOpcode() == kEnableProgram);
+            return 0;
+        case kLoadModuleBlock: return LoadModuleBlock(inCommand, outNext);
+        case kNoteOn: return NoteOnCommand(inCommand);
+        case kNoteOff: return NoteOffCommand(inCommand);
+        case kResetProgram: ResetPrograms(target); return 0;
+        case kActivateProgram: ActivatePrograms(target); return 0;
+        case kSetProgramPitch:
+            if (program != nullptr)
+                program->SetPitchBend(static_cast<float>(inCommand[1]) * (1.0f / 16384.0f) - 1.0f);
+            return 0;
+        case kPolyPressure:
+            if (target < kProgramCount && mNoteHandler != nullptr)
+                mNoteHandler->SetPolyPressure(GetProgram(target), inCommand.Low(1), inCommand.High(1));
+            return 0;
+        case kChannelPressure:
+            if (target < kProgramCount)
+                GetProgram(target).SetChannelPressure(static_cast<float>(inCommand.High(1)) * 0.007874016f);
+            return 0;
+        case kSetHoldMode: SetHoldMode(target, inCommand[1]); return 0;
+        // Accepted without effect; this instrument's programs have no use for
+        // the hook either.
+        case kReservedCommandA:
+        case kReservedCommandB:
+        case kProgramHook: return 0;
+        default: return -1;
+    }
+}
+
+int SoftwareKernel::CommandStep(int inOpcode)
+{
+    switch (inOpcode)
+    {
+        case kSetModuleParameter: return 6;
+        case kInsertConnection:
+        case kReplaceConnection: return 10;
+        case kSetConnectionAmount:
+        case kSetConnectionShape:
+        case kProgramHook: return 4;
+        case kRemoveConnection:
+        case kMidiEvent:
+        case kDisableProgram:
+        case kEnableProgram:
+        case kLoadModuleBlock:
+        case kReservedCommandA:
+        case kReservedCommandB:
+        case kNoteOn:
+        case kNoteOff:
+        case kResetProgram:
+        case kActivateProgram:
+        case kSetProgramPitch:
+        case kPolyPressure:
+        case kChannelPressure:
+        case kSetHoldMode: return 2;
+        default: return -1;
+    }
+}
+
+int SoftwareKernel::SetModuleParameter(const Command& inCommand)
+{
+    const int target = inCommand.GetTarget();
+    const int position = inCommand.FindPosition(1);
+    const int index = inCommand.High(2);
+    const auto value = static_cast<std::int16_t>(inCommand[3]);
+    float displayValue = 0.0f;
+    int displayKind = 0;
+    if (position < 0)
+        return 0;
+    if (target == 0)
+    {
+        if (position < kFirstGlobalPosition)
+            return 0;
+        SetGlobalModuleParameter(position, index, value, &displayValue, &displayKind);
+    }
+    else
+    {
+        Program* program = FindProgram(target);
+        if (program == nullptr || position >= kFirstGlobalPosition)
+            return 0;
+        program->SetModuleParameter(position, value, index, &displayValue, &displayKind);
+    }
+    ReportParameterDisplay(inCommand, displayKind, displayValue);
+    return 0;
+}
+
+int SoftwareKernel::LoadModuleBlock(const Command& inCommand, int& outNext)
+{
+    // The sequencer's block is the one longer than 255 words: its length
+    // byte counts past 256.
+    constexpr int kLongBlockPosition = 24;
+    constexpr int kCommandHeaderWords = 4;
+    const int target = inCommand.GetTarget();
+    const int position = inCommand.FindPosition(1);
+    const int length = inCommand.High(2) + (position == kLongBlockPosition ? 256 : 0);
+    outNext = std::max(2, (length + 1) & ~1);
+    if (position < 0)
+        return 0;
+
+    // The block from word 2 on, zero past the message's end, so that a module
+    // type never reads beyond what was sent.
+    std::int16_t block[KernelMessage::kMaxWords + 2] = {};
+    const int wordCount = std::max(0, length - kCommandHeaderWords);
+    inCommand.CopyWords(2, wordCount + 2, block);
+    if (target == 0)
+    {
+        if (position >= kFirstGlobalPosition)
+            LoadGlobalModuleBlock(position, wordCount, block);
+        return 0;
+    }
+    Program* program = FindProgram(target);
+    if (program != nullptr && position < kFirstGlobalPosition)
+        program->LoadModuleBlock(position, reinterpret_cast<const std::uint16_t*>(block), wordCount);
+    return 0;
+}
+
+int SoftwareKernel::EditConnections(const Command& inCommand)
+{
+    Program* program = FindProgram(inCommand.GetTarget());
+    if (program == nullptr)
+        return 0;
+    const int index = inCommand.High(1);
+    ModuleConnection record;
+    switch (inCommand.GetOpcode())
+    {
+        case kSetConnectionAmount:
+            program->SetConnectionAmount(index, static_cast<std::int16_t>(inCommand[2]));
+            return 0;
+        case kSetConnectionShape: program->SetConnectionShape(index, inCommand[2]); return 0;
+        case kInsertConnection:
+            return inCommand.ReadConnection(2, record) ? program->InsertConnection(index, record) : -1;
+        case kRemoveConnection: return program->RemoveConnection(index);
+        default:
+            if (inCommand.ReadConnection(2, record))
+                program->ReplaceConnection(index, record);
+            return 0;
+    }
+}
+
+void SoftwareKernel::ExecuteMidiCommand(int inStatus, std::uint16_t inData)
+{
+    constexpr int kAllNotesOffController = 123;
+    const int index = inStatus & 0x0F;
+    if (index >= kProgramCount)
+        return;
+    Program& program = GetProgram(index);
+    const int type = inStatus >> 4;
+    const int data1 = inData & 0xFF;
+    const int data2 = inData >> 8;
+    if (type == 0xB && data1 == kAllNotesOffController)
+        FreeProgramNotes(program);
+    else if (type == 0x9 && data2 > 0)
+        StartNote(program, data1, data2);
+    else if (type == 0x8 || type == 0x9)
+        ReleaseNote(program, data1);
+}
+
+int SoftwareKernel::NoteOnCommand(const Command& inCommand)
+{
+    constexpr int kPlayingChannel = 1;
+    const int index = inCommand[0] >> 12;
+    const int channel = (inCommand[0] >> 8) & 0xF;
+    if (channel != kPlayingChannel || index >= kProgramCount)
+        return 0;
+    const int result = StartNote(GetProgram(index), inCommand.Low(1), inCommand.High(1));
+    return result >= 0 ? 1 : result;
+}
+
+int SoftwareKernel::NoteOffCommand(const Command& inCommand)
+{
+    const int index = inCommand[0] >> 12;
+    if (index >= kProgramCount)
+        return 0;
+    return ReleaseNote(GetProgram(index), inCommand.Low(1)) ? 1 : 0;
+}
+
+void SoftwareKernel::ResetPrograms(int inProgramNumber)
+{
+    if (inProgramNumber == 0)
+    {
+        for (Program& program : mPrograms)
+            DeactivateProgram(program);
+    }
+    else if (Program* program = FindProgram(inProgramNumber))
+        DeactivateProgram(*program);
+}
+
+void SoftwareKernel::ActivatePrograms(int inProgramNumber)
+{
+    if (inProgramNumber == 0)
+    {
+        const ModuleParameters& multiSetup = *GlobalRecord(kMultiSetupPosition);
+        for (Program& program : mPrograms)
+        {
+            if (MultiSetupModule::IsProgramUsed(multiSetup, program.GetIndex()))
+                ActivateProgram(program);
+        }
+    }
+    else if (Program* program = FindProgram(inProgramNumber))
+        ActivateProgram(*program);
+}
+
+void SoftwareKernel::ActivateProgram(Program& ioProgram)
+{
+    // Voices of a program that is built again must not keep its old modules.
+    if (ioProgram.IsActive())
+        FreeProgramNotes(ioProgram);
+    ioProgram.Activate();
+    ioProgram.SetEnabled(true);
+}
+
+void SoftwareKernel::DeactivateProgram(Program& ioProgram)
+{
+    ioProgram.SetEnabled(false);
+    if (ioProgram.IsActive())
+        FreeProgramNotes(ioProgram);
+    ioProgram.Deactivate();
+}
+
+void SoftwareKernel::SetHoldMode(int inProgram, int inMode)
+{
+    if (inProgram >= kProgramCount || inMode < HoldQueue::kOff || inMode > HoldQueue::kHoldWithReplacement)
+        return;
+    HoldQueue& hold = GetHoldQueue(inProgram);
+    hold.SetMode(static_cast<HoldQueue::Mode>(inMode));
+    if (inMode != HoldQueue::kOff)
+        return;
+    // Held note-offs reach the program now that the hold is released.
+    std::uint16_t held[2];
+    while (hold.PopOldest(held))
+        ExecuteCommandWords(held[0], held[1]);
+}
+
+Program* SoftwareKernel::FindProgram(int inProgramNumber)
+{
+    if (inProgramNumber < 1 || inProgramNumber > kProgramCount)
+        return nullptr;
+    return &GetProgram(inProgramNumber - 1);
+}
+
+int SoftwareKernel::StartNote(Program& ioProgram, int inNote, int inVelocity)
+{
+    return mNoteHandler != nullptr ? mNoteHandler->NoteOn(ioProgram, inNote, inVelocity) : 0;
+}
+
+bool SoftwareKernel::ReleaseNote(Program& ioProgram, int inNote)
+{
+    return mNoteHandler != nullptr && mNoteHandler->NoteOff(ioProgram, inNote);
+}
+
+void SoftwareKernel::FreeProgramNotes(Program& ioProgram)
+{
+    if (mNoteHandler != nullptr)
+        mNoteHandler->AllNotesOff(ioProgram);
+}
+
+int SoftwareKernel::ExecuteCommandWords(std::uint16_t inWord0, std::uint16_t inWord1)
+{
+    const std::uint16_t words[2] = {inWord0, inWord1};
+    return InterpretMessage(words, 2);
+}
+
+void SoftwareKernel::ReportParameterDisplay(const Command& inCommand, int inDisplayKind, float inDisplayValue)
+{
+    const auto tag = static_cast<std::int32_t>((static_cast<std::uint32_t>(inCommand[5]) << 16) | inCommand[4]);
+    if (tag < 0)
+        return;
+    std::uint8_t* record = AllocateEvent(kParameterDisplayEventSize);
+    if (record == nullptr)
+        return;
+    record[0] = kParameterDisplayEvent;
+    record[1] = static_cast<std::uint8_t>(inCommand.GetTarget());
+    record[2] = inCommand.Low(1);
+    record[3] = inCommand.High(1);
+    record[4] = inCommand.Low(2);
+    record[5] = inCommand.High(2);
+    record[6] = static_cast<std::uint8_t>(inDisplayKind);
+    record[7] = 0;
+    const std::uint16_t tagLow = inCommand[4];
+    const std::uint16_t tagHigh = inCommand[5];
+    std::memcpy(record + 8, &tagLow, sizeof(tagLow));
+    std::memcpy(record + 10, &tagHigh, sizeof(tagHigh));
+    std::memcpy(record + 12, &inDisplayValue, sizeof(inDisplayValue));
+}
+
+ModuleParameters* SoftwareKernel::GlobalRecord(int inPosition)
+{
+    constexpr int kUnrecordedPosition = 38;
+    if (inPosition < kFirstGlobalPosition || inPosition >= ModulePositionTable::kPositionCount ||
+        inPosition == kUnrecordedPosition)
+        return nullptr;
+    return &mGlobalRecords[static_cast<std::size_t>(inPosition - kFirstGlobalPosition)];
 }
 
 void SoftwareKernel::AddTestTone(int inChannels, float* const* inOutputs, int inSamples)
@@ -91,6 +543,9 @@ void SoftwareKernel::RemoveListener(SoftwareKernelListener* inListener)
 
 void SoftwareKernel::ConsumeEvents()
 {
+    const AudioWork work(*this);
+    if (!work.IsHeld())
+        return;
     while (const std::uint8_t* record = mEvents.TakeNext())
         DispatchEvent(record);
 }

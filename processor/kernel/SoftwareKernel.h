@@ -1,25 +1,36 @@
 #pragma once
 
 #include "processor/kernel/EventRing.h"
+#include "processor/kernel/HoldQueue.h"
 #include "processor/kernel/KernelBase.h"
+#include "processor/kernel/Program.h"
 #include "processor/modules/BlockBufferPool.h"
+#include "processor/modules/ModuleParameters.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <set>
 
 namespace tarsine
 {
+class ProgramNoteHandler;
 class SoftwareKernelListener;
 
 // The synthesis engine: renders stereo audio in blocks of 32 samples on the
-// audio thread and reports display values, notifications and notes back
-// through its event ring. Everything it needs while playing is created with
-// it, so rendering never allocates.
+// audio thread, executes the kernel commands that build and play its four
+// programs, and reports display values, notifications and notes back through
+// its event ring. Everything it needs while playing is created with it, so
+// rendering never allocates.
 class SoftwareKernel : public KernelBase
 {
 public:
     static constexpr int kBlockSize = 32;
+    static constexpr int kProgramCount = 4;
+    static constexpr int kFirstGlobalPosition = 32;
+    static constexpr int kMultiSetupPosition = 33;
+    // Messages executed at the start of each block, at most.
+    static constexpr int kMessagesPerBlock = 256;
 
     // Event record types.
     static constexpr std::uint8_t kArpeggiatorNoteEvent = 18;
@@ -32,18 +43,28 @@ public:
     SoftwareKernel();
     ~SoftwareKernel() override;
 
+    void Init() override;
+
     std::uint8_t* AllocateEvent(int inSize) override;
 
     virtual void SetSampleRate(double inSampleRate);
 
     // Renders one block into inChannels output channels of inSamples samples;
-    // a null channel is left alone.
+    // a null channel is left alone. Queued messages are executed first.
     virtual void Process(int inChannels, float* const* inOutputs, int inSamples);
 
     // The host transport started or stopped; the engine itself keeps no clock
     // that follows it.
     virtual void TransportStarted() {}
     virtual void TransportStopped() {}
+
+    // MIDI, executed at once for every enabled and active program. Audio
+    // thread, between blocks.
+    // Note on and note off, with key ranges and hold.
+    void HandleMidiEvent(int inStatus, int inData1, int inData2);
+    // Polyphonic (0xA0) and channel (0xD0) pressure.
+    void HandleMidiPressure(int inStatus, int inData1, int inData2);
+    void AllNotesOff();
 
     // Listeners are called in the set's order; adding and removing happen
     // outside the audio thread.
@@ -58,9 +79,51 @@ public:
     void SetTestTone(bool inOn) { mTestTone.store(inOn, std::memory_order_relaxed); }
     bool IsTestToneOn() const { return mTestTone.load(std::memory_order_relaxed); }
 
+    // What plays the notes that reach the programs; not owned.
+    void SetNoteHandler(ProgramNoteHandler* inHandler) { mNoteHandler = inHandler; }
+
     BlockBufferPool& GetBlockBuffers() { return mBlockBuffers; }
+    Program& GetProgram(int inIndex) { return mPrograms[static_cast<std::size_t>(inIndex)]; }
+    HoldQueue& GetHoldQueue(int inProgram) { return mHoldQueues[static_cast<std::size_t>(inProgram)]; }
+    // The record of global positions 32 to 37, 39 and 40; null for others.
+    ModuleParameters* GlobalRecord(int inPosition);
+
+protected:
+    int InterpretMessage(const std::uint16_t* inWords, int inCount) override;
+
+    // The global section's share of opcodes 22 and 12 (program number 0).
+    // inWords[2 + k] is parameter k of the block.
+    virtual void LoadGlobalModuleBlock(int inPosition, int inWordCount, const std::int16_t* inWords) = 0;
+    virtual void SetGlobalModuleParameter(int inPosition, int inIndex, std::int16_t inValue,
+                                          float* outDisplayValue, int* outDisplayKind) = 0;
 
 private:
+    // One command inside a message; words past the message's end read as 0.
+    class Command;
+
+    // Executes one command and sets outNext to the number of words it takes,
+    // -1 for an unknown opcode.
+    int InterpretCommand(const Command& inCommand, int& outNext);
+    // Words of a command of fixed length, rounded up to even; -1 when unknown.
+    static int CommandStep(int inOpcode);
+    int SetModuleParameter(const Command& inCommand);
+    int LoadModuleBlock(const Command& inCommand, int& outNext);
+    int EditConnections(const Command& inCommand);
+    void ExecuteMidiCommand(int inStatus, std::uint16_t inData);
+    int NoteOnCommand(const Command& inCommand);
+    int NoteOffCommand(const Command& inCommand);
+    void ResetPrograms(int inProgramNumber);
+    void ActivatePrograms(int inProgramNumber);
+    void ActivateProgram(Program& ioProgram);
+    void DeactivateProgram(Program& ioProgram);
+    void SetHoldMode(int inProgram, int inMode);
+    // Program t - 1 for a program number t of 1..4; null for any other.
+    Program* FindProgram(int inProgramNumber);
+    int StartNote(Program& ioProgram, int inNote, int inVelocity);
+    bool ReleaseNote(Program& ioProgram, int inNote);
+    void FreeProgramNotes(Program& ioProgram);
+    int ExecuteCommandWords(std::uint16_t inWord0, std::uint16_t inWord1);
+    void ReportParameterDisplay(const Command& inCommand, int inDisplayKind, float inDisplayValue);
     void AddTestTone(int inChannels, float* const* inOutputs, int inSamples);
 
     BlockBufferPool mBlockBuffers;
@@ -68,6 +131,11 @@ private:
     std::set<SoftwareKernelListener*> mListeners;
     // Set from whichever thread sets parameters, read by the audio thread.
     std::atomic<bool> mTestTone{false};
+    std::array<Program, kProgramCount> mPrograms;
+    std::array<HoldQueue, kProgramCount> mHoldQueues;
+    // Positions 32 to 40.
+    std::array<ModuleParameters, 9> mGlobalRecords{};
+    ProgramNoteHandler* mNoteHandler = nullptr;
 
     // One phase for every kernel of the process, so that several engines
     // play the tone in step.

@@ -1,6 +1,8 @@
 #include "processor/modules/ModuleTypeTable.h"
 
 #include "processor/modules/GateModule.h"
+#include "processor/modules/MultiSetupModule.h"
+#include "processor/modules/VoiceAssignmentModule.h"
 
 #include <array>
 
@@ -12,6 +14,8 @@ constexpr std::array<ModuleTypeOperations, ModuleTypeTable::kModuleTypeCount> Bu
 {
     std::array<ModuleTypeOperations, ModuleTypeTable::kModuleTypeCount> table{};
     table[GateModule::kModuleType] = GateModule::GetOperations();
+    table[VoiceAssignmentModule::kModuleType] = VoiceAssignmentModule::GetOperations();
+    table[MultiSetupModule::kModuleType] = MultiSetupModule::GetOperations();
     return table;
 }
 

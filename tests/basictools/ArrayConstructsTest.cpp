@@ -1,6 +1,6 @@
 #include "basictools/description/ArrayConstructs.h"
 #include "basictools/description/StructureElements.h"
-#include "DescriptionTestSupport.h"
+#include "common/DescriptionTestSupport.h"
 #include "WalkRecorder.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +11,9 @@
 
 using namespace Brevoni;
 using namespace Brevoni;
-using DescriptionTests::FixtureDocument;
-using DescriptionTests::MessageOf;
-using DescriptionTests::WalkRecorder;
+using TestSupport::FixtureDocument;
+using TestSupport::MessageOf;
+using TestSupport::WalkRecorder;
 
 namespace
 {
@@ -57,7 +57,7 @@ protected:
         }
     }
 
-    FixtureDocument mFixture{"arrays.xml"};
+    FixtureDocument mFixture{"description/arrays.xml"};
 };
 } // namespace
 

@@ -1,5 +1,5 @@
 #include "basictools/description/UIBuilderUtils.h"
-#include "DescriptionTestSupport.h"
+#include "common/DescriptionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 using namespace Brevoni;
 using namespace Brevoni;
-using DescriptionTests::FixtureDocument;
-using DescriptionTests::MessageOf;
+using TestSupport::FixtureDocument;
+using TestSupport::MessageOf;
 
 namespace
 {
@@ -29,7 +29,7 @@ protected:
                                         mContext.mStringConstants);
     }
 
-    FixtureDocument mFixture{"readers.xml"};
+    FixtureDocument mFixture{"description/readers.xml"};
     UIBuildContext mContext;
     XMLNode* mWidget = nullptr;
     XMLNode* mStyle = nullptr;

@@ -1,5 +1,5 @@
 #include "basictools/description/StructureElements.h"
-#include "DescriptionTestSupport.h"
+#include "common/DescriptionTestSupport.h"
 #include "WalkRecorder.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +9,10 @@
 
 using namespace Brevoni;
 using namespace Brevoni;
-using DescriptionTests::FixtureDocument;
-using DescriptionTests::LogCapture;
-using DescriptionTests::MessageOf;
-using DescriptionTests::WalkRecorder;
+using TestSupport::FixtureDocument;
+using TestSupport::LogCapture;
+using TestSupport::MessageOf;
+using TestSupport::WalkRecorder;
 
 namespace
 {
@@ -66,7 +66,7 @@ protected:
             RunWalk(mFixture, walkCase);
     }
 
-    FixtureDocument mFixture{"structure.xml"};
+    FixtureDocument mFixture{"description/structure.xml"};
 };
 
 constexpr unsigned kNumeric = kWalkNumericAliases;

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-namespace DescriptionTests
+namespace TestSupport
 {
 // Records the elements a walk visits as "name=v#n": v read as text with the string
 // constants, n as a number over the numeric constants, each when the element has it.
@@ -37,4 +37,4 @@ public:
 private:
     const Brevoni::DescriptionConstants& mContext;
 };
-} // namespace DescriptionTests
+} // namespace TestSupport

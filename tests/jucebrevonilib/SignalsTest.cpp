@@ -2,7 +2,7 @@
 #include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/Signals.h"
 #include "DeclarativeUI/Slots.h"
-#include "TestSupport.h"
+#include "common/DescriptionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 using namespace Brevoni::JuceBrevoniLib::DeclarativeUI;
-using JuceBrevoniLibTests::LogCapture;
+using TestSupport::LogCapture;
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "processor/kernel/SoftwareKernel.h"
+#include "processor/kernel/TarsineKernel.h"
 #include "processor/kernel/SoftwareKernelListener.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +70,7 @@ protected:
         return record;
     }
 
-    std::unique_ptr<SoftwareKernel> mKernel = std::make_unique<SoftwareKernel>();
+    std::unique_ptr<SoftwareKernel> mKernel = std::make_unique<TarsineKernel>();
     RecordingListener mListener;
 };
 } // namespace

@@ -129,7 +129,8 @@ TEST(ModulePositionTable, FindsPositionsByGroupTypeAndInstance)
     const Case cases[] = {
         {0, 1, 0, 0},   {0, 3, 1, 3},   {0, 38, 1, 19}, {1, 1, 2, 22},  {1, 62, 0, 31},
         {2, 49, 2, 37}, {2, 61, 0, 40}, {9, 49, 0, 35}, {0, 3, 2, -1},  {1, 3, 0, -1},
-        {2, 1, 1, -1},  {1, 50, 0, 28}, {2, 50, 0, 38}, {0, 63, 0, -1},
+        {2, 1, 1, -1},  {1, 50, 0, 28}, {2, 50, 0, 38}, {0, 63, 0, -1}, {1, 41, 0, 24}, {0, 5, 0, -1},
+        {0, 1, 20, -1},
     };
     for (const Case& testCase : cases)
         EXPECT_EQ(ModulePositionTable::FindModulePosition(testCase.mGroup, testCase.mModuleType, testCase.mInstance),

@@ -130,3 +130,17 @@ TEST_F(ProcessorCore, OddSizedPullsHandOutWholeKernelBlocksInOrder)
         EXPECT_NEAR(left[index], twoCos * left[index - 1] - left[index - 2], 1e-5) << index;
     EXPECT_EQ(left, right);
 }
+
+TEST_F(ProcessorCore, TheFirstBlockBuildsTheDefaultPatch)
+{
+    Prepare(48000.0f);
+    tarsine::SoftwareKernel& kernel = mProcessor->GetFilter().GetKernel();
+    EXPECT_FALSE(kernel.GetProgram(0).IsActive());
+    RenderSeconds(*mProcessor, 48000.0f, 32.0 / 48000.0);
+    EXPECT_TRUE(kernel.GetProgram(0).IsActive());
+    EXPECT_TRUE(kernel.GetProgram(0).IsEnabled());
+    EXPECT_TRUE(kernel.GetProgram(1).IsActive());
+    EXPECT_FALSE(kernel.GetProgram(1).IsEnabled());
+    EXPECT_EQ(kernel.GetProgram(1).GetConnections().GetConnectionCount(), 45);
+    EXPECT_EQ(kernel.GetMessageQueue().GetSize(), 0);
+}

@@ -2,13 +2,14 @@
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
+#include "basictools/XMLTools.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace JuceBrevoniLibTests
+namespace TestSupport
 {
 // Collects the lines the logger writes while it lives, split into their fields.
 class LogCapture : public Brevoni::CLog::Output
@@ -74,4 +75,43 @@ private:
     }
 };
 
-} // namespace JuceBrevoniLibTests
+// A fixture file under the test room's fixtures folder, kept parsed for the test's lifetime.
+class FixtureDocument
+{
+public:
+    explicit FixtureDocument(const std::string& inName)
+    {
+        const std::string path = std::string(TARSINE_TEST_SOURCE_DIR) + "/fixtures/" + inName;
+        mRoot = Brevoni::ParseXMLFileAndGetRootNode(path, mDocument, mText, false);
+    }
+
+    Brevoni::XMLNode* GetRoot() const { return mRoot; }
+
+    // The child of "rootnode" whose "name" attribute is inName.
+    Brevoni::XMLNode* GetCase(const std::string& inName) const
+    {
+        for (Brevoni::XMLNode* child = mRoot != nullptr ? mRoot->first_node() : nullptr; child != nullptr;
+             child = child->next_sibling())
+        {
+            const Brevoni::XMLAttribute* name = child->first_attribute("name");
+            if (name != nullptr && inName == name->value())
+                return child;
+        }
+        ADD_FAILURE() << "no case " << inName << " in the fixture";
+        return nullptr;
+    }
+
+private:
+    Brevoni::XMLDocument mDocument;
+    std::string mText;
+    Brevoni::XMLNode* mRoot = nullptr;
+};
+
+// The text of a CException up to its location, which is "(<file>::Line <n>)".
+inline std::string MessageOf(const std::exception& inError)
+{
+    const std::string text = inError.what();
+    const std::size_t location = text.rfind('(');
+    return location == std::string::npos ? text : text.substr(0, location);
+}
+} // namespace TestSupport

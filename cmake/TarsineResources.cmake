@@ -1,0 +1,82 @@
+# Assembles the instrument's resources folder in the build tree: the committed
+# content of resources/, the fonts that Debian packages provide (copied, never
+# committed), the icon font built from its SVG icons and the bitmaps rendered from
+# their SVG sources. The folder is TARSINE_RESOURCES_DIR; target tarsine_resources.
+set(TARSINE_RESOURCES_DIR "${CMAKE_BINARY_DIR}/resources" CACHE INTERNAL "Assembled resources folder")
+
+set(_content_dir "${CMAKE_SOURCE_DIR}/tools/content")
+set(_outputs "")
+
+# Content committed as it is used.
+file(GLOB_RECURSE _committed CONFIGURE_DEPENDS RELATIVE "${CMAKE_SOURCE_DIR}/resources"
+     "${CMAKE_SOURCE_DIR}/resources/*")
+foreach(_file ${_committed})
+    set(_output "${TARSINE_RESOURCES_DIR}/${_file}")
+    add_custom_command(OUTPUT "${_output}"
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/resources/${_file}" "${_output}"
+        DEPENDS "${CMAKE_SOURCE_DIR}/resources/${_file}"
+        VERBATIM)
+    list(APPEND _outputs "${_output}")
+endforeach()
+
+# Fonts of Debian packages (fonts-roboto-unhinted, fonts-font-awesome). The bold and
+# italic Roboto Condensed files let styled copies of the menu font resolve.
+function(tarsine_copy_packaged_font file_name)
+    find_file(_font_${file_name} "${file_name}"
+        PATHS /usr/share/fonts/truetype /usr/share/fonts-font-awesome
+        PATH_SUFFIXES roboto/unhinted roboto/unhinted/RobotoTTF font-awesome fonts
+        NO_DEFAULT_PATH NO_CACHE)
+    if(NOT _font_${file_name})
+        message(FATAL_ERROR "Font ${file_name} not found: run tools/install-deps.sh")
+    endif()
+    set(_output "${TARSINE_RESOURCES_DIR}/fonts/${file_name}")
+    add_custom_command(OUTPUT "${_output}"
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different "${_font_${file_name}}" "${_output}"
+        DEPENDS "${_font_${file_name}}"
+        VERBATIM)
+    set(_outputs ${_outputs} "${_output}" PARENT_SCOPE)
+endfunction()
+foreach(_font RobotoCondensed-Regular.ttf RobotoCondensed-Bold.ttf RobotoCondensed-Italic.ttf
+              RobotoCondensed-BoldItalic.ttf fontawesome-webfont.ttf)
+    tarsine_copy_packaged_font(${_font})
+endforeach()
+
+# The icon font. Debian's fontTools lives with the system interpreter, which another
+# python3 on the PATH may not see.
+find_program(TARSINE_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(NOT TARSINE_PYTHON3)
+    find_program(TARSINE_PYTHON3 python3 REQUIRED)
+endif()
+execute_process(COMMAND "${TARSINE_PYTHON3}" -c "import fontTools"
+    RESULT_VARIABLE _fonttools_missing OUTPUT_QUIET ERROR_QUIET)
+if(_fonttools_missing)
+    message(FATAL_ERROR "${TARSINE_PYTHON3} cannot import fontTools: run tools/install-deps.sh")
+endif()
+file(GLOB _icons CONFIGURE_DEPENDS "${_content_dir}/brevoni-icons/*.svg")
+set(_brand_font "${TARSINE_RESOURCES_DIR}/fonts/Brevoni.ttf")
+add_custom_command(OUTPUT "${_brand_font}"
+    COMMAND "${TARSINE_PYTHON3}" "${_content_dir}/make_brevoni_font.py" "${_content_dir}/brevoni-icons" "${_brand_font}"
+    DEPENDS "${_content_dir}/make_brevoni_font.py" ${_icons}
+    COMMENT "Building the icon font Brevoni.ttf"
+    VERBATIM)
+list(APPEND _outputs "${_brand_font}")
+
+# Bitmaps of the predefined images, rendered at their SVG size.
+find_program(TARSINE_RSVG_CONVERT rsvg-convert REQUIRED)
+file(GLOB _bitmap_sources CONFIGURE_DEPENDS "${_content_dir}/predefined/*.svg")
+foreach(_source ${_bitmap_sources})
+    get_filename_component(_name "${_source}" NAME_WE)
+    set(_output "${TARSINE_RESOURCES_DIR}/bitmap/predefined/${_name}.png")
+    add_custom_command(OUTPUT "${_output}"
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${TARSINE_RESOURCES_DIR}/bitmap/predefined"
+        COMMAND "${TARSINE_RSVG_CONVERT}" --format=png --output "${_output}" "${_source}"
+        DEPENDS "${_source}"
+        VERBATIM)
+    list(APPEND _outputs "${_output}")
+endforeach()
+
+add_custom_target(tarsine_resources ALL DEPENDS ${_outputs})
+
+# Beside the installed product's data, where the resource search looks for it.
+include(GNUInstallDirs)
+install(DIRECTORY "${TARSINE_RESOURCES_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/Brevoni/tarsine/resources")

@@ -1,0 +1,21 @@
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace
+{
+// Components, the image cache and fonts want JUCE's interface running, as it is in
+// the editor. The tests delete their own singletons before it stops.
+class GuiEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override { mJuceGui = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+    void TearDown() override { mJuceGui.reset(); }
+
+private:
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mJuceGui;
+};
+
+[[maybe_unused]] testing::Environment* const sGuiEnvironment = testing::AddGlobalTestEnvironment(new GuiEnvironment);
+} // namespace
