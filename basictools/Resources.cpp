@@ -80,12 +80,25 @@ Resources::Resources(const std::string& inModulePath, const std::string& inProgr
 
 bool Resources::FindFile(const std::string& inName, std::string& outFolder, bool inWarnIfMissing)
 {
+    return FindFileIn(inName, outFolder, inWarnIfMissing, false);
+}
+
+bool Resources::FindCodeFile(const std::string& inName, std::string& outFolder)
+{
+    return FindFileIn(inName, outFolder, true, true);
+}
+
+bool Resources::FindFileIn(const std::string& inName, std::string& outFolder, bool inWarnIfMissing,
+                           bool inAbsoluteOnly)
+{
     std::lock_guard<std::mutex> lock(mMutex);
     BuildSearchListIfEmpty();
     CLog* log = CLog::GetInstance();
 
     std::string triedPaths;
     auto tryFolder = [&](const std::string& inFolder) {
+        if (inAbsoluteOnly && !std::filesystem::path(inFolder).is_absolute())
+            return false;
         const std::string path = inFolder + inName;
         if (!Exists(path))
         {

@@ -22,6 +22,10 @@ public:
     // resources folder is tried first, then the search list in order. A file found
     // nowhere is logged with every path tried, as a warning when inWarnIfMissing.
     bool FindFile(const std::string& inName, std::string& outFolder, bool inWarnIfMissing);
+    // FindFile for libraries the module loads and runs: only absolute folders are
+    // searched, so that code never comes from the host's working directory (the
+    // empty entry, or a relative resources folder).
+    bool FindCodeFile(const std::string& inName, std::string& outFolder);
 
     // Makes the folder the first search entry (moving it when already listed) and the
     // resources folder.
@@ -41,6 +45,7 @@ private:
 
     // Built on first use; the caller holds mMutex.
     void BuildSearchListIfEmpty();
+    bool FindFileIn(const std::string& inName, std::string& outFolder, bool inWarnIfMissing, bool inAbsoluteOnly);
 
     std::string mModulePath;
     std::string mProgramDataPath;

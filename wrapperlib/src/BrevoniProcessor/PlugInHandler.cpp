@@ -47,6 +47,50 @@ std::string ParameterName(const ProcessorParamInfo& inInfo)
     return std::string(inInfo.mName, end);
 }
 
+// A text field of the factory, as far as it is terminated within its bytes.
+template <std::size_t Size>
+std::string FactoryText(const char (&inField)[Size])
+{
+    return std::string(inField, strnlen(inField, Size));
+}
+
+IProcessorFactory* LoadFactoryFromLibrary(Platform::DynamicLibrary& ioLibrary, const std::string& inPath)
+{
+    ioLibrary.Close();
+    BREVONI_LOG("process", CLog::kNotice, "Loading PlugIn " << inPath << "...");
+    if (!std::ifstream(inPath, std::ios::binary).is_open())
+    {
+        BREVONI_LOG("process", CLog::kError, "Library not found - Path = " << inPath);
+        return nullptr;
+    }
+    if (!ioLibrary.Open(inPath))
+    {
+        BREVONI_LOG("process", CLog::kError,
+                    "Library not loaded - Path = " << inPath << " Error : " << ioLibrary.GetLastError());
+        return nullptr;
+    }
+    BREVONI_LOG("process", CLog::kInfo, "Loaded.");
+    const auto getFactory =
+        ioLibrary.GetFunction<Processor::GetProcessorFactoryFunction>(Processor::kGetProcessorFactoryName);
+    if (getFactory == nullptr)
+    {
+        BREVONI_LOG("process", CLog::kError, "Factory Create Error : " << ioLibrary.GetLastError());
+        return nullptr;
+    }
+    BREVONI_LOG("process", CLog::kInfo, "Factory Create Ptr found.");
+    IProcessorFactory* factory = getFactory();
+    if (factory == nullptr)
+    {
+        BREVONI_LOG("process", CLog::kError, "ERROR : Factory could not be created");
+        return nullptr;
+    }
+    BREVONI_LOG("process", CLog::kInfo, "Factory loaded");
+    BREVONI_LOG("process", CLog::kInfo, " -- Version : " << FactoryText(factory->mVersion));
+    BREVONI_LOG("process", CLog::kInfo, " -- Vendor  : " << FactoryText(factory->mVendor));
+    BREVONI_LOG("process", CLog::kInfo, " -- Name    : " << FactoryText(factory->mName));
+    return factory;
+}
+
 // The day and time as the C library prints them, without spaces or line breaks:
 // "ThuJan509:03:072024.dumplog".
 std::string DumpFileName(std::time_t inTime)
@@ -79,6 +123,19 @@ unsigned GetProcessorInterfaceVersion(IProcessor* inProcessor)
     catch (...)
     {
         return 1;
+    }
+}
+
+IProcessorFactory* PlugInHandler::LoadFactory(Platform::DynamicLibrary& ioLibrary, const std::string& inPath)
+{
+    try
+    {
+        return LoadFactoryFromLibrary(ioLibrary, inPath);
+    }
+    catch (...)
+    {
+        BREVONI_LOG("process", CLog::kError, "ERROR : exception caught");
+        return nullptr;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "BrevoniProcessor/BrevoniProcessData.h"
 #include "BrevoniProcessor/Rebufferizer.h"
+#include "Params/ParamDescriptor.h"
+#include "basictools/platform/DynamicLibrary.h"
 
 #include <atomic>
 #include <cstddef>
@@ -16,6 +18,10 @@ namespace Brevoni::WrapperLib
 // The interface version a processor really offers: 0 without a processor, 1 for one
 // that is not even a version-2 processor, otherwise what its info announces.
 unsigned GetProcessorInterfaceVersion(IProcessor* inProcessor);
+
+// The engine integer of the item a normalised value selects; -1 for a descriptor
+// without engine values.
+std::int32_t GetDiscreteProcessorValue(const ParamDescriptor& inDesc, float inValue);
 
 // The only way the plug-in drives one processor of a processor library: initialises
 // it, collects its parameters, sets it up, and renders host blocks through it (whole
@@ -36,6 +42,11 @@ public:
     PlugInHandler(const PlugInHandler&) = delete;
     PlugInHandler& operator=(const PlugInHandler&) = delete;
 
+    // Loads the processor library at inPath into ioLibrary (releasing what it held)
+    // and answers the factory of its export, owned by the caller; null, logged, when
+    // the file is missing, does not load, lacks the export or gives no factory.
+    static IProcessorFactory* LoadFactory(Platform::DynamicLibrary& ioLibrary, const std::string& inPath);
+
     // Calls from the processor.
     void Log(const char* inText, int inType) override;
     void DumpData(const void* inData, std::size_t inLength) override;
@@ -55,6 +66,18 @@ public:
     virtual bool SetParameterData(std::int32_t inId, const void* inData, std::int32_t* ioSize);
     virtual bool GetParameterData(std::int32_t inId, void* outData, std::int32_t* ioSize);
     virtual const ProcessorInfo& GetInfo();
+
+    // The engine id announced under inName.
+    bool FindParamId(const std::string& inName, std::int32_t* outId) const;
+    // A packet for the descriptor's engine parameter carrying inValue scaled for the
+    // engine, or -1 when it cannot be scaled; false when the engine does not know the
+    // parameter.
+    bool CreateParameterPacket(const ParamDescriptor& inDesc, float inValue, ParameterPacket* outPacket);
+    // Continuous values pass unchanged; a discrete one goes from the plug-in's item
+    // position to the engine's own integer for that item, and back.
+    bool ScaleParamValueToIProcessor(const ParamDescriptor& inDesc, float inValue, const ProcessorParamInfo& inInfo,
+                                     float* outValue) const;
+    float ScaleIProcessorValueToParam(const ParamDescriptor& inDesc, float inEngineValue) const;
 
     bool IsInitialized() const { return mInitialized; }
     const std::string& GetName() const { return mName; }

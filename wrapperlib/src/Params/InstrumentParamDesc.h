@@ -61,6 +61,9 @@ public:
     bool GetDescriptorIndexFromEngineIndex(uint32_t inEngineParamIndex, uint32_t& outIndex) const;
     // Gathers the parameters that listen to the engine and those with a stream number.
     void CollectEngineListenersAndStreams();
+    // The binding records them one by one, as it meets them.
+    void AddEngineListener(uint32_t inIndex) { mEngineListeners.insert(inIndex); }
+    void AddStream(uint32_t inIndex) { mStreams.insert(inIndex); }
     const std::set<uint32_t>& GetEngineListeners() const { return mEngineListeners; }
     const std::set<uint32_t>& GetStreams() const { return mStreams; }
 

@@ -28,6 +28,8 @@ public:
     bool SetInstrumentIndexForSlot(uint32_t inSlotId, int32_t inArrayIndex);
     // Logs and throws std::out_of_range for a slot out of range or empty.
     InstrumentParamDesc& GetInstrumentParamDesc(uint32_t inSlotId) const;
+    // Whether the slot shows an instrument of the store; silent.
+    bool HasInstrument(uint32_t inSlotId) const { return FindInstrument(inSlotId) != nullptr; }
 
     const ParamDescriptor& GetDescriptor(uint32_t inSlotId, uint32_t inSlotParamIdx) const;
     bool IsIndexOutOfRange(uint32_t inSlotId, uint32_t inSlotParamIdx, bool inIsVst) const;

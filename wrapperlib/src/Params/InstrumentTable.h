@@ -1,25 +1,28 @@
 #pragma once
 
+#include "Preset/ProductIdentity.h"
+
 #include <atomic>
 #include <cstdint>
 
 namespace Brevoni::WrapperLib
 {
-// What the parameter model needs to know of the process-wide instrument table: its
-// size and which entry the running product is. The table itself and the matching of
-// the product's full name belong to the preset side, which records its answer here
-// once it knows it; until then the product matches no entry (index 0).
+// What the parameter model needs of the instrument table: its size and which entry
+// the running product is. The product is found by its full name in the table; a
+// module that hosts another product's descriptors (the preset player) records its
+// own entry instead.
 class InstrumentTable
 {
 public:
-    static constexpr int32_t kNbInstruments = 45;
-    // The multi-instrument preset player.
-    static constexpr int32_t kPresetPlayerIndex = 1;
+    static constexpr int32_t kNbInstruments = static_cast<int32_t>(JuceBrevoniLib::kNbInstruments);
+    static constexpr int32_t kPresetPlayerIndex = static_cast<int32_t>(JuceBrevoniLib::kPresetPlayerIndex);
 
-    static int32_t GetCurrentInstrumentIndex() { return sCurrentIndex.load(std::memory_order_acquire); }
+    static int32_t GetCurrentInstrumentIndex();
+    // An index outside the table matches no entry (0).
     static void SetCurrentInstrumentIndex(int32_t inIndex);
 
 private:
-    static inline std::atomic<int32_t> sCurrentIndex{0};
+    static constexpr int32_t kNotRecorded = -1;
+    static inline std::atomic<int32_t> sRecordedIndex{kNotRecorded};
 };
 } // namespace Brevoni::WrapperLib
