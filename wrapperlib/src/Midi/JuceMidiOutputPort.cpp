@@ -4,9 +4,7 @@
 
 namespace Brevoni::WrapperLib
 {
-JuceMidiOutputPort::JuceMidiOutputPort(std::unique_ptr<juce::MidiOutput> inOutput) : mOutput(std::move(inOutput))
-{
-}
+JuceMidiOutputPort::JuceMidiOutputPort(std::unique_ptr<juce::MidiOutput> inOutput) : mOutput(std::move(inOutput)) {}
 
 JuceMidiOutputPort::~JuceMidiOutputPort() = default;
 

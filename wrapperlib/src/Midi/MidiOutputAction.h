@@ -28,7 +28,7 @@ enum class TransmitMode : int32_t
 
 // The "type" texts of the controllers file, indexed by kind.
 inline constexpr std::array<std::string_view, 5> kMidiOutputActionNames = {"set_value", "set_led", "set_led_color",
-                                                                            "lcd", "send_current_values"};
+                                                                           "lcd", "send_current_values"};
 
 // One output action of a hardware controller description: what to send when its
 // parameter changes (or, for init actions, when the controller's output opens).

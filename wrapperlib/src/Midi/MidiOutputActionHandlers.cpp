@@ -42,6 +42,11 @@ constexpr std::array<std::array<Handler, MidiOutputActionHandlers::kMaxVersion>,
     {nullptr, nullptr},
 }};
 
+std::vector<uint8_t> FrameStart()
+{
+    return {kSysExStart, kSysExManufacturerId[0], kSysExManufacturerId[1], kSysExManufacturerId[2]};
+}
+
 int32_t OnLevel(const MidiOutputAction& inAction)
 {
     return inAction.mOnValue >= 0 ? inAction.mOnValue : kFullLevel;
@@ -121,8 +126,7 @@ std::vector<uint8_t> MidiOutputActionHandlers::MakeItemFrame(uint32_t inVersion,
                                                              uint32_t inItemId, int32_t inValue)
 {
     const auto kind = static_cast<std::size_t>(inKind);
-    std::vector<uint8_t> frame{kSysExStart, kSysExManufacturerId[0], kSysExManufacturerId[1],
-                               kSysExManufacturerId[2]};
+    std::vector<uint8_t> frame = FrameStart();
     if (inVersion == 1)
     {
         frame.insert(frame.end(), {0x02, kLayout1Commands.at(kind), 0x03, static_cast<uint8_t>(inItemId & kDataMask),
@@ -132,9 +136,9 @@ std::vector<uint8_t> MidiOutputActionHandlers::MakeItemFrame(uint32_t inVersion,
     {
         // Layout 2 writes low bytes as they are: what a controller makes of a byte
         // above 127 is its own affair.
-        frame.insert(frame.end(), {0x7F, 0x42, 0x02, 0x00, kLayout2Commands.at(kind),
-                                   static_cast<uint8_t>(inItemId & 0xFF),
-                                   static_cast<uint8_t>(static_cast<uint32_t>(inValue) & 0xFF)});
+        frame.insert(frame.end(),
+                     {0x7F, 0x42, 0x02, 0x00, kLayout2Commands.at(kind), static_cast<uint8_t>(inItemId & 0xFF),
+                      static_cast<uint8_t>(static_cast<uint32_t>(inValue) & 0xFF)});
     }
     frame.push_back(kSysExEnd);
     return frame;
@@ -143,9 +147,8 @@ std::vector<uint8_t> MidiOutputActionHandlers::MakeItemFrame(uint32_t inVersion,
 std::vector<uint8_t> MidiOutputActionHandlers::MakeDisplayFrame(const std::vector<uint8_t>& inLine1,
                                                                 const std::vector<uint8_t>& inLine2)
 {
-    std::vector<uint8_t> frame{kSysExStart, kSysExManufacturerId[0], kSysExManufacturerId[1], kSysExManufacturerId[2],
-                               0x7F,        0x42,                    0x04,                    0x00,
-                               0x60,        0x01};
+    std::vector<uint8_t> frame = FrameStart();
+    frame.insert(frame.end(), {0x7F, 0x42, 0x04, 0x00, 0x60, 0x01});
     AppendDisplayLine(frame, inLine1);
     frame.insert(frame.end(), {0x00, 0x02});
     AppendDisplayLine(frame, inLine2);
@@ -159,14 +162,14 @@ void MidiOutputActionHandlers::SendMidiMessage(IMidiOutputPort& ioOutput, const 
     ioOutput.SendMessageNow(inMessage);
 }
 
-void MidiOutputActionHandlers::SendItem(IMidiOutputPort& ioOutput, const MidiOutputAction& inAction,
-                                        uint32_t inItemId, int32_t inValue)
+void MidiOutputActionHandlers::SendItem(IMidiOutputPort& ioOutput, const MidiOutputAction& inAction, uint32_t inItemId,
+                                        int32_t inValue)
 {
     SendMidiMessage(ioOutput, MakeItemFrame(inAction.mVersion, inAction.mKind, inItemId, inValue));
 }
 
-void MidiOutputActionHandlers::SendSelector(IMidiOutputPort& ioOutput, const MidiOutputAction& inAction,
-                                            float inValue, int32_t inOnLevel, const SelectorWords& inWords)
+void MidiOutputActionHandlers::SendSelector(IMidiOutputPort& ioOutput, const MidiOutputAction& inAction, float inValue,
+                                            int32_t inOnLevel, const SelectorWords& inWords)
 {
     const std::vector<uint32_t>& items = inAction.mItemList;
     const int index = NormalizedToDiscreteIndex(inValue, static_cast<int>(items.size()));

@@ -379,8 +379,8 @@ void OutputMidiManager::ParseActionAttributes(const MidiControllerDesc& inDesc, 
     if (transmitFromCC != nullptr && onlyFromCC != nullptr)
         Fail(inDesc, ": can't have both transmitfromcc and onlyfromcc.");
     if (transmitFromCC != nullptr)
-        ioAction.mTransmitMode =
-            GetBoolAttribute(transmitFromCC, ElementName(inNode)) ? TransmitMode::kTransmitFromCC : TransmitMode::kNormal;
+        ioAction.mTransmitMode = GetBoolAttribute(transmitFromCC, ElementName(inNode)) ? TransmitMode::kTransmitFromCC
+                                                                                       : TransmitMode::kNormal;
     if (onlyFromCC != nullptr)
         ioAction.mTransmitMode =
             GetBoolAttribute(onlyFromCC, ElementName(inNode)) ? TransmitMode::kOnlyFromCC : TransmitMode::kNormal;

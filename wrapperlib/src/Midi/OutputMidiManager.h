@@ -68,7 +68,10 @@ public:
 
     const std::string& GetCurrentControllerName() const { return mCurrentControllerName; }
     const std::vector<MidiControllerDesc>& GetControllers() const { return mControllers; }
-    bool CurrentControllerShowsDisplayValues() const { return FindController(mCurrentControllerName).ShowsDisplayValues(); }
+    bool CurrentControllerShowsDisplayValues() const
+    {
+        return FindController(mCurrentControllerName).ShowsDisplayValues();
+    }
     bool IsOutputOpen() const { return mOutput != nullptr; }
 
     void ParamChangedNotification(uint32_t inParamId, const ParamValue* inValue, int32_t inChangeSource) override;
@@ -94,12 +97,13 @@ private:
                           MidiOutputAction& ioAction) const;
     void CheckItemCount(const MidiControllerDesc& inDesc, const MidiOutputAction& inAction) const;
 
-    std::string mCurrentControllerName;
-    std::vector<MidiControllerDesc> mControllers;
-    MidiControllerDesc mDefaultDesc;
-    std::unique_ptr<IMidiOutputPort> mOutput;
     ParamObjectLookup mParamLookup;
     std::unique_ptr<IMidiOutputDevices> mDevices;
     std::unique_ptr<IOutputMidiClock> mClock;
+    std::string mCurrentControllerName;
+    std::vector<MidiControllerDesc> mControllers;
+    MidiControllerDesc mDefaultDesc;
+    // Last, so that it closes before the devices it came from go.
+    std::unique_ptr<IMidiOutputPort> mOutput;
 };
 } // namespace Brevoni::WrapperLib

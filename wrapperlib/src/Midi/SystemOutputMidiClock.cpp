@@ -19,7 +19,8 @@ int64_t GetTimeNanoseconds(int64_t inCounter, int64_t inFrequency)
 
 int64_t GetTimeNanoseconds()
 {
-    return GetTimeNanoseconds(Platform::HighResolutionCounter::Now(), Platform::HighResolutionCounter::TicksPerSecond());
+    return GetTimeNanoseconds(Platform::HighResolutionCounter::Now(),
+                              Platform::HighResolutionCounter::TicksPerSecond());
 }
 
 int64_t SystemOutputMidiClock::NowNanoseconds()
