@@ -30,8 +30,8 @@ constexpr const char* kParamName = "param";
 constexpr const char* kItemIdName = "itemid";
 constexpr const char* kAllItemsOffName = "all_items_off";
 
-// Changes the host automates (0) and values a controller merely reports (6) never go
-// back to the hardware.
+// Host automation (0) and controller values that are only shown, not applied (6),
+// never go back to the hardware.
 constexpr int32_t kSourceHostAutomation = 0;
 constexpr int32_t kSourceMidiController = 5;
 constexpr int32_t kSourceControllerReport = 6;
