@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 namespace Brevoni
@@ -20,5 +21,12 @@ struct UIBuildContext : DescriptionConstants
 {
     PredefinedStyles mPredefinedStyles;
     ColourConstants mColourConstants;
+    // The skin whose text colours the drawables take while the description is built.
+    std::string mCurrentSkin;
+    // When recording is on, readers add the names of the elements and attributes the
+    // description uses, so that unused parts of the vocabulary can be found. A record
+    // of what was read, not build state: readers that take the context as const add to it.
+    bool mRecordUsedNames = false;
+    mutable std::set<std::string> mUsedNames;
 };
 } // namespace Brevoni

@@ -16,8 +16,6 @@ namespace
 {
 constexpr const char* kLocation = "jucebrevonilib/src/AColour";
 constexpr std::uint32_t kOpaque = 0xFF000000u;
-// A colour field holding this value is unset.
-constexpr std::uint32_t kUnsetColour = 0x00FFFFFFu;
 
 int HexDigitValue(char inCharacter)
 {

@@ -12,6 +12,14 @@
 
 namespace Brevoni::JuceBrevoniLib
 {
+// A colour field holding transparent white is unset: painters skip it and overrides
+// of it do not apply.
+inline constexpr juce::uint32 kUnsetColour = 0x00FFFFFFu;
+inline bool IsUnsetColour(juce::Colour inColour)
+{
+    return inColour.getARGB() == kUnsetColour;
+}
+
 // The named colours of the user interface: a fixed table of defaults that the
 // look-and-feel and the base components read by name, and the skins, each a set of
 // text colours keyed by style name. Used on the message thread only.
