@@ -7,7 +7,7 @@
 
 using namespace Brevoni;
 using namespace Brevoni::JuceBrevoniLib;
-using namespace JuceBrevoniLibTests;
+using namespace TestSupport;
 
 namespace
 {

@@ -10,7 +10,7 @@
 
 using namespace Brevoni;
 using namespace Brevoni::JuceBrevoniLib;
-using namespace JuceBrevoniLibTests;
+using namespace TestSupport;
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "DrawableImage.h"
 #include "DrawableLine.h"
 #include "GuiTestSupport.h"
-#include "TestSupport.h"
+#include "common/DescriptionTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace JuceBrevoniLibTests
+namespace TestSupport
 {
 // The drawables with their fields in reach of the tests.
 class InspectableDrawable : public Brevoni::JuceBrevoniLib::ADrawable
@@ -193,4 +193,4 @@ inline bool IsInked(const juce::Image& inImage, int inX, int inY)
 {
     return inImage.getPixelAt(inX, inY).getAlpha() != 0;
 }
-} // namespace JuceBrevoniLibTests
+} // namespace TestSupport
