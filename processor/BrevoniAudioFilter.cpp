@@ -39,7 +39,9 @@ int Truncate(double inValue)
 {
     if (std::isnan(inValue))
         return 0;
-    return static_cast<int>(std::clamp(std::trunc(inValue), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+    constexpr double kLowest = INT_MIN;
+    constexpr double kHighest = INT_MAX;
+    return static_cast<int>(std::clamp(std::trunc(inValue), kLowest, kHighest));
 }
 
 // Builds a display text in place: no allocation and no locale, since it runs

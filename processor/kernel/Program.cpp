@@ -219,7 +219,7 @@ void Program::SendGateEvent(std::int32_t inState)
 
 void Program::SetPolyPressure(int inNote, int inPressure)
 {
-    const float pressure = static_cast<float>(inPressure) * (1.0f / 127.0f);
+    const float pressure = static_cast<float>(inPressure) / 127.0f;
     ForEachOwnVoice([this, inNote, pressure](Voice& ioVoice) {
         if (ioVoice.GetNote() == inNote)
             mContext->mVoicePressure[ioVoice.GetIndex()] = pressure;

@@ -53,7 +53,8 @@ protected:
         return mKernel->ExecuteMessage(inWords.data(), static_cast<int>(inWords.size()));
     }
 
-    // Part 0 (program number 1) playing inList with the given assignment.
+    // The first part (program number 1) playing inList with the given
+    // assignment.
     void Play(int inMode, int inVoicesPerNote, int inPolyphony, bool inLegato = false,
               const std::vector<ModuleConnection>& inList = PlayableList())
     {
