@@ -190,6 +190,8 @@ int Program::Activate()
 
 void Program::Deactivate()
 {
+    // A reset part stays silent even when a list it was playing completes.
+    mRebuildAfterList = false;
     if (!mActive)
         return;
     FreeAllVoices();

@@ -162,3 +162,17 @@ TEST_F(LiveRewiring, AWholeListForAPlayingPartRebuildsItOnceComplete)
     NoteOn(60);
     EXPECT_EQ(GetVoice(0).GetModule(0)->GetModuleType(), GateModule::kModuleType);
 }
+
+TEST_F(LiveRewiring, APartResetWhileItsNewListArrivesStaysSilent)
+{
+    PlayWithoutGates(1);
+    std::vector<std::uint16_t> firstBlock = ConnectionListCommand(1, PlayableList());
+    firstBlock[3] = 0; // not the last block
+    Execute(firstBlock);
+    EXPECT_FALSE(GetProgram().IsActive());
+    Execute({CommandWord(1, kResetProgram)});
+    // Block 1, the last, without further records.
+    Execute({CommandWord(1, kLoadModuleBlock), 0x3201, 4 << 8, (1 << 8) | 1});
+    EXPECT_FALSE(GetProgram().IsActive());
+    EXPECT_EQ(GetProgram().GetConnections().GetConnectionCount(), 3);
+}
