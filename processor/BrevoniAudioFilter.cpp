@@ -1,6 +1,12 @@
 #include "processor/BrevoniAudioFilter.h"
 
+#include "processor/kernel/KernelMessage.h"
+
 #include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
 
 namespace Brevoni::Processor
 {
@@ -8,19 +14,123 @@ namespace
 {
 constexpr std::uint8_t kMidiStart = 0xFA;
 constexpr std::uint8_t kMidiStop = 0xFC;
+constexpr std::uint8_t kSustainController = 64;
+constexpr std::uint8_t kAllNotesOffController = 123;
+// Pitch bend reaches both parts.
+constexpr int kBentProgramNumbers[] = {1, 2};
+
+enum DisplayKind
+{
+    kDecibels = 0,
+    kHertz = 1,
+    kBeatsPerMinute = 2,
+    kTempoFactor = 3,
+    kPlainValue = 4,
+    kMilliseconds = 5,
+    kSemitones = 6,
+    kFullValue = 7,
+    kOnOff = 8,
+    kPercent = 9,
+    kDegrees = 10
+};
+
+// Truncated toward zero; values that do not fit an int are held at its ends.
+int Truncate(double inValue)
+{
+    if (std::isnan(inValue))
+        return 0;
+    constexpr double kLowest = INT_MIN;
+    constexpr double kHighest = INT_MAX;
+    return static_cast<int>(std::clamp(std::trunc(inValue), kLowest, kHighest));
+}
+
+// Builds a display text in place: no allocation and no locale, since it runs
+// on the audio thread and the host may have set a decimal comma.
+class TextWriter
+{
+public:
+    TextWriter(char* outText, int inSize) : mPosition(outText), mEnd(outText + inSize - 1) {}
+    ~TextWriter() { *mPosition = '\0'; }
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
+
+    TextWriter& Text(const char* inText)
+    {
+        const std::size_t length = std::min(std::strlen(inText), static_cast<std::size_t>(mEnd - mPosition));
+        std::memcpy(mPosition, inText, length);
+        mPosition += length;
+        return *this;
+    }
+    TextWriter& Integer(int inValue, bool inSigned = false)
+    {
+        if (inSigned && inValue >= 0)
+            Text("+");
+        return Advance(std::to_chars(mPosition, mEnd, inValue));
+    }
+    TextWriter& Fixed(double inValue, int inPrecision)
+    {
+        return Advance(std::to_chars(mPosition, mEnd, inValue, std::chars_format::fixed, inPrecision));
+    }
+
+private:
+    TextWriter& Advance(std::to_chars_result inResult)
+    {
+        if (inResult.ec == std::errc())
+            mPosition = inResult.ptr;
+        return *this;
+    }
+
+    char* mPosition;
+    char* mEnd;
+};
+
+void WriteTempoFactor(TextWriter& ioText, float inValue)
+{
+    if (inValue == 0.0f)
+        ioText.Text("Stopped");
+    else if (inValue == 1.0f)
+        ioText.Text("Tempo");
+    else if (inValue > 0.0f)
+        ioText.Text("Tempo * ").Integer(Truncate(inValue));
+    else if (inValue < 0.0f)
+        ioText.Text("Tempo / ").Integer(Truncate(-static_cast<double>(inValue)));
+}
+
+// Some parameters show their value on the scale the panel uses.
+void WritePlainValue(TextWriter& ioText, float inValue, std::int32_t inTag)
+{
+    const double value = inValue;
+    switch (inTag)
+    {
+        case 23:
+        case 27:
+        case 115:
+        case 119: ioText.Fixed((value - 0.000099) * 1.0178832, 3); break;
+        case 8:
+        case 100: ioText.Integer(Truncate((value - 0.504) * 214.59227)).Text(" %"); break;
+        default: ioText.Fixed(value, 3); break;
+    }
+}
 } // namespace
 
 BrevoniAudioFilter::BrevoniAudioFilter(int inParameterCount)
-    : mParameterCount(inParameterCount), mStoredValues(static_cast<std::size_t>(inParameterCount), 0.0f)
+    : mParameterCount(inParameterCount),
+      mStoredValues(static_cast<std::size_t>(inParameterCount), 0.0f),
+      mDisplayTexts(static_cast<std::size_t>(inParameterCount), DisplayText{})
 {
 }
 
-BrevoniAudioFilter::~BrevoniAudioFilter() = default;
+BrevoniAudioFilter::~BrevoniAudioFilter()
+{
+    if (mKernel != nullptr)
+        mKernel->RemoveListener(this);
+}
 
 bool BrevoniAudioFilter::Init()
 {
     mKernel = CreateKernel();
     mKernel->Init();
+    mKernel->AddListener(this);
     return true;
 }
 
@@ -31,11 +141,29 @@ void BrevoniAudioFilter::SetParameterValue(int inIndex, float inValue)
     mStoredValues[static_cast<std::size_t>(inIndex)] = inValue;
 }
 
+void BrevoniAudioFilter::SetParameterValueUnlessLoading(int inIndex, float inValue)
+{
+    if (!IsLoading())
+        SetParameterValue(inIndex, inValue);
+}
+
 float BrevoniAudioFilter::GetParameterValue(int inIndex) const
 {
     if (inIndex < 0 || inIndex >= mParameterCount)
         return 0.0f;
     return mStoredValues[static_cast<std::size_t>(inIndex)];
+}
+
+std::string BrevoniAudioFilter::GetParameterName(int) const
+{
+    return {};
+}
+
+const char* BrevoniAudioFilter::GetDisplayText(int inIndex) const
+{
+    if (inIndex < 0 || inIndex >= static_cast<int>(mDisplayTexts.size()))
+        return "";
+    return mDisplayTexts[static_cast<std::size_t>(inIndex)].data();
 }
 
 void BrevoniAudioFilter::SetSampleRate(double inSampleRate)
@@ -58,13 +186,27 @@ void BrevoniAudioFilter::ProcessBlock(float* outLeft, float* outRight, int inSam
     }
 }
 
-void BrevoniAudioFilter::HandleMidiMessage(std::uint8_t inStatus, std::uint8_t, std::uint8_t)
+void BrevoniAudioFilter::HandleMidiMessage(std::uint8_t inStatus, std::uint8_t inData1, std::uint8_t inData2)
 {
-    switch (inStatus)
+    switch (inStatus & 0xF0)
     {
-        case kMidiStart: mKernel->TransportStarted(); break;
-        case kMidiStop: mKernel->TransportStopped(); break;
-        default: break;
+        case 0x80:
+        case 0x90: mKernel->HandleMidiEvent(inStatus, inData1, inData2); break;
+        case 0xA0:
+        case 0xD0: mKernel->HandleMidiPressure(inStatus, inData1, inData2); break;
+        case 0xE0: SetPitchBend(inData2 * 128 + inData1); break;
+        case 0xB0:
+            if (inData1 == kSustainController)
+                SetSustain(inData2 >= 64);
+            else if (inData1 == kAllNotesOffController)
+                mKernel->AllNotesOff();
+            break;
+        default:
+            if (inStatus == kMidiStart)
+                mKernel->TransportStarted();
+            else if (inStatus == kMidiStop)
+                mKernel->TransportStopped();
+            break;
     }
 }
 
@@ -85,6 +227,46 @@ void BrevoniAudioFilter::PullKernelOutput(float* outLeft, float* outRight, int i
         outRight = std::copy_n(mBlockRight + start, count, outRight);
         mRemaining -= count;
         inCount -= count;
+    }
+}
+
+void BrevoniAudioFilter::SetSustain(bool) {}
+
+void BrevoniAudioFilter::OnKernelNotification(int, int, int, const void*, int) {}
+
+void BrevoniAudioFilter::OnParameterDisplay(int, int, int inParameterIndex, int inDisplayKind,
+                                            float inDisplayValue, std::int32_t inTag)
+{
+    if (inTag < 0 || inTag >= static_cast<std::int32_t>(mDisplayTexts.size()) || inParameterIndex < 0)
+        return;
+    DisplayText& entry = mDisplayTexts[static_cast<std::size_t>(inTag)];
+    TextWriter text(entry.data(), kDisplayTextSize);
+    const int whole = Truncate(inDisplayValue);
+    switch (inDisplayKind)
+    {
+        case kDecibels: text.Integer(whole).Text(" db"); break;
+        case kHertz: text.Fixed(inDisplayValue, 2).Text(" Hz"); break;
+        case kBeatsPerMinute: text.Integer(whole).Text(" bpm"); break;
+        case kTempoFactor: WriteTempoFactor(text, inDisplayValue); break;
+        case kPlainValue: WritePlainValue(text, inDisplayValue, inTag); break;
+        case kMilliseconds: text.Integer(whole).Text(" ms"); break;
+        case kSemitones: text.Integer(whole, true).Text(" semitone"); break;
+        case kFullValue: text.Fixed(inDisplayValue, 6); break;
+        case kOnOff: text.Text(inDisplayValue != 0.0f ? "On" : "Off"); break;
+        case kPercent: text.Integer(whole).Text("%"); break;
+        case kDegrees: text.Integer(whole).Text(" deg"); break;
+        default: break;
+    }
+}
+
+void BrevoniAudioFilter::SetPitchBend(int inBend)
+{
+    // 8192 is the wheel at rest; the kernel takes 16384 as its centre.
+    const auto value = static_cast<std::uint16_t>(Truncate((inBend - 8192) * 2.0 + 16384.0));
+    for (const int programNumber : kBentProgramNumbers)
+    {
+        const std::uint16_t words[2] = {tarsine::CommandWord(programNumber, tarsine::kSetProgramPitch), value};
+        mKernel->ExecuteMessage(words, 2);
     }
 }
 } // namespace Brevoni::Processor

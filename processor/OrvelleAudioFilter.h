@@ -1,9 +1,13 @@
 #pragma once
 
+#include "processor/AsyncUpdater.h"
 #include "processor/BrevoniAudioFilter.h"
 #include "processor/kernel/OrvelleKernelProgram.h"
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <string>
 #include <vector>
 
 namespace Brevoni::Processor
@@ -11,12 +15,17 @@ namespace Brevoni::Processor
 class ChunksWriter;
 
 // The instrument's audio filter: its kernel, the kernel program that keeps
-// its patch, its 986 parameters and its whole engine state.
-class OrvelleAudioFilter : public BrevoniAudioFilter
+// its patch, its 986 parameters, the sustain pedal and its whole engine
+// state, which a thread other than the library's message thread hands over to
+// be applied there.
+class OrvelleAudioFilter : public BrevoniAudioFilter, private AsyncUpdater
 {
 public:
     static constexpr int kParameterCount = 986;
     static constexpr std::int32_t kStateVersion = 2;
+    // The hold switches of the two parts, which the sustain pedal sets.
+    static constexpr int kFirstPartHoldIndex = 234;
+    static constexpr int kSecondPartHoldIndex = 235;
 
     OrvelleAudioFilter();
     ~OrvelleAudioFilter() override;
@@ -25,20 +34,38 @@ public:
     // patch for the first block.
     bool Init() override;
 
+    // The kernel-fed output parameters have fixed names.
+    std::string GetParameterName(int inIndex) const override;
+    void SetSustain(bool inDown) override;
+
     tarsine::OrvelleKernelProgram& GetKernelProgram() { return *mKernelProgram; }
 
     // Writes the whole engine state stream into outState, sized to fit.
     void GetFullState(std::vector<std::uint8_t>& outState) const;
+    // Applies a state stream now, with the loading flag raised meanwhile; a
+    // stream that ends early is applied as far as it goes.
+    void SetFullState(const void* inData, std::int32_t inSize);
+    // On the library's message thread the state is applied at once; from any
+    // other thread a copy is applied there later. A state handed over before
+    // the previous one was applied replaces it.
+    void SetFullStateAsync(const void* inData, std::int32_t inSize);
 
 protected:
     std::unique_ptr<tarsine::SoftwareKernel> CreateKernel() override;
 
 private:
+    void HandleAsyncUpdate() override;
+
     static void WriteVersionChunk(ChunksWriter& ioWriter);
     static void WriteSection(ChunksWriter& ioWriter, const char* inName);
 
     std::unique_ptr<tarsine::OrvelleKernelProgram> mKernelProgram;
-    // Carried through a state stream unchanged.
-    std::int32_t mStateHeaderWord = 0;
+    // Guards the pending state only.
+    std::mutex mStateMutex;
+    std::vector<std::uint8_t> mPendingState;
+    bool mHasPendingState = false;
+    // Carried through a state stream unchanged; written on the message thread,
+    // read by whoever asks for the state.
+    std::atomic<std::int32_t> mStateHeaderWord{0};
 };
 } // namespace Brevoni::Processor

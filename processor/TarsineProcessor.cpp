@@ -3,6 +3,7 @@
 #include "processor/mappers/ParameterKeyTable.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -113,10 +114,20 @@ bool TarsineProcessor::Terminate()
     return OnTerminate();
 }
 
-bool TarsineProcessor::SetState(const void*, std::uint64_t)
+bool TarsineProcessor::SetState(const void* inData, std::uint64_t inSize)
 {
-    // Applying a state stream is not possible yet; say so rather than
-    // pretend it was applied.
+    if ((inData == nullptr && inSize != 0) || inSize > static_cast<std::uint64_t>(INT32_MAX))
+        return false;
+    try
+    {
+        mFilter.SetFullStateAsync(inData, static_cast<std::int32_t>(inSize));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    // Only the stream's header word is taken over yet, so the caller must not
+    // count on the state being restored.
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "processor/modules/ModuleConnection.h"
 #include "processor/modules/ModulePositionTable.h"
 #include "processor/modules/MultiSetupModule.h"
+#include "processor/modules/VoiceAssignmentModule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,8 +80,10 @@ SoftwareKernel::~SoftwareKernel() = default;
 void SoftwareKernel::Init()
 {
     KernelBase::Init();
+    for (int index = 0; index < kVoiceCount; ++index)
+        GetVoice(index).Setup(index, &mContext, mModulePools.get());
     for (int index = 0; index < kProgramCount; ++index)
-        GetProgram(index).Setup(index, &mContext, mModulePools.get());
+        GetProgram(index).Setup(index, &mContext, mModulePools.get(), mVoices, mGlobalModules.data());
 }
 
 std::uint8_t* SoftwareKernel::AllocateEvent(int inSize)
@@ -109,9 +112,68 @@ void SoftwareKernel::Process(int inChannels, float* const* inOutputs, int inSamp
         return;
     mContext.mBlockStartTime = Brevoni::Platform::HighResolutionCounter::Now();
     DrainMessages(kMessagesPerBlock);
+    RenderPrograms(samples);
     if (IsTestToneOn())
         AddTestTone(inChannels, inOutputs, samples);
+    FreeFinishedVoices();
     mEvents.Publish();
+}
+
+void SoftwareKernel::RenderPrograms(int inSamples)
+{
+    constexpr int kBeforeVoices = 0;
+    constexpr int kAfterVoices = 1;
+    for (Program& program : mPrograms)
+    {
+        if (program.IsActive())
+            program.ProcessPhase(kBeforeVoices);
+    }
+    const int count = SortVoices();
+    for (float* buffer : mProgramMixBuffers)
+    {
+        if (buffer != nullptr)
+            std::fill_n(buffer, std::min(inSamples, kBlockSize), 0.0f);
+    }
+    for (int index = 0; index < count; ++index)
+    {
+        Voice& voice = *mSortedVoices[static_cast<std::size_t>(index)];
+        const int owner = voice.GetOwner();
+        if (GetProgram(owner).IsActive())
+            voice.Process(mProgramMixBuffers.data() + owner * kMixBuffersPerProgram);
+    }
+    for (Program& program : mPrograms)
+    {
+        if (program.IsActive())
+            program.ProcessPhase(kAfterVoices);
+    }
+}
+
+int SoftwareKernel::SortVoices()
+{
+    int count = 0;
+    for (Voice& voice : mVoices)
+    {
+        if (voice.IsFree() || !voice.IsSounding())
+            continue;
+        const ModuleParameters& assignment = GetProgram(voice.GetOwner()).GetRecord(Program::kVoiceAssignmentPosition);
+        voice.UpdateSortKey(VoiceAssignmentModule::GetPriority(assignment));
+        mSortedVoices[static_cast<std::size_t>(count++)] = &voice;
+    }
+    std::sort(mSortedVoices.begin(), mSortedVoices.begin() + count, [](const Voice* inLeft, const Voice* inRight) {
+        if (inLeft->GetSortKey() != inRight->GetSortKey())
+            return inLeft->GetSortKey() > inRight->GetSortKey();
+        return inLeft->GetIndex() < inRight->GetIndex();
+    });
+    return count;
+}
+
+void SoftwareKernel::FreeFinishedVoices()
+{
+    for (Voice& voice : mVoices)
+    {
+        if (!voice.IsFree() && voice.GetState() == Voice::State::kFinished)
+            GetProgram(voice.GetOwner()).FreeVoice(voice);
+    }
 }
 
 void SoftwareKernel::HandleMidiEvent(int inStatus, int inData1, int inData2)
@@ -421,9 +483,6 @@ void SoftwareKernel::ActivatePrograms(int inProgramNumber)
 
 void SoftwareKernel::ActivateProgram(Program& ioProgram)
 {
-    // Voices of a program that is built again must not keep its old modules.
-    if (ioProgram.IsActive())
-        FreeProgramNotes(ioProgram);
     ioProgram.Activate();
     ioProgram.SetEnabled(true);
 }
@@ -431,8 +490,6 @@ void SoftwareKernel::ActivateProgram(Program& ioProgram)
 void SoftwareKernel::DeactivateProgram(Program& ioProgram)
 {
     ioProgram.SetEnabled(false);
-    if (ioProgram.IsActive())
-        FreeProgramNotes(ioProgram);
     ioProgram.Deactivate();
 }
 

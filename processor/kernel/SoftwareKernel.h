@@ -4,6 +4,8 @@
 #include "processor/kernel/HoldQueue.h"
 #include "processor/kernel/KernelBase.h"
 #include "processor/kernel/Program.h"
+#include "processor/kernel/Voice.h"
+#include "processor/kernel/VoiceAllocator.h"
 #include "processor/modules/BlockBufferPool.h"
 #include "processor/modules/ModuleParameters.h"
 
@@ -27,6 +29,7 @@ class SoftwareKernel : public KernelBase
 public:
     static constexpr int kBlockSize = 32;
     static constexpr int kProgramCount = 4;
+    static constexpr int kVoiceCount = 32;
     static constexpr int kFirstGlobalPosition = 32;
     static constexpr int kMultiSetupPosition = 33;
     // Messages executed at the start of each block, at most.
@@ -39,6 +42,7 @@ public:
     static constexpr int kParameterDisplayEventSize = 16;
     // Where arpeggiator notes are reported from.
     static constexpr int kArpeggiatorPosition = 40;
+    static constexpr int kMixBuffersPerProgram = 8;
 
     SoftwareKernel();
     ~SoftwareKernel() override;
@@ -79,11 +83,13 @@ public:
     void SetTestTone(bool inOn) { mTestTone.store(inOn, std::memory_order_relaxed); }
     bool IsTestToneOn() const { return mTestTone.load(std::memory_order_relaxed); }
 
-    // What plays the notes that reach the programs; not owned.
+    // What plays the notes that reach the programs: the kernel's own voices
+    // unless another handler (not owned) is set.
     void SetNoteHandler(ProgramNoteHandler* inHandler) { mNoteHandler = inHandler; }
 
     BlockBufferPool& GetBlockBuffers() { return mBlockBuffers; }
     Program& GetProgram(int inIndex) { return mPrograms[static_cast<std::size_t>(inIndex)]; }
+    Voice& GetVoice(int inIndex) { return mVoices[static_cast<std::size_t>(inIndex)]; }
     HoldQueue& GetHoldQueue(int inProgram) { return mHoldQueues[static_cast<std::size_t>(inProgram)]; }
     // The record of global positions 32 to 37, 39 and 40; null for others.
     ModuleParameters* GlobalRecord(int inPosition);
@@ -112,6 +118,12 @@ private:
     void ExecuteMidiCommand(int inStatus, std::uint16_t inData);
     int NoteOnCommand(const Command& inCommand);
     int NoteOffCommand(const Command& inCommand);
+    // Program modules before the voices, the voices in their order, then the
+    // program modules that follow the voices.
+    void RenderPrograms(int inSamples);
+    // The sounding voices, highest voice-order key first; their number.
+    int SortVoices();
+    void FreeFinishedVoices();
     void ResetPrograms(int inProgramNumber);
     void ActivatePrograms(int inProgramNumber);
     void ActivateProgram(Program& ioProgram);
@@ -135,7 +147,16 @@ private:
     std::array<HoldQueue, kProgramCount> mHoldQueues;
     // Positions 32 to 40.
     std::array<ModuleParameters, 9> mGlobalRecords{};
-    ProgramNoteHandler* mNoteHandler = nullptr;
+    std::array<Voice, kVoiceCount> mVoices;
+    VoiceAllocator mVoiceAllocator{mVoices};
+    ProgramNoteHandler* mNoteHandler = &mVoiceAllocator;
+    std::array<Voice*, kVoiceCount> mSortedVoices{};
+    // The global section's modules of positions 32..40, which programs read
+    // through their connections; null where none is built.
+    std::array<KernelModule*, Program::kGlobalPositionCount> mGlobalModules{};
+    // Each program's four left/right pairs of mix buffers for the block, set
+    // by the global section's mix bus; voices' amplifiers add into them.
+    std::array<float*, kProgramCount * kMixBuffersPerProgram> mProgramMixBuffers{};
 
     // One phase for every kernel of the process, so that several engines
     // play the tone in step.

@@ -317,54 +317,110 @@ void ConnectionManager::CountInputs()
 }
 
 int ConnectionManager::BindInputs(KernelModule* const* inModules, int inModuleCount, Range inRange,
-                                  ModuleOutput** outInputs)
+                                  ModuleOutput** outInputs) const
 {
     int begin = 0;
     int end = mVoiceDestinationCount;
-    int firstSlot = 0;
     if (inRange == Range::kProgram)
     {
         begin = mVoiceDestinationCount;
         end = mVoiceAndProgramDestinationCount;
-        firstSlot = mVoiceSlotCount;
     }
     else if (inRange == Range::kGlobal)
     {
         begin = mVoiceAndProgramDestinationCount;
         end = mConnectionCount;
-        firstSlot = mProgramSlotCount;
     }
-
     for (int index = begin; index < end; ++index)
     {
-        outInputs[index] = nullptr;
-        const ModuleConnection& record = mConnections[index];
-        const int source = record.GetSourcePosition();
-        const int sourceSlot = mPositionSlot[static_cast<std::size_t>(source)];
-        if (sourceSlot == kNone || mPositionSlot[static_cast<std::size_t>(record.GetDestinationPosition())] == kNone)
-            continue;
-        const int moduleIndex = sourceSlot - firstSlot;
-        KernelModule* module =
-            moduleIndex >= 0 && moduleIndex < inModuleCount ? inModules[moduleIndex] : nullptr;
-        ModuleOutput* output = module != nullptr ? module->GetOutput(record.GetSourceOutput()) : nullptr;
-        if (output == nullptr)
-            continue;
-
-        if (!output->IsBufferOutput())
-            output->AddReader();
-        else if (source < kFirstProgramPosition)
-        {
-            // Every voice reader holds its own reference, so the buffer goes
-            // back only when the last of them is unbound.
-            output->AddReader();
-            if (!BlockBufferPool::IsValid(output->GetBufferIndex()))
-                return -1;
-        }
-        else if (!BlockBufferPool::IsValid(output->GetBufferIndex()))
-            output->AddReader();
-        outInputs[index] = output;
+        if (BindInput(index, inModules, inModuleCount, inRange, outInputs) != 0)
+            return -1;
     }
     return 0;
+}
+
+int ConnectionManager::BindInput(int inIndex, KernelModule* const* inModules, int inModuleCount, Range inRange,
+                                 ModuleOutput** outInputs) const
+{
+    outInputs[inIndex] = nullptr;
+    const ModuleConnection& record = mConnections[inIndex];
+    const int source = record.GetSourcePosition();
+    const int sourceSlot = mPositionSlot[static_cast<std::size_t>(source)];
+    if (sourceSlot == kNone || mPositionSlot[static_cast<std::size_t>(record.GetDestinationPosition())] == kNone)
+        return 0;
+    const int moduleIndex = sourceSlot - FirstSlotOf(inRange);
+    KernelModule* module = moduleIndex >= 0 && moduleIndex < inModuleCount ? inModules[moduleIndex] : nullptr;
+    ModuleOutput* output = module != nullptr ? module->GetOutput(record.GetSourceOutput()) : nullptr;
+    if (output == nullptr)
+        return 0;
+
+    if (!output->IsBufferOutput())
+        output->AddReader();
+    else if (source < kFirstProgramPosition)
+    {
+        // Every voice reader holds its own reference, so the buffer goes
+        // back only when the last of them is unbound.
+        output->AddReader();
+        if (!BlockBufferPool::IsValid(output->GetBufferIndex()))
+        {
+            output->RemoveReader();
+            return -1;
+        }
+    }
+    else if (!BlockBufferPool::IsValid(output->GetBufferIndex()))
+        output->AddReader();
+    outInputs[inIndex] = output;
+    return 0;
+}
+
+void ConnectionManager::UnbindInput(int inIndex, ModuleOutput** ioInputs) const
+{
+    ModuleOutput* output = ioInputs[inIndex];
+    ioInputs[inIndex] = nullptr;
+    if (output == nullptr)
+        return;
+    // Program and global buffer outputs count one reader for all of them and
+    // keep their buffer while the module lives.
+    if (!output->IsBufferOutput() || mConnections[inIndex].GetSourcePosition() < kFirstProgramPosition)
+        output->RemoveReader();
+}
+
+void ConnectionManager::ProcessModule(KernelModule& inModule, int inPosition, ModuleOutput* const* inInputs) const
+{
+    const int first = mFirstConnection[static_cast<std::size_t>(inPosition)];
+    if (first == kNone)
+    {
+        inModule.Process(nullptr, nullptr, nullptr);
+        return;
+    }
+    const int firstInput = ModulePositionTable::Get(inPosition).mFirstInput;
+    inModule.Process(mConnections + first, inInputs + first, mInputCounts.data() + firstInput);
+}
+
+void ConnectionManager::OpenInputGap(ModuleOutput** ioInputs, int inIndex, int inCount)
+{
+    if (inIndex < 0 || inIndex >= inCount || inCount > kMaxConnections)
+        return;
+    std::copy_backward(ioInputs + inIndex, ioInputs + inCount - 1, ioInputs + inCount);
+    ioInputs[inIndex] = nullptr;
+}
+
+void ConnectionManager::CloseInputGap(ModuleOutput** ioInputs, int inIndex, int inCount)
+{
+    if (inIndex < 0 || inIndex >= inCount || inCount > kMaxConnections)
+        return;
+    std::copy(ioInputs + inIndex + 1, ioInputs + inCount, ioInputs + inIndex);
+    ioInputs[inCount - 1] = nullptr;
+}
+
+int ConnectionManager::FirstSlotOf(Range inRange) const
+{
+    switch (inRange)
+    {
+        case Range::kProgram: return mVoiceSlotCount;
+        case Range::kGlobal: return mProgramSlotCount;
+        default: return 0;
+    }
 }
 
 int ConnectionManager::InsertInOrder(const ModuleConnection& inRecord)

@@ -76,7 +76,25 @@ public:
     // by slot; program range: by slot minus the voice slots; global range: by
     // slot minus the program slots); a missing module leaves its connections
     // unbound. -1 when a voice module's buffer output finds no free buffer.
-    int BindInputs(KernelModule* const* inModules, int inModuleCount, Range inRange, ModuleOutput** outInputs);
+    int BindInputs(KernelModule* const* inModules, int inModuleCount, Range inRange,
+                   ModuleOutput** outInputs) const;
+    // The same for connection inIndex alone, which must lie in inRange; a
+    // reader counted for a buffer that could not be had is taken back.
+    int BindInput(int inIndex, KernelModule* const* inModules, int inModuleCount, Range inRange,
+                  ModuleOutput** outInputs) const;
+    // Drops the reader that binding connection inIndex registered and clears
+    // the input; call it while the connection is still in the list.
+    void UnbindInput(int inIndex, ModuleOutput** ioInputs) const;
+
+    // Runs one block of inModule, the module of inPosition, with its part of
+    // the list and of inInputs (indexed by connection).
+    void ProcessModule(KernelModule& inModule, int inPosition, ModuleOutput* const* inInputs) const;
+
+    // Input arrays are indexed by connection: a live insert at inIndex opens
+    // a gap there (inCount: connections after the insert), a removal closes
+    // it (inCount: connections before the removal).
+    static void OpenInputGap(ModuleOutput** ioInputs, int inIndex, int inCount);
+    static void CloseInputGap(ModuleOutput** ioInputs, int inIndex, int inCount);
 
     int GetConnectionCount() const { return mConnectionCount; }
     const ModuleConnection* GetConnections() const { return mConnections; }
@@ -112,6 +130,7 @@ private:
     using PositionTable = std::array<std::uint8_t, ModulePositionTable::kPositionCount>;
 
     bool HasRoom() const { return mConnections != nullptr && mConnectionCount < kMaxConnections; }
+    int FirstSlotOf(Range inRange) const;
     int InsertInOrder(const ModuleConnection& inRecord);
     void Remove(int inIndex);
 

@@ -69,6 +69,15 @@ public:
         std::printf("%d - size %d\n", index, walked);
     }
 
+    int CountFree() const override
+    {
+        int count = 0;
+        // A damaged list cannot hold more than every slot.
+        for (int index = mHead; index >= 0 && count <= N; index = NextOf(mSlots[index].mControl))
+            ++count;
+        return count;
+    }
+
 private:
     static constexpr std::uint32_t kIndexMask = 0x7FFF;
     static constexpr int kEndOfList = 0x7FFF;

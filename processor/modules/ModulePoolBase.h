@@ -12,6 +12,8 @@ public:
     virtual void* Allocate() = 0;
     // Writes the free list to standard output.
     virtual void Dump() = 0;
+    // Slots on the free list.
+    virtual int CountFree() const = 0;
 
 protected:
     // Pools are owned and deleted through their own class only.

@@ -2,6 +2,7 @@
 
 #include "processor/modules/GateModule.h"
 #include "processor/modules/MultiSetupModule.h"
+#include "processor/modules/VoiceControllerModule.h"
 #include "processor/modules/VoiceAssignmentModule.h"
 
 #include <array>
@@ -14,6 +15,7 @@ constexpr std::array<ModuleTypeOperations, ModuleTypeTable::kModuleTypeCount> Bu
 {
     std::array<ModuleTypeOperations, ModuleTypeTable::kModuleTypeCount> table{};
     table[GateModule::kModuleType] = GateModule::GetOperations();
+    table[VoiceControllerModule::kModuleType] = VoiceControllerModule::GetOperations();
     table[VoiceAssignmentModule::kModuleType] = VoiceAssignmentModule::GetOperations();
     table[MultiSetupModule::kModuleType] = MultiSetupModule::GetOperations();
     return table;
@@ -45,5 +47,18 @@ void ModuleTypeTable::SetParameter(int inModuleType, std::int16_t inValue, int i
     const ModuleTypeOperations& operations = Get(inModuleType);
     if (operations.mSetParameter != nullptr)
         operations.mSetParameter(inValue, inIndex, outDisplayValue, outDisplayKind, ioRecord, inContext);
+}
+
+bool ModuleTypeTable::IsSounding(const KernelModule& inModule)
+{
+    const ModuleTypeOperations& operations = Get(inModule.GetModuleType());
+    return operations.mIsSounding != nullptr && operations.mIsSounding(&inModule);
+}
+
+void ModuleTypeTable::SetMixBuffers(KernelModule& ioModule, float* inLeft, float* inRight)
+{
+    const ModuleTypeOperations& operations = Get(ioModule.GetModuleType());
+    if (operations.mSetMixBuffers != nullptr)
+        operations.mSetMixBuffers(&ioModule, inLeft, inRight);
 }
 } // namespace tarsine

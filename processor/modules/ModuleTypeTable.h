@@ -32,6 +32,12 @@ struct ModuleTypeOperations
     using ReleaseFunction = void (*)(KernelModule* ioModule);
     // The module's outputs, in output order.
     using OutputsFunction = ModuleOutput* (*)(KernelModule* ioModule);
+    // A voice's level envelope: false once its sound has died away, so that
+    // a released voice can end.
+    using IsSoundingFunction = bool (*)(const KernelModule* inModule);
+    // A voice amplifier: the pair of its program's mix buffers it adds into
+    // during this block (either may be null).
+    using SetMixBuffersFunction = void (*)(KernelModule* ioModule, float* inLeft, float* inRight);
 
     InitFunction mInit = nullptr;
     SetParameterFunction mSetParameter = nullptr;
@@ -39,6 +45,8 @@ struct ModuleTypeOperations
     ProcessFunction mProcess = nullptr;
     ReleaseFunction mRelease = nullptr;
     OutputsFunction mOutputs = nullptr;
+    IsSoundingFunction mIsSounding = nullptr;
+    SetMixBuffersFunction mSetMixBuffers = nullptr;
     // Whether the type can be built in pool storage at all.
     bool mConstructible = false;
     OutputForm mOutputForm = OutputForm::kNone;
@@ -58,5 +66,8 @@ public:
                      EngineContext* inContext);
     static void SetParameter(int inModuleType, std::int16_t inValue, int inIndex, float* outDisplayValue,
                              int* outDisplayKind, ModuleParameters* ioRecord, EngineContext* inContext);
+    // False for a module whose type has no such notion.
+    static bool IsSounding(const KernelModule& inModule);
+    static void SetMixBuffers(KernelModule& ioModule, float* inLeft, float* inRight);
 };
 } // namespace tarsine

@@ -151,7 +151,7 @@ TEST_F(KernelMessages, ConnectionCommandsEditTheProgramsList)
     EXPECT_EQ(Execute(replace), 0);
     EXPECT_EQ(Execute(unknown), 0);
     EXPECT_EQ(Execute({CommandWord(1, kSetConnectionShape), 3 << 8, 0x0093, 0}), 0);
-    EXPECT_EQ(Execute({CommandWord(1, kRemoveConnection), 1 << 8}), 1);
+    EXPECT_EQ(Execute({CommandWord(1, kRemoveConnection), 1 << 8}), 0);
     EXPECT_EQ(Execute({CommandWord(1, kRemoveConnection), 9 << 8}), -1);
 
     const ModuleManager& list = GetProgram(0).GetConnections();

@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Brevoni::Processor;
@@ -362,4 +366,73 @@ TEST_F(ProcessorLibrary, RefusesUnusableSampleRates)
     EngineBlock block(2);
     ASSERT_TRUE(AsV4(processor)->ProcessBlockV4(&block.mData));
     EXPECT_EQ(block.mSamples[0][0], 0.0f);
+}
+
+namespace
+{
+int CountThreads()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+bool IsMapped(const std::string& inPath)
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+    {
+        if (line.find(inPath) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+std::int32_t HeaderWordOf(IProcessor& ioProcessor)
+{
+    std::uint64_t size = 0;
+    ioProcessor.GetState(nullptr, &size);
+    std::vector<std::uint8_t> state(size);
+    ioProcessor.GetState(state.data(), &size);
+    std::int32_t headerWord = 0;
+    std::memcpy(&headerWord, state.data(), sizeof(headerWord));
+    return headerWord;
+}
+} // namespace
+
+TEST(ProcessorLibraryUnload, AStateIsAppliedOnTheLibrarysThreadWhichEndsWithTheLibrary)
+{
+    const int threadsBefore = CountThreads();
+    {
+        Brevoni::Platform::DynamicLibrary library;
+        ASSERT_TRUE(library.Open(TARSINE_PROCESSOR_LIBRARY)) << library.GetLastError();
+        auto getFactory = library.GetFunction<GetProcessorFactoryFunction>(kGetProcessorFactoryName);
+        ASSERT_NE(getFactory, nullptr);
+        FactoryPtr factory(getFactory());
+        ProcessorPtr processor(factory->CreateProcessor());
+        ASSERT_TRUE(processor->Init(nullptr, false, 0));
+
+        std::uint64_t size = 0;
+        ASSERT_TRUE(processor->GetState(nullptr, &size));
+        std::vector<std::uint8_t> state(size);
+        ASSERT_TRUE(processor->GetState(state.data(), &size));
+        const std::int32_t headerWord = 42;
+        std::memcpy(state.data(), &headerWord, sizeof(headerWord));
+        // Not reported as restored: only the header word is taken over.
+        EXPECT_FALSE(processor->SetState(state.data(), state.size()));
+        for (int attempt = 0; attempt < 1000 && HeaderWordOf(*processor) != headerWord; ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(HeaderWordOf(*processor), headerWord);
+        EXPECT_EQ(CountThreads(), threadsBefore + 1);
+
+        processor.reset();
+        factory.reset();
+        // Deleting the processors leaves the thread to the library.
+        EXPECT_EQ(CountThreads(), threadsBefore + 1);
+        library.Close();
+    }
+    EXPECT_FALSE(IsMapped(TARSINE_PROCESSOR_LIBRARY));
+    EXPECT_EQ(CountThreads(), threadsBefore);
 }
