@@ -62,7 +62,8 @@ void ServeRelease(LoopbackServer& ioServer, const std::string& inFileName, const
     inRoute.mBody = inContent;
     ioServer.Serve("/files/" + inFileName, std::move(inRoute));
     const std::string entry = R"({"product_sku": ")" + std::string(kSku) + R"(", "product_id": "", "permalink": ")" +
-                              ioServer.Url("/files/" + inFileName) + R"(", "version": "1.2.0.7", "size": ")" +
+                              ioServer.Url("/files/" + inFileName) + R"(", "version": "1.2.0.7", )" +
+                              R"("resources_site_link": "https://example.invalid/tarsine", "size": ")" +
                               std::to_string(inContent.size()) + R"(", "checksum": ")" +
                               UpdateManager::Testing::Md5Of(inContent) + R"("})";
     ioServer.Serve("/api/resources/soft/" + std::string(kSku) + "/linux/latest",
