@@ -119,6 +119,8 @@ ChildProcess::ChildProcess(const std::string& inProgram, const std::vector<std::
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, inOutputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // The child gets none of the test's sockets and files: what it holds is its own.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     const int error = posix_spawn(&mPid, inProgram.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)
