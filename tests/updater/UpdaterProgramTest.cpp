@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <memory>
+#include <thread>
+
 namespace Brevoni::Updater::Testing
 {
 namespace
@@ -35,17 +39,25 @@ protected:
     std::optional<int> RunUpdater(const std::string& inServer, const std::vector<std::string>& inRelaunch = {},
                                   bool inWithSeparator = false)
     {
+        const std::unique_ptr<ChildProcess> child = StartUpdater(inServer, inRelaunch, inWithSeparator);
+        return child->Wait();
+    }
+
+    std::unique_ptr<ChildProcess> StartUpdater(const std::string& inServer, const std::vector<std::string>& inRelaunch,
+                                               bool inWithSeparator)
+    {
         std::vector<std::string> arguments{"--product-sku", kSku, "--server", inServer};
         if (inWithSeparator)
             arguments.emplace_back("--");
         arguments.insert(arguments.end(), inRelaunch.begin(), inRelaunch.end());
-        ChildProcess child(UPDATER_PROGRAM, arguments,
-                           {{"HOME", mHome.string()},
-                            {"XDG_CONFIG_HOME", (mHome / ".config").string()},
-                            {"UPDATER_PROBE_OUTPUT", mProbeOutput.string()}},
-                           mOutput);
-        mChildPid = child.Pid();
-        return child.Wait();
+        auto child = std::make_unique<ChildProcess>(UPDATER_PROGRAM, arguments,
+                                                    std::map<std::string, std::string>{
+                                                        {"HOME", mHome.string()},
+                                                        {"XDG_CONFIG_HOME", (mHome / ".config").string()},
+                                                        {"UPDATER_PROBE_OUTPUT", mProbeOutput.string()}},
+                                                    mOutput);
+        mChildPid = child->Pid();
+        return child;
     }
 
     std::string Output() const { return ReadFile(mOutput); }
@@ -135,5 +147,27 @@ TEST_F(ProgramTest, ASuccessfulInstallRelaunchesTheProductInTheSameProcess)
         EXPECT_EQ(written.front(), std::to_string(mChildPid));
         EXPECT_EQ(std::vector<std::string>(written.begin() + 1, written.end()), relaunch.mArguments);
     }
+}
+
+// The system asks the program to quit in the middle of a download: it stops the
+// download and ends normally, without installing or relaunching anything.
+TEST_F(ProgramTest, AQuitDuringADownloadEndsWithCode0AndNoRelaunch)
+{
+    std::filesystem::create_directories(mHome);
+    LoopbackServer::Route slow;
+    slow.mStallAfter = 32768;
+    slow.mStallMilliseconds = 3000;
+    ServeRelease(mServer, kInstallerName, InstallerScript(mInstallerLog, 0) + std::string(65536, '#'), slow);
+
+    const std::unique_ptr<ChildProcess> child = StartUpdater(mServer.Url(""), {RELAUNCH_PROBE_PROGRAM}, true);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (FilesIn(mDownloads).empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(FilesIn(mDownloads).empty());
+
+    kill(child->Pid(), SIGINT);
+    EXPECT_EQ(child->Wait(), 0) << Output();
+    EXPECT_FALSE(std::filesystem::exists(mInstallerLog));
+    EXPECT_FALSE(std::filesystem::exists(mProbeOutput));
 }
 } // namespace Brevoni::Updater::Testing
