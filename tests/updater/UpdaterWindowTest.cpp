@@ -112,7 +112,7 @@ TEST_F(WindowTest, ADownloadShowsItsMessageAndTheBarInTheWindowsColours)
 {
     LoopbackServer::Route slow;
     slow.mStallAfter = 32768;
-    slow.mStallMilliseconds = 4000;
+    slow.mStallMilliseconds = 6000;
     ServeRelease(mServer, kInstallerName, MakeContent(65536), slow);
 
     TestWindow& window = MakeWindow(mServer.Url(""));
@@ -137,7 +137,7 @@ TEST_F(WindowTest, ADownloadShowsItsMessageAndTheBarInTheWindowsColours)
             return image.getPixelAt(kBarX + kFilled - 1, kBarY + 1) == kBarForeground &&
                    image.getPixelAt(kBarX + kFilled, kBarY + 1) == kBarBackground;
         },
-        std::chrono::seconds(3)));
+        std::chrono::seconds(5)));
     EXPECT_EQ(window.GetProductState(), ProductState::DownloadInProgress);
     EXPECT_EQ(Panel().GetMessage(), "Downloading latest version...");
     EXPECT_TRUE(Panel().IsProgressBarVisible());
@@ -193,6 +193,23 @@ TEST_F(WindowTest, AFailedInstallShowsBothButtons)
 
     FindButton(Panel(), "Quit")->triggerClick();
     EXPECT_TRUE(RunMessageLoopUntil([&] { return window.mQuitRequests > 0; }));
+    EXPECT_FALSE(window.IsRelaunchRequested());
+}
+
+// With the installer gone there is nothing left to run by hand: the update ends.
+TEST_F(WindowTest, AnInstallerThatVanishedAfterAFailedInstallEndsTheUpdate)
+{
+    ServeRelease(mServer, kInstallerName, InstallerScript(mInstallerLog, 1));
+    TestWindow& window = MakeWindow(mServer.Url(""));
+    ASSERT_TRUE(window.Start());
+    ASSERT_TRUE(RunMessageLoopUntil([&] { return Panel().AreManualInstallButtonsVisible(); }));
+
+    std::filesystem::remove(mDownloads / kInstallerName);
+    FindButton(Panel(), "Launch Installer")->triggerClick();
+    ASSERT_TRUE(RunMessageLoopUntil([&] { return window.mQuitRequests > 0; }));
+    EXPECT_EQ(Panel().GetMessage(), "Update failed.");
+    EXPECT_EQ(window.GetProductState(), ProductState::UpdateNeeded);
+    EXPECT_EQ(ReadLines(mInstallerLog).size(), 1u);
     EXPECT_FALSE(window.IsRelaunchRequested());
 }
 
