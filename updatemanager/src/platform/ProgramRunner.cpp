@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <system_error>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -43,15 +44,22 @@ int WaitForExit(pid_t inChild)
         return WEXITSTATUS(status);
     return 128 + WTERMSIG(status);
 }
-} // namespace
 
-int RunProgramAndWait(const std::string& inProgram, const std::vector<std::string>& inArguments)
+// The null-terminated vector the exec family wants, pointing into inArguments.
+std::vector<char*> ArgumentVector(const std::vector<std::string>& inArguments)
 {
     std::vector<char*> argv;
     argv.reserve(inArguments.size() + 1);
     for (const std::string& argument : inArguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    return argv;
+}
+} // namespace
+
+int RunProgramAndWait(const std::string& inProgram, const std::vector<std::string>& inArguments)
+{
+    std::vector<char*> argv = ArgumentVector(inArguments);
 
     // A silent installer must never sit waiting for input the updater cannot give.
     SpawnFileActions actions;
@@ -63,5 +71,11 @@ int RunProgramAndWait(const std::string& inProgram, const std::vector<std::strin
         error != 0)
         throw std::system_error(error, std::generic_category(), "Could not start " + inProgram);
     return WaitForExit(child);
+}
+
+void ReplaceProcess(const std::string& inProgram, const std::vector<std::string>& inArguments)
+{
+    std::vector<char*> argv = ArgumentVector(inArguments);
+    execv(inProgram.c_str(), argv.data());
 }
 } // namespace Brevoni::UpdateManager

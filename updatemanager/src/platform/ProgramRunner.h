@@ -11,4 +11,9 @@ namespace Brevoni::UpdateManager
 // 128 + the signal number, as a shell would report it. Throws std::system_error when
 // the program cannot be started.
 int RunProgramAndWait(const std::string& inProgram, const std::vector<std::string>& inArguments);
+
+// Replaces the running process with inProgram (same process, same environment, open
+// descriptors kept unless marked close-on-exec), inArguments being its whole argument
+// vector. Returns only when the replacement failed.
+void ReplaceProcess(const std::string& inProgram, const std::vector<std::string>& inArguments);
 } // namespace Brevoni::UpdateManager
