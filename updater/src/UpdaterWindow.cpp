@@ -10,7 +10,9 @@ using UpdateManager::ProductState;
 
 namespace
 {
-const char* const kDefaultResourceServer = "https://resources.brevoni.com";
+// Set by the build (TARSINE_UPDATE_SERVER); the shipped default names a reserved
+// host, so an updater built without one never sends requests to a stranger.
+const char* const kDefaultResourceServer = TARSINE_DEFAULT_UPDATE_SERVER;
 const char* const kProductType = "soft";
 // Whatever is installed, the latest release counts as newer.
 const char* const kAssumedLocalVersion = "0.0";
