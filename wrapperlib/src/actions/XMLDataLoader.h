@@ -33,17 +33,16 @@ public:
     static std::unique_ptr<XMLDataLoader> Create(XMLNode& inElement, const ParamNameResolver& inResolver,
                                                  IParamManager* inController, DescriptionConstants& ioContext);
 
-    // The matrix an algorithm file's root element describes; throws for an id that
-    // is not a number or lies outside the matrix. False, without a matrix, when an
-    // element lacks its "id".
-    static bool ReadMatrix(const XMLNode& inRootNode, Matrix& outMatrix);
-
     void ParamChangedNotification(uint32_t inParamId, const ParamValue* inValue, int32_t inChangeSource) override;
 
 private:
     XMLDataLoader(uint32_t inSourceId, uint32_t inDestinationId, std::vector<std::string> inFiles,
                   IParamManager* inController);
 
+    // The matrix an algorithm file's root element describes; throws for an id that
+    // is not a number or lies outside the matrix. False, without a matrix, when an
+    // element lacks its "id".
+    static bool ReadMatrix(const XMLNode& inRootNode, Matrix& outMatrix);
     void LoadAlgorithm(const std::string& inPath);
 
     uint32_t mSourceId;
