@@ -241,6 +241,23 @@ void AddXMLAttribute(XMLDocument& ioDocument, XMLNode* ioNode, const std::string
     ioNode->append_attribute(ioDocument.allocate_attribute(name, value, inName.size(), inValue.size()));
 }
 
+void AddTwoXMLAttributes(XMLDocument& ioDocument, XMLNode* ioNode, const std::string& inFirstName,
+                         const std::string& inFirstValue, const std::string& inSecondName,
+                         const std::string& inSecondValue)
+{
+    AddXMLAttribute(ioDocument, ioNode, inFirstName, inFirstValue);
+    AddXMLAttribute(ioDocument, ioNode, inSecondName, inSecondValue);
+}
+
+XMLNode* AddXMLNodeWithAttributes(XMLDocument& ioDocument, const std::string& inName, XMLNode* ioParent,
+                                  const std::string& inFirstName, const std::string& inFirstValue,
+                                  const std::string& inSecondName, const std::string& inSecondValue)
+{
+    XMLNode* node = AddXMLNode(ioDocument, inName, ioParent);
+    AddTwoXMLAttributes(ioDocument, node, inFirstName, inFirstValue, inSecondName, inSecondValue);
+    return node;
+}
+
 bool SaveXMLDocument(const std::string& inPath, const XMLDocument* inDocument)
 {
     if (inDocument == nullptr)

@@ -58,6 +58,14 @@ XMLNode* CreateXMLDocumentRoot(XMLDocument* ioDocument);
 // Names and values are copied into the document's pool.
 XMLNode* AddXMLNode(XMLDocument& ioDocument, const std::string& inName, XMLNode* ioParent);
 void AddXMLAttribute(XMLDocument& ioDocument, XMLNode* ioNode, const std::string& inName, const std::string& inValue);
+// Appends the two attributes in this order.
+void AddTwoXMLAttributes(XMLDocument& ioDocument, XMLNode* ioNode, const std::string& inFirstName,
+                         const std::string& inFirstValue, const std::string& inSecondName,
+                         const std::string& inSecondValue);
+// A new element under ioParent carrying two attributes; returns the element.
+XMLNode* AddXMLNodeWithAttributes(XMLDocument& ioDocument, const std::string& inName, XMLNode* ioParent,
+                                  const std::string& inFirstName, const std::string& inFirstValue,
+                                  const std::string& inSecondName, const std::string& inSecondValue);
 
 // Prints the document, indented, into a file beside inPath and renames it over
 // inPath once complete, so a failed save never leaves a truncated file behind.

@@ -336,3 +336,19 @@ TEST_F(XMLToolsFiles, FailedSavesLeaveExistingFilesAlone)
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->first_attribute("old"), nullptr);
 }
+
+TEST(XMLTools, ElementsWithTwoAttributesKeepTheirOrder)
+{
+    XMLDocument document;
+    XMLNode* root = CreateXMLDocumentRoot(&document);
+    const XMLNode* entry = AddXMLNodeWithAttributes(document, "param", root, "name", "Level", "value", "0.500000");
+    ASSERT_EQ(entry, root->first_node("param"));
+    const XMLAttribute* first = entry->first_attribute();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(std::string(first->name()), "name");
+    EXPECT_EQ(std::string(first->value()), "Level");
+    ASSERT_NE(first->next_attribute(), nullptr);
+    EXPECT_EQ(std::string(first->next_attribute()->name()), "value");
+    EXPECT_EQ(std::string(first->next_attribute()->value()), "0.500000");
+    EXPECT_EQ(first->next_attribute()->next_attribute(), nullptr);
+}

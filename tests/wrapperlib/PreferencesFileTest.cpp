@@ -1,0 +1,158 @@
+// The preferences file: what is written, what is read back, and what a bad file does.
+#include "LogCapture.h"
+#include "actions/Preferences.h"
+
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace Brevoni::WrapperLib::Testing
+{
+using testing::ElementsAre;
+using testing::Pair;
+
+namespace
+{
+namespace fs = std::filesystem;
+
+class PreferencesFileTest : public testing::Test
+{
+protected:
+    PreferencesFileTest()
+    {
+        mFolder = fs::temp_directory_path() /
+                  ("tarsine-preferences-" + std::to_string(getpid()) + "-" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(mFolder);
+        fs::create_directories(mFolder);
+        mPreferences.SetPath((mFolder / "plugin.pref.xml").string());
+    }
+    ~PreferencesFileTest() override { fs::remove_all(mFolder); }
+
+    void WriteFile(const std::string& inText) const { std::ofstream(mPreferences.GetPath()) << inText; }
+    std::string ReadFile(const std::string& inPath) const
+    {
+        std::ifstream file(inPath, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    // As the XML printer lays a document out, ending with an empty line.
+    static std::string File(const std::string& inChildren)
+    {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>\n" + inChildren + "</rootnode>\n\n";
+    }
+
+    fs::path mFolder;
+    Preferences mPreferences;
+    LogCapture mLog;
+};
+
+using Bytes = std::vector<uint8_t>;
+} // namespace
+
+TEST_F(PreferencesFileTest, SavedValuesReadBackInTheirOrderWithSixDecimals)
+{
+    mPreferences.SetFloat("Zoom", 0.1234567f);
+    mPreferences.SetFloat("Anti-aliasing", 1.0f);
+    const uint8_t bytes[] = {1, 2, 3, 0xFF};
+    mPreferences.SetData("Window <&>", bytes, sizeof(bytes));
+    mPreferences.SetData("Empty", nullptr, 0);
+    ASSERT_TRUE(mPreferences.Save());
+
+    EXPECT_EQ(ReadFile(mPreferences.GetPath()),
+              File("\t<param name=\"Zoom\" value=\"0.123457\"/>\n"
+                   "\t<param name=\"Anti-aliasing\" value=\"1.000000\"/>\n"
+                   "\t<param name=\"Window &lt;&amp;&gt;\" data=\"AQID/w==\"/>\n"
+                   "\t<param name=\"Empty\" data=\"\"/>\n"));
+
+    Preferences reread;
+    reread.SetPath(mPreferences.GetPath());
+    ASSERT_TRUE(reread.Load());
+    EXPECT_THAT(reread.GetFloatPreferences(), ElementsAre(Pair("Zoom", 0.123457f), Pair("Anti-aliasing", 1.0f)));
+    EXPECT_THAT(reread.GetDataPreferences(),
+                ElementsAre(Pair("Window <&>", Bytes{1, 2, 3, 0xFF}), Pair("Empty", Bytes{})));
+    EXPECT_EQ(std::distance(fs::directory_iterator(mFolder), fs::directory_iterator()), 1) << "no file left beside";
+}
+
+TEST_F(PreferencesFileTest, GuiValuesAndRepeatedNamesAreWrittenBack)
+{
+    WriteFile(File("<gui name=\"b\" value=\"2\"/><param name=\"Size\" value=\" +0.25\"/>"
+                   "<param name=\"Pad\" data=\"AA==\" value=\"3\"/><gui name=\"a\" value=\"1e-1\"/>"
+                   "<foo name=\"skipped\" value=\"1\"/><param name=\"Size\" value=\"none\"/>"
+                   "<gui name=\"b\" value=\"4\"/>"));
+    ASSERT_TRUE(mPreferences.Load());
+    EXPECT_THAT(mPreferences.GetFloatPreferences(), ElementsAre(Pair("Size", 0.25f), Pair("Size", 0.0f)));
+    EXPECT_THAT(mPreferences.GetGuiValues(), ElementsAre(Pair("a", 0.1f), Pair("b", 4.0f)));
+    EXPECT_THAT(mPreferences.GetDataPreferences(), ElementsAre(Pair("Pad", Bytes{0})));
+
+    mPreferences.SetFloat("Size", 0.5f);
+    ASSERT_TRUE(mPreferences.Save());
+    EXPECT_EQ(ReadFile(mPreferences.GetPath()), File("\t<param name=\"Size\" value=\"0.500000\"/>\n"
+                                                     "\t<param name=\"Size\" value=\"0.000000\"/>\n"
+                                                     "\t<gui name=\"a\" value=\"0.100000\"/>\n"
+                                                     "\t<gui name=\"b\" value=\"4.000000\"/>\n"
+                                                     "\t<param name=\"Pad\" data=\"AA==\"/>\n"));
+}
+
+TEST_F(PreferencesFileTest, BadBase64KeepsTheBytesBeforeTheFault)
+{
+    WriteFile(File("<param name=\"Blob\" data=\"AQID*AAA\"/><param name=\"Next\" value=\"1\"/>"));
+    ASSERT_TRUE(mPreferences.Load());
+    EXPECT_THAT(mPreferences.GetDataPreferences(), ElementsAre(Pair("Blob", Bytes{1, 2, 3})));
+    EXPECT_THAT(mPreferences.GetFloatPreferences(), ElementsAre(Pair("Next", 1.0f)));
+    EXPECT_TRUE(mLog.Contains(" Error while reading preference (bad data for data pref Blob)"));
+    EXPECT_TRUE(mLog.Contains("| Preferences     |"));
+}
+
+TEST_F(PreferencesFileTest, AMalformedElementEndsTheLoadKeepingWhatWasRead)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"<param name=\"First\" value=\"1\"/><param value=\"2\"/><param name=\"Last\" value=\"3\"/>",
+         " : Attribute (name) required not defined"},
+        {"<param name=\"First\" value=\"1\"/><gui name=\"NoValue\"/>", " : Attribute (value) required not defined"},
+    };
+    for (const auto& [children, message] : cases)
+    {
+        WriteFile(File(children));
+        mLog.Clear();
+        EXPECT_FALSE(mPreferences.Load());
+        EXPECT_THAT(mPreferences.GetFloatPreferences(), ElementsAre(Pair("First", 1.0f)));
+        EXPECT_TRUE(mLog.Contains("[XML] Error on parse preferences file " + mPreferences.GetPath() + message));
+    }
+}
+
+TEST_F(PreferencesFileTest, AMissingOrEmptyFileLoadsNothing)
+{
+    mPreferences.SetFloat("Kept", 1.0f);
+    for (const char* content : {static_cast<const char*>(nullptr), "", "<?xml version=\"1.0\"?><other/>"})
+    {
+        if (content != nullptr)
+            WriteFile(content);
+        mLog.Clear();
+        EXPECT_FALSE(mPreferences.Load());
+        EXPECT_TRUE(mPreferences.GetFloatPreferences().empty());
+        EXPECT_TRUE(mLog.Contains(" Error on opening preferences XML file : " + mPreferences.GetPath()));
+    }
+}
+
+TEST_F(PreferencesFileTest, ASaveReplacesTheFileWholeOrNotAtAll)
+{
+    mPreferences.SetFloat("Size", 0.5f);
+    ASSERT_TRUE(mPreferences.Save());
+    // A second name for the saved file: a save that wrote in place would change it too.
+    fs::create_hard_link(mPreferences.GetPath(), mFolder / "previous.xml");
+    mPreferences.SetFloat("Size", 0.75f);
+    ASSERT_TRUE(mPreferences.Save());
+    EXPECT_NE(ReadFile((mFolder / "previous.xml").string()).find("0.500000"), std::string::npos);
+    EXPECT_NE(ReadFile(mPreferences.GetPath()).find("0.750000"), std::string::npos);
+
+    mPreferences.SetPath((mFolder / "missing" / "plugin.pref.xml").string());
+    mLog.Clear();
+    EXPECT_FALSE(mPreferences.Save());
+    EXPECT_TRUE(mLog.Contains(" Failed to save preferences on file " + mPreferences.GetPath()));
+}
+} // namespace Brevoni::WrapperLib::Testing

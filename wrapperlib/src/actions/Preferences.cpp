@@ -1,0 +1,134 @@
+#include "actions/Preferences.h"
+
+#include "basictools/Base64.h"
+#include "basictools/CLog.h"
+#include "basictools/XMLTools.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+namespace Brevoni::WrapperLib
+{
+namespace
+{
+constexpr const char* kLocation = "wrapperlib/src/actions/Preferences";
+constexpr const char* kChannel = "gui";
+
+// Six decimals, as "%f" prints them.
+std::string FormatValue(float inValue)
+{
+    const double value = inValue;
+    const int length = std::snprintf(nullptr, 0, "%f", value);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    std::snprintf(text.data(), text.size(), "%f", value);
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+std::string TextOf(const XMLAttribute& inAttribute)
+{
+    return {inAttribute.value(), inAttribute.value_size()};
+}
+
+template <typename Entry>
+Entry* FindFirst(std::vector<Entry>& ioEntries, const std::string& inName)
+{
+    const auto found = std::find_if(ioEntries.begin(), ioEntries.end(),
+                                    [&inName](const Entry& inEntry) { return inEntry.first == inName; });
+    return found != ioEntries.end() ? &*found : nullptr;
+}
+} // namespace
+
+void Preferences::SetFloat(const std::string& inName, float inValue)
+{
+    if (FloatPreference* entry = FindFirst(mFloats, inName))
+        entry->second = inValue;
+    else
+        mFloats.emplace_back(inName, inValue);
+}
+
+void Preferences::SetData(const std::string& inName, const void* inBytes, size_t inByteCount)
+{
+    const auto* bytes = static_cast<const uint8_t*>(inBytes);
+    std::vector<uint8_t> copy(bytes, bytes + inByteCount);
+    if (DataPreference* entry = FindFirst(mData, inName))
+        entry->second = std::move(copy);
+    else
+        mData.emplace_back(inName, std::move(copy));
+}
+
+bool Preferences::Load()
+{
+    mFloats.clear();
+    mGuiValues.clear();
+    mData.clear();
+    try
+    {
+        XMLDocument document;
+        std::string text;
+        const XMLNode* root = ParseXMLFileAndGetRootNode(mPath, document, text, false);
+        if (root == nullptr)
+        {
+            BREVONI_LOG(kChannel, CLog::kError, " Error on opening preferences XML file : " << mPath);
+            return false;
+        }
+        for (const XMLNode* child = root->first_node(); child != nullptr; child = child->next_sibling())
+        {
+            if (child->type() == rapidxml::node_element)
+                ReadEntry(*child);
+        }
+        return true;
+    }
+    catch (const std::exception& inError)
+    {
+        BREVONI_LOG(kChannel, CLog::kError, "[XML] Error on parse preferences file " << mPath << " : " << inError.what());
+    }
+    catch (...)
+    {
+        BREVONI_LOG(kChannel, CLog::kError, "[XML] Error on parse preferences file " << mPath);
+    }
+    return false;
+}
+
+void Preferences::ReadEntry(const XMLNode& inElement)
+{
+    const XMLAttribute* nameAttribute = inElement.first_attribute("name");
+    ThrowIfAttributeMissing(nameAttribute, kLocation, __LINE__, "name", {});
+    const std::string name = TextOf(*nameAttribute);
+    if (const XMLAttribute* data = inElement.first_attribute("data"))
+    {
+        std::vector<uint8_t> bytes;
+        if (!DecodeBase64(TextOf(*data), bytes))
+            BREVONI_LOG("Preferences ", CLog::kError,
+                        " Error while reading preference (bad data for data pref " << name << ")");
+        mData.emplace_back(name, std::move(bytes));
+        return;
+    }
+    const XMLAttribute* valueAttribute = inElement.first_attribute("value");
+    ThrowIfAttributeMissing(valueAttribute, kLocation, __LINE__, "value", {});
+    const auto value = static_cast<float>(std::strtod(valueAttribute->value(), nullptr));
+    const std::string_view elementName(inElement.name(), inElement.name_size());
+    if (elementName == "param")
+        mFloats.emplace_back(name, value);
+    else if (elementName == "gui")
+        mGuiValues[name] = value;
+}
+
+bool Preferences::Save() const
+{
+    XMLDocument document;
+    XMLNode* root = CreateXMLDocumentRoot(&document);
+    for (const auto& [name, value] : mFloats)
+        AddXMLNodeWithAttributes(document, "param", root, "name", name, "value", FormatValue(value));
+    for (const auto& [name, value] : mGuiValues)
+        AddXMLNodeWithAttributes(document, "gui", root, "name", name, "value", FormatValue(value));
+    for (const auto& [name, bytes] : mData)
+        AddXMLNodeWithAttributes(document, "param", root, "name", name, "data", EncodeBase64(bytes.data(), bytes.size()));
+    if (SaveXMLDocument(mPath, &document))
+        return true;
+    BREVONI_LOG(kChannel, CLog::kError, " Failed to save preferences on file " << mPath);
+    return false;
+}
+} // namespace Brevoni::WrapperLib

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "basictools/XMLTools.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Brevoni::WrapperLib
+{
+// Values kept for the user from one run of the plug-in to the next, by parameter
+// name, in the preferences file: float values, data values, and the "gui" values
+// the file carries that are written back unchanged.
+class Preferences
+{
+public:
+    using FloatPreference = std::pair<std::string, float>;
+    using DataPreference = std::pair<std::string, std::vector<uint8_t>>;
+
+    virtual ~Preferences() = default;
+
+    void SetPath(const std::string& inPath) { mPath = inPath; }
+    const std::string& GetPath() const { return mPath; }
+
+    // The first entry of the name takes the value; a new name is appended.
+    void SetFloat(const std::string& inName, float inValue);
+    void SetData(const std::string& inName, const void* inBytes, size_t inByteCount);
+
+    // Replaces the three collections by the file's entries; false, logged, when the
+    // file cannot be read or holds a malformed element (the entries read before it
+    // stay).
+    bool Load();
+    // Writes a new file beside the path and renames it over the previous one, so a
+    // failed save leaves that file as it was.
+    bool Save() const;
+
+    // In insertion order; a name may repeat after a load.
+    const std::vector<FloatPreference>& GetFloatPreferences() const { return mFloats; }
+    const std::vector<DataPreference>& GetDataPreferences() const { return mData; }
+    const std::map<std::string, float>& GetGuiValues() const { return mGuiValues; }
+
+private:
+    void ReadEntry(const XMLNode& inElement);
+
+    std::vector<FloatPreference> mFloats;
+    std::vector<DataPreference> mData;
+    std::map<std::string, float> mGuiValues;
+    std::string mPath;
+};
+} // namespace Brevoni::WrapperLib
