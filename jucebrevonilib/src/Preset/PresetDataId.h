@@ -57,5 +57,12 @@ public:
     bool mPlaylistPresetMappingInitialized = false;
 
     bool operator==(const PresetDataId& inOther) const;
+
+    // One line describing the preset for log messages.
+    std::string ToString() const;
+    // The preset's file under the instrument folder inFolder, with "/" separators.
+    std::string GetPresetPath(const std::string& inFolder) const;
+    // Old type names replaced by the current ones; always true.
+    bool UpdateToCurrentVersion();
 };
 } // namespace Brevoni::JuceBrevoniLib

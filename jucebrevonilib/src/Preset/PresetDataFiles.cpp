@@ -1,0 +1,323 @@
+#include "Preset/PresetArchive.h"
+#include "Preset/PresetData.h"
+#include "Preset/SafeFileWrite.h"
+#include "basictools/CLog.h"
+#include "basictools/Resources.h"
+#include "basictools/StringTools.h"
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace Brevoni::JuceBrevoniLib
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+constexpr float kParamTolerance = 0.00001f;
+
+std::string QuotedForLog(const std::string& inPath)
+{
+    std::string quoted = "\"";
+    for (char character : inPath)
+    {
+        if (character == '"' || character == '&')
+            quoted.push_back('&');
+        quoted.push_back(character);
+    }
+    return quoted + "\"";
+}
+
+std::string ArchiveText(const PresetData& inPreset)
+{
+    std::ostringstream text;
+    WritePresetDataToStream(text, inPreset);
+    return text.str();
+}
+
+// Presets root / "FactoryEdit" / instrument folder / "Factory" / pack / name ".info",
+// the root being the folder that holds the instrument folder.
+bool GetFactoryEditPath(const std::string& inPresetPath, fs::path& outPath)
+{
+    const fs::path preset(inPresetPath);
+    std::vector<fs::path> lastComponents;
+    fs::path root = preset;
+    for (int level = 0; level < 4; ++level)
+    {
+        if (!root.has_filename() || !root.has_parent_path())
+            return false;
+        lastComponents.insert(lastComponents.begin(), root.filename());
+        root = root.parent_path();
+    }
+    outPath = root / "FactoryEdit";
+    for (const auto& component : lastComponents)
+        outPath /= component;
+    outPath += ".info";
+    return true;
+}
+
+bool StringParamsEqual(const std::map<std::string, std::string>& inRead,
+                       const std::map<std::string, std::string>& inWritten)
+{
+    return inRead == inWritten;
+}
+
+bool PartGroupsEqual(const std::vector<std::vector<PresetDataId>>& inRead,
+                     const std::vector<std::vector<PresetDataId>>& inWritten)
+{
+    return inRead == inWritten;
+}
+
+bool SameContents(const PresetData& inRead, const PresetData& inWritten)
+{
+    return inRead.mId == inWritten.mId && ParamMapsEqual(inRead.mParams, inWritten.mParams) &&
+           StringParamsEqual(inRead.mStringParams, inWritten.mStringParams) && inRead.mParts == inWritten.mParts &&
+           PartGroupsEqual(inRead.mPartGroups, inWritten.mPartGroups);
+}
+
+bool VerifyWrittenFile(const std::string& inPath, const PresetData& inWritten)
+{
+    try
+    {
+        std::ifstream file(inPath, std::ios::binary);
+        if (!file)
+            BREVONI_LOG("preset", CLog::kError, "could not reopen preset after save for error checking: " << inPath);
+        PresetData read;
+        ReadPresetDataFromStream(read, file);
+        if (SameContents(read, inWritten))
+            return true;
+        BREVONI_LOG("preset", CLog::kError, "error while writing preset " << inWritten.mId.ToString());
+    }
+    catch (const std::exception& exception)
+    {
+        BREVONI_LOG("preset", CLog::kError,
+                    "Failed to check for errors in file " << inPath << " with error : " << exception.what());
+    }
+    catch (...)
+    {
+        BREVONI_LOG("preset", CLog::kError, "Failed to check for errors in file " << inPath);
+    }
+    return false;
+}
+
+bool HasNameAndPack(const PresetData& inPreset)
+{
+    if (!inPreset.mId.mName.empty() && !inPreset.mId.mPack.empty())
+        return true;
+    BREVONI_LOG("preset", CLog::kError,
+                "can not save a preset that has no pack nor preset name : " << inPreset.mId.ToString());
+    return false;
+}
+} // namespace
+
+std::string GetPresetsFolder()
+{
+    Resources* resources = Resources::GetInstance();
+    std::string folder = resources->GetProgramDataPath() + "/Brevoni/Presets";
+    std::error_code error;
+    if (!fs::exists(folder, error))
+        folder = GetParentFolder(resources->GetResourcesFolder()) + "/preset";
+    if (!fs::exists(folder, error))
+        fs::create_directory(folder);
+    BREVONI_LOG_PLAIN("description", CLog::kInfo, "[CONF] Presets located on " << folder);
+    return folder;
+}
+
+int64_t GetCurrentTimeInSeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+bool ParamMapsEqual(const std::map<std::string, float>& inRead, const std::map<std::string, float>& inWritten)
+{
+    if (inRead.size() != inWritten.size())
+        return false;
+    for (auto read = inRead.begin(), written = inWritten.begin(); read != inRead.end(); ++read, ++written)
+    {
+        if (read->first != written->first || !(std::fabs(read->second - written->second) < kParamTolerance))
+        {
+            BREVONI_LOG_PLAIN("preset", CLog::kInfo,
+                              "Preset are different " << read->first << " : " << read->second << " =/= "
+                                                      << written->first << " : " << written->second);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PresetData::ReadPresetFile(const std::string& inPath, PresetData& outPreset, bool inCheckFileSystem,
+                                bool inUpdateToCurrentVersion)
+{
+    try
+    {
+        std::ifstream file(inPath, std::ios::binary);
+        if (!file)
+        {
+            BREVONI_LOG("preset", CLog::kError, "Could not read preset. File not found: " << inPath);
+            return false;
+        }
+        ReadPresetDataFromStream(outPreset, file);
+        file.close();
+        if (inCheckFileSystem)
+            CheckPresetDataAgainstFileSystem(inPath, outPreset.mId);
+        if (outPreset.mId.mIsFactory)
+            ReadFactoryEditInfo(inPath, outPreset.mId);
+        if (outPreset.mId.mVariation == -1)
+            outPreset.ComputeInstrumentVariation();
+        if (inUpdateToCurrentVersion)
+            outPreset.UpdateToCurrentVersion();
+        BREVONI_LOG_PLAIN("preset", CLog::kInfo,
+                          "+ preset " << outPreset.mId.mName << " in bank " << outPreset.mId.mPack << " from file "
+                                      << inPath);
+        return true;
+    }
+    catch (...)
+    {
+        const fs::path path(inPath);
+        BREVONI_LOG("preset", CLog::kError,
+                    "Invalid preset : could not read data " << path.parent_path().filename().string() << " "
+                                                            << path.filename().string());
+        return false;
+    }
+}
+
+bool PresetData::ReadPresetIdFromFile(const std::string& inPath, PresetDataId& outId)
+{
+    try
+    {
+        {
+            std::ifstream file(inPath, std::ios::binary);
+            PresetData header;
+            ReadPresetHeaderFromStream(header, file);
+            outId = header.mId;
+        }
+        CheckPresetDataAgainstFileSystem(inPath, outId);
+        if (outId.mIsFactory)
+            ReadFactoryEditInfo(inPath, outId);
+        outId.UpdateToCurrentVersion();
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+
+void PresetData::CheckPresetDataAgainstFileSystem(const std::string& inPath, PresetDataId& ioId)
+{
+    const fs::path path(inPath);
+    const std::string fileName = path.filename().string();
+    const std::string folderName = path.parent_path().filename().string();
+    if (ioId.mName == fileName && ioId.mPack == folderName)
+        return;
+    PresetData stored;
+    {
+        std::ifstream file(inPath, std::ios::binary);
+        ReadPresetDataFromStream(stored, file);
+    }
+    stored.mId.mName = fileName;
+    stored.mId.mPack = folderName;
+    try
+    {
+        WriteFileSafely(inPath, ArchiveText(stored));
+    }
+    catch (const std::exception&)
+    {
+        BREVONI_LOG("preset", CLog::kError, "could not reopen preset for save for error checking permissions: " << inPath);
+        throw;
+    }
+    BREVONI_LOG("preset", CLog::kNotice, "save preset to file : " << inPath);
+    ioId.mName = fileName;
+    ioId.mPack = folderName;
+}
+
+bool PresetData::ReadFactoryEditInfo(const std::string& inPath, PresetDataId& ioId)
+{
+    try
+    {
+        fs::path editPath;
+        if (!GetFactoryEditPath(inPath, editPath))
+            return false;
+        std::ifstream file(editPath, std::ios::binary);
+        if (!file)
+            return false;
+        PresetDataFactoryModified edit;
+        ReadFactoryModifiedFromStream(edit, file);
+        ioId.mIsFavorite = edit.mIsFavorite;
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+
+bool PresetData::WriteFactoryEditInfo(const std::string& inPath, const PresetDataId& inId)
+{
+    try
+    {
+        fs::path editPath;
+        if (!GetFactoryEditPath(inPath, editPath))
+            return false;
+        fs::create_directories(editPath.parent_path());
+        std::ostringstream text;
+        WriteFactoryModifiedToStream(text, PresetDataFactoryModified{inId.mIsFavorite});
+        WriteFileSafely(editPath.string(), text.str());
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+
+bool PresetData::WritePresetFile(const std::string& inPath, const PresetData& inPreset)
+{
+    const fs::path path(inPath);
+    std::error_code error;
+    if (fs::exists(path, error))
+        BREVONI_LOG("preset", CLog::kInfo, "Writing preset to a file that already exists." << QuotedForLog(inPath));
+    if (path.has_parent_path() && !fs::exists(path.parent_path(), error))
+        fs::create_directory(path.parent_path());
+    try
+    {
+        const std::string text = ArchiveText(inPreset);
+        try
+        {
+            WriteFileSafely(inPath, text);
+        }
+        catch (const std::exception&)
+        {
+            BREVONI_LOG("preset", CLog::kError,
+                        "could not reopen preset for save for error checking permissions: " << inPath);
+            throw;
+        }
+        BREVONI_LOG("preset", CLog::kNotice, "save preset to file : " << inPath);
+    }
+    catch (const std::exception& exception)
+    {
+        BREVONI_LOG("preset", CLog::kError, "Failed to write data to " << inPath << " with error : " << exception.what());
+        return false;
+    }
+    catch (...)
+    {
+        BREVONI_LOG("preset", CLog::kError, "Failed to write data to " << inPath);
+        return false;
+    }
+    return VerifyWrittenFile(inPath, inPreset);
+}
+
+bool PresetData::SaveToFile(const PresetData& inPreset, const std::string& inFolder)
+{
+    return HasNameAndPack(inPreset) && WritePresetFile(inPreset.mId.GetPresetPath(inFolder), inPreset);
+}
+
+bool PresetData::SaveToFileFromFullPath(const PresetData& inPreset, const std::string& inPath)
+{
+    return HasNameAndPack(inPreset) && WritePresetFile(inPath, inPreset);
+}
+} // namespace Brevoni::JuceBrevoniLib

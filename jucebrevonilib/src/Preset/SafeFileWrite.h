@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace Brevoni::JuceBrevoniLib
+{
+// Replaces inPath with inContent so that a failure at any point leaves the previous
+// file as it was: the bytes go to a temporary file in the same folder, are flushed
+// to the disk and only then renamed over the target. A target the user made
+// read-only is refused rather than replaced. Throws std::runtime_error.
+void WriteFileSafely(const std::string& inPath, const std::string& inContent);
+} // namespace Brevoni::JuceBrevoniLib
