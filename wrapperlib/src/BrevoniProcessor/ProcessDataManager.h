@@ -1,0 +1,134 @@
+#pragma once
+
+#include "BrevoniProcessor/BrevoniProcessData.h"
+#include "BrevoniProcessor/MessageOutputQueue.h"
+#include "BrevoniProcessor/SpscRing.h"
+
+#include <juce_events/juce_events.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstevents.h>
+#include <pluginterfaces/vst/ivstparameterchanges.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+namespace Brevoni::WrapperLib
+{
+class IParametersModifier;
+class IProcessDataOwner;
+class InstrumentParamDescProxy;
+class PlugInsManager;
+struct ParamDescriptor;
+
+// Moves everything between the host's audio thread and the message thread of one
+// processor component. Per engine slot it keeps the block's input lists and rings in
+// both directions, all allocated once, so that the audio thread never locks, never
+// frees and allocates only for an engine message too big for the output pool.
+//
+// Input: the message thread (and the host's control thread) pushes values, data and
+// keyboard notes for the engines; SetUpBrevoniProcessData fills a slot's block record
+// from those and from the host's changes and events. Output: TearDownBrevoniProcessData
+// queues what the engine produced; every 20 ms the timer hands it to the controller and
+// frees what the audio thread used.
+class ProcessDataManager : public juce::Timer
+{
+public:
+    static constexpr uint32_t kNbSlots = 4;
+    static constexpr int32_t kMaxMidiPerBlock = 1024;
+    static constexpr int32_t kMaxParamsPerBlock = 16384;
+    static constexpr int32_t kMaxDataPerBlock = 4096;
+    static constexpr int32_t kMaxOutputMessagesPerBlock = 256;
+    static constexpr int32_t kTimerBudget = 512;
+    static constexpr int kTimerPeriodMs = 20;
+    static constexpr uint8_t kNoNote = 255;
+    // The engines' change source for values the processor takes from a block.
+    static constexpr int32_t kChangeSourceBlock = 3;
+
+    ProcessDataManager();
+    ~ProcessDataManager() override;
+    ProcessDataManager(const ProcessDataManager&) = delete;
+    ProcessDataManager& operator=(const ProcessDataManager&) = delete;
+
+    // Answers whether an owner was set before.
+    bool SetUp(IProcessDataOwner* inOwner);
+
+    // The message thread's work: frees, sends to the controller. Called by the timer;
+    // tests call it directly.
+    void timerCallback() override;
+    // Every output index of slots 1 and 2 has a step count; out is left alone when the
+    // parameter does not exist.
+    void GetTemplateParamStep(int* outStep, uint32_t inIndex, bool inCentred);
+    InstrumentParamDescProxy* GetParamDescriptors() const;
+    IParametersModifier* GetParametersModifier() const;
+
+    // Audio thread.
+    bool SetUpBrevoniProcessData(Steinberg::Vst::ProcessData& inHostData, BrevoniProcessData* ioRecord,
+                                 uint32_t inSlot, PlugInsManager* inManager);
+    bool TearDownBrevoniProcessData(BrevoniProcessData* ioRecord, uint32_t inSlot, PlugInsManager* inManager);
+    bool AddParameterPacketOnAudioEngineQueue(BrevoniProcessData* ioRecord, PlugInsManager* inManager,
+                                              int32_t inParamId, float inValue, int32_t inSampleOffset);
+    void ProcessMidiEventInSlots(uint32_t inSlot, BrevoniProcessData* ioRecord, const MidiPacket* inPacket,
+                                 bool inFromKeyboard);
+    static bool SteinbergToBrevoniMIDIPacket(const Steinberg::Vst::Event& inEvent, MidiPacket* outPacket);
+    bool AddParameterPacketOnOutputQueue(const ParameterPacket* inPacket, uint32_t inSlot);
+
+    // Any thread but the audio thread: values the processor component itself sends to
+    // the controller.
+    bool AddParameterPacketOnOutputQueueFromMessageThread(const ParameterPacket* inPacket, uint32_t inSlot);
+    // Message or control thread: a value or data block of a parameter for its engine.
+    bool PushParamDataFromProcessorNotify(int32_t inParamId, const void* inData, uint64_t inSize,
+                                          PlugInsManager* inManager);
+    // Message thread, never while a block or a tick runs.
+    void PurgeSlotQueues(uint32_t inSlot);
+
+    // Output records an engine produced above the per-block cap, since construction.
+    uint64_t GetDroppedOutputMessageCount() const { return mDroppedOutputMessages.load(); }
+
+private:
+    struct SlotQueues;
+
+    bool IsSlotValid(uint32_t inSlot) const;
+    void SetUpChannels(Steinberg::Vst::ProcessData& inHostData, BrevoniProcessData& ioRecord);
+    void SetUpInputLists(BrevoniProcessData& ioRecord, uint32_t inSlot);
+    bool ApplyHostParameterChanges(Steinberg::Vst::IParameterChanges& inChanges, BrevoniProcessData& ioRecord,
+                                   uint32_t inSlot, PlugInsManager& inManager);
+    bool ApplyHostParameterQueue(Steinberg::Vst::IParamValueQueue& inQueue, BrevoniProcessData& ioRecord,
+                                 uint32_t inSlot, PlugInsManager& inManager);
+    bool ConvertHelperValue(int32_t inTarget, uint32_t inHelper, double inRaw, float& ioValue);
+    void ApplyHostEvents(Steinberg::Vst::IEventList& inEvents, BrevoniProcessData& ioRecord, uint32_t inSlot);
+    bool QueueProgramChange(const Steinberg::Vst::Event& inEvent);
+    int32_t GetSelectedMidiChannel();
+    bool RouteToSlot(uint32_t inSlot, MidiPacket& ioPacket, bool inFromKeyboard);
+    void AppendMidi(uint32_t inSlot, BrevoniProcessData& ioRecord, const MidiPacket& inPacket);
+
+    void QueueOutputMessages(BrevoniProcessData& ioRecord, uint32_t inSlot);
+    void QueueOutputValues(BrevoniProcessData& ioRecord, uint32_t inSlot, PlugInsManager* inManager);
+    bool TakeOutputValue(const ParameterPacket& inPacket, uint32_t inSlot, PlugInsManager* inManager,
+                         ParameterPacket& outPacket);
+    void ReleaseInputData(BrevoniProcessData& ioRecord, uint32_t inSlot);
+    void ReportPlayedNotes(const BrevoniProcessData& inRecord, uint32_t inSlot);
+    void CollectNotes(const MidiPacket* inPackets, int32_t inCount, int32_t inBase);
+
+    void SendStateSynchronisation();
+    void ServeSlot(uint32_t inSlot);
+    void FreeReleasedBlocks(SpscRing<ParameterDataRecord>& ioRing);
+    void SendOutputMessages(SlotQueues& ioQueues);
+    void SendOutputValues(SlotQueues& ioQueues);
+    void UpdateEngineListeners(uint32_t inSlot);
+
+    // The timer needs the message thread's machinery.
+    juce::ScopedJuceInitialiser_GUI mJuceInitialiser;
+    std::atomic<bool> mIsSetUp{false};
+    std::atomic<IProcessDataOwner*> mOwner{nullptr};
+    std::array<std::unique_ptr<SlotQueues>, kNbSlots> mQueues;
+    // The message thread and the host's control thread may both produce for the input
+    // rings; they take turns here. The audio thread never takes it.
+    std::mutex mProducerMutex;
+    std::array<ParameterPacket, 128> mNoteReport;
+    std::array<std::array<uint8_t, 128>, kNbSlots> mNoteMemory;
+    std::atomic<uint64_t> mDroppedOutputMessages{0};
+};
+} // namespace Brevoni::WrapperLib

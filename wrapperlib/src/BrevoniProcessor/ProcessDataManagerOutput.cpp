@@ -1,0 +1,348 @@
+// The output half of ProcessDataManager: what engines produce, queued on the audio
+// thread and handed to the controller by the 20 ms timer on the message thread.
+
+#include "BrevoniProcessor/IProcessDataOwner.h"
+#include "BrevoniProcessor/PlugInsManager.h"
+#include "BrevoniProcessor/ProcessDataManager.h"
+#include "BrevoniProcessor/ProcessDataSlotQueues.h"
+#include "Params/InstrumentParamDescProxy.h"
+#include "Params/ParamIds.h"
+#include "VST3/IParametersModifier.h"
+#include "basictools/CLog.h"
+
+#include <cstring>
+#include <exception>
+
+namespace Brevoni::WrapperLib
+{
+namespace
+{
+constexpr uint32_t kServedSlots = 3;
+constexpr const char* kOutputQueueFull = "No more space available in the parameter output queue";
+
+void LogUnknownEngineParam(uint32_t inEngineIndex)
+{
+    BREVONI_LOG("parameters", CLog::kError,
+                "Audio Engine parameter not found on processor (ProcessorParamId =" << inEngineIndex << ")");
+}
+} // namespace
+
+bool ProcessDataManager::AddParameterPacketOnOutputQueue(const ParameterPacket* inPacket, uint32_t inSlot)
+{
+    if (inSlot >= kNbSlots)
+        return false;
+    if (!mQueues[inSlot]->mParamOutputQueue.Push(*inPacket))
+    {
+        BREVONI_LOG("parameters", CLog::kError, kOutputQueueFull);
+        return false;
+    }
+    return true;
+}
+
+bool ProcessDataManager::TearDownBrevoniProcessData(BrevoniProcessData* ioRecord, uint32_t inSlot,
+                                                    PlugInsManager* inManager)
+{
+    // Nothing of a slot without queues may be touched.
+    if (!IsSlotValid(inSlot))
+        return true;
+    BrevoniProcessData& record = *ioRecord;
+    QueueOutputMessages(record, inSlot);
+    QueueOutputValues(record, inSlot, inManager);
+    ReleaseInputData(record, inSlot);
+    ReportPlayedNotes(record, inSlot);
+    return true;
+}
+
+void ProcessDataManager::QueueOutputMessages(BrevoniProcessData& ioRecord, uint32_t inSlot)
+{
+    InstrumentParamDescProxy* proxy = GetParamDescriptors();
+    int32_t count = ioRecord.mOutputDataCount;
+    if (count > kMaxOutputMessagesPerBlock)
+    {
+        BREVONI_LOG("process", CLog::kError, "overflow too many output messages" << BREVONI_NAMED_VALUE(count));
+        mDroppedOutputMessages.fetch_add(static_cast<uint64_t>(count - kMaxOutputMessagesPerBlock));
+        count = kMaxOutputMessagesPerBlock;
+    }
+    MessageOutputQueue& queue = mQueues[inSlot]->mMessageOutputQueue;
+    for (int32_t i = 0; proxy != nullptr && i < count; ++i)
+    {
+        const ParameterDataRecord& output = ioRecord.mOutputData[i];
+        uint32_t id = 0;
+        if (!proxy->GetParamIdFromEngineIndex(inSlot, static_cast<uint32_t>(output.mId), id))
+        {
+            LogUnknownEngineParam(static_cast<uint32_t>(output.mId));
+            continue;
+        }
+        const bool canLose = proxy->GetDescriptorFromParamId(id).mCanLoseMessageFromProcessor;
+        queue.Push(static_cast<int32_t>(id), output.mData, output.mSize, canLose);
+    }
+    ioRecord.mOutputDataCount = 0;
+}
+
+void ProcessDataManager::QueueOutputValues(BrevoniProcessData& ioRecord, uint32_t inSlot, PlugInsManager* inManager)
+{
+    SlotQueues& queues = *mQueues[inSlot];
+    if (queues.mOutputBlocked.load(std::memory_order_relaxed))
+        return;
+    for (int32_t i = 0; i < ioRecord.mOutputParameterCount; ++i)
+    {
+        if (GetParamDescriptors() == nullptr)
+            return;
+        ParameterPacket packet;
+        if (!TakeOutputValue(ioRecord.mOutputParameters[i], inSlot, inManager, packet))
+            continue;
+        if (!AddParameterPacketOnOutputQueue(&packet, inSlot))
+        {
+            // The rest of this block's values are lost until the timer made room.
+            queues.mOutputBlocked.store(true, std::memory_order_relaxed);
+            return;
+        }
+    }
+    ioRecord.mOutputParameterCount = 0;
+}
+
+// Stores an engine's value as the processor component's own (so that it is not sent
+// back to the engine) and answers whether it changed and must reach the controller.
+bool ProcessDataManager::TakeOutputValue(const ParameterPacket& inPacket, uint32_t inSlot, PlugInsManager* inManager,
+                                         ParameterPacket& outPacket)
+{
+    IParametersModifier& modifier = *GetParametersModifier();
+    uint32_t id = 0;
+    if (!modifier.mParamDescProxy.GetParamIdFromEngineIndex(inSlot, static_cast<uint32_t>(inPacket.mId), id))
+    {
+        LogUnknownEngineParam(static_cast<uint32_t>(inPacket.mId));
+        return false;
+    }
+    float value = inPacket.mValue;
+    PlugInHandler* handler =
+        inManager != nullptr && inSlot < inManager->GetNbSlots() ? inManager->GetPlugInHandler(inSlot) : nullptr;
+    if (inManager == nullptr || inSlot >= inManager->GetNbSlots())
+        BREVONI_LOG("process", CLog::kError, "invalid processor slot id");
+    else if (handler != nullptr)
+        value = handler->ScaleIProcessorValueToParam(modifier.mParamDescProxy.GetDescriptorFromParamId(id), value);
+    const auto paramId = static_cast<int32_t>(id);
+    if (ParamIds::IsInternalParam(id))
+    {
+        int32_t size = 0;
+        const void* data = nullptr;
+        modifier.GetInternalValue(paramId, &size, &data);
+        float current = 0.0f;
+        if (size != sizeof(float) || data == nullptr)
+            return false;
+        std::memcpy(&current, data, sizeof(current));
+        if (current == value)
+            return false;
+        modifier.SetInternalValue(paramId, sizeof(value), &value, kChangeSourceBlock);
+    }
+    else
+    {
+        if (modifier.GetVstValue(paramId) == value)
+            return false;
+        modifier.SetVstValue(paramId, value, kChangeSourceBlock);
+    }
+    outPacket = ParameterPacket{paramId, inPacket.mSampleOffset, value};
+    return true;
+}
+
+// The data blocks the engine was given belong to the message thread, which frees them.
+void ProcessDataManager::ReleaseInputData(BrevoniProcessData& ioRecord, uint32_t inSlot)
+{
+    SpscRing<ParameterDataRecord>& release = mQueues[inSlot]->mMessageReleaseQueue;
+    for (int32_t i = 0; ioRecord.mData != nullptr && i < ioRecord.mDataCount; ++i)
+        release.Push(ioRecord.mData[i]);
+    ioRecord.mDataCount = 0;
+    ioRecord.mData = nullptr;
+}
+
+// The notes played in the block become the slot's keyboard parameters, so that the
+// on-screen keyboard follows both the engine's and the host's notes; instruments of
+// slots 1 and 2 also light slot 0's keyboard.
+void ProcessDataManager::ReportPlayedNotes(const BrevoniProcessData& inRecord, uint32_t inSlot)
+{
+    IParametersModifier* modifier = GetParametersModifier();
+    if (inSlot >= kServedSlots || modifier == nullptr)
+        return;
+    int32_t base = IParametersModifier::kNoParamId;
+    int32_t base0 = IParametersModifier::kNoParamId;
+    if (!modifier->GetTemplateParamId(IParametersModifier::kKeyboardNote1, &base, inSlot) || base == -1)
+        return;
+    if (inSlot != 0
+        && (!modifier->GetTemplateParamId(IParametersModifier::kKeyboardNote1, &base0, 0) || base0 == -1))
+        return;
+    for (ParameterPacket& entry : mNoteReport)
+        entry.mId = -1;
+    CollectNotes(inRecord.mOutputMidi, inRecord.mOutputMidiCount, base);
+    CollectNotes(inRecord.mMidi, inRecord.mMidiCount, base);
+    for (size_t note = 0; note < mNoteReport.size(); ++note)
+    {
+        const ParameterPacket& entry = mNoteReport[note];
+        if (entry.mId == -1)
+            continue;
+        AddParameterPacketOnOutputQueue(&entry, inSlot);
+        if (inSlot != 0)
+        {
+            const ParameterPacket slot0{base0 + static_cast<int32_t>(note), 0, entry.mValue};
+            AddParameterPacketOnOutputQueue(&slot0, inSlot);
+        }
+    }
+}
+
+void ProcessDataManager::CollectNotes(const MidiPacket* inPackets, int32_t inCount, int32_t inBase)
+{
+    for (int32_t i = 0; inPackets != nullptr && i < inCount; ++i)
+    {
+        const MidiPacket& packet = inPackets[i];
+        const uint8_t kind = packet.mStatus & 0xF0;
+        if (kind != 0x80 && kind != 0x90)
+            continue;
+        const uint8_t note = packet.mData1;
+        if (note >= mNoteReport.size())
+        {
+            BREVONI_LOG("parameters", CLog::kError, "[Audio Engine output] midi event sending note " << int(note));
+            continue;
+        }
+        const float value = kind == 0x90 && packet.mData2 != 0 ? static_cast<float>(packet.mData2) / 127.0f : 0.0f;
+        mNoteReport[note] = ParameterPacket{inBase + note, 0, value};
+    }
+}
+
+// ---------------------------------------------------------------- timer
+
+void ProcessDataManager::timerCallback()
+{
+    if (!mIsSetUp.load())
+        BREVONI_LOG("message", CLog::kError, "you need to call setup first");
+    BREVONI_LOG("message", CLog::kDebug, "run ProcessDataManager::timerCallback");
+    IProcessDataOwner* owner = mOwner.load();
+    if (owner == nullptr)
+        return;
+    SendStateSynchronisation();
+    if (owner->IsStateLoading())
+        return;
+    for (uint32_t slot = 0; slot < kServedSlots; ++slot)
+    {
+        if (GetParamDescriptors() == nullptr)
+        {
+            BREVONI_LOG("parameters", CLog::kDebug,
+                        "No Parameter Descriptors, can't run the ProcessDataManager timerCallback!");
+            return;
+        }
+        try
+        {
+            ServeSlot(slot);
+        }
+        catch (const std::exception&)
+        {
+            BREVONI_LOG("message", CLog::kError, "ProcessDataManager::timerCallback working quit unexpectedly");
+        }
+    }
+}
+
+void ProcessDataManager::SendStateSynchronisation()
+{
+    IProcessDataOwner& owner = *mOwner.load();
+    int32_t id = IParametersModifier::kNoParamId;
+    if (!mIsSetUp.load() || !owner.IsConnectedToController()
+        || !GetParametersModifier()->GetTemplateParamId(IParametersModifier::kStateSynchronisation, &id, 0) || id == -1)
+        return;
+    constexpr int32_t kProcessorStateApplied = 4;
+    if (owner.GetStateSyncPhase() != kProcessorStateApplied)
+        return;
+    BREVONI_LOG("state", CLog::kNotice, "[SYNCHRO] P->C : Processor state loaded");
+    const float value = StateSyncStepValue(kProcessorStateApplied);
+    owner.SendParamToController(&value, sizeof(value), id);
+}
+
+void ProcessDataManager::ServeSlot(uint32_t inSlot)
+{
+    SlotQueues& queues = *mQueues[inSlot];
+    FreeReleasedBlocks(queues.mMessageReleaseQueue);
+    SendOutputMessages(queues);
+    SendOutputValues(queues);
+    queues.mOutputBlocked.store(false, std::memory_order_relaxed);
+    UpdateEngineListeners(inSlot);
+}
+
+void ProcessDataManager::FreeReleasedBlocks(SpscRing<ParameterDataRecord>& ioRing)
+{
+    ParameterDataRecord record;
+    while (ioRing.Pop(record))
+        delete[] static_cast<uint8_t*>(record.mData);
+}
+
+void ProcessDataManager::SendOutputMessages(SlotQueues& ioQueues)
+{
+    IProcessDataOwner& owner = *mOwner.load();
+    int budget = kTimerBudget;
+    ParameterDataRecord entry;
+    while (ioQueues.mMessageOutputQueue.Read(entry))
+    {
+        if (!mIsSetUp.load())
+        {
+            ioQueues.mMessageOutputQueue.Release(entry);
+            break;
+        }
+        owner.SendParamToController(entry.mData, static_cast<uint32_t>(entry.mSize), entry.mId);
+        ioQueues.mMessageOutputQueue.Release(entry);
+        if (budget-- < 0)
+            break;
+    }
+    if (budget < 0)
+        BREVONI_LOG_PLAIN("message", CLog::kError,
+                          "assert fail  => nb_messages_max >= 0\nat file : "
+                              << CLog::FileName(__FILE__) << " +" << __LINE__ << "\n"
+                              << CLog::SourcePrefix(__FILE__, __LINE__, __PRETTY_FUNCTION__)
+                              << "too many messages pushed on mMessageOutputQueue by audioengine");
+}
+
+void ProcessDataManager::SendOutputValues(SlotQueues& ioQueues)
+{
+    IProcessDataOwner& owner = *mOwner.load();
+    int budget = kTimerBudget;
+    ParameterPacket packet;
+    for (SpscRing<ParameterPacket>* ring : {&ioQueues.mParamOutputQueue, &ioQueues.mMessageThreadParamOutputQueue})
+    {
+        while (ring->Pop(packet))
+        {
+            if (!mIsSetUp.load())
+                return;
+            owner.SendParamToController(&packet.mValue, sizeof(packet.mValue), packet.mId);
+            if (budget-- < 0)
+                return;
+        }
+    }
+}
+
+void ProcessDataManager::UpdateEngineListeners(uint32_t inSlot)
+{
+    IProcessDataOwner& owner = *mOwner.load();
+    InstrumentParamDescProxy* proxy = GetParamDescriptors();
+    if (!mIsSetUp.load() || !owner.IsConnectedToController() || !proxy->HasInstrument(inSlot))
+        return;
+    for (uint32_t index : proxy->GetInstrumentParamDesc(inSlot).GetEngineListeners())
+        owner.UpdateParamFromEngine(inSlot, index);
+}
+
+void ProcessDataManager::PurgeSlotQueues(uint32_t inSlot)
+{
+    if (inSlot >= kNbSlots)
+        return;
+    SlotQueues& queues = *mQueues[inSlot];
+    FreeReleasedBlocks(queues.mMessageInputQueue);
+    FreeReleasedBlocks(queues.mMessageReleaseQueue);
+    queues.mParamInputQueue.Clear();
+    queues.mMidiInputQueue.Clear();
+    ParameterDataRecord entry;
+    try
+    {
+        while (queues.mMessageOutputQueue.Read(entry))
+            queues.mMessageOutputQueue.Release(entry);
+    }
+    catch (const std::exception& inError)
+    {
+        BREVONI_LOG("message", CLog::kError, "purging the message output queue failed: " << inError.what());
+    }
+    queues.mParamOutputQueue.Clear();
+    queues.mMessageThreadParamOutputQueue.Clear();
+}
+} // namespace Brevoni::WrapperLib
