@@ -23,6 +23,11 @@ struct UIBuildContext : DescriptionConstants
     ColourConstants mColourConstants;
     // The skin whose text colours the drawables take while the description is built.
     std::string mCurrentSkin;
+    // A view hosted inside another view hides and disables what its description marks
+    // as not meant for hosting.
+    bool mHosted = false;
+    // Components must lie inside their parents unless a description opts out.
+    bool mCheckBounds = true;
     // When recording is on, readers add the names of the elements and attributes the
     // description uses, so that unused parts of the vocabulary can be found. A record
     // of what was read, not build state: readers that take the context as const add to it.
