@@ -5,10 +5,12 @@
 
 namespace
 {
-// The window tests need JUCE's interface and message loop as the program has them.
+// Interface tests need JUCE's interface and message loop as the plug-in and the
+// updater have them.
 // JUCE treats a process with an application factory as a program: it then handles
 // X errors itself (without a window manager some window properties are refused),
-// where otherwise Xlib would end the process. The factory is never called.
+// where otherwise Xlib would end the process. The factory is never called. Tests
+// delete their own singletons before the interface stops.
 class GuiEnvironment : public testing::Environment
 {
 public:
