@@ -51,30 +51,30 @@ PROCESSOR = "tarsineProcessor"
 COLUMNS = ["index", "scope", "key", "engine_display", "list", "display", "value", "default", "unit", "attributes"]
 
 
-def program_index(index, part):
-    if 0 <= index <= 91:
-        return index + 92 * part
-    if 211 <= index <= 221:
-        return index + 11 * part
-    if 249 <= index <= 587:
-        return index + 339 * part
+# Index blocks repeated per part, effect line and stereo effect unit: (first, last,
+# distance between two copies).
+PROGRAM_BLOCKS = ((0, 91, 92), (211, 221, 11), (249, 587, 339))
+EFFECT_LINE_BLOCKS = ((48, 91, 22), (249, 416, 84))
+FX_UNIT_BLOCKS = ((189, 210, 11), (936, 965, 15))
+
+
+def shift_index(index, blocks, copy):
+    for first, last, distance in blocks:
+        if first <= index <= last:
+            return index + distance * copy
     return index
+
+
+def program_index(index, part):
+    return shift_index(index, PROGRAM_BLOCKS, part)
 
 
 def effect_line_index(index, line):
-    if 48 <= index <= 91:
-        return index + 22 * line
-    if 249 <= index <= 416:
-        return index + 84 * line
-    return index
+    return shift_index(index, EFFECT_LINE_BLOCKS, line)
 
 
 def fx_unit_index(index, unit):
-    if 189 <= index <= 210:
-        return index + 11 * unit
-    if 936 <= index <= 965:
-        return index + 15 * unit
-    return index
+    return shift_index(index, FX_UNIT_BLOCKS, unit)
 
 
 def read_rows():
