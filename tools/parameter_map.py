@@ -378,8 +378,18 @@ def check_mapper(mapper, routers, index_count):
             fail(where, "re-applies or works with index %d, which has no mapper" % index)
     if (mapper.mapper_class in ROUTER_CLASSES) != (mapper.router is not None):
         fail(where, "routers and only routers name a row of the router table")
+    for meaning in mapper.meanings:
+        if meaning[0] == "block" and not FIRST_GLOBAL_POSITION <= meaning[1] < POSITION_COUNT:
+            fail(where, "block %d is not a global position" % meaning[1])
+        if meaning[0] == "hold" and meaning[1] not in (0, 1):
+            fail(where, "hold of part %d" % meaning[1])
+        if meaning[0] == "sets" and any(i in WITHOUT_MAPPER or not 0 <= i < index_count for i in meaning[1]):
+            fail(where, "sets an index without mapper")
     if mapper.router is not None:
         router = routers[mapper.router]
+        ends = router["sources"] + router["destinations"]
+        if not all(-1 <= end[0] < POSITION_COUNT and -1 <= end[2] <= 255 for end in ends):
+            fail(router["where"], "router %s reaches outside the module positions" % mapper.router)
         for index, canonical, role in mapper.indices:
             field = {"RouterSource": "source", "RouterDestination": "destination", "RouterAmount": "amount"}.get(role)
             if field is None or router[field] != canonical:
@@ -436,10 +446,18 @@ def cpp_string(text):
 
 
 def render(mappers, routers, index_count):
-    values, value_at = [], {}
+    values = []
     parameters, connections, endpoints, router_rows, indices = [], [], [], [], []
     mapper_lines = []
     endpoint_at = {}
+
+    def place_values(table):
+        """Places a value list once; a list that already lies in the pool is shared."""
+        for start in range(len(values) - len(table) + 1):
+            if values[start:start + len(table)] == table:
+                return start
+        values.extend(table)
+        return len(values) - len(table)
 
     def pool(endpoint_list):
         """Places a list of router endpoints once, however many routers share it."""
@@ -452,12 +470,8 @@ def render(mappers, routers, index_count):
     for number, mapper in enumerate(mappers):
         first_parameter = len(parameters)
         for position, first, count, kind, table in mapper.parameters:
-            key = tuple(table)
-            if table and key not in value_at:
-                value_at[key] = len(values)
-                values += table
             parameters.append("{%d, %d, %d, V::%s, %d, %d}" % (position, count, first, kind,
-                                                                value_at.get(key, 0) if table else 0, len(table)))
+                                                                place_values(table), len(table)))
         first_connection = len(connections)
         for source, destination, shape, use, item in mapper.connections:
             connections.append("{%d, %d, %d, %d, %d, U::%s, %d}" % (source + destination + (shape, use, item)))
