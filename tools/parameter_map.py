@@ -35,7 +35,6 @@ tools/data/parameter_routers.tsv, one row per router or per three routers ({n} =
 
 import os
 import re
-import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 MAPPERS = os.path.join(ROOT, "tools", "data", "parameter_mappers.tsv")
@@ -45,8 +44,9 @@ MAPPER_COUNT = 382
 REGISTERED_COUNT = 973
 WITHOUT_MAPPER = [967] + list(range(969, 981))
 PART_BLOCKS = ((0, 91, 92), (211, 221, 11), (249, 587, 339))
-EFFECT_LINE_BLOCKS = ((48, 91, 22), (249, 416, 84))
-FX_UNIT_BLOCKS = ((189, 210, 11), (936, 965, 15))
+# The indices of effect line 0 and stereo unit 0 with the distance to the next line or unit.
+EFFECT_LINE_RANGES = ((48, 69, 22), (249, 332, 84))
+FX_UNIT_RANGES = ((189, 199, 11), (936, 950, 15))
 FIRST_GLOBAL_POSITION = 32
 POSITION_COUNT = 41
 MAX_ROUTER_ENDPOINTS = 16
@@ -266,17 +266,10 @@ def check_row_scope(row):
     index = row["index"]
     if in_blocks(index, PART_BLOCKS, 1) and not in_blocks(index, PART_BLOCKS, 0):
         fail(row["where"], "index %d is a part 1 index; write the part 0 index" % index)
-    items = dict((item[0], item[1]) for item in row["items"] if item[0] in ("line", "unit"))
-    if "line" in items:
-        line = items["line"]
-        if not any(in_blocks(index - distance * line, ((first, last, 0),))
-                   for first, last, distance in ((48, 69, 22), (249, 332, 84))):
-            fail(row["where"], "index %d is not an index of effect line %d" % (index, line))
-    if "unit" in items:
-        unit = items["unit"]
-        if not any(in_blocks(index - distance * unit, ((first, last, 0),))
-                   for first, last, distance in ((189, 199, 11), (936, 950, 15))):
-            fail(row["where"], "index %d is not an index of stereo unit %d" % (index, unit))
+    for kind, ranges, name in (("line", EFFECT_LINE_RANGES, "effect line"), ("unit", FX_UNIT_RANGES, "stereo unit")):
+        for item in row["items"]:
+            if item[0] == kind and not in_blocks(index, ranges, item[1]):
+                fail(row["where"], "index %d is not an index of %s %d" % (index, name, item[1]))
     return in_blocks(index, PART_BLOCKS)
 
 
