@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 namespace BrevoniTest
@@ -55,6 +57,48 @@ TEST(SpinLockedSampleBufferTest, RingHoldsEightyMillisecondsAndARateChangeReplac
     stream.SetSampleRate(44100.0f);
     EXPECT_EQ(stream.GetSampleCapacity(), 3528u);
     EXPECT_EQ(stream.Read(read.data(), read.size()), 0u);
+}
+
+// The audio thread writes a rising ramp while the display reads: what the display gets
+// only ever rises (samples that did not fit are lost, never reordered or torn). Then
+// the rate changes while the display keeps reading.
+TEST(SpinLockedSampleBufferTest, DisplayReadsWhileTheAudioThreadWritesAndTheRateChanges)
+{
+    SpinLockedSampleBuffer stream;
+    stream.SetSampleRate(8000.0f);
+    std::atomic<bool> running{true};
+    std::atomic<int> disorder{0};
+    std::atomic<uint64_t> received{0};
+    std::thread display([&] {
+        std::vector<float> read(97);
+        float last = -1.0f;
+        while (running.load())
+        {
+            const uint64_t count = stream.Read(read.data(), read.size());
+            for (uint64_t i = 0; i < count; ++i)
+            {
+                if (read[i] <= last)
+                    disorder.fetch_add(1);
+                last = read[i];
+            }
+            received.fetch_add(count);
+        }
+    });
+    std::vector<float> block(64);
+    // Stays below 2^24, where floats count exactly.
+    float next = 1.0f;
+    for (int i = 0; i < 20000; ++i)
+    {
+        for (float& sample : block)
+            sample = next++;
+        stream.Write(block.data(), block.size());
+    }
+    for (int i = 0; i < 50; ++i)
+        stream.SetSampleRate(i % 2 == 0 ? 44100.0f : 48000.0f);
+    running.store(false);
+    display.join();
+    EXPECT_EQ(disorder.load(), 0);
+    EXPECT_GT(received.load(), 0u);
 }
 
 TEST_F(ProcessDataManagerTest, TearDownCopiesFeedbackChannelsIntoTheSlotsStreams)

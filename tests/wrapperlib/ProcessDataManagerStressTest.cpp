@@ -1,8 +1,16 @@
 // The data manager under load: the message thread and the host's control thread push
 // values, data blocks and keyboard notes while the audio thread runs blocks and the
 // message thread's timer sends and frees. Every item pushed below capacity must arrive
-// once, in its producer's order, with its payload intact. Run under ThreadSanitizer to
-// check the hand-over itself (see the README).
+// once, in its producer's order, with its payload intact.
+//
+// The hand-over itself is checked under ThreadSanitizer, in a build folder of its own
+// (too slow for every run):
+//   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARSINE_SANITIZE=OFF \
+//     -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_C_FLAGS=-fsanitize=thread \
+//     -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread
+//   cmake --build build-tsan --target wrapperlib_tests
+//   build-tsan/tests/wrapperlib/wrapperlib_tests \
+//     --gtest_filter='ProcessDataManagerStress*:SpscRing*:LockFreeRingBuffer*:SpinLockedSampleBuffer*:MessageOutputQueue*'
 
 #include "ProcessDataManagerTestSupport.h"
 #include "RecordingAudioMapping.h"
