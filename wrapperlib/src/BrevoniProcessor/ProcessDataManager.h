@@ -95,8 +95,9 @@ public:
     // the audio thread no longer uses the previous one, so the caller may destroy it.
     void SetControllerMapping(IAudioMappingAccess* inMapping);
 
-    // Control thread: one stream per feedback channel of the slot's engine; a rate of
-    // 0 leaves new streams without a ring until SetFeedbackSampleRate.
+    // Control thread, while no block runs (engine creation on the slot): one stream per
+    // feedback channel of the slot's engine; a rate of 0 leaves new streams without a
+    // ring until SetFeedbackSampleRate.
     void SetUpFeedbackStreams(uint32_t inSlot, uint32_t inCount, float inSampleRate);
     // Control thread: every stream of every slot, from the host's processing set-up.
     void SetFeedbackSampleRate(float inSampleRate);
