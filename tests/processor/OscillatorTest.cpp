@@ -7,6 +7,7 @@
 #include "processor/kernel/SoftwareKernel.h"
 #include "processor/modules/BandLimitedStepTable.h"
 #include "processor/modules/BlockBufferPool.h"
+#include "processor/modules/EffectCurves.h"
 #include "processor/modules/ModuleConnection.h"
 #include "processor/modules/ModuleParameters.h"
 #include "processor/modules/ModuleSlotClasses.h"
@@ -401,4 +402,201 @@ TEST(Oscillator, SawIsBandLimitedWithAMeanOfAboutZero)
     middle.Listen(0);
     middle.Render(0, 4);
     EXPECT_NEAR(Mean(middle.Render(0, 1500)), 0.0, 0.005);
+}
+
+TEST(Oscillator, EveryWaveSoundsAtItsFrequencyAtControlAndAudioRate)
+{
+    const double pitch = -5.0; // about 196 Hz
+    for (const bool audioRate : {false, true})
+    {
+        for (const std::int16_t code : {OscillatorModule::kSaw, OscillatorModule::kPulse, OscillatorModule::kSine,
+                                        OscillatorModule::kTriangle})
+        {
+            std::vector<std::int16_t> block = OscillatorBlock();
+            block[12] = code;
+            OscillatorRig rig(block);
+            rig.Listen(0);
+            if (audioRate)
+                std::fill_n(rig.ConnectAudio(0, 0), kBlock, 0.3f);
+            rig.mPitch.SetValue(static_cast<float>(pitch));
+            rig.Render(0, 40);
+            const std::vector<float> wave = rig.Render(0, 400);
+            const double frequency = rig.mOscillator->GetFrequency();
+            EXPECT_NEAR(frequency, kMiddleC * std::pow(2.0, pitch / 12.0), 0.5);
+            EXPECT_NEAR(EstimateFrequency(wave, kSampleRate, 150.0, 250.0), frequency, 0.3)
+                << "code " << code << " audio rate " << audioRate;
+            const auto [low, high] = std::minmax_element(wave.begin(), wave.end());
+            EXPECT_GT(*high - *low, 0.5f) << "code " << code;
+            EXPECT_LT(*high - *low, 3.0f) << "code " << code;
+        }
+    }
+}
+
+TEST(Oscillator, PulseWidthGlidesToItsValueUnlessModulated)
+{
+    std::vector<std::int16_t> block = OscillatorBlock();
+    block[12] = OscillatorModule::kPulse;
+    block[13] = OscillatorModule::kPulseWidthReport;
+    OscillatorRig rig(block);
+    rig.Listen(0);
+    rig.Listen(1);
+    // The first block takes the width at once: model 8's table at 0.5.
+    rig.Process();
+    EXPECT_FLOAT_EQ(rig.mOscillator->GetSmoothedPulseWidth(), 0.7194f);
+    EXPECT_EQ(rig.mOscillator->GetPulseWidthReport(), static_cast<int>(95.0f * 0.7194f));
+    rig.Set(8, 16384);
+    rig.Process();
+    EXPECT_FLOAT_EQ(rig.mOscillator->GetSmoothedPulseWidth(), 0.7194f - (0.7194f - 0.97012f) * 0.05f);
+    rig.Render(0, 300);
+    EXPECT_NEAR(rig.mOscillator->GetSmoothedPulseWidth(), 0.97012f, 1e-4);
+    // The high part of each cycle lasts the width.
+    const std::vector<float> wave = rig.Render(0, 1500);
+    EXPECT_NEAR(Mean(wave), 0.97012 - 0.5, 0.01);
+
+    // Modulation on input 2 sets the target from its sum and the depth of its
+    // first connection's amount.
+    OscillatorRig modulated(block);
+    modulated.Listen(0);
+    ModuleOutput modulation;
+    modulation.ResetAsValue();
+    modulated.Connect(2, &modulation, 16384, 0);
+    modulated.Process();
+    EXPECT_NEAR(modulated.mOscillator->GetSmoothedPulseWidth(), 0.506f + 0.5f * 0.4671f, 1e-6);
+    modulation.SetValue(1.0f);
+    modulated.Render(0, 300);
+    EXPECT_NEAR(modulated.mOscillator->GetSmoothedPulseWidth(), 0.506f, 1e-4);
+}
+
+TEST(Oscillator, AudioRatePitchFollowsItsSourcePerSampleAndFiltersOutputZero)
+{
+    std::vector<std::int16_t> block = OscillatorBlock();
+    block[12] = OscillatorModule::kPassThrough;
+    OscillatorRig rig(block);
+    rig.Listen(0);
+    float* pitch = rig.ConnectAudio(0, 16384);
+    std::fill_n(pitch, kBlock, 0.5f);
+    float* through = rig.ConnectAudio(4, 8192);
+    std::fill_n(through, kBlock, 2.0f);
+    // (x + 0.5) x amount x scale x 1.7 semitones.
+    rig.Process();
+    EXPECT_NEAR(rig.mOscillator->GetFrequency(), kMiddleC * EffectCurves::SemitoneRatio(1.7f), 0.01);
+    // The pass-through of input 4 settles at the tone filter's DC gain.
+    const std::vector<float> wave = rig.Render(0, 20);
+    EXPECT_NEAR(wave.back(), -1.088f, 1e-4);
+
+    // With a control pitch the same output is the plain pass-through.
+    OscillatorRig control(block);
+    control.Listen(0);
+    std::fill_n(control.ConnectAudio(4, 8192), kBlock, 2.0f);
+    EXPECT_EQ(control.Render(0, 1).back(), 1.0f);
+}
+
+TEST(Oscillator, PassThroughOnlyWhenNoSawPulseOrTriangleIsAsked)
+{
+    for (const auto& [second, expectPassThrough] :
+         std::vector<std::pair<std::int16_t, bool>>{{OscillatorModule::kSine, true}, {OscillatorModule::kSaw, false}})
+    {
+        std::vector<std::int16_t> block = OscillatorBlock();
+        block[12] = OscillatorModule::kPassThrough;
+        block[13] = second;
+        OscillatorRig rig(block);
+        rig.Listen(0);
+        rig.Listen(1);
+        std::fill_n(rig.ConnectAudio(4, 16384), kBlock, 0.25f);
+        const std::vector<float> wave = rig.Render(0, 4);
+        const bool constant = std::all_of(wave.begin(), wave.end(), [](float inSample) { return inSample == 0.25f; });
+        EXPECT_EQ(constant, expectPassThrough) << second;
+    }
+}
+
+TEST(Oscillator, HardSyncFollowsTheLeadingOscillatorsCycles)
+{
+    auto pitchOf = [](double inHertz) { return static_cast<float>(12.0 * std::log2(inHertz / kMiddleC)); };
+    for (const std::int16_t code : {OscillatorModule::kSaw, OscillatorModule::kPulse, OscillatorModule::kSine})
+    {
+        OscillatorRig leader;
+        leader.mPitch.SetValue(pitchOf(100.0));
+        leader.Listen(OscillatorModule::kSyncOutput);
+        std::vector<std::int16_t> block = OscillatorBlock();
+        block[11] = 1;
+        block[12] = code;
+        OscillatorRig follower(block, 1);
+        follower.mPitch.SetValue(pitchOf(150.0));
+        follower.Listen(0);
+        follower.Connect(3, leader.mOscillator->GetOutput(OscillatorModule::kSyncOutput), 16384, 0);
+        std::vector<float> wave;
+        for (int block = 0; block < 600; ++block)
+        {
+            leader.Process();
+            follower.Process();
+            const float* samples = follower.mOscillator->GetOutput(0)->GetSamples();
+            if (block >= 100)
+                wave.insert(wave.end(), samples, samples + kBlock);
+        }
+        EXPECT_NEAR(EstimateFrequency(wave, kSampleRate, 80.0, 140.0), 100.0, 0.2) << "code " << code;
+        for (float sample : wave)
+            ASSERT_TRUE(std::isfinite(sample));
+    }
+}
+
+TEST(Oscillator, SyncWithoutASyncBufferRunsFreeAndNoConnectionsAreRead)
+{
+    std::vector<std::int16_t> block = OscillatorBlock();
+    block[11] = 1;
+    ModuleOutput noBuffer;
+    noBuffer.ResetAsBuffer(nullptr);
+    ModuleOutput value;
+    value.ResetAsValue();
+    for (ModuleOutput* source : {static_cast<ModuleOutput*>(nullptr), &noBuffer, &value})
+    {
+        OscillatorRig rig(block);
+        rig.Listen(0);
+        rig.Connect(3, source, 16384, 0);
+        rig.Render(0, 10);
+        const std::vector<float> wave = rig.Render(0, 400);
+        EXPECT_NEAR(EstimateFrequency(wave, kSampleRate, 200.0, 330.0), kMiddleC, 0.3);
+    }
+
+    // Without any connection the oscillator reads no list and plays key 60.
+    OscillatorRig bare(block);
+    float* out = bare.Listen(0);
+    for (int index = 0; index < 10; ++index)
+        static_cast<KernelModule*>(bare.mOscillator)->Process(nullptr, nullptr, nullptr);
+    EXPECT_NEAR(bare.mOscillator->GetFrequency(), kMiddleC, 0.01);
+    EXPECT_TRUE(std::any_of(out, out + kBlock, [](float inSample) { return inSample != 0.0f; }));
+}
+
+TEST(Oscillator, SetParameterReportsDisplayValues)
+{
+    OscillatorRig rig;
+    struct Case
+    {
+        int mIndex;
+        std::int16_t mRaw;
+        float mDisplay;
+        int mKind;
+    };
+    const Case cases[] = {
+        {3, 8, 8.0f, 7},          {7, 2, 24.0f, 11},       {8, 16384, 0.97012f, 4}, {9, 16384, 1.05f, 4},
+        {10, 16384, 24.0f, 6},    {10, -16384, -12.0f, 6}, {11, 1, 1.0f, 11},       {13, 2, 2.0f, 11},
+        {16, 1, 1.0f, 8},         {17, 1, 1.0f, 11},       {18, 8192, 0.5f, 4},
+    };
+    for (const Case& entry : cases)
+    {
+        float display = -99.0f;
+        int kind = -1;
+        ModuleTypeTable::SetParameter(OscillatorModule::kModuleType, entry.mRaw, entry.mIndex, &display, &kind,
+                                      &rig.mRecord, &rig.mContext);
+        EXPECT_NEAR(display, entry.mDisplay, 1e-4) << entry.mIndex;
+        EXPECT_EQ(kind, entry.mKind) << entry.mIndex;
+    }
+    for (int index : {4, 5, 6, 19})
+    {
+        float display = -99.0f;
+        int kind = -1;
+        ModuleTypeTable::SetParameter(OscillatorModule::kModuleType, 1, index, &display, &kind, &rig.mRecord,
+                                      &rig.mContext);
+        EXPECT_EQ(display, -99.0f) << index;
+        EXPECT_EQ(kind, -1) << index;
+    }
 }
