@@ -2,6 +2,8 @@
 
 #include "processor/modules/GateModule.h"
 #include "processor/modules/MultiSetupModule.h"
+#include "processor/modules/OscillatorModule.h"
+#include "processor/modules/ProgramMixBusModule.h"
 #include "processor/modules/VoiceControllerModule.h"
 #include "processor/modules/VoiceAssignmentModule.h"
 
@@ -16,8 +18,10 @@ constexpr std::array<ModuleTypeOperations, ModuleTypeTable::kModuleTypeCount> Bu
     std::array<ModuleTypeOperations, ModuleTypeTable::kModuleTypeCount> table{};
     table[GateModule::kModuleType] = GateModule::GetOperations();
     table[VoiceControllerModule::kModuleType] = VoiceControllerModule::GetOperations();
+    table[OscillatorModule::kModuleType] = OscillatorModule::GetOperations();
     table[VoiceAssignmentModule::kModuleType] = VoiceAssignmentModule::GetOperations();
     table[MultiSetupModule::kModuleType] = MultiSetupModule::GetOperations();
+    table[ProgramMixBusModule::kModuleType] = ProgramMixBusModule::GetOperations();
     return table;
 }
 

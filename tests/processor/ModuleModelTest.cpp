@@ -103,7 +103,7 @@ TEST_F(ModuleModel, TypesWithoutOperationsDoNothing)
     EXPECT_EQ(KernelModule::Construct(nullptr, 1, &mRecord, 0, &mContext), nullptr);
 
     auto* module = reinterpret_cast<KernelModule*>(storage);
-    for (int type : {58, 62, 0})
+    for (int type : {57, 62, 0})
     {
         module->mTypeWord = static_cast<std::uint32_t>(type) << 3;
         module->Process(nullptr, nullptr, nullptr);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tarsine
+{
+// Value conversions that many module types share: breakpoint tables, the
+// output-level curve, tempo divisions, two tanh-like saturations, semitone
+// ratios, the LFO wave tables and the allpass-interpolated delay read. All of
+// them are safe on the audio thread: their tables are built when the library
+// loads.
+class EffectCurves
+{
+public:
+    static constexpr int kLfoTableSize = 257;
+    enum LfoShape
+    {
+        kLfoRamp = 0,
+        kLfoSquare = 1,
+        kLfoSine = 2,
+        kLfoTriangle = 3
+    };
+
+    // n equally spaced points over 0..1, joined by lines; outside 0..1 the
+    // nearer end.
+    static float LookupCurve(const float* inTable, int inCount, float inFraction);
+
+    // Output level in decibels: -100 at 0, 0 at 0.75, +12 at 1.
+    static float LevelToDecibels(float inFraction);
+    static float LevelToGain(float inFraction);
+
+    // Sixteen steps: -8 .. -2, then 1 .. 9 (0 and -1 never occur).
+    static int SyncDivision(float inFraction);
+    // Cycles per second of a division at a tempo in beats per minute:
+    // division 2 runs two cycles per beat, -2 one cycle per two beats.
+    static float SyncedRate(int inDivision, float inTempo);
+
+    // Sixth- and fifth-order series approximations of tanh.
+    static double SoftSaturate6(double inValue);
+    static double SoftSaturate5(float inValue);
+
+    // 2^(x/12) from a table of whole semitones, -120 .. +192, linearly
+    // blended; beyond the table its last or first entry.
+    static float SemitoneRatio(float inSemitones);
+
+    // A 32-bit phase read from one of the four LFO tables, interpolated.
+    static float ReadLfo(int inShape, std::uint32_t inPhase);
+    static const float* GetLfoTable(int inShape);
+
+    // Values too small to matter are made 0 before they turn denormal.
+    static float FlushTiny(float inValue);
+
+    // First-order allpass interpolated read inDelay samples behind the write
+    // index of a ring of inSize doubles; ioState is the read's memory.
+    static double ReadAllpassDelay(const double* inBuffer, int inSize, int inWriteIndex, double inDelay,
+                                   double& ioState);
+
+    // 1 - e^(-2 pi fc Ts) by its third-order series.
+    static float ExponentialCoefficient(double inCutoff, double inSamplePeriod);
+};
+} // namespace tarsine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "processor/modules/KernelModule.h"
+
+#include <cstdint>
+
+namespace tarsine
+{
+// How every module type reads its control inputs: each connection's amount is
+// shaped by one of sixteen curves, multiplied by one of fourteen scales, and
+// the source values of one input are added. A null source reads as a value
+// output holding 0.
+class ModuleInputs
+{
+public:
+    // The connection's amount through the curve of its shape word (curve 0
+    // passes the amount unchanged).
+    static float ShapeAmount(std::int16_t inAmount, std::uint16_t inShape);
+    // The scale its shape word selects; 0 for an index outside the table.
+    static float GetScale(std::uint16_t inShape);
+    static float GetGain(const ModuleConnection& inConnection);
+
+    // Sums inInputCount inputs into outResults (all zero first) and answers
+    // how many connections that consumed, so that the caller can step its
+    // lists past them. Inputs fed only by value outputs flush tiny values;
+    // buffer sources are skipped. Without lists nothing is read.
+    static int SumModuleInputs(const ModuleConnection* inConnections, ModuleOutput* const* inInputs,
+                               const InputCount* inInputCounts, int inInputCount, float* outResults);
+
+    // One gate state from the inCounts[0] gate sources at the front of
+    // inInputs: a note-off anywhere wins, then a note-on, then held.
+    static int ReduceGateState(ModuleOutput* const* inInputs, const InputCount* inInputCounts);
+};
+} // namespace tarsine
