@@ -2,6 +2,7 @@
 
 #include "basictools/CSingleton.h"
 #include "basictools/LogChannelTable.h"
+#include "basictools/RealtimeLog.h"
 
 #include <atomic>
 #include <cstdint>
@@ -145,28 +146,41 @@ private:
 // Logs a message built only when the channel is enabled; the message is anything
 // that streams:
 //   BREVONI_LOG_PLAIN("preset", ::Brevoni::CLog::kNotice, "Loaded " << count << " presets");
-#define BREVONI_LOG_PLAIN(channel, level, message)                                                                  \
-    do                                                                                                              \
-    {                                                                                                               \
-        ::Brevoni::CLog* brevoniLog_ = ::Brevoni::CLog::GetInstance();                                              \
-        const auto& brevoniChannel_ = (channel);                                                                    \
-        const int brevoniLevel_ = (level);                                                                          \
-        if (brevoniLog_->IsEnabled(brevoniChannel_, brevoniLevel_))                                                 \
-        {                                                                                                           \
-            std::ostringstream brevoniStream_;                                                                      \
-            brevoniStream_ << message;                                                                              \
-            brevoniLog_->Log(brevoniChannel_, brevoniLevel_, brevoniStream_.str());                                 \
-        }                                                                                                           \
-    } while (false)
+#define BREVONI_LOG_PLAIN(channel, level, message)                                                                      \
+    BREVONI_LOG_WITH_PREFIX(channel, level, "", message, #message)
 
 // The usual form for code: the message starts with the source file, line and function.
-//   BREVONI_LOG("description", ::Brevoni::CLog::kError, " File not found : " << path);
-#define BREVONI_LOG(channel, level, message)                                                                        \
-    BREVONI_LOG_PLAIN(channel, level, ::Brevoni::CLog::SourcePrefix(__FILE__, __LINE__, __PRETTY_FUNCTION__) << message)
+#define BREVONI_LOG(channel, level, message)                                                                            \
+    BREVONI_LOG_WITH_PREFIX(channel, level, ::Brevoni::CLog::SourcePrefix(__FILE__, __LINE__, __PRETTY_FUNCTION__),     \
+                            message, #message)
+
+// On an audio thread the message is neither built nor written: its call site counts a hit
+// that the message thread writes later with the message's source text (see RealtimeLog).
+#define BREVONI_LOG_WITH_PREFIX(channel, level, prefix, message, messageText)                                           \
+    do                                                                                                                  \
+    {                                                                                                                   \
+        ::Brevoni::CLog* brevoniLog_ = ::Brevoni::CLog::GetInstance();                                                  \
+        const auto& brevoniChannel_ = (channel);                                                                        \
+        const int brevoniLevel_ = (level);                                                                              \
+        if (brevoniLog_->IsEnabled(brevoniChannel_, brevoniLevel_))                                                     \
+        {                                                                                                               \
+            if (::Brevoni::RealtimeLog::IsAudioThread())                                                                \
+            {                                                                                                           \
+                static constinit ::Brevoni::RealtimeLog::Site brevoniSite_{__FILE__, __LINE__, #channel, messageText};  \
+                ::Brevoni::RealtimeLog::Record(brevoniSite_, brevoniLevel_);                                            \
+            }                                                                                                           \
+            else                                                                                                        \
+            {                                                                                                           \
+                std::ostringstream brevoniStream_;                                                                      \
+                brevoniStream_ << prefix << message;                                                                    \
+                brevoniLog_->Log(brevoniChannel_, brevoniLevel_, brevoniStream_.str());                                 \
+            }                                                                                                           \
+        }                                                                                                               \
+    } while (false)
 
 // Traces entry into the enclosing function on "init" at "debug".
-#define BREVONI_LOG_ENTRY()                                                                                         \
-    BREVONI_LOG_PLAIN("init", ::Brevoni::CLog::kDebug,                                                              \
+#define BREVONI_LOG_ENTRY()                                                                                             \
+    BREVONI_LOG_PLAIN("init", ::Brevoni::CLog::kDebug,                                                                  \
                       "In : " << ::Brevoni::CLog::SourcePrefix(__FILE__, __LINE__, __PRETTY_FUNCTION__))
 
 // Appends a named value to a streamed message: ... << BREVONI_NAMED_VALUE(path)
@@ -175,18 +189,18 @@ private:
 // Logs a failed condition and throws std::logic_error when the channel lets "except"
 // through.
 #define BREVONI_ASSERT(channel, condition)                                                                          \
-    do                                                                                                              \
-    {                                                                                                               \
-        if (!(condition))                                                                                           \
-            ::Brevoni::CLog::GetInstance()->AssertFailed(#condition, __LINE__, ::Brevoni::CLog::FileName(__FILE__), \
-                                                         (channel));                                                \
+    do                                                                                                                  \
+    {                                                                                                                   \
+        if (!(condition))                                                                                               \
+            ::Brevoni::CLog::GetInstance()->AssertFailed(#condition, __LINE__, ::Brevoni::CLog::FileName(__FILE__),     \
+                                                         (channel));                                                    \
     } while (false)
 
 // Logs a failed condition and goes on.
-#define BREVONI_LOG_ASSERT(channel, condition)                                                                      \
-    do                                                                                                              \
-    {                                                                                                               \
-        if (!(condition))                                                                                           \
-            ::Brevoni::CLog::GetInstance()->LogAssert((channel), #condition, ::Brevoni::CLog::FileName(__FILE__),   \
-                                                      __LINE__);                                                    \
+#define BREVONI_LOG_ASSERT(channel, condition)                                                                          \
+    do                                                                                                                  \
+    {                                                                                                                   \
+        if (!(condition))                                                                                               \
+            ::Brevoni::CLog::GetInstance()->LogAssert((channel), #condition, ::Brevoni::CLog::FileName(__FILE__),       \
+                                                      __LINE__);                                                        \
     } while (false)

@@ -289,6 +289,37 @@ TEST_F(LogTest, MacrosPrefixSourceAndBuildMessagesOnlyWhenEnabled)
     EXPECT_TRUE(messages[1].starts_with("assert fail  => 1 + 1 == 3\nat file : CLogTest.cpp +")) << messages[1];
 }
 
+TEST_F(LogTest, AudioThreadCallsOnlyCountUntilTheMessageThreadFlushes)
+{
+    ConfigureFrom("process debug\n");
+    sMessageBuilds = 0;
+    int line = 0;
+    {
+        const RealtimeLog::AudioThreadScope audioThread;
+        for (int block = 0; block < 3; ++block)
+        {
+            line = __LINE__ + 1;
+            BREVONI_LOG("process", CLog::kError, "block overflow " << CountedValue());
+        }
+        BREVONI_LOG("quiet_channel", CLog::kNotice, "never counted");
+    }
+    EXPECT_EQ(sMessageBuilds, 0);
+    EXPECT_TRUE(mSink.mLines.empty());
+
+    BREVONI_LOG("process", CLog::kInfo, "message thread " << CountedValue());
+    EXPECT_EQ(sMessageBuilds, 1);
+
+    RealtimeLog::Flush();
+    ASSERT_EQ(mSink.mLines.size(), 2u);
+    EXPECT_NE(mSink.mLines[1].find("| process "), std::string::npos) << mSink.mLines[1];
+    EXPECT_NE(mSink.mLines[1].find("| error "), std::string::npos) << mSink.mLines[1];
+    EXPECT_EQ(mSink.Messages()[1], "CLogTest.cpp:" + std::to_string(line) +
+                                       " [audio thread, 3 times] \"block overflow \" << CountedValue()");
+
+    RealtimeLog::Flush();
+    EXPECT_EQ(mSink.mLines.size(), 2u);
+}
+
 TEST(CLogSource, QualifiedFunctionNames)
 {
     struct Case

@@ -111,7 +111,10 @@ TEST(PlugInsMixerTest, HostBlockAboveTheLimitIsRefused)
     Vst::ProcessData host{};
     host.numSamples = 4097;
     EXPECT_FALSE(mixer.Process(host));
-    EXPECT_TRUE(log.Contains("PlugInsMixer : the requested buffer period is too high : 4097"));
+    // The audio thread only counts the error; the next tick writes it.
+    EXPECT_FALSE(log.Contains("the requested buffer period is too high"));
+    dataManager.timerCallback();
+    EXPECT_TRUE(log.Contains("[audio thread, 1 time] \"PlugInsMixer : the requested buffer period is too high : \""));
     host.numSamples = 4096;
     EXPECT_TRUE(mixer.Process(host));
 }

@@ -44,6 +44,7 @@ void PlugInsMixer::SetManagers(ProcessDataManager* inDataManager, PlugInsManager
 
 bool PlugInsMixer::Process(Steinberg::Vst::ProcessData& ioHostData)
 {
+    const RealtimeLog::AudioThreadScope audioThread;
     const std::uint64_t start = Now();
     if (mProcessDataManager == nullptr || mPlugInsManager == nullptr)
         return false;

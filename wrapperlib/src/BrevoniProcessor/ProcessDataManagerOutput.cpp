@@ -266,6 +266,7 @@ void ProcessDataManager::timerCallback()
         BREVONI_LOG("message", CLog::kError, "you need to call setup first");
     BREVONI_LOG("message", CLog::kDebug, "run ProcessDataManager::timerCallback");
     LogAudioThreadEvents();
+    RealtimeLog::Flush();
     IProcessDataOwner* owner = mOwner.load();
     if (owner == nullptr)
         return;
