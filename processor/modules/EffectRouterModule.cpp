@@ -22,8 +22,9 @@ const float* SamplesOf(const ModuleOutput* inOutput)
     return inOutput != nullptr && inOutput->IsBufferOutput() ? inOutput->GetSamples() : nullptr;
 }
 
-// out += gain x in, where either side may be missing.
-void AddScaled(float* ioOut, const float* inSamples, float inGain)
+// out += gain x in, where either side may be missing. Buses and slot
+// buffers never overlap, which lets the loop run four samples at a time.
+void AddScaled(float* __restrict ioOut, const float* __restrict inSamples, float inGain)
 {
     if (ioOut == nullptr || inSamples == nullptr || inGain == 0.0f)
         return;
