@@ -80,6 +80,7 @@ SoftwareKernel::~SoftwareKernel() = default;
 void SoftwareKernel::Init()
 {
     KernelBase::Init();
+    BuildGlobalSection();
     for (int index = 0; index < kVoiceCount; ++index)
         GetVoice(index).Setup(index, &mContext, mModulePools.get());
     for (int index = 0; index < kProgramCount; ++index)
@@ -113,6 +114,8 @@ void SoftwareKernel::Process(int inChannels, float* const* inOutputs, int inSamp
     mContext.mBlockStartTime = Brevoni::Platform::HighResolutionCounter::Now();
     DrainMessages(kMessagesPerBlock);
     RenderPrograms(samples);
+    ProcessGlobalSection();
+    WriteOutputs(inChannels, inOutputs, samples);
     if (IsTestToneOn())
         AddTestTone(inChannels, inOutputs, samples);
     FreeFinishedVoices();
@@ -129,6 +132,8 @@ void SoftwareKernel::RenderPrograms(int inSamples)
             program.ProcessPhase(kBeforeVoices);
     }
     const int count = SortVoices();
+    mProgramMixBuffers.fill(nullptr);
+    GetProgramMixBuffers(mProgramMixBuffers.data());
     for (float* buffer : mProgramMixBuffers)
     {
         if (buffer != nullptr)
@@ -557,6 +562,27 @@ void SoftwareKernel::ReportParameterDisplay(const Command& inCommand, int inDisp
     std::memcpy(record + 8, &tagLow, sizeof(tagLow));
     std::memcpy(record + 10, &tagHigh, sizeof(tagHigh));
     std::memcpy(record + 12, &inDisplayValue, sizeof(inDisplayValue));
+}
+
+void SoftwareKernel::SetGlobalModule(int inPosition, KernelModule* inModule)
+{
+    if (inPosition >= kFirstGlobalPosition && inPosition < kFirstGlobalPosition + Program::kGlobalPositionCount)
+        mGlobalModules[static_cast<std::size_t>(inPosition - kFirstGlobalPosition)] = inModule;
+}
+
+void SoftwareKernel::WriteOutputs(int inChannels, float* const* inOutputs, int inSamples)
+{
+    const int samples = std::min(inSamples, kBlockSize);
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        float* result = mOutputBuffers[static_cast<std::size_t>(channel)];
+        if (result == nullptr)
+            continue;
+        for (int sample = 0; sample < kBlockSize; ++sample)
+            result[sample] *= kOutputGain;
+        if (channel < inChannels && inOutputs[channel] != nullptr)
+            std::copy_n(result, samples, inOutputs[channel]);
+    }
 }
 
 ModuleParameters* SoftwareKernel::GlobalRecord(int inPosition)

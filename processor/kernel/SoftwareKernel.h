@@ -43,6 +43,8 @@ public:
     // Where arpeggiator notes are reported from.
     static constexpr int kArpeggiatorPosition = 40;
     static constexpr int kMixBuffersPerProgram = 8;
+    // The output stage's gain on the global section's result.
+    static constexpr float kOutputGain = 2.818383f;
 
     SoftwareKernel();
     ~SoftwareKernel() override;
@@ -103,6 +105,20 @@ protected:
     virtual void SetGlobalModuleParameter(int inPosition, int inIndex, std::int16_t inValue,
                                           float* outDisplayValue, int* outDisplayKind) = 0;
 
+    // The global section: built once by Init (0, or -1 when storage ran
+    // out), asked each block for the programs' mix buffers (program p's
+    // left/right pairs from entry 8 p on; null where there is none), and run
+    // after the voices. It leaves the block's result in mOutputBuffers.
+    virtual int BuildGlobalSection() { return 0; }
+    virtual void GetProgramMixBuffers(float** outBuffers) { (void)outBuffers; }
+    virtual void ProcessGlobalSection() {}
+
+    // Programs read global positions 32..40 through these.
+    void SetGlobalModule(int inPosition, KernelModule* inModule);
+
+    // The section's left and right result; null when it has none.
+    std::array<float*, 2> mOutputBuffers{};
+
 private:
     // One command inside a message; words past the message's end read as 0.
     class Command;
@@ -137,6 +153,7 @@ private:
     int ExecuteCommandWords(std::uint16_t inWord0, std::uint16_t inWord1);
     void ReportParameterDisplay(const Command& inCommand, int inDisplayKind, float inDisplayValue);
     void AddTestTone(int inChannels, float* const* inOutputs, int inSamples);
+    void WriteOutputs(int inChannels, float* const* inOutputs, int inSamples);
 
     BlockBufferPool mBlockBuffers;
     EventRing mEvents;

@@ -55,6 +55,8 @@ void KernelModule::Process(const ModuleConnection* inConnections, ModuleOutput* 
 ModuleOutput* KernelModule::GetOutput(int inOutput)
 {
     const ModuleTypeOperations& operations = ModuleTypeTable::Get(GetModuleType());
+    if (operations.mOutputOf != nullptr)
+        return operations.mOutputOf(this, inOutput);
     if (operations.mOutputs == nullptr || inOutput < 0 || inOutput >= operations.mOutputCount)
         return nullptr;
     return operations.mOutputs(this) + inOutput;

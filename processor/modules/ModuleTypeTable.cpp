@@ -1,11 +1,18 @@
 #include "processor/modules/ModuleTypeTable.h"
 
+#include "processor/modules/EffectPassThroughModule.h"
+#include "processor/modules/EffectRouterModule.h"
+#include "processor/modules/EnvelopeModule.h"
 #include "processor/modules/GateModule.h"
+#include "processor/modules/ModuleSlot.h"
 #include "processor/modules/MultiSetupModule.h"
 #include "processor/modules/OscillatorModule.h"
 #include "processor/modules/ProgramMixBusModule.h"
 #include "processor/modules/VoiceControllerModule.h"
+#include "processor/modules/VoiceAmplifierModule.h"
 #include "processor/modules/VoiceAssignmentModule.h"
+#include "processor/modules/VoiceFilterModule.h"
+#include "processor/modules/VoiceMixerModule.h"
 
 #include <array>
 
@@ -19,6 +26,13 @@ constexpr std::array<ModuleTypeOperations, ModuleTypeTable::kModuleTypeCount> Bu
     table[GateModule::kModuleType] = GateModule::GetOperations();
     table[VoiceControllerModule::kModuleType] = VoiceControllerModule::GetOperations();
     table[OscillatorModule::kModuleType] = OscillatorModule::GetOperations();
+    table[VoiceFilterModule::kModuleType] = VoiceFilterModule::GetOperations();
+    table[EnvelopeModule::kModuleType] = EnvelopeModule::GetOperations();
+    table[VoiceAmplifierModule::kModuleType] = VoiceAmplifierModule::GetOperations();
+    table[VoiceMixerModule::kModuleType] = VoiceMixerModule::GetOperations();
+    table[EffectPassThroughModule::kModuleType] = EffectPassThroughModule::GetOperations();
+    table[EffectRouterModule::kModuleType] = EffectRouterModule::GetOperations();
+    table[ModuleSlot::kModuleType] = ModuleSlot::GetOperations();
     table[VoiceAssignmentModule::kModuleType] = VoiceAssignmentModule::GetOperations();
     table[MultiSetupModule::kModuleType] = MultiSetupModule::GetOperations();
     table[ProgramMixBusModule::kModuleType] = ProgramMixBusModule::GetOperations();

@@ -38,6 +38,8 @@ struct ModuleTypeOperations
     // A voice amplifier: the pair of its program's mix buffers it adds into
     // during this block (either may be null).
     using SetMixBuffersFunction = void (*)(KernelModule* ioModule, float* inLeft, float* inRight);
+    // A module that stands for another answers with that module's outputs.
+    using OutputOfFunction = ModuleOutput* (*)(KernelModule* ioModule, int inOutput);
 
     InitFunction mInit = nullptr;
     SetParameterFunction mSetParameter = nullptr;
@@ -47,6 +49,7 @@ struct ModuleTypeOperations
     OutputsFunction mOutputs = nullptr;
     IsSoundingFunction mIsSounding = nullptr;
     SetMixBuffersFunction mSetMixBuffers = nullptr;
+    OutputOfFunction mOutputOf = nullptr;
     // Whether the type can be built in pool storage at all.
     bool mConstructible = false;
     OutputForm mOutputForm = OutputForm::kNone;

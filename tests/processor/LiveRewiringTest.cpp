@@ -2,6 +2,8 @@
 // program modules and voices re-bound on the spot.
 #include "VoiceTestSupport.h"
 
+#include "processor/modules/VoiceAmplifierModule.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -79,7 +81,9 @@ TEST_F(LiveRewiring, AConnectionFromAnUnusedVoiceModuleBuildsItInEveryVoiceAndRe
     {
         const Voice& voice = GetVoice(index);
         EXPECT_EQ(voice.GetModule(0)->GetModuleType(), VoiceControllerModule::kModuleType) << index;
-        EXPECT_EQ(voice.GetModule(1), nullptr);
+        // The amplifier the controller feeds moved down to slot 1.
+        ASSERT_NE(voice.GetModule(1), nullptr);
+        EXPECT_EQ(voice.GetModule(1)->GetModuleType(), VoiceAmplifierModule::kModuleType);
         EXPECT_EQ(voice.GetInput(0), voice.GetModule(0)->GetOutput(0));
         EXPECT_EQ(voice.GetInput(1), nullptr);
     }

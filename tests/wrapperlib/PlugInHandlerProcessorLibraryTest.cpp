@@ -122,9 +122,11 @@ TEST_F(PlugInHandlerProcessorLibraryTest, HostKeepsItsFloatingPointMode)
     EXPECT_EQ(after & ~0x3Fu, hostMode & ~0x3Fu);
 }
 
-// The engine's oscillators may start at a phase of their own, so renders are compared
-// by where sound starts and stops and by its energy per engine block, which the host's
-// block length must not change.
+// Every voice's oscillators start at a phase of their own, and the two of them
+// beat against each other, so a block's energy differs from render to render.
+// Renders are compared by where sound starts and stops: a block that is exactly
+// silent in one render is silent in all, and a block that clearly sounds in one
+// sounds in all.
 TEST_F(PlugInHandlerProcessorLibraryTest, NotesLandOnTheSameEngineBlocksWhateverTheHostBlockLength)
 {
     const std::int32_t total = 2 * 4096;
@@ -144,11 +146,12 @@ TEST_F(PlugInHandlerProcessorLibraryTest, NotesLandOnTheSameEngineBlocksWhatever
         ASSERT_EQ(energies[render].size(), reference.size());
         for (std::size_t block = 0; block < reference.size(); ++block)
         {
-            const bool referenceSounds = reference[block] > 1e-9;
-            EXPECT_EQ(energies[render][block] > 1e-9, referenceSounds) << "render " << render << " block " << block;
-            EXPECT_NEAR(energies[render][block], reference[block], 1e-3 * (1.0 + reference[block]))
-                << "render " << render << " block " << block;
+            const double energy = energies[render][block];
+            EXPECT_EQ(energy == 0.0, reference[block] == 0.0) << "render " << render << " block " << block;
+            if (reference[block] > 1e-6 || energy > 1e-6)
+                EXPECT_GT(std::min(energy, reference[block]), 1e-9) << "render " << render << " block " << block;
         }
+        EXPECT_TRUE(std::any_of(reference.begin(), reference.end(), [](double inEnergy) { return inEnergy > 1e-3; }));
     }
 }
 } // namespace

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "processor/modules/KernelModule.h"
+#include "processor/modules/ModuleOutput.h"
+#include "processor/modules/ModuleTypeTable.h"
+
+#include <cstdint>
+
+namespace tarsine
+{
+// Module type 4, two per voice: a resonant four-stage ladder low-pass (12 or
+// 24 dB per octave) or a one-pole high-pass, with cutoff and resonance
+// smoothed per block and modulated by two control inputs and an audio input.
+class VoiceFilterModule : public KernelModule
+{
+public:
+    static constexpr int kModuleType = 4;
+    static constexpr float kLowestQ = 0.00001f;
+    static constexpr float kHighestQ = 3.5f;
+    static constexpr float kLowestHighPass = 5.0f;
+
+    enum Algorithm : std::int32_t
+    {
+        kHighPass = 0,
+        kLadder = 2
+    };
+
+    enum RecordValue
+    {
+        kModelValue = 0,
+        kCutoffValue,
+        kResonanceValue,
+        kParameter9Value,
+        kParameter10Value,
+        kModeValue,
+        kParameter12Value,
+        kInputGainValue,
+        kParameter14Value,
+        kParameter15Value,
+        kParameter16Value,
+        kAlgorithmValue,
+        // Weights of the ladder's second and fourth stage in the output.
+        kSecondStageValue,
+        kFourthStageValue,
+        kRecordValueCount
+    };
+
+    static constexpr ModuleTypeOperations GetOperations()
+    {
+        ModuleTypeOperations operations;
+        operations.mInit = &VoiceFilterModule::Init;
+        operations.mSetParameter = &VoiceFilterModule::SetParameter;
+        operations.mConstruct = &VoiceFilterModule::Construct;
+        operations.mProcess = &VoiceFilterModule::Process;
+        operations.mOutputs = &VoiceFilterModule::Outputs;
+        operations.mConstructible = true;
+        operations.mOutputForm = ModuleTypeOperations::OutputForm::kBuffer;
+        operations.mOutputCount = 1;
+        return operations;
+    }
+
+    // The block's resonance and the high-pass cutoff after their limits.
+    float GetQ() const { return mQ; }
+    float GetHighPassCutoff() const { return mHighPassCutoff; }
+
+    ModuleOutput mOutput;
+    double mStages[5];
+    double mFeedback;
+    float mPreviousG;
+    float mPreviousK;
+    double mSmoothedInput;
+    double mPreviousInput;
+    double mLowPass;
+    float mPreviousH;
+    float mSmoothedCutoff;
+    float mCutoffFollower;
+    float mSmoothedResonance;
+    float mQ;
+    float mHighPassCutoff;
+
+private:
+    struct Block;
+
+    static void Init(const std::int16_t* inWords, int inWordCount, ModuleParameters* ioRecord,
+                     EngineContext* inContext);
+    static void SetParameter(std::int16_t inValue, int inIndex, float* outDisplayValue, int* outDisplayKind,
+                             ModuleParameters* ioRecord, EngineContext* inContext);
+    static void Construct(KernelModule* ioModule);
+    static void Process(KernelModule* ioModule, const ModuleConnection* inConnections,
+                        ModuleOutput* const* inInputs, const InputCount* inInputCounts);
+    static ModuleOutput* Outputs(KernelModule* ioModule);
+
+    static float ConvertCutoff(ModuleParameters& ioRecord, float inFraction);
+    static float ConvertResonance(const ModuleParameters& inRecord, float inFraction);
+    static void ApplyMode(ModuleParameters& ioRecord);
+
+    void RunLadder(const float* inSamples, float* outSamples, const Block& inBlock);
+    void RunHighPass(const float* inSamples, float* outSamples, const Block& inBlock);
+};
+} // namespace tarsine
