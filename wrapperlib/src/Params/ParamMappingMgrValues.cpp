@@ -321,11 +321,12 @@ void ParamMappingMgr::RefreshMappedComponents(int32_t inMappable, int32_t inTarg
     }
     for (IMappedComponent* component : components->second)
     {
+        // A component showing a macro itself shows the macro's name, whatever mapping changed.
         const int32_t shown = component->GetMappingIndex();
-        if (shown == inIndex || (shown == -1 && info->mNbMapping == 1))
-            component->SetMappingText(component->ShowsSlotPrefix() && !name.empty() ? prefix + name : name);
-        else if (shown == -1 && info->mNbMapping > 1)
+        if (shown == -1 && info->mNbMapping > 1)
             component->SetMappingText(macroName);
+        else if (shown == inIndex || (shown == -1 && info->mNbMapping == 1))
+            component->SetMappingText(component->ShowsSlotPrefix() && !name.empty() ? prefix + name : name);
         if (mappedState != -1)
             component->SetIndicatorState(IMappedComponent::kMappedIndicator, mappedState);
     }
