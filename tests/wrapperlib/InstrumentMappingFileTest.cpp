@@ -86,5 +86,14 @@ TEST_F(InstrumentMappingFile, MacrosAndKnobsStartOnTheirDefaultTargets)
     ASSERT_TRUE(mManager->GetBaseValue(Id("PROG1_LpfCut"), base));
     EXPECT_FLOAT_EQ(upper, std::min(base + 0.1f, 1.0f));
 }
+TEST_F(InstrumentMappingFile, TheLastMacroIsEditedAtTheTopOfItsList)
+{
+    mManager->SetMappingPageParam(8);
+    EXPECT_FLOAT_EQ(mController->Value("Macro Edited"), 1.0f);
+    mController->Change("MacroAssignIndex", 0.2f); // the first mapping
+    EXPECT_EQ(mManager->GetSelectedMappingParam(), Id("Macro8"));
+    mManager->AssignSelectedParam(Id("PROG1_SeqRate"));
+    EXPECT_EQ(Targets("Macro8").front(), Id("PROG1_SeqRate"));
+}
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing

@@ -52,8 +52,8 @@ ParamMappingMgr::~ParamMappingMgr()
         mPresetManager->RemoveListener(this);
     for (const auto& [id, count] : mRegistrations)
     {
-        if (count > 0)
-            RemoveListenerFrom(id);
+        if (ParamExists(id))
+            mParams.GetParamInterface(static_cast<uint32_t>(id)).RemoveListener(this);
     }
     mAudioSnapshot.store(nullptr);
 }
@@ -154,10 +154,11 @@ void ParamMappingMgr::AddListenerTo(int32_t inParamId)
         mParams.GetParamInterface(static_cast<uint32_t>(inParamId)).AddListener(this);
 }
 
+// A parameter listed by several slots stays registered until the last one lets go.
 void ParamMappingMgr::RemoveListenerFrom(int32_t inParamId)
 {
     const auto found = mRegistrations.find(inParamId);
-    if (found == mRegistrations.end())
+    if (found == mRegistrations.end() || --found->second > 0)
         return;
     mRegistrations.erase(found);
     if (ParamExists(inParamId))

@@ -63,6 +63,8 @@ public:
     };
 
     ParamMappingMgr(IParamManager& ioParams, MidiConfigManager* inMidiAssignments);
+    // Unregisters from the parameters, which must still exist; the audio thread must
+    // no longer call in.
     ~ParamMappingMgr() override;
     ParamMappingMgr(const ParamMappingMgr&) = delete;
     ParamMappingMgr& operator=(const ParamMappingMgr&) = delete;
