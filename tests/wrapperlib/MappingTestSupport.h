@@ -287,14 +287,15 @@ protected:
     }
 
     void Start(const std::string& inMappingFile = MappingFile(), const std::string& inVst = Vst(),
-               const std::string& inInternal = Internals())
+               const std::string& inInternal = Internals(), std::vector<std::string> inControllers = {})
     {
         TearDown();
         mController.reset();
         Description description;
         description.mVst = inVst;
         description.mInternal = inInternal;
-        ASSERT_EQ(Load(description), ContentLoader::kReadOk) << testing::PrintToString(mLog.GetLines());
+        ASSERT_EQ(Load(description, 0, std::move(inControllers)), ContentLoader::kReadOk)
+            << testing::PrintToString(mLog.GetLines());
         WriteFile("mapping.pref.xml", inMappingFile);
         mController = std::make_unique<MappingController>();
         mManager = std::make_unique<ParamMappingMgr>(*mController, nullptr);

@@ -89,5 +89,32 @@ TEST_F(MappingTest, HardwareChainsAndIndicatorsFollowTheKnobs)
     ASSERT_TRUE(mManager->GetMacroIndex(Id("Knob2"), position));
     EXPECT_EQ(position, 1);
 }
+TEST_F(MappingTest, OneControllerModelTakesTheSixthAndEighthDefaultsTheOtherWayRound)
+{
+    std::string page;
+    for (const char* name : {"Cutoff", "Res", "Drive", "Waveform", "Macro1", "Macro2", "Knob1", "Knob2"})
+        page += std::string("<dest name=\"") + name + "\"/>";
+    Start("<rootnode><block name=\"Macro\" nbblock=\"2\"><param name=\"Mapped\" dest_slot=\"current\" "
+          "default_mapping=\"0\"><dest name=\"Res\"/></param></block>"
+          "<param name=\"__HW_Mapped__\" dest_slot=\"current\"><dest name=\"Cutoff\"/></param>"
+          "<param name=\"__Mapped__\" dest_slot=\"current\">" +
+              page + "</param></rootnode>",
+          Vst(), Internals(), {"None", "Tactal Series 2"});
+    const auto targetOf = [this](int inPosition) {
+        return mManager->GetMappingParamTarget(Id("__Mapped__" + std::to_string(inPosition)), 0);
+    };
+
+    mController->Change("MIDI Controller", 0.0f);
+    mManager->LoadCurrentSlot(true);
+    EXPECT_EQ(targetOf(5), Id("Macro2"));
+    EXPECT_EQ(targetOf(7), Id("Knob2"));
+
+    mController->Change("MIDI Controller", 1.0f);
+    EXPECT_EQ(mManager->GetControllerModelName(), "Tactal Series 2");
+    mManager->LoadCurrentSlot(true);
+    EXPECT_EQ(targetOf(4), Id("Macro1"));
+    EXPECT_EQ(targetOf(5), Id("Knob2"));
+    EXPECT_EQ(targetOf(7), Id("Macro2"));
+}
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing

@@ -194,6 +194,12 @@ private:
                          int32_t inPage, std::pair<size_t, int32_t> inPositionAndOrdinal,
                          std::vector<TargetRecord>& ioRecords, std::vector<int32_t>& ioTargets, bool inReset);
     std::string DefaultDestName(uint32_t inSlot, const MappingDest& inDest, int32_t inDestSlot);
+    std::string HardwareDestName(const MappingDest& inEntry);
+    const MappingDest& SwappedEntry(const MappingPage& inPage, int32_t inPageIndex, size_t inPosition);
+    // The parameter of that name in the destination slot becomes the target; -1 (logged)
+    // when there is none, the mapping parameter then unchanged.
+    int32_t SetNamedTarget(int32_t inMappingParam, int32_t inDestSlot, const std::string& inName, uint32_t inSlot);
+    void ShowNoMapping(int32_t inMappable);
     bool ConditionHolds(const MappingCondition& inCondition, int32_t inDestSlot, uint32_t inSlot, bool& outMissing);
     const MappingDest* PageEntry(const MappingFamily& inFamily, int32_t inPage, size_t inPosition) const;
     bool IsSingleUsePreset() const;

@@ -237,50 +237,30 @@ void ParamMappingMgr::ResolvePosition(uint32_t inSlot, const std::string& inFami
                                       std::vector<TargetRecord>& ioRecords, std::vector<int32_t>& ioTargets,
                                       bool inReset)
 {
-    const auto [inPosition, ordinal] = inPositionAndOrdinal;
-    const SlotMappingFamily& family = mSlots[inSlot].mFamilies.at(inFamilyName);
-    const int32_t mappingParam = family.mMappingParams[inPosition];
-    const int32_t owner = family.mOwners[inPosition];
+    const auto [position, ordinal] = inPositionAndOrdinal;
+    SlotMappingFamily& family = mSlots[inSlot].mFamilies.at(inFamilyName);
+    const int32_t mappingParam = family.mMappingParams[position];
+    const int32_t owner = family.mOwners[position];
     int32_t destSlot = DestSlotFor(inFamily, static_cast<int32_t>(inSlot));
     const int32_t current = GetMappingParamTarget(mappingParam, destSlot);
     int32_t target = current;
-    const MappingDest* entry = PageEntry(inFamily, inPage, inPosition);
+    const MappingDest* entry = PageEntry(inFamily, inPage, position);
 
     if (inFamilyName == kHardwareFamily)
     {
-        if (entry != nullptr)
+        // Hardware knobs always drive what their page names for the connected model.
+        const std::string name = entry != nullptr ? HardwareDestName(*entry) : std::string();
+        if (!name.empty())
         {
-            std::string destName = entry->mName;
-            const std::string model = GetControllerModelName();
-            for (const auto& [layout, param] : entry->mLayouts)
-            {
-                if (layout == model)
-                {
-                    destName = param;
-                    break;
-                }
-            }
-            if (const int32_t found = FindParam(static_cast<uint32_t>(destSlot), destName); found != kNoParam)
-            {
-                SetMappingParamTarget(mappingParam, destSlot, found);
-                target = found;
-            }
-            else if (!destName.empty())
-            {
-                BREVONI_LOG(kChannel, CLog::kError,
-                            "ParamMappingMgr: Can't find parameter '" << destName << "' in slot " << inSlot);
-            }
+            const int32_t found = SetNamedTarget(mappingParam, destSlot, name, inSlot);
+            target = found != kNoParam ? found : current;
         }
     }
     else if (current == kNoParam || inReset)
     {
         if (!inFamily.mDefaultMapping || entry == nullptr)
         {
-            if (const auto components = mComponents.find(owner); components != mComponents.end())
-            {
-                for (IMappedComponent* component : components->second)
-                    component->SetMappingText("-");
-            }
+            ShowNoMapping(owner);
             return;
         }
         if (destSlot == MappingFamily::kDestSlotAny)
@@ -288,38 +268,20 @@ void ParamMappingMgr::ResolvePosition(uint32_t inSlot, const std::string& inFami
             const MappedParamInfo* info = FindMappable(owner);
             destSlot = info != nullptr && info->mMappedSlot >= 0 ? info->mMappedSlot : static_cast<int32_t>(inSlot);
         }
-        const MappingPage& page = inFamily.mPages[static_cast<size_t>(inPage)];
-        if (GetControllerModelName() == kSwappingModel &&
-            std::find(kUnswappedPages.begin(), kUnswappedPages.end(), inPage) == kUnswappedPages.end())
-        {
-            if (inPosition == 5 && page.size() > 7)
-                entry = &page[7];
-            else if (inPosition == 7 && page.size() > 5)
-                entry = &page[5];
-        }
-        const std::string destName = DefaultDestName(inSlot, *entry, destSlot);
+        entry = &SwappedEntry(inFamily.mPages[static_cast<size_t>(inPage)], inPage, position);
+        const std::string name = DefaultDestName(inSlot, *entry, destSlot);
         target = kNoParam;
-        if (destName.empty())
-        {
+        if (name.empty())
             SetMappingParamTarget(mappingParam, destSlot, kNoParam);
-        }
-        else if (const int32_t found = FindParam(static_cast<uint32_t>(destSlot), destName); found != kNoParam)
-        {
-            SetMappingParamTarget(mappingParam, destSlot, found);
-            target = found;
-        }
         else
-        {
-            BREVONI_LOG(kChannel, CLog::kError,
-                        "ParamMappingMgr: Can't find parameter '" << destName << "' in slot " << inSlot);
-        }
+            target = SetNamedTarget(mappingParam, destSlot, name, inSlot);
     }
     else if (const MappingPage& page = inFamily.mPages[static_cast<size_t>(inPage)];
              std::none_of(page.begin(), page.end(), [this, current](const MappingDest& inDest) {
                  return inDest.mName == DescriptorOf(current).mName;
              }))
     {
-        mSlots[inSlot].mFamilies.at(inFamilyName).mExtraDestNames.insert(DescriptorOf(current).mName);
+        family.mExtraDestNames.insert(DescriptorOf(current).mName);
     }
 
     if (target != kNoParam)
@@ -328,6 +290,50 @@ void ParamMappingMgr::ResolvePosition(uint32_t inSlot, const std::string& inFami
         ioTargets.push_back(target);
     }
     ioRecords.push_back({ordinal, target, owner});
+}
+
+std::string ParamMappingMgr::HardwareDestName(const MappingDest& inEntry)
+{
+    const std::string model = GetControllerModelName();
+    for (const auto& [layout, param] : inEntry.mLayouts)
+    {
+        if (layout == model)
+            return param;
+    }
+    return inEntry.mName;
+}
+
+// That controller model has its 6th and 8th knobs the other way round, except on a
+// few pages written for it.
+const MappingDest& ParamMappingMgr::SwappedEntry(const MappingPage& inPage, int32_t inPageIndex, size_t inPosition)
+{
+    const bool swapped = GetControllerModelName() == kSwappingModel &&
+                         std::find(kUnswappedPages.begin(), kUnswappedPages.end(), inPageIndex) == kUnswappedPages.end();
+    if (swapped && inPosition == 5 && inPage.size() > 7)
+        return inPage[7];
+    if (swapped && inPosition == 7 && inPage.size() > 5)
+        return inPage[5];
+    return inPage[inPosition];
+}
+
+int32_t ParamMappingMgr::SetNamedTarget(int32_t inMappingParam, int32_t inDestSlot, const std::string& inName,
+                                        uint32_t inSlot)
+{
+    const int32_t found = FindParam(static_cast<uint32_t>(inDestSlot), inName);
+    if (found != kNoParam)
+        SetMappingParamTarget(inMappingParam, inDestSlot, found);
+    else
+        BREVONI_LOG(kChannel, CLog::kError, "ParamMappingMgr: Can't find parameter '" << inName << "' in slot " << inSlot);
+    return found;
+}
+
+void ParamMappingMgr::ShowNoMapping(int32_t inMappable)
+{
+    if (const auto components = mComponents.find(inMappable); components != mComponents.end())
+    {
+        for (IMappedComponent* component : components->second)
+            component->SetMappingText("-");
+    }
 }
 
 std::string ParamMappingMgr::DefaultDestName(uint32_t inSlot, const MappingDest& inDest, int32_t inDestSlot)
