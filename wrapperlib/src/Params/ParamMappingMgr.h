@@ -90,6 +90,8 @@ public:
     bool GetMappedTargetOf(int32_t inMappable, int32_t& outTarget, int32_t inIndex);
     bool GetAllMappedTargets(int32_t inMappable, std::vector<int32_t>& outTargets);
     void GetAllMappablesAndAmountsForMapped(int32_t inTarget, std::vector<std::pair<int32_t, int32_t>>& outPairs);
+    // The controller calls it for every accepted change; it also keeps the values the
+    // audio thread computes with up to date.
     void ApplyMappedInfo(int32_t inSource, float inValue, int32_t inChangeSource);
     void UpdateBaseValue(int32_t inTarget, float inValue);
     void ApplyLinkedValues(int32_t inChangeSource, int32_t inTarget);
