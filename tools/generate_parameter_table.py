@@ -24,6 +24,8 @@ Data file: one row per line, tab-separated, "#" starts a comment line.
                   fixed    a name the filter answers without a mapper
                   unused   a place the engine names itself ("UNUSED")
                   plugin   an internal parameter of the plug-in, not the engine's
+                  pluginvst a parameter the host sees that the plug-in keeps to itself
+                           (macros, knobs standing for hardware controls)
                   keyblock 128 internal parameters, key + 1 .. 128
                   itemlist a named item list of the description file
   key             see scope
@@ -296,6 +298,7 @@ def render_description(rows):
         if int(row["index"]) == 233:
             lines += stereo_units
         lines.append(indent * 2 + render_param(row, row["key"]))
+    lines += [indent * 2 + render_param(row, row["key"]) for row in pick("pluginvst")]
     # Driven through the host's controller numbers; never automated, so they close the list.
     for row in by_index([row for row in pick("global") if row["list"].startswith("vst3:")]):
         lines.append(indent * 2 + render_param(row, row["list"][len("vst3:"):], processor_name=row["key"]))

@@ -93,6 +93,22 @@ uint32_t ReadStrictUnsigned(const std::string& inText)
     return static_cast<uint32_t>(value);
 }
 
+float ReadStrictFloat(const std::string& inText)
+{
+    try
+    {
+        return std::stof(inText);
+    }
+    catch (const std::invalid_argument&)
+    {
+        throw std::invalid_argument("invalid stof argument");
+    }
+    catch (const std::out_of_range&)
+    {
+        throw std::out_of_range("stof argument out of range");
+    }
+}
+
 double Evaluate(const std::string& inExpression, const std::map<std::string, double>& inConstants)
 {
     return ArithmeticExpression::evaluate(inExpression, inConstants);

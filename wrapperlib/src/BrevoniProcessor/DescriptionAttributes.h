@@ -25,6 +25,7 @@ int32_t ReadLenientInt(const std::string& inText);
 // A decimal integer; the standard conversion errors for anything else.
 int32_t ReadStrictInt(const std::string& inText);
 uint32_t ReadStrictUnsigned(const std::string& inText);
+float ReadStrictFloat(const std::string& inText);
 
 double Evaluate(const std::string& inExpression, const std::map<std::string, double>& inConstants);
 // The expression's value truncated toward zero; CException when it is not a number

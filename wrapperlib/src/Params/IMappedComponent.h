@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Brevoni::WrapperLib
+{
+// A panel component showing what a mappable parameter drives. Components register
+// under their parameter with the mapping manager, which sets their text and
+// indicators on the message thread.
+class IMappedComponent
+{
+public:
+    enum Indicator : int32_t
+    {
+        kMappedIndicator = 0,
+        kFirstHardwareIndicator = 1,
+        kSecondHardwareIndicator = 2,
+    };
+
+    virtual ~IMappedComponent() = default;
+
+    // The mapping of the parameter shown; -1 for the parameter itself.
+    virtual int32_t GetMappingIndex() const = 0;
+    virtual bool ShowsSlotPrefix() const = 0;
+    // Sets the label and repaints.
+    virtual void SetMappingText(const std::string& inText) = 0;
+    virtual void SetIndicatorState(Indicator inIndicator, int32_t inState) = 0;
+};
+} // namespace Brevoni::WrapperLib
