@@ -1,6 +1,7 @@
 #include "DeclarativeUI/ACachedComponentImage.h"
 #include "DeclarativeUI/GLDrawing.h"
 #include "DeclarativeUI/GLShaderProgramTable.h"
+#include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/ViewCompImageCache.h"
 
 #include <gtest/gtest.h>
@@ -140,4 +141,51 @@ TEST(GLDrawingTest, ShaderIndicesFromSixOnChangeNothing)
     cache.UseShaderProgram(-1);
     EXPECT_EQ(cache.GetCurrentProgram(), ViewCompImageCache::kProgramCount);
     EXPECT_EQ(cache.GetProgram(1), nullptr);
+}
+
+namespace
+{
+class CountingChild : public SmartComponent
+{
+public:
+    explicit CountingChild(const std::string& inName) : SmartComponent(inName) { mOpenGLRendered = true; }
+    void RenderOpenGL() override { ++mRenders; }
+    int mRenders = 0;
+};
+
+CountingChild* AddCounting(SmartComponent& ioParent, const std::string& inName, juce::Rectangle<int> inBounds)
+{
+    auto* child = new CountingChild(inName);
+    ioParent.addAndMakeVisible(child);
+    ioParent.AddChild(child);
+    child->setBounds(inBounds);
+    child->InheritViewImageCache();
+    return child;
+}
+} // namespace
+
+TEST(GLDrawingTest, TheOpenGLPassSkipsSubtreesClippedAwayOrUnderASnapshot)
+{
+    SmartComponent root("root");
+    ViewCompImageCache cache;
+    root.SetViewImageCache(&cache);
+    root.setSize(100, 100);
+    cache.Attach(&root, nullptr);
+
+    CountingChild* inside = AddCounting(root, "inside", {10, 10, 50, 50});
+    CountingChild* nested = AddCounting(*inside, "nested", {5, 5, 10, 10});
+    CountingChild* clipped = AddCounting(*inside, "clipped", {60, 0, 10, 10});
+    CountingChild* belowClipped = AddCounting(*clipped, "below", {0, 0, 5, 5});
+
+    root.RenderOpenGLChildren(0, 0);
+    EXPECT_EQ(inside->mRenders, 1);
+    EXPECT_EQ(nested->mRenders, 1);
+    EXPECT_EQ(clipped->mRenders, 0);
+    EXPECT_EQ(belowClipped->mRenders, 0);
+    EXPECT_TRUE(cache.IsViewportStackEmpty());
+
+    inside->SetUseSnapshot(true, false);
+    root.RenderOpenGLChildren(0, 0);
+    EXPECT_EQ(inside->mRenders, 1);
+    EXPECT_EQ(nested->mRenders, 1);
 }

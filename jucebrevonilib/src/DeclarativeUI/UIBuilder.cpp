@@ -102,14 +102,7 @@ bool UIBuilder::BuildUI(const std::string& inPath, const std::string& inInstrume
             BREVONI_LOG("gui", CLog::kError, " Error on opening XML document " << inPath);
             BREVONI_THROW("Node (rootnode) required not defined ");
         }
-        const std::string resolvedPath = std::filesystem::weakly_canonical(inPath).string();
-        EnterFile(resolvedPath);
-        struct Leave
-        {
-            UIBuilder& mBuilder;
-            std::string mPath;
-            ~Leave() { mBuilder.LeaveFile(mPath); }
-        } leave{*this, resolvedPath};
+        const FileBeingRead reading(*this, inPath);
         ok = BuildRootNode(rootNode);
     }
     catch (const std::exception& inError)
@@ -213,7 +206,6 @@ void UIBuilder::EndBuild()
 {
     mContext.mPredefinedStyles.clear();
     mIncludedDocuments.clear();
-    mFilesBeingRead.clear();
 }
 
 bool UIBuilder::BuildCustomSharedComponent(XMLNode* /*inElement*/)
@@ -262,15 +254,15 @@ UIBuilder::IncludedDocument& UIBuilder::ReadIncludedFile(const std::string& inPa
     return included;
 }
 
-void UIBuilder::EnterFile(const std::string& inPath)
+UIBuilder::FileBeingRead::FileBeingRead(UIBuilder& ioBuilder, const std::string& inPath)
+    : mFiles(ioBuilder.mFilesBeingRead), mPath(std::filesystem::weakly_canonical(inPath).string())
 {
-    const std::string resolved = std::filesystem::weakly_canonical(inPath).string();
-    if (!mFilesBeingRead.insert(resolved).second)
+    if (!mFiles.insert(mPath).second)
         BREVONI_THROW("Description file " + inPath + " includes itself");
 }
 
-void UIBuilder::LeaveFile(const std::string& inPath)
+UIBuilder::FileBeingRead::~FileBeingRead()
 {
-    mFilesBeingRead.erase(std::filesystem::weakly_canonical(inPath).string());
+    mFiles.erase(mPath);
 }
 } // namespace Brevoni::JuceBrevoniLib::DeclarativeUI

@@ -107,9 +107,20 @@ private:
     void ReportTimes() const;
     void EndBuild();
     IncludedDocument& ReadIncludedFile(const std::string& inPath);
-    // Refuses a file that is already being read further up, which would recurse forever.
-    void EnterFile(const std::string& inPath);
-    void LeaveFile(const std::string& inPath);
+    // Marks a file as being read while it lives; refuses a file already being read
+    // further up, whose inclusion would recurse until the stack overflows.
+    class FileBeingRead
+    {
+    public:
+        FileBeingRead(UIBuilder& ioBuilder, const std::string& inPath);
+        ~FileBeingRead();
+        FileBeingRead(const FileBeingRead&) = delete;
+        FileBeingRead& operator=(const FileBeingRead&) = delete;
+
+    private:
+        std::set<std::string>& mFiles;
+        std::string mPath;
+    };
     void InsertDoubleConstant(XMLNode* inElement, const std::string& inName);
     void InsertColourConstant(XMLNode* inElement, const std::string& inName);
     void InsertStringConstant(XMLNode* inElement, const std::string& inName);

@@ -154,7 +154,7 @@ void UIBuilder::BuildXMLFileComponentNode(SmartComponent* inParent, std::int32_t
     BREVONI_LOG("gui", CLog::kInfo, "Read xmlfilecomponent " << path);
     if (!found)
         throw CException("File not found " + path, kName, __LINE__);
-    EnterFile(path);
+    const FileBeingRead reading(*this, path);
     XMLDocument document;
     std::string text;
     XMLNode* rootNode = ParseXMLFileAndGetRootNode(path, document, text, false);
@@ -179,7 +179,6 @@ void UIBuilder::BuildXMLFileComponentNode(SmartComponent* inParent, std::int32_t
         BuildComponentsNode(components, inParent, inDepth);
     if (styles != nullptr)
         RemoveIncludedStyles(styles);
-    LeaveFile(path);
     XMLNode* actions = rootNode->first_node("actions");
     if (actions == nullptr)
         return;

@@ -161,14 +161,13 @@ void UIBuilder::IncludeConstantsFile(XMLNode* inElement)
     BREVONI_LOG("gui", CLog::kInfo, "Read xmlfilecomponent " << path);
     if (!found)
         return;
-    EnterFile(path);
+    const FileBeingRead reading(*this, path);
     XMLDocument document;
     std::string text;
     XMLNode* rootNode = ParseXMLFileAndGetRootNode(path, document, text, false);
     CheckRequiredNode(rootNode, __FILE__, __LINE__, "rootnode in file " + path, "");
     if (XMLNode* constants = rootNode->first_node("constants"))
         BuildConstantsAndMacrosNode(constants, false);
-    LeaveFile(path);
 }
 
 bool UIBuilder::BuildResolutionsNode(XMLNode* inElement)

@@ -57,13 +57,12 @@ void UIBuilder::IncludeStylesFile(XMLNode* inElement)
     BREVONI_LOG("gui", CLog::kInfo, "Read xmlfilecomponent " << path);
     if (!found)
         return;
-    EnterFile(path);
+    const FileBeingRead reading(*this, path);
     // The styles point into this document: it lives until the build ends.
     IncludedDocument& included = ReadIncludedFile(path);
     XMLNode* rootNode = included.mDocument.first_node("rootnode");
     CheckRequiredNode(rootNode, __FILE__, __LINE__, "rootnode in file " + path, "");
     BuildPredefinedStylesNode(rootNode->first_node("predefined-styles"));
-    LeaveFile(path);
 }
 
 void UIBuilder::RemoveIncludedStyles(XMLNode* inElement)
