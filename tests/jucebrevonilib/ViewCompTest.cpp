@@ -125,6 +125,15 @@ private:
     }
 };
 
+// The editor's view may pause rendering, for instance while the host hides it.
+class PausableHost : public BaseView
+{
+public:
+    PausableHost() : BaseView("Host") {}
+    bool KeepRendering() const override { return mKeepRendering; }
+    bool mKeepRendering = true;
+};
+
 class ViewCompTest : public TestSupport::InterfaceTest
 {
 protected:
@@ -171,7 +180,7 @@ protected:
         boost::any_cast<std::function<void(int)>>(entry.mValue)(inValue);
     }
 
-    BaseView mHost{"Host"};
+    PausableHost mHost;
     ViewComp* mView = nullptr;
     GLProbe* mProbe = nullptr;
 };
@@ -224,4 +233,18 @@ TEST_F(ViewCompTest, TheHostFollowsTheViewsSize)
     EXPECT_EQ(mView->GetRequestedHeight(), 100000);
     EXPECT_LT(mView->getHeight(), 100000);
     EXPECT_EQ(mHost.getHeight(), mView->getHeight());
+}
+
+TEST_F(ViewCompTest, NoFrameIsAskedForWhileTheHostPausesRendering)
+{
+    AttachOpenGL();
+    ASSERT_TRUE(PumpUntil([this] { return mView->GetRenderedPassCount() > 2; }));
+    mHost.mKeepRendering = false;
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
+    const int paused = mView->GetRenderedPassCount();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(300);
+    EXPECT_EQ(mView->GetRenderedPassCount(), paused);
+
+    mHost.mKeepRendering = true;
+    EXPECT_TRUE(PumpUntil([this, paused] { return mView->GetRenderedPassCount() > paused + 2; }));
 }

@@ -188,7 +188,8 @@ void UIBuilder::ReportTimes() const
     for (const auto* times : {&mComponentBuildTimes, &mActionBuildTimes})
         for (const auto& [name, microseconds] : *times)
         {
-            BREVONI_LOG("timing", CLog::kInfo, "[" << name << "] BuildUI Loading time : " << microseconds / 1000 << " ms.");
+            BREVONI_LOG("timing", CLog::kInfo,
+                        "[" << name << "] BuildUI Loading time : " << microseconds / 1000 << " ms.");
             sum += microseconds;
         }
     BREVONI_LOG("timing", CLog::kInfo, "[CONSTANTS] BuildUI Loading time : " << mConstantsTime / 1000 << " ms.");

@@ -60,7 +60,8 @@ void UIBuilder::BuildComponentNode(XMLNode* inElement, SmartComponent* inParent,
     const auto start = std::chrono::steady_clock::now();
     const XMLAttribute* titleAttribute = inElement->first_attribute("title");
     if (titleAttribute == nullptr)
-        BREVONI_THROW(elementName + ": Attribute (title) required not defined. Parent: " + inParent->getName().toStdString());
+        BREVONI_THROW(elementName + ": Attribute (title) required not defined. Parent: "
+                      + inParent->getName().toStdString());
     const std::string title = ExpandConstants(titleAttribute->value(), mContext.mStringConstants);
     bool buildChildren = true;
     SmartComponent* component = CreateComponent(inElement, elementName, title, buildChildren);
