@@ -5,12 +5,31 @@
 #include "basictools/XMLTools.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
+
+// The build state names the objects of the interface library by pointer only.
+namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+{
+class ISmartComponentListener;
+class SmartComponent;
+class UIBuilder;
+} // namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 
 namespace Brevoni
 {
+// One size of the panel: a name such as "90%", its image folder and its pixel size.
+struct Resolution
+{
+    std::string mName;
+    std::string mPath;
+    std::int32_t mWidth = 0;
+    std::int32_t mHeight = 0;
+};
+
 using PredefinedStyles = std::map<std::string, XMLNode*>;
 // Colours as 32-bit ARGB, so that the context needs no graphics headers.
 using ColourConstants = std::map<std::string, std::uint32_t>;
@@ -33,5 +52,26 @@ struct UIBuildContext : DescriptionConstants
     // of what was read, not build state: readers that take the context as const add to it.
     bool mRecordUsedNames = false;
     mutable std::set<std::string> mUsedNames;
+
+    std::vector<Resolution> mResolutions;
+    std::string mCurrentResolution;
+    float mScale = 1.0f;
+    // The view slot built: 0 is the instrument's own panel.
+    std::int32_t mSlotIndex = 0;
+    std::string mResourcesFolder;
+    std::string mSizeText;
+    std::int32_t mSizeParameter = -1;
+    bool mDebugToolbar = false;
+    // An unknown parameter name is an error instead of being read as a number.
+    bool mStrictParameterNames = false;
+    bool mStandaloneHost = false;
+    JuceBrevoniLib::DeclarativeUI::SmartComponent* mRootComponent = nullptr;
+    JuceBrevoniLib::DeclarativeUI::UIBuilder* mBuilder = nullptr;
+    // Every component and action built, by title; they stay registered for the
+    // builder's life, so that widgets and actions resolve names after the build.
+    std::map<std::string, JuceBrevoniLib::DeclarativeUI::SmartComponent*> mNamedComponents;
+    std::map<std::string, JuceBrevoniLib::DeclarativeUI::ISmartComponentListener*> mNamedActions;
+    // (component title, parameter name, out is-internal) -> parameter id.
+    std::function<std::int32_t(const std::string&, const std::string&, bool&)> mParameterResolver;
 };
 } // namespace Brevoni

@@ -82,6 +82,9 @@ public:
     virtual void PaintComponent(juce::Graphics& inGraphics);
     virtual void DrawOverlay(juce::Graphics& inGraphics);
     virtual void RenderOpenGL() {}
+    // The view's OpenGL pass over this subtree; the offset is this component's
+    // position from the view root, in pixels.
+    virtual void RenderOpenGLChildren(int inOffsetX, int inOffsetY);
     virtual void NewOpenGLContextCreated();
     virtual void OpenGLContextClosing();
     virtual bool IsOpenGLRendered() const { return mOpenGLRendered; }

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "basictools/description/UIBuildContext.h"
+
+#include "basictools/XMLTools.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Brevoni::WrapperLib
+{
+class IMidiAssignmentManager;
+}
+
+namespace Brevoni::JuceBrevoniLib
+{
+class IPresetManager;
+}
+
+namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+{
+class ISmartComponentListener;
+class SmartComponent;
+
+// Turns one UI description file into a tree of smart components under a root its
+// owner supplies, builds the file's shared components and actions, and gives every
+// named component its after-loading calls. The build state (constants, named
+// components and actions, resolutions) lives on for the builder's life, because
+// widgets resolve names through it after the build. Message thread only.
+class UIBuilder
+{
+public:
+    // Throws CException when the MIDI assignment tables do not have the dimensions
+    // the builder lays out.
+    UIBuilder(IPresetManager* inPresetManager, WrapperLib::IMidiAssignmentManager* inMidiAssignmentManager,
+              SmartComponent* inRootComponent, std::int32_t inSlotIndex);
+    virtual ~UIBuilder();
+    UIBuilder(const UIBuilder&) = delete;
+    UIBuilder& operator=(const UIBuilder&) = delete;
+
+    // Never throws past the description parse: any failure while building gives
+    // false and GetLastError.
+    virtual bool BuildUI(const std::string& inPath, const std::string& inInstrumentName, bool inAddResourcePaths);
+    virtual bool BuildCustomSharedComponent(XMLNode* inElement);
+    virtual SmartComponent* CreateCustomComponent(XMLNode* inElement, const std::string& inTitle);
+    virtual ISmartComponentListener* CreateCustomAction(XMLNode* inElement, const std::string& inTitle);
+    virtual std::int32_t GetParamIdFromName(const std::string& inComponentTitle, const std::string& inParamName,
+                                            bool& outIsInternal);
+    virtual bool BuildLookAndFeelNode(XMLNode* inElement);
+
+    SmartComponent* GetComponent(const std::string& inTitle) const;
+    ISmartComponentListener* GetAction(const std::string& inTitle) const;
+
+    void SetFlags(std::uint32_t inFlags);
+    std::uint32_t GetFlags() const { return mFlags; }
+    const std::string& GetLastError() const { return mLastError; }
+    UIBuildContext& GetContext() { return mContext; }
+    std::int32_t GetConstantsTime() const { return mConstantsTime; }
+    const std::map<std::string, std::int32_t>& GetComponentBuildTimes() const { return mComponentBuildTimes; }
+
+    // Constants and macros.
+    bool BuildConstantsAndMacrosNode(XMLNode* inElement, bool inWithMacros);
+    void IncludeConstantsFile(XMLNode* inElement);
+    bool BuildResolutionsNode(XMLNode* inElement);
+    // Styles and included description files.
+    bool BuildPredefinedStylesNode(XMLNode* inElement);
+    void DefinePredefinedStyle(XMLNode* inElement);
+    void IncludeStylesFile(XMLNode* inElement);
+    void RemoveIncludedStyles(XMLNode* inElement);
+    bool BuildSharedComponentsNode(XMLNode* inElement);
+    void BuildXMLFileComponentNode(SmartComponent* inParent, std::int32_t inDepth, XMLNode* inElement);
+    // Component nodes.
+    bool BuildComponentsNode(XMLNode* inElement, SmartComponent* inParent, std::int32_t inDepth);
+    void BuildComponentNode(XMLNode* inElement, SmartComponent* inParent, std::int32_t inDepth);
+    void AddComponentToParent(SmartComponent* inParent, SmartComponent* inChild, XMLNode* inElement);
+    void ResetLayoutMacros();
+
+protected:
+    // The component factory: null for an element name it does not know; clears
+    // ioBuildChildren for widgets that read their own children. The base asks
+    // CreateCustomComponent.
+    virtual SmartComponent* CreateComponent(XMLNode* inElement, const std::string& inElementName,
+                                            const std::string& inTitle, bool& ioBuildChildren);
+    // Reads the actions element; the base builds every child through CreateCustomAction.
+    virtual bool BuildActionsNode(XMLNode* inElement);
+
+    IPresetManager* GetPresetManager() const { return mPresetManager; }
+    WrapperLib::IMidiAssignmentManager* GetMidiAssignmentManager() const { return mMidiAssignmentManager; }
+
+private:
+    // A file read for the build, kept until the build ends because styles and
+    // copies point into it.
+    struct IncludedDocument
+    {
+        std::string mText;
+        XMLDocument mDocument;
+    };
+
+    bool BuildRootNode(XMLNode* inRootNode);
+    void SetMacros();
+    void AddResourcePaths(const std::string& inPath, const std::string& inInstrumentName);
+    void RunAfterLoadingCalls();
+    void ReportTimes() const;
+    void EndBuild();
+    IncludedDocument& ReadIncludedFile(const std::string& inPath);
+    // Marks a file as being read while it lives; refuses a file already being read
+    // further up, whose inclusion would recurse until the stack overflows.
+    class FileBeingRead
+    {
+    public:
+        FileBeingRead(UIBuilder& ioBuilder, const std::string& inPath);
+        ~FileBeingRead();
+        FileBeingRead(const FileBeingRead&) = delete;
+        FileBeingRead& operator=(const FileBeingRead&) = delete;
+
+    private:
+        std::set<std::string>& mFiles;
+        std::string mPath;
+    };
+    void InsertDoubleConstant(XMLNode* inElement, const std::string& inName);
+    void InsertColourConstant(XMLNode* inElement, const std::string& inName);
+    void InsertStringConstant(XMLNode* inElement, const std::string& inName);
+
+    std::uint32_t mFlags = 0;
+    std::string mDescriptionPath;
+    std::string mInstrumentName;
+    std::string mLastError;
+    SmartComponent* mRootComponent;
+    UIBuildContext mContext;
+    std::map<std::string, std::int32_t> mComponentBuildTimes;
+    std::map<std::string, std::int32_t> mActionBuildTimes;
+    std::int32_t mConstantsTime = 0;
+    std::vector<std::unique_ptr<IncludedDocument>> mIncludedDocuments;
+    std::set<std::string> mFilesBeingRead;
+    IPresetManager* mPresetManager;
+    WrapperLib::IMidiAssignmentManager* mMidiAssignmentManager;
+};
+} // namespace Brevoni::JuceBrevoniLib::DeclarativeUI

@@ -1,0 +1,190 @@
+#include "DeclarativeUI/UIBuilder.h"
+
+#include "AColour.h"
+#include "BrevoniImageManager.h"
+#include "Preset/IPresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+
+#include "basictools/description/UIBuilderUtils.h"
+#include "basictools/CException.h"
+#include "basictools/CLog.h"
+#include "basictools/Resources.h"
+#include "basictools/StringTools.h"
+
+#include <chrono>
+
+namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+{
+namespace
+{
+constexpr const char* kReservedBlockMacro = "BLOCK_IDX";
+
+bool IgnoreIfExists(const XMLNode* inElement)
+{
+    const XMLAttribute* ignore = inElement->first_attribute("ignore-if-exists");
+    return ignore != nullptr && std::string(ignore->value()) == "1";
+}
+
+std::string RequiredValue(const XMLNode* inElement)
+{
+    const XMLAttribute* value = inElement->first_attribute("value");
+    ThrowIfAttributeMissing(value, __FILE__, __LINE__, "value", "");
+    return value->value();
+}
+
+template <typename Table>
+void ThrowOnConflict(const std::string& inName, const Table& inTable, const std::string& inWhat)
+{
+    std::string conflict;
+    if (FindSubstringConflict(inName, inTable, conflict))
+        BREVONI_THROW("Conflict in " + inWhat + " names (one is a substring of the other): " + inName + " vs "
+                      + conflict + " ");
+}
+
+// Inserted only when absent: a value the description set already is kept.
+void InsertMacro(ArithmeticExpression::Constants& ioConstants, const std::string& inName, double inValue)
+{
+    ioConstants.emplace(inName, inValue);
+}
+} // namespace
+
+void UIBuilder::ResetLayoutMacros()
+{
+    for (const char* name : {"PW", "PH", "PXB", "PXE", "PYB", "PYE", "FILL"})
+        mContext.mNumericConstants[name] = 0.0;
+}
+
+void UIBuilder::SetMacros()
+{
+    ResetLayoutMacros();
+    ArithmeticExpression::Constants& constants = mContext.mNumericConstants;
+    const PresetBrowserController* browser
+        = mPresetManager != nullptr ? mPresetManager->GetPresetBrowserController() : nullptr;
+    if (mContext.mSlotIndex == 0 && browser != nullptr)
+    {
+        const std::vector<std::string>& instruments = browser->GetInstrumentList();
+        InsertMacro(constants, "INSTRUMENTS_NB", double(instruments.size() + 1));
+        InsertMacro(constants, "VARIATIONS_NB", browser->GetNumberOfVariations(instruments));
+    }
+    InsertMacro(constants, "__HOSTED__", mContext.mHosted ? 1.0 : 0.0);
+    InsertMacro(constants, "SOUND_DESIGN_MODE",
+                mPresetManager != nullptr && mPresetManager->IsSoundDesignMode() ? 1.0 : 0.0);
+}
+
+bool UIBuilder::BuildConstantsAndMacrosNode(XMLNode* inElement, bool inWithMacros)
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (inWithMacros)
+        SetMacros();
+    for (XMLNode* child = inElement != nullptr ? inElement->first_node() : nullptr; child != nullptr;
+         child = child->next_sibling())
+    {
+        const std::string element = child->name();
+        if (element == "xmlfile")
+        {
+            IncludeConstantsFile(child);
+            continue;
+        }
+        const XMLAttribute* nameAttribute = child->first_attribute("name");
+        ThrowIfAttributeMissing(nameAttribute, __FILE__, __LINE__, "name", "");
+        const std::string name = nameAttribute->value();
+        if (name.empty() || name[0] == '-' || (name[0] >= '0' && name[0] <= '9'))
+            BREVONI_THROW("Constants can't begin with a '-' or a number: " + name);
+        if (element == "double")
+            InsertDoubleConstant(child, name);
+        else if (element == "color")
+            InsertColourConstant(child, name);
+        else if (element == "string")
+            InsertStringConstant(child, name);
+        else
+        {
+            BREVONI_LOG("gui", CLog::kError, "[XML] Constants Node not existing " << element << " title = " << name);
+            return false;
+        }
+    }
+    mConstantsTime += std::int32_t(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+    return true;
+}
+
+void UIBuilder::InsertDoubleConstant(XMLNode* inElement, const std::string& inName)
+{
+    ArithmeticExpression::Constants& constants = mContext.mNumericConstants;
+    if (constants.count(inName) != 0 && IgnoreIfExists(inElement))
+        return;
+    if (inElement->first_attribute("param") != nullptr)
+        BREVONI_THROW("Constant " + inName + " takes its value from a parameter, which this builder cannot read");
+    const double value = ArithmeticExpression::evaluate(RequiredValue(inElement), constants);
+    ThrowOnConflict(inName, constants, "constant");
+    constants[inName] = value;
+}
+
+void UIBuilder::InsertColourConstant(XMLNode* inElement, const std::string& inName)
+{
+    ColourConstants& colours = mContext.mColourConstants;
+    if (colours.count(inName) != 0 && IgnoreIfExists(inElement))
+        return;
+    ThrowOnConflict(inName, colours, "color constant");
+    colours[inName] = GetColourFromConstantOrValue(mContext, RequiredValue(inElement)).getARGB();
+}
+
+void UIBuilder::InsertStringConstant(XMLNode* inElement, const std::string& inName)
+{
+    ConstantMap& strings = mContext.mStringConstants;
+    if (strings.count(inName) != 0 && IgnoreIfExists(inElement))
+        return;
+    ThrowOnConflict(inName, strings, "constant");
+    if (inName.find(kReservedBlockMacro) != std::string::npos
+        || std::string(kReservedBlockMacro).find(inName) != std::string::npos)
+        BREVONI_THROW("Constant " + inName + " conflicts with macro " + kReservedBlockMacro
+                      + " reserved by ParamBlockSelector.");
+    if (inElement->first_attribute("param") != nullptr || inName == "__SIZE__")
+        BREVONI_THROW("Constant " + inName + " takes its value from a parameter, which this builder cannot read");
+    const std::string value = RequiredValue(inElement);
+    if (inName == "__SKIN__")
+    {
+        mContext.mCurrentSkin = value;
+        BrevoniImageManager::GetInstance()->SetSkin(value);
+        BREVONI_LOG("gui", CLog::kNotice, "[XML] Set Current skin to " << value);
+        return;
+    }
+    strings[inName] = ExpandConstants(value, strings);
+}
+
+void UIBuilder::IncludeConstantsFile(XMLNode* inElement)
+{
+    const XMLAttribute* fileName = inElement->first_attribute("filename");
+    ThrowIfAttributeMissing(fileName, __FILE__, __LINE__, "filename", "");
+    std::string folder;
+    const bool found = Resources::GetInstance()->FindFile(fileName->value(), folder, false);
+    const std::string path = found ? folder + fileName->value() : std::string();
+    BREVONI_LOG("gui", CLog::kInfo, "Read xmlfilecomponent " << path);
+    if (!found)
+        return;
+    const FileBeingRead reading(*this, path);
+    XMLDocument document;
+    std::string text;
+    XMLNode* rootNode = ParseXMLFileAndGetRootNode(path, document, text, false);
+    CheckRequiredNode(rootNode, __FILE__, __LINE__, "rootnode in file " + path, "");
+    if (XMLNode* constants = rootNode->first_node("constants"))
+        BuildConstantsAndMacrosNode(constants, false);
+}
+
+bool UIBuilder::BuildResolutionsNode(XMLNode* inElement)
+{
+    mContext.mResolutions.clear();
+    for (XMLNode* child = inElement != nullptr ? inElement->first_node() : nullptr; child != nullptr;
+         child = child->next_sibling())
+    {
+        const XMLAttribute* name = child->first_attribute("name");
+        ThrowIfAttributeMissing(name, __FILE__, __LINE__, "name", "");
+        const XMLAttribute* path = child->first_attribute("path");
+        const XMLAttribute* width = child->first_attribute("w");
+        const XMLAttribute* height = child->first_attribute("h");
+        mContext.mResolutions.push_back({name->value(), path != nullptr ? path->value() : name->value(),
+                                         width != nullptr ? EvaluateTruncated(width->value(), mContext) : 0,
+                                         height != nullptr ? EvaluateTruncated(height->value(), mContext) : 0});
+    }
+    return true;
+}
+} // namespace Brevoni::JuceBrevoniLib::DeclarativeUI
