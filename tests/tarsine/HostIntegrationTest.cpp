@@ -12,9 +12,14 @@ namespace TarsineTest
 {
 namespace
 {
+// The host unloads the module before it exits; the module's singletons, reachable
+// until then, would read as leaks.
 ProcessResult RunHost(const std::string& inBundle, const std::string& inArguments = {})
 {
-    return RunCommand(Quoted(TARSINE_TEST_HOST) + " --bundle " + Quoted(inBundle) + " " + inArguments);
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const std::string environment =
+        "ASAN_OPTIONS=" + Quoted(std::string(options != nullptr ? options : "") + ":detect_leaks=0") + " ";
+    return RunCommand(environment + Quoted(TARSINE_TEST_HOST) + " --bundle " + Quoted(inBundle) + " " + inArguments);
 }
 } // namespace
 

@@ -102,8 +102,8 @@ void PrintInstance(juce::AudioPluginInstance& inInstance)
                       << bus->getNumberOfChannels() << ")\n";
         }
     }
-    sReport << "midi input: " << (inInstance.acceptsMidi() ? "yes" : "no") << "\n"
-              << "latency: " << inInstance.getLatencySamples() << "\n";
+    sReport << "midi input: " << (inInstance.acceptsMidi() ? "yes" : "no") << "\n";
+    // Asked while the plug-in is not processing, so that the plug-in itself answers.
     auto mono = inInstance.getBusesLayout();
     if (!mono.outputBuses.isEmpty())
         mono.outputBuses.getReference(0) = juce::AudioChannelSet::mono();
@@ -219,7 +219,8 @@ int Run(const Options& inOptions)
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile(types, inOptions.mBundle);
+    const juce::File bundle = juce::File::getCurrentWorkingDirectory().getChildFile(inOptions.mBundle);
+    format.findAllTypesForFile(types, bundle.getFullPathName());
     if (types.isEmpty())
     {
         std::cerr << "no plug-in in " << inOptions.mBundle << "\n";
@@ -233,8 +234,9 @@ int Run(const Options& inOptions)
         std::cerr << "could not create the plug-in: " << error << "\n";
         return 3;
     }
-    instance->prepareToPlay(inOptions.mRate, inOptions.mBlock);
     PrintInstance(*instance);
+    instance->prepareToPlay(inOptions.mRate, inOptions.mBlock);
+    sReport << "latency: " << instance->getLatencySamples() << "\n";
     instance->releaseResources();
     const int result = inOptions.mRender.empty() ? 0 : Render(*instance, inOptions);
     std::fputs(sReport.str().c_str(), stdout);
