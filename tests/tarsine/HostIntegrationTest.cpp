@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace TarsineTest
@@ -93,13 +94,23 @@ TEST(ArdourScanner, ReportsTheSynthWithTwoOutputsAndOneMidiInput)
     const std::filesystem::path cache = std::filesystem::temp_directory_path() / "tarsine-ardour-cache";
     std::filesystem::create_directories(cache);
     std::string environment = "XDG_CACHE_HOME=" + Quoted(cache.string()) + " LD_LIBRARY_PATH=/usr/lib/ardour7";
+    std::set<int> acceptedExitCodes = {0};
 #ifdef TARSINE_SANITIZER_PRELOAD
+    // The scanner is built without the sanitizers: their runtime must be loaded first.
+    // With it preloaded the scanner finishes its scan and then never returns from its
+    // exit (a library's exit handler waits on the C library's locale lock), so in this
+    // configuration the scan must be complete and the time-out is the expected end.
     environment += " LD_PRELOAD=" + Quoted(TARSINE_SANITIZER_PRELOAD) + " ASAN_OPTIONS=detect_leaks=0";
+    acceptedExitCodes.insert(124);
 #endif
     const ProcessResult result =
-        RunCommand(environment + " " + scanner + " -f -v " + Quoted(TARSINE_BUNDLE_DIR));
+        RunCommand(environment + " timeout 45 " + scanner + " -f -v " + Quoted(TARSINE_BUNDLE_DIR));
     std::filesystem::remove_all(cache);
-    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
-    EXPECT_NE(result.mOutput.find("Tarsine Synth3"), std::string::npos) << result.mOutput;
+    EXPECT_TRUE(acceptedExitCodes.count(result.mExitCode) == 1) << result.mExitCode << "\n" << result.mOutput;
+    EXPECT_NE(result.mOutput.find("Found Plugin: Tarsine Synth3"), std::string::npos) << result.mOutput;
+    EXPECT_NE(result.mOutput.find("name=\"Tarsine Synth3\""), std::string::npos);
+    EXPECT_NE(result.mOutput.find("n_outputs=\"2\""), std::string::npos);
+    EXPECT_NE(result.mOutput.find("n_midi_inputs=\"1\""), std::string::npos);
+    EXPECT_NE(result.mOutput.find("Saved VST3 plugin cache"), std::string::npos);
 }
 } // namespace TarsineTest
