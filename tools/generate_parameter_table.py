@@ -5,10 +5,14 @@ binds to cannot drift apart.
 
     tools/generate_parameter_table.py [--check]
 
-Reads tools/data/parameter_table.tsv and writes
+Reads tools/data/parameter_table.tsv, tools/data/parameter_mappers.tsv and
+tools/data/parameter_routers.tsv (described in tools/parameter_map.py) and writes
     processor/mappers/ParameterKeyTable.cpp   index -> key and display name
+    processor/mappers/ParameterMapTable.cpp   the mapper objects, their targets and indices
     resources/tarsine_vst3.xml                the instrument's description file
-With --check nothing is written; the exit status tells whether both are up to date.
+The mapper data is checked against the shape of the parameter set (number of mapper
+objects, registered indices, indices per object, part blocks, router indices).
+With --check nothing is written; the exit status tells whether all are up to date.
 
 Data file: one row per line, tab-separated, "#" starts a comment line.
   index           the parameter index in the numbering of part 0, effect line 0 and
@@ -40,9 +44,12 @@ import os
 import re
 import sys
 
+import parameter_map
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA = os.path.join(ROOT, "tools", "data", "parameter_table.tsv")
 TABLE_OUT = os.path.join(ROOT, "processor", "mappers", "ParameterKeyTable.cpp")
+MAP_OUT = os.path.join(ROOT, "processor", "mappers", "ParameterMapTable.cpp")
 XML_OUT = os.path.join(ROOT, "resources", "tarsine_vst3.xml")
 
 ENGINE_COUNT = 986
@@ -314,7 +321,13 @@ def main():
     arguments = parser.parse_args()
 
     rows = read_rows()
-    outputs = {TABLE_OUT: render_key_table(build_key_table(rows)), XML_OUT: render_description(rows)}
+    key_table = build_key_table(rows)
+    try:
+        mappers, routers = parameter_map.load(key_table)
+    except parameter_map.TableError as error:
+        sys.exit(str(error))
+    outputs = {TABLE_OUT: render_key_table(key_table), XML_OUT: render_description(rows),
+               MAP_OUT: parameter_map.render(mappers, routers, ENGINE_COUNT)}
     stale = []
     for path, text in outputs.items():
         current = open(path, encoding="utf-8").read() if os.path.exists(path) else None

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <thread>
 
 namespace Brevoni::WrapperLib
 {
@@ -64,6 +65,10 @@ ProcessDataManager::ProcessDataManager()
     for (auto& memory : mNoteMemory)
         memory.fill(kNoNote);
     mNoteReport.fill(ParameterPacket{-1, 0, 0.0f});
+    mBaseValues.reserve(kMappingScratchCapacity);
+    mMappedTargets.reserve(kMappingScratchCapacity);
+    mMappingScratch.reserve(kMappingScratchCapacity);
+    mSlotTransferTargets.reserve(kMappingScratchCapacity);
     startTimer(kTimerPeriodMs);
 }
 
@@ -117,11 +122,39 @@ void ProcessDataManager::GetTemplateParamStep(int* outStep, uint32_t inIndex, bo
     *outStep = inCentred ? step - (n - 1) / 2 : step;
 }
 
+void ProcessDataManager::SetControllerMapping(IAudioMappingAccess* inMapping)
+{
+    mControllerMapping.store(inMapping);
+    // A block that took the previous manager still uses it; it is done within one
+    // slot's set-up.
+    while (mMappingReaders.load() != 0)
+        std::this_thread::yield();
+}
+
+bool ProcessDataManager::IsSlotSelectRaised(int inSlot) const
+{
+    return mBlockMapping != nullptr && mBlockMapping->IsSlotSelectRaised(inSlot);
+}
+
 // ---------------------------------------------------------------- block set-up
 
+// The controller's mapping manager is taken once for the whole set-up, announced to
+// SetControllerMapping so that it is not destroyed while the block uses it.
 bool ProcessDataManager::SetUpBrevoniProcessData(Steinberg::Vst::ProcessData& inHostData,
                                                  BrevoniProcessData* ioRecord, uint32_t inSlot,
                                                  PlugInsManager* inManager)
+{
+    mMappingReaders.fetch_add(1);
+    mBlockMapping = mControllerMapping.load();
+    const bool ok = FillBrevoniProcessData(inHostData, ioRecord, inSlot, inManager);
+    mBlockMapping = nullptr;
+    mMappingReaders.fetch_sub(1);
+    return ok;
+}
+
+bool ProcessDataManager::FillBrevoniProcessData(Steinberg::Vst::ProcessData& inHostData,
+                                                BrevoniProcessData* ioRecord, uint32_t inSlot,
+                                                PlugInsManager* inManager)
 {
     if (!mIsSetUp.load())
         BREVONI_LOG("message", CLog::kError, "you need to call setup first");
@@ -211,12 +244,20 @@ void ProcessDataManager::SetUpInputLists(BrevoniProcessData& ioRecord, uint32_t 
 {
     SlotQueues& queues = *mQueues[inSlot];
     ioRecord.mData = queues.mDataArea.get();
-    while (ioRecord.mDataCount < kMaxDataPerBlock && queues.mMessageInputQueue.Pop(queues.mDataArea[ioRecord.mDataCount]))
+    // Every block taken goes back through the release ring after the block, and the
+    // audio thread may neither free nor drop it: what the release ring cannot take yet
+    // waits in the input ring for the next block.
+    const auto dataRoom = static_cast<int32_t>(
+        std::min<size_t>(kMaxDataPerBlock, queues.mMessageReleaseQueue.GetFreeCount()));
+    while (ioRecord.mDataCount < dataRoom && queues.mMessageInputQueue.Pop(queues.mDataArea[ioRecord.mDataCount]))
         ++ioRecord.mDataCount;
     ioRecord.mParameters = queues.mParamArea.get();
-    while (ioRecord.mParameterCount < kMaxParamsPerBlock
-           && queues.mParamInputQueue.Pop(queues.mParamArea[ioRecord.mParameterCount]))
-        ++ioRecord.mParameterCount;
+    for (SpscRing<ParameterPacket>* ring : {&queues.mParamInputQueue, &queues.mAudioParamInputQueue})
+    {
+        while (ioRecord.mParameterCount < kMaxParamsPerBlock
+               && ring->Pop(queues.mParamArea[ioRecord.mParameterCount]))
+            ++ioRecord.mParameterCount;
+    }
     MidiPacket packet;
     while (queues.mMidiInputQueue.Pop(packet))
         ProcessMidiEventInSlots(inSlot, &ioRecord, &packet, true);
@@ -296,8 +337,47 @@ bool ProcessDataManager::ApplyHostParameterQueue(Steinberg::Vst::IParamValueQueu
         if (isHelper && !ConvertHelperValue(target, id - firstHelper, raw, value))
             continue;
         AddParameterPacketOnAudioEngineQueue(&ioRecord, &inManager, target, value, offset);
+        if (mBlockMapping == nullptr)
+            continue;
+        ForwardToSlotTransferTargets(ioRecord, inManager, target, value, offset);
+        if (descriptor.mMappable)
+            ApplyMappings(ioRecord, inSlot, inManager, target, value, offset);
     }
     return true;
+}
+
+// Slot 0's controller parameters drive the instruments of slots 1 and 2 in their next
+// block, except while a hardware slot-select button is held.
+void ProcessDataManager::ForwardToSlotTransferTargets(BrevoniProcessData& ioRecord, PlugInsManager& inManager,
+                                                      int32_t inTarget, float inValue, int32_t inOffset)
+{
+    for (int slot = 0; slot < IAudioMappingAccess::kNbSlotSelectFlags; ++slot)
+    {
+        if (IsSlotSelectRaised(slot))
+            return;
+    }
+    GetParametersModifier()->GetSlotTransferTargets(inTarget, mSlotTransferTargets);
+    for (int32_t transfer : mSlotTransferTargets)
+        AddParameterPacketOnAudioEngineQueue(&ioRecord, &inManager, transfer, inValue, inOffset, true);
+}
+
+// The targets a mappable parameter moves on the controller's current mapping page, as
+// far as they belong to this slot, computed on a copy of the base values taken now.
+void ProcessDataManager::ApplyMappings(BrevoniProcessData& ioRecord, uint32_t inSlot, PlugInsManager& inManager,
+                                       int32_t inTarget, float inValue, int32_t inOffset)
+{
+    mBaseValues.clear();
+    if (!mBlockMapping->CopyBaseValues(mBaseValues))
+        mBaseValueSizeChanges.fetch_add(1, std::memory_order_relaxed);
+    mMappedTargets.clear();
+    mMappingScratch.clear();
+    const ParamValue value(inValue);
+    mBlockMapping->ApplyMappedValue(inTarget, value, mMappedTargets, mBaseValues, mMappingScratch);
+    for (const MappingIdValue& mapped : mMappedTargets)
+    {
+        if (ParamIds::GetSlot(static_cast<uint32_t>(mapped.mId)) == inSlot)
+            AddParameterPacketOnAudioEngineQueue(&ioRecord, &inManager, mapped.mId, mapped.mValue, inOffset);
+    }
 }
 
 // A controller helper's value becomes its assigned parameter's value: scaled into the
@@ -338,7 +418,8 @@ bool ProcessDataManager::ConvertHelperValue(int32_t inTarget, uint32_t inHelper,
 
 bool ProcessDataManager::AddParameterPacketOnAudioEngineQueue(BrevoniProcessData* ioRecord,
                                                               PlugInsManager* inManager, int32_t inParamId,
-                                                              float inValue, int32_t inSampleOffset)
+                                                              float inValue, int32_t inSampleOffset,
+                                                              bool inQueued)
 {
     IParametersModifier* modifier = GetParametersModifier();
     if (modifier == nullptr)
@@ -363,6 +444,12 @@ bool ProcessDataManager::AddParameterPacketOnAudioEngineQueue(BrevoniProcessData
         return false;
     }
     packet.mSampleOffset = inSampleOffset;
+    if (inQueued)
+    {
+        // A full ring loses the value; the audio thread never waits.
+        mQueues[slot]->mAudioParamInputQueue.Push(packet);
+        return true;
+    }
     mQueues[slot]->mParamArea[ioRecord->mParameterCount++] = packet;
     return true;
 }
@@ -517,6 +604,9 @@ bool ProcessDataManager::RouteToSlot(uint32_t inSlot, MidiPacket& ioPacket, bool
     int ch = ioPacket.mStatus & 0x0F;
     if (inFromKeyboard)
         ch = channel > 0 ? channel - 1 : 0;
+    // While slot 0's hardware slot-select button is held, notes stay on slot 0.
+    if (IsSlotSelectRaised(0))
+        return false;
     const bool noteOn = IsNoteOn(ioPacket);
     const uint8_t note = ioPacket.mData1;
     if (noteOn && (note < low || note > high))

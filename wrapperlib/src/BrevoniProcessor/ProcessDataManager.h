@@ -2,7 +2,9 @@
 
 #include "BrevoniProcessor/BrevoniProcessData.h"
 #include "BrevoniProcessor/MessageOutputQueue.h"
+#include "BrevoniProcessor/SpinLockedSampleBuffer.h"
 #include "BrevoniProcessor/SpscRing.h"
+#include "Params/IAudioMappingAccess.h"
 
 #include <juce_events/juce_events.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace Brevoni::WrapperLib
 {
@@ -46,6 +49,8 @@ public:
     static constexpr uint8_t kNoNote = 255;
     // The engines' change source for values the processor takes from a block.
     static constexpr int32_t kChangeSourceBlock = 3;
+    // Room the block routine's mapping scratch lists get at construction.
+    static constexpr size_t kMappingScratchCapacity = 100;
 
     ProcessDataManager();
     ~ProcessDataManager() override;
@@ -68,8 +73,10 @@ public:
     bool SetUpBrevoniProcessData(Steinberg::Vst::ProcessData& inHostData, BrevoniProcessData* ioRecord,
                                  uint32_t inSlot, PlugInsManager* inManager);
     bool TearDownBrevoniProcessData(BrevoniProcessData* ioRecord, uint32_t inSlot, PlugInsManager* inManager);
+    // inQueued: for the slot's next block, through the audio thread's own input ring.
     bool AddParameterPacketOnAudioEngineQueue(BrevoniProcessData* ioRecord, PlugInsManager* inManager,
-                                              int32_t inParamId, float inValue, int32_t inSampleOffset);
+                                              int32_t inParamId, float inValue, int32_t inSampleOffset,
+                                              bool inQueued = false);
     void ProcessMidiEventInSlots(uint32_t inSlot, BrevoniProcessData* ioRecord, const MidiPacket* inPacket,
                                  bool inFromKeyboard);
     static bool SteinbergToBrevoniMIDIPacket(const Steinberg::Vst::Event& inEvent, MidiPacket* outPacket);
@@ -84,6 +91,19 @@ public:
     // Message thread, never while a block or a tick runs.
     void PurgeSlotQueues(uint32_t inSlot);
 
+    // The controller's mapping manager, or null when it disconnects. Once this answers,
+    // the audio thread no longer uses the previous one, so the caller may destroy it.
+    void SetControllerMapping(IAudioMappingAccess* inMapping);
+
+    // Control thread, while no block runs (engine creation on the slot): one stream per
+    // feedback channel of the slot's engine; a rate of 0 leaves new streams without a
+    // ring until SetFeedbackSampleRate.
+    void SetUpFeedbackStreams(uint32_t inSlot, uint32_t inCount, float inSampleRate);
+    // Control thread: every stream of every slot, from the host's processing set-up.
+    void SetFeedbackSampleRate(float inSampleRate);
+    // For the display that reads the stream; null past the slot's streams.
+    SpinLockedSampleBuffer* GetFeedbackStream(uint32_t inSlot, uint32_t inIndex);
+
     // Output records an engine produced above the per-block cap, since construction.
     uint64_t GetDroppedOutputMessageCount() const { return mDroppedOutputMessages.load(); }
 
@@ -91,6 +111,8 @@ private:
     struct SlotQueues;
 
     bool IsSlotValid(uint32_t inSlot) const;
+    bool FillBrevoniProcessData(Steinberg::Vst::ProcessData& inHostData, BrevoniProcessData* ioRecord,
+                                uint32_t inSlot, PlugInsManager* inManager);
     void SetUpChannels(Steinberg::Vst::ProcessData& inHostData, BrevoniProcessData& ioRecord);
     void SetUpInputLists(BrevoniProcessData& ioRecord, uint32_t inSlot);
     bool ApplyHostParameterChanges(Steinberg::Vst::IParameterChanges& inChanges, BrevoniProcessData& ioRecord,
@@ -98,6 +120,11 @@ private:
     bool ApplyHostParameterQueue(Steinberg::Vst::IParamValueQueue& inQueue, BrevoniProcessData& ioRecord,
                                  uint32_t inSlot, PlugInsManager& inManager);
     bool ConvertHelperValue(int32_t inTarget, uint32_t inHelper, double inRaw, float& ioValue);
+    void ForwardToSlotTransferTargets(BrevoniProcessData& ioRecord, PlugInsManager& inManager, int32_t inTarget,
+                                      float inValue, int32_t inOffset);
+    void ApplyMappings(BrevoniProcessData& ioRecord, uint32_t inSlot, PlugInsManager& inManager, int32_t inTarget,
+                       float inValue, int32_t inOffset);
+    bool IsSlotSelectRaised(int inSlot) const;
     void ApplyHostEvents(Steinberg::Vst::IEventList& inEvents, BrevoniProcessData& ioRecord, uint32_t inSlot);
     bool QueueProgramChange(const Steinberg::Vst::Event& inEvent);
     int32_t GetSelectedMidiChannel();
@@ -109,10 +136,12 @@ private:
     bool TakeOutputValue(const ParameterPacket& inPacket, uint32_t inSlot, PlugInsManager* inManager,
                          ParameterPacket& outPacket);
     void ReleaseInputData(BrevoniProcessData& ioRecord, uint32_t inSlot);
+    void WriteFeedback(const BrevoniProcessData& inRecord, uint32_t inSlot);
     void ReportPlayedNotes(const BrevoniProcessData& inRecord, uint32_t inSlot);
     void CollectNotes(const MidiPacket* inPackets, int32_t inCount, int32_t inBase);
 
     void SendStateSynchronisation();
+    void LogAudioThreadEvents();
     void ServeSlot(uint32_t inSlot);
     void FreeReleasedBlocks(SpscRing<ParameterDataRecord>& ioRing);
     void SendOutputMessages(SlotQueues& ioQueues);
@@ -127,6 +156,19 @@ private:
     // The message thread and the host's control thread may both produce for the input
     // rings; they take turns here. The audio thread never takes it.
     std::mutex mProducerMutex;
+    // Published by the message thread, read by the audio thread for one block at a
+    // time; the setter waits until no block holds the one it replaces.
+    std::atomic<IAudioMappingAccess*> mControllerMapping{nullptr};
+    std::atomic<int> mMappingReaders{0};
+    // The block's view of the mapping manager; audio thread only.
+    IAudioMappingAccess* mBlockMapping = nullptr;
+    std::vector<MappingIdValue> mBaseValues;
+    std::vector<MappingIdValue> mMappedTargets;
+    std::vector<MappingIdValue> mMappingScratch;
+    std::vector<int32_t> mSlotTransferTargets;
+    // Counted by the audio thread, which never formats a log line; the timer logs them.
+    std::atomic<uint64_t> mBaseValueSizeChanges{0};
+    std::atomic<uint64_t> mFeedbackOverflows{0};
     std::array<ParameterPacket, 128> mNoteReport;
     std::array<std::array<uint8_t, 128>, kNbSlots> mNoteMemory;
     std::atomic<uint64_t> mDroppedOutputMessages{0};

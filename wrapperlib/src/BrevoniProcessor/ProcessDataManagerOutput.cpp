@@ -10,6 +10,7 @@
 #include "VST3/IParametersModifier.h"
 #include "basictools/CLog.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -49,6 +50,7 @@ bool ProcessDataManager::TearDownBrevoniProcessData(BrevoniProcessData* ioRecord
     QueueOutputMessages(record, inSlot);
     QueueOutputValues(record, inSlot, inManager);
     ReleaseInputData(record, inSlot);
+    WriteFeedback(record, inSlot);
     ReportPlayedNotes(record, inSlot);
     return true;
 }
@@ -154,6 +156,56 @@ void ProcessDataManager::ReleaseInputData(BrevoniProcessData& ioRecord, uint32_t
     ioRecord.mData = nullptr;
 }
 
+// The engine's feedback channels go to their displays; what does not fit before the
+// display has read is lost, so the audio thread never waits.
+void ProcessDataManager::WriteFeedback(const BrevoniProcessData& inRecord, uint32_t inSlot)
+{
+    const auto& streams = mQueues[inSlot]->mFeedbackStreams;
+    if (inRecord.mFeedbackChannelCount <= 0 || inRecord.mFeedback == nullptr)
+        return;
+    if (streams.size() < static_cast<size_t>(inRecord.mFeedbackChannelCount))
+    {
+        mFeedbackOverflows.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
+    const auto samples = static_cast<uint64_t>(std::max(inRecord.mSampleCount, 0));
+    for (int32_t channel = 0; channel < inRecord.mFeedbackChannelCount; ++channel)
+    {
+        if (inRecord.mFeedback[channel] != nullptr)
+            streams[static_cast<size_t>(channel)]->Write(inRecord.mFeedback[channel], samples);
+    }
+}
+
+void ProcessDataManager::SetUpFeedbackStreams(uint32_t inSlot, uint32_t inCount, float inSampleRate)
+{
+    if (inSlot >= kNbSlots)
+        return;
+    auto& streams = mQueues[inSlot]->mFeedbackStreams;
+    streams.resize(inCount);
+    for (auto& stream : streams)
+    {
+        if (stream == nullptr)
+            stream = std::make_unique<SpinLockedSampleBuffer>();
+        stream->SetSampleRate(inSampleRate);
+    }
+}
+
+void ProcessDataManager::SetFeedbackSampleRate(float inSampleRate)
+{
+    for (auto& queues : mQueues)
+    {
+        for (auto& stream : queues->mFeedbackStreams)
+            stream->SetSampleRate(inSampleRate);
+    }
+}
+
+SpinLockedSampleBuffer* ProcessDataManager::GetFeedbackStream(uint32_t inSlot, uint32_t inIndex)
+{
+    if (inSlot >= kNbSlots || inIndex >= mQueues[inSlot]->mFeedbackStreams.size())
+        return nullptr;
+    return mQueues[inSlot]->mFeedbackStreams[inIndex].get();
+}
+
 // The notes played in the block become the slot's keyboard parameters, so that the
 // on-screen keyboard follows both the engine's and the host's notes; instruments of
 // slots 1 and 2 also light slot 0's keyboard.
@@ -213,6 +265,7 @@ void ProcessDataManager::timerCallback()
     if (!mIsSetUp.load())
         BREVONI_LOG("message", CLog::kError, "you need to call setup first");
     BREVONI_LOG("message", CLog::kDebug, "run ProcessDataManager::timerCallback");
+    LogAudioThreadEvents();
     IProcessDataOwner* owner = mOwner.load();
     if (owner == nullptr)
         return;
@@ -236,6 +289,16 @@ void ProcessDataManager::timerCallback()
             BREVONI_LOG("message", CLog::kError, "ProcessDataManager::timerCallback working quit unexpectedly");
         }
     }
+}
+
+// What went wrong on the audio thread since the last tick, which may not format a log
+// line itself.
+void ProcessDataManager::LogAudioThreadEvents()
+{
+    if (const uint64_t changes = mBaseValueSizeChanges.exchange(0); changes != 0)
+        BREVONI_LOG("parameters", CLog::kError, "Base Value size change during the process" << BREVONI_NAMED_VALUE(changes));
+    if (const uint64_t overflows = mFeedbackOverflows.exchange(0); overflows != 0)
+        BREVONI_LOG("param", CLog::kError, "Too many feedback streams in the engine" << BREVONI_NAMED_VALUE(overflows));
 }
 
 void ProcessDataManager::SendStateSynchronisation()
@@ -331,6 +394,7 @@ void ProcessDataManager::PurgeSlotQueues(uint32_t inSlot)
     FreeReleasedBlocks(queues.mMessageInputQueue);
     FreeReleasedBlocks(queues.mMessageReleaseQueue);
     queues.mParamInputQueue.Clear();
+    queues.mAudioParamInputQueue.Clear();
     queues.mMidiInputQueue.Clear();
     ParameterDataRecord entry;
     try

@@ -20,6 +20,9 @@ struct ProcessDataManager::SlotQueues
     std::unique_ptr<MidiPacket[]> mMidiArea;
     SpscRing<ParameterDataRecord> mMessageInputQueue{4097};
     SpscRing<ParameterPacket> mParamInputQueue{16385};
+    // Values the audio thread itself forwards to this slot's next block (slot-transfer
+    // targets): a ring of its own, as each ring has a single producer.
+    SpscRing<ParameterPacket> mAudioParamInputQueue{16385};
     SpscRing<MidiPacket> mMidiInputQueue{1025};
     MessageOutputQueue mMessageOutputQueue;
     // Values towards the controller: one ring per producing side.
@@ -28,5 +31,8 @@ struct ProcessDataManager::SlotQueues
     SpscRing<ParameterDataRecord> mMessageReleaseQueue{4097};
     // Set by a failed value push on the audio thread, cleared by the next tick.
     std::atomic<bool> mOutputBlocked{false};
+    // One per feedback channel of the slot's engine; resized on the control thread
+    // only while no block runs.
+    std::vector<std::unique_ptr<SpinLockedSampleBuffer>> mFeedbackStreams;
 };
 } // namespace Brevoni::WrapperLib

@@ -34,6 +34,13 @@ public:
         mWrite.store(next, std::memory_order_release);
         return true;
     }
+    // How many entries the producer may push before the consumer takes one.
+    std::size_t GetFreeCount() const
+    {
+        const std::uint64_t write = mWrite.load(std::memory_order_relaxed);
+        const std::uint64_t read = mRead.load(std::memory_order_acquire);
+        return static_cast<std::size_t>(read > write ? read - write - 1 : read + mSize - write - 1);
+    }
     bool IsFull() const
     {
         return Next(mWrite.load(std::memory_order_relaxed)) == mRead.load(std::memory_order_acquire);
