@@ -169,8 +169,12 @@ bool BaseProcessor::CreateEngineHosting()
     }
     mProcessDataManager->SetUp(this);
     mPlugInsMixer->SetManagers(mProcessDataManager.get(), mPlugInsManager.get());
+    mProcessDataManager->SetControllerMapping(mControllerMapping.load());
     if (mPlugInsManager->GetNbSlots() == 0)
         BREVONI_LOG_PLAIN("process", CLog::kError, "invalid processor slot id");
+    else if (PlugInHandler* handler = mPlugInsManager->GetPlugInHandler(0); handler != nullptr)
+        mProcessDataManager->SetUpFeedbackStreams(
+            0, static_cast<uint32_t>(std::max(handler->GetInfo().mFeedbackChannelCount, 0)), 0.0f);
     return succeeded;
 }
 

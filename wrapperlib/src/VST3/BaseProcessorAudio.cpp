@@ -73,6 +73,7 @@ tresult PLUGIN_API BaseProcessor::setupProcessing(ProcessSetup& inSetup)
     }
     if (mProcessDataManager != nullptr)
     {
+        mProcessDataManager->SetFeedbackSampleRate(static_cast<float>(inSetup.sampleRate));
         SendStreamBuffersToController(0);
         for (uint32_t slot = 1; slot < mPlugInsManager->GetNbSlots(); ++slot)
         {

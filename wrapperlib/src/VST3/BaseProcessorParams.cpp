@@ -5,6 +5,7 @@
 #include "BrevoniProcessor/PlugInsManager.h"
 #include "BrevoniProcessor/ProcessDataManager.h"
 #include "Midi/MidiAssignmentChangeRecord.h"
+#include "Params/InstrumentParamDesc.h"
 #include "VST3/ControllerProcessorMessages.h"
 #include "VST3/WrapperMessage.h"
 #include "basictools/CLog.h"
@@ -317,6 +318,8 @@ tresult PLUGIN_API BaseProcessor::disconnect(IConnectionPoint* inOther)
         // The controller's mapping manager may go with it.
         mConnected = false;
         mControllerMapping = nullptr;
+        if (mProcessDataManager != nullptr)
+            mProcessDataManager->SetControllerMapping(nullptr);
     }
     return result;
 }
@@ -370,6 +373,8 @@ tresult PLUGIN_API BaseProcessor::notify(IMessage* inMessage)
                 return kResultFalse;
             }
             mControllerMapping = reinterpret_cast<IAudioMappingAccess*>(static_cast<uintptr_t>(address));
+            if (mProcessDataManager != nullptr)
+                mProcessDataManager->SetControllerMapping(mControllerMapping.load());
             return kResultOk;
         }
         result = handled ? kResultOk : (decoded ? kResultFalse : Component::notify(inMessage));
@@ -414,9 +419,37 @@ bool BaseProcessor::SendParamToController(const void* inData, uint32_t inSize, i
     return false;
 }
 
-void BaseProcessor::SendStreamBuffersToController(uint32_t)
+void BaseProcessor::SendStreamBuffersToController(uint32_t inSlot)
 {
-    // The engines' sample streams are handed over once the data manager keeps them.
+    if (mProcessDataManager == nullptr || !mParamDescProxy.HasInstrument(inSlot) ||
+        inSlot >= mInternalValues.size())
+        return;
+    const InstrumentParamDesc& descriptors = mParamDescProxy.GetInstrumentParamDesc(inSlot);
+    for (const uint32_t index : descriptors.GetStreams())
+    {
+        const bool internal = ParamIds::IsInternalParam(index);
+        const uint32_t position = ParamIds::WithoutInternalFlag(index);
+        if (mParamDescProxy.IsIndexOutOfRange(inSlot, position, !internal))
+        {
+            BREVONI_LOG_PLAIN("parameters", CLog::kError,
+                              "Can't send engine value to controller: param " << position << " doesn't exist in slot "
+                                                                               << inSlot);
+            return;
+        }
+        const ParamDescriptor& descriptor = descriptors.GetDescriptor(index);
+        // A stream travels as its address in an 8-byte internal block; a parameter
+        // marked as a stream without one has nowhere to carry it.
+        if (!internal || descriptor.mDefaultValue.GetDataSize() != sizeof(uint64_t) || descriptor.mStream < 0)
+            continue;
+        SpinLockedSampleBuffer* stream =
+            mProcessDataManager->GetFeedbackStream(inSlot, static_cast<uint32_t>(descriptor.mStream));
+        if (stream == nullptr)
+            continue;
+        const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(stream));
+        const auto id = static_cast<int32_t>(ParamIds::MakeParamId(inSlot, position, true));
+        mInternalValues[inSlot].mValues.SetData(ParamIds::MakeParamId(0, position, true), sizeof(address), &address);
+        SendParamToController(&address, sizeof(address), id);
+    }
 }
 
 void BaseProcessor::UpdateParamFromEngine(uint32_t inSlot, uint32_t inIndex)
