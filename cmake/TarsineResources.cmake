@@ -79,4 +79,4 @@ add_custom_target(tarsine_resources ALL DEPENDS ${_outputs})
 
 # Beside the installed product's data, where the resource search looks for it.
 include(GNUInstallDirs)
-install(DIRECTORY "${TARSINE_RESOURCES_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/Brevoni/tarsine/resources")
+install(DIRECTORY "${TARSINE_RESOURCES_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/Brevoni/tarsine_vst3/resources")

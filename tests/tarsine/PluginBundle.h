@@ -1,0 +1,119 @@
+#pragma once
+
+// A plug-in bundle of its own for each test: the built module linked into a temporary
+// bundle folder, with or without a description, beside a probe engine whose output
+// shows what reached it. The module is loaded with dlopen and driven through its raw
+// VST3 interfaces, as a host does.
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivstmessage.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+namespace TarsineTest
+{
+namespace fs = std::filesystem;
+
+// The probe instrument: one VST parameter "Level" bound to the probe engine.
+inline std::string ProbeDescription()
+{
+    std::string channels;
+    for (int item = 0; item < 17; ++item)
+        channels += "<item text=\"" + (item == 0 ? std::string("All") : std::to_string(item)) + "\"/>";
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><rootnode version=\"1.0.0\">"
+           "<processor instance=\"main\" libname=\"probeengine\" libpath=\".\" libpath64=\".\"/>"
+           "<vst><param name=\"Level\" defaultvalnorm=\"0.25\"/></vst><internal>"
+           "<param name=\"PluginEnabled\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\"/>"
+           "<param name=\"MIDI Assign\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\"/>"
+           "<param name=\"CurrentParamIdSelectedForMidiCCAssignment\" transmittedtoprocessor=\"0\" datasize=\"4\"/>"
+           "<param name=\"MIDI Channel\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\">" +
+           channels +
+           "</param>"
+           "<param name=\"ParamIdMidiAssignmentChanged\" transmittedtoprocessor=\"0\" datasize=\"24\"/>"
+           "<param name=\"CPU\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\"/>"
+           "</internal></rootnode>";
+}
+
+class PluginBundle
+{
+public:
+    enum class Content
+    {
+        kProbeInstrument,
+        kNoDescription,
+    };
+
+    explicit PluginBundle(Content inContent, bool inLoad = true)
+    {
+        static std::atomic<int> sCounter{0};
+        mRoot = fs::temp_directory_path() /
+                ("tarsine-bundle-" + std::to_string(getpid()) + "-" + std::to_string(sCounter++));
+        const fs::path moduleFolder = mRoot / "tarsine_vst3.vst3" / "Contents" / "x86_64-linux";
+        fs::create_directories(moduleFolder / "resources");
+        // Copies, not links: the loader takes a file it already loaded for the same
+        // module, whatever its path, and each bundle must find its own resources.
+        fs::copy_file(TARSINE_BUNDLE_MODULE, moduleFolder / "tarsine_vst3.so");
+        fs::copy_file(TARSINE_PROBE_ENGINE, moduleFolder / "libprobeengine.so");
+        mLogPath = mRoot / "plugin.log";
+        std::ofstream(moduleFolder / "resources" / "log.conf")
+            << "OutputFile " << mLogPath.string() << "\nExtendedFilename 0\nmessage debug\nparameters debug\n"
+            << "internal debug\ninit debug\ndescription debug\n";
+        if (inContent == Content::kProbeInstrument)
+            std::ofstream(moduleFolder / "resources" / "tarsine_vst3.xml") << ProbeDescription();
+
+        if (!inLoad)
+            return;
+        mHandle = dlopen((moduleFolder / "tarsine_vst3.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (mHandle == nullptr)
+            throw std::runtime_error(std::string("dlopen failed: ") + dlerror());
+    }
+
+    ~PluginBundle()
+    {
+        // The module keeps threads and JUCE singletons for the process: it is left
+        // loaded, and the test process ends soon after.
+        std::error_code error;
+        fs::remove_all(mRoot, error);
+    }
+
+    PluginBundle(const PluginBundle&) = delete;
+    PluginBundle& operator=(const PluginBundle&) = delete;
+
+    fs::path GetBundlePath() const { return mRoot / "tarsine_vst3.vst3"; }
+
+    template <typename Function>
+    Function Symbol(const char* inName) const
+    {
+        return reinterpret_cast<Function>(dlsym(mHandle, inName));
+    }
+
+    Steinberg::IPluginFactory* GetFactory() const
+    {
+        using GetFactoryFunction = Steinberg::IPluginFactory* (*)();
+        auto function = Symbol<GetFactoryFunction>("GetPluginFactory");
+        return function != nullptr ? function() : nullptr;
+    }
+
+    std::string ReadLog() const
+    {
+        std::ifstream file(mLogPath);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+private:
+    fs::path mRoot;
+    fs::path mLogPath;
+    void* mHandle = nullptr;
+};
+} // namespace TarsineTest

@@ -1,0 +1,137 @@
+#pragma once
+
+// The two components of one plug-in instance, created from a bundle's factory and
+// connected, with helpers to render blocks.
+
+#include "PluginBundle.h"
+#include "VST3/BlockEventList.h"
+#include "VST3/BlockParameterChanges.h"
+
+#include <pluginterfaces/base/smartpointer.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace TarsineTest
+{
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+class PluginInstance
+{
+public:
+    explicit PluginInstance(PluginBundle& ioBundle) : mFactory(owned(ioBundle.GetFactory()))
+    {
+        TUID processorId;
+        std::memcpy(processorId, "ivorQELAZNK3Proc", sizeof(TUID));
+        void* object = nullptr;
+        if (mFactory->createInstance(processorId, IComponent::iid, &object) != kResultOk)
+            throw std::runtime_error("no processor component");
+        mComponent = owned(static_cast<IComponent*>(object));
+        mProcessor = FUnknownPtr<IAudioProcessor>(mComponent);
+        TUID controllerId;
+        mComponent->getControllerClassId(controllerId);
+        object = nullptr;
+        if (mFactory->createInstance(controllerId, IEditController::iid, &object) == kResultOk)
+            mController = owned(static_cast<IEditController*>(object));
+    }
+
+    ~PluginInstance()
+    {
+        if (mConnected)
+        {
+            mComponentPoint->disconnect(mControllerPoint);
+            mControllerPoint->disconnect(mComponentPoint);
+        }
+        if (mController)
+            mController->terminate();
+        mComponent->terminate();
+    }
+
+    tresult Initialize()
+    {
+        const tresult result = mComponent->initialize(nullptr);
+        if (mController)
+            mController->initialize(nullptr);
+        return result;
+    }
+
+    void Connect()
+    {
+        mComponentPoint = FUnknownPtr<IConnectionPoint>(mComponent);
+        mControllerPoint = FUnknownPtr<IConnectionPoint>(mController);
+        mComponentPoint->connect(mControllerPoint);
+        mControllerPoint->connect(mComponentPoint);
+        mConnected = true;
+    }
+
+    tresult Setup(double inSampleRate, int32 inMaxBlock)
+    {
+        ProcessSetup setup{kRealtime, kSample32, inMaxBlock, inSampleRate};
+        const tresult result = mProcessor->setupProcessing(setup);
+        mComponent->setActive(true);
+        mProcessor->setProcessing(true);
+        return result;
+    }
+
+    // The VST id of the controller's parameter with that title; -1 when none.
+    int64_t FindParameter(const std::u16string& inTitle) const
+    {
+        for (int32 i = 0; i < mController->getParameterCount(); ++i)
+        {
+            ParameterInfo info{};
+            mController->getParameterInfo(i, info);
+            if (std::u16string(reinterpret_cast<const char16_t*>(info.title)) == inTitle)
+                return info.id;
+        }
+        return -1;
+    }
+
+    // One block of inFrames stereo samples, pre-filled with inFill so that untouched
+    // samples show.
+    tresult Render(int32 inFrames, std::vector<float>& outLeft, std::vector<float>& outRight, float inFill = 7.0f)
+    {
+        outLeft.assign(static_cast<size_t>(std::max(inFrames, 0)), inFill);
+        outRight.assign(static_cast<size_t>(std::max(inFrames, 0)), inFill);
+        float* channels[2] = {outLeft.data(), outRight.data()};
+        AudioBusBuffers outputs{};
+        outputs.numChannels = 2;
+        outputs.channelBuffers32 = channels;
+        ProcessContext context{};
+        context.sampleRate = 48000.0;
+        ProcessData data{};
+        data.processMode = kRealtime;
+        data.symbolicSampleSize = kSample32;
+        data.numSamples = inFrames;
+        data.numOutputs = 1;
+        data.outputs = &outputs;
+        data.inputParameterChanges = &mChanges;
+        data.inputEvents = &mEvents;
+        data.processContext = &context;
+        const tresult result = mProcessor->process(data);
+        mChanges.Clear();
+        mEvents.Clear();
+        return result;
+    }
+
+    void NoteOn(int32 inOffset, int16 inPitch)
+    {
+        Event event{};
+        event.type = Event::kNoteOnEvent;
+        event.sampleOffset = inOffset;
+        event.noteOn = {0, inPitch, 0.0f, 0.8f, 0, -1};
+        mEvents.addEvent(event);
+    }
+
+    IPtr<IPluginFactory> mFactory;
+    IPtr<IComponent> mComponent;
+    IPtr<IAudioProcessor> mProcessor;
+    IPtr<IEditController> mController;
+    IPtr<IConnectionPoint> mComponentPoint;
+    IPtr<IConnectionPoint> mControllerPoint;
+    bool mConnected = false;
+    Brevoni::WrapperLib::BlockEventList mEvents;
+    Brevoni::WrapperLib::BlockParameterChanges mChanges;
+};
+} // namespace TarsineTest

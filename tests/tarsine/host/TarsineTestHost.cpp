@@ -1,0 +1,270 @@
+// A small VST3 host for the plug-in's integration tests and the demo render. It loads
+// a bundle through JUCE's VST3 hosting, prints what the plug-in reports (classes,
+// busses, latency, parameters, whether a mono output is accepted) and, with --render,
+// plays a short MIDI phrase through it and writes a WAV file.
+//
+//   tarsine_test_host --bundle PATH [--rate HZ] [--block N] [--render OUT.wav]
+//                     [--seconds S] [--set NAME=VALUE@SAMPLE]
+//
+// Exit codes: 0 done, 1 usage, 2 the bundle offers no plug-in, 3 no instance, 4 the
+// WAV file could not be written.
+
+#include <X11/Xlib.h>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The report is printed with C stdio at the end: a plug-in may redirect the C++
+// standard output stream into its own log file.
+std::ostringstream sReport;
+
+struct Options
+{
+    std::string mBundle;
+    double mRate = 48000.0;
+    int mBlock = 512;
+    std::string mRender;
+    double mSeconds = 2.0;
+    std::string mSetName;
+    float mSetValue = 0.0f;
+    long mSetAt = -1;
+};
+
+// X errors of a headless server (a missing extension, a window gone) are harmless to
+// a host that opens no window; the default handler would end the process.
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+bool ParseSet(const std::string& inText, Options& ioOptions)
+{
+    const size_t equals = inText.find('=');
+    const size_t at = inText.find('@');
+    if (equals == std::string::npos || at == std::string::npos || at < equals)
+        return false;
+    ioOptions.mSetName = inText.substr(0, equals);
+    ioOptions.mSetValue = std::stof(inText.substr(equals + 1, at - equals - 1));
+    ioOptions.mSetAt = std::stol(inText.substr(at + 1));
+    return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options& outOptions)
+{
+    for (int i = 1; i + 1 < argc; i += 2)
+    {
+        const std::string key = argv[i];
+        const std::string value = argv[i + 1];
+        if (key == "--bundle")
+            outOptions.mBundle = value;
+        else if (key == "--rate")
+            outOptions.mRate = std::stod(value);
+        else if (key == "--block")
+            outOptions.mBlock = std::stoi(value);
+        else if (key == "--render")
+            outOptions.mRender = value;
+        else if (key == "--seconds")
+            outOptions.mSeconds = std::stod(value);
+        else if (key == "--set" && !ParseSet(value, outOptions))
+            return false;
+    }
+    return !outOptions.mBundle.empty() && outOptions.mBlock > 0 && outOptions.mRate > 0.0;
+}
+
+void PrintDescription(const juce::PluginDescription& inDescription)
+{
+    sReport << "name: " << inDescription.name << "\n"
+              << "vendor: " << inDescription.manufacturerName << "\n"
+              << "category: " << inDescription.category << "\n"
+              << "instrument: " << (inDescription.isInstrument ? "yes" : "no") << "\n"
+              << "inputs: " << inDescription.numInputChannels << "\n"
+              << "outputs: " << inDescription.numOutputChannels << "\n";
+}
+
+void PrintInstance(juce::AudioPluginInstance& inInstance)
+{
+    for (const bool isInput : {true, false})
+    {
+        for (int i = 0; i < inInstance.getBusCount(isInput); ++i)
+        {
+            const auto* bus = inInstance.getBus(isInput, i);
+            sReport << (isInput ? "audio input bus: " : "audio output bus: ") << bus->getName() << " ("
+                      << bus->getNumberOfChannels() << ")\n";
+        }
+    }
+    sReport << "midi input: " << (inInstance.acceptsMidi() ? "yes" : "no") << "\n";
+    // Asked while the plug-in is not processing, so that the plug-in itself answers.
+    auto mono = inInstance.getBusesLayout();
+    if (!mono.outputBuses.isEmpty())
+        mono.outputBuses.getReference(0) = juce::AudioChannelSet::mono();
+    sReport << "mono output accepted: " << (inInstance.checkBusesLayoutSupported(mono) ? "yes" : "no") << "\n";
+    const auto& parameters = inInstance.getParameters();
+    sReport << "parameters: " << parameters.size() << "\n";
+    for (auto* parameter : parameters)
+        sReport << "parameter " << parameter->getParameterIndex() << ": " << parameter->getName(64) << " = "
+                  << parameter->getValue() << "\n";
+}
+
+juce::AudioProcessorParameter* FindParameter(juce::AudioPluginInstance& inInstance, const std::string& inName)
+{
+    for (auto* parameter : inInstance.getParameters())
+    {
+        if (parameter->getName(64).toStdString() == inName)
+            return parameter;
+    }
+    return nullptr;
+}
+
+// 32-bit float WAV: what the plug-in rendered, without conversion.
+bool WriteWav(const std::string& inPath, const std::vector<float>& inInterleaved, int inChannels, double inRate)
+{
+    std::ofstream file(inPath, std::ios::binary | std::ios::trunc);
+    const auto put32 = [&file](uint32_t inValue) { file.write(reinterpret_cast<const char*>(&inValue), 4); };
+    const auto put16 = [&file](uint16_t inValue) { file.write(reinterpret_cast<const char*>(&inValue), 2); };
+    const auto dataBytes = static_cast<uint32_t>(inInterleaved.size() * sizeof(float));
+    file.write("RIFF", 4);
+    put32(36 + dataBytes);
+    file.write("WAVEfmt ", 8);
+    put32(16);
+    put16(3); // IEEE float
+    put16(static_cast<uint16_t>(inChannels));
+    put32(static_cast<uint32_t>(inRate));
+    put32(static_cast<uint32_t>(inRate) * static_cast<uint32_t>(inChannels) * 4);
+    put16(static_cast<uint16_t>(inChannels * 4));
+    put16(32);
+    file.write("data", 4);
+    put32(dataBytes);
+    file.write(reinterpret_cast<const char*>(inInterleaved.data()), dataBytes);
+    return static_cast<bool>(file);
+}
+
+// A short phrase: a C major arpeggio, one note every quarter second, each held for
+// 0.2 seconds.
+void AddPhrase(juce::MidiBuffer& ioMidi, long inBlockStart, int inBlockSize, double inRate)
+{
+    static const int kNotes[] = {60, 64, 67, 72, 67, 64, 60};
+    const auto noteStart = [inRate](int inIndex) { return static_cast<long>(inIndex * 0.25 * inRate); };
+    const auto noteLength = static_cast<long>(0.2 * inRate);
+    for (int i = 0; i < static_cast<int>(std::size(kNotes)); ++i)
+    {
+        for (const auto& [when, on] : {std::pair{noteStart(i), true}, std::pair{noteStart(i) + noteLength, false}})
+        {
+            if (when >= inBlockStart && when < inBlockStart + inBlockSize)
+            {
+                const auto offset = static_cast<int>(when - inBlockStart);
+                ioMidi.addEvent(on ? juce::MidiMessage::noteOn(1, kNotes[i], 0.8f)
+                                   : juce::MidiMessage::noteOff(1, kNotes[i]),
+                                offset);
+            }
+        }
+    }
+}
+
+int Render(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
+{
+    ioInstance.setPlayConfigDetails(0, 2, inOptions.mRate, inOptions.mBlock);
+    ioInstance.prepareToPlay(inOptions.mRate, inOptions.mBlock);
+    juce::AudioProcessorParameter* automated =
+        inOptions.mSetName.empty() ? nullptr : FindParameter(ioInstance, inOptions.mSetName);
+    const auto total = static_cast<long>(inOptions.mSeconds * inOptions.mRate);
+    std::vector<float> interleaved;
+    interleaved.reserve(static_cast<size_t>(total) * 2);
+    juce::AudioBuffer<float> buffer(2, inOptions.mBlock);
+    float peak = 0.0f;
+    bool finite = true;
+    for (long start = 0; start < total; start += inOptions.mBlock)
+    {
+        // The host's changes reach the plug-in at the start of the block that follows.
+        if (automated != nullptr && inOptions.mSetAt >= start && inOptions.mSetAt < start + inOptions.mBlock)
+            automated->setValueNotifyingHost(inOptions.mSetValue);
+        juce::MidiBuffer midi;
+        AddPhrase(midi, start, inOptions.mBlock, inOptions.mRate);
+        buffer.clear();
+        ioInstance.processBlock(buffer, midi);
+        for (int i = 0; i < inOptions.mBlock && start + i < total; ++i)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                const float sample = buffer.getSample(channel, i);
+                finite = finite && std::isfinite(sample);
+                peak = std::max(peak, std::abs(sample));
+                interleaved.push_back(sample);
+            }
+        }
+    }
+    ioInstance.releaseResources();
+    if (!WriteWav(inOptions.mRender, interleaved, 2, inOptions.mRate))
+    {
+        std::cerr << "could not write " << inOptions.mRender << "\n";
+        return 4;
+    }
+    sReport << "rendered: " << inOptions.mRender << "\n"
+              << "frames: " << interleaved.size() / 2 << "\n"
+              << "finite: " << (finite ? "yes" : "no") << "\n"
+              << "peak: " << peak << "\n";
+    return 0;
+}
+
+int Run(const Options& inOptions)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    const juce::File bundle = juce::File::getCurrentWorkingDirectory().getChildFile(inOptions.mBundle);
+    format.findAllTypesForFile(types, bundle.getFullPathName());
+    if (types.isEmpty())
+    {
+        std::cerr << "no plug-in in " << inOptions.mBundle << "\n";
+        return 2;
+    }
+    PrintDescription(*types[0]);
+    juce::String error;
+    auto instance = format.createInstanceFromDescription(*types[0], inOptions.mRate, inOptions.mBlock, error);
+    if (instance == nullptr)
+    {
+        std::cerr << "could not create the plug-in: " << error << "\n";
+        return 3;
+    }
+    PrintInstance(*instance);
+    instance->prepareToPlay(inOptions.mRate, inOptions.mBlock);
+    sReport << "latency: " << instance->getLatencySamples() << "\n";
+    instance->releaseResources();
+    const int result = inOptions.mRender.empty() ? 0 : Render(*instance, inOptions);
+    std::fputs(sReport.str().c_str(), stdout);
+    std::fflush(stdout);
+    return result;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    try
+    {
+        if (!ParseOptions(argc, argv, options))
+        {
+            std::cerr << "usage: tarsine_test_host --bundle PATH [--rate HZ] [--block N] [--render OUT.wav] "
+                         "[--seconds S] [--set NAME=VALUE@SAMPLE]\n";
+            return 1;
+        }
+    }
+    catch (const std::exception&)
+    {
+        std::cerr << "bad option value\n";
+        return 1;
+    }
+    // Before JUCE starts: the plug-in and JUCE may use X from several threads.
+    XInitThreads();
+    XSetErrorHandler(&IgnoreXError);
+    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    return Run(options);
+}

@@ -1,0 +1,136 @@
+#include "DescriptionLoading.h"
+#include "VST3/BaseProcessor.h"
+#include "VST3/ControllerProcessorMessages.h"
+#include "VST3/WrapperMessage.h"
+
+#include <gtest/gtest.h>
+
+namespace Brevoni::WrapperLib::Testing
+{
+namespace
+{
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+namespace Messages = ControllerProcessorMessages;
+
+// A peer that takes every message.
+class FakePeer : public IConnectionPoint
+{
+public:
+    tresult PLUGIN_API connect(IConnectionPoint*) override { return kResultOk; }
+    tresult PLUGIN_API disconnect(IConnectionPoint*) override { return kResultOk; }
+    tresult PLUGIN_API notify(IMessage*) override { return kResultOk; }
+    tresult PLUGIN_API queryInterface(const TUID, void** outObject) override
+    {
+        *outObject = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+};
+
+// The component reads "<test program>.xml" from the resources folder; its engine
+// library is nowhere, so it runs without engines, as after a failed engine load.
+class BaseProcessorTest : public DescriptionTest
+{
+protected:
+    BaseProcessorTest()
+    {
+        Description description;
+        description.mInternal = "<param name=\"PresetLoading\"/><param name=\"EngineLoading\"/>";
+        WriteFile("wrapperlib_tests.xml", description.Text());
+        mProcessor = owned(new BaseProcessor());
+    }
+
+    ~BaseProcessorTest() override { mProcessor->terminate(); }
+
+    // Internal ids carry bit 31.
+    static int32_t ParamId(const std::string& inName)
+    {
+        uint32_t id = 0;
+        EXPECT_TRUE(Instrument().GetDescriptorIndexFromName(inName, id)) << inName;
+        return static_cast<int32_t>(id);
+    }
+
+    bool SetFloat(const std::string& inName, float inValue)
+    {
+        return mProcessor->ApplyInternalValue(ParamId(inName), sizeof(inValue), &inValue, 2);
+    }
+
+    static IPtr<WrapperMessage> Link(uint64_t inAddress)
+    {
+        IPtr<WrapperMessage> message = owned(new WrapperMessage());
+        Messages::WriteControllerLink(inAddress, message);
+        return message;
+    }
+
+    IPtr<BaseProcessor> mProcessor;
+    FakePeer mPeer;
+};
+
+TEST_F(BaseProcessorTest, SetUpBeforeInitializeIsLoggedAndAccepted)
+{
+    ProcessSetup setup{kRealtime, kSample32, 512, 48000.0};
+    EXPECT_EQ(mProcessor->setupProcessing(setup), kResultOk);
+    EXPECT_TRUE(mLog.Contains("No plugin mixer at this stage "));
+    setup.symbolicSampleSize = kSample64;
+    EXPECT_EQ(mProcessor->setupProcessing(setup), kResultFalse);
+}
+
+TEST_F(BaseProcessorTest, ControllerLinkIsTakenOnlyFromTheConnectedPeerAndEndsWithIt)
+{
+    const uint64_t address = 0x1000;
+    EXPECT_EQ(mProcessor->notify(Link(address)), kResultFalse);
+    EXPECT_EQ(mProcessor->GetControllerMapping(), nullptr);
+    ASSERT_EQ(mProcessor->connect(&mPeer), kResultOk);
+    EXPECT_EQ(mProcessor->notify(Link(address)), kResultOk);
+    EXPECT_EQ(reinterpret_cast<uint64_t>(mProcessor->GetControllerMapping()), address);
+    ASSERT_EQ(mProcessor->disconnect(&mPeer), kResultOk);
+    EXPECT_EQ(mProcessor->GetControllerMapping(), nullptr);
+}
+
+TEST_F(BaseProcessorTest, ValuesOfTheWrongSizeOrIdAreRefusedAndNotStored)
+{
+    mProcessor->initialize(nullptr);
+    const int32_t presetLoading = ParamId("PresetLoading");
+    const uint8_t sixBytes[6] = {1, 2, 3, 4, 5, 6};
+    EXPECT_FALSE(mProcessor->ApplyInternalValue(presetLoading, sizeof(sixBytes), sixBytes, 2));
+    EXPECT_TRUE(mLog.Contains(" desc size shorter than param size received "));
+    int32_t size = 0;
+    const void* data = nullptr;
+    mProcessor->GetInternalValue(presetLoading, &size, &data);
+    ASSERT_EQ(size, 4);
+    EXPECT_EQ(mProcessor->IsPresetLoading(), false);
+
+    mLog.Clear();
+    EXPECT_EQ(mProcessor->GetVstValue(59999), -1.0f);
+    EXPECT_TRUE(mLog.Contains("GetVstParameterValue: bad param id: 59999"));
+    EXPECT_FALSE(mProcessor->ApplyInternalValue(ParamId("VST_PresetLoading"), 4, sixBytes, 2))
+        << "a VST id is not an internal parameter";
+}
+
+TEST_F(BaseProcessorTest, PresetLoadingHoldsWhileTheHostSideStillLoads)
+{
+    mProcessor->initialize(nullptr);
+    const int32_t vstPresetLoading = ParamId("VST_PresetLoading");
+    ProcessData empty{};
+    mProcessor->process(empty); // the audio thread has run
+
+    SetFloat("PresetLoading", 1.0f);
+    EXPECT_TRUE(mProcessor->IsPresetLoading());
+    mProcessor->SetVstValue(vstPresetLoading, 1.0f, 2);
+    EXPECT_TRUE(SetFloat("PresetLoading", 0.0f)) << "answered at once, nothing stored";
+    EXPECT_TRUE(mProcessor->IsPresetLoading()) << "the host side still loads";
+    mProcessor->SetVstValue(vstPresetLoading, 0.0f, 2);
+    EXPECT_FALSE(mProcessor->IsPresetLoading());
+}
+
+TEST_F(BaseProcessorTest, AnnouncedEnginesKeepTheProcessorLoading)
+{
+    mProcessor->initialize(nullptr);
+    SetFloat("EngineLoading", 2.0f);
+    EXPECT_EQ(mProcessor->GetEngineLoadCount(), 2);
+    EXPECT_TRUE(mProcessor->IsPresetLoading());
+}
+} // namespace
+} // namespace Brevoni::WrapperLib::Testing

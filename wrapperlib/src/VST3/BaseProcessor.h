@@ -1,0 +1,184 @@
+#pragma once
+
+#include "BrevoniProcessor/IProcessDataOwner.h"
+#include "Midi/IMidiAssignmentManager.h"
+#include "Params/InternalParamValues.h"
+#include "VST3/IBaseProcessor.h"
+#include "VST3/IParametersModifier.h"
+#include "VST3/LiveComponentCount.h"
+#include "VST3/MessageAttributeList.h"
+#include "VST3/PluginMessageThread.h"
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Brevoni::WrapperLib
+{
+class IAudioMappingAccess;
+class PlugInsManager;
+class PlugInsMixer;
+class ProcessDataManager;
+
+// The plug-in's VST3 processor component. It synthesizes nothing itself: it reads the
+// instrument's description, loads the engines it names, keeps the processor side's
+// copy of every parameter value, forwards changes to the engines through the data
+// manager and decides whether a host block may sound.
+//
+// Threads: construction, initialize, terminate, setupProcessing and the state calls on
+// the host's control thread; process on its audio thread; notify and the data manager's
+// timer on the message thread. The flags the audio thread reads are atomics, read
+// without locks: a block sees either the old or the new value.
+class BaseProcessor : public IBaseProcessor,
+                      public IParametersModifier,
+                      public IProcessDataOwner,
+                      public IMidiAssignmentManager
+{
+public:
+    static const Steinberg::FUID kProcessorClassId;
+    static const Steinberg::FUID kControllerClassId;
+    static constexpr int32_t kChangeSourceController = 2;
+    static constexpr int32_t kChangeSourceEngine = 3;
+    static constexpr int32_t kChangeSourceSelf = 4;
+    // Engines refuse bigger blocks; the host's block is silenced instead.
+    static constexpr int32_t kMidiAssignmentChangedId = static_cast<int32_t>(0x80000004u);
+
+    BaseProcessor();
+    ~BaseProcessor() override;
+
+    // The factory's creation function of the processor class; never throws.
+    static Steinberg::FUnknown* CreateInstance(void* inContext);
+
+    // IPluginBase
+    Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* inContext) override;
+    Steinberg::tresult PLUGIN_API terminate() override;
+    // IConnectionPoint
+    Steinberg::tresult PLUGIN_API connect(Steinberg::Vst::IConnectionPoint* inOther) override;
+    Steinberg::tresult PLUGIN_API disconnect(Steinberg::Vst::IConnectionPoint* inOther) override;
+    Steinberg::tresult PLUGIN_API notify(Steinberg::Vst::IMessage* inMessage) override;
+    // IComponent
+    Steinberg::tresult PLUGIN_API setIoMode(Steinberg::Vst::IoMode inMode) override;
+    Steinberg::tresult PLUGIN_API getRoutingInfo(Steinberg::Vst::RoutingInfo& inInfo,
+                                                 Steinberg::Vst::RoutingInfo& outInfo) override;
+    // IAudioProcessor
+    Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inInputs,
+                                                     Steinberg::int32 inNbInputs,
+                                                     Steinberg::Vst::SpeakerArrangement* inOutputs,
+                                                     Steinberg::int32 inNbOutputs) override;
+    Steinberg::uint32 PLUGIN_API getLatencySamples() override;
+    Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& inSetup) override;
+    Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& ioData) override;
+    void ProcessBlock(Steinberg::Vst::ProcessData& ioData) override;
+
+    // IParametersModifier
+    float GetVstValue(int32_t inId) override;
+    void SetVstValue(int32_t inId, float inValue, int32_t inSource) override;
+    void GetInternalValue(int32_t inId, int32_t* outSize, const void** outData) override;
+    void SetInternalValue(int32_t inId, int32_t inSize, const void* inData, int32_t inSource) override;
+    // SetInternalValue with its answer: whether the value was taken and handed on.
+    bool ApplyInternalValue(int32_t inId, int32_t inSize, const void* inData, int32_t inSource);
+
+    // IProcessDataOwner
+    IParametersModifier& GetParametersModifier() override { return *this; }
+    MidiConfigManager* GetMidiConfigManager() override { return this; }
+    bool IsProcessCalled() const override { return mProcessCalled.load(); }
+    bool IsConnectedToController() const override { return mConnected.load(); }
+    int32_t GetStateSyncPhase() const override { return mStateSyncPhase.load(); }
+    bool IsStateLoading() const override { return mStateLoading.load(); }
+    bool SendParamToController(const void* inData, uint32_t inSize, int32_t inId) override;
+    void UpdateParamFromEngine(uint32_t inSlot, uint32_t inIndex) override;
+
+    // IMidiAssignmentManager
+    bool IsAftertouchController(int32_t) const override { return true; }
+    bool IsPitchBendController(int32_t) const override { return true; }
+    bool HasTableDimensions(int32_t, int32_t) const override { return true; }
+    bool IsMidiAssignModeOn() const override { return true; }
+    uint32_t GetMidiAssignParamId() const override { return 0; }
+    uint32_t GetMidiAssignmentChangedParamId() const override { return 0x80000004u; }
+    std::string GetParameterName(int32_t) const override { return {}; }
+
+    void ResolveDescriptionFiles(const std::string& inModuleName);
+    bool AllocateAndInitParameters(uint32_t inSlot);
+
+    const std::string& GetParamXml() const { return mParamXML; }
+    const std::string& GetControllersMidiFile() const { return mControllersMidiFile; }
+    // The mapping manager the connected controller announced; null when none.
+    IAudioMappingAccess* GetControllerMapping() const { return mControllerMapping.load(); }
+    bool IsPresetLoading() const { return mPresetLoading.load(); }
+    int32_t GetEngineLoadCount() const { return mEngineLoadCount.load(); }
+
+    OBJ_METHODS(BaseProcessor, IBaseProcessor)
+    REFCOUNT_METHODS(IBaseProcessor)
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID inIid, void** outObject) override
+    {
+        return IBaseProcessor::queryInterface(inIid, outObject);
+    }
+
+private:
+    struct SlotInternalValues
+    {
+        InternalParamValues mValues;
+        bool mInitialized = false;
+    };
+
+    // Where an id points; valid only when InRange answered true.
+    struct ParamLocation
+    {
+        uint32_t mSlot = 0;
+        uint32_t mPosition = 0;
+        bool mInternal = false;
+    };
+
+    bool Locate(int32_t inId, ParamLocation& outLocation) const;
+    bool ReadDescription(Steinberg::FUnknown* inContext, std::vector<std::string> inControllerNames);
+    void EnsureTmpFolder() const;
+    bool CreateEngineHosting();
+    void AddEngineInputBusses(const std::string& inHostName);
+    void LoadMidiAssignments();
+    void SelectConnectedHardwareController();
+    void DeleteEngineHosting();
+    bool IsInstrumentPresent() const;
+    void SilenceOutputs(Steinberg::Vst::ProcessData& ioData);
+    void ResetRebufferizers();
+
+    // Commands carried by internal parameters.
+    bool ApplyFloatCommand(int32_t inId, const ParamDescriptor& inDesc, float inValue);
+    bool ApplyPresetLoading(float inValue);
+    void ApplyEngineLoading(float inValue);
+    void ApplyStateSynchronisation(float inValue);
+    void ApplyMidiAssignmentChange(const void* inData, int32_t inSize);
+    static int32_t ItemIndex(const ParamDescriptor& inDesc, float inValue);
+    int32_t TemplateId(unsigned inRow) const;
+    bool HandOnToEngines(int32_t inId, const void* inData, uint64_t inSize);
+    bool ApplyDecodedParam(int32_t inId, const void* inData, uint64_t inSize);
+    void SendStreamBuffersToController(uint32_t inSlot);
+
+    LiveComponentCount mLiveCount;
+    // Components exist while JUCE's message-thread support does.
+    juce::ScopedJuceInitialiser_GUI mJuceInitialiser;
+    PluginMessageThread::User mMessageThread;
+
+    std::vector<std::vector<float>> mVstValues;
+    std::vector<SlotInternalValues> mInternalValues;
+    std::atomic<bool> mInProcess{false};
+    std::atomic<bool> mStateLoading{false};
+    std::atomic<bool> mPresetLoading{false};
+    std::atomic<bool> mVstPresetLoading{false};
+    std::atomic<bool> mProcessCalled{false};
+    std::atomic<int32_t> mEngineLoadCount{0};
+    std::atomic<int32_t> mStateSyncPhase{0};
+    std::atomic<bool> mConnected{false};
+    std::unique_ptr<PlugInsMixer> mPlugInsMixer;
+    std::unique_ptr<PlugInsManager> mPlugInsManager;
+    std::unique_ptr<ProcessDataManager> mProcessDataManager;
+    std::atomic<IAudioMappingAccess*> mControllerMapping{nullptr};
+    std::string mParamXML;
+    std::string mControllersMidiFile;
+    std::string mHostName;
+    Steinberg::IPtr<MessageAttributeList> mMessageAttributes;
+};
+} // namespace Brevoni::WrapperLib

@@ -1,0 +1,168 @@
+// The audio-processor side of the processor component: arrangements, latency,
+// processing set-up and the host's blocks.
+#include "VST3/BaseProcessor.h"
+
+#include "BrevoniProcessor/PlugInsManager.h"
+#include "BrevoniProcessor/PlugInsMixer.h"
+#include "BrevoniProcessor/ProcessDataManager.h"
+#include "basictools/CLog.h"
+
+#include <bit>
+
+namespace Brevoni::WrapperLib
+{
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace
+{
+bool IsStereo(SpeakerArrangement inArrangement)
+{
+    return std::popcount(static_cast<uint64_t>(inArrangement)) == 2;
+}
+} // namespace
+
+tresult PLUGIN_API BaseProcessor::setBusArrangements(SpeakerArrangement* inInputs, int32 inNbInputs,
+                                                     SpeakerArrangement* inOutputs, int32 inNbOutputs)
+{
+    if (inNbInputs != 0 && (inInputs == nullptr || !IsStereo(inInputs[0])))
+        return kResultFalse;
+    if (inNbOutputs != 0 && (inOutputs == nullptr || !IsStereo(inOutputs[0])))
+        return kResultFalse;
+    return kResultOk;
+}
+
+uint32 PLUGIN_API BaseProcessor::getLatencySamples()
+{
+    if (mPlugInsManager == nullptr)
+        return 0;
+    if (mPlugInsManager->GetNbSlots() == 0)
+    {
+        BREVONI_LOG_PLAIN("process", CLog::kError, "invalid processor slot id");
+        return 0;
+    }
+    PlugInHandler* handler = mPlugInsManager->GetPlugInHandler(0);
+    if (handler == nullptr || handler->GetProcessor() == nullptr)
+        return 0;
+    const ProcessorInfo& info = handler->GetInfo();
+    if (info.mVersion >= 4 && GetProcessorInterfaceVersion(handler->GetProcessor()) >= 4)
+        return static_cast<uint32>(static_cast<IProcessor_V4*>(handler->GetProcessor())->GetLatencySamples());
+    return static_cast<uint32>(info.mBlockSize);
+}
+
+tresult PLUGIN_API BaseProcessor::setupProcessing(ProcessSetup& inSetup)
+{
+    BREVONI_LOG("init", CLog::kNotice, "");
+    tresult result = kResultOk;
+    if (IBaseProcessor::setupProcessing(inSetup) != kResultOk)
+    {
+        BREVONI_LOG("init", CLog::kError, "AudioEffect::setupProcessing failed ");
+        result = kResultFalse;
+    }
+    if (mPlugInsMixer != nullptr)
+    {
+        const auto rate = static_cast<float>(inSetup.sampleRate);
+        BREVONI_LOG_PLAIN("init", CLog::kNotice, "PlugInsMixer : set sample rate to " << rate);
+        mPlugInsMixer->SetSampleRate(rate);
+        mPlugInsManager->SetUpProcessing(rate);
+        ResetRebufferizers();
+    }
+    else
+    {
+        BREVONI_LOG("init", CLog::kError, "No plugin mixer at this stage ");
+    }
+    if (mProcessDataManager != nullptr)
+    {
+        mProcessDataManager->SetFeedbackSampleRate(static_cast<float>(inSetup.sampleRate));
+        SendStreamBuffersToController(0);
+        for (uint32_t slot = 1; slot < mPlugInsManager->GetNbSlots(); ++slot)
+        {
+            if (mParamDescProxy.HasInstrument(slot))
+                SendStreamBuffersToController(slot);
+        }
+    }
+    return result;
+}
+
+tresult PLUGIN_API BaseProcessor::process(ProcessData& ioData)
+{
+    mProcessCalled = true;
+    if (ioData.numSamples <= 0)
+        return kResultOk;
+    try
+    {
+        ProcessBlock(ioData);
+        return kResultOk;
+    }
+    catch (...)
+    {
+        mInProcess = false;
+        try
+        {
+            CLog::GetInstance()->LogAssert("internal", "false", CLog::FileName(__FILE__), __LINE__,
+                                           {{"text", "Unknown error in BaseProcessr process"}});
+        }
+        catch (...)
+        {
+        }
+        return kResultFalse;
+    }
+}
+
+void BaseProcessor::ProcessBlock(ProcessData& ioData)
+{
+    mInProcess = true;
+    bool rendered = false;
+    if (mEngineLoadCount.load() == 0 && !mStateLoading.load() && mPlugInsMixer != nullptr)
+        rendered = mPlugInsMixer->Process(ioData);
+    if (!rendered || !IsInstrumentPresent() || mPresetLoading.load() || !mInitialized)
+    {
+        SilenceOutputs(ioData);
+        ResetRebufferizers();
+    }
+    mInProcess = false;
+}
+
+bool BaseProcessor::IsInstrumentPresent() const
+{
+    if (mPlugInsManager == nullptr || mPlugInsManager->GetNbSlots() <= 1)
+        return true;
+    for (unsigned slot = 1; slot < mPlugInsManager->GetNbSlots(); ++slot)
+    {
+        if (mPlugInsManager->GetProcessorIdOnSlot(slot) != PlugInsManager::kNoProcessor)
+            return true;
+    }
+    return false;
+}
+
+void BaseProcessor::SilenceOutputs(ProcessData& ioData)
+{
+    if (ioData.outputs == nullptr)
+        return;
+    for (int32 bus = 0; bus < ioData.numOutputs; ++bus)
+    {
+        AudioBusBuffers& buffers = ioData.outputs[bus];
+        if (buffers.channelBuffers32 == nullptr)
+            continue;
+        for (int32 channel = 0; channel < buffers.numChannels; ++channel)
+        {
+            Sample32* samples = buffers.channelBuffers32[channel];
+            if (samples == nullptr)
+                continue;
+            for (int32 i = 0; i < ioData.numSamples; ++i)
+                samples[i] = 0.0f;
+        }
+    }
+}
+
+void BaseProcessor::ResetRebufferizers()
+{
+    if (mPlugInsManager == nullptr)
+        return;
+    for (unsigned slot = 0; slot < mPlugInsManager->GetNbSlots(); ++slot)
+    {
+        if (PlugInHandler* handler = mPlugInsManager->GetPlugInHandler(slot); handler != nullptr)
+            handler->GetRebufferizer().Reset();
+    }
+}
+} // namespace Brevoni::WrapperLib

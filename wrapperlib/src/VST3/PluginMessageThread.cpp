@@ -1,0 +1,78 @@
+#include "VST3/PluginMessageThread.h"
+
+#include <juce_events/juce_events.h>
+
+#include <condition_variable>
+
+namespace Brevoni::WrapperLib
+{
+namespace
+{
+// Short enough that Stop never waits long, long enough to stay idle between timers.
+constexpr int kDispatchSliceMs = 10;
+} // namespace
+
+PluginMessageThread& PluginMessageThread::GetInstance()
+{
+    static PluginMessageThread sInstance;
+    return sInstance;
+}
+
+void PluginMessageThread::Acquire()
+{
+    PluginMessageThread& instance = GetInstance();
+    const std::lock_guard<std::mutex> lock(instance.mMutex);
+    if (instance.mUsers++ == 0)
+        instance.Start();
+}
+
+void PluginMessageThread::Release()
+{
+    PluginMessageThread& instance = GetInstance();
+    const std::lock_guard<std::mutex> lock(instance.mMutex);
+    if (--instance.mUsers == 0)
+        instance.Stop();
+}
+
+bool PluginMessageThread::IsRunning()
+{
+    return GetInstance().mRunning.load();
+}
+
+void PluginMessageThread::Start()
+{
+    // The thread must own the message-thread role before anyone posts to it.
+    std::mutex startMutex;
+    std::condition_variable started;
+    bool ready = false;
+    mStopping = false;
+    mThread = std::thread([this, &startMutex, &started, &ready] {
+        juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+        {
+            const std::lock_guard<std::mutex> lock(startMutex);
+            ready = true;
+        }
+        started.notify_one();
+        Run();
+    });
+    std::unique_lock<std::mutex> lock(startMutex);
+    started.wait(lock, [&ready] { return ready; });
+    mRunning = true;
+}
+
+void PluginMessageThread::Stop()
+{
+    mStopping = true;
+    if (mThread.joinable())
+        mThread.join();
+    mRunning = false;
+    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+}
+
+void PluginMessageThread::Run()
+{
+    juce::MessageManager* manager = juce::MessageManager::getInstance();
+    while (!mStopping.load())
+        manager->runDispatchLoopUntil(kDispatchSliceMs);
+}
+} // namespace Brevoni::WrapperLib

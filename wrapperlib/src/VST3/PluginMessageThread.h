@@ -1,0 +1,53 @@
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace Brevoni::WrapperLib
+{
+// The plug-in's own JUCE message thread.
+//
+// The plug-in carries its own, hidden copy of JUCE. Its timers (the data manager's
+// 20 ms hand-over to the controller among them) and its posted messages only run
+// where that copy's message loop runs. On Linux a host drives nothing of it: the host's
+// run loop reaches a plug-in only through an open editor view (IRunLoop), and without
+// an editor nothing would ever dispatch. So while any component of the plug-in exists,
+// a thread of our own becomes JUCE's message thread and runs its dispatch loop. When
+// the editor view exists it will take the host's run loop over instead.
+//
+// One per process, shared by every component through Acquire/Release (or a User
+// member). The last Release stops and joins the thread and gives the message-thread
+// role back to the releasing thread, so that JUCE's shutdown runs where it expects.
+// The caller must hold a JUCE initialiser around its use.
+class PluginMessageThread
+{
+public:
+    // A component's share of the thread, for its lifetime.
+    class User
+    {
+    public:
+        User() { PluginMessageThread::Acquire(); }
+        ~User() { PluginMessageThread::Release(); }
+        User(const User&) = delete;
+        User& operator=(const User&) = delete;
+    };
+
+    static void Acquire();
+    static void Release();
+    static bool IsRunning();
+
+private:
+    void Start();
+    void Stop();
+    void Run();
+
+    static PluginMessageThread& GetInstance();
+
+    std::mutex mMutex;
+    int mUsers = 0;
+    std::thread mThread;
+    std::atomic<bool> mStopping{false};
+    std::atomic<bool> mRunning{false};
+};
+} // namespace Brevoni::WrapperLib

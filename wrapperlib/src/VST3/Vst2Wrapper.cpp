@@ -1,0 +1,376 @@
+#include "VST3/Vst2Wrapper.h"
+
+#include "VST3/Vst2HostApplication.h"
+#include "basictools/CLog.h"
+
+#include <pluginterfaces/vst/ivstmessage.h>
+
+#include <cstring>
+
+namespace Brevoni::WrapperLib
+{
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace
+{
+// The VST2 text fields hosts reserve: names and strings 64 bytes, parameter texts 8.
+constexpr size_t kStringSize = 64;
+constexpr size_t kParamTextSize = 8;
+constexpr int kVst2Version = 2400;
+constexpr unsigned char kNoteOff = 0x80;
+constexpr unsigned char kNoteOn = 0x90;
+
+void CopyText(char* outText, size_t inSize, const std::string& inText)
+{
+    const size_t count = std::min(inText.size(), inSize - 1);
+    std::memcpy(outText, inText.data(), count);
+    outText[count] = 0;
+}
+
+std::string Narrow(const TChar* inText)
+{
+    std::string text;
+    for (size_t i = 0; inText[i] != 0; ++i)
+        text += inText[i] < 0x80 ? static_cast<char>(inText[i]) : '?';
+    return text;
+}
+} // namespace
+
+Vst2Wrapper::Vst2Wrapper(Vst2HostCallback inCallback)
+    : mCallback(inCallback), mNotifier(this, inCallback), mHostApplication(owned(new Vst2HostApplication()))
+{
+}
+
+Vst2Wrapper* Vst2Wrapper::Create(IPluginFactory* inFactory, const TUID inProcessorClassId,
+                                 Vst2HostCallback inCallback)
+{
+    if (inFactory == nullptr)
+        return nullptr;
+    auto wrapper = std::unique_ptr<Vst2Wrapper>(new Vst2Wrapper(inCallback));
+    if (!wrapper->CreateComponents(*inFactory, inProcessorClassId))
+        return nullptr;
+    wrapper->FillEffectRecord();
+    return wrapper.release();
+}
+
+bool Vst2Wrapper::CreateComponents(IPluginFactory& inFactory, const TUID inProcessorClassId)
+{
+    void* object = nullptr;
+    if (inFactory.createInstance(inProcessorClassId, IComponent::iid, &object) != kResultOk || object == nullptr)
+        return false;
+    mComponent = owned(static_cast<IComponent*>(object));
+    if (mComponent->initialize(mHostApplication) != kResultOk)
+        BREVONI_LOG("init", CLog::kError, "VST2 wrapper: the processor component did not initialise");
+    mProcessor = FUnknownPtr<IAudioProcessor>(mComponent);
+    if (!mProcessor)
+        return false;
+
+    TUID controllerId;
+    object = nullptr;
+    if (mComponent->getControllerClassId(controllerId) == kResultOk &&
+        inFactory.createInstance(controllerId, IEditController::iid, &object) == kResultOk && object != nullptr)
+    {
+        mController = owned(static_cast<IEditController*>(object));
+        mController->initialize(mHostApplication);
+        FUnknownPtr<IConnectionPoint> componentPoint(mComponent);
+        FUnknownPtr<IConnectionPoint> controllerPoint(mController);
+        if (componentPoint && controllerPoint)
+        {
+            componentPoint->connect(controllerPoint);
+            controllerPoint->connect(componentPoint);
+        }
+    }
+
+    if (auto* factory2 = FUnknownPtr<IPluginFactory2>(&inFactory).getInterface())
+    {
+        for (int32 i = 0; i < factory2->countClasses(); ++i)
+        {
+            PClassInfo2 info;
+            if (factory2->getClassInfo2(i, &info) == kResultOk && std::memcmp(info.cid, inProcessorClassId, 16) == 0)
+                mName = info.name;
+        }
+    }
+    PFactoryInfo factoryInfo;
+    if (inFactory.getFactoryInfo(&factoryInfo) == kResultOk)
+        mVendor = factoryInfo.vendor;
+    return true;
+}
+
+Vst2Wrapper::~Vst2Wrapper()
+{
+    if (mActive)
+        SetActive(false);
+    FUnknownPtr<IConnectionPoint> componentPoint(mComponent);
+    FUnknownPtr<IConnectionPoint> controllerPoint(mController);
+    if (componentPoint && controllerPoint)
+    {
+        componentPoint->disconnect(controllerPoint);
+        controllerPoint->disconnect(componentPoint);
+    }
+    if (mController)
+        mController->terminate();
+    if (mComponent)
+        mComponent->terminate();
+}
+
+void Vst2Wrapper::FillEffectRecord()
+{
+    const int32 nbParams = mController ? mController->getParameterCount() : 0;
+    mParamIds.resize(static_cast<size_t>(nbParams));
+    for (int32 i = 0; i < nbParams; ++i)
+    {
+        ParameterInfo info{};
+        mController->getParameterInfo(i, info);
+        mParamIds[static_cast<size_t>(i)] = info.id;
+    }
+    mPendingValues = std::make_unique<std::atomic<float>[]>(mParamIds.size());
+    mPendingFlags = std::make_unique<std::atomic<bool>[]>(mParamIds.size());
+
+    mEffect.magic = kEffectMagic;
+    mEffect.dispatcher = &Vst2Wrapper::DispatcherProc;
+    mEffect.process = &Vst2Wrapper::ProcessProc;
+    mEffect.setParameter = &Vst2Wrapper::SetParameterProc;
+    mEffect.getParameter = &Vst2Wrapper::GetParameterProc;
+    mEffect.processReplacing = &Vst2Wrapper::ProcessProc;
+    mEffect.numPrograms = 1;
+    mEffect.numParams = nbParams;
+    mEffect.numInputs = 0;
+    mEffect.numOutputs = 2;
+    mEffect.flags = effFlagsIsSynth | effFlagsCanReplacing;
+    mEffect.initialDelay = static_cast<t_fstInt32>(mProcessor->getLatencySamples());
+    mEffect.object = this;
+    mEffect.uniqueID = kUniqueId;
+    mEffect.version = 1;
+}
+
+Vst2Wrapper* Vst2Wrapper::From(AEffect* inEffect)
+{
+    return inEffect != nullptr ? static_cast<Vst2Wrapper*>(inEffect->object) : nullptr;
+}
+
+VstIntPtr Vst2Wrapper::CanHostDo(const char* inCapability)
+{
+    if (mCallback == nullptr)
+        return 0;
+    return mCallback(&mEffect, kHostOpcodeCanDo, 0, 0, const_cast<char*>(inCapability), 0.0f);
+}
+
+VstIntPtr Vst2Wrapper::DispatcherProc(AEffect* inEffect, int inOpcode, int inIndex, VstIntPtr inValue, void* inPtr,
+                                      float inOption)
+{
+    Vst2Wrapper* wrapper = From(inEffect);
+    if (wrapper == nullptr)
+        return 0;
+    try
+    {
+        if (inOpcode == effClose)
+        {
+            delete wrapper;
+            return 1;
+        }
+        return wrapper->Dispatch(inOpcode, inIndex, inValue, inPtr, inOption);
+    }
+    catch (const std::exception& inError)
+    {
+        BREVONI_LOG("internal", CLog::kError, "VST2 call " << inOpcode << " failed: " << inError.what());
+    }
+    catch (...)
+    {
+        BREVONI_LOG("internal", CLog::kError, "VST2 call " << inOpcode << " failed");
+    }
+    return 0;
+}
+
+VstIntPtr Vst2Wrapper::Dispatch(int inOpcode, int inIndex, VstIntPtr inValue, void* inPtr, float inOption)
+{
+    switch (inOpcode)
+    {
+    case effSetSampleRate:
+        mSampleRate = inOption;
+        return 0;
+    case effSetBlockSize:
+        mBlockSize = static_cast<int>(inValue);
+        return 0;
+    case effMainsChanged:
+        SetActive(inValue != 0);
+        return 0;
+    case effProcessEvents:
+        if (inPtr != nullptr)
+            AddEvents(*static_cast<VstEvents*>(inPtr));
+        return 1;
+    case effGetParamLabel:
+    case effGetParamDisplay:
+    case effGetParamName:
+        return inPtr != nullptr && GetParameterText(inIndex, inOpcode, static_cast<char*>(inPtr)) ? 1 : 0;
+    case effGetProgramName:
+        if (inPtr != nullptr)
+            CopyText(static_cast<char*>(inPtr), 24, "Default");
+        return 0;
+    case effCanBeAutomated:
+        return inIndex >= 0 && inIndex < mEffect.numParams ? 1 : 0;
+    case effGetPlugCategory:
+        return kPlugCategSynth;
+    case effGetEffectName:
+    case effGetProductString:
+        if (inPtr != nullptr)
+            CopyText(static_cast<char*>(inPtr), kStringSize, mName);
+        return 1;
+    case effGetVendorString:
+        if (inPtr != nullptr)
+            CopyText(static_cast<char*>(inPtr), kStringSize, mVendor);
+        return 1;
+    case effGetVendorVersion:
+        return 1;
+    case effCanDo:
+        if (inPtr == nullptr)
+            return 0;
+        return std::strcmp(static_cast<const char*>(inPtr), "receiveVstEvents") == 0 ||
+                       std::strcmp(static_cast<const char*>(inPtr), "receiveVstMidiEvent") == 0
+                   ? 1
+                   : 0;
+    case effGetVstVersion:
+        return kVst2Version;
+    default:
+        return 0;
+    }
+}
+
+void Vst2Wrapper::SetActive(bool inActive)
+{
+    if (inActive == mActive)
+        return;
+    if (inActive)
+    {
+        ProcessSetup setup{kRealtime, kSample32, mBlockSize, mSampleRate};
+        mProcessor->setupProcessing(setup);
+        mComponent->setActive(true);
+        mProcessor->setProcessing(true);
+        mEffect.initialDelay = static_cast<t_fstInt32>(mProcessor->getLatencySamples());
+    }
+    else
+    {
+        mProcessor->setProcessing(false);
+        mComponent->setActive(false);
+    }
+    mActive = inActive;
+}
+
+void Vst2Wrapper::AddEvents(const VstEvents& inEvents)
+{
+    for (int i = 0; i < inEvents.numEvents; ++i)
+    {
+        const VstEvent* event = inEvents.events[i];
+        if (event == nullptr || event->type != kVstMidiType)
+            continue;
+        const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);
+        const unsigned char status = midi->midiData[0] & 0xF0;
+        Event vst3{};
+        vst3.sampleOffset = midi->deltaFrames;
+        if (status == kNoteOn && midi->midiData[2] > 0)
+        {
+            vst3.type = Event::kNoteOnEvent;
+            vst3.noteOn = {static_cast<int16>(midi->midiData[0] & 0x0F), static_cast<int16>(midi->midiData[1]), 0.0f,
+                           midi->midiData[2] / 127.0f, 0, -1};
+        }
+        else if (status == kNoteOff || status == kNoteOn)
+        {
+            vst3.type = Event::kNoteOffEvent;
+            vst3.noteOff = {static_cast<int16>(midi->midiData[0] & 0x0F), static_cast<int16>(midi->midiData[1]),
+                            midi->midiData[2] / 127.0f, -1, 0.0f};
+        }
+        else
+        {
+            continue;
+        }
+        mEvents.addEvent(vst3);
+    }
+}
+
+void Vst2Wrapper::ProcessProc(AEffect* inEffect, float**, float** inOutputs, int inFrames)
+{
+    if (Vst2Wrapper* wrapper = From(inEffect); wrapper != nullptr && inOutputs != nullptr && inFrames > 0)
+        wrapper->Process(inOutputs, inFrames);
+}
+
+void Vst2Wrapper::Process(float** inOutputs, int inFrames)
+{
+    if (mAnyPending.exchange(false))
+    {
+        for (size_t i = 0; i < mParamIds.size(); ++i)
+        {
+            if (mPendingFlags[i].exchange(false))
+                mParamChanges.Add(mParamIds[i], 0, mPendingValues[i].load());
+        }
+    }
+    AudioBusBuffers outputs{};
+    outputs.numChannels = 2;
+    outputs.channelBuffers32 = inOutputs;
+    ProcessContext context{};
+    context.sampleRate = mSampleRate;
+    ProcessData data{};
+    data.processMode = kRealtime;
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = inFrames;
+    data.numOutputs = 1;
+    data.outputs = &outputs;
+    data.inputParameterChanges = &mParamChanges;
+    data.inputEvents = &mEvents;
+    data.processContext = &context;
+    mProcessor->process(data);
+    mEvents.Clear();
+    mParamChanges.Clear();
+}
+
+void Vst2Wrapper::SetParameterProc(AEffect* inEffect, int inIndex, float inValue)
+{
+    if (Vst2Wrapper* wrapper = From(inEffect); wrapper != nullptr)
+        wrapper->SetParameter(inIndex, inValue);
+}
+
+void Vst2Wrapper::SetParameter(int inIndex, float inValue)
+{
+    if (inIndex < 0 || static_cast<size_t>(inIndex) >= mParamIds.size())
+        return;
+    mController->setParamNormalized(mParamIds[static_cast<size_t>(inIndex)], inValue);
+    mPendingValues[static_cast<size_t>(inIndex)] = inValue;
+    mPendingFlags[static_cast<size_t>(inIndex)] = true;
+    mAnyPending = true;
+}
+
+float Vst2Wrapper::GetParameterProc(AEffect* inEffect, int inIndex)
+{
+    Vst2Wrapper* wrapper = From(inEffect);
+    return wrapper != nullptr ? wrapper->GetParameter(inIndex) : 0.0f;
+}
+
+float Vst2Wrapper::GetParameter(int inIndex)
+{
+    if (inIndex < 0 || static_cast<size_t>(inIndex) >= mParamIds.size())
+        return 0.0f;
+    return static_cast<float>(mController->getParamNormalized(mParamIds[static_cast<size_t>(inIndex)]));
+}
+
+bool Vst2Wrapper::GetParameterText(int inIndex, int inOpcode, char* outText)
+{
+    if (inIndex < 0 || static_cast<size_t>(inIndex) >= mParamIds.size())
+        return false;
+    ParameterInfo info{};
+    if (mController->getParameterInfo(inIndex, info) != kResultOk)
+        return false;
+    std::string text;
+    if (inOpcode == effGetParamName)
+        text = Narrow(info.title);
+    else if (inOpcode == effGetParamLabel)
+        text = Narrow(info.units);
+    else
+    {
+        String128 value{};
+        mController->getParamStringByValue(info.id, mController->getParamNormalized(info.id), value);
+        text = Narrow(value);
+    }
+    // Hosts reserve only 8 bytes for these texts.
+    CopyText(outText, kParamTextSize, text);
+    return true;
+}
+} // namespace Brevoni::WrapperLib

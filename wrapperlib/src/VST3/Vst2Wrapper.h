@@ -1,0 +1,82 @@
+#pragma once
+
+#include "VST3/BlockEventList.h"
+#include "VST3/BlockParameterChanges.h"
+#include "VST3/IVst2Effect.h"
+#include "VST3/NKSHostNotifier.h"
+
+#include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/base/smartpointer.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivsthostapplication.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Brevoni::WrapperLib
+{
+// Lets a VST2 host drive the plug-in's two VST3 components: the effect record that
+// VSTPluginMain hands out dispatches the host's calls to the processor component and
+// the edit controller, turns the host's MIDI into VST3 events and its parameter
+// changes into the next block's parameter changes. Owns an NKS notifier for the
+// edit controller. The host deletes it through effClose.
+class Vst2Wrapper : public IVst2Effect
+{
+public:
+    static constexpr VstInt32 kUniqueId = CCONST('Z', 'N', 'K', '3');
+
+    // Null when the components cannot be created or initialised.
+    static Vst2Wrapper* Create(Steinberg::IPluginFactory* inFactory, const Steinberg::TUID inProcessorClassId,
+                               Vst2HostCallback inCallback);
+    ~Vst2Wrapper() override;
+
+    AEffect* GetEffectRecord() override { return &mEffect; }
+    VstIntPtr CanHostDo(const char* inCapability) override;
+    NKSHostNotifier& GetNksNotifier() { return mNotifier; }
+
+private:
+    explicit Vst2Wrapper(Vst2HostCallback inCallback);
+
+    bool CreateComponents(Steinberg::IPluginFactory& inFactory, const Steinberg::TUID inProcessorClassId);
+    void FillEffectRecord();
+    VstIntPtr Dispatch(int inOpcode, int inIndex, VstIntPtr inValue, void* inPtr, float inOption);
+    void SetActive(bool inActive);
+    void AddEvents(const VstEvents& inEvents);
+    void Process(float** inOutputs, int inFrames);
+    void SetParameter(int inIndex, float inValue);
+    float GetParameter(int inIndex);
+    bool GetParameterText(int inIndex, int inOpcode, char* outText);
+
+    static VstIntPtr DispatcherProc(AEffect* inEffect, int inOpcode, int inIndex, VstIntPtr inValue, void* inPtr,
+                                    float inOption);
+    static void ProcessProc(AEffect* inEffect, float** inInputs, float** inOutputs, int inFrames);
+    static void SetParameterProc(AEffect* inEffect, int inIndex, float inValue);
+    static float GetParameterProc(AEffect* inEffect, int inIndex);
+    static Vst2Wrapper* From(AEffect* inEffect);
+
+    AEffect mEffect{};
+    Vst2HostCallback mCallback;
+    NKSHostNotifier mNotifier;
+    Steinberg::IPtr<Steinberg::Vst::IHostApplication> mHostApplication;
+    Steinberg::IPtr<Steinberg::Vst::IComponent> mComponent;
+    Steinberg::IPtr<Steinberg::Vst::IAudioProcessor> mProcessor;
+    Steinberg::IPtr<Steinberg::Vst::IEditController> mController;
+    std::string mName;
+    std::string mVendor;
+    double mSampleRate = 44100.0;
+    int mBlockSize = 1024;
+    bool mActive = false;
+    // Written by any thread, read by the audio thread: the host's parameter changes
+    // wait here for the next block.
+    std::vector<Steinberg::Vst::ParamID> mParamIds;
+    std::unique_ptr<std::atomic<float>[]> mPendingValues;
+    std::unique_ptr<std::atomic<bool>[]> mPendingFlags;
+    std::atomic<bool> mAnyPending{false};
+    BlockEventList mEvents;
+    BlockParameterChanges mParamChanges;
+};
+} // namespace Brevoni::WrapperLib
