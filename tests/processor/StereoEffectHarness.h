@@ -97,11 +97,13 @@ public:
         return display;
     }
 
-    // Builds the module; inStaleBytes fills the storage first with what an
-    // earlier module could have left there (all bits set: NaN doubles).
+    // Builds the module in the harness's one pool slot, over whatever the
+    // last module left there; inStaleBytes first fills the slot with all bits
+    // set (NaN doubles).
     Module& Build(bool inStaleBytes = false)
     {
-        mStorage = std::make_unique<Storage>();
+        if (mStorage == nullptr)
+            mStorage = std::make_unique<Storage>();
         if (inStaleBytes)
             std::memset(mStorage->mBytes, 0xFF, sizeof(mStorage->mBytes));
         auto* module = reinterpret_cast<Module*>(mStorage->mBytes);
