@@ -1,0 +1,98 @@
+#pragma once
+
+#include "processor/modules/KernelModule.h"
+#include "processor/modules/ModuleOutput.h"
+#include "processor/modules/ModuleTypeTable.h"
+
+#include <cstdint>
+
+namespace tarsine
+{
+// Module type 28, the stereo delay of an effect unit: two feedback delay
+// lines with cross-feedback, a damping filter and soft saturation in the
+// loop, times that can follow the tempo, and a left/right link. Sixteen
+// seconds of memory per channel at 44.1 kHz live inside the module, so it
+// takes the long-buffer pool class.
+class StereoDelayModule : public KernelModule
+{
+public:
+    static constexpr int kModuleType = 28;
+    static constexpr int kOutputCount = 2;
+    static constexpr int kLineLength = 705600;
+    static constexpr int kFirstParameter = 7;
+    static constexpr int kLastParameter = 20;
+
+    // Where the decoded parameters sit in the position's record.
+    enum RecordValue : int
+    {
+        kTimeLeft = 0, // samples
+        kTimeRight,
+        kDivisionLeft, // integer
+        kDivisionRight,
+        kFeedbackLeft,
+        kFeedbackRight,
+        kCrossLeft,
+        kCrossRight,
+        kStored13, // integer
+        kDampingFrequency,
+        kStored15,
+        kLink, // integer
+        kDryWet,
+        kSync, // integer
+        kOutputGain,
+        kBypass // integer
+    };
+
+    static constexpr ModuleTypeOperations GetOperations()
+    {
+        ModuleTypeOperations operations;
+        operations.mInit = &StereoDelayModule::Init;
+        operations.mSetParameter = &StereoDelayModule::SetParameter;
+        operations.mConstruct = &StereoDelayModule::Construct;
+        operations.mProcess = &StereoDelayModule::Process;
+        operations.mOutputs = &StereoDelayModule::Outputs;
+        operations.mConstructible = true;
+        operations.mOutputForm = ModuleTypeOperations::OutputForm::kBuffer;
+        operations.mOutputCount = kOutputCount;
+        return operations;
+    }
+
+    // The delay a channel is heading for this block, in samples (linked, the
+    // right channel heads for the left time); tempo-locked times are kept
+    // inside the line however slow the tempo.
+    static double TargetTime(const ModuleParameters& inRecord, const EngineContext& inContext, int inChannel);
+
+    struct Channel
+    {
+        // The memory is not cleared when a module is built (that would be
+        // 11 MB on the audio thread); samples not yet written since then read
+        // as silence instead.
+        double Read(int inIndex) const { return inIndex < mWritten ? mLine[inIndex] : 0.0; }
+
+        std::int32_t mWriteIndex;
+        std::int32_t mWritten;
+        double mAllpassState;
+        double mBand;
+        double mLow;
+        double mCross;
+        double mGlidedTime;
+        double mLine[kLineLength];
+    };
+
+    ModuleOutput mOutputs[kOutputCount];
+    float mWetShare;
+    Channel mChannels[2];
+
+private:
+    static void Decode(std::int16_t inValue, int inIndex, float* outDisplayValue, int* outDisplayKind,
+                       ModuleParameters* ioRecord, const EngineContext* inContext, bool inFollowLink);
+    static void Init(const std::int16_t* inWords, int inWordCount, ModuleParameters* ioRecord,
+                     EngineContext* inContext);
+    static void SetParameter(std::int16_t inValue, int inIndex, float* outDisplayValue, int* outDisplayKind,
+                             ModuleParameters* ioRecord, EngineContext* inContext);
+    static void Construct(KernelModule* ioModule);
+    static void Process(KernelModule* ioModule, const ModuleConnection* inConnections,
+                        ModuleOutput* const* inInputs, const InputCount* inInputCounts);
+    static ModuleOutput* Outputs(KernelModule* ioModule);
+};
+} // namespace tarsine
