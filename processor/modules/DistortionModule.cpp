@@ -292,14 +292,13 @@ double DistortionModule::Oversample(int inStage, double inValue)
     double* ring = mRings[inStage];
     std::int32_t& position = mRingPositions[inStage];
     ring[position] = inValue;
+    ring[position + kRingSize] = inValue;
     position = position + 1 < kRingSize ? position + 1 : 0;
     // The oldest entry is the next one to be overwritten.
+    const double* oldest = ring + position;
     double sum = 0.0;
     for (int tap = 0; tap < kRingSize; ++tap)
-    {
-        const int index = position + tap < kRingSize ? position + tap : position + tap - kRingSize;
-        sum += kHalfBand[tap] * ring[index];
-    }
+        sum += kHalfBand[tap] * oldest[tap];
     return sum;
 }
 

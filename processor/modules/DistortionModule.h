@@ -68,8 +68,9 @@ public:
     static float SoftClip(float inValue);
 
     ModuleOutput mOutputs[2];
-    // The two stages of model 0's fourfold oversampling.
-    double mRings[2][kRingSize];
+    // The two stages of model 0's fourfold oversampling. Each entry is kept
+    // twice, kRingSize apart, so that the filter reads the ring in one run.
+    double mRings[2][2 * kRingSize];
     std::int32_t mRingPositions[2];
     // The DC of the shaper's input and of its output are followed apart: one
     // state serving both would settle between them and leave a constant

@@ -16,7 +16,6 @@ constexpr int kSemitoneEntries = 313;
 constexpr float kHighestRatio = 65534.88f;
 constexpr float kLowestRatio = 0.000977f;
 constexpr int kLfoEntries = 257;
-constexpr double kTiny = 1e-30;
 
 struct Tables
 {
@@ -75,11 +74,6 @@ float ConnectionGain(const ModuleConnection& inConnection)
         curve == 0 ? amount : VoiceEffectCurves::LookupCurve(kAmountCurves[curve].data(), kCurvePoints, amount);
     return shaped * kAmountScales[scale];
 }
-
-double Sign(double inValue)
-{
-    return inValue < 0.0 ? -1.0 : 1.0;
-}
 } // namespace
 
 float VoiceEffectCurves::LookupCurve(const float* inTable, int inCount, float inFraction)
@@ -123,20 +117,6 @@ float VoiceEffectCurves::SyncedRate(int inDivision, float inTempo)
     return (-kPerMinute / static_cast<float>(inDivision)) * inTempo;
 }
 
-double VoiceEffectCurves::SoftSaturate6(double inValue)
-{
-    const double a = 2.0 * std::fabs(inValue);
-    const double e = 1.0 + a * (1.0 + a * (1.0 / 2 + a * (1.0 / 6 + a * (1.0 / 24 + a * (1.0 / 120 + a / 720)))));
-    return Sign(inValue) * (1.0 - 2.0 / (e + 1.0));
-}
-
-double VoiceEffectCurves::SoftSaturate5(float inValue)
-{
-    const float a = std::fabs(inValue);
-    const float p = ((((0.26666668f * a + 0.6666667f) * a + 1.3333334f) * a * a + 2.0f * a) * a + 2.0f * a) + 1.0f;
-    return Sign(inValue) * (1.0 - 2.0 / (static_cast<double>(p) + 1.0));
-}
-
 float VoiceEffectCurves::SemitoneRatio(float inSemitones)
 {
     if (inSemitones > 192.0f)
@@ -155,16 +135,6 @@ float VoiceEffectCurves::ReadLfo(int inShape, std::uint32_t inPhase)
     const std::uint32_t index = inPhase >> 24;
     const float fraction = static_cast<float>(inPhase & 0xFFFFFFu) * (1.0f / 16777216.0f);
     return (1.0f - fraction) * table[index] + fraction * table[index + 1];
-}
-
-float VoiceEffectCurves::FlushTiny(float inValue)
-{
-    return std::fabs(static_cast<double>(inValue)) < kTiny ? 0.0f : inValue;
-}
-
-double VoiceEffectCurves::FlushTiny(double inValue)
-{
-    return std::fabs(inValue) < kTiny ? 0.0 : inValue;
 }
 
 float VoiceEffectCurves::ExponentialCoefficient(double inCutoff, double inSamplePeriod)
