@@ -130,9 +130,9 @@ void ChorusStereo(benchmark::State& ioState)
 
 void Distortion(benchmark::State& ioState)
 {
+    const auto model = static_cast<std::int16_t>(ioState.range(0));
     RunBlocks<DistortionModule, VoiceModuleWrapperA>(
-        ioState, Words({{7, kHalf}, {8, kFull}, {9, static_cast<std::int16_t>(ioState.range(0))}, {12, 1}, {14, kFull}}),
-        1);
+        ioState, Words({{7, kHalf}, {8, kFull}, {9, model}, {12, 1}, {14, kFull}}), 1);
 }
 
 void Phaser(benchmark::State& ioState)
@@ -144,8 +144,8 @@ void Phaser(benchmark::State& ioState)
 void Equaliser(benchmark::State& ioState)
 {
     RunBlocks<ParametricEqualiserModule, VoiceModuleWrapperC>(
-        ioState, Words({{8, 12000}, {10, 12000}, {13, 4000}, {16, 12000}, {17, 1}, {18, 1}, {19, 1}, {20, 1}, {21, kFull}}),
-        1);
+        ioState,
+        Words({{8, 12000}, {10, 12000}, {13, 4000}, {16, 12000}, {17, 1}, {18, 1}, {19, 1}, {20, 1}, {21, kFull}}), 1);
 }
 
 void RingModulator(benchmark::State& ioState)

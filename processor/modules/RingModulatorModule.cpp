@@ -19,7 +19,8 @@ namespace
 {
 using Curves = VoiceEffectCurves;
 
-constexpr float kFrequencyTable[] = {0.01f, 0.5f, 3.0f, 30.0f, 90.0f, 300.0f, 600.0f, 1200.0f, 2000.0f, 2700.0f, 3000.0f};
+constexpr float kFrequencyTable[] = {0.01f,  0.5f,   3.0f,    30.0f,   90.0f,  300.0f,
+                                     600.0f, 1200.0f, 2000.0f, 2700.0f, 3000.0f};
 constexpr float kAmountTable[] = {1.6f, 1.5f, 1.3f, 1.0f, 0.9f, 0.7f, 0.5f, 0.3f, 0.2f, 0.1f, 0.01f};
 constexpr int kTablePoints = 11;
 constexpr int kBlockSize = BlockBufferPool::kBlockSize;

@@ -93,6 +93,40 @@ TEST(ChorusFlanger, TapDelaySweepsOverTheAmountsRange)
     }
 }
 
+TEST(ChorusFlanger, StereoSidesSweepAgainstEachOther)
+{
+    // Without spread the four LFOs run together: the left taps sit
+    // (0.25 sin + 0.5) x D behind their bases, the right ones (0.5 - 0.25 sin)
+    // x D, so the two sides' mean delays always add up to the same sum.
+    constexpr float kAmount = 0.5f;
+    constexpr double kDepth = 800.0 * kAmount;
+    constexpr double kSlope = 1e-4;
+    constexpr double kTapBases = 5.0 + 1.5 * 1.9895347141858912;
+    Rig rig(Patch(kAmount), true);
+    double lowest = 1e9;
+    double highest = 0.0;
+    long time = 0;
+    for (int block = 0; block < 4500; ++block)
+    {
+        for (int n = 0; n < 32; ++n)
+            rig.mLeft[n] = rig.mRight[n] = static_cast<float>(kSlope * static_cast<double>(time++));
+        rig.mHarness.Process();
+        if (block < 3000)
+            continue;
+        // Each side is half the sum of four taps of the ramp.
+        auto meanDelay = [&](int inOutput) {
+            return (2.0 * rig.mLeft[31] - rig.mHarness.Output(inOutput)[31]) / (2.0 * kSlope);
+        };
+        const double left = meanDelay(0);
+        const double right = meanDelay(1);
+        EXPECT_NEAR(left + right, 2.0 * kTapBases + kDepth, 2.0) << block;
+        lowest = std::min(lowest, left);
+        highest = std::max(highest, left);
+    }
+    EXPECT_NEAR(lowest, kTapBases + 0.25 * kDepth, 2.0);
+    EXPECT_NEAR(highest, kTapBases + 0.75 * kDepth, 2.0);
+}
+
 TEST(ChorusFlanger, TapCountSelectsOneToFourTapsOnTheMonoPathOnly)
 {
     for (int taps = 0; taps <= 3; ++taps)

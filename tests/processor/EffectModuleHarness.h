@@ -176,7 +176,8 @@ private:
 // True when every sample is finite and either 0 or a normal number.
 inline bool IsClean(const float* inSamples, int inCount)
 {
-    return std::all_of(inSamples, inSamples + inCount,
-                       [](float inSample) { return std::isfinite(inSample) && std::fpclassify(inSample) != FP_SUBNORMAL; });
+    return std::all_of(inSamples, inSamples + inCount, [](float inSample) {
+        return std::isfinite(inSample) && std::fpclassify(inSample) != FP_SUBNORMAL;
+    });
 }
 } // namespace tarsine::test

@@ -97,7 +97,8 @@ TEST(ParametricEqualiser, BandGainIsMetAtItsFrequency)
         {"peak 2 off", Eq::kPeak2Frequency, 0.4f, 1000.0, Eq::kPeak2Gain, Eq::kPeak2Q, 1.0f, 0.0, 1.0, false},
         {"low shelf boost", Eq::kLowShelfFrequency, 0.4f, 1000.0, Eq::kLowShelfGain, -1, 12.0f / 18, 12.04, 0.05, true},
         {"low shelf cut", Eq::kLowShelfFrequency, 0.4f, 1000.0, Eq::kLowShelfGain, -1, 0.0f, -20.0, 0.05, true},
-        {"high shelf boost", Eq::kHighShelfFrequency, 0.3f, 500.0, Eq::kHighShelfGain, -1, 12.0f / 18, 12.04, 30.0, true},
+        {"high shelf boost", Eq::kHighShelfFrequency, 0.3f, 500.0, Eq::kHighShelfGain, -1, 12.0f / 18, 12.04, 30.0,
+         true},
         {"high shelf cut", Eq::kHighShelfFrequency, 0.3f, 500.0, Eq::kHighShelfGain, -1, 4.0f / 18, -6.02, 30.0, true},
     };
     for (const auto& entry : cases)
