@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -42,18 +43,6 @@ TEST(TestHost, SeesTheBuiltBundleAsTheSynthWithItsBussesAndLatency)
     EXPECT_GT(std::stoi(result.Value("parameters")), 0);
 }
 
-TEST(TestHost, RendersTheBuiltInstrumentIntoAWavFile)
-{
-    const std::filesystem::path wav = std::filesystem::temp_directory_path() / "tarsine-host-render.wav";
-    const ProcessResult result = RunHost(TARSINE_BUNDLE_DIR, "--render " + Quoted(wav.string()) + " --seconds 1");
-    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
-    EXPECT_EQ(result.Value("frames"), "48000");
-    EXPECT_EQ(result.Value("finite"), "yes");
-    // 44-byte header and two 4-byte channels per frame.
-    EXPECT_EQ(std::filesystem::file_size(wav), 44u + 48000u * 8u);
-    std::filesystem::remove(wav);
-}
-
 struct RenderCase
 {
     double mRate;
@@ -85,6 +74,33 @@ INSTANTIATE_TEST_SUITE_P(RatesAndBlockSizes, ProbeRender,
                          testing::Values(RenderCase{44100.0, 512}, RenderCase{48000.0, 512}, RenderCase{96000.0, 512},
                                          RenderCase{48000.0, 32}, RenderCase{48000.0, 64}, RenderCase{48000.0, 256},
                                          RenderCase{48000.0, 1024}));
+
+class InstrumentRender : public testing::TestWithParam<RenderCase>
+{
+};
+
+// The real instrument: the host's phrase plays the default patch, which sounds.
+TEST_P(InstrumentRender, TheBuiltInstrumentSoundsIntoAWavFile)
+{
+    const RenderCase& row = GetParam();
+    const std::filesystem::path wav = std::filesystem::temp_directory_path() / "tarsine-host-render.wav";
+    const ProcessResult result =
+        RunHost(TARSINE_BUNDLE_DIR, "--rate " + std::to_string(row.mRate) + " --block " + std::to_string(row.mBlock) +
+                                        " --render " + Quoted(wav.string()) + " --seconds 1");
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    const auto frames = static_cast<std::uintmax_t>(row.mRate);
+    EXPECT_EQ(result.Value("frames"), std::to_string(frames));
+    EXPECT_EQ(result.Value("finite"), "yes");
+    EXPECT_GT(std::stof(result.Value("peak")), 0.05f) << result.mOutput;
+    EXPECT_LE(std::stof(result.Value("peak")), 1.0f) << result.mOutput;
+    // 44-byte header and two 4-byte channels per frame.
+    EXPECT_EQ(std::filesystem::file_size(wav), 44u + frames * 8u);
+    std::filesystem::remove(wav);
+}
+
+INSTANTIATE_TEST_SUITE_P(RatesAndBlockSizes, InstrumentRender,
+                         testing::Values(RenderCase{44100.0, 32}, RenderCase{48000.0, 512},
+                                         RenderCase{96000.0, 1024}));
 
 TEST(ArdourScanner, ReportsTheSynthWithTwoOutputsAndOneMidiInput)
 {
