@@ -226,8 +226,9 @@ void ChorusFlangerModule::Process(KernelModule* ioModule, const ModuleConnection
     BlockSettings settings{};
     settings.mInputGain[0] = left.mGain;
     settings.mInputGain[1] = right.mGain;
-    settings.mRate = record.Int(kSync) != 0 ? EffectCurves::SyncedRate(record.Int(kDivision), chorus->mContext->mTempo)
-                                            : chorus->mRate;
+    settings.mRate = record.Int(kSync) != 0
+                         ? EffectCurves::SyncedRate(record.Int(kDivision), chorus->mContext->mTempo)
+                         : chorus->mRate;
     settings.mSpreadFactor = std::pow(kSpreadBase, 10.0 * static_cast<double>(chorus->mSpread));
     settings.mTapSpacing = kTapSpacing * settings.mSpreadFactor;
     settings.mLevel = record.Int(kBypass) != 0 ? 1.0f : record.Float(kOutputGain);

@@ -103,7 +103,7 @@ bool Decode(std::int16_t inValue, int inIndex, ModuleParameters& ioRecord, float
         outDisplay = static_cast<float>(inValue);
         outKind = inIndex == Phaser::kStoredNumber ? kDisplayNumber
                   : inIndex == Phaser::kStoredWord ? kKeepKind
-                                                    : kDisplayOnOff;
+                                                   : kDisplayOnOff;
         return true;
     case Phaser::kOutputGain:
         ioRecord.Float(inIndex) = EffectCurves::LevelToGain(x);
@@ -179,8 +179,9 @@ void PhaserModule::Process(KernelModule* ioModule, const ModuleConnection* inCon
 void PhaserModule::UpdateSweep(const float* inControls)
 {
     const ModuleParameters& record = *mParameters;
-    const float rateTarget = record.Int(kSync) != 0 ? EffectCurves::SyncedRate(record.Int(kDivision), mContext->mTempo)
-                                                    : record.Float(kRate);
+    const float rateTarget = record.Int(kSync) != 0
+                                 ? EffectCurves::SyncedRate(record.Int(kDivision), mContext->mTempo)
+                                 : record.Float(kRate);
     const double rate = mRate - (mRate - (1.0 + inControls[0]) * rateTarget) * static_cast<double>(kSweepGlide);
     mRate = Limit(static_cast<float>(rate), kHighestRate);
 

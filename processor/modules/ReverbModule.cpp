@@ -199,9 +199,9 @@ void ReverbModule::RunSample(double inLeft, double inRight, int inDelay, const d
 
         const double tap = inFeedback * ReadNetwork(line, (mWriteIndex - constants.mLength) & kLineMask);
         const double high = EffectCurves::FlushTiny(inHighPass[0] * tap + inHighPass[1] * state.mHighInputs[0] +
-                                               inHighPass[2] * state.mHighInputs[1] -
-                                               inHighPass[3] * state.mHighOutputs[0] -
-                                               inHighPass[4] * state.mHighOutputs[1]);
+                                                    inHighPass[2] * state.mHighInputs[1] -
+                                                    inHighPass[3] * state.mHighOutputs[0] -
+                                                    inHighPass[4] * state.mHighOutputs[1]);
         state.mHighInputs[1] = state.mHighInputs[0];
         state.mHighInputs[0] = tap;
         state.mHighOutputs[1] = state.mHighOutputs[0];

@@ -93,7 +93,8 @@ void StereoDelayModule::Decode(std::int16_t inValue, int inIndex, float* outDisp
             ReportTime(record, inContext, 0, outDisplayValue, outDisplayKind);
             break;
         case 8:
-            record.Float(kTimeRight) = linked ? record.Float(kTimeLeft) : 2.0f * EffectCurves::LookupCurve(kTimeTable, 11, x);
+            record.Float(kTimeRight) =
+                linked ? record.Float(kTimeLeft) : 2.0f * EffectCurves::LookupCurve(kTimeTable, 11, x);
             record.Int(kDivisionRight) = linked ? record.Int(kDivisionLeft) : EffectCurves::SyncDivision(x);
             ReportTime(record, inContext, 1, outDisplayValue, outDisplayKind);
             break;
@@ -270,8 +271,8 @@ void StereoDelayModule::Process(KernelModule* ioModule, const ModuleConnection* 
         for (int channel = 0; channel < 2; ++channel)
         {
             if (outputs[channel] != nullptr)
-                outputs[channel][sample] =
-                    static_cast<float>(EffectCurves::FlushTiny((dry[channel] * (1.0 - wet) + wet * taps[channel]) * gain));
+                outputs[channel][sample] = static_cast<float>(
+                    EffectCurves::FlushTiny((dry[channel] * (1.0 - wet) + wet * taps[channel]) * gain));
         }
     }
 }

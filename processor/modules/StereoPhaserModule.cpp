@@ -146,7 +146,8 @@ double RunChain(StereoPhaserModule::Chain& ioChain, double inInput, double inFee
 float StereoPhaserModule::LfoRate(const ModuleParameters& inRecord, const EngineContext& inContext, int inChannel)
 {
     if (inRecord.Int(kSync) != 0)
-        return EffectCurves::SyncedRate(inRecord.Int(inChannel == 0 ? kDivisionLeft : kDivisionRight), inContext.mTempo);
+        return EffectCurves::SyncedRate(inRecord.Int(inChannel == 0 ? kDivisionLeft : kDivisionRight),
+                                        inContext.mTempo);
     return inRecord.Float(inChannel == 0 ? kRateLeft : kRateRight);
 }
 
@@ -204,10 +205,12 @@ void StereoPhaserModule::Process(KernelModule* ioModule, const ModuleConnection*
         // The right sweep runs against its LFO.
         const float sweep = left ? kSweepSemitones : -kSweepSemitones;
         const float depth = record.Float(left ? kDepthLeft : kDepthRight);
-        float cutoff = EffectCurves::SemitoneRatio(depth * lfo * sweep) * record.Float(left ? kCentreLeft : kCentreRight);
+        float cutoff =
+            EffectCurves::SemitoneRatio(depth * lfo * sweep) * record.Float(left ? kCentreLeft : kCentreRight);
         cutoff = std::clamp(cutoff, kLowestCutoff, kHighestCutoff);
-        weights[channel] = kStageWeight * kChainScale *
-                           EffectCurves::ExponentialCoefficient(cutoff, static_cast<double>(context.mInverseSampleRate));
+        const float coefficient =
+            EffectCurves::ExponentialCoefficient(cutoff, static_cast<double>(context.mInverseSampleRate));
+        weights[channel] = kStageWeight * kChainScale * coefficient;
         feedbacks[channel] = record.Float(left ? kFeedbackLeft : kFeedbackRight);
     }
 
