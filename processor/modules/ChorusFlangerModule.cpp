@@ -2,10 +2,12 @@
 
 #include "processor/kernel/EngineContext.h"
 #include "processor/modules/BlockBufferPool.h"
+#include "processor/modules/DisplayKind.h"
+#include "processor/modules/EffectCurves.h"
 #include "processor/modules/ModuleConnection.h"
+#include "processor/modules/ModuleInputs.h"
 #include "processor/modules/ModuleParameters.h"
 #include "processor/modules/ModuleSlotClasses.h"
-#include "processor/modules/VoiceEffectCurves.h"
 
 #include <cmath>
 #include <numbers>
@@ -17,7 +19,6 @@ static_assert(sizeof(ChorusFlangerModule) <= sizeof(VoiceModuleWrapperE),
 
 namespace
 {
-using Curves = VoiceEffectCurves;
 using Chorus = ChorusFlangerModule;
 
 constexpr float kDelayTable[] = {1.0f,   10.0f,  50.0f,  100.0f,  150.0f,  200.0f,  250.0f,
@@ -57,34 +58,34 @@ bool Decode(std::int16_t inValue, int inIndex, ModuleParameters& ioRecord, float
     case Chorus::kTapCount:
         ioRecord.Int(inIndex) = ClampTaps(inValue);
         outDisplay = static_cast<float>(ioRecord.Int(inIndex));
-        outKind = Curves::kDisplayNumber;
+        outKind = kDisplayNumber;
         return true;
     case Chorus::kDelay:
-        outDisplay = ioRecord.Float(inIndex) = Curves::LookupCurve(kDelayTable, 14, x);
-        outKind = Curves::kDisplayMilliseconds;
+        outDisplay = ioRecord.Float(inIndex) = EffectCurves::LookupCurve(kDelayTable, 14, x);
+        outKind = kDisplayMilliseconds;
         return true;
     case Chorus::kRate:
-        ioRecord.Float(inIndex) = Curves::LookupCurve(kRateTable, 9, x);
-        ioRecord.Int(Chorus::kDivision) = Curves::SyncDivision(x);
+        ioRecord.Float(inIndex) = EffectCurves::LookupCurve(kRateTable, 9, x);
+        ioRecord.Int(Chorus::kDivision) = EffectCurves::SyncDivision(x);
         if (ioRecord.Int(Chorus::kSync) != 0)
         {
             outDisplay = static_cast<float>(ioRecord.Int(Chorus::kDivision));
-            outKind = Curves::kDisplayTempoDivision;
+            outKind = kDisplayTempoDivision;
         }
         else
         {
             outDisplay = ioRecord.Float(inIndex);
-            outKind = Curves::kDisplayHertz;
+            outKind = kDisplayHertz;
         }
         return true;
     case Chorus::kAmount:
     case Chorus::kSpread:
         outDisplay = ioRecord.Float(inIndex) = x;
-        outKind = Curves::kDisplayPlainNumber;
+        outKind = kDisplayPlainNumber;
         return true;
     case Chorus::kFeedback:
         outDisplay = ioRecord.Float(inIndex) = x * kFeedbackScale;
-        outKind = Curves::kDisplayPlainNumber;
+        outKind = kDisplayPlainNumber;
         return true;
     case Chorus::kStoredNumber:
     case Chorus::kStoredSwitch:
@@ -92,17 +93,17 @@ bool Decode(std::int16_t inValue, int inIndex, ModuleParameters& ioRecord, float
     case Chorus::kBypass:
         ioRecord.Int(inIndex) = inValue;
         outDisplay = static_cast<float>(inValue);
-        outKind = inIndex == Chorus::kStoredNumber ? Curves::kDisplayNumber : Curves::kDisplayOnOff;
+        outKind = inIndex == Chorus::kStoredNumber ? kDisplayNumber : kDisplayOnOff;
         return true;
     case Chorus::kMix:
         ioRecord.Float(inIndex) = x;
         outDisplay = 100.0f * x;
-        outKind = Curves::kDisplayPercent;
+        outKind = kDisplayPercent;
         return true;
     case Chorus::kOutputGain:
-        ioRecord.Float(inIndex) = Curves::LevelToGain(x);
-        outDisplay = Curves::LevelToDecibels(x);
-        outKind = Curves::kDisplayDecibels;
+        ioRecord.Float(inIndex) = EffectCurves::LevelToGain(x);
+        outDisplay = EffectCurves::LevelToDecibels(x);
+        outKind = kDisplayDecibels;
         return true;
     default:
         return false;
@@ -137,16 +138,6 @@ double WrapPhase(double inPhase)
     if (phase < 0.0)
         phase += kTwoPi;
     return phase;
-}
-
-const float* AudioOf(const ModuleOutput* inSource)
-{
-    return inSource != nullptr ? inSource->GetSamples() : nullptr;
-}
-
-float InputGain(const ModuleConnection& inConnection)
-{
-    return static_cast<float>(inConnection.mAmount) * (1.0f / 16384.0f);
 }
 } // namespace
 
@@ -221,23 +212,23 @@ void ChorusFlangerModule::Process(KernelModule* ioModule, const ModuleConnection
         out[0] == nullptr)
         return;
     const bool stereo = inInputCounts[1] != 0;
-    const int rightConnection = inInputCounts[0];
-    const float* in[2] = {AudioOf(inInputs[0]), stereo ? AudioOf(inInputs[rightConnection]) : nullptr};
+    const ModuleInputs::AudioInput left = ModuleInputs::GetAudioInput(inConnections, inInputs, inInputCounts, 0);
+    const ModuleInputs::AudioInput right = ModuleInputs::GetAudioInput(inConnections, inInputs, inInputCounts, 1);
+    const float* in[2] = {left.mSamples, right.mSamples};
     if (in[0] == nullptr || (stereo && (in[1] == nullptr || out[1] == nullptr)))
         return;
 
     float controls[4];
-    const int controlConnection = inInputCounts[0] + inInputCounts[1];
-    Curves::SumModuleInputs(inConnections + controlConnection, inInputs + controlConnection, inInputCounts + 2, 4,
-                            controls);
+    ModuleInputs::SumModuleInputsFrom(inConnections, inInputs, inInputCounts, 2, 4, controls);
     chorus->UpdateGlides(controls);
 
     const ModuleParameters& record = *chorus->mParameters;
     BlockSettings settings{};
-    settings.mInputGain[0] = InputGain(inConnections[0]);
-    settings.mInputGain[1] = stereo ? InputGain(inConnections[rightConnection]) : 0.0f;
-    settings.mRate = record.Int(kSync) != 0 ? Curves::SyncedRate(record.Int(kDivision), chorus->mContext->mTempo)
-                                            : chorus->mRate;
+    settings.mInputGain[0] = left.mGain;
+    settings.mInputGain[1] = right.mGain;
+    settings.mRate = record.Int(kSync) != 0
+                         ? EffectCurves::SyncedRate(record.Int(kDivision), chorus->mContext->mTempo)
+                         : chorus->mRate;
     settings.mSpreadFactor = std::pow(kSpreadBase, 10.0 * static_cast<double>(chorus->mSpread));
     settings.mTapSpacing = kTapSpacing * settings.mSpreadFactor;
     settings.mLevel = record.Int(kBypass) != 0 ? 1.0f : record.Float(kOutputGain);
@@ -333,7 +324,7 @@ void ChorusFlangerModule::RenderMono(const BlockSettings& inSettings, const floa
         {
             const double tap = ReadAllpass(line, static_cast<float>(offsets[line]));
             // Without damping the fed-back sample is scaled twice.
-            const float fedBack = Curves::FlushTiny(static_cast<float>(ReadFeedback(line)) * feedback) * feedback;
+            const float fedBack = EffectCurves::FlushTiny(static_cast<float>(ReadFeedback(line)) * feedback) * feedback;
             WriteLine(line, static_cast<double>(x - fedBack));
             if (line <= taps)
                 sum += tap;
@@ -379,22 +370,22 @@ void ChorusFlangerModule::RenderStereo(const BlockSettings& inSettings, const fl
             // The right side sweeps against the left.
             const double sweep = side == 0 ? (0.25 * s[tap] + 0.5) : (0.5 - 0.25 * s[tap]);
             const double offset = kTapBase + tap * spacing + sweep * lineDepth;
-            double tapValue = Curves::FlushTiny(ReadAllpass(line, static_cast<float>(offset)));
+            double tapValue = EffectCurves::FlushTiny(ReadAllpass(line, static_cast<float>(offset)));
             if (tapValue == 0.0)
                 mAllpassState[line] = 0.0;
             sums[side] += tapValue;
 
-            const double delayed = Curves::FlushTiny(ReadFeedback(line));
+            const double delayed = EffectCurves::FlushTiny(ReadFeedback(line));
             const double damped =
-                Curves::FlushTiny(0.5 * (delayed + mDampingInput[line]) - 0.7 * mDampingOutput[line]);
+                EffectCurves::FlushTiny(0.5 * (delayed + mDampingInput[line]) - 0.7 * mDampingOutput[line]);
             mDampingInput[line] = delayed;
             mDampingOutput[line] = damped;
-            const double fedBack = Curves::FlushTiny(feedback * damped * 1.6);
+            const double fedBack = EffectCurves::FlushTiny(feedback * damped * 1.6);
             WriteLine(line, x[side] - feedback * fedBack);
         }
         for (int side = 0; side < 2; ++side)
         {
-            const double mixed = Curves::FlushTiny(0.5 * sums[side]);
+            const double mixed = EffectCurves::FlushTiny(0.5 * sums[side]);
             outSamples[side][n] = static_cast<float>(((1.0 - wet) * x[side] + wet * mixed) * inSettings.mLevel);
         }
     }

@@ -2,10 +2,12 @@
 
 #include "processor/kernel/EngineContext.h"
 #include "processor/modules/BlockBufferPool.h"
+#include "processor/modules/DisplayKind.h"
+#include "processor/modules/EffectCurves.h"
 #include "processor/modules/ModuleConnection.h"
+#include "processor/modules/ModuleInputs.h"
 #include "processor/modules/ModuleParameters.h"
 #include "processor/modules/ModuleSlotClasses.h"
-#include "processor/modules/VoiceEffectCurves.h"
 
 #include <cmath>
 
@@ -15,7 +17,6 @@ static_assert(sizeof(DistortionModule) <= sizeof(VoiceModuleWrapperA), "the dist
 
 namespace
 {
-using Curves = VoiceEffectCurves;
 using Dist = DistortionModule;
 
 constexpr int kTablePoints = 11;
@@ -49,9 +50,9 @@ float DriveOf(int inModel, float inFraction)
     switch (inModel)
     {
     case Dist::kSaturation:
-        return Curves::LookupCurve(kSaturationDrive, kTablePoints, inFraction);
+        return EffectCurves::LookupCurve(kSaturationDrive, kTablePoints, inFraction);
     case Dist::kSoftClipper:
-        return Curves::LookupCurve(kSoftClipDrive, kTablePoints, inFraction);
+        return EffectCurves::LookupCurve(kSoftClipDrive, kTablePoints, inFraction);
     case Dist::kSineFolder:
         return static_cast<float>(6.359997 * static_cast<double>(inFraction) + 1.44);
     case Dist::kCubicClipper:
@@ -66,11 +67,11 @@ bool Decode(std::int16_t inValue, int inIndex, ModuleParameters& ioRecord, float
 {
     const float x = PatchWordToFloat(inValue);
     const int model = ClampModel(ioRecord.Int(Dist::kModel));
-    outKind = Curves::kDisplayPlainNumber;
+    outKind = kDisplayPlainNumber;
     switch (inIndex)
     {
     case Dist::kFeedback:
-        outDisplay = ioRecord.Float(inIndex) = Curves::LookupCurve(kFeedbackTable, kTablePoints, x);
+        outDisplay = ioRecord.Float(inIndex) = EffectCurves::LookupCurve(kFeedbackTable, kTablePoints, x);
         return true;
     case Dist::kDrive:
         ioRecord.Float(Dist::kDriveFraction) = x;
@@ -86,46 +87,41 @@ bool Decode(std::int16_t inValue, int inIndex, ModuleParameters& ioRecord, float
             ioRecord.Float(Dist::kModelFactor) = kModelFactors[chosen];
         ioRecord.Float(Dist::kDrive) = DriveOf(chosen, ioRecord.Float(Dist::kDriveFraction));
         outDisplay = static_cast<float>(chosen);
-        outKind = Curves::kDisplayNumber;
+        outKind = kDisplayNumber;
         return true;
     }
     case Dist::kStoredValue:
         outDisplay = ioRecord.Float(inIndex) = static_cast<float>(inValue);
         return true;
     case Dist::kSmoothing:
-        outDisplay = ioRecord.Float(inIndex) = Curves::LookupCurve(kSmoothingTable, kTablePoints, x);
+        outDisplay = ioRecord.Float(inIndex) = EffectCurves::LookupCurve(kSmoothingTable, kTablePoints, x);
         return true;
     case Dist::kQuality:
     case Dist::kStoredSwitch:
     case Dist::kBypass:
         ioRecord.Int(inIndex) = inValue;
         outDisplay = static_cast<float>(inValue);
-        outKind = Curves::kDisplayOnOff;
+        outKind = kDisplayOnOff;
         return true;
     case Dist::kMix:
         ioRecord.Float(inIndex) = x;
         outDisplay = 100.0f * x;
-        outKind = Curves::kDisplayPercent;
+        outKind = kDisplayPercent;
         return true;
     case Dist::kBias:
-        outDisplay = ioRecord.Float(inIndex) = Curves::LookupCurve(kBiasTable, kTablePoints, x);
+        outDisplay = ioRecord.Float(inIndex) = EffectCurves::LookupCurve(kBiasTable, kTablePoints, x);
         return true;
     case Dist::kModelFactor:
         outDisplay = ioRecord.Float(inIndex) = model < Dist::kHalfWaveLimiter ? kModelFactors[model] : x;
         return true;
     case Dist::kOutputGain:
-        ioRecord.Float(inIndex) = Curves::LevelToGain(x);
-        outDisplay = Curves::LevelToDecibels(x);
-        outKind = Curves::kDisplayDecibels;
+        ioRecord.Float(inIndex) = EffectCurves::LevelToGain(x);
+        outDisplay = EffectCurves::LevelToDecibels(x);
+        outKind = kDisplayDecibels;
         return true;
     default:
         return false;
     }
-}
-
-const float* AudioOf(const ModuleOutput* inSource)
-{
-    return inSource != nullptr ? inSource->GetSamples() : nullptr;
 }
 } // namespace
 
@@ -220,14 +216,13 @@ void DistortionModule::Process(KernelModule* ioModule, const ModuleConnection* i
     if (inInputCounts == nullptr || inConnections == nullptr || inInputs == nullptr || out == nullptr ||
         inInputCounts[0] == 0)
         return;
-    const float* in = AudioOf(inInputs[0]);
+    const ModuleInputs::AudioInput input = ModuleInputs::GetAudioInput(inConnections, inInputs, inInputCounts, 0);
+    const float* in = input.mSamples;
     if (in == nullptr || (inInputCounts[1] != 0 && distortion->mOutputs[1].GetSamples() == nullptr))
         return;
 
     float controls[2];
-    const int controlConnection = inInputCounts[0] + inInputCounts[1];
-    Curves::SumModuleInputs(inConnections + controlConnection, inInputs + controlConnection, inInputCounts + 2, 2,
-                            controls);
+    ModuleInputs::SumModuleInputsFrom(inConnections, inInputs, inInputCounts, 2, 2, controls);
 
     const ModuleParameters& record = *distortion->mParameters;
     const bool bypassed = record.Int(kBypass) != 0;
@@ -237,7 +232,7 @@ void DistortionModule::Process(KernelModule* ioModule, const ModuleConnection* i
     distortion->mWet -= (distortion->mWet - wetTarget) * kWetGlide;
 
     BlockSettings settings{};
-    settings.mInputGain = static_cast<float>(inConnections[0].mAmount) * (1.0f / 16384.0f);
+    settings.mInputGain = input.mGain;
     settings.mDrive = record.Float(kDrive);
     settings.mModulatedDrive = distortion->mModulatedDrive;
     settings.mModulatedFeedback = distortion->mModulatedFeedback;
@@ -281,7 +276,7 @@ void DistortionModule::RenderSaturation(const BlockSettings& inSettings, const f
         const float dry = inSettings.mInputGain * inSamples[n];
         const double c = dry * inSettings.mModulatedDrive - inSettings.mBias;
         mInputDc = mDcPole * mInputDc + mDcGain * c;
-        const double y = Curves::SoftSaturate5(static_cast<float>((c - mInputDc) * inSettings.mDrive));
+        const double y = EffectCurves::SoftSaturate5(static_cast<float>((c - mInputDc) * inSettings.mDrive));
         mOutputDc = mDcPole * mOutputDc + mDcGain * y;
         outSamples[n] = static_cast<float>((dry * (1.0f - w0) + (y - mOutputDc) * w0) * inSettings.mLevel);
     }
@@ -320,12 +315,12 @@ void DistortionModule::RenderOversampledSaturation(const BlockSettings& inSettin
         const double q2 = Oversample(1, 0.0);
         const double q3 = Oversample(1, u2);
         const double q4 = Oversample(1, 0.0);
-        const auto shaped = static_cast<float>(Curves::SoftSaturate5(static_cast<float>(drive * q1)) +
-                                               Curves::SoftSaturate5(static_cast<float>(drive * q2)) +
-                                               Curves::SoftSaturate5(static_cast<float>(drive * q3)) +
-                                               Curves::SoftSaturate5(static_cast<float>(drive * q4)));
+        const auto shaped = static_cast<float>(EffectCurves::SoftSaturate5(static_cast<float>(drive * q1)) +
+                                               EffectCurves::SoftSaturate5(static_cast<float>(drive * q2)) +
+                                               EffectCurves::SoftSaturate5(static_cast<float>(drive * q3)) +
+                                               EffectCurves::SoftSaturate5(static_cast<float>(drive * q4)));
         mOutputDc = mDcPole * mOutputDc + mDcGain * shaped;
-        const double y = Curves::FlushTiny(shaped - mOutputDc);
+        const double y = EffectCurves::FlushTiny(shaped - mOutputDc);
         outSamples[n] = static_cast<float>((y * w0 * inSettings.mFactor + dry * (1.0f - w0)) * inSettings.mLevel);
     }
 }
@@ -364,8 +359,8 @@ void DistortionModule::RenderWithFeedback(const BlockSettings& inSettings, const
             y = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
             break;
         }
-        mFeedbackState = static_cast<float>(Curves::SoftSaturate6(static_cast<double>(feedback) * y));
-        y = Curves::FlushTiny(y);
+        mFeedbackState = static_cast<float>(EffectCurves::SoftSaturate6(static_cast<double>(feedback) * y));
+        y = EffectCurves::FlushTiny(y);
         switch (inSettings.mModel)
         {
         case kSoftClipper:

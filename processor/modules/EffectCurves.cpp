@@ -52,11 +52,6 @@ struct Tables
 
 // Built while the library loads, never on the audio thread.
 const Tables sTables;
-
-double Sign(double inValue)
-{
-    return inValue < 0.0 ? -1.0 : 1.0;
-}
 } // namespace
 
 float EffectCurves::LookupCurve(const float* inTable, int inCount, float inFraction)
@@ -103,20 +98,7 @@ float EffectCurves::SyncedRate(int inDivision, float inTempo)
     return (-kPerMinute / static_cast<float>(inDivision)) * inTempo;
 }
 
-double EffectCurves::SoftSaturate6(double inValue)
-{
-    const double a = 2.0 * std::fabs(inValue);
-    const double e = 1.0 + a + a * a / 2.0 + a * a * a / 6.0 + a * a * a * a / 24.0 + a * a * a * a * a / 120.0 +
-                     a * a * a * a * a * a / 720.0;
-    return Sign(inValue) * (1.0 - 2.0 / (e + 1.0));
-}
 
-double EffectCurves::SoftSaturate5(float inValue)
-{
-    const float a = std::fabs(inValue);
-    const float p = ((((0.26666668f * a + 0.6666667f) * a + 1.3333334f) * a * a + 2.0f * a) * a) + 2.0f * a + 1.0f;
-    return Sign(inValue) * (1.0 - 2.0 / (static_cast<double>(p) + 1.0));
-}
 
 float EffectCurves::SemitoneRatio(float inSemitones)
 {
@@ -147,10 +129,6 @@ const float* EffectCurves::GetLfoTable(int inShape)
     return sTables.mLfo[static_cast<std::size_t>(inShape & 3)].data();
 }
 
-float EffectCurves::FlushTiny(float inValue)
-{
-    return std::fabs(static_cast<double>(inValue)) < 1e-30 ? 0.0f : inValue;
-}
 
 double EffectCurves::ReadAllpassDelay(const double* inBuffer, int inSize, int inWriteIndex, double inDelay,
                                       double& ioState)

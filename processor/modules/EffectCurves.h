@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace tarsine
@@ -35,9 +36,25 @@ public:
     // division 2 runs two cycles per beat, -2 one cycle per two beats.
     static float SyncedRate(int inDivision, float inTempo);
 
-    // Sixth- and fifth-order series approximations of tanh.
-    static double SoftSaturate6(double inValue);
-    static double SoftSaturate5(float inValue);
+    // Sixth- and fifth-order series approximations of tanh; inline, as the
+    // phaser and the distortion call them several times per sample.
+    static double SoftSaturate6(double inValue)
+    {
+        // Terms grouped in pairs: a shorter chain of dependent steps than
+        // nested multiplication, for the phaser's six stages in series.
+        const double a = 2.0 * std::fabs(inValue);
+        const double a2 = a * a;
+        const double low = (1.0 + a) + a2 * (1.0 / 2 + a * (1.0 / 6));
+        const double high = (1.0 / 24 + a * (1.0 / 120)) + a2 * (1.0 / 720);
+        const double e = low + (a2 * a2) * high;
+        return Sign(inValue) * (1.0 - 2.0 / (e + 1.0));
+    }
+    static double SoftSaturate5(float inValue)
+    {
+        const float a = std::fabs(inValue);
+        const float p = ((((0.26666668f * a + 0.6666667f) * a + 1.3333334f) * a * a + 2.0f * a) * a + 2.0f * a) + 1.0f;
+        return Sign(inValue) * (1.0 - 2.0 / (static_cast<double>(p) + 1.0));
+    }
 
     // 2^(x/12) from a table of whole semitones, -120 .. +192, linearly
     // blended; beyond the table its last or first entry.
@@ -48,7 +65,8 @@ public:
     static const float* GetLfoTable(int inShape);
 
     // Values too small to matter are made 0 before they turn denormal.
-    static float FlushTiny(float inValue);
+    static float FlushTiny(float inValue) { return std::fabs(static_cast<double>(inValue)) < kTiny ? 0.0f : inValue; }
+    static double FlushTiny(double inValue) { return std::fabs(inValue) < kTiny ? 0.0 : inValue; }
 
     // First-order allpass interpolated read inDelay samples behind the write
     // index of a ring of inSize doubles; ioState is the read's memory.
@@ -57,5 +75,10 @@ public:
 
     // 1 - e^(-2 pi fc Ts) by its third-order series.
     static float ExponentialCoefficient(double inCutoff, double inSamplePeriod);
+
+private:
+    static constexpr double kTiny = 1e-30;
+
+    static double Sign(double inValue) { return inValue < 0.0 ? -1.0 : 1.0; }
 };
 } // namespace tarsine

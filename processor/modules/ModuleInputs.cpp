@@ -1,10 +1,10 @@
 #include "processor/modules/ModuleInputs.h"
 
+#include "processor/modules/EffectCurves.h"
 #include "processor/modules/ModuleConnection.h"
 #include "processor/modules/ModuleOutput.h"
 
 #include <array>
-#include <cmath>
 
 namespace tarsine
 {
@@ -27,8 +27,6 @@ constexpr std::array<Curve, 16> kCurves{{
 
 constexpr std::array<float, 14> kScales{1.0f,  7.0f, 9.0f,  48.0f,   72.4f, 100.0f, 108.0f,
                                         11.9f, 35.99f, 27.1f, 24.0f, 0.34481f, 56.1f, 0.0f};
-
-constexpr double kTinyValue = 1e-30;
 
 float ReadValue(const ModuleOutput* inSource)
 {
@@ -71,6 +69,28 @@ float ModuleInputs::GetGain(const ModuleConnection& inConnection)
     return ShapeAmount(inConnection.mAmount, inConnection.mShape) * GetScale(inConnection.mShape);
 }
 
+int ModuleInputs::FirstConnectionOf(const InputCount* inInputCounts, int inInput)
+{
+    int first = 0;
+    for (int input = 0; input < inInput; ++input)
+        first += inInputCounts[input];
+    return first;
+}
+
+ModuleInputs::AudioInput ModuleInputs::GetAudioInput(const ModuleConnection* inConnections,
+                                                     ModuleOutput* const* inInputs, const InputCount* inInputCounts,
+                                                     int inInput)
+{
+    AudioInput input;
+    if (inConnections == nullptr || inInputs == nullptr || inInputCounts == nullptr || inInputCounts[inInput] == 0)
+        return input;
+    const int first = FirstConnectionOf(inInputCounts, inInput);
+    const ModuleOutput* source = inInputs[first];
+    input.mSamples = source != nullptr ? source->GetSamples() : nullptr;
+    input.mGain = static_cast<float>(inConnections[first].mAmount) * (1.0f / 16384.0f);
+    return input;
+}
+
 int ModuleInputs::SumModuleInputs(const ModuleConnection* inConnections, ModuleOutput* const* inInputs,
                                   const InputCount* inInputCounts, int inInputCount, float* outResults)
 {
@@ -95,14 +115,25 @@ int ModuleInputs::SumModuleInputs(const ModuleConnection* inConnections, ModuleO
             if (IsBufferSource(sources[index]))
                 continue;
             float value = ReadValue(sources[index]);
-            if (allValues && std::fabs(static_cast<double>(value)) < kTinyValue)
-                value = 0.0f;
+            if (allValues)
+                value = EffectCurves::FlushTiny(value);
             sum += GetGain(connections[index]) * value;
         }
         outResults[input] = sum;
         consumed += count;
     }
     return consumed;
+}
+
+int ModuleInputs::SumModuleInputsFrom(const ModuleConnection* inConnections, ModuleOutput* const* inInputs,
+                                      const InputCount* inInputCounts, int inFirstInput, int inInputCount,
+                                      float* outResults)
+{
+    if (inInputCounts == nullptr || inConnections == nullptr || inInputs == nullptr)
+        return SumModuleInputs(nullptr, nullptr, nullptr, inInputCount, outResults);
+    const int first = FirstConnectionOf(inInputCounts, inFirstInput);
+    return SumModuleInputs(inConnections + first, inInputs + first, inInputCounts + inFirstInput, inInputCount,
+                           outResults);
 }
 
 int ModuleInputs::ReduceGateState(ModuleOutput* const* inInputs, const InputCount* inInputCounts)

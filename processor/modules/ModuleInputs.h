@@ -20,12 +20,33 @@ public:
     static float GetScale(std::uint16_t inShape);
     static float GetGain(const ModuleConnection& inConnection);
 
+    // The first connection of one audio input: its source's samples (null
+    // reads as silence) and the connection's amount as a gain.
+    struct AudioInput
+    {
+        const float* mSamples = nullptr;
+        float mGain = 0.0f;
+    };
+
+    // Where input inInput's connections start in the lists of a module whose
+    // lists start at its input 0.
+    static int FirstConnectionOf(const InputCount* inInputCounts, int inInput);
+    // Input inInput of such a module; an input without connection, or
+    // without lists, is silent.
+    static AudioInput GetAudioInput(const ModuleConnection* inConnections, ModuleOutput* const* inInputs,
+                                    const InputCount* inInputCounts, int inInput);
+
     // Sums inInputCount inputs into outResults (all zero first) and answers
     // how many connections that consumed, so that the caller can step its
     // lists past them. Inputs fed only by value outputs flush tiny values;
     // buffer sources are skipped. Without lists nothing is read.
     static int SumModuleInputs(const ModuleConnection* inConnections, ModuleOutput* const* inInputs,
                                const InputCount* inInputCounts, int inInputCount, float* outResults);
+    // The same for the inputs from inFirstInput on of a module whose lists
+    // start at its input 0: the control inputs behind its audio inputs.
+    static int SumModuleInputsFrom(const ModuleConnection* inConnections, ModuleOutput* const* inInputs,
+                                   const InputCount* inInputCounts, int inFirstInput, int inInputCount,
+                                   float* outResults);
 
     // One gate state from the inCounts[0] gate sources at the front of
     // inInputs: a note-off anywhere wins, then a note-on, then held.

@@ -36,6 +36,9 @@ public:
     std::uint16_t GetBufferIndex() const { return static_cast<std::uint16_t>((mWord >> kBufferShift) & kBufferMask); }
     // The 32 samples of the output's buffer, or null when it has none.
     float* GetSamples() const;
+    // The samples to write: null when nobody reads the output or it has no
+    // buffer, so that an effect skips work nobody hears.
+    float* GetWritableSamples() const { return GetReaderCount() > 0 ? GetSamples() : nullptr; }
 
 private:
     static constexpr std::uint32_t kKindMask = 0xF;

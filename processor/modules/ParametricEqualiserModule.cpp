@@ -1,10 +1,12 @@
 #include "processor/modules/ParametricEqualiserModule.h"
 
 #include "processor/modules/BlockBufferPool.h"
+#include "processor/modules/DisplayKind.h"
+#include "processor/modules/EffectCurves.h"
 #include "processor/modules/ModuleConnection.h"
+#include "processor/modules/ModuleInputs.h"
 #include "processor/modules/ModuleParameters.h"
 #include "processor/modules/ModuleSlotClasses.h"
-#include "processor/modules/VoiceEffectCurves.h"
 
 #include <cmath>
 #include <numbers>
@@ -16,7 +18,6 @@ static_assert(sizeof(ParametricEqualiserModule) <= sizeof(VoiceModuleWrapperC),
 
 namespace
 {
-using Curves = VoiceEffectCurves;
 using Eq = ParametricEqualiserModule;
 
 constexpr float kFrequencyTable[] = {20.0f,   50.0f,   100.0f,   500.0f,   1000.0f, 3500.0f,
@@ -84,35 +85,35 @@ bool Decode(std::int16_t inValue, int inIndex, ModuleParameters& ioRecord, float
     switch (LawOf(inIndex))
     {
     case Law::kFrequency:
-        ioRecord.Float(inIndex) = Curves::LookupCurve(kFrequencyTable, 11, v);
+        ioRecord.Float(inIndex) = EffectCurves::LookupCurve(kFrequencyTable, 11, v);
         outDisplay = ioRecord.Float(inIndex);
-        outKind = Curves::kDisplayHertz;
+        outKind = kDisplayHertz;
         return true;
     case Law::kGain:
-        ioRecord.Float(inIndex) = 20.0f * std::log10(Curves::LookupCurve(kAmplitudeTable, 19, v));
+        ioRecord.Float(inIndex) = 20.0f * std::log10(EffectCurves::LookupCurve(kAmplitudeTable, 19, v));
         outDisplay = ioRecord.Float(inIndex);
-        outKind = Curves::kDisplayDecibels;
+        outKind = kDisplayDecibels;
         return true;
     case Law::kQ:
-        ioRecord.Float(inIndex) = Curves::LookupCurve(kQTable, 6, v);
+        ioRecord.Float(inIndex) = EffectCurves::LookupCurve(kQTable, 6, v);
         outDisplay = v;
-        outKind = Curves::kDisplayPlainNumber;
+        outKind = kDisplayPlainNumber;
         return true;
     case Law::kSwitch:
     case Law::kReported:
         ioRecord.Int(inIndex) = inValue;
         outDisplay = static_cast<float>(inValue);
-        outKind = LawOf(inIndex) == Law::kSwitch ? Curves::kDisplayOnOff : Curves::kDisplayNumber;
+        outKind = LawOf(inIndex) == Law::kSwitch ? kDisplayOnOff : kDisplayNumber;
         return true;
     case Law::kMix:
         ioRecord.Float(inIndex) = v;
         outDisplay = v;
-        outKind = Curves::kDisplayPlainNumber;
+        outKind = kDisplayPlainNumber;
         return true;
     case Law::kLevel:
-        ioRecord.Float(inIndex) = Curves::LevelToGain(v);
-        outDisplay = Curves::LevelToDecibels(v);
-        outKind = Curves::kDisplayDecibels;
+        ioRecord.Float(inIndex) = EffectCurves::LevelToGain(v);
+        outDisplay = EffectCurves::LevelToDecibels(v);
+        outKind = kDisplayDecibels;
         return true;
     case Law::kNone:
         break;
@@ -213,11 +214,6 @@ float Glide(float inCurrent, float inTarget)
 {
     return ClampFrequency(inCurrent - (inCurrent - inTarget) * Eq::kFrequencyGlide);
 }
-
-const float* AudioOf(const ModuleOutput* inSource)
-{
-    return inSource != nullptr ? inSource->GetSamples() : nullptr;
-}
 } // namespace
 
 void ParametricEqualiserModule::Init(const std::int16_t* inWords, int inWordCount, ModuleParameters* ioRecord,
@@ -269,25 +265,24 @@ void ParametricEqualiserModule::Process(KernelModule* ioModule, const ModuleConn
     if (inInputCounts == nullptr || inConnections == nullptr || inInputs == nullptr || out == nullptr ||
         inInputCounts[0] == 0)
         return;
-    const float* in = AudioOf(inInputs[0]);
-    if (in == nullptr)
+    const ModuleInputs::AudioInput input = ModuleInputs::GetAudioInput(inConnections, inInputs, inInputCounts, 0);
+    if (input.mSamples == nullptr)
         return;
-    if (inInputCounts[1] != 0 && (AudioOf(inInputs[inInputCounts[0]]) == nullptr ||
-                                  eq->mOutputs[1].GetSamples() == nullptr))
+    if (inInputCounts[1] != 0 &&
+        (ModuleInputs::GetAudioInput(inConnections, inInputs, inInputCounts, 1).mSamples == nullptr ||
+         eq->mOutputs[1].GetSamples() == nullptr))
         return;
 
-    const int controlConnection = inInputCounts[0] + inInputCounts[1];
     float controls[kInputCount - 2];
-    Curves::SumModuleInputs(inConnections + controlConnection, inInputs + controlConnection, inInputCounts + 2,
-                            kInputCount - 2, controls);
+    ModuleInputs::SumModuleInputsFrom(inConnections, inInputs, inInputCounts, 2, kInputCount - 2, controls);
     eq->UpdateWorkingValues(controls);
-    eq->Render(in, static_cast<float>(inConnections[0].mAmount) * (1.0f / 16384.0f), out);
+    eq->Render(input.mSamples, input.mGain, out);
 }
 
 void ParametricEqualiserModule::UpdateWorkingValues(const float* inControls)
 {
     const ModuleParameters& record = *mParameters;
-    auto ratio = [inControls](int inControl) { return Curves::SemitoneRatio(100.0f * inControls[inControl]); };
+    auto ratio = [inControls](int inControl) { return EffectCurves::SemitoneRatio(100.0f * inControls[inControl]); };
     auto scaled = [inControls](int inControl, float inValue) { return (inControls[inControl] + 1.0f) * inValue; };
 
     mFrequency[0] = ClampFrequency(ratio(0) * record.Float(kLowShelfFrequency));
@@ -334,7 +329,7 @@ void ParametricEqualiserModule::Render(const float* inSamples, float inInputGain
             if (enabled[band])
                 u = y;
         }
-        const float o = static_cast<float>(Curves::FlushTiny(u));
+        const float o = static_cast<float>(EffectCurves::FlushTiny(u));
         outSamples[n] = ((1.0f - mix) * x + mix * o) * level;
     }
 }

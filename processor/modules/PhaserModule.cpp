@@ -2,10 +2,12 @@
 
 #include "processor/kernel/EngineContext.h"
 #include "processor/modules/BlockBufferPool.h"
+#include "processor/modules/DisplayKind.h"
+#include "processor/modules/EffectCurves.h"
 #include "processor/modules/ModuleConnection.h"
+#include "processor/modules/ModuleInputs.h"
 #include "processor/modules/ModuleParameters.h"
 #include "processor/modules/ModuleSlotClasses.h"
-#include "processor/modules/VoiceEffectCurves.h"
 
 #include <cmath>
 
@@ -15,7 +17,6 @@ static_assert(sizeof(PhaserModule) <= sizeof(VoiceModuleWrapperA), "the phaser m
 
 namespace
 {
-using Curves = VoiceEffectCurves;
 using Phaser = PhaserModule;
 
 constexpr float kRateTable[] = {0.001f, 0.02f, 0.05f, 0.1f, 0.5f, 1.0f, 3.5f, 9.0f, 15.0f, 30.0f, 50.0f};
@@ -58,40 +59,40 @@ bool Decode(std::int16_t inValue, int inIndex, ModuleParameters& ioRecord, float
     case Phaser::kStages:
         ioRecord.Int(inIndex) = Clamp(inValue, 1, Phaser::kStageCount);
         outDisplay = static_cast<float>(ioRecord.Int(inIndex));
-        outKind = Curves::kDisplayNumber;
+        outKind = kDisplayNumber;
         return true;
     case Phaser::kFeedback:
     case Phaser::kSweepAmount:
         outDisplay = ioRecord.Float(inIndex) = x;
-        outKind = Curves::kDisplayPlainNumber;
+        outKind = kDisplayPlainNumber;
         return true;
     case Phaser::kSweepStart:
         outDisplay = ioRecord.Float(inIndex) = x * 1000.0f + 20.0f;
-        outKind = Curves::kDisplayHertz;
+        outKind = kDisplayHertz;
         return true;
     case Phaser::kRate:
-        ioRecord.Float(inIndex) = Curves::LookupCurve(kRateTable, kRateTablePoints, x);
-        ioRecord.Int(Phaser::kDivision) = Curves::SyncDivision(x);
+        ioRecord.Float(inIndex) = EffectCurves::LookupCurve(kRateTable, kRateTablePoints, x);
+        ioRecord.Int(Phaser::kDivision) = EffectCurves::SyncDivision(x);
         if (ioRecord.Int(Phaser::kSync) != 0)
         {
             outDisplay = static_cast<float>(ioRecord.Int(Phaser::kDivision));
-            outKind = Curves::kDisplayTempoDivision;
+            outKind = kDisplayTempoDivision;
         }
         else
         {
             outDisplay = ioRecord.Float(inIndex);
-            outKind = Curves::kDisplayHertz;
+            outKind = kDisplayHertz;
         }
         return true;
     case Phaser::kMix:
         ioRecord.Float(inIndex) = x;
         outDisplay = 100.0f * x;
-        outKind = Curves::kDisplayPercent;
+        outKind = kDisplayPercent;
         return true;
     case Phaser::kLfoShape:
         ioRecord.Int(inIndex) = Clamp(inValue, 0, 3);
         outDisplay = static_cast<float>(ioRecord.Int(inIndex));
-        outKind = Curves::kDisplayNumber;
+        outKind = kDisplayNumber;
         return true;
     case Phaser::kStoredSwitch:
     case Phaser::kStoredNumber:
@@ -100,14 +101,14 @@ bool Decode(std::int16_t inValue, int inIndex, ModuleParameters& ioRecord, float
     case Phaser::kBypass:
         ioRecord.Int(inIndex) = inValue;
         outDisplay = static_cast<float>(inValue);
-        outKind = inIndex == Phaser::kStoredNumber ? Curves::kDisplayNumber
+        outKind = inIndex == Phaser::kStoredNumber ? kDisplayNumber
                   : inIndex == Phaser::kStoredWord ? kKeepKind
-                                                    : Curves::kDisplayOnOff;
+                                                   : kDisplayOnOff;
         return true;
     case Phaser::kOutputGain:
-        ioRecord.Float(inIndex) = Curves::LevelToGain(x);
-        outDisplay = Curves::LevelToDecibels(x);
-        outKind = Curves::kDisplayDecibels;
+        ioRecord.Float(inIndex) = EffectCurves::LevelToGain(x);
+        outDisplay = EffectCurves::LevelToDecibels(x);
+        outKind = kDisplayDecibels;
         return true;
     default:
         return false;
@@ -165,36 +166,26 @@ void PhaserModule::Process(KernelModule* ioModule, const ModuleConnection* inCon
     auto* phaser = static_cast<PhaserModule*>(ioModule);
     if (phaser->mOutputs[0].GetReaderCount() == 0 && phaser->mOutputs[1].GetReaderCount() == 0)
         return;
-    const bool wired = inInputCounts != nullptr && inConnections != nullptr && inInputs != nullptr;
-    const float* in = nullptr;
-    float inputGain = 0.0f;
-    float controls[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    if (wired)
-    {
-        if (inInputCounts[0] != 0 && inInputs[0] != nullptr)
-        {
-            in = inInputs[0]->GetSamples();
-            inputGain = static_cast<float>(inConnections[0].mAmount) * (1.0f / 16384.0f);
-        }
-        const int controlConnection = inInputCounts[0] + inInputCounts[1];
-        Curves::SumModuleInputs(inConnections + controlConnection, inInputs + controlConnection, inInputCounts + 2,
-                                4, controls);
-    }
+    const ModuleInputs::AudioInput input = ModuleInputs::GetAudioInput(inConnections, inInputs, inInputCounts, 0);
+    float controls[4];
+    ModuleInputs::SumModuleInputsFrom(inConnections, inInputs, inInputCounts, 2, 4, controls);
     phaser->UpdateSweep(controls);
     const float feedback = (1.0f + controls[2]) * phaser->mParameters->Float(kFeedback);
     // Without an input the stages run on silence and nothing is written.
-    phaser->Render(in, inputGain, feedback, in != nullptr ? phaser->mOutputs[0].GetSamples() : nullptr);
+    const float* in = input.mSamples;
+    phaser->Render(in, input.mGain, feedback, in != nullptr ? phaser->mOutputs[0].GetSamples() : nullptr);
 }
 
 void PhaserModule::UpdateSweep(const float* inControls)
 {
     const ModuleParameters& record = *mParameters;
-    const float rateTarget = record.Int(kSync) != 0 ? Curves::SyncedRate(record.Int(kDivision), mContext->mTempo)
-                                                    : record.Float(kRate);
+    const float rateTarget = record.Int(kSync) != 0
+                                 ? EffectCurves::SyncedRate(record.Int(kDivision), mContext->mTempo)
+                                 : record.Float(kRate);
     const double rate = mRate - (mRate - (1.0 + inControls[0]) * rateTarget) * static_cast<double>(kSweepGlide);
     mRate = Limit(static_cast<float>(rate), kHighestRate);
 
-    const float lfo = Curves::ReadLfo(record.Int(kLfoShape), mLfoPhase);
+    const float lfo = EffectCurves::ReadLfo(record.Int(kLfoShape), mLfoPhase);
     mLfoPhase += static_cast<std::uint32_t>(static_cast<std::int64_t>(mRate * kPhaseStepPerHertz));
 
     mDepth = Limit(inControls[3] + record.Float(kSweepAmount), kHighestDepth);
@@ -216,7 +207,7 @@ void PhaserModule::UpdateSweep(const float* inControls)
 void PhaserModule::Render(const float* inSamples, float inInputGain, float inFeedback, float* outSamples)
 {
     const ModuleParameters& record = *mParameters;
-    const double h = Curves::ExponentialCoefficient(mCutoff, mContext->mInverseSampleRate);
+    const double h = EffectCurves::ExponentialCoefficient(mCutoff, mContext->mInverseSampleRate);
     const double firstK = 1.5 * h;
     const double k = 1.35 * h;
     const int tapped = Clamp(record.Int(kStages), 1, kStageCount) - 1;
@@ -228,31 +219,31 @@ void PhaserModule::Render(const float* inSamples, float inInputGain, float inFee
     {
         const double x = inSamples != nullptr ? static_cast<double>(inInputGain * inSamples[n]) : 0.0;
         double& first = mStageStates[0];
-        first += firstK * Curves::SoftSaturate6(-kTwoThirds * first - kTwoThirds * (x + mStageInputs[0]));
+        first += firstK * EffectCurves::SoftSaturate6(-kTwoThirds * first - kTwoThirds * (x + mStageInputs[0]));
         mStageInputs[0] = x;
-        double u = first + x - Curves::SoftSaturate6(feedback * mFedBack);
+        double u = first + x - EffectCurves::SoftSaturate6(feedback * mFedBack);
         double tappedValue = u;
         for (int stage = 1; stage < kStageCount; ++stage)
         {
             double& state = mStageStates[stage];
-            state += k * Curves::SoftSaturate6(-kTwoThirds * state - kTwoThirds * (u + mStageInputs[stage]));
+            state += k * EffectCurves::SoftSaturate6(-kTwoThirds * state - kTwoThirds * (u + mStageInputs[stage]));
             mStageInputs[stage] = u;
             u = state + u;
             if (stage == tapped)
                 tappedValue = u;
         }
         mFedBack = tappedValue;
-        const double wetSignal = Curves::FlushTiny(tappedValue);
+        const double wetSignal = EffectCurves::FlushTiny(tappedValue);
         if (outSamples != nullptr)
             outSamples[n] = static_cast<float>((x * (1.0 - wet) + wet * wetSignal) * level);
     }
     // A silent voice lets the stages decay toward denormals.
     for (int stage = 0; stage < kStageCount; ++stage)
     {
-        mStageStates[stage] = Curves::FlushTiny(mStageStates[stage]);
-        mStageInputs[stage] = Curves::FlushTiny(mStageInputs[stage]);
+        mStageStates[stage] = EffectCurves::FlushTiny(mStageStates[stage]);
+        mStageInputs[stage] = EffectCurves::FlushTiny(mStageInputs[stage]);
     }
-    mFedBack = Curves::FlushTiny(mFedBack);
+    mFedBack = EffectCurves::FlushTiny(mFedBack);
 }
 
 ModuleOutput* PhaserModule::Outputs(KernelModule* ioModule)

@@ -1,10 +1,12 @@
 #include "processor/modules/ReverbModule.h"
 
 #include "processor/kernel/EngineContext.h"
+#include "processor/modules/DisplayKind.h"
+#include "processor/modules/EffectCurves.h"
 #include "processor/modules/ModuleConnection.h"
+#include "processor/modules/ModuleInputs.h"
 #include "processor/modules/ModuleParameters.h"
 #include "processor/modules/ModuleSlotClasses.h"
-#include "processor/modules/StereoEffectSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +19,6 @@ static_assert((ReverbModule::kLineLength & (ReverbModule::kLineLength - 1)) == 0
 
 namespace
 {
-using Support = StereoEffectSupport;
 
 struct LineConstants
 {
@@ -63,45 +64,45 @@ void Decode(std::int16_t inValue, int inIndex, float* outDisplayValue, int* outD
     {
         case 7:
             ioRecord.Float(ReverbModule::kFeedback) = kFeedbackScale * v;
-            Report(kFeedbackScale * v, Support::kDisplayPlainNumber, outDisplayValue, outDisplayKind);
+            Report(kFeedbackScale * v, kDisplayPlainNumber, outDisplayValue, outDisplayKind);
             break;
         case 8:
             ioRecord.Float(ReverbModule::kStored8) = kFeedbackScale * v;
-            Report(kFeedbackScale * v, Support::kDisplayPlainNumber, outDisplayValue, outDisplayKind);
+            Report(kFeedbackScale * v, kDisplayPlainNumber, outDisplayValue, outDisplayKind);
             break;
         case 9:
         case 10:
         {
             const int value = inIndex == 9 ? ReverbModule::kDampingFrequency : ReverbModule::kStored10;
             ioRecord.Float(value) = DampingFrequency(v);
-            Report(ioRecord.Float(value), Support::kDisplayHertz, outDisplayValue, outDisplayKind);
+            Report(ioRecord.Float(value), kDisplayHertz, outDisplayValue, outDisplayKind);
             break;
         }
         case 11:
-            ioRecord.Float(ReverbModule::kHighPassFrequency) = Support::LookupCurve(kHighPassTable, 4, v);
-            Report(ioRecord.Float(ReverbModule::kHighPassFrequency), Support::kDisplayHertz, outDisplayValue,
+            ioRecord.Float(ReverbModule::kHighPassFrequency) = EffectCurves::LookupCurve(kHighPassTable, 4, v);
+            Report(ioRecord.Float(ReverbModule::kHighPassFrequency), kDisplayHertz, outDisplayValue,
                    outDisplayKind);
             break;
         case 12:
-            ioRecord.Float(ReverbModule::kPreDelay) = Support::LookupCurve(kPreDelayTable, 8, v);
-            Report(ioRecord.Float(ReverbModule::kPreDelay), Support::kDisplayMilliseconds, outDisplayValue,
+            ioRecord.Float(ReverbModule::kPreDelay) = EffectCurves::LookupCurve(kPreDelayTable, 8, v);
+            Report(ioRecord.Float(ReverbModule::kPreDelay), kDisplayMilliseconds, outDisplayValue,
                    outDisplayKind);
             break;
         case 13:
             ioRecord.Float(ReverbModule::kMix) = v;
-            Report(100.0f * v, Support::kDisplayPercent, outDisplayValue, outDisplayKind);
+            Report(100.0f * v, kDisplayPercent, outDisplayValue, outDisplayKind);
             break;
         case 14:
             ioRecord.Int(ReverbModule::kStereo) = inValue;
-            Report(inValue, Support::kDisplayOnOff, outDisplayValue, outDisplayKind);
+            Report(inValue, kDisplayOnOff, outDisplayValue, outDisplayKind);
             break;
         case 15:
-            ioRecord.Float(ReverbModule::kOutputGain) = Support::LevelToGain(v);
-            Report(Support::LevelToDecibels(v), Support::kDisplayDecibels, outDisplayValue, outDisplayKind);
+            ioRecord.Float(ReverbModule::kOutputGain) = EffectCurves::LevelToGain(v);
+            Report(EffectCurves::LevelToDecibels(v), kDisplayDecibels, outDisplayValue, outDisplayKind);
             break;
         case 16:
             ioRecord.Int(ReverbModule::kBypass) = inValue;
-            Report(inValue, Support::kDisplayOnOff, outDisplayValue, outDisplayKind);
+            Report(inValue, kDisplayOnOff, outDisplayValue, outDisplayKind);
             break;
         default:
             break;
@@ -194,18 +195,18 @@ void ReverbModule::RunSample(double inLeft, double inRight, int inDelay, const d
         const double weight = 1.0 - (position - whole);
         const double newer = ReadNetwork(line, (mWriteIndex - whole) & kLineMask);
         const double older = ReadNetwork(line, (mWriteIndex - whole - 1) & kLineMask);
-        state.mOutput = Support::FlushTiny(weight * newer + older - weight * state.mOutput);
+        state.mOutput = EffectCurves::FlushTiny(weight * newer + older - weight * state.mOutput);
 
         const double tap = inFeedback * ReadNetwork(line, (mWriteIndex - constants.mLength) & kLineMask);
-        const double high = Support::FlushTiny(inHighPass[0] * tap + inHighPass[1] * state.mHighInputs[0] +
-                                               inHighPass[2] * state.mHighInputs[1] -
-                                               inHighPass[3] * state.mHighOutputs[0] -
-                                               inHighPass[4] * state.mHighOutputs[1]);
+        const double high = EffectCurves::FlushTiny(inHighPass[0] * tap + inHighPass[1] * state.mHighInputs[0] +
+                                                    inHighPass[2] * state.mHighInputs[1] -
+                                                    inHighPass[3] * state.mHighOutputs[0] -
+                                                    inHighPass[4] * state.mHighOutputs[1]);
         state.mHighInputs[1] = state.mHighInputs[0];
         state.mHighInputs[0] = tap;
         state.mHighOutputs[1] = state.mHighOutputs[0];
         state.mHighOutputs[0] = high;
-        state.mLow = Support::FlushTiny(high + (state.mLow - high) * inLowPass);
+        state.mLow = EffectCurves::FlushTiny(high + (state.mLow - high) * inLowPass);
         taps[line] = state.mLow;
         sum += state.mLow;
     }
@@ -232,18 +233,15 @@ void ReverbModule::Process(KernelModule* ioModule, const ModuleConnection* inCon
     const ModuleParameters& record = *reverb->mParameters;
     const EngineContext& context = *reverb->mContext;
 
-    const Support::AudioInput left = Support::GetAudioInput(inConnections, inInputs, inInputCounts, 0);
-    const Support::AudioInput right = Support::GetAudioInput(inConnections, inInputs, inInputCounts, 1);
-    const int audioConnections = inInputCounts[0] + inInputCounts[1];
+    const ModuleInputs::AudioInput left = ModuleInputs::GetAudioInput(inConnections, inInputs, inInputCounts, 0);
+    const ModuleInputs::AudioInput right = ModuleInputs::GetAudioInput(inConnections, inInputs, inInputCounts, 1);
     float controls[kControlInputCount];
-    Support::SumModuleInputs(inConnections + audioConnections, inInputs + audioConnections, inInputCounts + 2,
-                             kControlInputCount, controls);
-    float* outputs[2] = {Support::GetWritableSamples(reverb->mOutputs[0]),
-                         Support::GetWritableSamples(reverb->mOutputs[1])};
+    ModuleInputs::SumModuleInputsFrom(inConnections, inInputs, inInputCounts, 2, kControlInputCount, controls);
+    float* outputs[2] = {reverb->mOutputs[0].GetWritableSamples(), reverb->mOutputs[1].GetWritableSamples()};
 
     // Modulation can push the damping past the top of the band; beyond
     // Nyquist the filter would freeze instead of damping.
-    const double damping = static_cast<double>(Support::SemitoneRatio(kDampingSemitones * controls[2])) *
+    const double damping = static_cast<double>(EffectCurves::SemitoneRatio(kDampingSemitones * controls[2])) *
                            record.Float(kDampingFrequency) / context.mSampleRate;
     const double b = 2.0 - std::cos(2.0 * std::numbers::pi * std::min(damping, 0.5));
     const double lowPass = b - std::sqrt(b * b - 1.0);
@@ -278,7 +276,7 @@ void ReverbModule::Process(KernelModule* ioModule, const ModuleConnection* inCon
         {
             if (outputs[side] != nullptr)
                 outputs[side][sample] =
-                    static_cast<float>(Support::FlushTiny(((1.0 - mix) * dry[side] + mix * wet[side]) * gain));
+                    static_cast<float>(EffectCurves::FlushTiny(((1.0 - mix) * dry[side] + mix * wet[side]) * gain));
         }
     }
 }

@@ -2,10 +2,12 @@
 
 #include "processor/kernel/EngineContext.h"
 #include "processor/modules/BlockBufferPool.h"
+#include "processor/modules/DisplayKind.h"
+#include "processor/modules/EffectCurves.h"
 #include "processor/modules/ModuleConnection.h"
+#include "processor/modules/ModuleInputs.h"
 #include "processor/modules/ModuleParameters.h"
 #include "processor/modules/ModuleSlotClasses.h"
-#include "processor/modules/VoiceEffectCurves.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +19,6 @@ static_assert(sizeof(RingModulatorModule) <= sizeof(VoiceModuleWrapperC),
 
 namespace
 {
-using Curves = VoiceEffectCurves;
 
 constexpr float kFrequencyTable[] = {0.01f,  0.5f,   3.0f,    30.0f,   90.0f,  300.0f,
                                      600.0f, 1200.0f, 2000.0f, 2700.0f, 3000.0f};
@@ -41,48 +42,43 @@ bool Decode(std::int16_t inValue, int inIndex, ModuleParameters& ioRecord, float
     case Value::kReportedWord:
         ioRecord.Int(Value::kReportedWord) = inValue;
         outDisplay = static_cast<float>(inValue);
-        outKind = Curves::kDisplayNumber;
+        outKind = kDisplayNumber;
         return true;
     case Value::kBaseFrequency:
-        ioRecord.Float(Value::kBaseFrequency) = Curves::LookupCurve(kFrequencyTable, kTablePoints, x);
+        ioRecord.Float(Value::kBaseFrequency) = EffectCurves::LookupCurve(kFrequencyTable, kTablePoints, x);
         outDisplay = ioRecord.Float(Value::kBaseFrequency);
-        outKind = Curves::kDisplayHertz;
+        outKind = kDisplayHertz;
         return true;
     case Value::kAmount:
-        ioRecord.Float(Value::kAmount) = Curves::LookupCurve(kAmountTable, kTablePoints, x);
+        ioRecord.Float(Value::kAmount) = EffectCurves::LookupCurve(kAmountTable, kTablePoints, x);
         outDisplay = ioRecord.Float(Value::kAmount);
-        outKind = Curves::kDisplayPlainNumber;
+        outKind = kDisplayPlainNumber;
         return true;
     case Value::kReportedSwitch:
         ioRecord.Int(Value::kReportedSwitch) = inValue;
         outDisplay = static_cast<float>(inValue);
-        outKind = Curves::kDisplayOnOff;
+        outKind = kDisplayOnOff;
         return true;
     case Value::kMix:
         ioRecord.Float(Value::kMix) = x;
         outDisplay = 100.0f * x;
-        outKind = Curves::kDisplayPercent;
+        outKind = kDisplayPercent;
         return true;
     case Value::kOutputGain:
-        ioRecord.Float(Value::kOutputGain) = Curves::LevelToGain(x);
-        outDisplay = Curves::LevelToDecibels(x);
-        outKind = Curves::kDisplayDecibels;
+        ioRecord.Float(Value::kOutputGain) = EffectCurves::LevelToGain(x);
+        outDisplay = EffectCurves::LevelToDecibels(x);
+        outKind = kDisplayDecibels;
         return true;
     case Value::kBypass:
         ioRecord.Int(Value::kBypass) = inValue;
         if (inValue == 0)
             ioRecord.Int(Value::kJumpFlag) = 1;
         outDisplay = static_cast<float>(inValue);
-        outKind = Curves::kDisplayOnOff;
+        outKind = kDisplayOnOff;
         return true;
     default:
         return false;
     }
-}
-
-const float* AudioOf(const ModuleOutput* inSource)
-{
-    return inSource != nullptr ? inSource->GetSamples() : nullptr;
 }
 } // namespace
 
@@ -135,30 +131,21 @@ void RingModulatorModule::Process(KernelModule* ioModule, const ModuleConnection
     if (inInputCounts == nullptr || inConnections == nullptr || inInputs == nullptr || out == nullptr)
         return;
     // Input 0 only enables the module; the voice and the modulator follow it.
-    const int voiceConnection = inInputCounts[0];
-    const int modulatorConnection = voiceConnection + inInputCounts[1];
-    if (inInputCounts[1] == 0)
+    const ModuleInputs::AudioInput voiceInput = ModuleInputs::GetAudioInput(inConnections, inInputs, inInputCounts, 1);
+    const ModuleInputs::AudioInput modulatorInput =
+        ModuleInputs::GetAudioInput(inConnections, inInputs, inInputCounts, 2);
+    const float* voice = voiceInput.mSamples;
+    const float* modulator = modulatorInput.mSamples;
+    if (voice == nullptr || (inInputCounts[2] != 0 && modulator == nullptr))
         return;
-    const float* voice = AudioOf(inInputs[voiceConnection]);
-    if (voice == nullptr)
-        return;
-    const float* modulator = nullptr;
-    if (inInputCounts[2] != 0)
-    {
-        modulator = AudioOf(inInputs[modulatorConnection]);
-        if (modulator == nullptr)
-            return;
-    }
 
     float controls[3];
-    const int controlConnection = modulatorConnection + inInputCounts[2];
-    Curves::SumModuleInputs(inConnections + controlConnection, inInputs + controlConnection, inInputCounts + 3, 3,
-                            controls);
+    ModuleInputs::SumModuleInputsFrom(inConnections, inInputs, inInputCounts, 3, 3, controls);
 
     const ModuleParameters& record = *ring->mParameters;
-    ring->mModulatedAmount = Curves::SemitoneRatio(30.0f * controls[1]) * record.Float(kAmount);
+    ring->mModulatedAmount = EffectCurves::SemitoneRatio(30.0f * controls[1]) * record.Float(kAmount);
     // Written so that NaN falls to the ceiling too.
-    const float frequency = Curves::SemitoneRatio(48.0f * controls[0]) * record.Float(kBaseFrequency);
+    const float frequency = EffectCurves::SemitoneRatio(48.0f * controls[0]) * record.Float(kBaseFrequency);
     ring->mFrequency = frequency <= kHighestFrequency ? frequency : kHighestFrequency;
 
     const bool bypassed = record.Int(kBypass) != 0;
@@ -168,13 +155,12 @@ void RingModulatorModule::Process(KernelModule* ioModule, const ModuleConnection
     else
         ring->mWet -= (ring->mWet - target) * kMixGlide;
 
-    const float voiceGain = static_cast<float>(inConnections[voiceConnection].mAmount) * (1.0f / 16384.0f);
+    const float voiceGain = voiceInput.mGain;
     if (modulator != nullptr)
     {
         // A plain product: neither bypass, the glide nor the output level
         // apply to it.
-        const float modulatorGain =
-            static_cast<float>(inConnections[modulatorConnection].mAmount) * (1.0f / 16384.0f);
+        const float modulatorGain = modulatorInput.mGain;
         const float mix = record.Float(kMix);
         for (int n = 0; n < kBlockSize; ++n)
         {
@@ -204,7 +190,7 @@ void RingModulatorModule::RenderCarrier(const float* inVoice, float inVoiceGain,
         outSamples[n] = static_cast<float>(((ringed - mDcState) * wet + (1.0 - wet) * dry) * level);
     }
     // A silent voice lets the tracker decay toward denormals.
-    mDcState = Curves::FlushTiny(mDcState);
+    mDcState = EffectCurves::FlushTiny(mDcState);
 }
 
 ModuleOutput* RingModulatorModule::Outputs(KernelModule* ioModule)

@@ -1,9 +1,11 @@
 #include "processor/modules/StereoDelayModule.h"
 
 #include "processor/kernel/EngineContext.h"
+#include "processor/modules/DisplayKind.h"
+#include "processor/modules/EffectCurves.h"
+#include "processor/modules/ModuleInputs.h"
 #include "processor/modules/ModuleParameters.h"
 #include "processor/modules/ModuleSlotClasses.h"
-#include "processor/modules/StereoEffectSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +17,6 @@ static_assert(sizeof(StereoDelayModule) <= sizeof(VoiceModuleWrapperF), "the ste
 
 namespace
 {
-using Support = StereoEffectSupport;
 
 // Delay times in samples, halved (the stored time is twice the table value).
 constexpr float kTimeTable[11] = {200.0f,  400.0f,   800.0f,   1600.0f,  3200.0f, 6400.0f,
@@ -34,11 +35,11 @@ void ReportTime(const ModuleParameters& inRecord, const EngineContext* inContext
     if (inRecord.Int(StereoDelayModule::kSync) != 0)
     {
         *outDisplayValue = static_cast<float>(inRecord.Int(division));
-        *outDisplayKind = Support::kDisplayTempoDivision;
+        *outDisplayKind = kDisplayTempoDivision;
         return;
     }
     *outDisplayValue = inRecord.Float(time) / inContext->mSampleRate * 1000.0f;
-    *outDisplayKind = Support::kDisplayMilliseconds;
+    *outDisplayKind = kDisplayMilliseconds;
 }
 
 void ReportFraction(float inValue, int inKind, float* outDisplayValue, int* outDisplayKind)
@@ -66,7 +67,7 @@ double StereoDelayModule::TargetTime(const ModuleParameters& inRecord, const Eng
     if (inRecord.Int(kSync) != 0)
     {
         const int division = inRecord.Int(channel == 0 ? kDivisionLeft : kDivisionRight);
-        const double rate = Support::SyncedRate(division, inContext.mTempo);
+        const double rate = EffectCurves::SyncedRate(division, inContext.mTempo);
         if (!(rate > 0.0))
             return kLongest;
         time = static_cast<double>(inContext.mSampleRate) / rate;
@@ -85,70 +86,71 @@ void StereoDelayModule::Decode(std::int16_t inValue, int inIndex, float* outDisp
     switch (inIndex)
     {
         case 7:
-            record.Float(kTimeLeft) = 2.0f * Support::LookupCurve(kTimeTable, 11, x);
-            record.Int(kDivisionLeft) = Support::SyncDivision(x);
+            record.Float(kTimeLeft) = 2.0f * EffectCurves::LookupCurve(kTimeTable, 11, x);
+            record.Int(kDivisionLeft) = EffectCurves::SyncDivision(x);
             if (linked)
                 CopyLeftToRight(record);
             ReportTime(record, inContext, 0, outDisplayValue, outDisplayKind);
             break;
         case 8:
-            record.Float(kTimeRight) = linked ? record.Float(kTimeLeft) : 2.0f * Support::LookupCurve(kTimeTable, 11, x);
-            record.Int(kDivisionRight) = linked ? record.Int(kDivisionLeft) : Support::SyncDivision(x);
+            record.Float(kTimeRight) =
+                linked ? record.Float(kTimeLeft) : 2.0f * EffectCurves::LookupCurve(kTimeTable, 11, x);
+            record.Int(kDivisionRight) = linked ? record.Int(kDivisionLeft) : EffectCurves::SyncDivision(x);
             ReportTime(record, inContext, 1, outDisplayValue, outDisplayKind);
             break;
         case 9:
             record.Float(kFeedbackLeft) = x;
             if (linked)
                 record.Float(kFeedbackRight) = x;
-            ReportFraction(x, Support::kDisplayPlainNumber, outDisplayValue, outDisplayKind);
+            ReportFraction(x, kDisplayPlainNumber, outDisplayValue, outDisplayKind);
             break;
         case 10:
             record.Float(kFeedbackRight) = x;
-            ReportFraction(x, Support::kDisplayPlainNumber, outDisplayValue, outDisplayKind);
+            ReportFraction(x, kDisplayPlainNumber, outDisplayValue, outDisplayKind);
             break;
         case 11:
             record.Float(kCrossLeft) = 0.5f * x;
             if (linked)
                 record.Float(kCrossRight) = 0.5f * x;
-            ReportFraction(0.5f * x, Support::kDisplayPlainNumber, outDisplayValue, outDisplayKind);
+            ReportFraction(0.5f * x, kDisplayPlainNumber, outDisplayValue, outDisplayKind);
             break;
         case 12:
             record.Float(kCrossRight) = 0.5f * x;
-            ReportFraction(0.5f * x, Support::kDisplayPlainNumber, outDisplayValue, outDisplayKind);
+            ReportFraction(0.5f * x, kDisplayPlainNumber, outDisplayValue, outDisplayKind);
             break;
         case 13:
             record.Int(kStored13) = inValue;
-            ReportFraction(inValue, Support::kDisplayNumber, outDisplayValue, outDisplayKind);
+            ReportFraction(inValue, kDisplayNumber, outDisplayValue, outDisplayKind);
             break;
         case 14:
             record.Float(kDampingFrequency) = static_cast<float>(10.0 * std::pow(1.059, 120.0 * x));
-            ReportFraction(record.Float(kDampingFrequency), Support::kDisplayHertz, outDisplayValue, outDisplayKind);
+            ReportFraction(record.Float(kDampingFrequency), kDisplayHertz, outDisplayValue, outDisplayKind);
             break;
         case 15:
-            record.Float(kStored15) = Support::LookupCurve(kTable15, 11, x);
-            ReportFraction(record.Float(kStored15), Support::kDisplayPlainNumber, outDisplayValue, outDisplayKind);
+            record.Float(kStored15) = EffectCurves::LookupCurve(kTable15, 11, x);
+            ReportFraction(record.Float(kStored15), kDisplayPlainNumber, outDisplayValue, outDisplayKind);
             break;
         case 16:
             record.Int(kLink) = inValue;
             if (inFollowLink && inValue != 0)
                 CopyLeftToRight(record);
-            ReportFraction(inValue, Support::kDisplayOnOff, outDisplayValue, outDisplayKind);
+            ReportFraction(inValue, kDisplayOnOff, outDisplayValue, outDisplayKind);
             break;
         case 17:
             record.Float(kDryWet) = x;
-            ReportFraction(x * 100.0f, Support::kDisplayPercent, outDisplayValue, outDisplayKind);
+            ReportFraction(x * 100.0f, kDisplayPercent, outDisplayValue, outDisplayKind);
             break;
         case 18:
             record.Int(kSync) = inValue;
-            ReportFraction(inValue, Support::kDisplayOnOff, outDisplayValue, outDisplayKind);
+            ReportFraction(inValue, kDisplayOnOff, outDisplayValue, outDisplayKind);
             break;
         case 19:
-            record.Float(kOutputGain) = Support::LevelToGain(x);
-            ReportFraction(Support::LevelToDecibels(x), Support::kDisplayDecibels, outDisplayValue, outDisplayKind);
+            record.Float(kOutputGain) = EffectCurves::LevelToGain(x);
+            ReportFraction(EffectCurves::LevelToDecibels(x), kDisplayDecibels, outDisplayValue, outDisplayKind);
             break;
         case 20:
             record.Int(kBypass) = inValue;
-            ReportFraction(inValue, Support::kDisplayOnOff, outDisplayValue, outDisplayKind);
+            ReportFraction(inValue, kDisplayOnOff, outDisplayValue, outDisplayKind);
             break;
         default:
             break;
@@ -205,10 +207,10 @@ void StereoDelayModule::Process(KernelModule* ioModule, const ModuleConnection* 
     const ModuleParameters& record = *delay->mParameters;
     const EngineContext& context = *delay->mContext;
 
-    const Support::AudioInput inputs[2] = {Support::GetAudioInput(inConnections, inInputs, inInputCounts, 0),
-                                           Support::GetAudioInput(inConnections, inInputs, inInputCounts, 1)};
-    float* outputs[2] = {Support::GetWritableSamples(delay->mOutputs[0]),
-                         Support::GetWritableSamples(delay->mOutputs[1])};
+    const ModuleInputs::AudioInput inputs[2] = {
+        ModuleInputs::GetAudioInput(inConnections, inInputs, inInputCounts, 0),
+        ModuleInputs::GetAudioInput(inConnections, inInputs, inInputCounts, 1)};
+    float* outputs[2] = {delay->mOutputs[0].GetWritableSamples(), delay->mOutputs[1].GetWritableSamples()};
 
     const bool linked = record.Int(kLink) != 0;
     const double targets[2] = {TargetTime(record, context, 0), TargetTime(record, context, 1)};
@@ -244,7 +246,7 @@ void StereoDelayModule::Process(KernelModule* ioModule, const ModuleConnection* 
                 index += kLineLength;
             const int previous = index == 0 ? kLineLength - 1 : index - 1;
             double tap = (1.0 - fraction) * (state.Read(index) - state.mAllpassState) + state.Read(previous);
-            tap = Support::FlushTiny(tap);
+            tap = EffectCurves::FlushTiny(tap);
             state.mAllpassState = tap;
             taps[channel] = tap;
 
@@ -253,14 +255,14 @@ void StereoDelayModule::Process(KernelModule* ioModule, const ModuleConnection* 
             const double band = (r - e * state.mBand - s) * f + state.mBand;
             const double low = band * f + s;
             const double high = (r - e * band) - low;
-            state.mBand = Support::FlushTiny(high * f + band);
-            state.mLow = Support::FlushTiny(low);
-            const double v = Support::FlushTiny(0.5 * (low + s));
-            const double w = 3.0 * Support::SoftSaturate6(0.3 * v);
+            state.mBand = EffectCurves::FlushTiny(high * f + band);
+            state.mLow = EffectCurves::FlushTiny(low);
+            const double v = EffectCurves::FlushTiny(0.5 * (low + s));
+            const double w = 3.0 * EffectCurves::SoftSaturate6(0.3 * v);
 
             state.mCross = crosses[channel] * w;
             const double crossIn = delay->mChannels[1 - channel].mCross;
-            state.mLine[state.mWriteIndex] = Support::FlushTiny(crossIn) + Support::FlushTiny(w);
+            state.mLine[state.mWriteIndex] = EffectCurves::FlushTiny(crossIn) + EffectCurves::FlushTiny(w);
             if (++state.mWriteIndex == kLineLength)
                 state.mWriteIndex = 0;
             if (state.mWritten < kLineLength)
@@ -269,8 +271,8 @@ void StereoDelayModule::Process(KernelModule* ioModule, const ModuleConnection* 
         for (int channel = 0; channel < 2; ++channel)
         {
             if (outputs[channel] != nullptr)
-                outputs[channel][sample] =
-                    static_cast<float>(Support::FlushTiny((dry[channel] * (1.0 - wet) + wet * taps[channel]) * gain));
+                outputs[channel][sample] = static_cast<float>(
+                    EffectCurves::FlushTiny((dry[channel] * (1.0 - wet) + wet * taps[channel]) * gain));
         }
     }
 }

@@ -1,9 +1,11 @@
 #include "processor/modules/StereoPhaserModule.h"
 
 #include "processor/kernel/EngineContext.h"
+#include "processor/modules/DisplayKind.h"
+#include "processor/modules/EffectCurves.h"
+#include "processor/modules/ModuleInputs.h"
 #include "processor/modules/ModuleParameters.h"
 #include "processor/modules/ModuleSlotClasses.h"
-#include "processor/modules/StereoEffectSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +17,6 @@ static_assert(sizeof(StereoPhaserModule) <= sizeof(VoiceModuleWrapperA), "the st
 
 namespace
 {
-using Support = StereoEffectSupport;
 
 constexpr float kRateTable[11] = {0.001f, 0.02f, 0.05f, 0.1f, 0.5f, 1.0f, 3.5f, 9.0f, 15.0f, 30.0f, 50.0f};
 constexpr float kSweepSemitones = 50.0f;
@@ -37,29 +38,29 @@ struct Decoded
 
 // Parameters 7..29: where each lands, how it is decoded and how it is shown.
 constexpr Decoded kParameters[] = {
-    {StereoPhaserModule::kStored7, Decoded::kFraction, Support::kDisplayPlainNumber},
-    {StereoPhaserModule::kFeedbackLeft, Decoded::kFraction, Support::kDisplayPlainNumber},
-    {StereoPhaserModule::kCentreLeft, Decoded::kCentre, Support::kDisplayHertz},
-    {StereoPhaserModule::kDepthLeft, Decoded::kFraction, Support::kDisplayPlainNumber},
-    {StereoPhaserModule::kShapeLeft, Decoded::kRaw, Support::kDisplayNumber},
-    {StereoPhaserModule::kRateLeft, Decoded::kRate, Support::kDisplayHertz},
-    {StereoPhaserModule::kFeedbackRight, Decoded::kFraction, Support::kDisplayPlainNumber},
-    {StereoPhaserModule::kCentreRight, Decoded::kCentre, Support::kDisplayPlainNumber},
-    {StereoPhaserModule::kDepthRight, Decoded::kFraction, Support::kDisplayPlainNumber},
-    {StereoPhaserModule::kShapeRight, Decoded::kRaw, Support::kDisplayPlainNumber},
-    {StereoPhaserModule::kRateRight, Decoded::kRate, Support::kDisplayHertz},
-    {StereoPhaserModule::kStored18, Decoded::kFraction, Support::kDisplayPlainNumber},
-    {StereoPhaserModule::kStored19, Decoded::kRaw, Support::kDisplayOnOff},
-    {StereoPhaserModule::kSync, Decoded::kRaw, Support::kDisplayOnOff},
-    {StereoPhaserModule::kLink, Decoded::kRaw, Support::kDisplayOnOff},
-    {StereoPhaserModule::kLink, Decoded::kRaw, Support::kDisplayOnOff},
-    {StereoPhaserModule::kStored23, Decoded::kFraction, Support::kDisplayPlainNumber},
-    {StereoPhaserModule::kStored24, Decoded::kFraction, Support::kDisplayPlainNumber},
-    {StereoPhaserModule::kDryWet, Decoded::kFraction, Support::kDisplayPercent},
-    {StereoPhaserModule::kStored26, Decoded::kRaw, Support::kDisplayOnOff},
-    {StereoPhaserModule::kStored27, Decoded::kRaw, Support::kDisplayOnOff},
-    {StereoPhaserModule::kOutputGain, Decoded::kFraction, Support::kDisplayDecibels},
-    {StereoPhaserModule::kBypass, Decoded::kRaw, Support::kDisplayOnOff},
+    {StereoPhaserModule::kStored7, Decoded::kFraction, kDisplayPlainNumber},
+    {StereoPhaserModule::kFeedbackLeft, Decoded::kFraction, kDisplayPlainNumber},
+    {StereoPhaserModule::kCentreLeft, Decoded::kCentre, kDisplayHertz},
+    {StereoPhaserModule::kDepthLeft, Decoded::kFraction, kDisplayPlainNumber},
+    {StereoPhaserModule::kShapeLeft, Decoded::kRaw, kDisplayNumber},
+    {StereoPhaserModule::kRateLeft, Decoded::kRate, kDisplayHertz},
+    {StereoPhaserModule::kFeedbackRight, Decoded::kFraction, kDisplayPlainNumber},
+    {StereoPhaserModule::kCentreRight, Decoded::kCentre, kDisplayPlainNumber},
+    {StereoPhaserModule::kDepthRight, Decoded::kFraction, kDisplayPlainNumber},
+    {StereoPhaserModule::kShapeRight, Decoded::kRaw, kDisplayPlainNumber},
+    {StereoPhaserModule::kRateRight, Decoded::kRate, kDisplayHertz},
+    {StereoPhaserModule::kStored18, Decoded::kFraction, kDisplayPlainNumber},
+    {StereoPhaserModule::kStored19, Decoded::kRaw, kDisplayOnOff},
+    {StereoPhaserModule::kSync, Decoded::kRaw, kDisplayOnOff},
+    {StereoPhaserModule::kLink, Decoded::kRaw, kDisplayOnOff},
+    {StereoPhaserModule::kLink, Decoded::kRaw, kDisplayOnOff},
+    {StereoPhaserModule::kStored23, Decoded::kFraction, kDisplayPlainNumber},
+    {StereoPhaserModule::kStored24, Decoded::kFraction, kDisplayPlainNumber},
+    {StereoPhaserModule::kDryWet, Decoded::kFraction, kDisplayPercent},
+    {StereoPhaserModule::kStored26, Decoded::kRaw, kDisplayOnOff},
+    {StereoPhaserModule::kStored27, Decoded::kRaw, kDisplayOnOff},
+    {StereoPhaserModule::kOutputGain, Decoded::kFraction, kDisplayDecibels},
+    {StereoPhaserModule::kBypass, Decoded::kRaw, kDisplayOnOff},
 };
 static_assert(std::size(kParameters) ==
               StereoPhaserModule::kLastParameter - StereoPhaserModule::kFirstParameter + 1);
@@ -68,17 +69,17 @@ void DecodeRate(ModuleParameters& ioRecord, int inValue, float inFraction, float
                 int* outDisplayKind)
 {
     const bool left = inValue == StereoPhaserModule::kRateLeft;
-    ioRecord.Float(inValue) = Support::LookupCurve(kRateTable, 11, inFraction);
+    ioRecord.Float(inValue) = EffectCurves::LookupCurve(kRateTable, 11, inFraction);
     const int division = left ? StereoPhaserModule::kDivisionLeft : StereoPhaserModule::kDivisionRight;
-    ioRecord.Int(division) = Support::SyncDivision(inFraction);
+    ioRecord.Int(division) = EffectCurves::SyncDivision(inFraction);
     if (ioRecord.Int(StereoPhaserModule::kSync) != 0)
     {
         *outDisplayValue = static_cast<float>(ioRecord.Int(division));
-        *outDisplayKind = Support::kDisplayTempoDivision;
+        *outDisplayKind = kDisplayTempoDivision;
         return;
     }
     *outDisplayValue = ioRecord.Float(inValue);
-    *outDisplayKind = Support::kDisplayHertz;
+    *outDisplayKind = kDisplayHertz;
 }
 
 void Decode(std::int16_t inValue, int inIndex, float* outDisplayValue, int* outDisplayKind, ModuleParameters& ioRecord)
@@ -106,8 +107,8 @@ void Decode(std::int16_t inValue, int inIndex, float* outDisplayValue, int* outD
     }
     if (decoded.mValue == StereoPhaserModule::kOutputGain)
     {
-        ioRecord.Float(decoded.mValue) = Support::LevelToGain(x);
-        *outDisplayValue = Support::LevelToDecibels(x);
+        ioRecord.Float(decoded.mValue) = EffectCurves::LevelToGain(x);
+        *outDisplayValue = EffectCurves::LevelToDecibels(x);
         return;
     }
     ioRecord.Float(decoded.mValue) = x;
@@ -127,25 +128,26 @@ std::uint32_t PhaseStep(float inRate, float inSampleRate)
 double RunChain(StereoPhaserModule::Chain& ioChain, double inInput, double inFeedback, double inWeight)
 {
     double& first = ioChain.mStages[0];
-    first = Support::FlushTiny(first - (inInput + ioChain.mPreviousInputs[0] + first) * inWeight);
+    first = EffectCurves::FlushTiny(first - (inInput + ioChain.mPreviousInputs[0] + first) * inWeight);
     ioChain.mPreviousInputs[0] = inInput;
     double signal = first + inInput - inFeedback * ioChain.mOutput;
     for (int stage = 1; stage < StereoPhaserModule::kStageCount; ++stage)
     {
         double& state = ioChain.mStages[stage];
-        state = Support::FlushTiny(state - (signal + ioChain.mPreviousInputs[stage] + state) * inWeight);
+        state = EffectCurves::FlushTiny(state - (signal + ioChain.mPreviousInputs[stage] + state) * inWeight);
         ioChain.mPreviousInputs[stage] = signal;
         signal += state;
     }
     ioChain.mOutput = signal;
-    return Support::FlushTiny(signal);
+    return EffectCurves::FlushTiny(signal);
 }
 } // namespace
 
 float StereoPhaserModule::LfoRate(const ModuleParameters& inRecord, const EngineContext& inContext, int inChannel)
 {
     if (inRecord.Int(kSync) != 0)
-        return Support::SyncedRate(inRecord.Int(inChannel == 0 ? kDivisionLeft : kDivisionRight), inContext.mTempo);
+        return EffectCurves::SyncedRate(inRecord.Int(inChannel == 0 ? kDivisionLeft : kDivisionRight),
+                                        inContext.mTempo);
     return inRecord.Float(inChannel == 0 ? kRateLeft : kRateRight);
 }
 
@@ -187,10 +189,10 @@ void StereoPhaserModule::Process(KernelModule* ioModule, const ModuleConnection*
     const ModuleParameters& record = *phaser->mParameters;
     const EngineContext& context = *phaser->mContext;
 
-    const Support::AudioInput inputs[2] = {Support::GetAudioInput(inConnections, inInputs, inInputCounts, 0),
-                                           Support::GetAudioInput(inConnections, inInputs, inInputCounts, 1)};
-    float* outputs[2] = {Support::GetWritableSamples(phaser->mOutputs[0]),
-                         Support::GetWritableSamples(phaser->mOutputs[1])};
+    const ModuleInputs::AudioInput inputs[2] = {
+        ModuleInputs::GetAudioInput(inConnections, inInputs, inInputCounts, 0),
+        ModuleInputs::GetAudioInput(inConnections, inInputs, inInputCounts, 1)};
+    float* outputs[2] = {phaser->mOutputs[0].GetWritableSamples(), phaser->mOutputs[1].GetWritableSamples()};
 
     double weights[2];
     double feedbacks[2];
@@ -198,15 +200,17 @@ void StereoPhaserModule::Process(KernelModule* ioModule, const ModuleConnection*
     {
         const bool left = channel == 0;
         const int shape = std::clamp(record.Int(left ? kShapeLeft : kShapeRight), 0, 3);
-        const float lfo = Support::ReadLfo(shape, phaser->mPhases[channel]);
+        const float lfo = EffectCurves::ReadLfo(shape, phaser->mPhases[channel]);
         phaser->mPhases[channel] += PhaseStep(LfoRate(record, context, channel), context.mSampleRate);
         // The right sweep runs against its LFO.
         const float sweep = left ? kSweepSemitones : -kSweepSemitones;
         const float depth = record.Float(left ? kDepthLeft : kDepthRight);
-        float cutoff = Support::SemitoneRatio(depth * lfo * sweep) * record.Float(left ? kCentreLeft : kCentreRight);
+        float cutoff =
+            EffectCurves::SemitoneRatio(depth * lfo * sweep) * record.Float(left ? kCentreLeft : kCentreRight);
         cutoff = std::clamp(cutoff, kLowestCutoff, kHighestCutoff);
-        weights[channel] = kStageWeight * kChainScale *
-                           Support::ExponentialCoefficient(cutoff, static_cast<double>(context.mInverseSampleRate));
+        const float coefficient =
+            EffectCurves::ExponentialCoefficient(cutoff, static_cast<double>(context.mInverseSampleRate));
+        weights[channel] = kStageWeight * kChainScale * coefficient;
         feedbacks[channel] = record.Float(left ? kFeedbackLeft : kFeedbackRight);
     }
 
@@ -221,7 +225,7 @@ void StereoPhaserModule::Process(KernelModule* ioModule, const ModuleConnection*
         double chains[2];
         for (int channel = 0; channel < 2; ++channel)
         {
-            const Support::AudioInput& input = inputs[channel];
+            const ModuleInputs::AudioInput& input = inputs[channel];
             dry[channel] =
                 input.mSamples != nullptr ? static_cast<double>(input.mGain * input.mSamples[sample]) : 0.0;
             chains[channel] = RunChain(phaser->mChains[channel], dry[channel], feedbacks[channel], weights[channel]);
@@ -231,7 +235,7 @@ void StereoPhaserModule::Process(KernelModule* ioModule, const ModuleConnection*
             if (outputs[channel] == nullptr)
                 continue;
             const double mixed = (link * chains[1 - channel] + chains[channel]) * wet + dry[channel] * (1.0 - wet);
-            outputs[channel][sample] = static_cast<float>(Support::FlushTiny(mixed * gain));
+            outputs[channel][sample] = static_cast<float>(EffectCurves::FlushTiny(mixed * gain));
         }
     }
 }

@@ -107,6 +107,106 @@ TEST(ModuleInputs, SumsEachInputInOrderAndAnswersWhatItConsumed)
     buffer.ReleaseBuffer();
 }
 
+TEST(ModuleInputs, SumsShapedValuesAroundBufferSources)
+{
+    ModuleOutput values[3] = {ValueSource(1.0f), ValueSource(0.5f), ValueSource(1e-31f)};
+    // A buffer output without a pool is still a buffer source.
+    ModuleOutput poolless;
+    poolless.ResetAsBuffer(nullptr);
+    // Input 0: curve 0 with -1 x scale 7; input 1: a buffer source between
+    // values, curve 2 at amount 1.5 (its last point); input 2: a tiny value.
+    const ModuleConnection connections[] = {Connection(-16384, 0x10), Connection(16384, 0), Connection(24576, 0x2),
+                                            Connection(16384, 0), Connection(16384, 0)};
+    ModuleOutput* const inputs[] = {&values[0], &poolless, &values[0], &values[1], &values[2]};
+    const InputCount counts[] = {1, 3, 1};
+    float results[3] = {9, 9, 9};
+    EXPECT_EQ(ModuleInputs::SumModuleInputs(connections, inputs, counts, 3, results), 5);
+    EXPECT_FLOAT_EQ(results[0], -7.0f);
+    EXPECT_FLOAT_EQ(results[1], 1.0f + 0.5f);
+    EXPECT_EQ(results[2], 0.0f);
+}
+
+TEST(ModuleInputs, FlushesTinyValuesBesideOtherValuesAndScalesByTheShapeWord)
+{
+    BlockBufferPool pool;
+    ModuleOutput buffer;
+    buffer.ResetAsBuffer(&pool);
+    buffer.AddReader();
+    // Outputs never reset read as value outputs.
+    ModuleOutput values[3];
+    values[0].SetValue(0.5f);
+    values[1].SetValue(1e-31f);
+    values[2].SetValue(2.0f);
+
+    ModuleConnection connections[4] = {Connection(-16384, 0), Connection(16384, 0), Connection(16384, 0),
+                                       Connection(-16384, 1)};
+    ModuleOutput* inputs[4] = {&values[0], &values[1], &buffer, &values[2]};
+    const InputCount counts[3] = {2, 1, 1};
+    float results[3] = {9.0f, 9.0f, 9.0f};
+    EXPECT_EQ(ModuleInputs::SumModuleInputs(connections, inputs, counts, 3, results), 4);
+    EXPECT_FLOAT_EQ(results[0], -0.5f);
+    EXPECT_EQ(results[1], 0.0f); // a lone buffer source
+    EXPECT_EQ(results[2], 0.0f); // curve 1 below 0
+
+    connections[0].mShape = 2 << 4;
+    ModuleInputs::SumModuleInputs(connections, inputs, counts, 1, results);
+    EXPECT_FLOAT_EQ(results[0], -4.5f);
+    buffer.ReleaseBuffer();
+}
+
+TEST(ModuleInputs, EffectsFindTheirAudioAndControlInputsByConnectionCounts)
+{
+    BlockBufferPool pool;
+    ModuleOutput left;
+    left.ResetAsBuffer(&pool);
+    left.AddReader();
+    ModuleOutput right;
+    right.ResetAsBuffer(&pool);
+    right.AddReader();
+    ModuleOutput control = ValueSource(0.25f);
+
+    // Input 0: two connections (only the first counts), input 1: one, input
+    // 2: none, input 3: one control value; input 4 holds a null source.
+    const ModuleConnection connections[] = {Connection(8192, 0), Connection(16384, 0), Connection(-16384, 0),
+                                            Connection(16384, 0x10), Connection(16384, 0)};
+    ModuleOutput* const inputs[] = {&left, &right, &right, &control, nullptr};
+    const InputCount counts[] = {2, 1, 0, 1, 1};
+
+    EXPECT_EQ(ModuleInputs::FirstConnectionOf(counts, 0), 0);
+    EXPECT_EQ(ModuleInputs::FirstConnectionOf(counts, 3), 3);
+    const ModuleInputs::AudioInput first = ModuleInputs::GetAudioInput(connections, inputs, counts, 0);
+    EXPECT_EQ(first.mSamples, left.GetSamples());
+    EXPECT_EQ(first.mGain, 0.5f);
+    const ModuleInputs::AudioInput second = ModuleInputs::GetAudioInput(connections, inputs, counts, 1);
+    EXPECT_EQ(second.mSamples, right.GetSamples());
+    EXPECT_EQ(second.mGain, -1.0f);
+    const ModuleInputs::AudioInput unwired = ModuleInputs::GetAudioInput(connections, inputs, counts, 2);
+    EXPECT_EQ(unwired.mSamples, nullptr);
+    EXPECT_EQ(unwired.mGain, 0.0f);
+    EXPECT_EQ(ModuleInputs::GetAudioInput(connections, inputs, counts, 4).mSamples, nullptr);
+    // A value source has no samples.
+    EXPECT_EQ(ModuleInputs::GetAudioInput(connections, inputs, counts, 3).mSamples, nullptr);
+    EXPECT_EQ(ModuleInputs::GetAudioInput(nullptr, nullptr, nullptr, 0).mSamples, nullptr);
+
+    float controls[2] = {9.0f, 9.0f};
+    EXPECT_EQ(ModuleInputs::SumModuleInputsFrom(connections, inputs, counts, 3, 2, controls), 2);
+    EXPECT_FLOAT_EQ(controls[0], 7.0f * 0.25f);
+    EXPECT_EQ(controls[1], 0.0f);
+    controls[0] = 9.0f;
+    EXPECT_EQ(ModuleInputs::SumModuleInputsFrom(nullptr, nullptr, nullptr, 3, 2, controls), 0);
+    EXPECT_EQ(controls[0], 0.0f);
+
+    // Only an output somebody reads is written.
+    EXPECT_EQ(left.GetWritableSamples(), left.GetSamples());
+    EXPECT_NE(left.GetWritableSamples(), nullptr);
+    ModuleOutput unread;
+    unread.ResetAsBuffer(&pool);
+    EXPECT_EQ(unread.GetWritableSamples(), nullptr);
+    EXPECT_EQ(control.GetWritableSamples(), nullptr);
+    left.ReleaseBuffer();
+    right.ReleaseBuffer();
+}
+
 TEST(ModuleInputs, AbsentListsAreNeverRead)
 {
     float results[3] = {1, 2, 3};

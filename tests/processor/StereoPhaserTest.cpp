@@ -1,7 +1,7 @@
 #include "StereoEffectHarness.h"
 
+#include "processor/modules/EffectCurves.h"
 #include "processor/modules/ModuleSlotClasses.h"
-#include "processor/modules/StereoEffectSupport.h"
 #include "processor/modules/StereoPhaserModule.h"
 
 #include <gtest/gtest.h>
@@ -167,7 +167,7 @@ TEST_F(StereoPhaser, DryWetTakesEffectInTheNextBlock)
 TEST_F(StereoPhaser, StaysStableAtTheHighestCutoff)
 {
     // Above 1 at 16 kHz and 44.1 kHz: the stage coefficient turns negative.
-    const float h = StereoEffectSupport::ExponentialCoefficient(16000.0, 1.0 / 44100.0);
+    const float h = EffectCurves::ExponentialCoefficient(16000.0, 1.0 / 44100.0);
     EXPECT_NEAR(h, 1.65f, 0.01f);
     EXPECT_NEAR(1.0 - 0.9 * h, -0.49, 0.01);
 
