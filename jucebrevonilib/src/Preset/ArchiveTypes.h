@@ -20,6 +20,11 @@ enum class ArchiveType
     StringMap,
     FloatPair,
     StringPair,
+    Playlists,
+    PlaylistInfo,
+    PresetInfo,
+    PlaylistInfoVector,
+    PresetInfoVector,
     Count
 };
 } // namespace Brevoni::JuceBrevoniLib
