@@ -1,7 +1,10 @@
 #include "GuiTestSupport.h"
 
+#include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/SmartComponentMouseGroup.h"
+#include "DeclarativeUI/SmartComponentOver.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -113,6 +117,16 @@ public:
     ISmartComponentListener* CreateCustomAction(Brevoni::XMLNode* inElement, const std::string& inTitle) override
     {
         return std::string(inElement->name()) == "recorder" ? new RecordingAction(inTitle, mEvents) : nullptr;
+    }
+
+protected:
+    // The factory makes "label" a plain component; these tests record its calls.
+    SmartComponent* CreateComponent(Brevoni::XMLNode* inElement, const std::string& inElementName,
+                                    const std::string& inTitle, bool& ioBuildChildren) override
+    {
+        if (inElementName == "label")
+            return new RecordingComponent(inTitle, mEvents);
+        return UIBuilder::CreateComponent(inElement, inElementName, inTitle, ioBuildChildren);
     }
 
 private:
@@ -408,4 +422,40 @@ TEST_F(ConstantsTest, AnUnknownElementEndsTheReadingWithFalse)
     EXPECT_EQ(mBuilder->GetContext().mNumericConstants.count("AFTER"), 0u);
     EXPECT_TRUE(log.Has("gui", "error", "[XML] Constants Node not existing for title = i",
                         "Brevoni::JuceBrevoniLib::DeclarativeUI::UIBuilder::BuildConstantsAndMacrosNode"));
+}
+
+TEST_F(UIBuilderTest, HostOnlyPanelsArePlaceholdersInsideAHostView)
+{
+    ASSERT_TRUE(Builder(1).BuildUI(Fixture("factory_gui.xml"), "", false)) << mBuilder->GetLastError();
+    for (const char* title : {"about", "browser"})
+    {
+        SmartComponent* placeholder = mBuilder->GetComponent(title);
+        ASSERT_NE(placeholder, nullptr) << title;
+        EXPECT_EQ(typeid(*placeholder), typeid(SmartComponent)) << title;
+    }
+    EXPECT_EQ(mBuilder->GetComponent("inside"), nullptr);
+    EXPECT_NE(dynamic_cast<SmartComponentOver*>(mBuilder->GetComponent("over")), nullptr);
+    SmartComponent* group = mBuilder->GetComponent("group");
+    ASSERT_NE(dynamic_cast<SmartComponentMouseGroup*>(group), nullptr);
+    SignalSlotEntry entry;
+    EXPECT_TRUE(group->GetSignal("MouseEnterVoid", entry));
+
+    RemoveBuiltComponents();
+    EXPECT_FALSE(Build("factory_gui.xml"));
+    EXPECT_THAT(mBuilder->GetLastError(), HasSubstr("(0) Node not existing aboutpanel title = about("));
+}
+
+TEST_F(UIBuilderTest, ElementNamesSelectTheirCreatorByExactName)
+{
+    ComponentRegistry::GetInstance().Register("knob", [](ComponentCreation& ioCreation) -> SmartComponent* {
+        ioCreation.mBuildChildren = false;
+        return new SmartComponentOver(ioCreation.mTitle);
+    });
+    ASSERT_TRUE(Build("knob_gui.xml")) << mBuilder->GetLastError();
+    EXPECT_NE(dynamic_cast<SmartComponentOver*>(mBuilder->GetComponent("cutoff")), nullptr);
+    EXPECT_EQ(mBuilder->GetComponent("never"), nullptr);
+
+    RemoveBuiltComponents();
+    EXPECT_FALSE(Build("capital_knob_gui.xml"));
+    EXPECT_THAT(mBuilder->GetLastError(), HasSubstr("(0) Node not existing Knob title = cutoff("));
 }

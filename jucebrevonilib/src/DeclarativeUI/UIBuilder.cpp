@@ -230,6 +230,14 @@ std::int32_t UIBuilder::GetParamIdFromName(const std::string& /*inComponentTitle
     return std::stoi(inParamName);
 }
 
+IParameterController* UIBuilder::CreateParameterController(std::uint32_t /*inParamId*/, SmartComponent* /*inOwner*/,
+                                                           IViewControlled* /*inBinding*/)
+{
+    return nullptr;
+}
+
+void UIBuilder::ChangeParameterId(IParameterController* /*ioController*/, std::uint32_t /*inNewId*/) {}
+
 bool UIBuilder::BuildLookAndFeelNode(XMLNode* inElement)
 {
     return ALookAndFeel::GetInstance()->InitFromXML(inElement, mContext);
