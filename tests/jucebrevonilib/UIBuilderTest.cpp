@@ -1,6 +1,7 @@
 #include "GuiTestSupport.h"
 
 #include "DeclarativeUI/ComponentRegistry.h"
+#include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartComponentMouseGroup.h"
@@ -97,6 +98,27 @@ private:
     Events& mEvents;
 };
 
+class ThirdOfFourController : public IParameterController
+{
+public:
+    float GetValue() const override { return 2.0f; }
+    bool IsDiscrete() const override { return true; }
+    std::int32_t GetItemCount() const override { return 4; }
+    float GetNormalizedValue() const override { return 0.6f; }
+    std::int32_t GetEngineParamIndex() const override { return -1; }
+    std::string GetDescriptorName() const override { return "Size"; }
+    std::string GetParamName() const override { return "Size"; }
+    std::string GetValueText() const override { return "Large"; }
+    std::string GetDescriptionText() const override { return {}; }
+    bool IsMidiAssignable() const override { return false; }
+    void BeginGesture() override {}
+    void EndGesture() override {}
+    bool SelectForMidiLearn(bool, bool) override { return false; }
+    void SetNormalizedValue(float, bool) override {}
+    void SetDataValue(const void*, std::size_t, bool) override {}
+    std::uint32_t GetParamId() const override { return 10; }
+};
+
 // The factories of the widget and action subsystems stand behind these hooks; the
 // test knows "label", "panel" and "recorder".
 class TestBuilder : public UIBuilder
@@ -117,6 +139,13 @@ public:
     ISmartComponentListener* CreateCustomAction(Brevoni::XMLNode* inElement, const std::string& inTitle) override
     {
         return std::string(inElement->name()) == "recorder" ? new RecordingAction(inTitle, mEvents) : nullptr;
+    }
+
+    // Parameter 10 has four items and stands on the third; the base builder knows no
+    // parameters at all.
+    IParameterController* CreateParameterController(std::uint32_t inId, SmartComponent*, IViewControlled*) override
+    {
+        return inId == 10 ? new ThirdOfFourController : nullptr;
     }
 
 protected:
@@ -458,4 +487,21 @@ TEST_F(UIBuilderTest, ElementNamesSelectTheirCreatorByExactName)
     RemoveBuiltComponents();
     EXPECT_FALSE(Build("capital_knob_gui.xml"));
     EXPECT_THAT(mBuilder->GetLastError(), HasSubstr("(0) Node not existing Knob title = cutoff("));
+}
+
+TEST_F(UIBuilderTest, ConstantsCanTakeTheCurrentItemOfAParameter)
+{
+    ASSERT_TRUE(Build("param_constants_gui.xml")) << mBuilder->GetLastError();
+    const Brevoni::UIBuildContext& context = mBuilder->GetContext();
+    EXPECT_EQ(context.mNumericConstants.at("WIDTH"), 300.0);
+    EXPECT_EQ(context.mStringConstants.at("LABEL"), "c");
+    EXPECT_EQ(context.mSizeParameter, 10);
+    EXPECT_EQ(context.mSizeText, "Large");
+    EXPECT_EQ(context.mStringConstants.count("__SIZE__"), 0u);
+
+    RemoveBuiltComponents();
+    EXPECT_FALSE(Build("param_constants_count_gui.xml"));
+    EXPECT_THAT(mBuilder->GetLastError(),
+                HasSubstr("Number of values node of constant WIDTH doesn't match with nb of discrete values of param "
+                          "Size : 3 vs 4 ("));
 }

@@ -1,5 +1,7 @@
 #include "DeclarativeUI/UIBuilder.h"
 
+#include "DeclarativeUI/IParameterController.h"
+
 #include "ALookAndFeel.h"
 #include "BrevoniImageManager.h"
 #include "DeclarativeUI/ISmartComponentListener.h"

@@ -134,6 +134,13 @@ private:
     void InsertDoubleConstant(XMLNode* inElement, const std::string& inName);
     void InsertColourConstant(XMLNode* inElement, const std::string& inName);
     void InsertStringConstant(XMLNode* inElement, const std::string& inName);
+    // Constants taken from a parameter, read once through a temporary controller.
+    std::unique_ptr<IParameterController> CreateConstantController(XMLNode* inElement, const std::string& inName);
+    XMLNode* SelectDiscreteValueNode(XMLNode* inElement, const std::string& inName);
+    double GetDiscreteConstantValue(XMLNode* inElement, const std::string& inName);
+    std::string GetDiscreteConstantText(XMLNode* inElement, const std::string& inName);
+    std::string GetParameterValueText(XMLNode* inElement, const std::string& inName);
+    void SetSizeParameter(XMLNode* inElement, const std::string& inName);
 
     std::uint32_t mFlags = 0;
     std::string mDescriptionPath;
@@ -148,5 +155,6 @@ private:
     std::set<std::string> mFilesBeingRead;
     IPresetManager* mPresetManager;
     WrapperLib::IMidiAssignmentManager* mMidiAssignmentManager;
+    std::unique_ptr<IParameterController> mSizeController;
 };
 } // namespace Brevoni::JuceBrevoniLib::DeclarativeUI
