@@ -1,7 +1,11 @@
 #include "GuiTestSupport.h"
 
+#include "DeclarativeUI/ComponentRegistry.h"
+#include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/SmartComponentMouseGroup.h"
+#include "DeclarativeUI/SmartComponentOver.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -16,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -93,6 +98,27 @@ private:
     Events& mEvents;
 };
 
+class ThirdOfFourController : public IParameterController
+{
+public:
+    float GetValue() const override { return 2.0f; }
+    bool IsDiscrete() const override { return true; }
+    std::int32_t GetItemCount() const override { return 4; }
+    float GetNormalizedValue() const override { return 0.6f; }
+    std::int32_t GetEngineParamIndex() const override { return -1; }
+    std::string GetDescriptorName() const override { return "Size"; }
+    std::string GetParamName() const override { return "Size"; }
+    std::string GetValueText() const override { return "Large"; }
+    std::string GetDescriptionText() const override { return {}; }
+    bool IsMidiAssignable() const override { return false; }
+    void BeginGesture() override {}
+    void EndGesture() override {}
+    bool SelectForMidiLearn(bool, bool) override { return false; }
+    void SetNormalizedValue(float, bool) override {}
+    void SetDataValue(const void*, std::size_t, bool) override {}
+    std::uint32_t GetParamId() const override { return 10; }
+};
+
 // The factories of the widget and action subsystems stand behind these hooks; the
 // test knows "label", "panel" and "recorder".
 class TestBuilder : public UIBuilder
@@ -113,6 +139,23 @@ public:
     ISmartComponentListener* CreateCustomAction(Brevoni::XMLNode* inElement, const std::string& inTitle) override
     {
         return std::string(inElement->name()) == "recorder" ? new RecordingAction(inTitle, mEvents) : nullptr;
+    }
+
+    // Parameter 10 has four items and stands on the third; the base builder knows no
+    // parameters at all.
+    IParameterController* CreateParameterController(std::uint32_t inId, SmartComponent*, IViewControlled*) override
+    {
+        return inId == 10 ? new ThirdOfFourController : nullptr;
+    }
+
+protected:
+    // The factory makes "label" a plain component; these tests record its calls.
+    SmartComponent* CreateComponent(Brevoni::XMLNode* inElement, const std::string& inElementName,
+                                    const std::string& inTitle, bool& ioBuildChildren) override
+    {
+        if (inElementName == "label")
+            return new RecordingComponent(inTitle, mEvents);
+        return UIBuilder::CreateComponent(inElement, inElementName, inTitle, ioBuildChildren);
     }
 
 private:
@@ -408,4 +451,57 @@ TEST_F(ConstantsTest, AnUnknownElementEndsTheReadingWithFalse)
     EXPECT_EQ(mBuilder->GetContext().mNumericConstants.count("AFTER"), 0u);
     EXPECT_TRUE(log.Has("gui", "error", "[XML] Constants Node not existing for title = i",
                         "Brevoni::JuceBrevoniLib::DeclarativeUI::UIBuilder::BuildConstantsAndMacrosNode"));
+}
+
+TEST_F(UIBuilderTest, HostOnlyPanelsArePlaceholdersInsideAHostView)
+{
+    ASSERT_TRUE(Builder(1).BuildUI(Fixture("factory_gui.xml"), "", false)) << mBuilder->GetLastError();
+    for (const char* title : {"about", "browser"})
+    {
+        SmartComponent* placeholder = mBuilder->GetComponent(title);
+        ASSERT_NE(placeholder, nullptr) << title;
+        EXPECT_EQ(typeid(*placeholder), typeid(SmartComponent)) << title;
+    }
+    EXPECT_EQ(mBuilder->GetComponent("inside"), nullptr);
+    EXPECT_NE(dynamic_cast<SmartComponentOver*>(mBuilder->GetComponent("over")), nullptr);
+    SmartComponent* group = mBuilder->GetComponent("group");
+    ASSERT_NE(dynamic_cast<SmartComponentMouseGroup*>(group), nullptr);
+    SignalSlotEntry entry;
+    EXPECT_TRUE(group->GetSignal("MouseEnterVoid", entry));
+
+    RemoveBuiltComponents();
+    EXPECT_FALSE(Build("factory_gui.xml"));
+    EXPECT_THAT(mBuilder->GetLastError(), HasSubstr("(0) Node not existing aboutpanel title = about("));
+}
+
+TEST_F(UIBuilderTest, ElementNamesSelectTheirCreatorByExactName)
+{
+    ComponentRegistry::GetInstance().Register("knob", [](ComponentCreation& ioCreation) -> SmartComponent* {
+        ioCreation.mBuildChildren = false;
+        return new SmartComponentOver(ioCreation.mTitle);
+    });
+    ASSERT_TRUE(Build("knob_gui.xml")) << mBuilder->GetLastError();
+    EXPECT_NE(dynamic_cast<SmartComponentOver*>(mBuilder->GetComponent("cutoff")), nullptr);
+    EXPECT_EQ(mBuilder->GetComponent("never"), nullptr);
+
+    RemoveBuiltComponents();
+    EXPECT_FALSE(Build("capital_knob_gui.xml"));
+    EXPECT_THAT(mBuilder->GetLastError(), HasSubstr("(0) Node not existing Knob title = cutoff("));
+}
+
+TEST_F(UIBuilderTest, ConstantsCanTakeTheCurrentItemOfAParameter)
+{
+    ASSERT_TRUE(Build("param_constants_gui.xml")) << mBuilder->GetLastError();
+    const Brevoni::UIBuildContext& context = mBuilder->GetContext();
+    EXPECT_EQ(context.mNumericConstants.at("WIDTH"), 300.0);
+    EXPECT_EQ(context.mStringConstants.at("LABEL"), "c");
+    EXPECT_EQ(context.mSizeParameter, 10);
+    EXPECT_EQ(context.mSizeText, "Large");
+    EXPECT_EQ(context.mStringConstants.count("__SIZE__"), 0u);
+
+    RemoveBuiltComponents();
+    EXPECT_FALSE(Build("param_constants_count_gui.xml"));
+    EXPECT_THAT(mBuilder->GetLastError(),
+                HasSubstr("Number of values node of constant WIDTH doesn't match with nb of discrete values of param "
+                          "Size : 3 vs 4 ("));
 }

@@ -1,5 +1,7 @@
 #include "DeclarativeUI/UIBuilder.h"
 
+#include "DeclarativeUI/IParameterController.h"
+
 #include "ALookAndFeel.h"
 #include "BrevoniImageManager.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
@@ -229,6 +231,14 @@ std::int32_t UIBuilder::GetParamIdFromName(const std::string& /*inComponentTitle
 {
     return std::stoi(inParamName);
 }
+
+IParameterController* UIBuilder::CreateParameterController(std::uint32_t /*inParamId*/, SmartComponent* /*inOwner*/,
+                                                           IViewControlled* /*inBinding*/)
+{
+    return nullptr;
+}
+
+void UIBuilder::ChangeParameterId(IParameterController* /*ioController*/, std::uint32_t /*inNewId*/) {}
 
 bool UIBuilder::BuildLookAndFeelNode(XMLNode* inElement)
 {

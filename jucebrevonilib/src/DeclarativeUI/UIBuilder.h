@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DeclarativeUI/IParameterControllerGenerator.h"
+
 #include "basictools/description/UIBuildContext.h"
 
 #include "basictools/XMLTools.h"
@@ -31,14 +33,14 @@ class SmartComponent;
 // named component its after-loading calls. The build state (constants, named
 // components and actions, resolutions) lives on for the builder's life, because
 // widgets resolve names through it after the build. Message thread only.
-class UIBuilder
+class UIBuilder : public IParameterControllerGenerator
 {
 public:
     // Throws CException when the MIDI assignment tables do not have the dimensions
     // the builder lays out.
     UIBuilder(IPresetManager* inPresetManager, WrapperLib::IMidiAssignmentManager* inMidiAssignmentManager,
               SmartComponent* inRootComponent, std::int32_t inSlotIndex);
-    virtual ~UIBuilder();
+    ~UIBuilder() override;
     UIBuilder(const UIBuilder&) = delete;
     UIBuilder& operator=(const UIBuilder&) = delete;
 
@@ -51,6 +53,11 @@ public:
     virtual std::int32_t GetParamIdFromName(const std::string& inComponentTitle, const std::string& inParamName,
                                             bool& outIsInternal);
     virtual bool BuildLookAndFeelNode(XMLNode* inElement);
+    // The base builder knows no parameters: its controllers are null, so a binding
+    // that asks one a question throws.
+    IParameterController* CreateParameterController(std::uint32_t inParamId, SmartComponent* inOwner,
+                                                    IViewControlled* inBinding) override;
+    void ChangeParameterId(IParameterController* ioController, std::uint32_t inNewId) override;
 
     SmartComponent* GetComponent(const std::string& inTitle) const;
     ISmartComponentListener* GetAction(const std::string& inTitle) const;
@@ -80,11 +87,14 @@ public:
     void ResetLayoutMacros();
 
 protected:
-    // The component factory: null for an element name it does not know; clears
-    // ioBuildChildren for widgets that read their own children. The base asks
-    // CreateCustomComponent.
+    // The component factory: selects the creator by the hash of the element name,
+    // then asks CreateSlider and CreateCustomComponent; null for a name nobody knows.
+    // Clears ioBuildChildren for widgets that read their own children.
     virtual SmartComponent* CreateComponent(XMLNode* inElement, const std::string& inElementName,
                                             const std::string& inTitle, bool& ioBuildChildren);
+    // The slider family's names; the base knows none.
+    virtual bool CreateSlider(SmartComponent*& outComponent, XMLNode* inElement, const std::string& inElementName,
+                              const std::string& inTitle);
     // Reads the actions element; the base builds every child through CreateCustomAction.
     virtual bool BuildActionsNode(XMLNode* inElement);
 
@@ -124,6 +134,13 @@ private:
     void InsertDoubleConstant(XMLNode* inElement, const std::string& inName);
     void InsertColourConstant(XMLNode* inElement, const std::string& inName);
     void InsertStringConstant(XMLNode* inElement, const std::string& inName);
+    // Constants taken from a parameter, read once through a temporary controller.
+    std::unique_ptr<IParameterController> CreateConstantController(XMLNode* inElement, const std::string& inName);
+    XMLNode* SelectDiscreteValueNode(XMLNode* inElement, const std::string& inName);
+    double GetDiscreteConstantValue(XMLNode* inElement, const std::string& inName);
+    std::string GetDiscreteConstantText(XMLNode* inElement, const std::string& inName);
+    std::string GetParameterValueText(XMLNode* inElement, const std::string& inName);
+    void SetSizeParameter(XMLNode* inElement, const std::string& inName);
 
     std::uint32_t mFlags = 0;
     std::string mDescriptionPath;
@@ -138,5 +155,6 @@ private:
     std::set<std::string> mFilesBeingRead;
     IPresetManager* mPresetManager;
     WrapperLib::IMidiAssignmentManager* mMidiAssignmentManager;
+    std::unique_ptr<IParameterController> mSizeController;
 };
 } // namespace Brevoni::JuceBrevoniLib::DeclarativeUI

@@ -1,5 +1,7 @@
 #include "DeclarativeUI/UIBuilder.h"
 
+#include "DeclarativeUI/ComponentRegistry.h"
+#include "DeclarativeUI/ElementNameHash.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 
@@ -19,6 +21,9 @@ namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
 namespace
 {
+const std::set<std::uint64_t> kHostOnlyElements{HashElementName("aboutpanel"), HashElementName("toolbar_midiconfig"),
+                                                HashElementName("preset-viewer"), HashElementName("presetbrowser")};
+
 // Elements that the widget containing them reads itself.
 const std::set<std::string> kElementsOfTheirParent{"graphics", "multiple_params", "submenu", "input-submenu",
                                                    "output-submenu"};
@@ -103,10 +108,37 @@ void UIBuilder::AddComponentToParent(SmartComponent* inParent, SmartComponent* i
         BREVONI_THROW("Component " + name + " already found.");
 }
 
-SmartComponent* UIBuilder::CreateComponent(XMLNode* inElement, const std::string& /*inElementName*/,
-                                           const std::string& inTitle, bool& /*ioBuildChildren*/)
+SmartComponent* UIBuilder::CreateComponent(XMLNode* inElement, const std::string& inElementName,
+                                           const std::string& inTitle, bool& ioBuildChildren)
 {
+    if (!inElementName.empty())
+    {
+        const std::uint64_t hash = HashElementName(inElementName);
+        // A view inside a host view leaves the instrument-wide panels to the host.
+        if (mContext.mSlotIndex != 0 && kHostOnlyElements.count(hash) != 0)
+        {
+            ioBuildChildren = false;
+            return new SmartComponent(inTitle);
+        }
+        if (const ComponentCreator creator = ComponentRegistry::GetInstance().Find(hash))
+        {
+            ComponentCreation creation{*inElement, inTitle, *this, ioBuildChildren};
+            return creator(creation);
+        }
+    }
+    SmartComponent* slider = nullptr;
+    if (CreateSlider(slider, inElement, inElementName, inTitle))
+    {
+        ioBuildChildren = false;
+        return slider;
+    }
     return CreateCustomComponent(inElement, inTitle);
+}
+
+bool UIBuilder::CreateSlider(SmartComponent*& /*outComponent*/, XMLNode* /*inElement*/,
+                             const std::string& /*inElementName*/, const std::string& /*inTitle*/)
+{
+    return false;
 }
 
 bool UIBuilder::BuildActionsNode(XMLNode* inElement)

@@ -1,5 +1,8 @@
 #include "DeclarativeUI/UIBuilder.h"
 
+#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/ParametersAttributes.h"
+
 #include "AColour.h"
 #include "BrevoniImageManager.h"
 #include "Preset/IPresetManager.h"
@@ -11,6 +14,7 @@
 #include "basictools/Resources.h"
 #include "basictools/StringTools.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
@@ -112,9 +116,9 @@ void UIBuilder::InsertDoubleConstant(XMLNode* inElement, const std::string& inNa
     ArithmeticExpression::Constants& constants = mContext.mNumericConstants;
     if (constants.count(inName) != 0 && IgnoreIfExists(inElement))
         return;
-    if (inElement->first_attribute("param") != nullptr)
-        BREVONI_THROW("Constant " + inName + " takes its value from a parameter, which this builder cannot read");
-    const double value = ArithmeticExpression::evaluate(RequiredValue(inElement), constants);
+    const double value = inElement->first_attribute("param") != nullptr
+                             ? GetDiscreteConstantValue(inElement, inName)
+                             : ArithmeticExpression::evaluate(RequiredValue(inElement), constants);
     ThrowOnConflict(inName, constants, "constant");
     constants[inName] = value;
 }
@@ -138,17 +142,83 @@ void UIBuilder::InsertStringConstant(XMLNode* inElement, const std::string& inNa
         || std::string(kReservedBlockMacro).find(inName) != std::string::npos)
         BREVONI_THROW("Constant " + inName + " conflicts with macro " + kReservedBlockMacro
                       + " reserved by ParamBlockSelector.");
-    if (inElement->first_attribute("param") != nullptr || inName == "__SIZE__")
-        BREVONI_THROW("Constant " + inName + " takes its value from a parameter, which this builder cannot read");
-    const std::string value = RequiredValue(inElement);
+    if (inName == "__SIZE__")
+    {
+        SetSizeParameter(inElement, inName);
+        return;
+    }
     if (inName == "__SKIN__")
     {
+        const XMLAttribute* written = inElement->first_attribute("value");
+        const std::string value
+            = written != nullptr ? std::string(written->value(), written->value_size()) : GetParameterValueText(inElement, inName);
         mContext.mCurrentSkin = value;
         BrevoniImageManager::GetInstance()->SetSkin(value);
         BREVONI_LOG("gui", CLog::kNotice, "[XML] Set Current skin to " << value);
         return;
     }
+    const std::string value
+        = inElement->first_attribute("param") != nullptr ? GetDiscreteConstantText(inElement, inName) : RequiredValue(inElement);
     strings[inName] = ExpandConstants(value, strings);
+}
+
+std::unique_ptr<IParameterController> UIBuilder::CreateConstantController(XMLNode* inElement, const std::string& inName)
+{
+    const ParametersAttributes record = GetParametersAttributes(*inElement, inName, mContext);
+    std::unique_ptr<IParameterController> controller(CreateParameterController(record.mId, nullptr, nullptr));
+    if (controller == nullptr)
+        BREVONI_THROW("Constant " + inName + " takes its value from a parameter, which this builder cannot read");
+    return controller;
+}
+
+XMLNode* UIBuilder::SelectDiscreteValueNode(XMLNode* inElement, const std::string& inName)
+{
+    const std::unique_ptr<IParameterController> controller = CreateConstantController(inElement, inName);
+    const std::int32_t count = controller->GetItemCount();
+    // The item the current value falls in, as the parameter's own display shows it.
+    const std::int32_t index = std::clamp(static_cast<std::int32_t>(controller->GetNormalizedValue() * float(count)), 0,
+                                          std::max(count - 1, 0));
+    XMLNode* selected = nullptr;
+    std::int32_t children = 0;
+    for (XMLNode* child = inElement->first_node(); child != nullptr; child = child->next_sibling(), ++children)
+    {
+        ThrowIfAttributeMissing(GetAttributeNode("val", child, nullptr), __FILE__, __LINE__, "val", "");
+        if (children == index)
+            selected = child;
+    }
+    if (children != count || selected == nullptr)
+        BREVONI_THROW("Number of values node of constant " + inName + " doesn't match with nb of discrete values of param "
+                      + controller->GetParamName() + " : " + std::to_string(children) + " vs " + std::to_string(count)
+                      + " ");
+    return selected;
+}
+
+double UIBuilder::GetDiscreteConstantValue(XMLNode* inElement, const std::string& inName)
+{
+    const XMLAttribute* value = SelectDiscreteValueNode(inElement, inName)->first_attribute("val");
+    return ArithmeticExpression::evaluate(std::string(value->value(), value->value_size()), mContext.mNumericConstants);
+}
+
+std::string UIBuilder::GetDiscreteConstantText(XMLNode* inElement, const std::string& inName)
+{
+    const XMLAttribute* value = SelectDiscreteValueNode(inElement, inName)->first_attribute("val");
+    return std::string(value->value(), value->value_size());
+}
+
+std::string UIBuilder::GetParameterValueText(XMLNode* inElement, const std::string& inName)
+{
+    return CreateConstantController(inElement, inName)->GetValueText();
+}
+
+void UIBuilder::SetSizeParameter(XMLNode* inElement, const std::string& inName)
+{
+    const ParametersAttributes record = GetParametersAttributes(*inElement, inName, mContext);
+    mContext.mSizeParameter = static_cast<std::int32_t>(record.mId);
+    if (mSizeController == nullptr)
+        mSizeController.reset(CreateParameterController(record.mId, nullptr, nullptr));
+    if (mSizeController == nullptr)
+        BREVONI_THROW("Constant " + inName + " takes its value from a parameter, which this builder cannot read");
+    mContext.mSizeText = mSizeController->GetValueText();
 }
 
 void UIBuilder::IncludeConstantsFile(XMLNode* inElement)
