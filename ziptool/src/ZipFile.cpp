@@ -38,9 +38,10 @@ void WriteU32(std::ostream& outStream, uint32_t inValue)
     WriteU16(outStream, static_cast<uint16_t>(inValue >> 16));
 }
 
-void WriteLocalHeader(std::ostream& outStream, const ZipEntry& inEntry)
+// The fields a local header and a central record share, from "version needed" to the
+// name's length.
+void WriteSharedFields(std::ostream& outStream, const ZipEntry& inEntry)
 {
-    WriteU32(outStream, kLocalHeaderSignature);
     WriteU16(outStream, inEntry.mVersionNeeded);
     WriteU16(outStream, inEntry.mFlags);
     WriteU16(outStream, inEntry.mCompressionMethod);
@@ -50,6 +51,12 @@ void WriteLocalHeader(std::ostream& outStream, const ZipEntry& inEntry)
     WriteU32(outStream, inEntry.mCompressedSize);
     WriteU32(outStream, inEntry.mUncompressedSize);
     WriteU16(outStream, static_cast<uint16_t>(inEntry.mFileName.size()));
+}
+
+void WriteLocalHeader(std::ostream& outStream, const ZipEntry& inEntry)
+{
+    WriteU32(outStream, kLocalHeaderSignature);
+    WriteSharedFields(outStream, inEntry);
     WriteU16(outStream, 0);
     outStream << inEntry.mFileName;
 }
@@ -58,15 +65,7 @@ void WriteCentralRecord(std::ostream& outStream, const ZipEntry& inEntry)
 {
     WriteU32(outStream, kCentralRecordSignature);
     WriteU16(outStream, inEntry.mVersionMadeBy);
-    WriteU16(outStream, inEntry.mVersionNeeded);
-    WriteU16(outStream, inEntry.mFlags);
-    WriteU16(outStream, inEntry.mCompressionMethod);
-    WriteU16(outStream, inEntry.mTime);
-    WriteU16(outStream, inEntry.mDate);
-    WriteU32(outStream, inEntry.mCrc32);
-    WriteU32(outStream, inEntry.mCompressedSize);
-    WriteU32(outStream, inEntry.mUncompressedSize);
-    WriteU16(outStream, static_cast<uint16_t>(inEntry.mFileName.size()));
+    WriteSharedFields(outStream, inEntry);
     WriteU16(outStream, static_cast<uint16_t>(inEntry.mExtraField.size()));
     WriteU16(outStream, static_cast<uint16_t>(inEntry.mFileComment.size()));
     WriteU16(outStream, inEntry.mDiskNumberStart);
