@@ -236,7 +236,8 @@ TEST_F(ProcessorLibrary, IgnoresParameterIndicesOutsideItsRange)
     float value = 0.0f;
     EXPECT_TRUE(processor->SetParameter(12, 0.6f));
     EXPECT_TRUE(processor->GetParameter(12, &value));
-    EXPECT_EQ(value, 0.6f);
+    // Read back from the engine's 16-bit word: 9830 / 16384.
+    EXPECT_FLOAT_EQ(value, 9830.0f / 16384.0f);
 }
 
 TEST_F(ProcessorLibrary, NoteColoursKeepTheLowByteOfTheTruncatedValue)
