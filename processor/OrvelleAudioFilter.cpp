@@ -5,6 +5,7 @@
 #include "processor/kernel/TarsineKernel.h"
 #include "processor/mappers/OrvelleParameters.h"
 #include "processor/mappers/ParameterKeyTable.h"
+#include "processor/mappers/ParameterMapTable.h"
 
 #include <cstring>
 #include <iterator>
@@ -70,7 +71,9 @@ std::string OrvelleAudioFilter::GetParameterName(int inIndex) const
     if (GetParameters().GetMapper(inIndex) != nullptr)
         return BrevoniAudioFilter::GetParameterName(inIndex);
     // Indices whose mappers are not built yet still carry their keys.
-    return ParameterKeyTable::GetKey(inIndex);
+    if (ParameterMapTable::GetMapperAt(inIndex) >= 0)
+        return ParameterKeyTable::GetKey(inIndex);
+    return {};
 }
 
 void OrvelleAudioFilter::SetSustain(bool inDown)
