@@ -8,9 +8,11 @@
 #include "processor/mappers/ParameterMapperDiscrete.h"
 #include "processor/mappers/ParameterMapperRouter.h"
 #include "processor/mappers/ParameterMapping.h"
+#include "processor/mappers/ProcessorTables.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -334,4 +336,22 @@ TEST_F(MapperFixture, EffectKindSetsItsDefaultsUnlessSuspended)
     EXPECT_EQ(parameters.GetStoredValue(413), 0.6666667f);
     EXPECT_EQ(parameters.GetStoredValue(414), 0.25f);
     EXPECT_EQ(parameters.GetStoredValue(393), 0.0f);
+}
+
+TEST(ProcessorStaticTables, EffectKindListsAndNames)
+{
+    EXPECT_TRUE(ProcessorTables::GetEffectKindParameters(0).empty());
+    EXPECT_TRUE(ProcessorTables::GetEffectKindParameters(6).empty());
+    EXPECT_TRUE(ProcessorTables::GetEffectKindParameters(-1).empty());
+    const auto ringMod = ProcessorTables::GetEffectKindParameters(5);
+    ASSERT_EQ(ringMod.size(), 9u);
+    EXPECT_EQ(std::count(ringMod.begin(), ringMod.end(), 318), 0);
+    EXPECT_EQ(std::count(ringMod.begin(), ringMod.end(), 319), 0);
+    const std::size_t sizes[] = {0, 13, 11, 15, 14, 9};
+    for (std::int32_t kind = 1; kind <= 5; ++kind)
+        EXPECT_EQ(ProcessorTables::GetEffectKindParameters(kind).size(), sizes[kind]) << kind;
+    EXPECT_STREQ(ProcessorTables::GetNoteName(61), "C#");
+    EXPECT_STREQ(ProcessorTables::GetNoteName(-1), "B");
+    EXPECT_STREQ(ProcessorTables::kEffectKindNames[3], "Param EQ");
+    EXPECT_STREQ(ProcessorTables::kModulationSourceNames[9], "Aftertouch");
 }
