@@ -1,6 +1,7 @@
 #include "processor/BrevoniAudioFilter.h"
 
 #include "processor/kernel/KernelMessage.h"
+#include "processor/mappers/ParameterMapper.h"
 
 #include <algorithm>
 #include <charconv>
@@ -115,7 +116,7 @@ void WritePlainValue(TextWriter& ioText, float inValue, std::int32_t inTag)
 
 BrevoniAudioFilter::BrevoniAudioFilter(int inParameterCount)
     : mParameterCount(inParameterCount),
-      mStoredValues(static_cast<std::size_t>(inParameterCount), 0.0f),
+      mParameters(std::make_unique<ParameterMapping>(inParameterCount, this)),
       mDisplayTexts(static_cast<std::size_t>(inParameterCount), DisplayText{})
 {
 }
@@ -138,7 +139,9 @@ void BrevoniAudioFilter::SetParameterValue(int inIndex, float inValue)
 {
     if (inIndex < 0 || inIndex >= mParameterCount)
         return;
-    mStoredValues[static_cast<std::size_t>(inIndex)] = inValue;
+    mParameters->SetStoredValue(inIndex, inValue);
+    if (ParameterMapper* mapper = mParameters->GetMapper(inIndex))
+        mapper->SetValue(inIndex, inValue);
 }
 
 void BrevoniAudioFilter::SetParameterValueUnlessLoading(int inIndex, float inValue)
@@ -151,13 +154,38 @@ float BrevoniAudioFilter::GetParameterValue(int inIndex) const
 {
     if (inIndex < 0 || inIndex >= mParameterCount)
         return 0.0f;
-    return mStoredValues[static_cast<std::size_t>(inIndex)];
+    if (ParameterMapper* mapper = mParameters->GetMapper(inIndex))
+    {
+        const float value = mapper->GetValue(inIndex);
+        if (value >= 0.0f)
+            mParameters->SetStoredValue(inIndex, value);
+        if (value != ParameterMapper::kUnknownValue)
+            return value;
+    }
+    return mParameters->GetStoredValue(inIndex);
 }
 
-std::string BrevoniAudioFilter::GetParameterName(int) const
+std::string BrevoniAudioFilter::GetParameterName(int inIndex) const
 {
+    if (ParameterMapper* mapper = mParameters->GetMapper(inIndex))
+        return mapper->GetName(inIndex);
     return {};
 }
+
+std::string BrevoniAudioFilter::GetParameterText(int inIndex) const
+{
+    if (ParameterMapper* mapper = mParameters->GetMapper(inIndex))
+        return mapper->ValueToText(inIndex, mParameters->GetStoredValue(inIndex));
+    return {};
+}
+
+void BrevoniAudioFilter::SetParameters(std::unique_ptr<ParameterMapping> inParameters)
+{
+    mParameters = inParameters != nullptr ? std::move(inParameters)
+                                          : std::make_unique<ParameterMapping>(mParameterCount, this);
+}
+
+void BrevoniAudioFilter::ParameterValueChanged(std::int32_t, float) {}
 
 const char* BrevoniAudioFilter::GetDisplayText(int inIndex) const
 {

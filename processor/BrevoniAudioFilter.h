@@ -2,6 +2,8 @@
 
 #include "processor/kernel/SoftwareKernel.h"
 #include "processor/kernel/SoftwareKernelListener.h"
+#include "processor/mappers/MapperManagerListener.h"
+#include "processor/mappers/ParameterMapping.h"
 
 #include <array>
 #include <atomic>
@@ -17,7 +19,7 @@ namespace Brevoni::Processor
 // them out in whatever sizes the caller asks for, turns MIDI messages into
 // kernel calls, and keeps the display text of every parameter from the
 // kernel's display reports.
-class BrevoniAudioFilter : public tarsine::SoftwareKernelListener
+class BrevoniAudioFilter : public tarsine::SoftwareKernelListener, public MapperManagerListener
 {
 public:
     static constexpr int kDisplayTextSize = 256;
@@ -30,14 +32,21 @@ public:
     // Creates and initialises the kernel and starts listening to it.
     virtual bool Init();
 
-    // Indices outside 0..count-1 are ignored.
+    // Stores the value and hands it to the index's mapper. Indices outside
+    // 0..count-1 are ignored.
     virtual void SetParameterValue(int inIndex, float inValue);
     // Nothing happens while a state is being applied.
     void SetParameterValueUnlessLoading(int inIndex, float inValue);
+    // The mapper's reading of the engine where it has one (a reading of 0 or
+    // more is stored), the stored value otherwise; 0 outside the table.
     virtual float GetParameterValue(int inIndex) const;
     virtual int GetParameterCount() const { return mParameterCount; }
     // Empty for an index without a name.
     virtual std::string GetParameterName(int inIndex) const;
+    // The mapper's text of the stored value; empty without mapper.
+    std::string GetParameterText(int inIndex) const;
+    ParameterMapping& GetParameters() { return *mParameters; }
+    const ParameterMapping& GetParameters() const { return *mParameters; }
     // The last display text the kernel reported for a parameter; empty until
     // then and for indices outside the table.
     const char* GetDisplayText(int inIndex) const;
@@ -69,6 +78,7 @@ public:
 
     tarsine::SoftwareKernel& GetKernel() { return *mKernel; }
 
+    void ParameterValueChanged(std::int32_t inIndex, float inValue) override;
     void OnKernelNotification(int inProgramNumber, int inModulePosition, int inSubIndex, const void* inPayload,
                               int inPayloadSize) override;
     // Formats the display text of parameter inTag; reports for tags outside
@@ -79,6 +89,9 @@ public:
 
 protected:
     virtual std::unique_ptr<tarsine::SoftwareKernel> CreateKernel() = 0;
+    // Replaces the parameter set; null leaves one without mappers, so that
+    // mappers can go before what they post to.
+    void SetParameters(std::unique_ptr<ParameterMapping> inParameters);
 
 private:
     static constexpr int kBlockSize = tarsine::SoftwareKernel::kBlockSize;
@@ -88,7 +101,7 @@ private:
 
     std::unique_ptr<tarsine::SoftwareKernel> mKernel;
     int mParameterCount;
-    std::vector<float> mStoredValues;
+    std::unique_ptr<ParameterMapping> mParameters;
     // Set on the message thread while a state is applied, read by the audio
     // thread.
     std::atomic<bool> mLoading{false};

@@ -3,6 +3,9 @@
 #include "processor/ChunksWriter.h"
 #include "processor/LibraryMessageThread.h"
 #include "processor/kernel/TarsineKernel.h"
+#include "processor/mappers/OrvelleParameters.h"
+#include "processor/mappers/ParameterKeyTable.h"
+#include "processor/mappers/ParameterMapTable.h"
 
 #include <cstring>
 #include <iterator>
@@ -43,6 +46,8 @@ OrvelleAudioFilter::~OrvelleAudioFilter()
     // A state being applied on the message thread still uses the kernel
     // program: wait for it before anything goes.
     CancelPendingUpdate();
+    // The mappers post to the kernel program.
+    SetParameters(nullptr);
     mKernelProgram.reset();
 }
 
@@ -52,6 +57,9 @@ bool OrvelleAudioFilter::Init()
         return false;
     mKernelProgram = std::make_unique<tarsine::OrvelleKernelProgram>(GetKernel(), nullptr);
     mKernelProgram->Initialise();
+    auto parameters = std::make_unique<OrvelleParameters>(*mKernelProgram, this);
+    parameters->Build();
+    SetParameters(std::move(parameters));
     return true;
 }
 
@@ -60,7 +68,12 @@ std::string OrvelleAudioFilter::GetParameterName(int inIndex) const
     const int kernelFed = inIndex - kFirstKernelFedIndex;
     if (kernelFed >= 0 && kernelFed < kKernelFedCount)
         return kKernelFedNames[kernelFed];
-    return BrevoniAudioFilter::GetParameterName(inIndex);
+    if (GetParameters().GetMapper(inIndex) != nullptr)
+        return BrevoniAudioFilter::GetParameterName(inIndex);
+    // Indices whose mappers are not built yet still carry their keys.
+    if (ParameterMapTable::GetMapperAt(inIndex) >= 0)
+        return ParameterKeyTable::GetKey(inIndex);
+    return {};
 }
 
 void OrvelleAudioFilter::SetSustain(bool inDown)

@@ -1,7 +1,5 @@
 #include "processor/TarsineProcessor.h"
 
-#include "processor/mappers/ParameterKeyTable.h"
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -38,6 +36,78 @@ constexpr DiscreteParameter kDiscreteParameters[] = {
     {966, 31},                     // polyphony
 };
 
+constexpr std::int32_t kTooltipUpdateIndex = 982;
+constexpr std::int32_t kAftertouchIndex = 983;
+constexpr std::int32_t kPanicIndex = 984;
+constexpr std::int32_t kSplitKeyIndex = 928;
+constexpr std::int32_t kFirstEffectKindIndex = 249;
+constexpr std::int32_t kSecondEffectKindIndex = 333;
+constexpr std::int32_t kEffectKindCount = 6;
+
+// The Y points of the first part's velocity and aftertouch curves are
+// bipolar in the engine; the second part's are passed as they are.
+bool IsBipolarCurvePoint(std::int32_t inIndex)
+{
+    switch (inIndex)
+    {
+        case 574:
+        case 576:
+        case 577:
+        case 584:
+        case 586:
+        case 587: return true;
+        default: return false;
+    }
+}
+
+// Halves away from zero.
+double RoundHalfAway(double inValue)
+{
+    return std::trunc(inValue >= 0.0 ? inValue + 0.5 : inValue - 0.5);
+}
+
+struct TriggerReset
+{
+    std::int32_t mTriggerIndex;
+    std::int32_t mResetIndex;
+};
+
+// Pressing a sequencer trigger button clears the part's trigger source.
+constexpr TriggerReset kTriggerResets[] = {{221, 556}, {232, 895}};
+
+// Starting values of the odd offsets 1, 3, .., 19 of an effect line's common
+// block, for kinds 1 .. 5.
+constexpr float kEffectLineDefaults[5][10] = {
+    {0.7f, 0.8f, 0.6f, 0.6f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+    {0.75f, 0.5f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+    {0.16f, 0.5f, 0.3f, 0.5f, 0.5f, 0.48f, 0.5f, 0.5f, 0.7f, 0.5f},
+    {0.5f, 0.3937008f, 0.5f, 0.18818897f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+    {0.7f, 0.3f, 0.5f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+};
+
+struct IndexValue
+{
+    std::int32_t mIndex;
+    float mValue;
+};
+
+struct KindDefaults
+{
+    IndexValue mSwitches[4];
+    std::int32_t mSwitchCount;
+    std::int32_t mFirstCleared;
+    std::int32_t mLastCleared;
+};
+
+// Each kind's own block for line 0; line 1 lies 84 further.
+constexpr KindDefaults kKindDefaults[5] = {
+    {{{320, 0.0f}}, 1, 250, 259},
+    {{{321, 0.0f}}, 1, 270, 279},
+    {{{323, 0.0f}, {324, 1.0f}, {325, 1.0f}, {326, 1.0f}}, 4, 290, 299},
+    {{{328, 0.0f}, {329, 0.6666667f}, {330, 0.25f}, {331, 0.0f}}, 4, 300, 309},
+    {{{332, 0.0f}}, 1, 310, 317},
+};
+
 // Note on, controllers, channel pressure and system messages.
 bool IsHeldBackWhileSuspended(std::uint8_t inStatus)
 {
@@ -58,6 +128,11 @@ int MidiMessageLength(std::uint8_t inStatus)
         case 0xF2: return 3;
         default: return 1;
     }
+}
+
+float Sanitise01(float inValue)
+{
+    return std::isnan(inValue) ? 0.0f : std::clamp(inValue, 0.0f, 1.0f);
 }
 
 // Truncated toward zero; the low 8 bits of the integer are kept.
@@ -166,7 +241,7 @@ bool TarsineProcessor::GetParameter(std::int32_t inIndex, float* outValue)
     if (IsNoteColourIndex(inIndex))
         *outValue = static_cast<float>(mNoteColours[inIndex - mFilter.GetParameterCount()]);
     else
-        *outValue = mFilter.GetParameterValue(inIndex);
+        *outValue = FromMapperValue(inIndex, mFilter.GetParameterValue(inIndex));
     return true;
 }
 
@@ -180,15 +255,104 @@ bool TarsineProcessor::SetParameter(std::int32_t inIndex, float inValue)
             mNoteColours[inIndex - mFilter.GetParameterCount()] = ToNoteColour(inValue);
         return true;
     }
-    mFilter.SetParameterValue(inIndex, inValue);
-    if (inIndex == kPresetLoadingIndex)
-    {
-        if (inValue == 1.0f)
-            mSuspended.store(true, std::memory_order_relaxed);
-        else if (inValue == 0.0f)
-            mSuspended.store(false, std::memory_order_relaxed);
-    }
+    const float mapperValue = ToMapperValue(inIndex, inValue);
+    mFilter.SetParameterValueUnlessLoading(inIndex, mapperValue);
+    ApplySideEffects(inIndex, inValue, mapperValue);
     return true;
+}
+
+float TarsineProcessor::ToMapperValue(std::int32_t inIndex, float inValue)
+{
+    if (IsBipolarCurvePoint(inIndex))
+        return (inValue - 0.5f) + inValue - 0.5f;
+    if (inIndex == kSplitKeyIndex)
+        return static_cast<float>(RoundHalfAway(static_cast<double>(97.0f * inValue - 1.0f)));
+    return inValue;
+}
+
+float TarsineProcessor::FromMapperValue(std::int32_t inIndex, float inValue)
+{
+    if (IsBipolarCurvePoint(inIndex))
+        return (inValue + 1.0f) * 0.5f;
+    if (inIndex == kSplitKeyIndex)
+        return (static_cast<float>(RoundHalfAway(static_cast<double>(inValue))) + 1.0f) * 0.010309278f;
+    return inValue;
+}
+
+void TarsineProcessor::ApplySideEffects(std::int32_t inIndex, float inValue, float inMapperValue)
+{
+    for (const TriggerReset& reset : kTriggerResets)
+    {
+        if (inIndex == reset.mTriggerIndex && inValue > 0.0f)
+            mFilter.SetParameterValueUnlessLoading(reset.mResetIndex, 0.0f);
+    }
+    switch (inIndex)
+    {
+        case kFirstEffectKindIndex:
+        case kSecondEffectKindIndex:
+            if (!mSuspended.load(std::memory_order_relaxed))
+            {
+                const auto kind = static_cast<std::int32_t>(RoundHalfAway(5.0 * static_cast<double>(inMapperValue)));
+                ApplyEffectTypeDefaults(inIndex == kFirstEffectKindIndex ? 0 : 1, kind);
+            }
+            break;
+        case kTooltipUpdateIndex:
+            if (inMapperValue < static_cast<float>(mFilter.GetParameterCount()))
+                RequestText(inMapperValue);
+            break;
+        case kAftertouchIndex:
+        {
+            const auto pressure = static_cast<std::int64_t>(std::trunc(127.0 * static_cast<double>(Sanitise01(inValue))));
+            mFilter.GetKernel().HandleMidiPressure(0xD0, static_cast<int>(pressure & 0xFF), 0);
+            break;
+        }
+        case kPanicIndex: mFilter.GetKernel().AllNotesOff(); break;
+        case kPresetLoadingIndex:
+            if (!mSuspended.load(std::memory_order_relaxed) && inMapperValue == 1.0f)
+                mSuspended.store(true, std::memory_order_relaxed);
+            else if (inMapperValue == 0.0f && mSuspended.load(std::memory_order_relaxed))
+                mSuspended.store(false, std::memory_order_relaxed);
+            break;
+        default: break;
+    }
+}
+
+void TarsineProcessor::ApplyEffectTypeDefaults(std::int32_t inLine, std::int32_t inKind)
+{
+    // Kinds outside 1 .. 5 have no defaults.
+    if (inKind < 1 || inKind >= kEffectKindCount)
+        return;
+    const std::int32_t common = 48 + 22 * inLine;
+    mFilter.SetParameterValueUnlessLoading(common, 0.5f);
+    mFilter.SetParameterValueUnlessLoading(common + 21, 0.75f);
+    const float* odd = kEffectLineDefaults[inKind - 1];
+    for (std::int32_t k = 0; k < 10; ++k)
+        mFilter.SetParameterValueUnlessLoading(common + 1 + 2 * k, odd[k]);
+    for (std::int32_t offset = 2; offset <= 20; offset += 2)
+        mFilter.SetParameterValueUnlessLoading(common + offset, 0.0f);
+
+    const std::int32_t shift = 84 * inLine;
+    const KindDefaults& own = kKindDefaults[inKind - 1];
+    for (std::int32_t k = 0; k < own.mSwitchCount; ++k)
+        mFilter.SetParameterValueUnlessLoading(own.mSwitches[k].mIndex + shift, own.mSwitches[k].mValue);
+    for (std::int32_t index = own.mFirstCleared; index <= own.mLastCleared; ++index)
+        mFilter.SetParameterValueUnlessLoading(index + shift, 0.0f);
+}
+
+void TarsineProcessor::RequestText(float inValue)
+{
+    std::memset(mOutputText, 0, sizeof(mOutputText));
+    const double truncated = std::isnan(inValue) ? -1.0 : std::trunc(static_cast<double>(inValue));
+    if (truncated >= 0.0 && truncated < static_cast<double>(mFilter.GetParameterCount()))
+    {
+        const auto index = static_cast<int>(truncated);
+        const char* shown = mFilter.GetDisplayText(index);
+        if (shown[0] != '\0')
+            std::snprintf(mOutputText, sizeof(mOutputText), "%s", shown);
+        else
+            std::snprintf(mOutputText, sizeof(mOutputText), "%s", mFilter.GetParameterText(index).c_str());
+    }
+    mTextPending.store(true, std::memory_order_release);
 }
 
 bool TarsineProcessor::GetParameterData(std::int32_t, void*, std::int32_t* ioSize)
@@ -220,7 +384,7 @@ bool TarsineProcessor::GetParameterInfo(std::int32_t inIndex, std::int32_t* outI
     if (IsNoteColourIndex(inIndex))
         std::snprintf(outInfo->mName, sizeof(outInfo->mName), "NoteColor%d", inIndex - filterCount + 1);
     else
-        std::snprintf(outInfo->mName, sizeof(outInfo->mName), "%s", ParameterKeyTable::GetKey(inIndex));
+        std::snprintf(outInfo->mName, sizeof(outInfo->mName), "%s", mFilter.GetParameterName(inIndex).c_str());
 
     for (const DiscreteParameter& discrete : kDiscreteParameters)
     {
@@ -307,11 +471,15 @@ bool TarsineProcessor::GetOutputParameters(ParameterPacket** outList, std::int32
 
 bool TarsineProcessor::GetOutputParameterData(ParameterDataRecord** outList, std::int32_t* outCount)
 {
+    mOutputData.mId = kTooltipTextIndex;
+    mOutputData.mSize = static_cast<std::uint64_t>(kTooltipTextSize);
+    mOutputData.mData = mOutputText;
+    const bool pending = mTextPending.exchange(false, std::memory_order_acq_rel);
     if (outList != nullptr)
-        *outList = nullptr;
+        *outList = pending ? &mOutputData : nullptr;
     if (outCount != nullptr)
-        *outCount = 0;
-    return false;
+        *outCount = pending ? 1 : 0;
+    return pending;
 }
 
 bool TarsineProcessor::GetOutputMidi(MidiPacket** outList, std::int32_t* outCount)

@@ -57,6 +57,16 @@ public:
 
 private:
     bool IsNoteColourIndex(std::int32_t inIndex) const;
+    // The plug-in's normalised value in the scale the index's mapper expects,
+    // and back.
+    static float ToMapperValue(std::int32_t inIndex, float inValue);
+    static float FromMapperValue(std::int32_t inIndex, float inValue);
+    void ApplySideEffects(std::int32_t inIndex, float inValue, float inMapperValue);
+    // The common block and the kind's own block of an effect line of the
+    // first part get the kind's starting values.
+    void ApplyEffectTypeDefaults(std::int32_t inLine, std::int32_t inKind);
+    // Fills the output text with what parameter inValue shows.
+    void RequestText(float inValue);
     void FollowTransport(std::uint8_t inPlaying);
 
     // Set by whichever thread sends parameters, read by the audio thread.
@@ -65,5 +75,10 @@ private:
     std::int32_t mParameterCount = 0;
     std::uint8_t mLastPlaying = 0;
     std::uint8_t mNoteColours[kNoteColourCount] = {};
+    // The display text asked for through the tooltip index, delivered as a
+    // data parameter with the next output collection.
+    char mOutputText[BrevoniAudioFilter::kDisplayTextSize] = {};
+    ParameterDataRecord mOutputData;
+    std::atomic<bool> mTextPending{false};
 };
 } // namespace Brevoni::Processor

@@ -160,8 +160,10 @@ TEST_F(AudioFilter, KernelFedOutputsHaveFixedNames)
     EXPECT_EQ(mFilter.GetParameterName(969), "kParameterGalaxyXUpper");
     EXPECT_EQ(mFilter.GetParameterName(974), "kParameterGalaxyCosLower");
     EXPECT_EQ(mFilter.GetParameterName(980), "kParameterSeqCurrentStepLower");
-    EXPECT_EQ(mFilter.GetParameterName(968), "");
-    EXPECT_EQ(mFilter.GetParameterName(981), "");
+    // Neighbours are named by their mappers; 967 has none.
+    EXPECT_EQ(mFilter.GetParameterName(968), "A440on");
+    EXPECT_EQ(mFilter.GetParameterName(981), "TOOLTIP_TEXT");
+    EXPECT_EQ(mFilter.GetParameterName(967), "");
     EXPECT_EQ(mFilter.GetParameterName(-1), "");
 }
 

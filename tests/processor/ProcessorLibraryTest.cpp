@@ -236,7 +236,8 @@ TEST_F(ProcessorLibrary, IgnoresParameterIndicesOutsideItsRange)
     float value = 0.0f;
     EXPECT_TRUE(processor->SetParameter(12, 0.6f));
     EXPECT_TRUE(processor->GetParameter(12, &value));
-    EXPECT_EQ(value, 0.6f);
+    // Read back from the engine's 16-bit word: 9830 / 16384.
+    EXPECT_FLOAT_EQ(value, 9830.0f / 16384.0f);
 }
 
 TEST_F(ProcessorLibrary, NoteColoursKeepTheLowByteOfTheTruncatedValue)
@@ -354,6 +355,34 @@ TEST_F(ProcessorLibrary, DataParametersAndOutputListsAreEmpty)
     EXPECT_EQ(count, 0);
     EXPECT_FALSE(processor->GetOutputMidi(&midi, &count));
     EXPECT_EQ(count, 0);
+}
+
+TEST_F(ProcessorLibrary, TooltipRequestDeliversTheEnginesTextOfAParameter)
+{
+    ProcessorPtr processor = MakeReadyProcessor();
+    ASSERT_TRUE(processor->SetParameter(12, 0.6f));
+    EngineBlock block(2);
+    ASSERT_TRUE(AsV4(processor)->ProcessBlockV4(&block.mData));
+    ParameterPacket* parameters = nullptr;
+    std::int32_t count = -1;
+    processor->GetOutputParameters(&parameters, &count);
+
+    ASSERT_TRUE(processor->SetParameter(982, 12.0f));
+    ParameterDataRecord* data = nullptr;
+    ASSERT_TRUE(processor->GetOutputParameterData(&data, &count));
+    ASSERT_EQ(count, 1);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->mId, 981);
+    EXPECT_EQ(data->mSize, 256u);
+    const std::string text(static_cast<const char*>(data->mData));
+    ASSERT_GT(text.size(), 3u);
+    EXPECT_EQ(text.substr(text.size() - 3), " Hz") << text;
+    // Delivered once.
+    EXPECT_FALSE(processor->GetOutputParameterData(&data, &count));
+    EXPECT_EQ(count, 0);
+    // An index outside the filter's parameters asks for nothing.
+    ASSERT_TRUE(processor->SetParameter(982, 2000.0f));
+    EXPECT_FALSE(processor->GetOutputParameterData(&data, &count));
 }
 
 TEST_F(ProcessorLibrary, RefusesUnusableSampleRates)
