@@ -2,27 +2,57 @@
 
 #include "basictools/CLog.h"
 
+#include <array>
+#include <thread>
+
 namespace Brevoni
 {
 namespace
 {
-thread_local bool tIsAudioThread = false;
+// The threads inside an AudioThreadScope. A table rather than a thread-local flag: this
+// code is linked into modules that hosts load and unload, and thread-local storage of an
+// unloaded module is not something every tool copes with.
+constexpr int kMaxAudioThreads = 16;
+std::array<std::atomic<std::thread::id>, kMaxAudioThreads> sAudioThreads{};
 std::atomic<RealtimeLog::Site*> sSites{nullptr};
+
+bool Register(std::thread::id inThread)
+{
+    for (std::atomic<std::thread::id>& entry : sAudioThreads)
+    {
+        std::thread::id empty;
+        if (entry.compare_exchange_strong(empty, inThread))
+            return true;
+    }
+    return false;
+}
 } // namespace
 
-RealtimeLog::AudioThreadScope::AudioThreadScope() : mWasAudioThread(tIsAudioThread)
+RealtimeLog::AudioThreadScope::AudioThreadScope()
+    : mRegistered(!IsAudioThread() && Register(std::this_thread::get_id()))
 {
-    tIsAudioThread = true;
 }
 
 RealtimeLog::AudioThreadScope::~AudioThreadScope()
 {
-    tIsAudioThread = mWasAudioThread;
+    if (!mRegistered)
+        return;
+    const std::thread::id self = std::this_thread::get_id();
+    for (std::atomic<std::thread::id>& entry : sAudioThreads)
+    {
+        std::thread::id expected = self;
+        if (entry.compare_exchange_strong(expected, std::thread::id()))
+            return;
+    }
 }
 
 bool RealtimeLog::IsAudioThread()
 {
-    return tIsAudioThread;
+    const std::thread::id self = std::this_thread::get_id();
+    for (const std::atomic<std::thread::id>& entry : sAudioThreads)
+        if (entry.load(std::memory_order_relaxed) == self)
+            return true;
+    return false;
 }
 
 void RealtimeLog::Record(Site& ioSite, int inLevel)

@@ -33,7 +33,8 @@ public:
         Site* mNext = nullptr;
     };
 
-    // Marks the calling thread as an audio thread for its lifetime; nests.
+    // Marks the calling thread as an audio thread for its lifetime; nests. Up to 16
+    // threads at once; beyond that a thread logs as any other.
     class AudioThreadScope
     {
     public:
@@ -43,7 +44,8 @@ public:
         AudioThreadScope& operator=(const AudioThreadScope&) = delete;
 
     private:
-        bool mWasAudioThread;
+        // Whether this scope put the thread in the table (false when nested).
+        bool mRegistered;
     };
 
     static bool IsAudioThread();

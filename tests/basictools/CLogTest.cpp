@@ -302,7 +302,15 @@ TEST_F(LogTest, AudioThreadCallsOnlyCountUntilTheMessageThreadFlushes)
             BREVONI_LOG("process", CLog::kError, "block overflow " << CountedValue());
         }
         BREVONI_LOG("quiet_channel", CLog::kNotice, "never counted");
+        {
+            const RealtimeLog::AudioThreadScope nested;
+        }
+        EXPECT_TRUE(RealtimeLog::IsAudioThread());
+        bool otherThreadIsAudio = true;
+        std::thread([&otherThreadIsAudio] { otherThreadIsAudio = RealtimeLog::IsAudioThread(); }).join();
+        EXPECT_FALSE(otherThreadIsAudio);
     }
+    EXPECT_FALSE(RealtimeLog::IsAudioThread());
     EXPECT_EQ(sMessageBuilds, 0);
     EXPECT_TRUE(mSink.mLines.empty());
 
