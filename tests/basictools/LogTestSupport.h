@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/TempFolder.h"
 #include "basictools/CLog.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,7 @@ public:
     TempFolder()
     {
         std::random_device random;
-        mPath = std::filesystem::temp_directory_path() /
-                ("tarsine-test-" + std::to_string(random()) + "-" + std::to_string(random()));
+        mPath = TestSupport::UniqueTempPath("tarsine-test-");
         std::filesystem::create_directories(mPath);
     }
     ~TempFolder()

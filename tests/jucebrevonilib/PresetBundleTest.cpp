@@ -1,3 +1,4 @@
+#include "common/TempFolder.h"
 #include "Preset/PresetBundle.h"
 
 #include "ZipFile.h"
@@ -41,7 +42,7 @@ protected:
     void SetUp() override
     {
         std::random_device random;
-        mRoot = fs::temp_directory_path() / ("tarsine-bundles-" + std::to_string(random()));
+        mRoot = TestSupport::UniqueTempPath("tarsine-bundles-");
         fs::create_directories(mRoot);
         mFilesRoot = GetBundleFilesRoot();
         fs::create_directories(mFilesRoot);

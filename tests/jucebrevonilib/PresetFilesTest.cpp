@@ -1,3 +1,4 @@
+#include "common/TempFolder.h"
 #include "Preset/PresetArchive.h"
 #include "Preset/PresetData.h"
 #include "basictools/CLog.h"
@@ -21,7 +22,7 @@ protected:
     void SetUp() override
     {
         std::random_device random;
-        mRoot = fs::temp_directory_path() / ("tarsine-presets-" + std::to_string(random()));
+        mRoot = TestSupport::UniqueTempPath("tarsine-presets-");
         fs::create_directories(mRoot);
         CLog::GetInstance()->mOutput = this;
     }

@@ -164,6 +164,22 @@ protected:
         return inDone();
     }
 
+    // A frame already asked for may still be rendering on a loaded machine: wait until
+    // the count holds still for a while, then it must stay put.
+    int SettledPassCount()
+    {
+        int settled = mView->GetRenderedPassCount();
+        for (int waited = 0; waited < 10000; waited += 250)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(250);
+            const int now = mView->GetRenderedPassCount();
+            if (now == settled)
+                return now;
+            settled = now;
+        }
+        return -1;
+    }
+
     // JUCE 7.0.5 never frees the X visual it chooses when a context attaches on Linux.
     void AttachOpenGL()
     {
@@ -213,8 +229,8 @@ TEST_F(ViewCompTest, SetOpenGLRenderingPausesAndResumesThePass)
 
     SetRendering(1);
     EXPECT_FALSE(mView->IsOpenGLRenderingOn());
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
-    const int paused = mView->GetRenderedPassCount();
+    const int paused = SettledPassCount();
+    ASSERT_GE(paused, 0) << "frames kept coming while paused";
     juce::MessageManager::getInstance()->runDispatchLoopUntil(300);
     EXPECT_EQ(mView->GetRenderedPassCount(), paused);
 
@@ -240,8 +256,8 @@ TEST_F(ViewCompTest, NoFrameIsAskedForWhileTheHostPausesRendering)
     AttachOpenGL();
     ASSERT_TRUE(PumpUntil([this] { return mView->GetRenderedPassCount() > 2; }));
     mHost.mKeepRendering = false;
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
-    const int paused = mView->GetRenderedPassCount();
+    const int paused = SettledPassCount();
+    ASSERT_GE(paused, 0) << "frames kept coming while paused";
     juce::MessageManager::getInstance()->runDispatchLoopUntil(300);
     EXPECT_EQ(mView->GetRenderedPassCount(), paused);
 

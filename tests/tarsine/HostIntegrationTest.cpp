@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 
+#include <unistd.h>
+
 namespace TarsineTest
 {
 namespace
@@ -83,7 +85,7 @@ class InstrumentRender : public testing::TestWithParam<RenderCase>
 TEST_P(InstrumentRender, TheBuiltInstrumentSoundsIntoAWavFile)
 {
     const RenderCase& row = GetParam();
-    const std::filesystem::path wav = std::filesystem::temp_directory_path() / "tarsine-host-render.wav";
+    const std::filesystem::path wav = std::filesystem::temp_directory_path() / ("tarsine-host-render-" + std::to_string(int(row.mRate)) + "-" + std::to_string(::getpid()) + ".wav");
     const ProcessResult result =
         RunHost(TARSINE_BUNDLE_DIR, "--rate " + std::to_string(row.mRate) + " --block " + std::to_string(row.mBlock) +
                                         " --render " + Quoted(wav.string()) + " --seconds 1");

@@ -1,3 +1,4 @@
+#include "common/TempFolder.h"
 #include "Preset/PresetArchive.h"
 #include "VST3/FeaturedPresets.h"
 #include "VST3/ParametersModifierHelpers.h"
@@ -27,7 +28,7 @@ protected:
     void SetUp() override
     {
         std::random_device random;
-        mFolder = fs::temp_directory_path() / ("tarsine-featured-" + std::to_string(random()));
+        mFolder = TestSupport::UniqueTempPath("tarsine-featured-");
         fs::create_directories(mFolder / kProduct);
     }
     void TearDown() override { fs::remove_all(mFolder); }

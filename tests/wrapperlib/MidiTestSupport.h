@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/TempFolder.h"
 #include "LogCapture.h"
 #include "Midi/IMidiAssignmentManager.h"
 
@@ -33,8 +34,7 @@ public:
     MidiTempFolder()
     {
         std::random_device random;
-        mPath = std::filesystem::temp_directory_path()
-                / ("tarsine-midi-" + std::to_string(random()) + "-" + std::to_string(random()));
+        mPath = TestSupport::UniqueTempPath("tarsine-midi-");
         std::filesystem::create_directories(mPath);
     }
     ~MidiTempFolder()
