@@ -172,11 +172,13 @@ std::string BrevoniAudioFilter::GetParameterName(int inIndex) const
     return {};
 }
 
-std::string BrevoniAudioFilter::GetParameterText(int inIndex) const
+void BrevoniAudioFilter::GetParameterText(int inIndex, std::span<char> outText) const
 {
+    if (outText.empty())
+        return;
+    outText[0] = '\0';
     if (ParameterMapper* mapper = mParameters->GetMapper(inIndex))
-        return mapper->ValueToText(inIndex, mParameters->GetStoredValue(inIndex));
-    return {};
+        mapper->ValueToText(inIndex, mParameters->GetStoredValue(inIndex), outText);
 }
 
 void BrevoniAudioFilter::SetParameters(std::unique_ptr<ParameterMapping> inParameters)

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,8 @@ public:
     // Empty for an index without a name.
     virtual std::string GetParameterName(int inIndex) const;
     // The mapper's text of the stored value; empty without mapper.
-    std::string GetParameterText(int inIndex) const;
+    // Writes into the caller's buffer: asked for on the audio thread.
+    void GetParameterText(int inIndex, std::span<char> outText) const;
     ParameterMapping& GetParameters() { return *mParameters; }
     const ParameterMapping& GetParameters() const { return *mParameters; }
     // The last display text the kernel reported for a parameter; empty until

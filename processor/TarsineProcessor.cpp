@@ -350,7 +350,7 @@ void TarsineProcessor::RequestText(float inValue)
         if (shown[0] != '\0')
             std::snprintf(mOutputText, sizeof(mOutputText), "%s", shown);
         else
-            std::snprintf(mOutputText, sizeof(mOutputText), "%s", mFilter.GetParameterText(index).c_str());
+            mFilter.GetParameterText(index, mOutputText);
     }
     mTextPending.store(true, std::memory_order_release);
 }

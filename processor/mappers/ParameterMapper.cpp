@@ -27,10 +27,16 @@ bool ParameterMapper::GetFlag(std::int32_t)
     return mFlag;
 }
 
-std::string ParameterMapper::ValueToText(std::int32_t, float inValue)
+void ParameterMapper::ValueToText(std::int32_t, float inValue, std::span<char> outText)
 {
-    char text[64];
-    std::snprintf(text, sizeof(text), "%.3f", static_cast<double>(inValue));
+    if (!outText.empty())
+        std::snprintf(outText.data(), outText.size(), "%.3f", static_cast<double>(inValue));
+}
+
+std::string ParameterMapper::ValueText(std::int32_t inIndex, float inValue)
+{
+    char text[kTextCapacity] = {};
+    ValueToText(inIndex, inValue, text);
     return text;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace Brevoni::Processor
@@ -14,6 +15,8 @@ class ParameterMapper
 public:
     // What GetValue answers when the value cannot be read back.
     static constexpr float kUnknownValue = -1.0f;
+    // Room for the longest value text, with its end.
+    static constexpr std::size_t kTextCapacity = 256;
 
     ParameterMapper() = default;
     ParameterMapper(std::string inKey, std::string inDisplayName);
@@ -26,7 +29,11 @@ public:
     virtual std::string GetName(std::int32_t inIndex);
     virtual std::string GetDisplayName(std::int32_t inIndex);
     virtual bool GetFlag(std::int32_t inIndex);
-    virtual std::string ValueToText(std::int32_t inIndex, float inValue);
+    // Texts are written into the caller's buffer, cut to fit and always ended:
+    // the text request arrives with the host's parameters on the audio thread.
+    virtual void ValueToText(std::int32_t inIndex, float inValue, std::span<char> outText);
+    // The same text as a string, for callers off the audio thread.
+    std::string ValueText(std::int32_t inIndex, float inValue);
 
     std::int32_t GetReferenceCount() const { return mReferenceCount; }
     void AddReference() { ++mReferenceCount; }

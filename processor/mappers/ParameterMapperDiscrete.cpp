@@ -51,11 +51,14 @@ float ParameterMapperDiscrete::GetValue(std::int32_t)
     return static_cast<float>(match - mTable.begin()) / static_cast<float>(GetCount() - 1);
 }
 
-std::string ParameterMapperDiscrete::ValueToText(std::int32_t, float inValue)
+void ParameterMapperDiscrete::ValueToText(std::int32_t, float inValue, std::span<char> outText)
 {
+    if (outText.empty())
+        return;
     const std::int32_t entry = mTable[static_cast<std::size_t>(StepOf(GetCount(), inValue))];
     if (GetCount() == 2)
-        return entry != 0 ? "On" : "Off";
-    return std::to_string(entry + mTextOffset);
+        std::snprintf(outText.data(), outText.size(), "%s", entry != 0 ? "On" : "Off");
+    else
+        std::snprintf(outText.data(), outText.size(), "%d", static_cast<int>(entry + mTextOffset));
 }
 } // namespace Brevoni::Processor

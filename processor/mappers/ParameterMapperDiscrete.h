@@ -24,7 +24,7 @@ public:
     void SetValue(std::int32_t inIndex, float inValue) override;
     float GetValue(std::int32_t inIndex) override;
     // "On"/"Off" for two steps, the entry plus the text offset otherwise.
-    std::string ValueToText(std::int32_t inIndex, float inValue) override;
+    void ValueToText(std::int32_t inIndex, float inValue, std::span<char> outText) override;
 
     // Ignored outside the table.
     void SetTableValue(std::int32_t inStep, std::int32_t inValue);

@@ -190,15 +190,15 @@ std::string ParameterMapperRouter::GetName(std::int32_t inIndex)
     return key;
 }
 
-std::string ParameterMapperRouter::ValueToText(std::int32_t, float inValue)
+void ParameterMapperRouter::ValueToText(std::int32_t, float inValue, std::span<char> outText)
 {
-    char text[64];
+    if (outText.empty())
+        return;
     if (mValueTextMode == kPlainText)
-        std::snprintf(text, sizeof(text), "%.3f", static_cast<double>(inValue));
+        std::snprintf(outText.data(), outText.size(), "%.3f", static_cast<double>(inValue));
     else if (mValueTextMode == kBipolarText)
-        std::snprintf(text, sizeof(text), "%+.3f", 2.0 * static_cast<double>(inValue) - 1.0);
+        std::snprintf(outText.data(), outText.size(), "%+.3f", 2.0 * static_cast<double>(inValue) - 1.0);
     else
-        return {};
-    return text;
+        outText[0] = '\0';
 }
 } // namespace Brevoni::Processor

@@ -40,7 +40,7 @@ public:
     float GetValue(std::int32_t inIndex) override;
     // The key with "S", "D" or "A" for the selector or amount index.
     std::string GetName(std::int32_t inIndex) override;
-    std::string ValueToText(std::int32_t inIndex, float inValue) override;
+    void ValueToText(std::int32_t inIndex, float inValue, std::span<char> outText) override;
 
     // With ioTryCurrentFirst the route (ioSource, ioDestination) wins if it
     // exists; otherwise the first existing route in source, then destination

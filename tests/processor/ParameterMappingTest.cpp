@@ -107,8 +107,8 @@ TEST(ParameterMapperBase, StepsRoundHalvesAwayAndStayInsideTheTable)
 
     int deleted = 0;
     CountedMapper mapper(deleted);
-    EXPECT_EQ(mapper.ValueToText(0, 0.5f), "0.500");
-    EXPECT_EQ(mapper.ValueToText(0, 1.0f), "1.000");
+    EXPECT_EQ(mapper.ValueText(0, 0.5f), "0.500");
+    EXPECT_EQ(mapper.ValueText(0, 1.0f), "1.000");
     EXPECT_EQ(mapper.GetName(3), "Key");
     EXPECT_EQ(mapper.GetDisplayName(3), "Name");
     EXPECT_TRUE(mapper.GetFlag(3));
@@ -188,14 +188,14 @@ TEST_F(MapperFixture, DiscreteMapperPicksTableEntriesAndFindsThemAgain)
     EXPECT_EQ(mapper.GetValue(12), 1.0f);
     SetWord(1, 5, 7, 3);
     EXPECT_EQ(mapper.GetValue(12), -1.0f);
-    EXPECT_EQ(mapper.ValueToText(12, 1.0f), "15");
+    EXPECT_EQ(mapper.ValueText(12, 1.0f), "15");
     EXPECT_TRUE(mapper.GetFlag(12));
 
     ParameterMapperDiscrete onOff("K", "N", Program(), 1, 5, 7, 2, 0);
     onOff.SetTableValue(0, 3);
     onOff.SetTableValue(1, 0);
-    EXPECT_EQ(onOff.ValueToText(0, 0.0f), "On");
-    EXPECT_EQ(onOff.ValueToText(0, 1.0f), "Off");
+    EXPECT_EQ(onOff.ValueText(0, 0.0f), "On");
+    EXPECT_EQ(onOff.ValueText(0, 1.0f), "Off");
 }
 
 TEST_F(MapperFixture, RouterFollowsItsSelectorsAndKeepsTheAmount)
@@ -241,7 +241,7 @@ TEST_F(MapperFixture, RouterFollowsItsSelectorsAndKeepsTheAmount)
     EXPECT_EQ(router.GetName(0), "PROG1_TestS");
     EXPECT_EQ(router.GetName(1), "PROG1_TestD");
     EXPECT_EQ(router.GetName(2), "PROG1_TestA");
-    EXPECT_EQ(router.ValueToText(2, 0.25f), "-0.500");
+    EXPECT_EQ(router.ValueText(2, 0.25f), "-0.500");
 }
 
 TEST_F(MapperFixture, BuiltRouterAddsMovesAndRemovesItsConnection)

@@ -2,6 +2,7 @@
 // path, resolve its only export and reach everything else through the
 // interface header.
 #include "basictools/platform/DynamicLibrary.h"
+#include "common/AllocationCounter.h"
 #include "processor/interface/ProcessorInterface.h"
 
 #include <gtest/gtest.h>
@@ -367,7 +368,13 @@ TEST_F(ProcessorLibrary, TooltipRequestDeliversTheEnginesTextOfAParameter)
     std::int32_t count = -1;
     processor->GetOutputParameters(&parameters, &count);
 
-    ASSERT_TRUE(processor->SetParameter(982, 12.0f));
+    // The request comes with the host's parameters on the audio thread.
+    bool requested = false;
+    const BrevoniTest::AllocationCount allocated =
+        BrevoniTest::CountAllocations([&] { requested = processor->SetParameter(982, 12.0f); });
+    ASSERT_TRUE(requested);
+    EXPECT_EQ(allocated.mAllocations, 0u);
+    EXPECT_EQ(allocated.mFrees, 0u);
     ParameterDataRecord* data = nullptr;
     ASSERT_TRUE(processor->GetOutputParameterData(&data, &count));
     ASSERT_EQ(count, 1);

@@ -2,7 +2,7 @@
 // nothing once warmed up, with every input list in use: queued values, data blocks and
 // keyboard notes, host changes and notes, mapped targets, engine outputs and feedback.
 
-#include "AllocationCounter.h"
+#include "common/AllocationCounter.h"
 #include "BrevoniProcessor/PlugInHandler.h"
 #include "BrevoniProcessor/PlugInsMixer.h"
 #include "ProcessDataManagerTestSupport.h"

@@ -1,6 +1,6 @@
 // Counts the allocations the audio path makes through one engine handler.
 
-#include "AllocationCounter.h"
+#include "common/AllocationCounter.h"
 #include "BrevoniProcessor/PlugInHandler.h"
 #include "EngineTestSupport.h"
 #include "ProcessorLibraryTestSupport.h"
