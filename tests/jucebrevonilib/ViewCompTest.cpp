@@ -256,10 +256,11 @@ TEST_F(ViewCompTest, NoFrameIsAskedForWhileTheHostPausesRendering)
     AttachOpenGL();
     ASSERT_TRUE(PumpUntil([this] { return mView->GetRenderedPassCount() > 2; }));
     mHost.mKeepRendering = false;
-    const int paused = SettledPassCount();
-    ASSERT_GE(paused, 0) << "frames kept coming while paused";
+    const int asked = mView->GetRequestedFrameCount();
+    EXPECT_GT(asked, 0);
     juce::MessageManager::getInstance()->runDispatchLoopUntil(300);
-    EXPECT_EQ(mView->GetRenderedPassCount(), paused);
+    EXPECT_EQ(mView->GetRequestedFrameCount(), asked);
+    const int paused = mView->GetRenderedPassCount();
 
     mHost.mKeepRendering = true;
     EXPECT_TRUE(PumpUntil([this, paused] { return mView->GetRenderedPassCount() > paused + 2; }));

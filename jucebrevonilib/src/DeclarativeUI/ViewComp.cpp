@@ -204,7 +204,9 @@ void ViewComp::UpdateDisplayScales()
 
 void ViewComp::RepaintTimer::timerCallback()
 {
-    if (mOwner.mOpenGLContext != nullptr && mOwner.HostKeepsRendering())
-        mOwner.mOpenGLContext->triggerRepaint();
+    if (mOwner.mOpenGLContext == nullptr || !mOwner.HostKeepsRendering())
+        return;
+    ++mOwner.mRequestedFrames;
+    mOwner.mOpenGLContext->triggerRepaint();
 }
 } // namespace Brevoni::JuceBrevoniLib::DeclarativeUI

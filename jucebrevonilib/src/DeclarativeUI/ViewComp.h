@@ -48,6 +48,9 @@ public:
     int GetRequestedHeight() const { return mRequestedHeight; }
     // Frames whose OpenGL pass ran; lets callers see that the pass stopped.
     int GetRenderedPassCount() const { return mRenderedPasses.load(); }
+    // Frames the view itself asked for. The windowing system may still ask for
+    // one (an exposed window), which renders but is not counted here.
+    int GetRequestedFrameCount() const { return mRequestedFrames; }
 
 private:
     class RepaintTimer : public juce::Timer
@@ -70,6 +73,7 @@ private:
     RepaintTimer mRepaintTimer{*this};
     std::atomic<bool> mOpenGLRenderingOn{true};
     std::atomic<int> mRenderedPasses{0};
+    int mRequestedFrames = 0;
     bool mMultisampling = false;
     int mFramesPerSecond = 50;
     juce::Component* mHostComponent = nullptr;
