@@ -25,6 +25,12 @@ constexpr double kAllpassB[] = {0.168088, 0.504486, 0.803781};
 
 float Wrap(float inPhase)
 {
+    // A phase steps by less than a cycle, so it nearly always lies in 0 .. 2:
+    // there the floor is 0 or 1 and the result is the same without it.
+    if (inPhase >= 0.0f && inPhase < 1.0f)
+        return inPhase;
+    if (inPhase >= 1.0f && inPhase < 2.0f)
+        return inPhase - 1.0f;
     return inPhase - std::floor(inPhase);
 }
 
@@ -122,16 +128,27 @@ void OscillatorKernels::AddSawWrapStep(OscillatorKernelState& ioState)
 
 void OscillatorKernels::RenderDpwSaw(OscillatorKernelState& ioState, const float* inFrequencies, float inSampleRate)
 {
+    // Only the phase is serial: the parabolas and their scaled differences are
+    // worked out a block at a time, which the compiler turns into vector code.
+    float parabolas[kBlockSize + 1];
+    parabolas[0] = ioState.mDpwParabola1;
+    float phase = ioState.mDpwPhase1;
     for (int sample = 0; sample < kBlockSize; ++sample)
     {
-        const float frequency = inFrequencies[sample];
-        AdvanceDpwPhase(ioState.mDpwPhase1, frequency, inSampleRate);
-        const float parabola = Square(2.0f * ioState.mDpwPhase1 - 1.0f);
-        ioState.mSawRing[ioState.mSawWrite] =
-            DpwScale(kDpwSawGain, frequency, inSampleRate) * (parabola - ioState.mDpwParabola1);
-        ioState.mDpwParabola1 = parabola;
-        ioState.mSawWrite = (ioState.mSawWrite + 1) & kRingMask;
+        AdvanceDpwPhase(phase, inFrequencies[sample], inSampleRate);
+        parabolas[sample + 1] = phase;
     }
+    ioState.mDpwPhase1 = phase;
+    for (int sample = 1; sample <= kBlockSize; ++sample)
+        parabolas[sample] = Square(2.0f * parabolas[sample] - 1.0f);
+    float steps[kBlockSize];
+    for (int sample = 0; sample < kBlockSize; ++sample)
+        steps[sample] = DpwScale(kDpwSawGain, inFrequencies[sample], inSampleRate) *
+                        (parabolas[sample + 1] - parabolas[sample]);
+    ioState.mDpwParabola1 = parabolas[kBlockSize];
+    for (int sample = 0; sample < kBlockSize; ++sample)
+        ioState.mSawRing[(ioState.mSawWrite + sample) & kRingMask] = steps[sample];
+    ioState.mSawWrite = (ioState.mSawWrite + kBlockSize) & kRingMask;
 }
 
 void OscillatorKernels::RenderSyncSawConstant(OscillatorKernelState& ioState, float inFrequency, const float* inSync,

@@ -326,14 +326,19 @@ void VoiceFilterModule::RunLadder(const float* inSamples, float* outSamples, con
             const double kj = static_cast<float>((1.0f - t) * mPreviousK + t * kFloat);
             const double gj = static_cast<float>((1.0f - t) * mPreviousG + t * g + inBlock.mAudio[sample]);
             const double s = inputGain * inSamples[sample];
-            const double a1 = (s - q * mFeedback * kj - y1) * gj + y1;
-            const double a2 = (a1 - y2) * gj + y2;
-            const double a3 = (a2 - y3) * gj + y3;
-            const double a4 = (a3 - y4) * gj + y4;
-            y1 = (s - 0.5 * (a4 + y5) * q * kj - a1) * gj + a1;
-            y2 = (y1 - a2) * gj + a2;
-            y3 = (y2 - a3) * gj + a3;
-            y4 = (y3 - a4) * gj + a4;
+            // Each stage is (in - y) g + y, written as g in + (1 - g) y so that the
+            // chain from one sample's feedback to the next is a multiply and an add
+            // per stage: the ladder is the longest serial path of a voice.
+            const double keep = 1.0 - gj;
+            const double feedbackGain = q * kj * gj;
+            const double a1 = keep * y1 + gj * s - feedbackGain * mFeedback;
+            const double a2 = keep * y2 + gj * a1;
+            const double a3 = keep * y3 + gj * a2;
+            const double a4 = keep * y4 + gj * a3;
+            y1 = keep * a1 + gj * s - 0.5 * feedbackGain * (a4 + y5);
+            y2 = keep * a2 + gj * y1;
+            y3 = keep * a3 + gj * y2;
+            y4 = keep * a4 + gj * y3;
             y5 = y4;
             mFeedback = 0.5 * (a4 + y4);
             outSamples[sample] = static_cast<float>(0.5 * (second * (a2 + y2) + fourth * (a4 + y4)));
