@@ -32,6 +32,8 @@ public:
     }
 
     bool GetSlot(const std::string& inName, SignalSlotEntry& outEntry);
+    // Only what is registered already: no built-in slot is created by asking.
+    bool HasRegisteredSlot(const std::string& inName) const { return mEntries.contains(inName); }
 
 private:
     friend class SignalConnector;

@@ -209,6 +209,7 @@ void UIBuilder::EndBuild()
 {
     mContext.mPredefinedStyles.clear();
     mIncludedDocuments.clear();
+    mStyleCopies.clear();
 }
 
 bool UIBuilder::BuildCustomSharedComponent(XMLNode* /*inElement*/)

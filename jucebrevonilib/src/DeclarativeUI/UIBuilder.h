@@ -26,6 +26,8 @@ class IPresetManager;
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
 class ISmartComponentListener;
+class Signals;
+class Slots;
 class SmartComponent;
 
 // Turns one UI description file into a tree of smart components under a root its
@@ -33,6 +35,11 @@ class SmartComponent;
 // named component its after-loading calls. The build state (constants, named
 // components and actions, resolutions) lives on for the builder's life, because
 // widgets resolve names through it after the build. Message thread only.
+// A deep copy of inSource named inName, appended to ioParent when there is one;
+// attribute values get inConstants expanded (when there are any). Text is not copied.
+XMLNode* CloneNodeWithAliases(XMLDocument& ioDocument, const std::string& inName, XMLNode* ioParent,
+                              const XMLNode& inSource, const ConstantMap& inConstants);
+
 class UIBuilder : public IParameterControllerGenerator
 {
 public:
@@ -77,6 +84,8 @@ public:
     bool BuildPredefinedStylesNode(XMLNode* inElement);
     void DefinePredefinedStyle(XMLNode* inElement);
     void IncludeStylesFile(XMLNode* inElement);
+    void BuildStylesArray(XMLNode* inElement);
+    void BuildStylesLoop(XMLNode* inElement);
     void RemoveIncludedStyles(XMLNode* inElement);
     bool BuildSharedComponentsNode(XMLNode* inElement);
     void BuildXMLFileComponentNode(SmartComponent* inParent, std::int32_t inDepth, XMLNode* inElement);
@@ -85,6 +94,25 @@ public:
     void BuildComponentNode(XMLNode* inElement, SmartComponent* inParent, std::int32_t inDepth);
     void AddComponentToParent(SmartComponent* inParent, SmartComponent* inChild, XMLNode* inElement);
     void ResetLayoutMacros();
+    // Actions and connections.
+    virtual bool BuildActionsNode(XMLNode* inElement);
+    bool Connect(XMLNode* inElement);
+    bool MultiConnect(XMLNode* inElement);
+    ISmartComponentListener* CreateDiscreteConverter(XMLNode* inElement, const std::string& inTitle,
+                                                     bool inParameterVariant);
+    void SetupTabbedGroup(ISmartComponentListener* ioAction, XMLNode* inElement, const std::string& inTitle);
+    // The named component an attribute names; null for an absent optional attribute.
+    // Throws CException for a missing required attribute or an unknown name.
+    SmartComponent* GetWidgetFromAttribute(const XMLAttribute* inAttribute, const std::string& inAttributeName,
+                                           const std::string& inElementName, bool inRequired) const;
+    // A source or destination of a connection: the named component, else the named
+    // action when it has signals (or slots).
+    Signals* FindSignals(const std::string& inName) const;
+    Slots* FindSlots(const std::string& inName) const;
+    // The instrument that a slot view builds with the older forms of a few elements;
+    // empty for none.
+    void SetSiblingProductName(const std::string& inName) { mSiblingProductName = inName; }
+    const std::map<std::string, std::int32_t>& GetActionBuildTimes() const { return mActionBuildTimes; }
 
 protected:
     // The component factory: selects the creator by the hash of the element name,
@@ -95,8 +123,10 @@ protected:
     // The slider family's names; the base knows none.
     virtual bool CreateSlider(SmartComponent*& outComponent, XMLNode* inElement, const std::string& inElementName,
                               const std::string& inTitle);
-    // Reads the actions element; the base builds every child through CreateCustomAction.
-    virtual bool BuildActionsNode(XMLNode* inElement);
+    // The action factory: selects the creator by the hash of the element name, then
+    // asks CreateCustomAction; null for a name nobody knows.
+    virtual ISmartComponentListener* CreateAction(XMLNode* inElement, const std::string& inElementName,
+                                                  const std::string& inTitle);
 
     IPresetManager* GetPresetManager() const { return mPresetManager; }
     WrapperLib::IMidiAssignmentManager* GetMidiAssignmentManager() const { return mMidiAssignmentManager; }
@@ -111,6 +141,9 @@ private:
     };
 
     bool BuildRootNode(XMLNode* inRootNode);
+    void BuildActionChild(XMLNode* inChild);
+    ISmartComponentListener* CreateTabbedGroup(XMLNode* inElement, const std::string& inTitle);
+    bool IsSiblingProduct() const { return !mSiblingProductName.empty() && mInstrumentName == mSiblingProductName; }
     void SetMacros();
     void AddResourcePaths(const std::string& inPath, const std::string& inInstrumentName);
     void RunAfterLoadingCalls();
@@ -145,6 +178,7 @@ private:
     std::uint32_t mFlags = 0;
     std::string mDescriptionPath;
     std::string mInstrumentName;
+    std::string mSiblingProductName;
     std::string mLastError;
     SmartComponent* mRootComponent;
     UIBuildContext mContext;
@@ -152,6 +186,10 @@ private:
     std::map<std::string, std::int32_t> mActionBuildTimes;
     std::int32_t mConstantsTime = 0;
     std::vector<std::unique_ptr<IncludedDocument>> mIncludedDocuments;
+    // The copies that repeated styles are built from. They live in a document of
+    // their own until the build ends, so that a repetition inside a copy has a
+    // document to copy into as well.
+    XMLDocument mStyleCopies;
     std::set<std::string> mFilesBeingRead;
     IPresetManager* mPresetManager;
     WrapperLib::IMidiAssignmentManager* mMidiAssignmentManager;

@@ -141,30 +141,6 @@ bool UIBuilder::CreateSlider(SmartComponent*& /*outComponent*/, XMLNode* /*inEle
     return false;
 }
 
-bool UIBuilder::BuildActionsNode(XMLNode* inElement)
-{
-    ForEachChildNodeExpanded(
-        *inElement, mContext,
-        [this](XMLNode* inChild) {
-            const std::string elementName = inChild->name();
-            const auto start = std::chrono::steady_clock::now();
-            const XMLAttribute* titleAttribute = inChild->first_attribute("title");
-            ThrowIfAttributeMissing(titleAttribute, __FILE__, __LINE__, "title", elementName);
-            const std::string title = ExpandConstants(titleAttribute->value(), mContext.mStringConstants);
-            ISmartComponentListener* action = CreateCustomAction(inChild, title);
-            if (action == nullptr)
-                BREVONI_THROW("[XML] Action Node not existing " + elementName + " title = " + title);
-            if (!mContext.mNamedActions.emplace(title, action).second)
-            {
-                delete action;
-                BREVONI_THROW("Action " + title + " already found.");
-            }
-            mActionBuildTimes[elementName] += MicrosecondsSince(start);
-        },
-        kWalkNumericAliases);
-    return true;
-}
-
 // An included description builds its constants, styles, components and actions in
 // place. Its styles are visible to its own elements only.
 void UIBuilder::BuildXMLFileComponentNode(SmartComponent* inParent, std::int32_t inDepth, XMLNode* inElement)

@@ -1,5 +1,7 @@
 #include "DeclarativeUI/UIBuilder.h"
 
+#include "basictools/description/ArrayConstructs.h"
+#include "basictools/description/ForConstant.h"
 #include "basictools/description/StructureElements.h"
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
@@ -24,6 +26,21 @@ std::string ExpandedTitle(const XMLNode* inElement, const ConstantMap& inConstan
 }
 } // namespace
 
+XMLNode* CloneNodeWithAliases(XMLDocument& ioDocument, const std::string& inName, XMLNode* ioParent,
+                              const XMLNode& inSource, const ConstantMap& inConstants)
+{
+    XMLNode* copy = AddXMLNode(ioDocument, inName, ioParent);
+    for (const XMLAttribute* attribute = inSource.first_attribute(); attribute != nullptr;
+         attribute = attribute->next_attribute())
+        AddXMLAttribute(ioDocument, copy, attribute->name(),
+                        inConstants.empty() ? std::string(attribute->value())
+                                            : ExpandConstants(attribute->value(), inConstants));
+    for (const XMLNode* child = inSource.first_node(); child != nullptr; child = child->next_sibling())
+        if (child->type() == rapidxml::node_element)
+            CloneNodeWithAliases(ioDocument, child->name(), copy, *child, inConstants);
+    return copy;
+}
+
 bool UIBuilder::BuildPredefinedStylesNode(XMLNode* inElement)
 {
     for (XMLNode* child = inElement != nullptr ? inElement->first_node() : nullptr; child != nullptr;
@@ -34,10 +51,43 @@ bool UIBuilder::BuildPredefinedStylesNode(XMLNode* inElement)
             IncludeStylesFile(child);
         else if (name == "predefined-style")
             DefinePredefinedStyle(child);
+        else if (name == "array")
+            BuildStylesArray(child);
+        else if (name == "for")
+            BuildStylesLoop(child);
         else
             ThrowUnknownStyleElement(name);
     }
     return true;
+}
+
+// Each pass builds a copy made with the loop variables expanded, so that the
+// styles of every pass have their own titles and values.
+void UIBuilder::BuildStylesLoop(XMLNode* inElement)
+{
+    std::vector<ForConstant> variables = GetForNodeConstants(*inElement, mContext);
+    for (;;)
+    {
+        bool ended = false;
+        for (ForConstant& variable : variables)
+            ended = !variable.Next(mContext.mStringConstants, &mContext.mNumericConstants) || ended;
+        if (ended || variables.empty())
+            return;
+        const ConstantMap constants = mContext.mStringConstants;
+        BuildPredefinedStylesNode(CloneNodeWithAliases(mStyleCopies, inElement->name(), nullptr, *inElement, constants));
+    }
+}
+
+void UIBuilder::BuildStylesArray(XMLNode* inElement)
+{
+    for (const AliasedNode& aliased : ReplaceNodeGetListOfAliasMap(*inElement, mContext))
+    {
+        ApplyAliasConstants(aliased.mAliases, mContext.mStringConstants);
+        XMLNode* styles = aliased.mTarget->first_node("predefined-styles");
+        CheckRequiredNode(styles, __FILE__, __LINE__, "predefined-styles", "");
+        const ConstantMap constants = mContext.mStringConstants;
+        BuildPredefinedStylesNode(CloneNodeWithAliases(mStyleCopies, styles->name(), nullptr, *styles, constants));
+    }
 }
 
 void UIBuilder::DefinePredefinedStyle(XMLNode* inElement)

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/Signals.h"
+#include "DeclarativeUI/Slots.h"
+
+#include "basictools/description/UIBuildContext.h"
+
+#include "basictools/XMLTools.h"
+
+#include <boost/signals2/signal.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Brevoni::JuceBrevoniLib
+{
+class Button;
+
+// Ties toggle buttons to pages like the tabs of a notebook: turning one button on
+// shows its page and hides the others. With one tab it switches between the page
+// and an optional off component. An action of the UI description: it owns none of
+// the components it is given, and listens to each of them until it dies.
+class TabbedGroup : public DeclarativeUI::ISmartComponentListener,
+                    public DeclarativeUI::Signals,
+                    public DeclarativeUI::Slots
+{
+public:
+    explicit TabbedGroup(const std::string& inTitle);
+    ~TabbedGroup() override;
+
+    // ISmartComponentListener
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent) override;
+    void OnComponentMouseEnter(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent) override;
+    void OnComponentDeleted(DeclarativeUI::SmartComponent* inComponent) override;
+
+    // The parameter-bound groups compare their parameter with their tabs.
+    virtual void CheckParameterBinding() {}
+    // Throws CException for an index outside the tabs (in multi-tab mode).
+    virtual void SetActive(std::int32_t inIndex, bool inByClick);
+    virtual void OnTabButtonActivated(DeclarativeUI::SmartComponent* inComponent);
+    virtual void SetSingleToggleState(bool inOn);
+    // "select-on-mouse-entry", "set-active-on-show" and "all-off-idx", on the element only.
+    virtual void ReadAttributes(const XMLNode& inElement, const UIBuildContext& inContext);
+
+    // Appends one tab. Throws CException when a tab comes after an off component.
+    void AddController(Button* inButton, DeclarativeUI::SmartComponent* inPage,
+                       DeclarativeUI::SmartComponent* inPageOff);
+    // An index outside the tabs is only logged.
+    void HidePage(std::int32_t inIndex);
+    void AllVisible();
+
+    std::size_t GetTabCount() const { return mTabs.size(); }
+    DeclarativeUI::SmartComponent* GetPage(std::size_t inIndex) const { return mTabs[inIndex].mPage; }
+    DeclarativeUI::SmartComponent* GetOffComponent() const { return mOffComponent; }
+    bool GetSetActiveOnShow() const { return mSetActiveOnShow; }
+
+private:
+    struct Tab
+    {
+        Button* mButton = nullptr;
+        DeclarativeUI::SmartComponent* mPage = nullptr;
+    };
+
+    void Listen(DeclarativeUI::SmartComponent* inComponent);
+    void RegisterTabSlots(std::int32_t inIndex);
+    bool IsTabButton(const DeclarativeUI::SmartComponent* inComponent) const;
+
+    std::vector<Tab> mTabs;
+    std::vector<DeclarativeUI::SmartComponent*> mListened;
+    DeclarativeUI::SmartComponent* mOffComponent = nullptr;
+    bool mSelectOnMouseEntry = false;
+    std::int32_t mAllOffIndex = -1;
+    bool mSetActiveOnShow = true;
+    boost::signals2::signal<void(int)> mSwitchVisible;
+    boost::signals2::signal<void(int)> mSwitchVisibleByClick;
+    boost::signals2::signal<void()> mChangeFinished;
+    boost::signals2::signal<void(int)> mChangeFinishedForComponent;
+};
+} // namespace Brevoni::JuceBrevoniLib
