@@ -1,5 +1,6 @@
 #include "processor/mappers/OrvelleParameters.h"
 
+#include "processor/mappers/OrvelleMultiParamsMapper.h"
 #include "processor/mappers/ParameterMapperDiscrete.h"
 #include "processor/mappers/ParameterMapperNormal.h"
 #include "processor/mappers/ParameterMapperRouter.h"
@@ -48,6 +49,8 @@ void OrvelleParameters::Build()
 
 ParameterMapper* OrvelleParameters::CreateMapper(const Table::Mapper& inEntry)
 {
+    if (ParameterMapper* mapper = CreatePlayMapper(inEntry))
+        return mapper;
     if (inEntry.mProgramNumber < 0)
         return nullptr;
     switch (inEntry.mClass)
@@ -55,6 +58,16 @@ ParameterMapper* OrvelleParameters::CreateMapper(const Table::Mapper& inEntry)
         case Table::MapperClass::Normal: return CreateNormal(inEntry);
         case Table::MapperClass::Discrete: return CreateDiscrete(inEntry);
         case Table::MapperClass::Router: return CreateRouter(inEntry);
+        default: return nullptr;
+    }
+}
+
+ParameterMapper* OrvelleParameters::CreatePlayMapper(const Table::Mapper& inEntry)
+{
+    switch (inEntry.mClass)
+    {
+        // The whole instrument's mappers choose their programs themselves.
+        case Table::MapperClass::MultiParams: return new OrvelleMultiParamsMapper(mProgram, *this);
         default: return nullptr;
     }
 }
