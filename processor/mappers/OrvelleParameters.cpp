@@ -1,5 +1,8 @@
 #include "processor/mappers/OrvelleParameters.h"
 
+#include "processor/mappers/LfoRateMapper.h"
+#include "processor/mappers/LfoRiseTimeMapper.h"
+#include "processor/mappers/LfoWaveMapper.h"
 #include "processor/mappers/OrvelleMultiParamsMapper.h"
 #include "processor/mappers/ParameterMapperSeqManualButton.h"
 #include "processor/mappers/ParameterMapperDiscrete.h"
@@ -85,10 +88,13 @@ ParameterMapper* OrvelleParameters::CreatePlayMapper(const Table::Mapper& inEntr
     {
         // The whole instrument's mappers choose their programs themselves.
         case Table::MapperClass::MultiParams: return new OrvelleMultiParamsMapper(mProgram, *this);
+        case Table::MapperClass::LfoRiseTime: return new LfoRiseTimeMapper(mProgram);
         case Table::MapperClass::PlayMode: return new PlayModeMapper(*this, mProgram);
         case Table::MapperClass::SeqTrigStep: return new SeqTrigStepMapper(*this, mProgram, program);
         case Table::MapperClass::SeqManualButton:
             return new ParameterMapperSeqManualButton(inEntry.mKey, inEntry.mDisplayName, mProgram, program);
+        case Table::MapperClass::LfoWave: return new LfoWaveMapper(inEntry.mKey, inEntry.mDisplayName, mProgram, program);
+        case Table::MapperClass::LfoRate: return new LfoRateMapper(inEntry.mKey, inEntry.mDisplayName, mProgram, program);
         case Table::MapperClass::SeqTrig:
             if (router == nullptr)
                 return nullptr;
