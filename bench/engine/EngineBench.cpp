@@ -266,9 +266,8 @@ Figures Run(Scenario inScenario)
     return figures;
 }
 
-// Two parts play every key, each with its own voices: 32 keys sound on up to
-// 2 x the part's voice count.
-constexpr double kVoicesOneNote = 2.0;
+// The default keyboard plays the first part only: one voice per held key.
+constexpr double kVoicesOneNote = 1.0;
 
 double sIdleBlockMs = 0.0;
 
@@ -311,7 +310,7 @@ static void ThirtyTwoNotesRetriggeredEvery50ms(benchmark::State& ioState)
 // so that the others can take its cost off theirs.
 BENCHMARK(Idle)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(OneHeldNote)->Iterations(1)->Unit(benchmark::kMillisecond);
-// The argument is the number of voices that sound: with each part's voice
-// count at the patch's 8, 32 keys sound on 16 voices.
-BENCHMARK(ThirtyTwoHeldNotes)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(ThirtyTwoNotesRetriggeredEvery50ms)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The argument is the number of voices that sound: with the voice count at
+// 32 ("Polyphon" 1.0), each of the 32 keys has its own voice.
+BENCHMARK(ThirtyTwoHeldNotes)->Arg(32)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ThirtyTwoNotesRetriggeredEvery50ms)->Arg(32)->Iterations(1)->Unit(benchmark::kMillisecond);

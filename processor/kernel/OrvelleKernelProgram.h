@@ -106,6 +106,8 @@ public:
     void PostProgramActivate(int inProgramNumber);
 
     ProgramMode& GetProgramMode() { return mMode; }
+    // Whole-instrument settings (tuning, test tone) live in the kernel itself.
+    SoftwareKernel& GetKernel() { return mKernel; }
     // Split keyboards show each part's keys in its colour.
     void NotifyKeyColours();
     // Arpeggiator and play mode of both parts, the multi setup and the holds.

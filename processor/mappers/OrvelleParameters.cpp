@@ -1,8 +1,17 @@
 #include "processor/mappers/OrvelleParameters.h"
 
+#include "processor/mappers/LfoRateMapper.h"
+#include "processor/mappers/LfoRiseTimeMapper.h"
+#include "processor/mappers/LfoWaveMapper.h"
+#include "processor/mappers/OrvelleMultiParamsMapper.h"
+#include "processor/mappers/ParameterMapperSeqManualButton.h"
 #include "processor/mappers/ParameterMapperDiscrete.h"
 #include "processor/mappers/ParameterMapperNormal.h"
 #include "processor/mappers/ParameterMapperRouter.h"
+#include "processor/mappers/PlayModeMapper.h"
+#include "processor/mappers/SeqOutConnMapper.h"
+#include "processor/mappers/SeqTrigMapper.h"
+#include "processor/mappers/SeqTrigStepMapper.h"
 
 #include <memory>
 
@@ -20,6 +29,16 @@ const Table::ModuleParameter* SingleParameter(const Table::Mapper& inEntry, Tabl
     if (parameters.size() != 1 || parameters[0].mCount != 1 || parameters[0].mKind != inKind)
         return nullptr;
     return &parameters[0];
+}
+
+// A derived router takes its steps from the table like any other.
+ParameterMapper* AddEndpoints(ParameterMapperRouter* ioRouter, const Table::Router& inRouter)
+{
+    for (const Table::RouterEndpoint& source : Table::GetSources(inRouter))
+        ioRouter->AddSource(source.mPosition, source.mNumber);
+    for (const Table::RouterEndpoint& destination : Table::GetDestinations(inRouter))
+        ioRouter->AddDestination(destination.mPosition, destination.mNumber, destination.mShape);
+    return ioRouter;
 }
 } // namespace
 
@@ -48,6 +67,8 @@ void OrvelleParameters::Build()
 
 ParameterMapper* OrvelleParameters::CreateMapper(const Table::Mapper& inEntry)
 {
+    if (ParameterMapper* mapper = CreatePlayMapper(inEntry))
+        return mapper;
     if (inEntry.mProgramNumber < 0)
         return nullptr;
     switch (inEntry.mClass)
@@ -55,6 +76,37 @@ ParameterMapper* OrvelleParameters::CreateMapper(const Table::Mapper& inEntry)
         case Table::MapperClass::Normal: return CreateNormal(inEntry);
         case Table::MapperClass::Discrete: return CreateDiscrete(inEntry);
         case Table::MapperClass::Router: return CreateRouter(inEntry);
+        default: return nullptr;
+    }
+}
+
+ParameterMapper* OrvelleParameters::CreatePlayMapper(const Table::Mapper& inEntry)
+{
+    const int program = inEntry.mProgramNumber;
+    const Table::Router* router = Table::GetRouter(inEntry);
+    switch (inEntry.mClass)
+    {
+        // The whole instrument's mappers choose their programs themselves.
+        case Table::MapperClass::MultiParams: return new OrvelleMultiParamsMapper(mProgram, *this);
+        case Table::MapperClass::LfoRiseTime: return new LfoRiseTimeMapper(mProgram);
+        case Table::MapperClass::PlayMode: return new PlayModeMapper(*this, mProgram);
+        case Table::MapperClass::SeqTrigStep: return new SeqTrigStepMapper(*this, mProgram, program);
+        case Table::MapperClass::SeqManualButton:
+            return new ParameterMapperSeqManualButton(inEntry.mKey, inEntry.mDisplayName, mProgram, program);
+        case Table::MapperClass::LfoWave: return new LfoWaveMapper(inEntry.mKey, inEntry.mDisplayName, mProgram, program);
+        case Table::MapperClass::LfoRate: return new LfoRateMapper(inEntry.mKey, inEntry.mDisplayName, mProgram, program);
+        case Table::MapperClass::SeqTrig:
+            if (router == nullptr)
+                return nullptr;
+            return AddEndpoints(new SeqTrigMapper(inEntry.mKey, *this, mProgram, program, router->mSourceSelector),
+                                *router);
+        case Table::MapperClass::SeqOutConn:
+            if (router == nullptr)
+                return nullptr;
+            return AddEndpoints(new SeqOutConnMapper(*this, mProgram, program, router->mSourceSelector,
+                                                     router->mDestinationSelector, router->mAmount,
+                                                     router->mConnectionKind),
+                                *router);
         default: return nullptr;
     }
 }

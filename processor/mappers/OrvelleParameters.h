@@ -28,6 +28,9 @@ public:
 private:
     // Null for a class this build does not make yet.
     ParameterMapper* CreateMapper(const ParameterMapTable::Mapper& inEntry);
+    // Keyboard and play settings, the sequencer's switches and routes, the
+    // LFO and the whole instrument's own parameters; null for other classes.
+    ParameterMapper* CreatePlayMapper(const ParameterMapTable::Mapper& inEntry);
     ParameterMapper* CreateNormal(const ParameterMapTable::Mapper& inEntry);
     ParameterMapper* CreateDiscrete(const ParameterMapTable::Mapper& inEntry);
     ParameterMapper* CreateRouter(const ParameterMapTable::Mapper& inEntry);

@@ -137,11 +137,20 @@ std::int32_t ParameterMapperRouter::SelectedStep(std::int32_t inSelector, std::i
     return inSelector < 0 ? 0 : StepOf(inCount, mParameters.GetStoredValue(inSelector));
 }
 
+void ParameterMapperRouter::GetSelectedRoute(std::int32_t& outSource, std::int32_t& outDestination,
+                                             float& outAmount) const
+{
+    outSource = SelectedStep(mSourceSelector, mSourceCount);
+    outDestination = SelectedStep(mDestinationSelector, mDestinationCount);
+    outAmount = mAmount < 0 ? 1.0f : mParameters.GetStoredValue(mAmount);
+}
+
 void ParameterMapperRouter::SetValue(std::int32_t inIndex, float inValue)
 {
-    std::int32_t source = SelectedStep(mSourceSelector, mSourceCount);
-    std::int32_t destination = SelectedStep(mDestinationSelector, mDestinationCount);
-    float amount = mAmount < 0 ? 1.0f : mParameters.GetStoredValue(mAmount);
+    std::int32_t source = 0;
+    std::int32_t destination = 0;
+    float amount = 0.0f;
+    GetSelectedRoute(source, destination, amount);
     const bool found = FindActiveRoute(source, destination, amount, true);
 
     if (inIndex == mSourceSelector)

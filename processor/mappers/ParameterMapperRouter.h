@@ -52,6 +52,14 @@ public:
     // Moves only an existing connection.
     void SetRouteAmount(std::int32_t inSource, std::int32_t inDestination, float inAmount);
 
+protected:
+    // The route the selectors' stored values name (step 0 without a
+    // selector) and the amount index's stored value (1 without one).
+    void GetSelectedRoute(std::int32_t& outSource, std::int32_t& outDestination, float& outAmount) const;
+    std::int32_t GetSourceSelector() const { return mSourceSelector; }
+    std::int32_t GetDestinationSelector() const { return mDestinationSelector; }
+    std::int32_t GetAmountIndex() const { return mAmount; }
+
 private:
     struct Source
     {

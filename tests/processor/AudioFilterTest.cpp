@@ -89,16 +89,21 @@ TEST_F(AudioFilter, PitchBendReachesBothPartsAroundTheKernelsCentre)
 
 TEST_F(AudioFilter, TheSustainPedalHoldsBothPartsExceptWhileAStateIsApplied)
 {
+    // The hold switches read back as 0.75 held and 0.25 free.
+    const auto& holds = mFilter.GetKernelProgram().GetProgramMode().mHold;
     mFilter.HandleMidiMessage(0xB0, 64, 64);
-    EXPECT_EQ(mFilter.GetParameterValue(OrvelleAudioFilter::kFirstPartHoldIndex), 1.0f);
-    EXPECT_EQ(mFilter.GetParameterValue(OrvelleAudioFilter::kSecondPartHoldIndex), 1.0f);
+    EXPECT_TRUE(holds[0] && holds[1]);
+    EXPECT_EQ(mFilter.GetParameterValue(OrvelleAudioFilter::kFirstPartHoldIndex), 0.75f);
+    EXPECT_EQ(mFilter.GetParameterValue(OrvelleAudioFilter::kSecondPartHoldIndex), 0.75f);
     mFilter.HandleMidiMessage(0xB0, 64, 63);
-    EXPECT_EQ(mFilter.GetParameterValue(OrvelleAudioFilter::kFirstPartHoldIndex), 0.0f);
-    EXPECT_EQ(mFilter.GetParameterValue(OrvelleAudioFilter::kSecondPartHoldIndex), 0.0f);
+    EXPECT_FALSE(holds[0] || holds[1]);
+    EXPECT_EQ(mFilter.GetParameterValue(OrvelleAudioFilter::kFirstPartHoldIndex), 0.25f);
+    EXPECT_EQ(mFilter.GetParameterValue(OrvelleAudioFilter::kSecondPartHoldIndex), 0.25f);
 
     mFilter.SetLoading(true);
     mFilter.HandleMidiMessage(0xB0, 64, 127);
-    EXPECT_EQ(mFilter.GetParameterValue(OrvelleAudioFilter::kFirstPartHoldIndex), 0.0f);
+    EXPECT_FALSE(holds[0] || holds[1]);
+    EXPECT_EQ(mFilter.GetParameterValue(OrvelleAudioFilter::kFirstPartHoldIndex), 0.25f);
     mFilter.SetLoading(false);
 }
 

@@ -1,0 +1,215 @@
+// Whole-instrument and keyboard parameters through the loaded library, set
+// and heard exactly as the plug-in sets and plays them.
+#include "SignalAnalysis.h"
+
+#include "basictools/platform/DynamicLibrary.h"
+#include "processor/interface/ProcessorInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Brevoni::Processor;
+
+namespace
+{
+constexpr float kSampleRate = 48000.0f;
+constexpr int kBlock = 32;
+constexpr int kMasterTune = 187;
+constexpr int kBalance = 185;
+constexpr int kMultiMod = 927;
+constexpr int kSplitKey = 928;
+constexpr int kPanic = 984;
+constexpr int kTooltipUpdate = 982;
+constexpr int kTooltipText = 981;
+
+class InstrumentParameters : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mLibrary.Open(TARSINE_PROCESSOR_LIBRARY)) << mLibrary.GetLastError();
+        auto getFactory = mLibrary.GetFunction<GetProcessorFactoryFunction>(kGetProcessorFactoryName);
+        ASSERT_NE(getFactory, nullptr);
+        mFactory.reset(getFactory());
+        mProcessor.reset(mFactory->CreateProcessor());
+        mV4 = dynamic_cast<IProcessor_V4*>(mProcessor.get());
+        ASSERT_NE(mV4, nullptr);
+        ASSERT_TRUE(mProcessor->Init(nullptr, false, 0));
+        ASSERT_EQ(mV4->SetupProcessing(kSampleRate), kBlock);
+        float rate = kSampleRate;
+        ASSERT_TRUE(mProcessor->SetSampleRate(&rate));
+        // The patch queued at construction is executed by the first block.
+        Block();
+    }
+
+    void TearDown() override
+    {
+        mProcessor.reset();
+        mFactory.reset();
+    }
+
+    void Set(int inIndex, float inValue)
+    {
+        mProcessor->BeginParameterChanges();
+        ASSERT_TRUE(mProcessor->SetParameter(inIndex, inValue));
+        mProcessor->EndParameterChanges();
+    }
+
+    // One engine block with the given MIDI.
+    void Block(const std::vector<MidiPacket>& inMidi = {})
+    {
+        for (const MidiPacket& packet : inMidi)
+            mProcessor->ProcessMidiEvent(&packet);
+        float* channels[2] = {mLeft, mRight};
+        BrevoniProcessData data;
+        data.mOutputs = channels;
+        data.mOutputChannelCount = 2;
+        data.mSampleCount = kBlock;
+        data.mTransportV3.mSampleRate = kSampleRate;
+        ASSERT_TRUE(mV4->ProcessBlockV4(&data));
+    }
+
+    // The left channel of inBlocks blocks.
+    std::vector<float> Render(int inBlocks)
+    {
+        std::vector<float> sound;
+        for (int block = 0; block < inBlocks; ++block)
+        {
+            Block();
+            sound.insert(sound.end(), std::begin(mLeft), std::end(mLeft));
+        }
+        return sound;
+    }
+
+    static float Peak(const std::vector<float>& inSound)
+    {
+        float peak = 0.0f;
+        for (const float sample : inSound)
+            peak = std::max(peak, std::fabs(sample));
+        return peak;
+    }
+
+    // Releases every note and waits for exact silence.
+    void WaitForSilence()
+    {
+        Set(kPanic, 1.0f);
+        for (int block = 0; block < 100 && Peak(Render(1)) != 0.0f; ++block)
+        {
+        }
+    }
+
+    static MidiPacket Note(std::uint8_t inStatus, std::uint8_t inKey, std::uint8_t inVelocity)
+    {
+        MidiPacket packet;
+        packet.mStatus = inStatus;
+        packet.mData1 = inKey;
+        packet.mData2 = inVelocity;
+        return packet;
+    }
+
+    // The loudest sample of a key held for a while, after its attack.
+    float KeyPeak(std::uint8_t inKey)
+    {
+        // Parameters take effect with the next block; notes act at once.
+        Block();
+        Block({Note(0x90, inKey, 100)});
+        Render(40);
+        const float peak = Peak(Render(100));
+        Block({Note(0x80, inKey, 0)});
+        WaitForSilence();
+        return peak;
+    }
+
+    struct FactoryDeleter
+    {
+        void operator()(IProcessorFactory* inFactory) const { delete inFactory; }
+    };
+    struct ProcessorDeleter
+    {
+        void operator()(IProcessor* inProcessor) const { delete inProcessor; }
+    };
+
+    Brevoni::Platform::DynamicLibrary mLibrary;
+    std::unique_ptr<IProcessorFactory, FactoryDeleter> mFactory;
+    std::unique_ptr<IProcessor, ProcessorDeleter> mProcessor;
+    IProcessor_V4* mV4 = nullptr;
+    float mLeft[kBlock] = {};
+    float mRight[kBlock] = {};
+};
+
+// The processor's split-key parameter carries key k as (k + 1) / 97.
+float SplitValue(int inKey)
+{
+    return static_cast<float>(inKey + 1) / 97.0f;
+}
+} // namespace
+
+TEST_F(InstrumentParameters, MasterTuneMovesThePitchOfAPlayedA)
+{
+    const std::pair<float, double> tunes[] = {{0.0f, 427.0}, {1.0f, 453.0}, {0.5f, 440.0}};
+    for (const auto& [value, pitch] : tunes)
+    {
+        Set(kMasterTune, value);
+        Block({Note(0x90, 69, 100)});
+        Render(20);
+        const std::vector<float> sound = Render(600);
+        EXPECT_NEAR(tarsine::test::EstimateFrequency(sound, kSampleRate, 300.0, 700.0), pitch, 1.5) << value;
+        Block({Note(0x80, 69, 0)});
+        WaitForSilence();
+    }
+}
+
+TEST_F(InstrumentParameters, SplitAtSixtyGivesTheFirstPartKeysSixtyAndUp)
+{
+    Set(kMultiMod, 1.0f);
+    Set(kSplitKey, SplitValue(60));
+    // Balance 1 mutes the second part, 0 the first.
+    Set(kBalance, 1.0f);
+    const float firstPartAt60 = KeyPeak(60);
+    const float firstPartAt120 = KeyPeak(120);
+    const float firstPartAt59 = KeyPeak(59);
+    Set(kBalance, 0.0f);
+    const float secondPartAt60 = KeyPeak(60);
+    const float secondPartAt59 = KeyPeak(59);
+    const float secondPartAt12 = KeyPeak(12);
+
+    EXPECT_GT(firstPartAt60, 0.01f);
+    EXPECT_GT(firstPartAt120, 0.01f);
+    EXPECT_EQ(firstPartAt59, 0.0f);
+    EXPECT_EQ(secondPartAt60, 0.0f);
+    EXPECT_GT(secondPartAt59, 0.01f);
+    EXPECT_GT(secondPartAt12, 0.01f);
+}
+
+TEST_F(InstrumentParameters, SplitKeyTextComesBackThroughTheTextRequest)
+{
+    Set(kSplitKey, SplitValue(61));
+    Set(kTooltipUpdate, static_cast<float>(kSplitKey));
+    ParameterDataRecord* data = nullptr;
+    std::int32_t count = 0;
+    ASSERT_TRUE(mProcessor->GetOutputParameterData(&data, &count));
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(data->mId, kTooltipText);
+    EXPECT_EQ(std::string(static_cast<const char*>(data->mData)), "C#4");
+}
+
+TEST_F(InstrumentParameters, PanicSilencesEveryVoiceWithinOneBlock)
+{
+    Block();
+    std::vector<MidiPacket> chord;
+    for (std::uint8_t key = 48; key < 72; key += 2)
+        chord.push_back(Note(0x90, key, 127));
+    Block(chord);
+    ASSERT_GT(Peak(Render(50)), 0.01f);
+
+    Set(kPanic, 1.0f);
+    Block();
+    EXPECT_TRUE(std::all_of(std::begin(mLeft), std::end(mLeft), [](float inSample) { return inSample == 0.0f; }));
+    EXPECT_TRUE(std::all_of(std::begin(mRight), std::end(mRight), [](float inSample) { return inSample == 0.0f; }));
+    EXPECT_EQ(Peak(Render(20)), 0.0f);
+}
