@@ -1,5 +1,6 @@
 #include "processor/mappers/OrvelleParameters.h"
 
+#include "processor/mappers/ModulationMapperFactory.h"
 #include "processor/mappers/ParameterMapperDiscrete.h"
 #include "processor/mappers/ParameterMapperNormal.h"
 #include "processor/mappers/ParameterMapperRouter.h"
@@ -48,6 +49,8 @@ void OrvelleParameters::Build()
 
 ParameterMapper* OrvelleParameters::CreateMapper(const Table::Mapper& inEntry)
 {
+    if (ModulationMapperFactory::Builds(inEntry.mClass))
+        return ModulationMapperFactory::Create(inEntry, *this, mProgram);
     if (inEntry.mProgramNumber < 0)
         return nullptr;
     switch (inEntry.mClass)
