@@ -127,14 +127,22 @@ TEST_F(ModulationMappers, FilterEnvelopeSourceExchangesTheConnectionAndCarriesIt
 
 TEST_F(ModulationMappers, FilterEnvelopeSourceNeverRewiresAnotherInput)
 {
+    // The first choice after loading finds envelope 1 on the cutoff already:
+    // envelope 2's wire into the amplifier must stay where it is.
+    const int count = ConnectionCount(1);
+    Set(kLpfEnvS, 0.0f);
+    EXPECT_EQ(ConnectionCount(1), count);
+    EXPECT_TRUE(Has(1, {6, 0, 8, 4}));
+    EXPECT_TRUE(Has(1, kEnvelope1ToFilter));
+    EXPECT_FALSE(Has(1, kEnvelope2ToFilter));
+
     // Without envelope 1 on the cutoff, the exchange must not take envelope
     // 1's connection into another destination: envelope 2 is added instead.
     Program().PostRemoveConnection(1, 7, 0, 0, 5, 1);
-    const int envelope1Wires = ConnectionCount(1);
     Set(kLpfEnvM, 0.5f);
     Set(kLpfEnvS, 1.0f);
     EXPECT_EQ(Amount(1, kEnvelope2ToFilter), 8192);
-    EXPECT_EQ(ConnectionCount(1), envelope1Wires + 1);
+    EXPECT_EQ(ConnectionCount(1), count);
     EXPECT_TRUE(Has(1, {7, 0, 2, 2}));
 }
 
@@ -364,7 +372,7 @@ TEST_F(ModulationMappers, SettingAndNamingValuesOnTheAudioThreadAllocatesNothing
 
 namespace
 {
-class BendSwitchAudio : public ModulationMappers
+class PlayingPart : public ModulationMappers
 {
 protected:
     void SetUp() override
@@ -384,8 +392,8 @@ protected:
         ASSERT_TRUE(mProcessor->ProcessMidiEvent(&packet));
     }
 
-    // The pitch of the left channel over the last part of inSeconds.
-    double RenderPitch(double inSeconds)
+    // The left channel of inSeconds.
+    std::vector<float> Render(double inSeconds)
     {
         const int blocks = static_cast<int>(kSampleRate * inSeconds / 32.0);
         std::vector<float> left(static_cast<std::size_t>(blocks) * 32);
@@ -400,10 +408,48 @@ protected:
             data.mTransportV3.mSampleRate = kSampleRate;
             EXPECT_TRUE(mProcessor->ProcessBlockV4(&data));
         }
+        return left;
+    }
+
+    // The pitch over the last 8192 samples of inSeconds (at least 0.2 s);
+    // 0 for silence.
+    double RenderPitch(double inSeconds)
+    {
+        const std::vector<float> left = Render(inSeconds);
         const std::vector<float> tail(left.end() - 8192, left.end());
         if (*std::max_element(tail.begin(), tail.end()) <= 0.0f)
             return 0.0;
-        return EstimateFrequency(tail, kSampleRate, 60.0, 2000.0);
+        return ShortestPeriodPitch(tail);
+    }
+
+    // The shortest lag whose autocorrelation comes close to the best one: a
+    // multiple of the period correlates as well as the period itself, so the
+    // best lag alone may be an octave or more too long.
+    static double ShortestPeriodPitch(const std::vector<float>& inSamples)
+    {
+        const double mean = Mean(inSamples);
+        const int shortest = static_cast<int>(kSampleRate / 2000.0f);
+        const int longest = static_cast<int>(kSampleRate / 60.0f);
+        const int length = static_cast<int>(inSamples.size()) - longest - 1;
+        std::vector<double> correlation(static_cast<std::size_t>(longest + 2), 0.0);
+        for (int lag = shortest - 1; lag <= longest + 1; ++lag)
+        {
+            double sum = 0.0;
+            for (int index = 0; index < length; ++index)
+                sum += (inSamples[static_cast<std::size_t>(index)] - mean) *
+                       (inSamples[static_cast<std::size_t>(index + lag)] - mean);
+            correlation[static_cast<std::size_t>(lag)] = sum;
+        }
+        const double best = *std::max_element(correlation.begin() + shortest, correlation.begin() + longest + 1);
+        for (int lag = shortest; lag <= longest; ++lag)
+        {
+            const double before = correlation[static_cast<std::size_t>(lag - 1)];
+            const double at = correlation[static_cast<std::size_t>(lag)];
+            const double after = correlation[static_cast<std::size_t>(lag + 1)];
+            if (at >= 0.9 * best && at >= before && at >= after)
+                return kSampleRate / (lag + 0.5 * (before - after) / (before - 2.0 * at + after));
+        }
+        return 0.0;
     }
 
     bool KernelHas(const Wire& inWire)
@@ -414,11 +460,11 @@ protected:
 };
 } // namespace
 
-TEST_F(BendSwitchAudio, BendSwitchesRewireThePlayingVoiceAndTheBendRangeIsHeard)
+TEST_F(PlayingPart, BendSwitchesRewireThePlayingVoiceAndTheBendRangeIsHeard)
 {
     Set(kVcoBndAm, 0.5f);
     // The patch reaches the kernel with the first block; notes play at once.
-    RenderPitch(0.2);
+    Render(0.01);
     Send(0x90, 57, 100);
     const double unbent = RenderPitch(0.2);
     Send(0xE0, 127, 127);
@@ -440,4 +486,28 @@ TEST_F(BendSwitchAudio, BendSwitchesRewireThePlayingVoiceAndTheBendRangeIsHeard)
     EXPECT_TRUE(KernelHas(kBendToOscillator2));
     EXPECT_EQ(Amount(1, kBendToOscillator1), 8192);
     EXPECT_NEAR(switchedOn / unbent, 2.0, 0.03) << switchedOn;
+}
+
+TEST_F(PlayingPart, OscillatorMixDecidesWhichOscillatorIsHeard)
+{
+    constexpr int kOsc1Range = 2;
+    constexpr float kEightFeet = 1.0f / 3.0f;
+    constexpr float kTwoFeet = 1.0f;
+    Render(0.01);
+    Send(0x90, 57, 100);
+    // Oscillator 1 alone follows its footage, two octaves up from 8' to 2'.
+    Set(kOscMix, 0.0f);
+    Set(kOsc1Range, kEightFeet);
+    const double eightFeet = RenderPitch(0.3);
+    Set(kOsc1Range, kTwoFeet);
+    const double twoFeet = RenderPitch(0.3);
+    EXPECT_NEAR(twoFeet / eightFeet, 4.0, 0.06) << eightFeet << " " << twoFeet;
+
+    // Oscillator 2 alone does not.
+    Set(kOscMix, 1.0f);
+    const double secondAtTwoFeet = RenderPitch(0.3);
+    Set(kOsc1Range, kEightFeet);
+    const double secondAtEightFeet = RenderPitch(0.3);
+    EXPECT_GT(secondAtTwoFeet, 0.0);
+    EXPECT_NEAR(secondAtTwoFeet / secondAtEightFeet, 1.0, 0.015) << secondAtEightFeet << " " << secondAtTwoFeet;
 }
