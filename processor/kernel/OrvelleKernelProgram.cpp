@@ -203,6 +203,13 @@ void OrvelleKernelProgram::PostModuleParameterFloat(int inProgramNumber, int inP
     PostModuleParameter(inProgramNumber, inPosition, inIndex, static_cast<std::int16_t>(clamped), -1, inTag);
 }
 
+void OrvelleKernelProgram::PostModuleParameterUnstored(int inProgramNumber, int inPosition, int inIndex,
+                                                       std::int16_t inValue, std::int32_t inTag)
+{
+    if (IsProgramNumber(inProgramNumber))
+        Post(KernelMessage::ModuleParameter(inProgramNumber, inPosition, inIndex, inValue, inTag));
+}
+
 int OrvelleKernelProgram::FindConnection(int inProgramNumber, int inSourcePosition, int inSourceOutput, int inKind,
                                          int inDestinationPosition, int inDestinationInput) const
 {

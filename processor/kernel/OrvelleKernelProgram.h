@@ -78,6 +78,10 @@ public:
     // inValue x 16384, truncated toward zero into the 16-bit range.
     void PostModuleParameterFloat(int inProgramNumber, int inPosition, int inIndex, float inValue,
                                   std::int32_t inTag);
+    // Posts parameter inIndex without touching the stored block: for values
+    // that drive the running modules while the patch keeps its own word.
+    void PostModuleParameterUnstored(int inProgramNumber, int inPosition, int inIndex, std::int16_t inValue,
+                                     std::int32_t inTag);
 
     int FindConnection(int inProgramNumber, int inSourcePosition, int inSourceOutput, int inKind,
                        int inDestinationPosition, int inDestinationInput) const;

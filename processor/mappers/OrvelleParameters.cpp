@@ -3,6 +3,7 @@
 #include "processor/mappers/LfoRateMapper.h"
 #include "processor/mappers/LfoRiseTimeMapper.h"
 #include "processor/mappers/LfoWaveMapper.h"
+#include "processor/mappers/ModulationMapperFactory.h"
 #include "processor/mappers/OrvelleMultiParamsMapper.h"
 #include "processor/mappers/ParameterMapperSeqManualButton.h"
 #include "processor/mappers/ParameterMapperDiscrete.h"
@@ -69,6 +70,8 @@ ParameterMapper* OrvelleParameters::CreateMapper(const Table::Mapper& inEntry)
 {
     if (ParameterMapper* mapper = CreatePlayMapper(inEntry))
         return mapper;
+    if (ModulationMapperFactory::Builds(inEntry.mClass))
+        return ModulationMapperFactory::Create(inEntry, *this, mProgram);
     if (inEntry.mProgramNumber < 0)
         return nullptr;
     switch (inEntry.mClass)
