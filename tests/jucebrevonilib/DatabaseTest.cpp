@@ -276,4 +276,16 @@ TEST_F(DatabaseAccess, AnUnopenableFileThrowsDatabaseError)
         EXPECT_NE(error.GetCode(), 0);
     }
 }
+
+TEST_F(DatabaseAccess, AfterAFailedReopenStatementsFailWithoutTouchingSQLite)
+{
+    const fs::path folder = mFolder / "sub";
+    fs::create_directories(folder);
+    Database database((folder / "db.db3").string());
+    fs::remove_all(folder);
+    EXPECT_THROW(database.ReCreateDatabase(), DatabaseError);
+    EXPECT_EQ(database.execute("SELECT 1"), 21);
+    EXPECT_EQ(database.execute("SELECT ?", {int64_t{1}}, nullptr, nullptr), 21);
+    database.CallBoundFunction(1);
+}
 } // namespace

@@ -4,6 +4,7 @@
 #include "Preset/PresetBundle.h"
 #include "Preset/SampleBundleFiles.h"
 #include "Preset/SampleFileIdentity.h"
+#include "Preset/SampleIndexerTables.h"
 
 #include "basictools/CLog.h"
 
@@ -233,6 +234,27 @@ TEST_F(SampleBundles, AHostileBundleEntryIsNeverWrittenOutsideTheSamplesFolder)
     EXPECT_FALSE(fs::exists(fs::path(mFolderB) / climbing));
     EXPECT_EQ(CountFiles(mFolderB), 0u);
     EXPECT_NE(mLog.find("would land outside the samples folder"), std::string::npos);
+}
+
+TEST_F(SampleBundles, BackslashesOfBundlesMadeElsewhereAreFolderSeparators)
+{
+    WriteFile(mOutside / "snare.wav", "snare");
+    std::vector<PresetData> presets{MakePreset("Win", "Drums\\Win\\snare.wav")};
+    const fs::path bundle = mOutside / "windows.bundle";
+    ASSERT_TRUE(Export(bundle.string(), presets, {},
+                       [&](PresetData&, std::vector<FileToExport>& ioFiles)
+                       { ioFiles.push_back({(mOutside / "snare.wav").string(), L"Drums\\Win\\snare.wav"}); }));
+    presets = ImportBundle(bundle);
+    ASSERT_EQ(presets.size(), 1u);
+    EXPECT_EQ(ReadFile(mFolderB / "Drums" / "Win" / "snare.wav"), "snare");
+
+    SampleIndexerTables tables;
+    tables.GetTables().push_back(std::make_unique<FilePathIndexer>(0, 16));
+    int32_t index = -1;
+    ASSERT_TRUE(tables.AddIndexerPath(0, mFolderB.string(), index, -1));
+    std::string path;
+    EXPECT_EQ(tables.ResolveSamplePath(AudioSample(presets[0].mStringParams["Sample1"]), {".wav"}, path), SampleOk);
+    EXPECT_EQ(path, (mFolderB / "Drums" / "Win" / "snare.wav").string());
 }
 
 TEST_F(SampleBundles, FileIdentityHelpers)

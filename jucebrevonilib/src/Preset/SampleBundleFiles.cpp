@@ -36,9 +36,12 @@ bool HasIgnoredExtension(const fs::path& inPath, const std::vector<std::string>&
     return std::find(inIgnored.begin(), inIgnored.end(), inPath.extension().string()) != inIgnored.end();
 }
 
+// Bundles made on other systems name their files with backslashes.
 std::string NormalizedEntryPath(const FileToImport& inFile)
 {
-    return NormalizeUtf8Path(WideToUtf8(inFile.mPath));
+    std::string path = WideToUtf8(inFile.mPath);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return NormalizeUtf8Path(path);
 }
 } // namespace
 
@@ -97,7 +100,9 @@ void SampleBundleFiles::ImportOne(PresetData& ioPreset, std::vector<FileToImport
     if (value == ioPreset.mStringParams.end())
         return;
     const AudioSample sample(value->second);
-    const std::string wanted = NormalizeUtf8Path(sample.GetPath());
+    std::string wanted = sample.GetPath();
+    std::replace(wanted.begin(), wanted.end(), '\\', '/');
+    wanted = NormalizeUtf8Path(wanted);
     if (wanted.empty())
         return;
     const auto found = std::find_if(ioFiles.begin(), ioFiles.end(), [&wanted](const FileToImport& inFile)
@@ -109,7 +114,7 @@ void SampleBundleFiles::ImportOne(PresetData& ioPreset, std::vector<FileToImport
     }
     FileToImport& file = *found;
     const fs::path folder = inSamplesFolder;
-    fs::path relative = fs::path(file.mPath);
+    fs::path relative = Utf8ToPath(NormalizedEntryPath(file));
     if (relative.is_absolute() || !IsLexicallyInside(relative, folder))
     {
         BREVONI_LOG("internal", CLog::kError,

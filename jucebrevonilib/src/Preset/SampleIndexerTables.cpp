@@ -197,7 +197,8 @@ SampleLoadResult SampleIndexerTables::ResolveSamplePath(const ISamplesManager::A
                                                         const std::vector<std::string>& inExtensions,
                                                         std::string& outPath)
 {
-    outPath = inSample.GetPath();
+    // References written on other systems may separate folders with backslashes.
+    outPath = ToSlashUtf8Path(Utf8ToPath(inSample.GetPath()));
     if (outPath.empty())
         return SampleEmptyPath;
     std::error_code error;
@@ -210,7 +211,7 @@ SampleLoadResult SampleIndexerTables::ResolveSamplePath(const ISamplesManager::A
     const SampleLoadResult rootResult = GetIndexerRootPath(*table, inSample.mIndex, root);
     if (rootResult != SampleOk)
         return rootResult;
-    const fs::path candidate = Utf8ToPath(root) / Utf8ToPath(inSample.GetPath());
+    const fs::path candidate = Utf8ToPath(root) / Utf8ToPath(outPath);
     outPath = ToSlashUtf8Path(candidate);
     if (!fs::exists(Utf8ToPath(root), error))
         return SampleFolderNotFound;

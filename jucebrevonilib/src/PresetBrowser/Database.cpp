@@ -260,6 +260,12 @@ int Database::RunWithRetries(const std::string& inSql, const SqlValues* inValues
 int Database::RunOnce(const std::string& inSql, const SqlValues* inValues, DatabaseRowCallback inCallback,
                       void* ioContext, std::string& outMessage)
 {
+    // After a failed open there is no connection; SQLite must never see a null one.
+    if (mConnection == nullptr)
+    {
+        outMessage = "no open database";
+        return SQLITE_MISUSE;
+    }
     if (inValues != nullptr)
         return RunBound(inSql, *inValues, inCallback, ioContext, outMessage);
     CallbackFrame frame{inCallback, ioContext};
@@ -369,7 +375,7 @@ int Database::BindValues(sqlite3_stmt* ioStatement, const SqlValues& inValues)
 
 void Database::CallBoundFunction(uint8_t inMode)
 {
-    if (mReady)
+    if (mReady && mConnection != nullptr)
         mApi.mWalCheckpoint(mConnection, nullptr, inMode, nullptr, nullptr);
 }
 
