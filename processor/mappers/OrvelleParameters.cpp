@@ -1,5 +1,6 @@
 #include "processor/mappers/OrvelleParameters.h"
 
+#include "processor/mappers/FxSelectorMapper.h"
 #include "processor/mappers/ParameterMapperDiscrete.h"
 #include "processor/mappers/ParameterMapperNormal.h"
 #include "processor/mappers/ParameterMapperRouter.h"
@@ -55,6 +56,7 @@ ParameterMapper* OrvelleParameters::CreateMapper(const Table::Mapper& inEntry)
         case Table::MapperClass::Normal: return CreateNormal(inEntry);
         case Table::MapperClass::Discrete: return CreateDiscrete(inEntry);
         case Table::MapperClass::Router: return CreateRouter(inEntry);
+        case Table::MapperClass::FxSelector: return new FxSelectorMapper(*this, mProgram, inEntry.mUnit);
         default: return nullptr;
     }
 }

@@ -1,5 +1,6 @@
 #include "processor/modules/ModuleTypeTable.h"
 
+#include "processor/modules/ChorusFlangerModule.h"
 #include "processor/modules/EffectPassThroughModule.h"
 #include "processor/modules/EffectRouterModule.h"
 #include "processor/modules/EnvelopeModule.h"
@@ -8,6 +9,9 @@
 #include "processor/modules/MultiSetupModule.h"
 #include "processor/modules/OscillatorModule.h"
 #include "processor/modules/ProgramMixBusModule.h"
+#include "processor/modules/ReverbModule.h"
+#include "processor/modules/StereoDelayModule.h"
+#include "processor/modules/StereoPhaserModule.h"
 #include "processor/modules/VoiceControllerModule.h"
 #include "processor/modules/VoiceAmplifierModule.h"
 #include "processor/modules/VoiceAssignmentModule.h"
@@ -31,6 +35,11 @@ constexpr std::array<ModuleTypeOperations, ModuleTypeTable::kModuleTypeCount> Bu
     table[VoiceAmplifierModule::kModuleType] = VoiceAmplifierModule::GetOperations();
     table[VoiceMixerModule::kModuleType] = VoiceMixerModule::GetOperations();
     table[EffectPassThroughModule::kModuleType] = EffectPassThroughModule::GetOperations();
+    // What an effect slot can hold besides the pass-through.
+    table[ChorusFlangerModule::kModuleType] = ChorusFlangerModule::GetOperations();
+    table[StereoDelayModule::kModuleType] = StereoDelayModule::GetOperations();
+    table[ReverbModule::kModuleType] = ReverbModule::GetOperations();
+    table[StereoPhaserModule::kModuleType] = StereoPhaserModule::GetOperations();
     table[EffectRouterModule::kModuleType] = EffectRouterModule::GetOperations();
     table[ModuleSlot::kModuleType] = ModuleSlot::GetOperations();
     table[VoiceAssignmentModule::kModuleType] = VoiceAssignmentModule::GetOperations();
