@@ -1,5 +1,6 @@
 #include "processor/mappers/OrvelleParameters.h"
 
+#include "processor/mappers/EffectSelectorMapper.h"
 #include "processor/mappers/FxSelectorMapper.h"
 #include "processor/mappers/ParameterMapperDiscrete.h"
 #include "processor/mappers/ParameterMapperNormal.h"
@@ -56,6 +57,8 @@ ParameterMapper* OrvelleParameters::CreateMapper(const Table::Mapper& inEntry)
         case Table::MapperClass::Normal: return CreateNormal(inEntry);
         case Table::MapperClass::Discrete: return CreateDiscrete(inEntry);
         case Table::MapperClass::Router: return CreateRouter(inEntry);
+        case Table::MapperClass::EffectSelector:
+            return new EffectSelectorMapper(*this, mProgram, inEntry.mPart, inEntry.mUnit);
         case Table::MapperClass::FxSelector: return new FxSelectorMapper(*this, mProgram, inEntry.mUnit);
         default: return nullptr;
     }

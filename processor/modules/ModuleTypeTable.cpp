@@ -1,6 +1,7 @@
 #include "processor/modules/ModuleTypeTable.h"
 
 #include "processor/modules/ChorusFlangerModule.h"
+#include "processor/modules/DistortionModule.h"
 #include "processor/modules/EffectPassThroughModule.h"
 #include "processor/modules/EffectRouterModule.h"
 #include "processor/modules/EnvelopeModule.h"
@@ -8,8 +9,11 @@
 #include "processor/modules/ModuleSlot.h"
 #include "processor/modules/MultiSetupModule.h"
 #include "processor/modules/OscillatorModule.h"
+#include "processor/modules/ParametricEqualiserModule.h"
+#include "processor/modules/PhaserModule.h"
 #include "processor/modules/ProgramMixBusModule.h"
 #include "processor/modules/ReverbModule.h"
+#include "processor/modules/RingModulatorModule.h"
 #include "processor/modules/StereoDelayModule.h"
 #include "processor/modules/StereoPhaserModule.h"
 #include "processor/modules/VoiceControllerModule.h"
@@ -35,8 +39,14 @@ constexpr std::array<ModuleTypeOperations, ModuleTypeTable::kModuleTypeCount> Bu
     table[VoiceAmplifierModule::kModuleType] = VoiceAmplifierModule::GetOperations();
     table[VoiceMixerModule::kModuleType] = VoiceMixerModule::GetOperations();
     table[EffectPassThroughModule::kModuleType] = EffectPassThroughModule::GetOperations();
-    // What an effect slot can hold besides the pass-through.
+    // The effects of the voices' effect lines; the chorus also serves the
+    // effect slots.
+    table[RingModulatorModule::kModuleType] = RingModulatorModule::GetOperations();
     table[ChorusFlangerModule::kModuleType] = ChorusFlangerModule::GetOperations();
+    table[DistortionModule::kModuleType] = DistortionModule::GetOperations();
+    table[ParametricEqualiserModule::kModuleType] = ParametricEqualiserModule::GetOperations();
+    table[PhaserModule::kModuleType] = PhaserModule::GetOperations();
+    // What an effect slot can hold besides the pass-through and the chorus.
     table[StereoDelayModule::kModuleType] = StereoDelayModule::GetOperations();
     table[ReverbModule::kModuleType] = ReverbModule::GetOperations();
     table[StereoPhaserModule::kModuleType] = StereoPhaserModule::GetOperations();
