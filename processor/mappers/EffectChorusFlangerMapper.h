@@ -8,7 +8,7 @@ namespace Brevoni::Processor
 class EffectChorusFlangerMapper : public EffectLineMapper
 {
 public:
-    EffectChorusFlangerMapper(ParameterMapping& inParameters, tarsine::OrvelleKernelProgram& inProgram, std::int32_t inPart,
-                                std::int32_t inLine);
+    EffectChorusFlangerMapper(ParameterMapping& inParameters, tarsine::OrvelleKernelProgram& inProgram,
+                              std::int32_t inPart, std::int32_t inLine);
 };
 } // namespace Brevoni::Processor

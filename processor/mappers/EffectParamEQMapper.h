@@ -9,6 +9,6 @@ class EffectParamEQMapper : public EffectLineMapper
 {
 public:
     EffectParamEQMapper(ParameterMapping& inParameters, tarsine::OrvelleKernelProgram& inProgram, std::int32_t inPart,
-                          std::int32_t inLine);
+                        std::int32_t inLine);
 };
 } // namespace Brevoni::Processor

@@ -9,6 +9,6 @@ class EffectPhaserMapper : public EffectLineMapper
 {
 public:
     EffectPhaserMapper(ParameterMapping& inParameters, tarsine::OrvelleKernelProgram& inProgram, std::int32_t inPart,
-                         std::int32_t inLine);
+                       std::int32_t inLine);
 };
 } // namespace Brevoni::Processor

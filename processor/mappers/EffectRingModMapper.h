@@ -4,14 +4,14 @@
 
 namespace Brevoni::Processor
 {
-// The "Ring Mod" kind of an effect line (module type 13 at positions 10 and 11). The module
-// only runs while its input 0 is connected, so the kind connects it while
-// it is wired into the line.
+// The "Ring Mod" kind of an effect line (module type 13 at positions 10 and
+// 11). The module hears the line on its input 1, behind an enabling
+// connection on input 0 that the kind makes while it is wired in.
 class EffectRingModMapper : public EffectLineMapper
 {
 public:
     EffectRingModMapper(ParameterMapping& inParameters, tarsine::OrvelleKernelProgram& inProgram, std::int32_t inPart,
-                          std::int32_t inLine);
+                        std::int32_t inLine);
 
     void OnSelected() override;
     void OnDeselected() override;

@@ -19,8 +19,8 @@ class EffectSelectorMapper : public ModuleSelectorMapper
 public:
     static constexpr std::int32_t kKindCount = 6;
 
-    EffectSelectorMapper(ParameterMapping& inParameters, tarsine::OrvelleKernelProgram& inProgram,
-                         std::int32_t inPart, std::int32_t inLine);
+    EffectSelectorMapper(ParameterMapping& inParameters, tarsine::OrvelleKernelProgram& inProgram, std::int32_t inPart,
+                         std::int32_t inLine);
 
     void SetValue(std::int32_t inIndex, float inValue) override;
     // The type is read from the wiring, and the current kind with it.

@@ -105,15 +105,10 @@ void FxMapper::PostWord(std::int32_t inParameter, std::int16_t inWord, std::int3
                                  inParameter + kEffectWordOffset, inTag);
 }
 
-const std::uint16_t* FxMapper::GetBlock(int& outLength) const
-{
-    return mProgram.GetModulePatchData(kProgramNumber, kFirstUnitPosition + mUnit, outLength);
-}
-
 float FxMapper::ReadWord(std::int32_t inParameter) const
 {
     int length = 0;
-    const std::uint16_t* block = GetBlock(length);
+    const std::uint16_t* block = mProgram.GetModulePatchData(kProgramNumber, kFirstUnitPosition + mUnit, length);
     const std::int32_t word = inParameter + kEffectWordOffset;
     if (block == nullptr || word >= length)
         return 0.0f;

@@ -51,14 +51,11 @@ public:
     // The dry/wet share in percent, everything else as a plain number.
     void ValueToText(std::int32_t inIndex, float inValue, std::span<char> outText) override;
 
-protected:
+private:
     // Null for an index the kind does not serve.
     const Row* FindRow(std::int32_t inIndex) const;
-
-private:
     void PostWord(std::int32_t inParameter, std::int16_t inWord, std::int32_t inTag);
-    // Null when the unit has no block.
-    const std::uint16_t* GetBlock(int& outLength) const;
+    // The stored word of parameter k as a number; 0 outside the block.
     float ReadWord(std::int32_t inParameter) const;
 
     tarsine::OrvelleKernelProgram& mProgram;

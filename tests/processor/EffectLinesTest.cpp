@@ -7,12 +7,13 @@
 #include "processor/kernel/Program.h"
 #include "processor/kernel/TarsineKernel.h"
 #include "processor/kernel/Voice.h"
-#include "processor/modules/KernelModule.h"
-#include "processor/modules/ModuleOutput.h"
-#include "processor/mappers/EffectSelectorMapper.h"
+#include "processor/mappers/ParameterMapper.h"
 #include "processor/mappers/ParameterMapping.h"
 #include "processor/modules/ChorusFlangerModule.h"
-#include "processor/modules/RingModulatorModule.h"
+#include "processor/modules/KernelModule.h"
+#include "processor/modules/ModuleOutput.h"
+
+#include "common/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -290,4 +291,32 @@ TEST_F(EffectLines, FlatEqualiserAtFullMixNullsAgainstItsInput)
     }
     EXPECT_GT(peak, 0.01f);
     EXPECT_LT(difference, 1e-5f * peak);
+}
+
+TEST_F(EffectLines, ChoosingKindsAndStereoEffectsOnTheAudioThreadAllocatesNothing)
+{
+    mFilter.HandleMidiMessage(0x90, 60, 100);
+    float left[kBlock * 4];
+    float right[kBlock * 4];
+    const auto work = [&] {
+        for (const float kind : {0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 0.0f})
+        {
+            Set(kType, kind);
+            Set(kType + 84, kind);
+            Set(250, 2.0f / 9.0f);
+            mFilter.ProcessBlock(left, right, kBlock * 4);
+        }
+        for (const float type : {0.25f, 0.5f, 0.75f, 1.0f, 0.0f})
+        {
+            Set(936, type);
+            Set(951, type);
+            mFilter.ProcessBlock(left, right, kBlock * 4);
+        }
+    };
+    // The first round builds what the kernel keeps; the second must only
+    // reuse it.
+    work();
+    const BrevoniTest::AllocationCount count = BrevoniTest::CountAllocations(work);
+    EXPECT_EQ(count.mAllocations, 0u);
+    EXPECT_EQ(count.mFrees, 0u);
 }

@@ -5,7 +5,7 @@
 #include "processor/OrvelleAudioFilter.h"
 #include "processor/kernel/OrvelleKernelProgram.h"
 #include "processor/kernel/TarsineKernel.h"
-#include "processor/mappers/FxSelectorMapper.h"
+#include "processor/mappers/ParameterMapper.h"
 #include "processor/mappers/ParameterMapping.h"
 #include "processor/modules/ModuleSlot.h"
 #include "processor/modules/StereoPhaserModule.h"
