@@ -2,7 +2,10 @@
 // library loaded with dlopen, one thread, 48 kHz, denormals flushed, and per
 // 32-sample block Begin, parameters, End, MIDI, ProcessBlockV4 and the output
 // lists. Scenarios: idle; one held note; 32 held notes; 32 notes retriggered
-// every 50 ms. Each reports the real-time factor, the median, 99th-percentile
+// every 50 ms; 32 held notes while both stereo effect units are switched
+// between delay, reverb, phaser and none every 50 ms; 32 held notes with all
+// four effect lines of both parts on and the delay and reverb in the units.
+// Each reports the real-time factor, the median, 99th-percentile
 // and largest block time against the block's 0.667 ms, the cost per voice and
 // the heap calls made on the audio path after warm-up (which must be 0).
 #include "basictools/platform/DynamicLibrary.h"
@@ -89,8 +92,16 @@ enum class Scenario
     kIdle,
     kOneNote,
     kHeldNotes,
-    kRetriggeredNotes
+    kRetriggeredNotes,
+    kStereoUnitsSwitched,
+    kAllEffects
 };
+
+// Type parameters of the two stereo effect units and of the four effect lines.
+constexpr std::int32_t kUnitTypes[] = {936, 951};
+constexpr std::int32_t kLineTypes[] = {249, 333, 588, 672};
+// Delay, reverb, phaser, none.
+constexpr float kUnitCycle[] = {0.5f, 0.75f, 1.0f, 0.0f};
 
 struct Figures
 {
@@ -176,6 +187,14 @@ public:
         mMidi.clear();
     }
 
+    void Parameter(std::int32_t inId, float inValue)
+    {
+        ParameterPacket packet{};
+        packet.mId = inId;
+        packet.mValue = inValue;
+        mParameters.push_back(packet);
+    }
+
     void Reserve()
     {
         mMidi.reserve(256);
@@ -194,11 +213,34 @@ private:
     float* mChannels[2] = {};
 };
 
+// Chorus, distortion, equaliser and phaser in the four lines; the delay in
+// unit 0 and the reverb in unit 1.
+void SwitchAllEffectsOn(Engine& ioEngine)
+{
+    const float kinds[] = {0.2f, 0.4f, 0.6f, 0.8f};
+    for (int line = 0; line < 4; ++line)
+        ioEngine.Parameter(kLineTypes[line], kinds[line]);
+    ioEngine.Parameter(kUnitTypes[0], 0.5f);
+    ioEngine.Parameter(kUnitTypes[1], 0.75f);
+}
+
+// Every 50 ms both units take the next effect of the cycle.
+void SwitchUnits(Engine& ioEngine, int inBlock)
+{
+    if (inBlock % kRetriggerBlocks != 0)
+        return;
+    const int step = inBlock / kRetriggerBlocks;
+    ioEngine.Parameter(kUnitTypes[0], kUnitCycle[step % 4]);
+    ioEngine.Parameter(kUnitTypes[1], kUnitCycle[(step + 1) % 4]);
+}
+
 void StartNotes(Engine& ioEngine, Scenario inScenario)
 {
     if (inScenario == Scenario::kOneNote)
         ioEngine.Note(0x90, 60, 100);
-    if (inScenario == Scenario::kHeldNotes || inScenario == Scenario::kRetriggeredNotes)
+    if (inScenario == Scenario::kAllEffects)
+        SwitchAllEffectsOn(ioEngine);
+    if (inScenario != Scenario::kIdle && inScenario != Scenario::kOneNote)
     {
         for (int key = 0; key < 32; ++key)
             ioEngine.Note(0x90, static_cast<std::uint8_t>(36 + key), 100);
@@ -224,6 +266,8 @@ Figures Run(Scenario inScenario)
     {
         if (inScenario == Scenario::kRetriggeredNotes && block % kRetriggerBlocks == kRetriggerBlocks - 1)
             Retrigger(engine);
+        if (inScenario == Scenario::kStereoUnitsSwitched)
+            SwitchUnits(engine, block);
         engine.Block();
     }
 
@@ -236,6 +280,8 @@ Figures Run(Scenario inScenario)
     {
         if (inScenario == Scenario::kRetriggeredNotes && block % kRetriggerBlocks == 0)
             Retrigger(engine);
+        if (inScenario == Scenario::kStereoUnitsSwitched)
+            SwitchUnits(engine, block);
         engine.Block();
     }
     const double cpuSeconds = ThreadSeconds() - cpuStart;
@@ -249,6 +295,8 @@ Figures Run(Scenario inScenario)
         const auto start = std::chrono::steady_clock::now();
         if (inScenario == Scenario::kRetriggeredNotes && block % kRetriggerBlocks == 0)
             Retrigger(engine);
+        if (inScenario == Scenario::kStereoUnitsSwitched)
+            SwitchUnits(engine, block);
         engine.Block();
         const auto stop = std::chrono::steady_clock::now();
         tCounting = false;
@@ -306,6 +354,15 @@ static void ThirtyTwoNotesRetriggeredEvery50ms(benchmark::State& ioState)
     Report(ioState, Scenario::kRetriggeredNotes, static_cast<double>(ioState.range(0)));
 }
 
+static void ThirtyTwoHeldNotesWhileStereoUnitsSwitchEvery50ms(benchmark::State& ioState)
+{
+    Report(ioState, Scenario::kStereoUnitsSwitched, static_cast<double>(ioState.range(0)));
+}
+static void ThirtyTwoHeldNotesThroughAllEffects(benchmark::State& ioState)
+{
+    Report(ioState, Scenario::kAllEffects, static_cast<double>(ioState.range(0)));
+}
+
 // Each run renders 30 s of audio after its warm-up; the idle run comes first
 // so that the others can take its cost off theirs.
 BENCHMARK(Idle)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -314,3 +371,5 @@ BENCHMARK(OneHeldNote)->Iterations(1)->Unit(benchmark::kMillisecond);
 // 32 ("Polyphon" 1.0), each of the 32 keys has its own voice.
 BENCHMARK(ThirtyTwoHeldNotes)->Arg(32)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ThirtyTwoNotesRetriggeredEvery50ms)->Arg(32)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ThirtyTwoHeldNotesWhileStereoUnitsSwitchEvery50ms)->Arg(32)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ThirtyTwoHeldNotesThroughAllEffects)->Arg(32)->Iterations(1)->Unit(benchmark::kMillisecond);

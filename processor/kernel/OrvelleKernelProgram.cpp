@@ -196,11 +196,12 @@ void OrvelleKernelProgram::PostModuleParameter(int inProgramNumber, int inPositi
 }
 
 void OrvelleKernelProgram::PostModuleParameterFloat(int inProgramNumber, int inPosition, int inIndex, float inValue,
-                                                    std::int32_t inTag)
+                                                    std::int32_t inTag, int inStoreIndex)
 {
     const double scaled = std::trunc(static_cast<double>(inValue) * 16384.0);
     const double clamped = std::isnan(scaled) ? 0.0 : std::clamp(scaled, -32768.0, 32767.0);
-    PostModuleParameter(inProgramNumber, inPosition, inIndex, static_cast<std::int16_t>(clamped), -1, inTag);
+    PostModuleParameter(inProgramNumber, inPosition, inIndex, static_cast<std::int16_t>(clamped), inStoreIndex,
+                        inTag);
 }
 
 void OrvelleKernelProgram::PostModuleParameterUnstored(int inProgramNumber, int inPosition, int inIndex,

@@ -75,9 +75,10 @@ public:
     // parameter inIndex; a tag of -1 asks for no display report.
     void PostModuleParameter(int inProgramNumber, int inPosition, int inIndex, std::int16_t inValue,
                              int inStoreIndex, std::int32_t inTag);
-    // inValue x 16384, truncated toward zero into the 16-bit range.
+    // inValue x 16384, truncated toward zero into the 16-bit range; stored at
+    // word inStoreIndex (inIndex when -1).
     void PostModuleParameterFloat(int inProgramNumber, int inPosition, int inIndex, float inValue,
-                                  std::int32_t inTag);
+                                  std::int32_t inTag, int inStoreIndex = -1);
     // Posts parameter inIndex without touching the stored block: for values
     // that drive the running modules while the patch keeps its own word.
     void PostModuleParameterUnstored(int inProgramNumber, int inPosition, int inIndex, std::int16_t inValue,

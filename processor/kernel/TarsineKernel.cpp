@@ -22,9 +22,11 @@ constexpr int kSwitchPoolClass = 1;
 constexpr int kInnerGroup = 3;
 constexpr int kSetParameterOpcode = 12;
 // Parameter 11 of a slot's block names the inner type in its high byte; the
-// inner block starts at parameter 8.
+// inner block starts at parameter 8, which is word 10 of the words handed to
+// the slot, so that the inner module's parameter k is the slot's k + 10.
 constexpr int kInnerTypeParameter = 11;
 constexpr int kInnerBlockParameter = 8;
+constexpr int kInnerBlockWord = kInnerBlockParameter + 2;
 
 struct GlobalWire
 {
@@ -167,8 +169,8 @@ void TarsineKernel::LoadGlobalModuleBlock(int inPosition, int inWordCount, const
             record->Int(0) = innerType;
             record->Int(1) = kInnerBlockParameter < inWordCount ? (inWords[2 + kInnerBlockParameter] & 0xFF) : 0;
             // The inner block is handed on as a block of its own.
-            const int innerCount = std::max(0, inWordCount - kInnerBlockParameter - 2);
-            ModuleTypeTable::Init(innerType, inWords + kInnerBlockParameter, innerCount, &inner, &mContext);
+            const int innerCount = std::max(0, inWordCount - kInnerBlockParameter);
+            ModuleTypeTable::Init(innerType, inWords + kInnerBlockWord, innerCount, &inner, &mContext);
             ReplaceSlotModule(slot, innerType);
             BindGlobalInputs();
             break;

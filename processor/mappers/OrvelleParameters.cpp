@@ -1,14 +1,16 @@
 #include "processor/mappers/OrvelleParameters.h"
 
+#include "processor/mappers/EffectSelectorMapper.h"
+#include "processor/mappers/FxSelectorMapper.h"
 #include "processor/mappers/LfoRateMapper.h"
 #include "processor/mappers/LfoRiseTimeMapper.h"
 #include "processor/mappers/LfoWaveMapper.h"
 #include "processor/mappers/ModulationMapperFactory.h"
 #include "processor/mappers/OrvelleMultiParamsMapper.h"
-#include "processor/mappers/ParameterMapperSeqManualButton.h"
 #include "processor/mappers/ParameterMapperDiscrete.h"
 #include "processor/mappers/ParameterMapperNormal.h"
 #include "processor/mappers/ParameterMapperRouter.h"
+#include "processor/mappers/ParameterMapperSeqManualButton.h"
 #include "processor/mappers/PlayModeMapper.h"
 #include "processor/mappers/SeqOutConnMapper.h"
 #include "processor/mappers/SeqTrigMapper.h"
@@ -79,6 +81,9 @@ ParameterMapper* OrvelleParameters::CreateMapper(const Table::Mapper& inEntry)
         case Table::MapperClass::Normal: return CreateNormal(inEntry);
         case Table::MapperClass::Discrete: return CreateDiscrete(inEntry);
         case Table::MapperClass::Router: return CreateRouter(inEntry);
+        case Table::MapperClass::EffectSelector:
+            return new EffectSelectorMapper(*this, mProgram, inEntry.mPart, inEntry.mUnit);
+        case Table::MapperClass::FxSelector: return new FxSelectorMapper(*this, mProgram, inEntry.mUnit);
         default: return nullptr;
     }
 }

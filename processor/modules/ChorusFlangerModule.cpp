@@ -65,18 +65,8 @@ bool Decode(std::int16_t inValue, int inIndex, ModuleParameters& ioRecord, float
         outKind = kDisplayMilliseconds;
         return true;
     case Chorus::kRate:
-        ioRecord.Float(inIndex) = EffectCurves::LookupCurve(kRateTable, 9, x);
-        ioRecord.Int(Chorus::kDivision) = EffectCurves::SyncDivision(x);
-        if (ioRecord.Int(Chorus::kSync) != 0)
-        {
-            outDisplay = static_cast<float>(ioRecord.Int(Chorus::kDivision));
-            outKind = kDisplayTempoDivision;
-        }
-        else
-        {
-            outDisplay = ioRecord.Float(inIndex);
-            outKind = kDisplayHertz;
-        }
+        ioRecord.Float(inIndex) = EffectCurves::DecodeRate(kRateTable, 9, x, ioRecord.Int(Chorus::kSync) != 0,
+                                                           ioRecord.Int(Chorus::kDivision), outDisplay, outKind);
         return true;
     case Chorus::kAmount:
     case Chorus::kSpread:
@@ -101,9 +91,7 @@ bool Decode(std::int16_t inValue, int inIndex, ModuleParameters& ioRecord, float
         outKind = kDisplayPercent;
         return true;
     case Chorus::kOutputGain:
-        ioRecord.Float(inIndex) = EffectCurves::LevelToGain(x);
-        outDisplay = EffectCurves::LevelToDecibels(x);
-        outKind = kDisplayDecibels;
+        ioRecord.Float(inIndex) = EffectCurves::DecodeOutputLevel(x, outDisplay, outKind);
         return true;
     default:
         return false;

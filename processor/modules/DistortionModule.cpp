@@ -115,9 +115,7 @@ bool Decode(std::int16_t inValue, int inIndex, ModuleParameters& ioRecord, float
         outDisplay = ioRecord.Float(inIndex) = model < Dist::kHalfWaveLimiter ? kModelFactors[model] : x;
         return true;
     case Dist::kOutputGain:
-        ioRecord.Float(inIndex) = EffectCurves::LevelToGain(x);
-        outDisplay = EffectCurves::LevelToDecibels(x);
-        outKind = kDisplayDecibels;
+        ioRecord.Float(inIndex) = EffectCurves::DecodeOutputLevel(x, outDisplay, outKind);
         return true;
     default:
         return false;

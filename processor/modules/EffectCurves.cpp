@@ -1,5 +1,7 @@
 #include "processor/modules/EffectCurves.h"
 
+#include "processor/modules/DisplayKind.h"
+
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -78,6 +80,23 @@ float EffectCurves::LevelToDecibels(float inFraction)
 float EffectCurves::LevelToGain(float inFraction)
 {
     return static_cast<float>(std::pow(10.0, static_cast<double>(LevelToDecibels(inFraction)) / 20.0));
+}
+
+float EffectCurves::DecodeOutputLevel(float inFraction, float& outDisplayValue, int& outDisplayKind)
+{
+    outDisplayValue = LevelToDecibels(inFraction);
+    outDisplayKind = kDisplayDecibels;
+    return LevelToGain(inFraction);
+}
+
+float EffectCurves::DecodeRate(const float* inTable, int inCount, float inFraction, bool inSynced,
+                               std::int32_t& outDivision, float& outDisplayValue, int& outDisplayKind)
+{
+    const float rate = LookupCurve(inTable, inCount, inFraction);
+    outDivision = SyncDivision(inFraction);
+    outDisplayValue = inSynced ? static_cast<float>(outDivision) : rate;
+    outDisplayKind = inSynced ? kDisplayTempoDivision : kDisplayHertz;
+    return rate;
 }
 
 int EffectCurves::SyncDivision(float inFraction)

@@ -36,6 +36,14 @@ public:
     // division 2 runs two cycles per beat, -2 one cycle per two beats.
     static float SyncedRate(int inDivision, float inTempo);
 
+    // What the effects' set-parameter operations share. The output level:
+    // the gain to keep, shown in decibels.
+    static float DecodeOutputLevel(float inFraction, float& outDisplayValue, int& outDisplayKind);
+    // A rate from a table of inCount points that may follow the tempo: the
+    // rate to keep, with its division; shown as the division while synced.
+    static float DecodeRate(const float* inTable, int inCount, float inFraction, bool inSynced,
+                            std::int32_t& outDivision, float& outDisplayValue, int& outDisplayKind);
+
     // Sixth- and fifth-order series approximations of tanh; inline, as the
     // phaser and the distortion call them several times per sample.
     static double SoftSaturate6(double inValue)

@@ -1,5 +1,7 @@
 #include "processor/modules/ModuleTypeTable.h"
 
+#include "processor/modules/ChorusFlangerModule.h"
+#include "processor/modules/DistortionModule.h"
 #include "processor/modules/EffectPassThroughModule.h"
 #include "processor/modules/EffectRouterModule.h"
 #include "processor/modules/EnvelopeModule.h"
@@ -7,7 +9,13 @@
 #include "processor/modules/ModuleSlot.h"
 #include "processor/modules/MultiSetupModule.h"
 #include "processor/modules/OscillatorModule.h"
+#include "processor/modules/ParametricEqualiserModule.h"
+#include "processor/modules/PhaserModule.h"
 #include "processor/modules/ProgramMixBusModule.h"
+#include "processor/modules/ReverbModule.h"
+#include "processor/modules/RingModulatorModule.h"
+#include "processor/modules/StereoDelayModule.h"
+#include "processor/modules/StereoPhaserModule.h"
 #include "processor/modules/VoiceControllerModule.h"
 #include "processor/modules/VoiceAmplifierModule.h"
 #include "processor/modules/VoiceAssignmentModule.h"
@@ -31,6 +39,17 @@ constexpr std::array<ModuleTypeOperations, ModuleTypeTable::kModuleTypeCount> Bu
     table[VoiceAmplifierModule::kModuleType] = VoiceAmplifierModule::GetOperations();
     table[VoiceMixerModule::kModuleType] = VoiceMixerModule::GetOperations();
     table[EffectPassThroughModule::kModuleType] = EffectPassThroughModule::GetOperations();
+    // The effects of the voices' effect lines; the chorus also serves the
+    // effect slots.
+    table[RingModulatorModule::kModuleType] = RingModulatorModule::GetOperations();
+    table[ChorusFlangerModule::kModuleType] = ChorusFlangerModule::GetOperations();
+    table[DistortionModule::kModuleType] = DistortionModule::GetOperations();
+    table[ParametricEqualiserModule::kModuleType] = ParametricEqualiserModule::GetOperations();
+    table[PhaserModule::kModuleType] = PhaserModule::GetOperations();
+    // What an effect slot can hold besides the pass-through and the chorus.
+    table[StereoDelayModule::kModuleType] = StereoDelayModule::GetOperations();
+    table[ReverbModule::kModuleType] = ReverbModule::GetOperations();
+    table[StereoPhaserModule::kModuleType] = StereoPhaserModule::GetOperations();
     table[EffectRouterModule::kModuleType] = EffectRouterModule::GetOperations();
     table[ModuleSlot::kModuleType] = ModuleSlot::GetOperations();
     table[VoiceAssignmentModule::kModuleType] = VoiceAssignmentModule::GetOperations();

@@ -111,9 +111,7 @@ bool Decode(std::int16_t inValue, int inIndex, ModuleParameters& ioRecord, float
         outKind = kDisplayPlainNumber;
         return true;
     case Law::kLevel:
-        ioRecord.Float(inIndex) = EffectCurves::LevelToGain(v);
-        outDisplay = EffectCurves::LevelToDecibels(v);
-        outKind = kDisplayDecibels;
+        ioRecord.Float(inIndex) = EffectCurves::DecodeOutputLevel(v, outDisplay, outKind);
         return true;
     case Law::kNone:
         break;

@@ -71,18 +71,9 @@ bool Decode(std::int16_t inValue, int inIndex, ModuleParameters& ioRecord, float
         outKind = kDisplayHertz;
         return true;
     case Phaser::kRate:
-        ioRecord.Float(inIndex) = EffectCurves::LookupCurve(kRateTable, kRateTablePoints, x);
-        ioRecord.Int(Phaser::kDivision) = EffectCurves::SyncDivision(x);
-        if (ioRecord.Int(Phaser::kSync) != 0)
-        {
-            outDisplay = static_cast<float>(ioRecord.Int(Phaser::kDivision));
-            outKind = kDisplayTempoDivision;
-        }
-        else
-        {
-            outDisplay = ioRecord.Float(inIndex);
-            outKind = kDisplayHertz;
-        }
+        ioRecord.Float(inIndex) =
+            EffectCurves::DecodeRate(kRateTable, kRateTablePoints, x, ioRecord.Int(Phaser::kSync) != 0,
+                                     ioRecord.Int(Phaser::kDivision), outDisplay, outKind);
         return true;
     case Phaser::kMix:
         ioRecord.Float(inIndex) = x;
@@ -106,9 +97,7 @@ bool Decode(std::int16_t inValue, int inIndex, ModuleParameters& ioRecord, float
                                                    : kDisplayOnOff;
         return true;
     case Phaser::kOutputGain:
-        ioRecord.Float(inIndex) = EffectCurves::LevelToGain(x);
-        outDisplay = EffectCurves::LevelToDecibels(x);
-        outKind = kDisplayDecibels;
+        ioRecord.Float(inIndex) = EffectCurves::DecodeOutputLevel(x, outDisplay, outKind);
         return true;
     default:
         return false;

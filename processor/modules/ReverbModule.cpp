@@ -97,8 +97,8 @@ void Decode(std::int16_t inValue, int inIndex, float* outDisplayValue, int* outD
             Report(inValue, kDisplayOnOff, outDisplayValue, outDisplayKind);
             break;
         case 15:
-            ioRecord.Float(ReverbModule::kOutputGain) = EffectCurves::LevelToGain(v);
-            Report(EffectCurves::LevelToDecibels(v), kDisplayDecibels, outDisplayValue, outDisplayKind);
+            ioRecord.Float(ReverbModule::kOutputGain) =
+                EffectCurves::DecodeOutputLevel(v, *outDisplayValue, *outDisplayKind);
             break;
         case 16:
             ioRecord.Int(ReverbModule::kBypass) = inValue;

@@ -65,9 +65,7 @@ bool Decode(std::int16_t inValue, int inIndex, ModuleParameters& ioRecord, float
         outKind = kDisplayPercent;
         return true;
     case Value::kOutputGain:
-        ioRecord.Float(Value::kOutputGain) = EffectCurves::LevelToGain(x);
-        outDisplay = EffectCurves::LevelToDecibels(x);
-        outKind = kDisplayDecibels;
+        ioRecord.Float(Value::kOutputGain) = EffectCurves::DecodeOutputLevel(x, outDisplay, outKind);
         return true;
     case Value::kBypass:
         ioRecord.Int(Value::kBypass) = inValue;

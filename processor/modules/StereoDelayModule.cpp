@@ -145,8 +145,7 @@ void StereoDelayModule::Decode(std::int16_t inValue, int inIndex, float* outDisp
             ReportFraction(inValue, kDisplayOnOff, outDisplayValue, outDisplayKind);
             break;
         case 19:
-            record.Float(kOutputGain) = EffectCurves::LevelToGain(x);
-            ReportFraction(EffectCurves::LevelToDecibels(x), kDisplayDecibels, outDisplayValue, outDisplayKind);
+            record.Float(kOutputGain) = EffectCurves::DecodeOutputLevel(x, *outDisplayValue, *outDisplayKind);
             break;
         case 20:
             record.Int(kBypass) = inValue;

@@ -69,17 +69,10 @@ void DecodeRate(ModuleParameters& ioRecord, int inValue, float inFraction, float
                 int* outDisplayKind)
 {
     const bool left = inValue == StereoPhaserModule::kRateLeft;
-    ioRecord.Float(inValue) = EffectCurves::LookupCurve(kRateTable, 11, inFraction);
     const int division = left ? StereoPhaserModule::kDivisionLeft : StereoPhaserModule::kDivisionRight;
-    ioRecord.Int(division) = EffectCurves::SyncDivision(inFraction);
-    if (ioRecord.Int(StereoPhaserModule::kSync) != 0)
-    {
-        *outDisplayValue = static_cast<float>(ioRecord.Int(division));
-        *outDisplayKind = kDisplayTempoDivision;
-        return;
-    }
-    *outDisplayValue = ioRecord.Float(inValue);
-    *outDisplayKind = kDisplayHertz;
+    ioRecord.Float(inValue) =
+        EffectCurves::DecodeRate(kRateTable, 11, inFraction, ioRecord.Int(StereoPhaserModule::kSync) != 0,
+                                 ioRecord.Int(division), *outDisplayValue, *outDisplayKind);
 }
 
 void Decode(std::int16_t inValue, int inIndex, float* outDisplayValue, int* outDisplayKind, ModuleParameters& ioRecord)
@@ -107,8 +100,7 @@ void Decode(std::int16_t inValue, int inIndex, float* outDisplayValue, int* outD
     }
     if (decoded.mValue == StereoPhaserModule::kOutputGain)
     {
-        ioRecord.Float(decoded.mValue) = EffectCurves::LevelToGain(x);
-        *outDisplayValue = EffectCurves::LevelToDecibels(x);
+        ioRecord.Float(decoded.mValue) = EffectCurves::DecodeOutputLevel(x, *outDisplayValue, *outDisplayKind);
         return;
     }
     ioRecord.Float(decoded.mValue) = x;
