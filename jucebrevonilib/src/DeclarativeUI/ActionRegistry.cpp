@@ -1,7 +1,13 @@
 #include "DeclarativeUI/ActionRegistry.h"
 
+#include "DeclarativeUI/AnimatedLayout.h"
+#include "DeclarativeUI/Animation.h"
+#include "DeclarativeUI/ComponentAnimator.h"
 #include "DeclarativeUI/ElementNameHash.h"
+#include "DeclarativeUI/FunctionGenerator.h"
 #include "DeclarativeUI/Layout.h"
+#include "DeclarativeUI/MultipleStepComponentAnimator.h"
+#include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/UIBuilder.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
@@ -17,6 +23,32 @@ ActionRegistry::ActionRegistry()
     Register("layout", [](ActionCreation& inCreation) -> ISmartComponentListener* {
         return new Layout(inCreation.mTitle,
                           Layout::GetLayoutAttribute(&inCreation.mElement, inCreation.mBuilder.GetContext()));
+    });
+    Register("animated-layout", [](ActionCreation& inCreation) -> ISmartComponentListener* {
+        return AnimatedLayout::Create(&inCreation.mElement, inCreation.mTitle, inCreation.mBuilder.GetContext())
+            .release();
+    });
+    Register("animation", [](ActionCreation& inCreation) -> ISmartComponentListener* {
+        // The component is looked up on the element itself, never on its style.
+        SmartComponent* component = inCreation.mBuilder.GetWidgetFromAttribute(
+            inCreation.mElement.first_attribute("component"), "component", inCreation.mElement.name(), true);
+        return Animation::Create(inCreation.mElement, inCreation.mTitle, component, inCreation.mBuilder.GetContext())
+            .release();
+    });
+    Register("function-generator", [](ActionCreation& inCreation) -> ISmartComponentListener* {
+        const ParametersAttributes parameters
+            = GetParametersAttributes(inCreation.mElement, inCreation.mTitle, inCreation.mBuilder.GetContext());
+        const FunctionSettings settings = FunctionGenerator::Create(inCreation.mElement);
+        return new FunctionGenerator(inCreation.mTitle, settings, &inCreation.mBuilder, parameters.mIds);
+    });
+    Register("ms-component-animator", [](ActionCreation& inCreation) -> ISmartComponentListener* {
+        return MultipleStepComponentAnimator::Create(&inCreation.mElement, inCreation.mTitle,
+                                                     inCreation.mBuilder.GetContext(), &inCreation.mBuilder)
+            .release();
+    });
+    Register("component-animator", [](ActionCreation& inCreation) -> ISmartComponentListener* {
+        return ComponentAnimator::Create(&inCreation.mElement, inCreation.mTitle, inCreation.mBuilder.GetContext())
+            .release();
     });
 }
 
