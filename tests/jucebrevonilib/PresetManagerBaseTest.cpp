@@ -204,7 +204,7 @@ TEST_F(PresetSaving, ACollidingImportMovesTheWholeBatchIntoANewPack)
     mBrowser->AddOrUpdatePreset(existing, "/somewhere/A", 0, true);
     mBrowser->mAdded.clear();
     std::vector<PresetData> batch = {Named("A", "Pads"), Named("B", "Pads")};
-    batch[0].mId.mIsFactory = true;
+    batch[1].mId.mIsFactory = true;
     mManager->AddPresetsToDataBase(batch, false);
 
     ASSERT_EQ(mBrowser->mAdded.size(), 2u) << mLog;

@@ -52,10 +52,19 @@ public:
     {
         kProbeInstrument,
         kNoDescription,
+        // The built bundle itself, with the real instrument and its resources.
+        kBuiltInstrument,
     };
 
     explicit PluginBundle(Content inContent, bool inLoad = true)
     {
+        if (inContent == Content::kBuiltInstrument)
+        {
+            mHandle = dlopen(TARSINE_BUNDLE_MODULE, RTLD_NOW | RTLD_LOCAL);
+            if (mHandle == nullptr)
+                throw std::runtime_error(std::string("dlopen failed: ") + dlerror());
+            return;
+        }
         static std::atomic<int> sCounter{0};
         mRoot = fs::temp_directory_path() /
                 ("tarsine-bundle-" + std::to_string(getpid()) + "-" + std::to_string(sCounter++));
@@ -84,7 +93,8 @@ public:
         // The module keeps threads and JUCE singletons for the process: it is left
         // loaded, and the test process ends soon after.
         std::error_code error;
-        fs::remove_all(mRoot, error);
+        if (!mRoot.empty())
+            fs::remove_all(mRoot, error);
     }
 
     PluginBundle(const PluginBundle&) = delete;
