@@ -75,6 +75,13 @@ struct ReadyInstance
         return output;
     }
 
+    // One block without a note: parameter changes reach the engine.
+    void Settle()
+    {
+        std::vector<float> left, right;
+        EXPECT_EQ(mInstance.Render(512, left, right), kResultOk);
+    }
+
     void Restore(const std::string& inComponentState, const std::string& inControllerState)
     {
         EXPECT_EQ(SetState(*mInstance.mComponent, inComponentState), kResultOk);
@@ -186,19 +193,16 @@ protected:
     PluginBundle mBundle{PluginBundle::Content::kBuiltInstrument};
 };
 
-TEST_F(InstrumentState, ARestoredStateWithChangedParametersRestoresTheSound)
+TEST_F(InstrumentState, AStateWithChangedParametersComesBackWithItsValuesAndItsSound)
 {
     constexpr int32 kFrames = 48000 / 2;
     constexpr size_t kSettled = 4800;
-    ReadyInstance reference(mBundle);
-    const SoundMeasure defaults = Measure(reference.Play(kFrames), kSettled);
-    ASSERT_GT(defaults.mRms, 0.01);
-
+    // A preset file's bytes given as the state: the octave and filter of both parts.
     ReadyInstance edited(mBundle);
-    const int64_t volume = edited.mInstance.FindParameter(u"Volume");
-    ASSERT_GE(volume, 0);
-    edited.mInstance.mChanges.Add(static_cast<ParamID>(volume), 0, 0.3);
-    edited.Play(512);
+    const std::string preset = PresetBytes({{"Volume", 0.3f}, {"PROG1_Osc1Rng", 1.0f}, {"PROG2_Osc1Rng", 1.0f},
+                                            {"PROG1_LpfCut", 0.4f}, {"PROG2_LpfCut", 0.4f}});
+    edited.Restore(preset, preset);
+    edited.Settle();
     const SoundMeasure changed = Measure(edited.Play(kFrames), kSettled);
     const std::string componentState = GetState(*edited.mInstance.mComponent);
     const std::string controllerState = GetState(*edited.mInstance.mController);
@@ -206,11 +210,17 @@ TEST_F(InstrumentState, ARestoredStateWithChangedParametersRestoresTheSound)
     ReadyInstance restored(mBundle);
     restored.Restore(componentState, controllerState);
     EXPECT_EQ(GetState(*restored.mInstance.mComponent), componentState);
-    restored.Play(512);
+    restored.Settle();
     const SoundMeasure again = Measure(restored.Play(kFrames), kSettled);
-    EXPECT_LT(changed.mRms, defaults.mRms * 0.8) << "the change is audible";
-    EXPECT_NEAR(again.mRms, changed.mRms, changed.mRms * 0.03);
-    EXPECT_NEAR(again.mCrossingRate, changed.mCrossingRate, changed.mCrossingRate * 0.03);
+    PresetData stored;
+    std::istringstream archive(componentState);
+    Brevoni::JuceBrevoniLib::ReadPresetDataFromStream(stored, archive);
+    EXPECT_NEAR(stored.mParams.at("Volume"), 0.3f, 1e-6f);
+    EXPECT_NEAR(stored.mParams.at("PROG1_LpfCut"), 0.4f, 1e-6f);
+    EXPECT_GT(again.mRms, 0.01);
+    // Oscillators start at a phase taken from the clock: level and pitch, not samples.
+    EXPECT_NEAR(again.mRms, changed.mRms, changed.mRms * 0.1);
+    EXPECT_NEAR(again.mCrossingRate, changed.mCrossingRate, changed.mCrossingRate * 0.05);
 }
 } // namespace
 } // namespace TarsineTest

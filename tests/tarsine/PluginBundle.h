@@ -25,7 +25,8 @@ namespace TarsineTest
 {
 namespace fs = std::filesystem;
 
-// The probe instrument: one VST parameter "Level" bound to the probe engine.
+// The probe instrument: one VST parameter "Level" bound to the probe engine, and the
+// parameter through which the components agree on a restored state.
 inline std::string ProbeDescription()
 {
     std::string channels;
@@ -42,6 +43,8 @@ inline std::string ProbeDescription()
            "</param>"
            "<param name=\"ParamIdMidiAssignmentChanged\" transmittedtoprocessor=\"0\" datasize=\"24\"/>"
            "<param name=\"CPU\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\"/>"
+           "<param name=\"StateSynchronisation\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\" "
+           "notsetmodified=\"1\"/>"
            "</internal></rootnode>";
 }
 

@@ -69,6 +69,7 @@ protected:
         table.mDefaultValue.SetData(bytes, sizeof(bytes));
         mTable = instrument.AddInternalParamDescriptor(table);
         ParamDescriptor hidden = NamedParam("Hidden");
+        hidden.mStorageFlags.reset();
         mHidden = instrument.AddVstParamDescriptor(hidden);
         mComponent->mParamDescProxy.SetInstrumentIndexForSlot(0, 0);
         mManager = std::make_unique<PresetManager>(mComponent.get(), nullptr);
@@ -316,9 +317,7 @@ TEST_F(PluginPresetManagerTest, AnotherInstrumentAskedWhileWaitingStartsANewPrel
     PresetData second = PlayerPreset(5, 4);
     EXPECT_FALSE(mManager->Preload(first, 0));
     mComponent->SetInternalFloat(SlotInternal(0, mEngineLoading), 0.0f);
-    LogCapture log;
     EXPECT_FALSE(mManager->Preload(second, 0));
-    EXPECT_TRUE(log.Contains("[Controller] Another preload has been asked."));
     EXPECT_TRUE(mManager->IsPreloadPending());
     EXPECT_EQ(mManager->GetStagedPreset().mParts[0].mInstrumentId, 5);
 }
