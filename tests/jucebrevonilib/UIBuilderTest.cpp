@@ -9,6 +9,7 @@
 #include "DeclarativeUI/UIBuilder.h"
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "common/RecordingPresetBrowser.h"
 
 #include "common/DescriptionTestSupport.h"
 
@@ -56,13 +57,24 @@ private:
     int mControllers;
 };
 
+// The browser's instrument counts come from the real browser-side helper.
+class InstrumentBrowser : public TestSupport::RecordingPresetBrowser
+{
+public:
+    const std::vector<std::string>& GetInstrumentList() const override { return mHelper.GetInstrumentList(); }
+    int GetNumberOfVariations(const std::vector<std::string>& inInstruments) const override
+    {
+        return mHelper.GetNumberOfVariations(inInstruments);
+    }
+
+    PresetBrowserController mHelper;
+};
+
 class FakePresetManager : public IPresetManager
 {
 public:
-    PresetBrowserController* GetPresetBrowserController() const override { return mController.get(); }
     bool IsSoundDesignMode() const override { return mSoundDesign; }
 
-    std::unique_ptr<PresetBrowserController> mController;
     bool mSoundDesign = false;
 };
 
@@ -349,11 +361,12 @@ TEST_F(UIBuilderTest, OnlyTheMidiTableOf16By130IsAccepted)
 
 TEST_F(UIBuilderTest, MacrosComeFromTheBrowserTheHostAndTheSoundDesignMode)
 {
-    mPresets.mController = std::make_unique<PresetBrowserController>();
-    mPresets.mController->SetInstrumentList({"3", "5", "3"});
+    auto browser = std::make_unique<InstrumentBrowser>();
+    browser->mHelper.SetInstrumentList({"3", "5", "3"});
     InstrumentVariationTable variations;
     variations[5] = {"Variation", {"a", "b", "c"}, true};
-    mPresets.mController->SetInstrumentVariations(variations);
+    browser->mHelper.SetInstrumentVariations(variations);
+    mPresets.SetPresetBrowserController(std::move(browser));
     mPresets.mSoundDesign = true;
 
     Builder().GetContext().mHosted = true;

@@ -25,7 +25,8 @@ namespace TarsineTest
 {
 namespace fs = std::filesystem;
 
-// The probe instrument: one VST parameter "Level" bound to the probe engine.
+// The probe instrument: one VST parameter "Level" bound to the probe engine, and the
+// parameter through which the components agree on a restored state.
 inline std::string ProbeDescription()
 {
     std::string channels;
@@ -42,6 +43,8 @@ inline std::string ProbeDescription()
            "</param>"
            "<param name=\"ParamIdMidiAssignmentChanged\" transmittedtoprocessor=\"0\" datasize=\"24\"/>"
            "<param name=\"CPU\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\"/>"
+           "<param name=\"StateSynchronisation\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\" "
+           "notsetmodified=\"1\"/>"
            "</internal></rootnode>";
 }
 
@@ -52,10 +55,19 @@ public:
     {
         kProbeInstrument,
         kNoDescription,
+        // The built bundle itself, with the real instrument and its resources.
+        kBuiltInstrument,
     };
 
     explicit PluginBundle(Content inContent, bool inLoad = true)
     {
+        if (inContent == Content::kBuiltInstrument)
+        {
+            mHandle = dlopen(TARSINE_BUNDLE_MODULE, RTLD_NOW | RTLD_LOCAL);
+            if (mHandle == nullptr)
+                throw std::runtime_error(std::string("dlopen failed: ") + dlerror());
+            return;
+        }
         static std::atomic<int> sCounter{0};
         mRoot = fs::temp_directory_path() /
                 ("tarsine-bundle-" + std::to_string(getpid()) + "-" + std::to_string(sCounter++));
@@ -84,7 +96,8 @@ public:
         // The module keeps threads and JUCE singletons for the process: it is left
         // loaded, and the test process ends soon after.
         std::error_code error;
-        fs::remove_all(mRoot, error);
+        if (!mRoot.empty())
+            fs::remove_all(mRoot, error);
     }
 
     PluginBundle(const PluginBundle&) = delete;

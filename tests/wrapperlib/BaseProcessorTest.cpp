@@ -2,6 +2,12 @@
 #include "VST3/BaseProcessor.h"
 #include "VST3/ControllerProcessorMessages.h"
 #include "VST3/WrapperMessage.h"
+#include "Preset/PresetArchive.h"
+
+#include <public.sdk/source/common/memorystream.h>
+
+#include <chrono>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +43,8 @@ protected:
     BaseProcessorTest()
     {
         Description description;
-        description.mInternal = "<param name=\"PresetLoading\"/><param name=\"EngineLoading\"/>";
+        description.mInternal = "<param name=\"PresetLoading\"/><param name=\"EngineLoading\"/>"
+                                "<param name=\"StateSynchronisation\" notsetmodified=\"1\"/>";
         WriteFile("wrapperlib_tests.xml", description.Text());
         mProcessor = owned(new BaseProcessor());
     }
@@ -131,6 +138,32 @@ TEST_F(BaseProcessorTest, AnnouncedEnginesKeepTheProcessorLoading)
     SetFloat("EngineLoading", 2.0f);
     EXPECT_EQ(mProcessor->GetEngineLoadCount(), 2);
     EXPECT_TRUE(mProcessor->IsPresetLoading());
+}
+TEST_F(BaseProcessorTest, ARestoredStateNeverLeavesTheProcessorSilentForever)
+{
+    mProcessor->initialize(nullptr);
+    JuceBrevoniLib::PresetData preset;
+    preset.mId.mName = "Lead";
+    preset.mId.mPack = "Pads";
+    std::ostringstream archive;
+    JuceBrevoniLib::WritePresetDataToStream(archive, preset);
+    const std::string bytes = archive.str();
+    IPtr<MemoryStream> stream = owned(new MemoryStream(const_cast<char*>(bytes.data()), static_cast<TSize>(bytes.size())));
+    ASSERT_EQ(mProcessor->setState(stream), kResultOk);
+    EXPECT_TRUE(mProcessor->IsStateLoading()) << "waits for the controller's own state";
+    EXPECT_EQ(mProcessor->GetStateSyncPhase(), 4);
+
+    const auto now = std::chrono::steady_clock::now();
+    EXPECT_FALSE(mProcessor->ExpireStateSync(now));
+    EXPECT_TRUE(mProcessor->IsStateLoading());
+    EXPECT_TRUE(mProcessor->ExpireStateSync(now + std::chrono::seconds(6)));
+    EXPECT_FALSE(mProcessor->IsStateLoading());
+    EXPECT_EQ(mProcessor->GetStateSyncPhase(), 5);
+
+    SetFloat("StateSynchronisation", 0.1f);
+    EXPECT_TRUE(mProcessor->IsStateLoading()) << "the controller applies a state of its own";
+    EXPECT_TRUE(mProcessor->ExpireStateSync(std::chrono::steady_clock::now() + std::chrono::seconds(6)));
+    EXPECT_FALSE(mProcessor->IsStateLoading()) << "and never said it was done";
 }
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing

@@ -1,12 +1,16 @@
 // The description files as shipped: the instrument's own, bound against the built
 // engine library, and the small hand-written one of these tests.
 #include "DescriptionLoading.h"
+#include "ParametersModifierTestSupport.h"
+#include "actions/PresetManager.h"
+#include "actions/PresetParamWrapper.h"
 #include "Params/ParamIds.h"
 #include "basictools/platform/DynamicLibrary.h"
 #include "processor/interface/ProcessorInterface.h"
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -211,5 +215,38 @@ TEST_F(InstrumentDescriptionFile, TheTestInstrumentLoadsWithItsIncludedFile)
     EXPECT_TRUE(Named("GUI Size").mStorageFlags.test(ParamDescriptor::kSavedInPreferences));
     EXPECT_EQ(Named("Wavetable").mDefaultValue.GetDataSize(), 16u);
     EXPECT_EQ(Named("MIDI Channel").mItemNames.size(), 17u);
+}
+
+// The factory "Default" preset ships with the instrument: it must hold exactly what a
+// preset saved from the description's defaults holds. Run with
+// TARSINE_WRITE_DEFAULT_PRESET=1 to write it again after the description changed.
+TEST_F(InstrumentDescriptionFile, TheShippedDefaultPresetHoldsTheDescriptionsDefaults)
+{
+    ASSERT_EQ(LoadCopy(kResources + "/tarsine_vst3.xml", kResources), ContentLoader::kReadOk);
+    BrevoniTest::FakeComponent component;
+    component.mParamDescProxy.SetInstrumentIndexForSlot(0, 0);
+    const auto& vst = Instrument().GetVstParamDescriptors();
+    for (uint32_t index = 0; index < vst.size(); ++index)
+        component.mVstValues[static_cast<int32_t>(index)] = vst[index].mDefaultValue.GetFloat();
+    PresetManager manager(&component, nullptr);
+    manager.GetPresetParamWrapper().BeginSave();
+    JuceBrevoniLib::PresetData preset = manager.GetPresetParamWrapper().GetPresetData(0);
+    preset.mId.mName = "Default";
+    preset.mId.mPack = "Factory";
+    preset.mId.mIsFactory = true;
+    preset.mId.mType = "Init";
+    preset.mId.mSoundDesigner = "Brevoni";
+    preset.mId.mVersion = JuceBrevoniLib::IPresetParamWrapper::kPluginVersion;
+
+    const std::string shipped = kResources + "/preset/Tarsine Synth3/Factory/Factory/Default";
+    if (std::getenv("TARSINE_WRITE_DEFAULT_PRESET") != nullptr)
+        ASSERT_TRUE(JuceBrevoniLib::PresetData::WritePresetFile(shipped, preset));
+    JuceBrevoniLib::PresetData stored;
+    ASSERT_TRUE(JuceBrevoniLib::PresetData::ReadPresetFile(shipped, stored, false, false)) << shipped;
+    EXPECT_EQ(stored.mId.mName, "Default");
+    EXPECT_TRUE(stored.mId.mIsFactory);
+    EXPECT_GT(stored.mParams.size(), 100u);
+    EXPECT_TRUE(JuceBrevoniLib::ParamMapsEqual(stored.mParams, preset.mParams));
+    EXPECT_EQ(stored.mStringParams, preset.mStringParams);
 }
 } // namespace Brevoni::WrapperLib::Testing

@@ -13,8 +13,8 @@
 #include "Params/ParamIds.h"
 #include "Params/ParamMappingMgr.h"
 #include "VST3/IParametersModifier.h"
-#include "actions/IPresetBrowserController.h"
-#include "actions/IPresetManager.h"
+#include "common/RecordingPresetBrowser.h"
+#include "Preset/IPresetManager.h"
 #include "actions/ParamNameResolver.h"
 
 #include <cstring>
@@ -158,53 +158,26 @@ private:
     std::map<uint32_t, std::unique_ptr<InternalParam>> mParams;
 };
 
-class RecordingBrowser : public IPresetBrowserController
+using RecordingBrowser = TestSupport::RecordingPresetBrowser;
+
+// The preset manager base with the loading flag and the current preset's id in the
+// test's hands.
+class RecordingPresetManager : public JuceBrevoniLib::IPresetManager
 {
 public:
-    int32_t GetHotswapSlot() const override { return mHotswapSlot; }
-    bool SelectSlotFromHardware(int32_t inSlot, std::string& outText) override
+    bool IsLoading() const override { return mLoading; }
+    JuceBrevoniLib::PresetDataId& Preset() { return CurrentPreset().mId; }
+    // A fresh browser, owned by the manager.
+    RecordingBrowser* UseBrowser()
     {
-        mSelectedSlots.push_back(inSlot);
-        outText = mSelectText;
-        return mAccept;
+        auto browser = std::make_unique<RecordingBrowser>();
+        RecordingBrowser* raw = browser.get();
+        SetPresetBrowserController(std::move(browser));
+        return raw;
     }
-    std::string GetHardwareDisplayText() override { return "Bass:\nDeep One"; }
-    std::string GetHardwareBrowseText(int32_t inPosition) override { return "Browse " + std::to_string(inPosition); }
-    int32_t GetBrowsePosition() const override { return 7; }
-    bool IsCurrentPresetShown() const override { return mCurrentShown; }
+    void DropBrowser() { SetPresetBrowserController(nullptr); }
 
-    int32_t mHotswapSlot = 0;
-    bool mAccept = true;
-    bool mCurrentShown = true;
-    std::string mSelectText = "Slot text";
-    std::vector<int32_t> mSelectedSlots;
-};
-
-class RecordingPresetManager : public IPresetManager
-{
-public:
-    void AddListener(IListener* inListener) override { mListeners.insert(inListener); }
-    void RemoveListener(IListener* inListener) override { mListeners.erase(inListener); }
-    const JuceBrevoniLib::PresetDataId& GetCurrentPresetId() const override { return mPreset; }
-    bool IsCurrentPresetRestoredFromHostState() const override { return mRestored; }
-    int32_t GetLoadedPartIndex() const override { return mLoadedPart; }
-    bool IsPresetLoading() const override { return mLoading; }
-    IPresetBrowserController& GetPresetBrowserController() override
-    {
-        if (mBrowser == nullptr)
-            throw std::runtime_error("The preset Browser Controller hasn't been created yet");
-        return *mBrowser;
-    }
-    bool HasPresetBrowserController() const override { return mBrowser != nullptr; }
-    OutputHWDisplay* GetHardwareDisplay() override { return mDisplay; }
-
-    JuceBrevoniLib::PresetDataId mPreset;
-    bool mRestored = false;
-    int32_t mLoadedPart = 0;
     bool mLoading = false;
-    RecordingBrowser* mBrowser = nullptr;
-    OutputHWDisplay* mDisplay = nullptr;
-    std::set<IListener*> mListeners;
 };
 
 class RecordingComponent : public IMappedComponent

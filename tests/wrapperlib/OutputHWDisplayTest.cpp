@@ -26,7 +26,7 @@ protected:
                                      "<param name=\"Twenty Characters 12\" mapping=\"linear\" mapping-min=\"0\" "
                                      "mapping-max=\"1\" mapping-precision=\"2\"/>"
                                      "<param name=\"Hidden\" automatable=\"0\"/>");
-        mPresets.mBrowser = &mBrowser;
+        mBrowser = mPresets.UseBrowser();
         mDisplay = std::make_unique<OutputHWDisplay>(*mController, mManager.get(), &mPresets);
         mSavedInstrument = InstrumentTable::GetCurrentInstrumentIndex();
     }
@@ -39,7 +39,7 @@ protected:
 
     std::string Shown() { return mController->DataText("Hardware Display").c_str(); }
 
-    RecordingBrowser mBrowser;
+    RecordingBrowser* mBrowser = nullptr;
     std::unique_ptr<OutputHWDisplay> mDisplay;
     int32_t mSavedInstrument = 0;
 };
@@ -100,7 +100,7 @@ TEST_F(OutputHWDisplayTest, ThePresetPlayerShowsTheBrowserAgainAfterASecond)
     EXPECT_EQ(mDisplay->getTimerInterval(OutputHWDisplay::kBrowserTimer), 1000);
     mDisplay->timerCallback(OutputHWDisplay::kBrowserTimer);
     EXPECT_EQ(Shown(), "Bass:\nDeep One");
-    mBrowser.mCurrentShown = false;
+    mBrowser->mCurrentShown = false;
     mDisplay->timerCallback(OutputHWDisplay::kBrowserTimer);
     EXPECT_EQ(Shown(), "Browse 7");
 }

@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         Start();
-        mPresets.mBrowser = &mBrowser;
+        mBrowser = mPresets.UseBrowser();
     }
 
     float PublishedTarget()
@@ -23,7 +23,7 @@ protected:
         return mController->GetFloatValue(Id("CurrentMapAssignTargetParamId"));
     }
 
-    RecordingBrowser mBrowser;
+    RecordingBrowser* mBrowser = nullptr;
 };
 
 TEST_F(MappingModesTest, TheControllerTabSelectsASlot)
@@ -52,23 +52,23 @@ TEST_F(MappingModesTest, SlotButtonsSelectOnReleaseAndAChordSelectsNothing)
     const size_t before = mController->PostsOf("MapControllerTab").size();
     mController->Change("ControllerTabSelect2", 0.0f);
     EXPECT_EQ(mController->PostsOf("MapControllerTab").size(), before) << "a release never seen pressed";
-    EXPECT_TRUE(mBrowser.mSelectedSlots.empty());
+    EXPECT_TRUE(mBrowser->mSelectedSlots.empty());
 
     mController->Change("ControllerTabSelect2", 1.0f);
     EXPECT_TRUE(mManager->IsSlotSelectRaised(1));
     mController->Change("ControllerTabSelect3", 1.0f);
     mController->Change("ControllerTabSelect2", 0.0f);
     mController->Change("ControllerTabSelect3", 0.0f);
-    EXPECT_TRUE(mBrowser.mSelectedSlots.empty());
+    EXPECT_TRUE(mBrowser->mSelectedSlots.empty());
     EXPECT_FALSE(mManager->IsSlotSelectRaised(1));
 
     mController->Change("ControllerTabSelect2", 1.0f);
     mController->Change("ControllerTabSelect2", 0.0f);
-    EXPECT_THAT(mBrowser.mSelectedSlots, ElementsAre(1));
+    EXPECT_THAT(mBrowser->mSelectedSlots, ElementsAre(1));
     EXPECT_EQ(mController->PostsOf("MapControllerTab").back().mValue, 0.33333334f);
     EXPECT_EQ(mManager->GetControllerSlot(), 1u);
 
-    mBrowser.mAccept = false;
+    mBrowser->mAccept = false;
     mController->Change("ControllerTabSelect3", 1.0f);
     mController->Change("ControllerTabSelect3", 0.0f);
     EXPECT_EQ(mManager->GetControllerSlot(), 1u) << "a refused slot is written back as it was";
@@ -80,7 +80,7 @@ TEST_F(MappingModesTest, SlotButtonsAreIgnoredWhileMapping)
     mController->Change("MapAssignModeOn", 1.0f);
     mController->Change("ControllerTabSelect2", 1.0f);
     mController->Change("ControllerTabSelect2", 0.0f);
-    EXPECT_TRUE(mBrowser.mSelectedSlots.empty());
+    EXPECT_TRUE(mBrowser->mSelectedSlots.empty());
 }
 
 TEST_F(MappingModesTest, MapAssignModeSelectsAKnobThenAssignsTheClickedParameter)
@@ -149,17 +149,17 @@ TEST_F(MappingModesTest, ChoicesOfferEmptyOnceAndNameEveryDestination)
 
 TEST_F(MappingModesTest, APresetChangeResolvesTheSlotsAgain)
 {
-    mPresets.mPreset.mIsFactory = true;
+    mPresets.Preset().mIsFactory = true;
     mController->SetMappingData("__HW_Mapped__0", Id("Drive"));
     mManager->PresetChanged();
     EXPECT_EQ(TargetOf("Knob1"), Id("Cutoff")) << "hardware knobs always take their page";
     EXPECT_EQ(mManager->GetControllerSlot(), 0u) << "an instrument on its own keeps slot 0";
 
-    mPresets.mPreset.mMode = 1;
-    mPresets.mBrowser = nullptr;
+    mPresets.Preset().mMode = 1;
+    mPresets.DropBrowser();
     EXPECT_THROW(mManager->PresetChanged(), std::runtime_error);
-    mPresets.mBrowser = &mBrowser;
-    mBrowser.mHotswapSlot = 2;
+    mBrowser = mPresets.UseBrowser();
+    mBrowser->mHotswapSlot = 2;
     mManager->PresetChanged();
     EXPECT_EQ(mManager->GetControllerSlot(), 2u);
     EXPECT_FLOAT_EQ(Value("MapControllerTab"), 2 * 0.33333334f);

@@ -6,7 +6,6 @@
 #include "AColour.h"
 #include "BrevoniImageManager.h"
 #include "Preset/IPresetManager.h"
-#include "PresetBrowser/PresetBrowserController.h"
 
 #include "basictools/description/UIBuilderUtils.h"
 #include "basictools/CException.h"
@@ -62,8 +61,9 @@ void UIBuilder::SetMacros()
 {
     ResetLayoutMacros();
     ArithmeticExpression::Constants& constants = mContext.mNumericConstants;
-    const PresetBrowserController* browser
-        = mPresetManager != nullptr ? mPresetManager->GetPresetBrowserController() : nullptr;
+    const IPresetBrowserController* browser = mPresetManager != nullptr && mPresetManager->HasPresetBrowserController()
+                                                  ? &mPresetManager->GetPresetBrowserController()
+                                                  : nullptr;
     if (mContext.mSlotIndex == 0 && browser != nullptr)
     {
         const std::vector<std::string>& instruments = browser->GetInstrumentList();

@@ -30,12 +30,6 @@ void TrimTrailingBlanks(std::string& ioText)
     ioText.erase(last == std::string::npos ? 0 : last + 1);
 }
 
-// Packs and names become folder and file names, so they must not name a path.
-bool IsSafePathPart(const std::string& inText)
-{
-    return inText.find_first_of("/\\") == std::string::npos && inText != "." && inText != "..";
-}
-
 bool IsInside(const fs::path& inPath, const fs::path& inRoot)
 {
     std::error_code error;
@@ -104,7 +98,7 @@ bool ImportPresetEntry(const std::string& inBytes, PresetData& outPreset, const 
     TrimTrailingBlanks(outPreset.mId.mName);
     if (outPreset.mId.mPack.empty() && outPreset.mId.mName.empty())
         return false;
-    if (!IsSafePathPart(outPreset.mId.mPack) || !IsSafePathPart(outPreset.mId.mName))
+    if (!outPreset.mId.HasPlainNameAndPack())
         throw std::runtime_error("pack or name is not a plain name");
     std::vector<FileToImport> files = ReadExtraFiles(entry, inBytes.size());
     if (inPlaceFiles)

@@ -281,10 +281,12 @@ bool PresetData::WritePresetFile(const std::string& inPath, const PresetData& in
     std::error_code error;
     if (fs::exists(path, error))
         BREVONI_LOG("preset", CLog::kInfo, "Writing preset to a file that already exists." << QuotedForLog(inPath));
-    if (path.has_parent_path() && !fs::exists(path.parent_path(), error))
-        fs::create_directory(path.parent_path());
     try
     {
+        // A missing pack folder, or the instrument's folder above it, is made here:
+        // a folder that cannot be made is a failed save, not an escaping exception.
+        if (path.has_parent_path() && !fs::exists(path.parent_path(), error))
+            fs::create_directories(path.parent_path());
         const std::string text = ArchiveText(inPreset);
         try
         {

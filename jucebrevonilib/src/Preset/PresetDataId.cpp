@@ -45,6 +45,19 @@ std::string PresetDataId::ToString() const
            (mIsFactory ? "Factory" : "User") + ")";
 }
 
+namespace
+{
+bool IsPlainPathPart(const std::string& inText)
+{
+    return inText.find_first_of("/\\") == std::string::npos && inText != "." && inText != "..";
+}
+} // namespace
+
+bool PresetDataId::HasPlainNameAndPack() const
+{
+    return IsPlainPathPart(mName) && IsPlainPathPart(mPack);
+}
+
 std::string PresetDataId::GetPresetPath(const std::string& inFolder) const
 {
     std::filesystem::path path;

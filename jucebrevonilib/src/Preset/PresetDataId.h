@@ -60,6 +60,9 @@ public:
 
     // One line describing the preset for log messages.
     std::string ToString() const;
+    // Packs and names become folder and file names: neither may hold a separator or
+    // be "." or "..". Empty ones count as plain.
+    bool HasPlainNameAndPack() const;
     // The preset's file under the instrument folder inFolder, with "/" separators.
     std::string GetPresetPath(const std::string& inFolder) const;
     // Old type names replaced by the current ones; always true.

@@ -443,6 +443,8 @@ ParamDescriptor ContentLoader::ReadParamAttributes(const XMLNode* inElement, con
         descriptor.mUnit = *unit == "noUnit" ? std::string() : *unit;
     ReadStorageFlags(inElement, inTables, descriptor);
     ReadOptimizationFlags(inElement, descriptor);
+    if (const auto part = Attr::GetOptionalText(inElement, "part"))
+        descriptor.mPart = Attr::ReadStrictInt(*part);
     if (const auto stream = Attr::GetOptionalText(inElement, "stream"))
     {
         descriptor.mHasStream = true;

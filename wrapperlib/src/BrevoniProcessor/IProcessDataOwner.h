@@ -23,6 +23,8 @@ public:
     virtual bool IsConnectedToController() const = 0;
     virtual int32_t GetStateSyncPhase() const = 0;
     virtual bool IsStateLoading() const = 0;
+    // Message thread, on every tick of the data manager's timer.
+    virtual void OnStateSyncTick() {}
 
     // Message thread.
     virtual bool SendParamToController(const void* inData, uint32_t inSize, int32_t inId) = 0;

@@ -172,6 +172,37 @@ bool PlugInsManager::CreatePlugInOnSlot(int32_t inProcessorId, unsigned inSlot, 
                     "invalid processor slot id:" << inSlot << " (mPluginSlots Size:" << mPluginSlots.size() << ")");
         return false;
     }
+    if (!RetireSlot(inSlot))
+        return false;
+    bool created = false;
+    try
+    {
+        created = ReplaceSlot(inProcessorId, inSlot, inInstrumentIndex);
+    }
+    catch (...)
+    {
+        mRetiredSlots[inSlot].store(false);
+        throw;
+    }
+    mRetiredSlots[inSlot].store(false);
+    return created;
+}
+
+// Retired, the slot reads as empty to every block that starts from now on; the wait
+// covers a block that took the old engine just before.
+bool PlugInsManager::RetireSlot(unsigned inSlot)
+{
+    constexpr std::chrono::milliseconds kBlockWait{2000};
+    mRetiredSlots[inSlot].store(true);
+    if (mBlockFence == nullptr || mBlockFence->WaitForBlocksInFlight(kBlockWait))
+        return true;
+    mRetiredSlots[inSlot].store(false);
+    BREVONI_LOG("process", CLog::kError, "an audio block still runs: the engine of slot " << inSlot << " is kept");
+    return false;
+}
+
+bool PlugInsManager::ReplaceSlot(int32_t inProcessorId, unsigned inSlot, int32_t inInstrumentIndex)
+{
     mSlotIdToProcessorIdCache[inSlot] = inProcessorId;
     if (inProcessorId == kNoProcessor)
     {
@@ -382,6 +413,8 @@ PlugInHandler* PlugInsManager::GetPlugInHandler(unsigned inSlot) const
         BREVONI_LOG("process", CLog::kError, "invalid processor slot id");
         return nullptr;
     }
+    if (inSlot < kMaxSlots && mRetiredSlots[inSlot].load())
+        return nullptr;
     return mPluginSlots[inSlot].get();
 }
 } // namespace Brevoni::WrapperLib

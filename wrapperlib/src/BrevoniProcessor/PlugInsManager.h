@@ -1,8 +1,12 @@
 #pragma once
 
+#include "BrevoniProcessor/AudioBlockFence.h"
 #include "BrevoniProcessor/PlugInHandler.h"
 #include "basictools/platform/DynamicLibrary.h"
 
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -22,8 +26,9 @@ class InstrumentParamDesc;
 //
 // Calling order: Init, LoadPlugIns, then any number of SetUpProcessing and
 // CreatePlugInOnSlot, all on the control thread. The audio thread reads the slots
-// through GetPlugInHandler; the owner keeps a slot out of processing while it is
-// replaced. Processors and factories are always gone before the code of their
+// through GetPlugInHandler. A slot being replaced is retired first: the audio thread
+// then sees it empty, and the old engine is freed only once every block that began
+// before has ended (the owner's block fence tells). Processors and factories are always gone before the code of their
 // library is released.
 class PlugInsManager
 {
@@ -39,16 +44,19 @@ public:
     // inOwner gives the current parameter values, the well-known ids of each slot
     // and the descriptor proxy; it is not owned.
     bool Init(IParametersModifier* inOwner);
+    // The owner's block fence; without one slots are replaced at once.
+    void SetBlockFence(const AudioBlockFence* inFence) { mBlockFence = inFence; }
     // Loads every library of the description and creates the main engines on slot 0;
     // a second call does nothing.
     bool LoadPlugIns();
     bool LoadPlugIn(int32_t inProcessorId);
-    // Processor id -1 empties the slot.
+    // Processor id -1 empties the slot. False, with the slot unchanged, when a block
+    // still runs after the wait.
     bool CreatePlugInOnSlot(int32_t inProcessorId, unsigned inSlot, int32_t inInstrumentIndex);
     bool SetUpProcessing(float inSampleRate);
 
     int32_t GetProcessorIdOnSlot(unsigned inSlot) const;
-    // May be null for an empty slot.
+    // May be null for an empty slot and for a slot being replaced.
     PlugInHandler* GetPlugInHandler(unsigned inSlot) const;
     size_t GetNbSlots() const { return mPluginSlots.size(); }
 
@@ -59,6 +67,8 @@ public:
 
 private:
     void DeleteEngines();
+    bool ReplaceSlot(int32_t inProcessorId, unsigned inSlot, int32_t inInstrumentIndex);
+    bool RetireSlot(unsigned inSlot);
     bool BindSlotParameters(unsigned inSlot, PlugInHandler& ioHandler);
     bool IsReservedDescriptor(uint32_t inIndex, const InstrumentParamDesc& inDescriptors) const;
     bool SendFloatValue(int32_t inId, const ParamDescriptor& inDesc, PlugInHandler& ioHandler);
@@ -71,5 +81,7 @@ private:
     std::map<int32_t, std::unique_ptr<IProcessorFactory>> mPlugInFactories;
     std::vector<std::unique_ptr<Platform::DynamicLibrary>> mLibraries;
     std::vector<std::unique_ptr<PlugInHandler>> mPluginSlots;
+    std::array<std::atomic<bool>, kMaxSlots> mRetiredSlots{};
+    const AudioBlockFence* mBlockFence = nullptr;
 };
 } // namespace Brevoni::WrapperLib

@@ -270,6 +270,7 @@ void ProcessDataManager::timerCallback()
     IProcessDataOwner* owner = mOwner.load();
     if (owner == nullptr)
         return;
+    owner->OnStateSyncTick();
     SendStateSynchronisation();
     if (owner->IsStateLoading())
         return;

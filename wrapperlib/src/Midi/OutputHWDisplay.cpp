@@ -7,8 +7,7 @@
 #include "Params/MappingAudioSnapshot.h"
 #include "Params/ParamMappingMgr.h"
 #include "VST3/IParametersModifier.h"
-#include "actions/IPresetBrowserController.h"
-#include "actions/IPresetManager.h"
+#include "Preset/IPresetManager.h"
 #include "basictools/StringTools.h"
 
 #include <algorithm>
@@ -23,7 +22,7 @@ constexpr int32_t kInternalSource = 2;
 constexpr const char* kUnassigned = "Unassigned";
 } // namespace
 
-OutputHWDisplay::OutputHWDisplay(IParamManager& ioParams, ParamMappingMgr* inMappings, IPresetManager* inPresetManager)
+OutputHWDisplay::OutputHWDisplay(IParamManager& ioParams, ParamMappingMgr* inMappings, JuceBrevoniLib::IPresetManager* inPresetManager)
     : mParams(ioParams)
     , mMappings(inMappings)
     , mPresetManager(inPresetManager)
@@ -150,7 +149,7 @@ void OutputHWDisplay::ShowBrowserText()
 {
     if (mPresetManager == nullptr || !mPresetManager->HasPresetBrowserController())
         return;
-    IPresetBrowserController& browser = mPresetManager->GetPresetBrowserController();
+    JuceBrevoniLib::IPresetBrowserController& browser = mPresetManager->GetPresetBrowserController();
     DisplayText(browser.IsCurrentPresetShown() ? browser.GetHardwareDisplayText()
                                                : browser.GetHardwareBrowseText(browser.GetBrowsePosition()));
 }

@@ -5,10 +5,14 @@
 #include <cstdint>
 #include <string>
 
+namespace Brevoni::JuceBrevoniLib
+{
+class IPresetManager;
+}
+
 namespace Brevoni::WrapperLib
 {
 class IParamManager;
-class IPresetManager;
 class ParamMappingMgr;
 
 // Writes short texts for the display of the connected hardware controller. It never
@@ -27,12 +31,12 @@ public:
     static constexpr size_t kLineLength = 16;
 
     // The mapping and preset managers may be null; texts then skip what they give.
-    OutputHWDisplay(IParamManager& ioParams, ParamMappingMgr* inMappings, IPresetManager* inPresetManager);
+    OutputHWDisplay(IParamManager& ioParams, ParamMappingMgr* inMappings, JuceBrevoniLib::IPresetManager* inPresetManager);
     ~OutputHWDisplay() override;
     OutputHWDisplay(const OutputHWDisplay&) = delete;
     OutputHWDisplay& operator=(const OutputHWDisplay&) = delete;
 
-    void SetPresetManager(IPresetManager* inPresetManager) { mPresetManager = inPresetManager; }
+    void SetPresetManager(JuceBrevoniLib::IPresetManager* inPresetManager) { mPresetManager = inPresetManager; }
 
     void DisplayText(const std::string& inText);
     void DisplayParameterValue(int32_t inParamId, float inNormalized);
@@ -52,7 +56,7 @@ private:
 
     IParamManager& mParams;
     ParamMappingMgr* mMappings;
-    IPresetManager* mPresetManager;
+    JuceBrevoniLib::IPresetManager* mPresetManager;
     std::string mValueText;
     std::string mOneLineText;
 };

@@ -19,6 +19,11 @@ InstrumentParamDescProxy::InstrumentParamDescProxy()
         index.store(kEmptySlot, std::memory_order_relaxed);
 }
 
+int32_t InstrumentParamDescProxy::GetInstrumentIndexForSlot(uint32_t inSlotId) const
+{
+    return inSlotId < mSlotToDescriptorsIndex.size() ? mSlotToDescriptorsIndex[inSlotId].load() : kEmptySlot;
+}
+
 bool InstrumentParamDescProxy::SetInstrumentIndexForSlot(uint32_t inSlotId, int32_t inArrayIndex)
 {
     if (inSlotId >= mSlotToDescriptorsIndex.size())

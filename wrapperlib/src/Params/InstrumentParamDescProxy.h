@@ -26,6 +26,8 @@ public:
     InstrumentParamDescProxy& operator=(const InstrumentParamDescProxy&) = delete;
 
     bool SetInstrumentIndexForSlot(uint32_t inSlotId, int32_t inArrayIndex);
+    // kEmptySlot for an empty slot or one out of range.
+    int32_t GetInstrumentIndexForSlot(uint32_t inSlotId) const;
     // Logs and throws std::out_of_range for a slot out of range or empty.
     InstrumentParamDesc& GetInstrumentParamDesc(uint32_t inSlotId) const;
     // Whether the slot shows an instrument of the store; silent.

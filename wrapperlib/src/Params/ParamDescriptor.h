@@ -73,6 +73,8 @@ struct ParamDescriptor
     MappingTools::Mapping mMapping;
     int32_t mSingleId = -1;
     int32_t mVstUnitId = 0;
+    // Section of the instrument (an upper or lower patch) the parameter belongs to.
+    int32_t mPart = 0;
     // bitset's set() and test() reject numbers past the last flag with std::out_of_range.
     std::bitset<kNbStorageFlags> mStorageFlags;
     bool mEngineListener = false;

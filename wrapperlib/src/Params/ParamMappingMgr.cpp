@@ -178,7 +178,7 @@ int32_t ParamMappingMgr::NbMappingOf(int32_t inParamId) const
 
 // ---------------------------------------------------------------- configuration
 
-void ParamMappingMgr::Initialize(IPresetManager* inPresetManager)
+void ParamMappingMgr::Initialize(JuceBrevoniLib::IPresetManager* inPresetManager)
 {
     mPresetManager = inPresetManager;
     if (mPresetManager != nullptr)

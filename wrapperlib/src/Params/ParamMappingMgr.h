@@ -9,7 +9,7 @@
 #include "Params/MappingDataReader.h"
 #include "Params/MappingFamily.h"
 #include "Params/SlotMappingState.h"
-#include "actions/IPresetManager.h"
+#include "Preset/IPresetManager.h"
 #include "basictools/XMLTools.h"
 
 #include <array>
@@ -27,6 +27,7 @@ class IParamManager;
 class IParametersModifier;
 class InstrumentParamDescProxy;
 class MidiConfigManager;
+class OutputHWDisplay;
 struct ParamDescriptor;
 
 // Lets mappable parameters (macros, knobs standing for hardware controls) drive other
@@ -36,7 +37,9 @@ struct ParamDescriptor;
 //
 // Everything runs on the controller's message thread, except the IAudioMappingAccess
 // side, which reads the tables the message thread publishes after every change.
-class ParamMappingMgr : public IParamListener, public IPresetManager::IListener, public IAudioMappingAccess
+class ParamMappingMgr : public IParamListener,
+                        public JuceBrevoniLib::IPresetManager::IListener,
+                        public IAudioMappingAccess
 {
 public:
     static constexpr uint32_t kNbSlots = 3;
@@ -70,7 +73,10 @@ public:
     ParamMappingMgr& operator=(const ParamMappingMgr&) = delete;
 
     // ---- model, configuration and slot tables
-    void Initialize(IPresetManager* inPresetManager);
+    void Initialize(JuceBrevoniLib::IPresetManager* inPresetManager);
+    // The hardware output's display, which shows the slot a hardware button selected;
+    // null without a hardware output.
+    void SetHardwareDisplay(OutputHWDisplay* inDisplay) { mHardwareDisplay = inDisplay; }
     void Terminate();
     bool LoadConfig();
     bool LoadMappedParams(const XMLNode* inElement, const std::string& inPrefix);
@@ -111,7 +117,8 @@ public:
 
     // ---- assignment modes and notifications
     void ParamChangedNotification(uint32_t inParamId, const ParamValue* inValue, int32_t inChangeSource) override;
-    void PresetChanged() override;
+    void PresetChanged();
+    void OnCurrentPresetChanged() override { PresetChanged(); }
     int32_t SetSelectedMappingParam(int32_t inParamId, bool inPublish);
     int32_t SelectMappedParam(int32_t inParamId, int32_t inFallback);
     void AssignSelectedParam(int32_t inTarget);
@@ -236,7 +243,8 @@ private:
 
     IParamManager& mParams;
     MidiConfigManager* mMidiAssignments;
-    IPresetManager* mPresetManager = nullptr;
+    JuceBrevoniLib::IPresetManager* mPresetManager = nullptr;
+    OutputHWDisplay* mHardwareDisplay = nullptr;
 
     std::vector<MappingFamily> mFamilies;
     bool mMapAssignMode = false;

@@ -5,7 +5,6 @@
 #include "Params/InstrumentParamDescProxy.h"
 #include "Params/ParamIds.h"
 #include "VST3/IParametersModifier.h"
-#include "actions/IPresetBrowserController.h"
 #include "basictools/CLog.h"
 #include "basictools/StringTools.h"
 
@@ -143,7 +142,7 @@ void ParamMappingMgr::OnMapControllerTab(float inValue)
 {
     const uint32_t slot = SlotFromTab(inValue);
     const uint32_t previous = mControllerSlot;
-    const bool loading = mPresetManager != nullptr ? mPresetManager->IsPresetLoading() : mParams.IsPresetLoading();
+    const bool loading = mPresetManager != nullptr ? mPresetManager->IsLoading() : mParams.IsPresetLoading();
     if (!loading)
     {
         mControllerSlot = mCurrentSlot = slot;
@@ -204,7 +203,7 @@ void ParamMappingMgr::OnSlotButton(int32_t inButton, const ParamValue* inValue)
             {
                 BREVONI_LOG(kGuiChannel, CLog::kInfo, "Process hw event to select slot - idx = " << inButton);
                 SetParam(tab, static_cast<float>(inButton) * kControllerTabStep, kSourceInternal);
-                if (OutputHWDisplay* display = mPresetManager->GetHardwareDisplay(); display != nullptr && !text.empty())
+                if (OutputHWDisplay* display = mHardwareDisplay; display != nullptr && !text.empty())
                     display->DisplayText(text);
                 return;
             }
@@ -509,7 +508,7 @@ void ParamMappingMgr::SetMappingPageParam(int32_t inMacroPosition)
         return;
     const float value = static_cast<float>(inMacroPosition) * kMacroEditedStep;
     SetParam(edited, value, kSourceInternal);
-    if (value > 0.0f && mPresetManager != nullptr && mPresetManager->GetCurrentPresetId().mIsConvertedMulti)
+    if (value > 0.0f && mPresetManager != nullptr && mPresetManager->GetCurrentPreset().mId.mIsConvertedMulti)
         mMacrosEdited = true;
 }
 
@@ -519,7 +518,7 @@ void ParamMappingMgr::PresetChanged()
 {
     if (mPresetManager == nullptr)
         return;
-    const JuceBrevoniLib::PresetDataId& preset = mPresetManager->GetCurrentPresetId();
+    const JuceBrevoniLib::PresetDataId& preset = mPresetManager->GetCurrentPreset().mId;
     if (preset.mMode != 0)
     {
         const int32_t hotswap = mPresetManager->GetPresetBrowserController().GetHotswapSlot();
@@ -535,11 +534,11 @@ void ParamMappingMgr::PresetChanged()
     if (!preset.mIsConvertedMulti)
         mMacrosEdited = false;
 
-    const int32_t loadedPart = mPresetManager->GetLoadedPartIndex();
+    const int32_t loadedPart = static_cast<int32_t>(preset.mCurrentSlot);
     if (loadedPart > 0 && preset.mIsConvertedMulti && !mMacrosEdited)
         InitDefaultMacros(loadedPart, true);
 
-    const bool restored = mPresetManager->IsCurrentPresetRestoredFromHostState();
+    const bool restored = preset.mBrowserFlag;
     const bool playlistKept = preset.mPlaylistPreset > 0 && preset.mPlaylistPresetMappingInitialized;
     for (uint32_t slot = 0; slot < kNbSlots; ++slot)
     {

@@ -160,7 +160,7 @@ bool ParamMappingMgr::IsSingleUsePreset() const
 {
     // Only a product that hosts instruments in slots 1 and 2 moves a single preset
     // there; an instrument on its own keeps its mappings on slot 0.
-    return mPresetManager != nullptr && mPresetManager->GetCurrentPresetId().mMode == 0 &&
+    return mPresetManager != nullptr && mPresetManager->GetCurrentPreset().mId.mMode == 0 &&
            Descriptors().HasInstrument(1);
 }
 
@@ -217,8 +217,8 @@ void ParamMappingMgr::LoadCurrentSlot(bool inReset)
         }
     }
 
-    if (mPresetManager != nullptr && mPresetManager->GetCurrentPresetId().mIsConvertedMulti && !mMacrosEdited)
-        InitDefaultMacros(mPresetManager->GetLoadedPartIndex(), false);
+    if (mPresetManager != nullptr && mPresetManager->GetCurrentPreset().mId.mIsConvertedMulti && !mMacrosEdited)
+        InitDefaultMacros(static_cast<int32_t>(mPresetManager->GetCurrentPreset().mId.mCurrentSlot), false);
     std::sort(targets.begin(), targets.end());
     targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
     for (int32_t target : targets)

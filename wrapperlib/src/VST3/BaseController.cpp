@@ -5,9 +5,14 @@
 #include "Params/VstParam.h"
 #include "VST3/ControllerProcessorMessages.h"
 #include "VST3/DescriptionFiles.h"
+#include "VST3/PresetStateStream.h"
 #include "VST3/WrapperMessage.h"
+#include "actions/PresetManager.h"
+#include "actions/PresetParamWrapper.h"
+#include "Preset/ProductIdentity.h"
 #include "basictools/CLog.h"
 #include "basictools/MultiThreadLoader.h"
+#include "basictools/Resources.h"
 
 #include <cstring>
 
@@ -58,6 +63,9 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* inContext)
         return kResultFalse;
     }
     InitKnownParamIds(0);
+    mPresetManager = std::make_unique<PresetManager>(this, this);
+    mPresetManager->SetPresetsRoot(JuceBrevoniLib::GetPresetsFolder());
+    mPresetManager->ResetEngineLoading();
     mInitialized = true;
     return kResultOk;
 }
@@ -77,6 +85,7 @@ void BaseController::CreateVstParameters()
 tresult PLUGIN_API BaseController::terminate()
 {
     mInitialized = false;
+    mPresetManager.reset();
     parameters.removeAll();
     return EditController::terminate();
 }
@@ -133,7 +142,8 @@ void BaseController::GetInternalValue(int32_t inId, int32_t* outSize, const void
 
 void BaseController::SetInternalValue(int32_t inId, int32_t inSize, const void* inData, int32_t inSource)
 {
-    if (StoreInternalValue(inId, inSize, inData) && inSource != kChangeSourceProcessor)
+    // Values of a restored host state stay here: the processor restores its own.
+    if (StoreInternalValue(inId, inSize, inData) && inSource != kChangeSourceProcessor && inSource != kChangeSourceState)
         SendParamToProcessor(inId, inData, static_cast<uint64_t>(inSize));
 }
 

@@ -157,6 +157,7 @@ bool BaseProcessor::CreateEngineHosting()
     mProcessDataManager = std::make_unique<ProcessDataManager>();
 
     bool succeeded = true;
+    mPlugInsManager->SetBlockFence(&mBlockFence);
     if (!mPlugInsManager->Init(this))
     {
         BREVONI_LOG("init", CLog::kError, "mPlugInsManager->Init(this) failed: ");

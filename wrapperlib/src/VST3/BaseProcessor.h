@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BrevoniProcessor/AudioBlockFence.h"
 #include "BrevoniProcessor/IProcessDataOwner.h"
 #include "Midi/IMidiAssignmentManager.h"
 #include "Params/InternalParamValues.h"
@@ -12,6 +13,7 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -64,6 +66,22 @@ public:
     Steinberg::tresult PLUGIN_API setIoMode(Steinberg::Vst::IoMode inMode) override;
     Steinberg::tresult PLUGIN_API getRoutingInfo(Steinberg::Vst::RoutingInfo& inInfo,
                                                  Steinberg::Vst::RoutingInfo& outInfo) override;
+    // IComponent: the host state is the preset being played (one preset archive).
+    // A stream that holds no readable preset is refused and the running state kept.
+    Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* ioState) override;
+    Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* inState) override;
+    // Loads the instruments of the preset's parts on slots 1 and 2, then applies every
+    // value the processor keeps. inFinish lowers the state-loading flag at the end;
+    // without it the controller's confirmation does.
+    Steinberg::tresult setStateFromPresetData(JuceBrevoniLib::PresetData& inPreset, bool inFinish);
+    // Instrument 0 empties the slot. The slot's old engine is freed only once no block
+    // can be using it.
+    bool LoadInstrumentOnSlot(int32_t inInstrument, uint32_t inSlot);
+    // Ends a state hand-shake the controller never completed once its deadline has
+    // passed; the data manager's timer asks on every tick. True when it ended one.
+    bool ExpireStateSync(std::chrono::steady_clock::time_point inNow);
+    void OnStateSyncTick() override { ExpireStateSync(std::chrono::steady_clock::now()); }
+
     // IAudioProcessor
     Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inInputs,
                                                      Steinberg::int32 inNbInputs,
@@ -150,6 +168,9 @@ private:
     bool ApplyPresetLoading(float inValue);
     void ApplyEngineLoading(float inValue);
     void ApplyStateSynchronisation(float inValue);
+    void FinishStateSync(const char* inReason);
+    void ArmStateSyncDeadline();
+    bool ReadHostState(Steinberg::IBStream& ioState, JuceBrevoniLib::PresetData& outPreset);
     void ApplyMidiAssignmentChange(const void* inData, int32_t inSize);
     static int32_t ItemIndex(const ParamDescriptor& inDesc, float inValue);
     int32_t TemplateId(unsigned inRow) const;
@@ -171,6 +192,12 @@ private:
     std::atomic<bool> mProcessCalled{false};
     std::atomic<int32_t> mEngineLoadCount{0};
     std::atomic<int32_t> mStateSyncPhase{0};
+    // The controller said it is done while the processor's own state was not applied
+    // yet; the processor then does not wait for it again.
+    std::atomic<bool> mControllerStateDone{false};
+    // Steady-clock ticks after which a hand-shake left open is ended; 0 when none.
+    std::atomic<int64_t> mStateSyncDeadline{0};
+    AudioBlockFence mBlockFence;
     std::atomic<bool> mConnected{false};
     std::unique_ptr<PlugInsMixer> mPlugInsMixer;
     std::unique_ptr<PlugInsManager> mPlugInsManager;

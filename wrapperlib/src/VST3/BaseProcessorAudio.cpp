@@ -109,8 +109,25 @@ tresult PLUGIN_API BaseProcessor::process(ProcessData& ioData)
     }
 }
 
+namespace
+{
+// Marks the block on the fence however it ends.
+class BlockScope
+{
+public:
+    explicit BlockScope(AudioBlockFence& ioFence) : mFence(ioFence) { mFence.Enter(); }
+    ~BlockScope() { mFence.Leave(); }
+    BlockScope(const BlockScope&) = delete;
+    BlockScope& operator=(const BlockScope&) = delete;
+
+private:
+    AudioBlockFence& mFence;
+};
+} // namespace
+
 void BaseProcessor::ProcessBlock(ProcessData& ioData)
 {
+    const BlockScope block(mBlockFence);
     mInProcess = true;
     bool rendered = false;
     if (mEngineLoadCount.load() == 0 && !mStateLoading.load() && mPlugInsMixer != nullptr)

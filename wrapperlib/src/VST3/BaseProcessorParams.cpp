@@ -275,17 +275,22 @@ void BaseProcessor::ApplyStateSynchronisation(float inValue)
     {
         BREVONI_LOG_PLAIN("state", CLog::kNotice, "[SYNCHRO] P<-C : Controller state loading");
         mStateLoading = true;
+        ArmStateSyncDeadline();
     }
-    else if (inValue == StateSyncStepValue(2) && mStateSyncPhase.load() == 4)
+    else if (inValue == StateSyncStepValue(2))
     {
-        BREVONI_LOG_PLAIN("state", CLog::kNotice,
-                          "[SYNCHRO] P<-C : Controller state done and processor state done - process");
-        mStateLoading = false;
-        mStateSyncPhase = 5;
-        for (uint32_t slot = 1; mPlugInsManager != nullptr && slot < mPlugInsManager->GetNbSlots(); ++slot)
+        if (mStateSyncPhase.load() == 4)
         {
-            if (mParamDescProxy.HasInstrument(slot))
-                SendStreamBuffersToController(slot);
+            FinishStateSync("[SYNCHRO] P<-C : Controller state done and processor state done - process");
+            return;
+        }
+        // Early: the processor's own state is still being applied, or has not come
+        // yet. Remembered, so that the processor does not wait for it afterwards.
+        mControllerStateDone = true;
+        if (mStateSyncPhase.load() != 3)
+        {
+            mStateLoading = false;
+            mStateSyncDeadline = 0;
         }
     }
 }

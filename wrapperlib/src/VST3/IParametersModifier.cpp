@@ -360,6 +360,17 @@ void IParametersModifier::GetSlotTransferTargets(int32_t inId, std::vector<int32
     }
 }
 
+bool IParametersModifier::GetDataValueAsString(int32_t inId, std::string& outText)
+{
+    int32_t size = 0;
+    const void* data = nullptr;
+    GetInternalValue(inId, &size, &data);
+    if (data == nullptr || size < 0)
+        return false;
+    outText.assign(static_cast<const char*>(data), static_cast<size_t>(size));
+    return true;
+}
+
 float StateSyncStepValue(int inStep)
 {
     switch (inStep)

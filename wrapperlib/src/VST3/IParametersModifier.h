@@ -83,6 +83,8 @@ public:
     virtual void SetInternalValue(int32_t inId, int32_t inSize, const void* inData, int32_t inSource) = 0;
 
     void SetFloatValue(int32_t inId, float inValue);
+    // The internal parameter's data bytes as a string; false when it has no data.
+    bool GetDataValueAsString(int32_t inId, std::string& outText);
     // An internal parameter whose block is not 4 bytes long reads as -1.
     float GetFloatValue(int32_t inId);
 

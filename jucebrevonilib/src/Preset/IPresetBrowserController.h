@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Preset/PresetDataId.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Brevoni::JuceBrevoniLib
+{
+// The preset browser's controller as the preset managers, the parameter mapping and
+// the interface builder reach it. The manager owns it; the database behind it, its
+// filters and views belong to the browser.
+class IPresetBrowserController
+{
+public:
+    virtual ~IPresetBrowserController() = default;
+
+    // ---- preset database
+    // Inserts or updates the rows of the preset stored at inPath. inTime in seconds since
+    // 1970; 0 reads the file's last-write time. inOwnTransaction asks for a transaction
+    // of its own when none is open.
+    virtual void AddOrUpdatePreset(const PresetDataId& inId, const std::string& inPath, int64_t inTime,
+                                   bool inOwnTransaction) = 0;
+    // Empty when the preset has no row.
+    virtual std::string GetPresetFilePath(const PresetDataId& inId) = 0;
+    virtual bool PresetNameExists(const std::string& inName) = 0;
+    virtual bool PackNameExists(const std::string& inName) = 0;
+    virtual void UpdateSmartFilledControllers(bool inRefilter) = 0;
+    // After a load into inSlot has finished.
+    virtual void OnCurrentPresetChanged(int inSlot) = 0;
+    // File of the entry selected in the live playlist; empty when none.
+    virtual std::string GetCurrentPlaylistPresetPath() = 0;
+
+    // ---- hardware browsing
+    // 0 off, 1 or 2: the slot the next loaded preset goes to.
+    virtual int32_t GetHotswapSlot() const = 0;
+    // A slot-select button of the hardware (slot 0 to 2). False when refused; the text
+    // is what the hardware display should show for the resulting slot.
+    virtual bool SelectSlotFromHardware(int32_t inSlot, std::string& outText) = 0;
+    // Category, ":", a line feed and the current preset's name; empty when none.
+    virtual std::string GetHardwareDisplayText() = 0;
+    virtual std::string GetHardwareBrowseText(int32_t inBrowsePosition) = 0;
+    virtual int32_t GetBrowsePosition() const = 0;
+    // Whether the current preset, rather than a browse position, is to be shown.
+    virtual bool IsCurrentPresetShown() const = 0;
+
+    // ---- what the interface description reads
+    // Texts holding decimal instrument ids.
+    virtual const std::vector<std::string>& GetInstrumentList() const = 0;
+    virtual int GetNumberOfVariations(const std::vector<std::string>& inInstruments) const = 0;
+};
+} // namespace Brevoni::JuceBrevoniLib

@@ -1,0 +1,99 @@
+#pragma once
+
+// A preset browser controller that keeps its database rows in a map and records what
+// it was asked, for the tests of everything that owns or reaches one.
+
+#include "Preset/IPresetBrowserController.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace TestSupport
+{
+class RecordingPresetBrowser : public Brevoni::JuceBrevoniLib::IPresetBrowserController
+{
+public:
+    using PresetDataId = Brevoni::JuceBrevoniLib::PresetDataId;
+
+    struct Row
+    {
+        PresetDataId mId;
+        std::string mPath;
+    };
+
+    void AddOrUpdatePreset(const PresetDataId& inId, const std::string& inPath, int64_t inTime,
+                           bool inOwnTransaction) override
+    {
+        mRows[Key(inId)] = Row{inId, inPath};
+        mAdded.push_back(Row{inId, inPath});
+        mLastTime = inTime;
+        mLastOwnTransaction = inOwnTransaction;
+    }
+    std::string GetPresetFilePath(const PresetDataId& inId) override
+    {
+        const auto row = mRows.find(Key(inId));
+        return row == mRows.end() ? std::string() : row->second.mPath;
+    }
+    bool PresetNameExists(const std::string& inName) override
+    {
+        for (const auto& [key, row] : mRows)
+            if (row.mId.mName == inName)
+                return true;
+        return false;
+    }
+    bool PackNameExists(const std::string& inName) override
+    {
+        if (mExtraPacks.count(inName) != 0)
+            return true;
+        for (const auto& [key, row] : mRows)
+            if (row.mId.mPack == inName)
+                return true;
+        return false;
+    }
+    void UpdateSmartFilledControllers(bool inRefilter) override { mRefilters.push_back(inRefilter); }
+    void OnCurrentPresetChanged(int inSlot) override { mChangedSlots.push_back(inSlot); }
+    std::string GetCurrentPlaylistPresetPath() override { return mPlaylistPath; }
+
+    int32_t GetHotswapSlot() const override { return mHotswapSlot; }
+    bool SelectSlotFromHardware(int32_t inSlot, std::string& outText) override
+    {
+        mSelectedSlots.push_back(inSlot);
+        outText = mSelectText;
+        return mAccept;
+    }
+    std::string GetHardwareDisplayText() override { return "Bass:\nDeep One"; }
+    std::string GetHardwareBrowseText(int32_t inPosition) override { return "Browse " + std::to_string(inPosition); }
+    int32_t GetBrowsePosition() const override { return 7; }
+    bool IsCurrentPresetShown() const override { return mCurrentShown; }
+
+    const std::vector<std::string>& GetInstrumentList() const override { return mInstruments; }
+    int GetNumberOfVariations(const std::vector<std::string>& inInstruments) const override
+    {
+        return static_cast<int>(inInstruments.size()) + mExtraVariations;
+    }
+
+    static std::string Key(const PresetDataId& inId)
+    {
+        return inId.mPack + "/" + inId.mName + "/" + std::to_string(inId.mInstrumentId) + "/" +
+               (inId.mIsFactory ? "F" : "U");
+    }
+
+    std::map<std::string, Row> mRows;
+    std::vector<Row> mAdded;
+    std::set<std::string> mExtraPacks;
+    int64_t mLastTime = -1;
+    bool mLastOwnTransaction = false;
+    std::vector<bool> mRefilters;
+    std::vector<int> mChangedSlots;
+    std::string mPlaylistPath;
+    int32_t mHotswapSlot = 0;
+    bool mAccept = true;
+    bool mCurrentShown = true;
+    std::string mSelectText = "Slot text";
+    std::vector<int32_t> mSelectedSlots;
+    std::vector<std::string> mInstruments;
+    int mExtraVariations = 0;
+};
+} // namespace TestSupport

@@ -1,0 +1,226 @@
+// The host state of both components, saved and restored through the raw VST3
+// interfaces as a host does when it saves and reopens a project.
+#include "PluginInstance.h"
+#include "Preset/PresetArchive.h"
+#include "Preset/PresetData.h"
+
+#include <public.sdk/source/common/memorystream.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+namespace TarsineTest
+{
+namespace
+{
+using Brevoni::JuceBrevoniLib::PresetData;
+
+std::string GetState(IComponent& inComponent)
+{
+    IPtr<MemoryStream> stream = owned(new MemoryStream());
+    EXPECT_EQ(inComponent.getState(stream), kResultOk);
+    return std::string(stream->getData(), static_cast<size_t>(stream->getSize()));
+}
+
+std::string GetState(IEditController& inController)
+{
+    IPtr<MemoryStream> stream = owned(new MemoryStream());
+    EXPECT_EQ(inController.getState(stream), kResultOk);
+    return std::string(stream->getData(), static_cast<size_t>(stream->getSize()));
+}
+
+template <typename Component>
+tresult SetState(Component& ioComponent, const std::string& inBytes)
+{
+    IPtr<MemoryStream> stream = owned(new MemoryStream(const_cast<char*>(inBytes.data()), static_cast<TSize>(inBytes.size())));
+    return ioComponent.setState(stream);
+}
+
+std::string PresetBytes(const std::map<std::string, float>& inValues)
+{
+    PresetData preset;
+    preset.mId.mName = "Loud";
+    preset.mId.mPack = "Tests";
+    preset.mId.mInstrumentId = 7;
+    preset.mParams = inValues;
+    std::ostringstream archive;
+    Brevoni::JuceBrevoniLib::WritePresetDataToStream(archive, preset);
+    return archive.str();
+}
+
+// A ready instance: both components initialised, connected and processing.
+struct ReadyInstance
+{
+    explicit ReadyInstance(PluginBundle& ioBundle) : mInstance(ioBundle)
+    {
+        EXPECT_EQ(mInstance.Initialize(), kResultOk);
+        mInstance.Connect();
+        EXPECT_EQ(mInstance.Setup(48000.0, 512), kResultOk);
+    }
+
+    // inFrames samples of the left channel, a note starting with the first block.
+    std::vector<float> Play(int32 inFrames, int16 inPitch = 60)
+    {
+        std::vector<float> output;
+        for (int32 done = 0; done < inFrames; done += 512)
+        {
+            if (done == 0)
+                mInstance.NoteOn(0, inPitch);
+            std::vector<float> left, right;
+            EXPECT_EQ(mInstance.Render(512, left, right), kResultOk);
+            output.insert(output.end(), left.begin(), left.end());
+        }
+        return output;
+    }
+
+    // One block without a note: parameter changes reach the engine.
+    void Settle()
+    {
+        std::vector<float> left, right;
+        EXPECT_EQ(mInstance.Render(512, left, right), kResultOk);
+    }
+
+    void Restore(const std::string& inComponentState, const std::string& inControllerState)
+    {
+        EXPECT_EQ(SetState(*mInstance.mComponent, inComponentState), kResultOk);
+        EXPECT_EQ(SetState(*mInstance.mController, inControllerState), kResultOk);
+    }
+
+    PluginInstance mInstance;
+};
+
+// ---------------------------------------------------------------- the probe engine: exact samples
+
+class ProbeState : public ::testing::Test
+{
+protected:
+    PluginBundle mBundle{PluginBundle::Content::kProbeInstrument};
+};
+
+TEST_F(ProbeState, ARestoredStateGivesTheSameBytesBackAndTheSameSound)
+{
+    ReadyInstance first(mBundle);
+    const int64_t level = first.mInstance.FindParameter(u"Level");
+    ASSERT_GE(level, 0);
+    first.mInstance.mChanges.Add(static_cast<ParamID>(level), 0, 0.75);
+    first.Play(512);
+    const std::string componentState = GetState(*first.mInstance.mComponent);
+    const std::string controllerState = GetState(*first.mInstance.mController);
+    ASSERT_EQ(componentState.rfind("22 serialization::archive 10 0 7", 0), 0u) << componentState.substr(0, 60);
+
+    ReadyInstance second(mBundle);
+    second.Restore(componentState, controllerState);
+    EXPECT_EQ(GetState(*second.mInstance.mComponent), componentState);
+    const std::vector<float> sound = second.Play(2048);
+    EXPECT_FLOAT_EQ(sound.back(), 0.75f) << mBundle.ReadLog();
+}
+
+TEST_F(ProbeState, APresetFilesBytesPlayThatPreset)
+{
+    ReadyInstance instance(mBundle);
+    const std::string preset = PresetBytes({{"Level", 0.6f}});
+    instance.Restore(preset, preset);
+    EXPECT_FLOAT_EQ(instance.Play(2048).back(), 0.6f);
+}
+
+TEST_F(ProbeState, TheProcessorWaitsForTheControllerButAlsoTakesAnEarlyConfirmation)
+{
+    const std::string preset = PresetBytes({{"Level", 0.6f}});
+    ReadyInstance waiting(mBundle);
+    ASSERT_EQ(SetState(*waiting.mInstance.mComponent, preset), kResultOk);
+    EXPECT_FLOAT_EQ(waiting.Play(2048).back(), 0.0f) << "silent until the controller has its state too";
+    ASSERT_EQ(SetState(*waiting.mInstance.mController, preset), kResultOk);
+    EXPECT_FLOAT_EQ(waiting.Play(2048).back(), 0.6f);
+
+    ReadyInstance early(mBundle);
+    ASSERT_EQ(SetState(*early.mInstance.mController, preset), kResultOk);
+    ASSERT_EQ(SetState(*early.mInstance.mComponent, preset), kResultOk);
+    EXPECT_FLOAT_EQ(early.Play(2048).back(), 0.6f) << "the controller's confirmation came first";
+}
+
+TEST_F(ProbeState, AStateThatIsNoPresetIsRefusedAndTheRunningStateKept)
+{
+    ReadyInstance instance(mBundle);
+    instance.Restore(PresetBytes({{"Level", 0.6f}}), PresetBytes({{"Level", 0.6f}}));
+    const std::string before = GetState(*instance.mInstance.mComponent);
+    const std::string controllerBefore = GetState(*instance.mInstance.mController);
+
+    std::string newer = before;
+    newer.replace(0, std::string("22 serialization::archive 10 0 7").size(), "22 serialization::archive 10 0 10");
+    const std::string refused[] = {newer, "random bytes \x01\x02\xff that are no archive", before.substr(0, before.size() / 2)};
+    for (const std::string& bytes : refused)
+    {
+        EXPECT_EQ(SetState(*instance.mInstance.mComponent, bytes), kResultFalse) << bytes.substr(0, 40);
+        EXPECT_EQ(SetState(*instance.mInstance.mController, bytes), kResultFalse) << bytes.substr(0, 40);
+    }
+    EXPECT_EQ(SetState(*instance.mInstance.mComponent, ""), kResultOk) << "an empty state changes nothing";
+    EXPECT_EQ(instance.mInstance.mComponent->setState(nullptr), kResultOk);
+    EXPECT_EQ(GetState(*instance.mInstance.mComponent), before);
+    EXPECT_EQ(GetState(*instance.mInstance.mController), controllerBefore);
+    EXPECT_FLOAT_EQ(instance.Play(2048).back(), 0.6f);
+}
+
+// ---------------------------------------------------------------- the real instrument: pitch and level
+
+struct SoundMeasure
+{
+    double mRms = 0.0;
+    // Upward zero crossings per second: the pitch of a simple tone.
+    double mCrossingRate = 0.0;
+};
+
+SoundMeasure Measure(const std::vector<float>& inSamples, size_t inBegin)
+{
+    SoundMeasure measure;
+    size_t crossings = 0;
+    for (size_t i = inBegin; i < inSamples.size(); ++i)
+    {
+        measure.mRms += double(inSamples[i]) * inSamples[i];
+        if (i > inBegin && inSamples[i - 1] < 0.0f && inSamples[i] >= 0.0f)
+            ++crossings;
+    }
+    const double count = static_cast<double>(inSamples.size() - inBegin);
+    measure.mRms = std::sqrt(measure.mRms / count);
+    measure.mCrossingRate = crossings * 48000.0 / count;
+    return measure;
+}
+
+class InstrumentState : public ::testing::Test
+{
+protected:
+    PluginBundle mBundle{PluginBundle::Content::kBuiltInstrument};
+};
+
+TEST_F(InstrumentState, AStateWithChangedParametersComesBackWithItsValuesAndItsSound)
+{
+    constexpr int32 kFrames = 48000 / 2;
+    constexpr size_t kSettled = 4800;
+    // A preset file's bytes given as the state: the octave and filter of both parts.
+    ReadyInstance edited(mBundle);
+    const std::string preset = PresetBytes({{"Volume", 0.3f}, {"PROG1_Osc1Rng", 1.0f}, {"PROG2_Osc1Rng", 1.0f},
+                                            {"PROG1_LpfCut", 0.4f}, {"PROG2_LpfCut", 0.4f}});
+    edited.Restore(preset, preset);
+    edited.Settle();
+    const SoundMeasure changed = Measure(edited.Play(kFrames), kSettled);
+    const std::string componentState = GetState(*edited.mInstance.mComponent);
+    const std::string controllerState = GetState(*edited.mInstance.mController);
+
+    ReadyInstance restored(mBundle);
+    restored.Restore(componentState, controllerState);
+    EXPECT_EQ(GetState(*restored.mInstance.mComponent), componentState);
+    restored.Settle();
+    const SoundMeasure again = Measure(restored.Play(kFrames), kSettled);
+    PresetData stored;
+    std::istringstream archive(componentState);
+    Brevoni::JuceBrevoniLib::ReadPresetDataFromStream(stored, archive);
+    EXPECT_NEAR(stored.mParams.at("Volume"), 0.3f, 1e-6f);
+    EXPECT_NEAR(stored.mParams.at("PROG1_LpfCut"), 0.4f, 1e-6f);
+    EXPECT_GT(again.mRms, 0.01);
+    // Oscillators start at a phase taken from the clock: level and pitch, not samples.
+    EXPECT_NEAR(again.mRms, changed.mRms, changed.mRms * 0.1);
+    EXPECT_NEAR(again.mCrossingRate, changed.mCrossingRate, changed.mCrossingRate * 0.05);
+}
+} // namespace
+} // namespace TarsineTest

@@ -1,0 +1,304 @@
+#include "VST3/BaseProcessor.h"
+
+#include "BrevoniProcessor/ContentLoader.h"
+#include "BrevoniProcessor/PlugInsManager.h"
+#include "BrevoniProcessor/PlugInsMixer.h"
+#include "BrevoniProcessor/ProcessDataManager.h"
+#include "Params/ProcessorDescriptors.h"
+#include "Preset/ProductIdentity.h"
+#include "VST3/ParametersModifierHelpers.h"
+#include "VST3/PresetStateStream.h"
+#include "actions/PresetManager.h"
+#include "actions/PresetParamWrapper.h"
+#include "basictools/CLog.h"
+#include "basictools/MultiThreadLoader.h"
+#include "basictools/Resources.h"
+
+#include <algorithm>
+
+namespace Brevoni::WrapperLib
+{
+using namespace Steinberg;
+using JuceBrevoniLib::PresetData;
+
+namespace
+{
+constexpr int32_t kStateApplying = 3;
+constexpr int32_t kProcessorStateApplied = 4;
+constexpr int32_t kStateSynchronised = 5;
+// How long the processor stays silent waiting for the controller's side of a restored
+// state before it plays anyway.
+constexpr std::chrono::seconds kStateSyncTimeout{5};
+constexpr int32_t kLastInstrumentIndex = static_cast<int32_t>(JuceBrevoniLib::kNbInstruments) - 1;
+
+int64_t Ticks(std::chrono::steady_clock::time_point inTime)
+{
+    return inTime.time_since_epoch().count();
+}
+
+std::string InstrumentName(int32_t inInstrument)
+{
+    return inInstrument > 0 ? JuceBrevoniLib::GetInstrumentFullName(static_cast<unsigned>(inInstrument)) : "";
+}
+
+int32_t FindProcessorId(const std::string& inName)
+{
+    const ProcessorDescriptors& descriptors = *ProcessorDescriptors::GetInstance();
+    int32_t main = -1;
+    for (size_t i = 0; i < descriptors.GetCount(); ++i)
+    {
+        const ProcessorDescriptor& descriptor = descriptors.GetDescriptor(static_cast<int32_t>(i));
+        if (descriptor.mType.find(inName) != std::string::npos)
+            return descriptor.mId;
+        if (descriptor.mIsMain && main == -1)
+            main = descriptor.mId;
+    }
+    BREVONI_LOG("description", CLog::kError,
+                "The processor fullname has not been found in any libpath xml tags for " << inName);
+    return main;
+}
+} // namespace
+
+// ---------------------------------------------------------------- host state
+
+tresult PLUGIN_API BaseProcessor::getState(IBStream* ioState)
+{
+    BREVONI_LOG("state", CLog::kInfo, "In : ");
+    if (ioState == nullptr)
+        return kInvalidArgument;
+    try
+    {
+        PresetManager manager(this, nullptr);
+        PresetParamWrapper& wrapper = manager.GetPresetParamWrapper();
+        wrapper.mFlagMask = PresetParamWrapper::kProcessorStateMask;
+        PresetData preset = wrapper.GetPresetData(0);
+        preset.mId.mVersion = wrapper.GetInstrumentVersion(preset.mId.mInstrumentId);
+        const size_t slots = mPlugInsManager != nullptr ? mPlugInsManager->GetNbSlots() : 1;
+        if (slots > 1)
+        {
+            preset.mParts.resize(slots - 1);
+            for (size_t slot = 1; slot < slots; ++slot)
+            {
+                int32_t instrument = mParamDescProxy.GetInstrumentIndexForSlot(static_cast<uint32_t>(slot));
+                if (instrument < 0 || instrument > kLastInstrumentIndex)
+                    instrument = 0;
+                preset.mParts[slot - 1].mInstrumentId = instrument;
+                preset.mParts[slot - 1].mVersion = wrapper.GetInstrumentVersion(instrument);
+            }
+        }
+        if (!WritePresetStateToStream(*ioState, preset))
+            return kResultFalse;
+    }
+    catch (const std::exception& inError)
+    {
+        BREVONI_LOG("state", CLog::kError, "the processor state could not be written: " << inError.what());
+        return kResultFalse;
+    }
+    BREVONI_LOG("state", CLog::kDebug, "Out : ");
+    return kResultOk;
+}
+
+tresult PLUGIN_API BaseProcessor::setState(IBStream* inState)
+{
+    BREVONI_LOG("state", CLog::kDebug, "In : ");
+    if (inState == nullptr)
+    {
+        BREVONI_LOG("state", CLog::kNotice, "Empty state");
+        return kResultOk;
+    }
+    int64 start = 0;
+    char probe = 0;
+    int32 probed = 0;
+    if (inState->tell(&start) != kResultOk || inState->read(&probe, 1, &probed) != kResultOk || probed <= 0)
+    {
+        BREVONI_LOG("state", CLog::kNotice, "Size null");
+        return kResultOk;
+    }
+    inState->seek(start, IBStream::kIBSeekSet, nullptr);
+    PresetData received;
+    if (!ReadHostState(*inState, received))
+        return kResultFalse;
+    mStatePreset = std::move(received);
+    mStateReceived = true;
+    try
+    {
+        if (TemplateId(kStateSynchronisation) == kNoParamId)
+            return setStateFromPresetData(mStatePreset, true);
+        BREVONI_LOG("state", CLog::kNotice, "[SYNCHRO] Processor state received");
+        mStateLoading = true;
+        mStateSyncPhase = kStateApplying;
+        const tresult applied = setStateFromPresetData(mStatePreset, false);
+        ArmStateSyncDeadline();
+        mStateSyncPhase = kProcessorStateApplied;
+        if (mControllerStateDone.exchange(false))
+            FinishStateSync("[SYNCHRO] controller state was done first - process");
+        return applied;
+    }
+    catch (const std::exception& inError)
+    {
+        BREVONI_LOG("state", CLog::kError, "the processor state could not be applied: " << inError.what());
+        return kResultFalse;
+    }
+}
+
+// Reads into a record of its own, so that a stream that is not a state of this
+// plug-in changes nothing.
+bool BaseProcessor::ReadHostState(IBStream& ioState, PresetData& outPreset)
+{
+    try
+    {
+        ReadPresetStateFromStream(outPreset, ioState);
+        outPreset.mId.mBrowserFlag = true;
+        outPreset.mId.mIsConvertedMulti = false;
+        outPreset.mId.mPlaylistPreset = 0;
+        outPreset.mId.mCurrentSlot = 0;
+        outPreset.UpdateToCurrentVersion();
+        return true;
+    }
+    catch (const std::exception& inError)
+    {
+        BREVONI_LOG("state", CLog::kError, "the host state is not a readable preset, the running state is kept: "
+                                               << inError.what());
+        return false;
+    }
+}
+
+tresult BaseProcessor::setStateFromPresetData(PresetData& inPreset, bool inFinish)
+{
+    BREVONI_LOG("state", CLog::kDebug, "In : ");
+    PresetManager manager(this, nullptr);
+    if (mInProcess.load())
+        BREVONI_LOG_PLAIN("audio_engine", CLog::kError, "[Processor] STILL PROCESSING ON SET_STATE - SHOULD NEVER HAPPENED");
+    mStateLoading = true;
+    bool loaded = true;
+    const size_t slots = mPlugInsManager != nullptr ? mPlugInsManager->GetNbSlots() : 1;
+    for (size_t slot = 1; slot < slots && slot - 1 < inPreset.mParts.size(); ++slot)
+    {
+        const int32_t instrument = inPreset.mParts[slot - 1].mInstrumentId;
+        BREVONI_LOG("process", CLog::kNotice,
+                    "Loading Params and Engine on slot " << slot << " instrument id = " << InstrumentName(instrument));
+        if (LoadInstrumentOnSlot(instrument, static_cast<uint32_t>(slot)))
+        {
+            BREVONI_LOG("process", CLog::kNotice, "Loading OK on slot " << slot);
+            continue;
+        }
+        BREVONI_LOG("process", CLog::kError, "Loading FAILED on slot " << slot);
+        loaded = false;
+    }
+    if (!loaded)
+    {
+        if (inFinish)
+            mStateLoading = false;
+        return kResultFalse;
+    }
+    PresetParamWrapper& wrapper = manager.GetPresetParamWrapper();
+    wrapper.mFlagMask = PresetParamWrapper::kProcessorStateMask;
+    const bool applied = wrapper.SetPresetData(inPreset, 0);
+    // Lowered only once the values are in, so that no block sounds half a state.
+    if (inFinish)
+        mStateLoading = false;
+    uint32_t controllerNameIndex = 0;
+    std::string controller;
+    if (mStateReceived && !IsStandaloneHost(hostContext) &&
+        mParamDescProxy.GetDescriptorIndexFromName(0, "MidiControllerName", controllerNameIndex) &&
+        ParamIds::IsInternalParam(controllerNameIndex) &&
+        GetDataValueAsString(static_cast<int32_t>(controllerNameIndex), controller))
+    {
+        // The block is a zero-padded text.
+        const std::string name = controller.c_str();
+        SetCurrentControllerMIDIConfig(name);
+        BREVONI_LOG("state", CLog::kNotice,
+                    "Reset the midi controller config to " << name << " for state except for standalone");
+    }
+    BREVONI_LOG("state", CLog::kDebug, "Out : ");
+    return applied ? kResultOk : kResultFalse;
+}
+
+// ---------------------------------------------------------------- state hand-shake
+
+void BaseProcessor::ArmStateSyncDeadline()
+{
+    mStateSyncDeadline = Ticks(std::chrono::steady_clock::now() + kStateSyncTimeout);
+}
+
+void BaseProcessor::FinishStateSync(const char* inReason)
+{
+    int32_t expected = kProcessorStateApplied;
+    if (!mStateSyncPhase.compare_exchange_strong(expected, kStateSynchronised))
+        return;
+    BREVONI_LOG_PLAIN("state", CLog::kNotice, inReason);
+    mStateSyncDeadline = 0;
+    mStateLoading = false;
+    for (uint32_t slot = 1; mPlugInsManager != nullptr && slot < mPlugInsManager->GetNbSlots(); ++slot)
+    {
+        if (mParamDescProxy.HasInstrument(slot))
+            SendStreamBuffersToController(slot);
+    }
+}
+
+bool BaseProcessor::ExpireStateSync(std::chrono::steady_clock::time_point inNow)
+{
+    const int64_t deadline = mStateSyncDeadline.load();
+    if (deadline == 0 || Ticks(inNow) < deadline)
+        return false;
+    if (mStateSyncPhase.load() == kProcessorStateApplied)
+    {
+        FinishStateSync("[SYNCHRO] the controller did not confirm the restored state in time - process");
+        return true;
+    }
+    if (mStateSyncPhase.load() == kStateApplying)
+        return false;
+    // The controller started its own state and never said it was done.
+    mStateSyncDeadline = 0;
+    mStateLoading = false;
+    BREVONI_LOG_PLAIN("state", CLog::kError, "[SYNCHRO] the controller did not finish its state in time - process");
+    return true;
+}
+
+// ---------------------------------------------------------------- instrument slots
+
+bool BaseProcessor::LoadInstrumentOnSlot(int32_t inInstrument, uint32_t inSlot)
+{
+    const std::string name = InstrumentName(inInstrument);
+    const int32_t processorId = inInstrument == 0 ? PlugInsManager::kNoProcessor : FindProcessorId(name);
+    if (mPlugInsManager == nullptr || mPlugInsManager->GetProcessorIdOnSlot(inSlot) == processorId)
+    {
+        BREVONI_LOG_PLAIN("audio_engine", CLog::kNotice, "[Processor] " << name << " already loaded on slot " << inSlot);
+        return true;
+    }
+    BREVONI_LOG_PLAIN("audio_engine", CLog::kNotice,
+                      "[Processor] Loading Params and Engine on slot " << inSlot << " instrument id = " << name);
+    if (mProcessDataManager != nullptr)
+        mProcessDataManager->PurgeSlotQueues(inSlot);
+    if (!mPlugInsManager->CreatePlugInOnSlot(PlugInsManager::kNoProcessor, inSlot, 0))
+        return false;
+    mParamDescProxy.SetInstrumentIndexForSlot(inSlot, InstrumentParamDescProxy::kEmptySlot);
+    if (inInstrument == 0)
+        return true;
+    std::string folder;
+    const std::string file = name + ".xml";
+    if (Resources::GetInstance()->FindFile(file, folder, true))
+    {
+        ContentLoader loader(inSlot, {});
+        if (MultiThreadLoader::LoadFile(loader, folder + file, &mHostName) == MultiThreadLoader::kLoadFailed)
+        {
+            BREVONI_LOG("parameters", CLog::kError, "The parameter file '" << folder + file << "' has not been parsed correctly");
+            return false;
+        }
+    }
+    if (mProcessDataManager != nullptr)
+        mProcessDataManager->PurgeSlotQueues(inSlot);
+    mParamDescProxy.SetInstrumentIndexForSlot(inSlot, inInstrument);
+    const bool parameters = AllocateAndInitParameters(inSlot);
+    const bool created = mPlugInsManager->CreatePlugInOnSlot(processorId, inSlot, inInstrument);
+    InitMidiControllerParamIds(inSlot, name);
+    if (PlugInHandler* handler = mPlugInsManager->GetPlugInHandler(inSlot); handler != nullptr && mProcessDataManager)
+    {
+        mProcessDataManager->SetUpFeedbackStreams(
+            inSlot, static_cast<uint32_t>(std::max(handler->GetInfo().mFeedbackChannelCount, 0)),
+            static_cast<float>(mProcessSetup.sampleRate));
+        SendStreamBuffersToController(inSlot);
+    }
+    return parameters && created;
+}
+} // namespace Brevoni::WrapperLib

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Brevoni::WrapperLib
+{
+// What the plug-in's preset manager asks of the edit controller that owns it. The
+// processor component's temporary managers have none.
+class IPresetController
+{
+public:
+    // Kinds of PostParamMessage.
+    static constexpr int kSetParameterObject = 0;
+    static constexpr int kSetFromX = 1;
+
+    virtual ~IPresetController() = default;
+
+    // On the message thread the change happens before the call returns; from another
+    // thread it is queued to the message thread.
+    virtual void PostParamMessage(int inKind, int32_t inSource, int32_t inId, float inValue) = 0;
+    // Reads the description of the instrument about to be loaded on the slot, so that
+    // its parameters exist before the preset's values arrive.
+    virtual void LoadSlotParameterFile(unsigned inSlot, int inInstrument) = 0;
+};
+} // namespace Brevoni::WrapperLib

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Preset/IPresetManager.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Brevoni::WrapperLib
+{
+class IParametersModifier;
+class IPresetController;
+class PresetParamWrapper;
+
+// The plug-in's preset manager. Around every load it silences the slot's engine and
+// raises the reserved "PresetLoading" parameters so that both components hold still;
+// before a load of a preset-player preset it asks the processor to load the engines
+// and waits for "EngineLoading" to come back to 0; saved presets carry the build
+// number.
+//
+// The edit controller keeps one for its whole life; the processor component makes a
+// temporary one, without controller, for each host state call. Without a controller
+// every step that needs one is skipped.
+class PresetManager : public JuceBrevoniLib::IPresetManager
+{
+public:
+    static constexpr float kBuildNumberValue = 2810.0f / 100000.0f;
+
+    PresetManager(IParametersModifier* inParameters, IPresetController* inController);
+    ~PresetManager() override;
+
+    std::string GetDefaultPresetPath(int inInstrument) override;
+    bool IsSoundDesignMode() const override { return mSoundDesignMode; }
+    void SetMapFilterMode(float inValue) override;
+    bool IsLoading() const override { return mLoading; }
+    void SetLoading(bool inStart, int inSlot) override;
+    void UpdateSlotMode(int inSlot) override;
+    void SetCurrentPreset(JuceBrevoniLib::PresetData& inPreset, unsigned inSlot) override;
+    bool Preload(JuceBrevoniLib::PresetData& inPreset, unsigned inSlot) override;
+    bool Load(JuceBrevoniLib::PresetData& ioPreset, unsigned inSlot) override;
+    bool Save(JuceBrevoniLib::PresetData& ioPreset, unsigned inSlot) override;
+    bool ConvertSingleOnSlot1ToMulti() override;
+    bool TurnMultiToSingle(int inRemovedSlot) override;
+    bool CheckFxBusSelectors() override;
+    void ConvertCurrentEditedPresetFromSingleToMulti(bool inCopyPart) override;
+    void SetHardwareFilterDisplay(int inFlag, float inIndex) override;
+
+    void ResetEngineLoading();
+    void RemoveSlotFromCurrentPreset(int inSlot);
+    bool IsPreloadPending() const { return mPreloadPending; }
+    PresetParamWrapper& GetPresetParamWrapper();
+    const JuceBrevoniLib::PresetData& GetStagedPreset() const { return mStagedPreset; }
+
+private:
+    int32_t TemplateId(unsigned inRow, unsigned inSlot) const;
+    void Post(int32_t inId, float inValue, int32_t inSource);
+    void SilenceSlot(int inSlot);
+    bool StartPreload(const JuceBrevoniLib::PresetData& inPreset, unsigned inSlot, int32_t inEngineLoadingId);
+    bool SameInstrumentsAsStaged(const JuceBrevoniLib::PresetData& inPreset, unsigned inSlot) const;
+    static bool FindSoundDesignMarker();
+
+    IParametersModifier* mParameters;
+    IPresetController* mController;
+    bool mSoundDesignMode = false;
+    bool mLoading = false;
+    bool mPreloadPending = false;
+    JuceBrevoniLib::PresetData mStagedPreset;
+};
+} // namespace Brevoni::WrapperLib
