@@ -15,6 +15,8 @@
 
 namespace Brevoni::Processor
 {
+class NKSHostNotifier;
+
 // Sits between the processor and the synthesis engine: owns the kernel, keeps
 // the parameter values by index, pulls whole 32-sample kernel blocks and hands
 // them out in whatever sizes the caller asks for, turns MIDI messages into
@@ -80,6 +82,10 @@ public:
 
     tarsine::SoftwareKernel& GetKernel() { return *mKernel; }
 
+    // Who hears the notes the engine reports (may be null); not owned.
+    void SetHostNotifier(NKSHostNotifier* inNotifier) { mHostNotifier = inNotifier; }
+    NKSHostNotifier* GetHostNotifier() const { return mHostNotifier; }
+
     void ParameterValueChanged(std::int32_t inIndex, float inValue) override;
     void OnKernelNotification(int inProgramNumber, int inModulePosition, int inSubIndex, const void* inPayload,
                               int inPayloadSize) override;
@@ -107,6 +113,7 @@ private:
     // Set on the message thread while a state is applied, read by the audio
     // thread.
     std::atomic<bool> mLoading{false};
+    NKSHostNotifier* mHostNotifier = nullptr;
     float mBlockLeft[kBlockSize] = {};
     float mBlockRight[kBlockSize] = {};
     int mRemaining = 0;

@@ -2,15 +2,21 @@
 
 namespace Brevoni::Processor
 {
-void NKSHostNotifier::NotifyKeyColour(int inKey, int inColour)
+bool NKSHostNotifier::NotifyKeyColour(int inKey, int inColour)
 {
     const std::uint8_t data[2] = {static_cast<std::uint8_t>(inKey), static_cast<std::uint8_t>(inColour)};
-    Send(kKeyColourMessage, data, sizeof(data));
+    return Send(kKeyColourMessage, data, sizeof(data));
 }
 
-void NKSHostNotifier::NotifyByte(int inByte)
+bool NKSHostNotifier::NotifyNote(int inKey, int inOn)
+{
+    const std::uint8_t data[2] = {static_cast<std::uint8_t>(inKey), static_cast<std::uint8_t>(inOn)};
+    return Send(kNoteMessage, data, sizeof(data));
+}
+
+bool NKSHostNotifier::NotifyByte(int inByte)
 {
     const auto data = static_cast<std::uint8_t>(inByte);
-    Send(kByteMessage, &data, sizeof(data));
+    return Send(kByteMessage, &data, sizeof(data));
 }
 } // namespace Brevoni::Processor

@@ -5,20 +5,23 @@
 namespace Brevoni::Processor
 {
 // Notifications for hosts that speak the NKS extensions: key colours of the
-// keyboard and single status bytes, each sent as a numbered message.
+// keyboard, notes and single status bytes, each sent as a numbered message.
 class NKSHostNotifier
 {
 public:
+    static constexpr int kNoteMessage = 19;
     static constexpr int kKeyColourMessage = 20;
     static constexpr int kByteMessage = 22;
 
     virtual ~NKSHostNotifier() = default;
 
     // Sends {key, colour}.
-    virtual void NotifyKeyColour(int inKey, int inColour);
+    virtual bool NotifyKeyColour(int inKey, int inColour);
+    // Sends {key, on}.
+    virtual bool NotifyNote(int inKey, int inOn);
     // Sends the one byte.
-    virtual void NotifyByte(int inByte);
+    virtual bool NotifyByte(int inByte);
     // Delivers a message to the host.
-    virtual void Send(int inMessage, const void* inData, int inSize) = 0;
+    virtual bool Send(int inMessage, const void* inData, int inSize) = 0;
 };
 } // namespace Brevoni::Processor

@@ -2,6 +2,7 @@
 
 #include "processor/ChunksWriter.h"
 #include "processor/LibraryMessageThread.h"
+#include "processor/NKSHostNotifier.h"
 #include "processor/kernel/TarsineKernel.h"
 #include "processor/mappers/OrvelleParameters.h"
 #include "processor/mappers/ParameterKeyTable.h"
@@ -23,7 +24,33 @@ constexpr const char* kKernelFedNames[] = {
     "kParameterGalaxySinUpper",      "kParameterGalaxySinLower",     "kParameterLfoLedUpper",
     "kParameterLfoLedLower",         "kParameterSeqCurrentStepUpper", "kParameterSeqCurrentStepLower",
 };
-constexpr int kKernelFedCount = static_cast<int>(std::size(kKernelFedNames));
+static_assert(std::size(kKernelFedNames) == 12);
+
+// Where the kernel's reports come from.
+constexpr int kLfoPosition = 23;
+constexpr int kSequencerPosition = 24;
+constexpr int kGalaxyPosition = 25;
+constexpr int kArpeggiatorPosition = 40;
+// The first index of each pair; program field 1 writes it, any other field
+// the index after it.
+constexpr int kGalaxyXIndex = 969;
+constexpr int kGalaxyYIndex = 971;
+constexpr int kGalaxyCosineIndex = 973;
+constexpr int kGalaxySineIndex = 975;
+constexpr int kLfoLampIndex = 977;
+constexpr int kSequencerStepIndex = 979;
+constexpr int kUpperProgramField = 1;
+constexpr int kUnisonPlayMode = 2;
+constexpr std::uint8_t kNoteOnStatus = 0x90;
+constexpr float kPatchUnit = 1.0f / 16384.0f;
+constexpr float kStepUnit = 0.032258064f;
+
+std::uint32_t ReadWord(const void* inPayload, int inWord)
+{
+    std::uint32_t word = 0;
+    std::memcpy(&word, static_cast<const std::uint8_t*>(inPayload) + 4 * inWord, sizeof(word));
+    return word;
+}
 
 // The loading flag stays raised for exactly as long as a state is applied.
 class LoadingScope
@@ -74,6 +101,74 @@ std::string OrvelleAudioFilter::GetParameterName(int inIndex) const
     if (ParameterMapTable::GetMapperAt(inIndex) >= 0)
         return ParameterKeyTable::GetKey(inIndex);
     return {};
+}
+
+float OrvelleAudioFilter::GetKernelFedValue(int inIndex) const
+{
+    const int index = inIndex - kFirstKernelFedIndex;
+    return index >= 0 && index < kKernelFedCount ? mKernelFedValues[index] : 0.0f;
+}
+
+void OrvelleAudioFilter::SetKernelFed(int inFirstIndex, int inProgramNumber, float inValue)
+{
+    const int index = inFirstIndex - kFirstKernelFedIndex + (inProgramNumber == kUpperProgramField ? 0 : 1);
+    mKernelFedValues[index] = inValue;
+}
+
+void OrvelleAudioFilter::OnKernelNotification(int inProgramNumber, int inModulePosition, int, const void* inPayload,
+                                              int inPayloadSize)
+{
+    if (inPayload == nullptr)
+        return;
+    switch (inModulePosition)
+    {
+        case kLfoPosition:
+            if (inPayloadSize >= 4)
+                SetKernelFed(kLfoLampIndex, inProgramNumber, static_cast<float>(ReadWord(inPayload, 0)) * kPatchUnit);
+            break;
+        case kSequencerPosition:
+            if (inPayloadSize >= 4)
+                SetKernelFed(kSequencerStepIndex, inProgramNumber,
+                             static_cast<float>(static_cast<std::int32_t>(ReadWord(inPayload, 0))) * kStepUnit);
+            break;
+        case kGalaxyPosition:
+            if (inPayloadSize >= 16)
+            {
+                SetKernelFed(kGalaxyXIndex, inProgramNumber, static_cast<float>(ReadWord(inPayload, 0)) * kPatchUnit);
+                SetKernelFed(kGalaxyYIndex, inProgramNumber, static_cast<float>(ReadWord(inPayload, 1)) * kPatchUnit);
+                SetKernelFed(kGalaxyCosineIndex, inProgramNumber,
+                             2.0f * (static_cast<float>(ReadWord(inPayload, 2)) * kPatchUnit) - 1.0f);
+                SetKernelFed(kGalaxySineIndex, inProgramNumber,
+                             2.0f * (static_cast<float>(ReadWord(inPayload, 3)) * kPatchUnit) - 1.0f);
+            }
+            break;
+        case kArpeggiatorPosition:
+            if (inPayloadSize >= 2)
+                ReportArpeggiatorNote(static_cast<const std::uint8_t*>(inPayload));
+            break;
+        default: break;
+    }
+}
+
+void OrvelleAudioFilter::ReportArpeggiatorNote(const std::uint8_t* inNote)
+{
+    const int key = inNote[0];
+    const int status = inNote[1];
+    NKSHostNotifier* notifier = GetHostNotifier();
+    if (notifier != nullptr && mKernelProgram != nullptr && IsNoteShown(key))
+    {
+        // The same event twice in a row ends the note it started.
+        const bool repeated = key == mLastNoteKey && status == mLastNoteStatus;
+        notifier->NotifyNote(key, !repeated && status == kNoteOnStatus ? 1 : 0);
+    }
+    mLastNoteKey = key;
+    mLastNoteStatus = status;
+}
+
+bool OrvelleAudioFilter::IsNoteShown(int inKey) const
+{
+    const tarsine::OrvelleKernelProgram::ProgramMode& mode = mKernelProgram->GetProgramMode();
+    return mode.mPlayMode != kUnisonPlayMode || inKey < mode.mSplitKey;
 }
 
 void OrvelleAudioFilter::SetSustain(bool inDown)

@@ -40,6 +40,13 @@ public:
 
     tarsine::OrvelleKernelProgram& GetKernelProgram() { return *mKernelProgram; }
 
+    // What the kernel last reported for output indices 969 .. 980 (the
+    // Galaxy trail, the LFO lamp and the sequencer step of each part); 0
+    // for any other index.
+    float GetKernelFedValue(int inIndex) const;
+    void OnKernelNotification(int inProgramNumber, int inModulePosition, int inSubIndex, const void* inPayload,
+                              int inPayloadSize) override;
+
     // Writes the whole engine state stream into outState, sized to fit.
     void GetFullState(std::vector<std::uint8_t>& outState) const;
     // Applies a state stream now, with the loading flag raised meanwhile; a
@@ -54,7 +61,15 @@ protected:
     std::unique_ptr<tarsine::SoftwareKernel> CreateKernel() override;
 
 private:
+    static constexpr int kKernelFedCount = 12;
+
     void HandleAsyncUpdate() override;
+    // Sets the value of index inFirstIndex (program field 1) or the one after
+    // it (every other program field).
+    void SetKernelFed(int inFirstIndex, int inProgramNumber, float inValue);
+    void ReportArpeggiatorNote(const std::uint8_t* inNote);
+    // In play mode 2 the notes from the split key up are not shown.
+    bool IsNoteShown(int inKey) const;
 
     static void WriteVersionChunk(ChunksWriter& ioWriter);
     static void WriteSection(ChunksWriter& ioWriter, const char* inName);
@@ -67,5 +82,10 @@ private:
     // Carried through a state stream unchanged; written on the message thread,
     // read by whoever asks for the state.
     std::atomic<std::int32_t> mStateHeaderWord{0};
+    // The last arpeggiator note reported to the host, and its status.
+    std::int32_t mLastNoteKey = -1;
+    std::int32_t mLastNoteStatus = -1;
+    // Indices 969 .. 980 in order; written and read on the audio thread.
+    float mKernelFedValues[kKernelFedCount] = {};
 };
 } // namespace Brevoni::Processor

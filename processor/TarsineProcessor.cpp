@@ -1,5 +1,7 @@
 #include "processor/TarsineProcessor.h"
 
+#include "processor/mappers/ProcessorTables.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -43,6 +45,13 @@ constexpr std::int32_t kSplitKeyIndex = 928;
 constexpr std::int32_t kFirstEffectKindIndex = 249;
 constexpr std::int32_t kSecondEffectKindIndex = 333;
 constexpr std::int32_t kEffectKindCount = 6;
+constexpr std::int32_t kSequencerTriggerModeIndex = 567;
+constexpr std::int32_t kFirstStereoUnitKindIndex = 936;
+constexpr std::int32_t kSecondStereoUnitKindIndex = 951;
+// The step triggers of the first part's sequencer.
+constexpr std::int32_t kFirstRangeIndex = 460;
+constexpr std::int32_t kLastRangeIndex = 491;
+constexpr std::int32_t kFirstNoteColourIndex = 986;
 
 // The Y points of the first part's velocity and aftertouch curves are
 // bipolar in the engine; the second part's are passed as they are.
@@ -148,6 +157,8 @@ TarsineProcessor::TarsineProcessor()
 {
     mFilter.Init();
     mParameterCount = mFilter.GetParameterCount() + kNoteColourCount;
+    mFilter.SetHostNotifier(this);
+    mFilter.GetKernelProgram().SetListener(this);
 }
 
 TarsineProcessor::~TarsineProcessor()
@@ -239,7 +250,8 @@ bool TarsineProcessor::GetParameter(std::int32_t inIndex, float* outValue)
     if (outValue == nullptr || inIndex < 0 || inIndex >= mParameterCount)
         return false;
     if (IsNoteColourIndex(inIndex))
-        *outValue = static_cast<float>(mNoteColours[inIndex - mFilter.GetParameterCount()]);
+        *outValue = static_cast<float>(
+            mNoteColours[static_cast<std::size_t>(inIndex - mFilter.GetParameterCount())].load(std::memory_order_relaxed));
     else
         *outValue = FromMapperValue(inIndex, mFilter.GetParameterValue(inIndex));
     return true;
@@ -252,7 +264,8 @@ bool TarsineProcessor::SetParameter(std::int32_t inIndex, float inValue)
     if (IsNoteColourIndex(inIndex))
     {
         if (std::isfinite(inValue))
-            mNoteColours[inIndex - mFilter.GetParameterCount()] = ToNoteColour(inValue);
+            mNoteColours[static_cast<std::size_t>(inIndex - mFilter.GetParameterCount())].store(
+                ToNoteColour(inValue), std::memory_order_relaxed);
         return true;
     }
     const float mapperValue = ToMapperValue(inIndex, inValue);
@@ -281,6 +294,7 @@ float TarsineProcessor::FromMapperValue(std::int32_t inIndex, float inValue)
 
 void TarsineProcessor::ApplySideEffects(std::int32_t inIndex, float inValue, float inMapperValue)
 {
+    RecordReportRequests(inIndex, inMapperValue);
     for (const TriggerReset& reset : kTriggerResets)
     {
         if (inIndex == reset.mTriggerIndex && inValue > 0.0f)
@@ -460,13 +474,132 @@ bool TarsineProcessor::EndParameterChanges()
 
 bool TarsineProcessor::GetOutputParameters(ParameterPacket** outList, std::int32_t* outCount)
 {
-    // Collecting is when the kernel's reports reach the filter.
+    // Collecting is when the kernel's reports reach the filter, also while
+    // suspended, so that notes keep arriving in the MIDI output queue.
     mFilter.GetKernel().ConsumeEvents();
     if (outList != nullptr)
         *outList = nullptr;
     if (outCount != nullptr)
         *outCount = 0;
-    return false;
+    if (mSuspended.load(std::memory_order_relaxed))
+        return false;
+    ProduceOutputGroup();
+    if (outList != nullptr)
+        *outList = mOutputList.data();
+    if (outCount != nullptr)
+        *outCount = mOutputCount;
+    return true;
+}
+
+void TarsineProcessor::RecordReportRequests(std::int32_t inIndex, float inMapperValue)
+{
+    switch (inIndex)
+    {
+        case kFirstEffectKindIndex:
+        case kSecondEffectKindIndex:
+        {
+            EffectLineRequest& request = mEffectLineRequests[inIndex == kFirstEffectKindIndex ? 0 : 1];
+            const double kind = RoundHalfAway(5.0 * static_cast<double>(inMapperValue));
+            request.mKind.store(std::isfinite(kind) ? static_cast<std::int32_t>(std::clamp(kind, -1e6, 1e6)) : 0,
+                                std::memory_order_relaxed);
+            request.mPending.store(true, std::memory_order_release);
+            break;
+        }
+        case kSequencerTriggerModeIndex: mRangeRequest.store(true, std::memory_order_release); break;
+        case kFirstStereoUnitKindIndex: mStereoUnitRequests[0].store(true, std::memory_order_release); break;
+        case kSecondStereoUnitKindIndex: mStereoUnitRequests[1].store(true, std::memory_order_release); break;
+        default: break;
+    }
+}
+
+void TarsineProcessor::ProduceOutputGroup()
+{
+    mOutputCount = 0;
+    for (std::int32_t line = 0; line < kEffectLineCount; ++line)
+    {
+        EffectLineRequest& request = mEffectLineRequests[static_cast<std::size_t>(line)];
+        if (request.mPending.exchange(false, std::memory_order_acquire))
+        {
+            ReportEffectLine(line, request.mKind.load(std::memory_order_relaxed));
+            return;
+        }
+    }
+    for (std::int32_t unit = 0; unit < kStereoUnitCount; ++unit)
+    {
+        if (mStereoUnitRequests[static_cast<std::size_t>(unit)].exchange(false, std::memory_order_acquire))
+        {
+            ReportStereoEffectUnit(unit);
+            return;
+        }
+    }
+    if (mRangeRequest.exchange(false, std::memory_order_acquire))
+        ReportRange();
+    else if (mNoteColoursChanged.exchange(false, std::memory_order_acquire))
+        ReportNoteColours();
+    else
+        ReportPolledValues();
+}
+
+void TarsineProcessor::AddOutput(std::int32_t inIndex, float inValue)
+{
+    if (mOutputCount >= kOutputListCapacity)
+        return;
+    ParameterPacket& packet = mOutputList[static_cast<std::size_t>(mOutputCount++)];
+    packet.mId = inIndex;
+    packet.mSampleOffset = 0;
+    packet.mValue = inValue;
+}
+
+void TarsineProcessor::AddOutputFromFilter(std::int32_t inIndex)
+{
+    AddOutput(inIndex, mFilter.GetParameterValue(inIndex));
+}
+
+void TarsineProcessor::ReportEffectLine(std::int32_t inLine, std::int32_t inKind)
+{
+    constexpr std::int32_t kLineShift = 84;
+    const std::int32_t common = 48 + 22 * inLine;
+    for (std::int32_t index = common; index < common + 22; ++index)
+        AddOutputFromFilter(index);
+    for (const std::int32_t index : ProcessorTables::GetEffectKindParameters(inKind))
+        AddOutputFromFilter(index + kLineShift * inLine);
+}
+
+void TarsineProcessor::ReportStereoEffectUnit(std::int32_t inUnit)
+{
+    for (std::int32_t index = 189 + 11 * inUnit; index <= 199 + 11 * inUnit; ++index)
+        AddOutputFromFilter(index);
+    for (std::int32_t index = 937 + 15 * inUnit; index <= 950 + 15 * inUnit; ++index)
+        AddOutputFromFilter(index);
+}
+
+void TarsineProcessor::ReportRange()
+{
+    for (std::int32_t index = kFirstRangeIndex; index <= kLastRangeIndex; ++index)
+        AddOutputFromFilter(index);
+}
+
+void TarsineProcessor::ReportNoteColours()
+{
+    for (std::int32_t key = 0; key < kNoteColourCount; ++key)
+        AddOutput(kFirstNoteColourIndex + key,
+                  static_cast<float>(mNoteColours[static_cast<std::size_t>(key)].load(std::memory_order_relaxed)));
+}
+
+void TarsineProcessor::ReportPolledValues()
+{
+    std::size_t position = 0;
+    auto poll = [&](std::int32_t inIndex, float inValue) {
+        float& last = mLastPolled[position++];
+        // A comparison with a NaN counts as equal: nothing to report.
+        if (inValue < last || inValue > last)
+            AddOutput(inIndex, inValue);
+        last = inValue;
+    };
+    for (const std::int32_t index : ProcessorTables::kPolledOutputParameters)
+        poll(index, mFilter.GetParameterValue(index));
+    for (const std::int32_t index : ProcessorTables::kKernelFeedbackParameters)
+        poll(index, mFilter.GetKernelFedValue(index));
 }
 
 bool TarsineProcessor::GetOutputParameterData(ParameterDataRecord** outList, std::int32_t* outCount)
@@ -484,11 +617,29 @@ bool TarsineProcessor::GetOutputParameterData(ParameterDataRecord** outList, std
 
 bool TarsineProcessor::GetOutputMidi(MidiPacket** outList, std::int32_t* outCount)
 {
-    if (outList != nullptr)
-        *outList = nullptr;
-    if (outCount != nullptr)
-        *outCount = 0;
-    return false;
+    return mMidiOutput.Collect(outList, outCount);
+}
+
+bool TarsineProcessor::NotifyKeyColour(int inKey, int inColour)
+{
+    const auto key = static_cast<std::uint8_t>(inKey);
+    if (key < kNoteColourCount)
+    {
+        mNoteColours[key].store(static_cast<std::uint8_t>(inColour), std::memory_order_relaxed);
+        mNoteColoursChanged.store(true, std::memory_order_release);
+    }
+    return true;
+}
+
+bool TarsineProcessor::NotifyNote(int inKey, int inOn)
+{
+    mMidiOutput.AddNote(inKey, inOn != 0);
+    return true;
+}
+
+bool TarsineProcessor::Send(int, const void*, int)
+{
+    return true;
 }
 
 std::int32_t TarsineProcessor::SetupProcessing(double)

@@ -1,16 +1,21 @@
 #pragma once
 
+#include "processor/MidiOutputQueue.h"
+#include "processor/NKSHostNotifier.h"
 #include "processor/OrvelleAudioFilter.h"
 #include "processor/interface/ProcessorInterface.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 
 namespace Brevoni::Processor
 {
-// The object the plug-in drives: turns its calls into filter and kernel calls.
+// The object the plug-in drives: turns its calls into filter and kernel calls,
+// and after each host block reports back what changed inside the engine:
+// parameter values, a requested display text and the arpeggiator's notes.
 // Nothing throws across the interface; failures are reported by results.
-class TarsineProcessor : public IProcessor_V4
+class TarsineProcessor : public IProcessor_V4, public NKSHostNotifier
 {
 public:
     static constexpr std::int32_t kInterfaceVersion = 4;
@@ -52,8 +57,15 @@ public:
     std::int32_t GetLatencySamples() override;
     std::int32_t GetExtraLatency() override;
 
+    // Key colours land in the note-colour parameters; notes in the MIDI
+    // output queue; nothing is sent to a host from here.
+    bool NotifyKeyColour(int inKey, int inColour) override;
+    bool NotifyNote(int inKey, int inOn) override;
+    bool Send(int inMessage, const void* inData, int inSize) override;
+
     // For tests of the engine behind the interface.
     OrvelleAudioFilter& GetFilter() { return mFilter; }
+    const MidiOutputQueue& GetMidiOutput() const { return mMidiOutput; }
 
 private:
     bool IsNoteColourIndex(std::int32_t inIndex) const;
@@ -68,13 +80,50 @@ private:
     // Fills the output text with what parameter inValue shows.
     void RequestText(float inValue);
     void FollowTransport(std::uint8_t inPlaying);
+    void RecordReportRequests(std::int32_t inIndex, float inMapperValue);
+    // One group of output packets into mOutputList, by priority.
+    void ProduceOutputGroup();
+    void ReportEffectLine(std::int32_t inLine, std::int32_t inKind);
+    void ReportStereoEffectUnit(std::int32_t inUnit);
+    void ReportRange();
+    void ReportNoteColours();
+    void ReportPolledValues();
+    void AddOutput(std::int32_t inIndex, float inValue);
+    void AddOutputFromFilter(std::int32_t inIndex);
 
     // Set by whichever thread sends parameters, read by the audio thread.
     std::atomic<bool> mSuspended{false};
+    // The output-report state is declared before the filter, so that it
+    // outlives it: the filter and its kernel program report here until they
+    // are gone. The note colours are written by whichever thread sets
+    // parameters or makes the kernel program report its key colours, and read
+    // by the audio thread.
+    std::array<std::atomic<std::uint8_t>, kNoteColourCount> mNoteColours{};
+    std::atomic<bool> mNoteColoursChanged{false};
+
+    // Report requests, recorded where parameters arrive and consumed one
+    // group per collection.
+    struct EffectLineRequest
+    {
+        std::atomic<bool> mPending{false};
+        std::atomic<std::int32_t> mKind{0};
+    };
+    static constexpr int kEffectLineCount = 2;
+    static constexpr int kStereoUnitCount = 2;
+    static constexpr int kPolledCount = 16;
+    static constexpr int kOutputListCapacity = 256;
+    std::array<EffectLineRequest, kEffectLineCount> mEffectLineRequests;
+    std::array<std::atomic<bool>, kStereoUnitCount> mStereoUnitRequests{};
+    std::atomic<bool> mRangeRequest{false};
+
+    // The group handed out by the last collection.
+    std::array<ParameterPacket, kOutputListCapacity> mOutputList{};
+    std::int32_t mOutputCount = 0;
+    std::array<float, kPolledCount> mLastPolled{};
+    MidiOutputQueue mMidiOutput;
     OrvelleAudioFilter mFilter;
     std::int32_t mParameterCount = 0;
     std::uint8_t mLastPlaying = 0;
-    std::uint8_t mNoteColours[kNoteColourCount] = {};
     // The display text asked for through the tooltip index, delivered as a
     // data parameter with the next output collection.
     char mOutputText[BrevoniAudioFilter::kDisplayTextSize] = {};

@@ -111,8 +111,12 @@ public:
     void PostProgramActivate(int inProgramNumber);
 
     ProgramMode& GetProgramMode() { return mMode; }
+    const ProgramMode& GetProgramMode() const { return mMode; }
     // Whole-instrument settings (tuning, test tone) live in the kernel itself.
     SoftwareKernel& GetKernel() { return mKernel; }
+    // Who hears key colours and the arpeggiator state from now on (may be
+    // null); not owned.
+    void SetListener(Brevoni::Processor::NKSHostNotifier* inListener) { mListener = inListener; }
     // Split keyboards show each part's keys in its colour.
     void NotifyKeyColours();
     // Arpeggiator and play mode of both parts, the multi setup and the holds.

@@ -3,6 +3,7 @@
 #include "basictools/platform/HighResolutionCounter.h"
 #include "processor/kernel/ProgramNoteHandler.h"
 #include "processor/kernel/SoftwareKernelListener.h"
+#include "processor/modules/ArpeggiatorSettingsModule.h"
 #include "processor/modules/ModuleConnection.h"
 #include "processor/modules/ModulePositionTable.h"
 #include "processor/modules/MultiSetupModule.h"
@@ -113,6 +114,7 @@ void SoftwareKernel::Process(int inChannels, float* const* inOutputs, int inSamp
         return;
     mContext.mBlockStartTime = Brevoni::Platform::HighResolutionCounter::Now();
     DrainMessages(kMessagesPerBlock);
+    RunArpeggiatorClock();
     RenderPrograms(samples);
     ProcessGlobalSection();
     WriteOutputs(inChannels, inOutputs, samples);
@@ -434,11 +436,124 @@ void SoftwareKernel::ExecuteMidiCommand(int inStatus, std::uint16_t inData)
     const int data1 = inData & 0xFF;
     const int data2 = inData >> 8;
     if (type == 0xB && data1 == kAllNotesOffController)
+    {
         FreeProgramNotes(program);
-    else if (type == 0x9 && data2 > 0)
-        StartNote(program, data1, data2);
-    else if (type == 0x8 || type == 0x9)
-        ReleaseNote(program, data1);
+        // The whole list goes, not only its count: a key still down must be
+        // able to start the arpeggio again.
+        mArpeggiator.ReleaseAll();
+        return;
+    }
+    if (type != Arpeggiator::kNoteOff && type != Arpeggiator::kNoteOn)
+        return;
+    // An arpeggiated program hears its keys only through the arpeggiator.
+    if (!IsArpeggiated(index))
+    {
+        if (type == Arpeggiator::kNoteOn && data2 > 0)
+            StartNote(program, data1, data2);
+        else
+            ReleaseNote(program, data1);
+    }
+    if (type == Arpeggiator::kNoteOff || program.AcceptsKey(data1))
+        mArpeggiator.NoteInput(index, type, data1, data2);
+}
+
+bool SoftwareKernel::IsArpeggiated(int inProgram) const
+{
+    const ModuleParameters* settings = mArpeggiator.GetSettings();
+    return settings != nullptr && ArpeggiatorSettingsModule::PlaysProgram(*settings, inProgram);
+}
+
+void SoftwareKernel::RunArpeggiatorClock()
+{
+    const ModuleParameters* settings = mArpeggiator.GetSettings();
+    if (settings == nullptr)
+        return;
+    for (int program = 0; program < static_cast<int>(mArpeggiatorOn.size()); ++program)
+    {
+        const bool on = ArpeggiatorSettingsModule::PlaysProgram(*settings, program);
+        if (on != mArpeggiatorOn[static_cast<std::size_t>(program)])
+            mPendingArpeggiatorChanges[static_cast<std::size_t>(program)] = on ? kSwitchedOn : kSwitchedOff;
+        mArpeggiatorOn[static_cast<std::size_t>(program)] = on;
+    }
+    mArpeggiator.mPreviousCount = mArpeggiator.GetHeldCount();
+    mArpeggiator.mPhase += static_cast<float>(kBlockSize);
+    const std::int32_t step = mArpeggiator.GetStepLength();
+
+    // The block's note-off and note-on commands: status, note, velocity.
+    std::uint8_t noteOff[3] = {};
+    std::uint8_t noteOn[3] = {};
+    if (mArpeggiator.GetHeldCount() == 0 && mArpeggiator.mLastNote != Arpeggiator::kNoNote)
+    {
+        const auto last = static_cast<std::uint8_t>(mArpeggiator.mLastNote);
+        noteOff[0] = noteOn[0] = 0x90;
+        noteOff[1] = noteOn[1] = last;
+        mArpeggiator.mLastNote = Arpeggiator::kNoNote;
+    }
+    else if (mArpeggiator.GetHeldCount() > 0 && mArpeggiator.mPhase >= static_cast<float>(step))
+    {
+        mArpeggiator.mPhase -= static_cast<float>(step);
+        if (mArpeggiator.mLastNote != Arpeggiator::kNoNote)
+        {
+            noteOff[0] = 0x80;
+            noteOff[1] = static_cast<std::uint8_t>(mArpeggiator.mLastNote);
+        }
+        int velocity = 0;
+        const int note = mArpeggiator.Step(velocity);
+        if (note != Arpeggiator::kNoNote)
+        {
+            noteOn[0] = 0x90;
+            noteOn[1] = static_cast<std::uint8_t>(note);
+            noteOn[2] = static_cast<std::uint8_t>(velocity);
+            mArpeggiator.mLastNote = note;
+        }
+    }
+
+    for (int index = 0; index < kProgramCount; ++index)
+    {
+        Program& program = GetProgram(index);
+        std::int32_t& change = mPendingArpeggiatorChanges[static_cast<std::size_t>(index)];
+        if (change != kNoChange)
+        {
+            ApplyArpeggiatorChange(program, change);
+            change = kNoChange;
+        }
+        else if (program.IsActive() && program.IsEnabled() && IsArpeggiated(index))
+        {
+            PlayArpeggiatorNote(program, noteOff);
+            PlayArpeggiatorNote(program, noteOn);
+        }
+    }
+}
+
+void SoftwareKernel::ApplyArpeggiatorChange(Program& ioProgram, int inChange)
+{
+    constexpr int kResumedVelocity = 85;
+    const int count = mArpeggiator.GetHeldCount();
+    for (int index = 0; index < count; ++index)
+        ReleaseNote(ioProgram, mArpeggiator.GetOrderedNote(index));
+    if (inChange != kSwitchedOff)
+        return;
+    // The arpeggio's sounding note may lie octaves above every key.
+    if (mArpeggiator.mLastNote != Arpeggiator::kNoNote)
+        ReleaseNote(ioProgram, mArpeggiator.mLastNote);
+    for (int index = 0; index < count; ++index)
+        StartNote(ioProgram, mArpeggiator.GetOrderedNote(index), kResumedVelocity);
+}
+
+void SoftwareKernel::PlayArpeggiatorNote(Program& ioProgram, const std::uint8_t* inCommand)
+{
+    if (inCommand[0] == 0)
+        return;
+    // A full event ring loses the report, never the note.
+    if (std::uint8_t* record = AllocateEvent(kArpeggiatorNoteEventSize))
+    {
+        record[0] = kArpeggiatorNoteEvent;
+        std::memcpy(record + 1, inCommand, 3);
+    }
+    if (inCommand[0] == 0x90 && inCommand[2] > 0)
+        StartNote(ioProgram, inCommand[1], inCommand[2]);
+    else
+        ReleaseNote(ioProgram, inCommand[1]);
 }
 
 int SoftwareKernel::NoteOnCommand(const Command& inCommand)
@@ -473,6 +588,10 @@ void SoftwareKernel::ResetPrograms(int inProgramNumber)
 
 void SoftwareKernel::ActivatePrograms(int inProgramNumber)
 {
+    mArpeggiator.Reset(&mContext, GlobalRecord(kArpeggiatorPosition));
+    mArpeggiatorOn.fill(false);
+    mPendingArpeggiatorChanges[0] = kNoChange;
+    mPendingArpeggiatorChanges[1] = kNoChange;
     if (inProgramNumber == 0)
     {
         const ModuleParameters& multiSetup = *GlobalRecord(kMultiSetupPosition);

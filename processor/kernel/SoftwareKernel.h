@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/kernel/Arpeggiator.h"
 #include "processor/kernel/EventRing.h"
 #include "processor/kernel/HoldQueue.h"
 #include "processor/kernel/KernelBase.h"
@@ -95,6 +96,7 @@ public:
     HoldQueue& GetHoldQueue(int inProgram) { return mHoldQueues[static_cast<std::size_t>(inProgram)]; }
     // The record of global positions 32 to 37, 39 and 40; null for others.
     ModuleParameters* GlobalRecord(int inPosition);
+    const Arpeggiator& GetArpeggiator() const { return mArpeggiator; }
 
 protected:
     int InterpretMessage(const std::uint16_t* inWords, int inCount) override;
@@ -132,6 +134,14 @@ private:
     int LoadModuleBlock(const Command& inCommand, int& outNext);
     int EditConnections(const Command& inCommand);
     void ExecuteMidiCommand(int inStatus, std::uint16_t inData);
+    bool IsArpeggiated(int inProgram) const;
+    // Once per block after the queue: decides the block's arpeggiator notes
+    // and plays them on the programs whose switch is on.
+    void RunArpeggiatorClock();
+    // A program whose switch just changed stops or resumes playing the held
+    // keys itself.
+    void ApplyArpeggiatorChange(Program& ioProgram, int inChange);
+    void PlayArpeggiatorNote(Program& ioProgram, const std::uint8_t* inCommand);
     int NoteOnCommand(const Command& inCommand);
     int NoteOffCommand(const Command& inCommand);
     // Program modules before the voices, the voices in their order, then the
@@ -155,6 +165,18 @@ private:
     void AddTestTone(int inChannels, float* const* inOutputs, int inSamples);
     void WriteOutputs(int inChannels, float* const* inOutputs, int inSamples);
 
+    // A pending switch change of a program: switched on, or switched off.
+    enum ArpeggiatorChange : std::int32_t
+    {
+        kNoChange = 0,
+        kSwitchedOn = 1,
+        kSwitchedOff = 2
+    };
+
+    Arpeggiator mArpeggiator;
+    // The clock's last seen switches of programs 0 and 1.
+    std::array<bool, 2> mArpeggiatorOn{};
+    std::array<std::int32_t, kProgramCount> mPendingArpeggiatorChanges{};
     BlockBufferPool mBlockBuffers;
     EventRing mEvents;
     std::set<SoftwareKernelListener*> mListeners;

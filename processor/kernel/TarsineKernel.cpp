@@ -1,5 +1,6 @@
 #include "processor/kernel/TarsineKernel.h"
 
+#include "processor/modules/ArpeggiatorSettingsModule.h"
 #include "processor/modules/EffectPassThroughModule.h"
 #include "processor/modules/EffectRouterModule.h"
 #include "processor/modules/GateModule.h"
@@ -175,6 +176,9 @@ void TarsineKernel::LoadGlobalModuleBlock(int inPosition, int inWordCount, const
             BindGlobalInputs();
             break;
         }
+        case kArpeggiatorPosition:
+            ModuleTypeTable::Init(ArpeggiatorSettingsModule::kModuleType, inWords, inWordCount, record, &mContext);
+            break;
         default: break;
     }
 }
@@ -191,6 +195,9 @@ void TarsineKernel::SetGlobalModuleParameter(int inPosition, int inIndex, std::i
         ModuleTypeTable::SetParameter(inner.mModuleType, inValue, inIndex, outDisplayValue, outDisplayKind, &inner,
                                       &mContext);
     }
+    else if (inPosition == kArpeggiatorPosition)
+        ModuleTypeTable::SetParameter(ArpeggiatorSettingsModule::kModuleType, inValue, inIndex, outDisplayValue,
+                                      outDisplayKind, GlobalRecord(inPosition), &mContext);
 }
 
 void TarsineKernel::ApplyKeyRanges(const ModuleParameters& inMultiSetup)

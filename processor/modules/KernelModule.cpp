@@ -1,7 +1,9 @@
 #include "processor/modules/KernelModule.h"
 
 #include "processor/kernel/EngineContext.h"
+#include "processor/kernel/KernelBase.h"
 #include "processor/modules/ModuleOutput.h"
+#include "processor/modules/ModuleParameters.h"
 #include "processor/modules/ModuleTypeTable.h"
 
 namespace tarsine
@@ -73,5 +75,14 @@ void KernelModule::ReleaseOutputs()
     }
     if (operations.mRelease != nullptr)
         operations.mRelease(this);
+}
+
+void* KernelModule::PostNotification(int inSubIndex, int inPayloadSize)
+{
+    if (mContext == nullptr || mContext->mKernel == nullptr || mParameters == nullptr)
+        return nullptr;
+    const ModuleParameters& record = *mParameters;
+    return mContext->mKernel->PostNotification(record.mProgramNumberPlusOne, record.mGroup, record.mModuleType,
+                                               record.mInstance, inSubIndex, inPayloadSize);
 }
 } // namespace tarsine

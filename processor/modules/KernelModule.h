@@ -37,6 +37,12 @@ public:
     // its pool.
     void ReleaseOutputs();
 
+    // Reserves a report to the processor, addressed by the module's position
+    // record (program number + 1, group, type, instance), and answers where
+    // its payload goes; null without a kernel or when the event ring is full,
+    // in which case the report is simply lost.
+    void* PostNotification(int inSubIndex, int inPayloadSize);
+
     int GetModuleType() const { return static_cast<int>((mTypeWord >> 3) & 0x3F); }
     int GetVoiceNumber() const { return static_cast<int>((mTypeWord >> 11) & 0x3F); }
 

@@ -1,19 +1,25 @@
 #include "processor/modules/ModuleTypeTable.h"
 
+#include "processor/modules/ArpeggiatorSettingsModule.h"
 #include "processor/modules/ChorusFlangerModule.h"
 #include "processor/modules/DistortionModule.h"
 #include "processor/modules/EffectPassThroughModule.h"
 #include "processor/modules/EffectRouterModule.h"
 #include "processor/modules/EnvelopeModule.h"
+#include "processor/modules/FadeEnvelopeModule.h"
+#include "processor/modules/GalaxyModulatorModule.h"
 #include "processor/modules/GateModule.h"
+#include "processor/modules/LfoModule.h"
 #include "processor/modules/ModuleSlot.h"
 #include "processor/modules/MultiSetupModule.h"
+#include "processor/modules/NoiseSourceModule.h"
 #include "processor/modules/OscillatorModule.h"
 #include "processor/modules/ParametricEqualiserModule.h"
 #include "processor/modules/PhaserModule.h"
 #include "processor/modules/ProgramMixBusModule.h"
 #include "processor/modules/ReverbModule.h"
 #include "processor/modules/RingModulatorModule.h"
+#include "processor/modules/StepSequencerModule.h"
 #include "processor/modules/StereoDelayModule.h"
 #include "processor/modules/StereoPhaserModule.h"
 #include "processor/modules/VoiceControllerModule.h"
@@ -55,6 +61,12 @@ constexpr std::array<ModuleTypeOperations, ModuleTypeTable::kModuleTypeCount> Bu
     table[VoiceAssignmentModule::kModuleType] = VoiceAssignmentModule::GetOperations();
     table[MultiSetupModule::kModuleType] = MultiSetupModule::GetOperations();
     table[ProgramMixBusModule::kModuleType] = ProgramMixBusModule::GetOperations();
+    table[LfoModule::kModuleType] = LfoModule::GetOperations();
+    table[StepSequencerModule::kModuleType] = StepSequencerModule::GetOperations();
+    table[GalaxyModulatorModule::kModuleType] = GalaxyModulatorModule::GetOperations();
+    table[NoiseSourceModule::kModuleType] = NoiseSourceModule::GetOperations();
+    table[FadeEnvelopeModule::kModuleType] = FadeEnvelopeModule::GetOperations();
+    table[ArpeggiatorSettingsModule::kModuleType] = ArpeggiatorSettingsModule::GetOperations();
     return table;
 }
 

@@ -84,7 +84,12 @@ public:
         module.mTypeWord = 0;
         ModuleOutput* outputs = mOperations.mOutputs(&module);
         for (int output = 0; output < mOperations.mOutputCount; ++output)
-            outputs[output].ResetAsBuffer(mBuffers.get());
+        {
+            if (mOperations.mOutputForm == ModuleTypeOperations::OutputForm::kValue)
+                outputs[output].ResetAsValue();
+            else
+                outputs[output].ResetAsBuffer(mBuffers.get());
+        }
         mOperations.mConstruct(&module);
         module.mTypeWord = static_cast<std::uint32_t>(Module::kModuleType) << 3;
         for (int output = 0; output < mOperations.mOutputCount; ++output)
@@ -109,6 +114,14 @@ public:
         source.AddReader();
         Add(inInput, source, FractionWord(inAmount), 0);
         return source.GetSamples();
+    }
+
+    // A gate state (0 idle, 1 note on, 2 held, 3 note off) feeding inInput.
+    ModuleOutput& AddGate(int inInput, std::int32_t inState)
+    {
+        ModuleOutput& source = AddControl(inInput, 0.0f);
+        source.SetState(inState);
+        return source;
     }
 
     // A control value feeding inInput.

@@ -170,10 +170,9 @@ TEST_F(KernelMessages, ActivationBuildsTheProgramModulesOfItsList)
     Program& program = GetProgram(0);
     ASSERT_TRUE(program.IsActive());
     ASSERT_EQ(program.GetProgramModuleCount(), 4);
-    // The three gates exist and run after the voices; the LFO cannot be
-    // built yet and is left out.
+    // The three gates run after the voices, the LFO before them.
     EXPECT_NE(program.GetProgramModule(0), nullptr);
-    EXPECT_EQ(program.GetProgramModule(2), nullptr);
+    EXPECT_NE(program.GetProgramModule(2), nullptr);
     EXPECT_NE(program.GetProgramModule(3), nullptr);
     EXPECT_EQ(program.GetRecord(20).mBlockPhase, 1);
     EXPECT_EQ(program.GetRecord(23).mBlockPhase, 0);

@@ -26,10 +26,11 @@ struct Sent
 class RecordingNotifier : public Brevoni::Processor::NKSHostNotifier
 {
 public:
-    void Send(int inMessage, const void* inData, int inSize) override
+    bool Send(int inMessage, const void* inData, int inSize) override
     {
         const auto* bytes = static_cast<const std::uint8_t*>(inData);
         mSent.push_back({inMessage, std::vector<std::uint8_t>(bytes, bytes + inSize)});
+        return true;
     }
 
     std::vector<Sent> mSent;

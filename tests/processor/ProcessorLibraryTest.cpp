@@ -334,7 +334,7 @@ TEST_F(ProcessorLibrary, StateSizeIsAskedFirstAndCheckedAfter)
     EXPECT_EQ(buffer[needed], 0xEE);
 }
 
-TEST_F(ProcessorLibrary, DataParametersAndOutputListsAreEmpty)
+TEST_F(ProcessorLibrary, DataParametersAreEmptyAndAnIdleEngineReportsNothingNew)
 {
     ProcessorPtr processor = MakeReadyProcessor();
     std::int32_t size = 99;
@@ -350,7 +350,10 @@ TEST_F(ProcessorLibrary, DataParametersAndOutputListsAreEmpty)
     ParameterDataRecord* data = nullptr;
     MidiPacket* midi = nullptr;
     std::int32_t count = -1;
-    EXPECT_FALSE(processor->GetOutputParameters(&parameters, &count));
+    // The first collection reports what differs from the start; the next one
+    // has nothing new.
+    EXPECT_TRUE(processor->GetOutputParameters(&parameters, &count));
+    EXPECT_TRUE(processor->GetOutputParameters(&parameters, &count));
     EXPECT_EQ(count, 0);
     EXPECT_FALSE(processor->GetOutputParameterData(&data, &count));
     EXPECT_EQ(count, 0);

@@ -22,21 +22,9 @@ namespace
 {
 using AudioSample = ISamplesManager::AudioSample;
 
-class FakePresetManager : public IPresetManager
+// The base manager answers neutrally; the test sees who listens to it.
+class FakePresetManager : public JuceBrevoniLib::IPresetManager
 {
-public:
-    void AddListener(IListener* inListener) override { mListeners.push_back(inListener); }
-    void RemoveListener(IListener* inListener) override { std::erase(mListeners, inListener); }
-    const JuceBrevoniLib::PresetDataId& GetCurrentPresetId() const override { return mId; }
-    bool IsCurrentPresetRestoredFromHostState() const override { return false; }
-    int32_t GetLoadedPartIndex() const override { return 0; }
-    bool IsPresetLoading() const override { return false; }
-    IPresetBrowserController& GetPresetBrowserController() override { throw std::runtime_error("none"); }
-    bool HasPresetBrowserController() const override { return false; }
-    OutputHWDisplay* GetHardwareDisplay() override { return nullptr; }
-
-    std::vector<IListener*> mListeners;
-    JuceBrevoniLib::PresetDataId mId;
 };
 
 struct RecordingListener : ISamplesManager::IListener
@@ -136,7 +124,7 @@ TEST_F(SamplesManagerTest, CreationRefusesMalformedElements)
                 HasSubstr("[SAMPLES MANAGER] missing param id for sample and/or processor path sample"));
     EXPECT_THAT(error("<samplesmanager><other/></samplesmanager>"), HasSubstr("[SAMPLES MANAGER] unknown tag name other"));
     EXPECT_THAT(error("<samplesmanager/>"), HasSubstr("[SAMPLE MGR] Indexer count insufficient"));
-    EXPECT_TRUE(mPresets.mListeners.empty());
+    EXPECT_EQ(mPresets.GetListenerCount(), 0u);
     EXPECT_EQ(mController->GetNbListeners("Sample1"), 0u);
 }
 
@@ -160,7 +148,7 @@ TEST_F(SamplesManagerTest, ASampleBelowTheSamplesFolderTravelsToAnotherMachine)
     ASSERT_TRUE(tables.AddIndexerPath(0, "/other/machine/Samples", index, -1));
     SetData("SampleRoots", tables.Find(0)->SaveToString());
     SetData("Sample1Path", "");
-    mPresets.mListeners.front()->PresetChanged();
+    mPresets.NotifyListeners();
 
     const std::string here = mManager->GetDefaultSamplesFolder() + "/Pads/warm.WAV";
     EXPECT_EQ(ProcessorPath(), here);
@@ -175,19 +163,19 @@ TEST_F(SamplesManagerTest, MissingOrEmptySamplesEmptyTheEnginePathAndAreReported
     Start();
     SetData("Sample1Path", "stale");
     SetData("Sample1", Reference("Pads/none.wav", 0, 0));
-    mPresets.mListeners.front()->PresetChanged();
+    mPresets.NotifyListeners();
     EXPECT_EQ(ProcessorPath(), "");
     ASSERT_EQ(mListener.mEvents.size(), 1u);
     EXPECT_EQ(std::get<1>(mListener.mEvents[0]), JuceBrevoniLib::SampleFileNotFound);
 
     SetData("Sample1", Reference("", -1, -1));
-    mPresets.mListeners.front()->PresetChanged();
+    mPresets.NotifyListeners();
     EXPECT_EQ(std::get<1>(mListener.mEvents.back()), JuceBrevoniLib::SampleEmptyPath);
 
     // Garbage in the parameter is no sample at all.
     SetData("Sample1", "garbage");
     SetData("SampleRoots", "garbage");
-    mPresets.mListeners.front()->PresetChanged();
+    mPresets.NotifyListeners();
     EXPECT_EQ(std::get<1>(mListener.mEvents.back()), JuceBrevoniLib::SampleEmptyPath);
 }
 
@@ -260,7 +248,7 @@ TEST_F(SamplesManagerTest, ExportNamesComeFromTheParameterDescriptors)
     EXPECT_EQ(description.mIgnoredExportExtensions, std::vector<std::string>{".sfz"});
     EXPECT_EQ(description.mSamplesFolder, mManager->GetDefaultSamplesFolder());
     mManager.reset();
-    EXPECT_TRUE(mPresets.mListeners.empty());
+    EXPECT_EQ(mPresets.GetListenerCount(), 0u);
 }
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing

@@ -89,6 +89,7 @@ public:
     // ---- listeners and notifications
     void AddListener(IListener* inListener) { mListeners.insert(inListener); }
     void RemoveListener(IListener* inListener) { mListeners.erase(inListener); }
+    std::size_t GetListenerCount() const { return mListeners.size(); }
     // The one entry for other threads: there the code is only posted.
     void PostPresetMessage(int inCode);
     void NotifyListeners();

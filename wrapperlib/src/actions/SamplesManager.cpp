@@ -111,7 +111,7 @@ SamplesManager::ElementContent SamplesManager::GetAllParametersAndExtensions(con
 }
 
 std::unique_ptr<SamplesManager> SamplesManager::Create(const XMLNode* inElement, const ParamNameResolver& inResolver,
-                                                       IParamManager* inController, IPresetManager* inPresetManager,
+                                                       IParamManager* inController, JuceBrevoniLib::IPresetManager* inPresetManager,
                                                        int32_t inChangeSource, const std::string& inInstrumentName)
 {
     if (inElement == nullptr)
@@ -128,7 +128,7 @@ std::unique_ptr<SamplesManager> SamplesManager::Create(const XMLNode* inElement,
 }
 
 SamplesManager::SamplesManager(const Ids& inIds, ElementContent inContent, IParamManager* inController,
-                               IPresetManager* inPresetManager, int32_t inChangeSource)
+                               JuceBrevoniLib::IPresetManager* inPresetManager, int32_t inChangeSource)
     : mController(inController)
     , mPresetManager(inPresetManager)
     , mChangeSource(inChangeSource)

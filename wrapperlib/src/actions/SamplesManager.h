@@ -2,12 +2,12 @@
 
 #include "Preset/FileToExport.h"
 #include "Preset/FileToImport.h"
+#include "Preset/IPresetManager.h"
 #include "Preset/ISamplesManager.h"
 #include "Preset/PresetData.h"
 #include "Preset/SampleIndexerTables.h"
 #include "Preset/SamplesManagerDescription.h"
 #include "actions/IParamAction.h"
-#include "actions/IPresetManager.h"
 #include "actions/ParamListenerRegistrations.h"
 #include "basictools/XMLTools.h"
 
@@ -26,7 +26,7 @@ class ParamNameResolver;
 // after every change, empties the engine's path when a sample is missing (so it never
 // plays a stale file) and tells its listeners the outcome. Declared by the element
 // "samplesmanager" of the instrument's actions file. Message thread only.
-class SamplesManager : public JuceBrevoniLib::ISamplesManager, public IPresetManager::IListener, public IParamAction
+class SamplesManager : public JuceBrevoniLib::ISamplesManager, public JuceBrevoniLib::IPresetManager::IListener, public IParamAction
 {
 public:
     using AudioSample = JuceBrevoniLib::ISamplesManager::AudioSample;
@@ -47,7 +47,7 @@ public:
     // Throws CException for a missing element, an unknown parameter, a missing
     // controller or preset manager, or no indexer parameter.
     static std::unique_ptr<SamplesManager> Create(const XMLNode* inElement, const ParamNameResolver& inResolver,
-                                                  IParamManager* inController, IPresetManager* inPresetManager,
+                                                  IParamManager* inController, JuceBrevoniLib::IPresetManager* inPresetManager,
                                                   int32_t inChangeSource, const std::string& inInstrumentName);
     ~SamplesManager() override;
     SamplesManager(const SamplesManager&) = delete;
@@ -72,8 +72,7 @@ public:
     const std::vector<std::string>& GetExtensions() const override { return mExtensions; }
 
     // IPresetManager::IListener
-    void PresetChanged() override { OnCurrentPresetChanged(); }
-    void OnCurrentPresetChanged();
+    void OnCurrentPresetChanged() override;
 
     // IParamListener
     void ParamChangedNotification(uint32_t inParamId, const ParamValue* inValue, int32_t inChangeSource) override;
@@ -101,7 +100,7 @@ private:
     };
 
     SamplesManager(const Ids& inIds, ElementContent inContent, IParamManager* inController,
-                   IPresetManager* inPresetManager, int32_t inChangeSource);
+                   JuceBrevoniLib::IPresetManager* inPresetManager, int32_t inChangeSource);
 
     std::string ReadData(uint32_t inParamId);
     void WriteData(uint32_t inParamId, const std::string& inBytes);
@@ -113,7 +112,7 @@ private:
     void ProcessorPathChanged(uint32_t inSampleParamId, uint32_t inPathParamId);
 
     IParamManager* mController;
-    IPresetManager* mPresetManager;
+    JuceBrevoniLib::IPresetManager* mPresetManager;
     int32_t mChangeSource;
     JuceBrevoniLib::SampleIndexerTables mTables;
     std::vector<uint32_t> mIndexerParamIds;
