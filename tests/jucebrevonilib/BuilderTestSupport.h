@@ -39,11 +39,9 @@ public:
     std::string GetParameterName(int32_t) const override { return {}; }
 };
 
+// The base manager has no browser controller and is not in sound-design mode.
 class NoPresetManager : public Brevoni::JuceBrevoniLib::IPresetManager
 {
-public:
-    Brevoni::JuceBrevoniLib::PresetBrowserController* GetPresetBrowserController() const override { return nullptr; }
-    bool IsSoundDesignMode() const override { return false; }
 };
 
 // A component with a signal "Ping" and a slot "Count" that counts its calls; a
