@@ -11,8 +11,6 @@
 #include "processor/mappers/ParameterKeyTable.h"
 #include "processor/mappers/ParameterMapTable.h"
 
-#include "basictools/CLog.h"
-
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -64,6 +62,15 @@ std::uint32_t ReadWord(const void* inPayload, int inWord)
     std::uint32_t word = 0;
     std::memcpy(&word, static_cast<const std::uint8_t*>(inPayload) + 4 * inWord, sizeof(word));
     return word;
+}
+
+// The library keeps no logger of its own: the host redirects standard output
+// into its log file. Called on the message or the host's thread, never on
+// the audio thread.
+void ReportRefusedState(const std::string& inProblem)
+{
+    std::printf("Engine state refused, nothing changed: %s\n", inProblem.c_str());
+    std::fflush(stdout);
 }
 
 // The loading flag stays raised for exactly as long as a state is applied.
@@ -199,6 +206,7 @@ std::unique_ptr<tarsine::SoftwareKernel> OrvelleAudioFilter::CreateKernel()
 
 void OrvelleAudioFilter::GetFullState(std::vector<std::uint8_t>& outState) const
 {
+    const std::lock_guard<std::mutex> lock(mApplyMutex);
     outState.clear();
     ChunksWriter writer(outState);
     writer.WriteInt32(mStateHeaderWord.load(std::memory_order_relaxed));
@@ -221,9 +229,10 @@ bool OrvelleAudioFilter::SetFullState(const void* inData, std::int32_t inSize)
     const std::string problem = CheckState(bytes);
     if (!problem.empty())
     {
-        BREVONI_LOG("internal", ::Brevoni::CLog::kError, "Engine state refused, nothing changed: " << problem);
+        ReportRefusedState(problem);
         return false;
     }
+    const std::lock_guard<std::mutex> lock(mApplyMutex);
     const LoadingScope loading(*this);
     BTPresetInputStream source(bytes);
     std::int32_t headerWord = 0;
@@ -253,7 +262,7 @@ bool OrvelleAudioFilter::SetFullStateAsync(const void* inData, std::int32_t inSi
                                                  static_cast<std::size_t>(inSize)));
     if (!problem.empty())
     {
-        BREVONI_LOG("internal", ::Brevoni::CLog::kError, "Engine state refused, nothing changed: " << problem);
+        ReportRefusedState(problem);
         return false;
     }
     {

@@ -91,6 +91,9 @@ private:
     const OrvelleParameters& GetOrvelleParameters() const;
 
     std::unique_ptr<tarsine::OrvelleKernelProgram> mKernelProgram;
+    // A state is never read while one is applied: a host may ask for the
+    // state on its own thread while the message thread applies another.
+    mutable std::mutex mApplyMutex;
     // Guards the pending state only.
     std::mutex mStateMutex;
     std::vector<std::uint8_t> mPendingState;

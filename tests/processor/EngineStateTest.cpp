@@ -250,8 +250,9 @@ TEST_F(EngineState, AFreshProcessorTakesOverPatchParametersAndSound)
 
     const std::vector<float> heard = target.Play(57, 400);
     const std::vector<float> reference = source.Play(57, 400);
-    const std::vector<float> heardTail(heard.begin() + 4096, heard.end());
-    const std::vector<float> referenceTail(reference.begin() + 4096, reference.end());
+    // A power of two of samples after the attack.
+    const std::vector<float> heardTail(heard.begin() + 4096, heard.begin() + 4096 + 8192);
+    const std::vector<float> referenceTail(reference.begin() + 4096, reference.begin() + 4096 + 8192);
     ASSERT_GT(Rms(referenceTail), 0.001);
     EXPECT_NEAR(tarsine::test::EstimateFrequency(heardTail, kSampleRate, 100.0, 400.0),
                 tarsine::test::EstimateFrequency(referenceTail, kSampleRate, 100.0, 400.0), 1.0);
