@@ -206,6 +206,15 @@ std::string OrvelleParameters::KeyAt(std::int32_t inIndex) const
     return mapper != nullptr ? mapper->GetName(inIndex) : std::string();
 }
 
+float OrvelleParameters::CurrentValue(std::int32_t inIndex) const
+{
+    // A value never set or read back is still stored as 0 although the patch
+    // says otherwise; restoring that 0 would change the sound.
+    ParameterMapper* mapper = GetMapper(inIndex);
+    const float value = mapper != nullptr ? mapper->GetValue(inIndex) : -1.0f;
+    return value >= 0.0f ? value : GetStoredValue(inIndex);
+}
+
 std::int32_t OrvelleParameters::FindGlobalIndex(const std::string& inKey) const
 {
     for (const IndexRange& range : kGlobalRanges)
@@ -223,7 +232,7 @@ void OrvelleParameters::WritePartRecords(int inPart, BTPresetOutputStream& ioStr
         {
             ioStream.WriteInt32(index - range.mPartOffset);
             ioStream.WriteString(WithoutFirstCharacter(KeyAt(index)));
-            ioStream.WriteFloat(GetStoredValue(index));
+            ioStream.WriteFloat(CurrentValue(index));
         }
     }
 }
@@ -236,7 +245,7 @@ void OrvelleParameters::WriteGlobalRecords(BTPresetOutputStream& ioStream) const
         {
             ioStream.WriteInt32(index);
             ioStream.WriteString(KeyAt(index));
-            ioStream.WriteFloat(GetStoredValue(index));
+            ioStream.WriteFloat(CurrentValue(index));
         }
     }
 }

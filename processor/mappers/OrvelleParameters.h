@@ -41,6 +41,9 @@ public:
 private:
     // The index's mapper key, empty outside the table or without a mapper.
     std::string KeyAt(std::int32_t inIndex) const;
+    // What a read-back of the index gives: the mapper's value where it has
+    // one, else the stored value.
+    float CurrentValue(std::int32_t inIndex) const;
     std::int32_t FindGlobalIndex(const std::string& inKey) const;
     // Older states lack the part's keyboard and curve routing.
     void ApplyRoutingDefaults(int inPart);

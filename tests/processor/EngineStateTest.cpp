@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -86,11 +87,16 @@ public:
 
     std::vector<std::uint8_t> State()
     {
-        std::uint64_t size = 0;
-        EXPECT_TRUE(mProcessor->GetState(nullptr, &size));
-        std::vector<std::uint8_t> state(size);
-        EXPECT_TRUE(mProcessor->GetState(state.data(), &size));
-        return state;
+        // A state being applied meanwhile may change the length between the
+        // two calls; the second call then says so.
+        for (;;)
+        {
+            std::uint64_t size = 0;
+            EXPECT_TRUE(mProcessor->GetState(nullptr, &size));
+            std::vector<std::uint8_t> state(size);
+            if (mProcessor->GetState(state.data(), &size))
+                return state;
+        }
     }
 
     // The state is applied on the library's own thread; blocks run meanwhile
@@ -236,7 +242,10 @@ TEST_F(EngineState, AFreshProcessorTakesOverPatchParametersAndSound)
     ASSERT_NE(target.State(), state);
     ASSERT_TRUE(target.Restore(state));
     // Same patch words, connections and stored values.
-    EXPECT_EQ(target.State(), state);
+    const std::vector<std::uint8_t> restored = target.State();
+    ASSERT_EQ(restored.size(), state.size());
+    const auto difference = std::mismatch(restored.begin(), restored.end(), state.begin());
+    EXPECT_EQ(difference.first, restored.end()) << "first difference at byte " << (difference.first - restored.begin());
 
     for (int index = 0; index < 1114; ++index)
     {
