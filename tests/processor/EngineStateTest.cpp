@@ -29,10 +29,11 @@ constexpr int kFirstKernelFed = 969;
 constexpr int kLastKernelFed = 980;
 
 // A changed patch: values that move module words, connections, global blocks
-// and stored-only values of both parts.
+// and stored-only values of both parts. Nothing that modulates the level
+// over time, so that two engines of different ages sound alike.
 constexpr std::pair<int, float> kChanges[] = {
-    {0, 0.7f},   {5, 0.3f},   {20, 0.8f},  {40, 0.25f}, {92, 0.6f},  {130, 0.4f}, {184, 0.3f},
-    {190, 0.5f}, {249, 0.2f}, {300, 0.9f}, {568, 0.9f}, {600, 0.35f}, {927, 0.5f}, {940, 0.6f},
+    {0, 0.7f},   {5, 0.3f},   {40, 0.25f}, {92, 0.6f},  {130, 0.4f}, {184, 0.3f},
+    {300, 0.9f}, {568, 0.9f}, {600, 0.35f}, {927, 0.5f},
 };
 
 class Engine
@@ -257,11 +258,12 @@ TEST_F(EngineState, AFreshProcessorTakesOverPatchParametersAndSound)
         EXPECT_FLOAT_EQ(actual, expected) << index;
     }
 
-    const std::vector<float> heard = target.Play(57, 400);
-    const std::vector<float> reference = source.Play(57, 400);
-    // A power of two of samples after the attack.
-    const std::vector<float> heardTail(heard.begin() + 4096, heard.begin() + 4096 + 8192);
-    const std::vector<float> referenceTail(reference.begin() + 4096, reference.begin() + 4096 + 8192);
+    const std::vector<float> heard = target.Play(57, 1200);
+    const std::vector<float> reference = source.Play(57, 1200);
+    // A power of two of samples after the attack, long enough for the
+    // beating of oscillators that start at different phases to even out.
+    const std::vector<float> heardTail(heard.begin() + 4096, heard.begin() + 4096 + 32768);
+    const std::vector<float> referenceTail(reference.begin() + 4096, reference.begin() + 4096 + 32768);
     ASSERT_GT(Rms(referenceTail), 0.001);
     EXPECT_NEAR(tarsine::test::EstimateFrequency(heardTail, kSampleRate, 100.0, 400.0),
                 tarsine::test::EstimateFrequency(referenceTail, kSampleRate, 100.0, 400.0), 1.0);
