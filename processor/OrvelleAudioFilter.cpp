@@ -238,6 +238,9 @@ bool OrvelleAudioFilter::SetFullState(const void* inData, std::int32_t inSize)
     std::int32_t headerWord = 0;
     source.ReadInt32(headerWord);
     mStateHeaderWord.store(headerWord, std::memory_order_relaxed);
+    // Before Init there is no patch or parameter set to take the rest.
+    if (mKernelProgram == nullptr)
+        return true;
     std::string sectionName;
     source.ReadString(sectionName);
     ReadMultiChunks(source);
@@ -307,6 +310,9 @@ void OrvelleAudioFilter::EndSection(ChunksWriter& ioWriter)
 void OrvelleAudioFilter::WriteMultiChunks(ChunksWriter& ioWriter) const
 {
     WriteVersionChunk(ioWriter);
+    // Before Init there is no patch and no parameter set to save.
+    if (mKernelProgram == nullptr)
+        return EndSection(ioWriter);
     BTPresetOutputStream payload(ioWriter.GetPayload());
     mKernelProgram->SaveGlobalBlocks(payload);
     ioWriter.EndChunk(ChunksWriter::Identifier("mult"));
@@ -318,6 +324,8 @@ void OrvelleAudioFilter::WriteMultiChunks(ChunksWriter& ioWriter) const
 void OrvelleAudioFilter::WriteProgramChunks(int inProgramNumber, ChunksWriter& ioWriter) const
 {
     WriteVersionChunk(ioWriter);
+    if (mKernelProgram == nullptr)
+        return EndSection(ioWriter);
     BTPresetOutputStream payload(ioWriter.GetPayload());
     mKernelProgram->SaveProgramToStream(inProgramNumber, payload);
     ioWriter.EndChunk(ChunksWriter::Identifier("prog"));
