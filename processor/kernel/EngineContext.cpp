@@ -2,6 +2,8 @@
 
 #include "basictools/platform/HighResolutionCounter.h"
 
+#include <cmath>
+
 namespace tarsine
 {
 namespace
@@ -26,11 +28,16 @@ EngineContext::EngineContext()
       mPositionVariation(kPositionVariation),
       mVoiceVariation(kVoiceVariation)
 {
+    SetSampleRate(44100.0);
 }
 
 void EngineContext::SetSampleRate(double inSampleRate)
 {
     mSampleRate = static_cast<float>(inSampleRate);
+    // From the rate as the oscillators read it, so the poles are the same values.
+    const double rate = mSampleRate;
+    mToneLowPole = static_cast<float>(std::pow(150.0, -2400.0 / rate));
+    mToneHighPole = static_cast<float>(std::pow(250.0, -4000.0 / rate));
     mInverseSampleRate = static_cast<float>(1.0 / inSampleRate);
     mDoubleSampleRate = static_cast<float>(2.0 * inSampleRate);
     mInverseDoubleSampleRate = static_cast<float>(1.0 / (2.0 * inSampleRate));

@@ -33,6 +33,10 @@ public:
     float mInverseDoubleSampleRate = 1.0f / 88200.0f;
     float mSamplesPerMillisecond = 44.1f;
     float mMillisecondsPerSample = 1000.0f / 44100.0f;
+    // The oscillators' tone-shaping poles: fixed for a sample rate, and too
+    // costly to raise to a power in every voice's every block.
+    float mToneLowPole = 0.0f;
+    float mToneHighPole = 0.0f;
     // Beats per minute; the processor writes the host's tempo every block.
     float mTempo = 120.0f;
     float mBlockSize = 32.0f;

@@ -11,6 +11,7 @@
 #include "processor/modules/ModuleSlotClasses.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 
@@ -28,6 +29,15 @@ constexpr std::int32_t kPulseTableModel = 8;
 constexpr std::int32_t kSilentModel = 9;
 // About 2^(-9/12) once doubled: key 60 sounds at K * 440 Hz.
 constexpr float kLevelConstant = 0.2973f;
+
+// log(voice + 1) for every voice number the type word can hold, worked out
+// once when the library loads rather than in every block.
+const std::array<float, 64> kVoiceLogs = [] {
+    std::array<float, 64> logs{};
+    for (std::size_t voice = 0; voice < logs.size(); ++voice)
+        logs[voice] = std::log(static_cast<float>(voice + 1));
+    return logs;
+}();
 constexpr float kLowFrequencyHertz = 26.0f;
 constexpr float kAudioPitchScale = 1.7f;
 constexpr float kLinearFmHertz = 10.0f;
@@ -445,7 +455,7 @@ void OscillatorModule::ComputeFrequencies(Block& ioBlock) const
     const float base = mContext->mReferencePitch * factor;
     // Neighbouring voices drift apart by a fraction of a hertz.
     const int voice = GetVoiceNumber();
-    const float detune = std::log(static_cast<float>(voice + 1)) * ((voice & 1) != 0 ? 1.0f : -1.0f) *
+    const float detune = kVoiceLogs[static_cast<std::size_t>(voice)] * ((voice & 1) != 0 ? 1.0f : -1.0f) *
                          (mContext->mVariationAmount + 0.3f) * 0.14f;
 
     if (record.Int(kLowFrequencyValue) != 0 && record.Int(kModelValue) == kPulseTableModel)
@@ -678,9 +688,8 @@ void OscillatorModule::WriteWave(int inWave, float* outSamples, const Block& inB
 
 void OscillatorModule::ApplyToneFilter(float* ioSamples)
 {
-    const double sampleRate = mContext->mSampleRate;
-    const auto low = static_cast<float>(std::pow(150.0, -2400.0 / sampleRate));
-    const auto high = static_cast<float>(std::pow(250.0, -4000.0 / sampleRate));
+    const float low = mContext->mToneLowPole;
+    const float high = mContext->mToneHighPole;
     for (int sample = 0; sample < kBlockSize; ++sample)
     {
         const float x = ioSamples[sample];

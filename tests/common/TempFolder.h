@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -18,4 +19,36 @@ inline std::filesystem::path UniqueTempPath(const std::string& inPrefix)
            (inPrefix + std::to_string(::getpid()) + "-" + std::to_string(sCounter++) + "-" +
             std::to_string(std::random_device()()));
 }
+
+// The machine-wide data folder pointed at a folder of this process alone while the
+// object lives, for tests that write there (the cases of a suite run side by side).
+class ScopedDataRoot
+{
+public:
+    ScopedDataRoot() : mRoot(UniqueTempPath("tarsine-data-root-"))
+    {
+        if (const char* previous = std::getenv(kVariable))
+            mPrevious = previous;
+        std::filesystem::create_directories(mRoot);
+        setenv(kVariable, mRoot.c_str(), 1);
+    }
+    ~ScopedDataRoot()
+    {
+        if (mPrevious.empty())
+            unsetenv(kVariable);
+        else
+            setenv(kVariable, mPrevious.c_str(), 1);
+        std::error_code ignored;
+        std::filesystem::remove_all(mRoot, ignored);
+    }
+    ScopedDataRoot(const ScopedDataRoot&) = delete;
+    ScopedDataRoot& operator=(const ScopedDataRoot&) = delete;
+
+    const std::filesystem::path& GetPath() const { return mRoot; }
+
+private:
+    static constexpr const char* kVariable = "TARSINE_DATA_ROOT";
+    std::filesystem::path mRoot;
+    std::string mPrevious;
+};
 } // namespace TestSupport

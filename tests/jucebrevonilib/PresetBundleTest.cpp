@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <memory>
 #include <sstream>
 
 using namespace Brevoni;
@@ -41,7 +41,7 @@ class PresetBundles : public ::testing::Test, public CLog::Output
 protected:
     void SetUp() override
     {
-        std::random_device random;
+        mDataRoot = std::make_unique<TestSupport::ScopedDataRoot>();
         mRoot = TestSupport::UniqueTempPath("tarsine-bundles-");
         fs::create_directories(mRoot);
         mFilesRoot = GetBundleFilesRoot();
@@ -53,7 +53,7 @@ protected:
         CLog::GetInstance()->mOutput = nullptr;
         std::error_code ignored;
         fs::remove_all(mRoot, ignored);
-        fs::remove_all(mFilesRoot / "bundle-test", ignored);
+        mDataRoot.reset();
     }
     void Write(const std::string& inLine) override { mLog += inLine + "\n"; }
 
@@ -81,6 +81,8 @@ protected:
         return out.str();
     }
 
+    // Bundled sample files land under the data root: one of this process alone.
+    std::unique_ptr<TestSupport::ScopedDataRoot> mDataRoot;
     fs::path mRoot;
     fs::path mFilesRoot;
     std::string mLog;

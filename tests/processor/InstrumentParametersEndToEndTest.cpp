@@ -2,8 +2,7 @@
 // and heard exactly as the plug-in sets and plays them.
 #include "SignalAnalysis.h"
 
-#include "basictools/platform/DynamicLibrary.h"
-#include "processor/interface/ProcessorInterface.h"
+#include "LoadedEngineTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +16,6 @@ using namespace Brevoni::Processor;
 
 namespace
 {
-constexpr float kSampleRate = 48000.0f;
-constexpr int kBlock = 32;
 constexpr int kMasterTune = 187;
 constexpr int kBalance = 185;
 constexpr int kMultiMod = 927;
@@ -27,30 +24,14 @@ constexpr int kPanic = 984;
 constexpr int kTooltipUpdate = 982;
 constexpr int kTooltipText = 981;
 
-class InstrumentParameters : public ::testing::Test
+class InstrumentParameters : public tarsine::test::LoadedEngineTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(mLibrary.Open(TARSINE_PROCESSOR_LIBRARY)) << mLibrary.GetLastError();
-        auto getFactory = mLibrary.GetFunction<GetProcessorFactoryFunction>(kGetProcessorFactoryName);
-        ASSERT_NE(getFactory, nullptr);
-        mFactory.reset(getFactory());
-        mProcessor.reset(mFactory->CreateProcessor());
-        mV4 = dynamic_cast<IProcessor_V4*>(mProcessor.get());
-        ASSERT_NE(mV4, nullptr);
-        ASSERT_TRUE(mProcessor->Init(nullptr, false, 0));
-        ASSERT_EQ(mV4->SetupProcessing(kSampleRate), kBlock);
-        float rate = kSampleRate;
-        ASSERT_TRUE(mProcessor->SetSampleRate(&rate));
+        LoadedEngineTest::SetUp();
         // The patch queued at construction is executed by the first block.
         Block();
-    }
-
-    void TearDown() override
-    {
-        mProcessor.reset();
-        mFactory.reset();
     }
 
     void Set(int inIndex, float inValue)
@@ -58,20 +39,6 @@ protected:
         mProcessor->BeginParameterChanges();
         ASSERT_TRUE(mProcessor->SetParameter(inIndex, inValue));
         mProcessor->EndParameterChanges();
-    }
-
-    // One engine block with the given MIDI.
-    void Block(const std::vector<MidiPacket>& inMidi = {})
-    {
-        for (const MidiPacket& packet : inMidi)
-            mProcessor->ProcessMidiEvent(&packet);
-        float* channels[2] = {mLeft, mRight};
-        BrevoniProcessData data;
-        data.mOutputs = channels;
-        data.mOutputChannelCount = 2;
-        data.mSampleCount = kBlock;
-        data.mTransportV3.mSampleRate = kSampleRate;
-        ASSERT_TRUE(mV4->ProcessBlockV4(&data));
     }
 
     // The left channel of inBlocks blocks.
@@ -103,15 +70,6 @@ protected:
         }
     }
 
-    static MidiPacket Note(std::uint8_t inStatus, std::uint8_t inKey, std::uint8_t inVelocity)
-    {
-        MidiPacket packet;
-        packet.mStatus = inStatus;
-        packet.mData1 = inKey;
-        packet.mData2 = inVelocity;
-        return packet;
-    }
-
     // The loudest sample of a key held for a while, after its attack.
     float KeyPeak(std::uint8_t inKey)
     {
@@ -125,21 +83,6 @@ protected:
         return peak;
     }
 
-    struct FactoryDeleter
-    {
-        void operator()(IProcessorFactory* inFactory) const { delete inFactory; }
-    };
-    struct ProcessorDeleter
-    {
-        void operator()(IProcessor* inProcessor) const { delete inProcessor; }
-    };
-
-    Brevoni::Platform::DynamicLibrary mLibrary;
-    std::unique_ptr<IProcessorFactory, FactoryDeleter> mFactory;
-    std::unique_ptr<IProcessor, ProcessorDeleter> mProcessor;
-    IProcessor_V4* mV4 = nullptr;
-    float mLeft[kBlock] = {};
-    float mRight[kBlock] = {};
 };
 
 // The processor's split-key parameter carries key k as (k + 1) / 97.

@@ -2,8 +2,7 @@
 // drives it: Begin, parameters, End, MIDI, then one 32-sample block at a time.
 #include "SignalAnalysis.h"
 
-#include "basictools/platform/DynamicLibrary.h"
-#include "processor/interface/ProcessorInterface.h"
+#include "LoadedEngineTest.h"
 
 #include <gtest/gtest.h>
 
@@ -15,81 +14,14 @@ using namespace Brevoni::Processor;
 
 namespace
 {
-constexpr float kSampleRate = 48000.0f;
-constexpr int kBlock = 32;
-
-class NoteEndToEnd : public ::testing::Test
+class NoteEndToEnd : public tarsine::test::LoadedEngineTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(mLibrary.Open(TARSINE_PROCESSOR_LIBRARY)) << mLibrary.GetLastError();
-        auto getFactory = mLibrary.GetFunction<GetProcessorFactoryFunction>(kGetProcessorFactoryName);
-        ASSERT_NE(getFactory, nullptr);
-        mFactory.reset(getFactory());
-        mProcessor.reset(mFactory->CreateProcessor());
-        mV4 = dynamic_cast<IProcessor_V4*>(mProcessor.get());
-        ASSERT_NE(mV4, nullptr);
-        ASSERT_TRUE(mProcessor->Init(nullptr, false, 0));
-        ASSERT_EQ(mV4->SetupProcessing(kSampleRate), kBlock);
-        float rate = kSampleRate;
-        ASSERT_TRUE(mProcessor->SetSampleRate(&rate));
-    }
-
-    void TearDown() override
-    {
-        mProcessor.reset();
-        mFactory.reset();
-    }
-
-    // One engine block with the given MIDI; its left and right samples.
-    void Block(const std::vector<MidiPacket>& inMidi = {})
-    {
-        mProcessor->BeginParameterChanges();
-        mProcessor->EndParameterChanges();
-        for (const MidiPacket& packet : inMidi)
-            mProcessor->ProcessMidiEvent(&packet);
-        std::fill(std::begin(mLeft), std::end(mLeft), 99.0f);
-        std::fill(std::begin(mRight), std::end(mRight), 99.0f);
-        float* channels[2] = {mLeft, mRight};
-        BrevoniProcessData data;
-        data.mOutputs = channels;
-        data.mOutputChannelCount = 2;
-        data.mSampleCount = kBlock;
-        data.mTransportV3.mSampleRate = kSampleRate;
-        ASSERT_TRUE(mV4->ProcessBlockV4(&data));
-    }
-
-    static MidiPacket Note(std::uint8_t inStatus, std::uint8_t inKey, std::uint8_t inVelocity)
-    {
-        MidiPacket packet;
-        packet.mStatus = inStatus;
-        packet.mData1 = inKey;
-        packet.mData2 = inVelocity;
-        return packet;
-    }
-
     bool Silent() const
     {
         return std::all_of(std::begin(mLeft), std::end(mLeft), [](float inSample) { return inSample == 0.0f; }) &&
                std::all_of(std::begin(mRight), std::end(mRight), [](float inSample) { return inSample == 0.0f; });
     }
-
-    struct FactoryDeleter
-    {
-        void operator()(IProcessorFactory* inFactory) const { delete inFactory; }
-    };
-    struct ProcessorDeleter
-    {
-        void operator()(IProcessor* inProcessor) const { delete inProcessor; }
-    };
-
-    Brevoni::Platform::DynamicLibrary mLibrary;
-    std::unique_ptr<IProcessorFactory, FactoryDeleter> mFactory;
-    std::unique_ptr<IProcessor, ProcessorDeleter> mProcessor;
-    IProcessor_V4* mV4 = nullptr;
-    float mLeft[kBlock] = {};
-    float mRight[kBlock] = {};
 };
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "Params/ParamIds.h"
 #include "basictools/Resources.h"
+#include "common/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -230,9 +231,9 @@ protected:
     void SetUp() override
     {
         ParametersModifierTest::SetUp();
+        mDataRoot = std::make_unique<TestSupport::ScopedDataRoot>();
         Brevoni::Resources::DestroyInstance();
         mBrevoniFolder = Brevoni::Resources::GetInstance()->GetProgramDataPath() + "/Brevoni/";
-        std::filesystem::remove_all(mBrevoniFolder + kInstrument);
 
         // Slot 0's "VST3_CtrlBreath" is VST3 controller 2 on channel 0: cell 2.
         AddVst(0, "Filler");
@@ -244,8 +245,8 @@ protected:
     }
     void TearDown() override
     {
-        std::filesystem::remove_all(mBrevoniFolder + kInstrument);
         Brevoni::Resources::DestroyInstance();
+        mDataRoot.reset();
         ParametersModifierTest::TearDown();
     }
 
@@ -268,6 +269,8 @@ protected:
 
     static constexpr const char* kInstrument = "Other Synth";
     std::string mBrevoniFolder;
+    // The assignment files go into a data root of this process alone.
+    std::unique_ptr<TestSupport::ScopedDataRoot> mDataRoot;
 };
 
 TEST_F(MidiControllerParamIdsTest, OwnParameterWinsOverAssignments)

@@ -46,19 +46,9 @@ void AnimatedLayout::ResizeLayout(SmartComponent* inComponent)
     SmartComponent& layout = *mLayoutComponent;
     const int width = mHorizontal ? GetLayoutWidth() : layout.getWidth();
     const int height = mHorizontal ? layout.getHeight() : GetLayoutHeight();
-    layout.SetParentBounds(width, height);
-    int position = 0;
-    for (const LayoutItem& item : mItems)
-    {
-        SmartComponent& component = *item.mComponent;
-        layout.SetChildRelativeBounds(&component, mHorizontal ? position : component.getX(),
-                                      mHorizontal ? component.getY() : position, component.getWidth(),
-                                      component.getHeight());
-        if (component.GetRequestedVisible() && component.getName() == "toolbarfile")
-            position += int(LengthOf(component));
-    }
+    PlaceItemsInLayoutComponent(width, height);
     SetLayoutSize(width, height);
-    position = 0;
+    int position = 0;
     for (const LayoutItem& item : mItems)
     {
         SmartComponent& component = *item.mComponent;

@@ -79,22 +79,11 @@ void ComponentAnimator::AnimateLayout()
 {
     if (mLayoutComponent == nullptr)
         return;
-    SmartComponent& layout = *mLayoutComponent;
     const int width = GetLayoutWidth();
     const int height = GetLayoutHeight();
-    layout.SetParentBounds(width, height);
-    int position = 0;
-    for (const LayoutItem& item : mItems)
-    {
-        SmartComponent& component = *item.mComponent;
-        layout.SetChildRelativeBounds(&component, mHorizontal ? position : component.getX(),
-                                      mHorizontal ? component.getY() : position, component.getWidth(),
-                                      component.getHeight());
-        if (component.GetRequestedVisible() && component.getName() == "toolbarfile")
-            position += int(LengthOf(component));
-    }
+    PlaceItemsInLayoutComponent(width, height);
     SetLayoutSize(width, height);
-    position = 0;
+    int position = 0;
     for (const LayoutItem& item : mItems)
     {
         SmartComponent& component = *item.mComponent;

@@ -51,6 +51,22 @@ void TimedMoveLayout::SetTiming(std::int32_t inTimeMs, std::int32_t inStepCount)
     mStepCount = inStepCount;
 }
 
+void TimedMoveLayout::PlaceItemsInLayoutComponent(int inWidth, int inHeight)
+{
+    SmartComponent& layout = *mLayoutComponent;
+    layout.SetParentBounds(inWidth, inHeight);
+    int position = 0;
+    for (const LayoutItem& item : mItems)
+    {
+        SmartComponent& component = *item.mComponent;
+        layout.SetChildRelativeBounds(&component, mHorizontal ? position : component.getX(),
+                                      mHorizontal ? component.getY() : position, component.getWidth(),
+                                      component.getHeight());
+        if (component.GetRequestedVisible() && component.getName() == "toolbarfile")
+            position += int(LengthOf(component));
+    }
+}
+
 // Growing is immediate, shrinking waits for the moves: the items that glide
 // away must stay visible on their way.
 void TimedMoveLayout::SetLayoutSize(int inWidth, int inHeight)

@@ -58,6 +58,9 @@ protected:
     // The first item whose component has that component's name; -1 for none.
     std::int32_t FindItemIndex(const SmartComponent& inComponent) const;
     std::vector<LayoutMove>& Moves() { return mMoves; }
+    // Gives the layout component its new size and puts every item at once where
+    // the glide starts from; only a shown "toolbarfile" item pushes the next along.
+    void PlaceItemsInLayoutComponent(int inWidth, int inHeight);
 
 private:
     void StepMove(std::size_t inIndex, std::int64_t inNow);

@@ -258,6 +258,15 @@ ISmartComponentListener* UIBuilder::GetAction(const std::string& inTitle) const
     return found != mContext.mNamedActions.end() ? found->second : nullptr;
 }
 
+std::string UIBuilder::FindDescriptionFile(const std::string& inFileName)
+{
+    std::string folder;
+    const bool found = Resources::GetInstance()->FindFile(inFileName, folder, false);
+    const std::string path = found ? folder + inFileName : std::string();
+    BREVONI_LOG("gui", CLog::kInfo, "Read xmlfilecomponent " << path);
+    return path;
+}
+
 UIBuilder::IncludedDocument& UIBuilder::ReadIncludedFile(const std::string& inPath)
 {
     mIncludedDocuments.push_back(std::make_unique<IncludedDocument>());

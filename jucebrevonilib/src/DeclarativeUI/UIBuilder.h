@@ -150,6 +150,8 @@ private:
     void ReportTimes() const;
     void EndBuild();
     IncludedDocument& ReadIncludedFile(const std::string& inPath);
+    // The full path of a description file found in the resources; empty when none is.
+    static std::string FindDescriptionFile(const std::string& inFileName);
     // Marks a file as being read while it lives; refuses a file already being read
     // further up, whose inclusion would recurse until the stack overflows.
     class FileBeingRead

@@ -157,11 +157,8 @@ void UIBuilder::BuildXMLFileComponentNode(SmartComponent* inParent, std::int32_t
     const XMLAttribute* fileAttribute = GetAttributeNode("filename", inElement, style);
     const std::string fileName
         = fileAttribute != nullptr ? ExpandConstants(fileAttribute->value(), mContext.mStringConstants) : "";
-    std::string folder;
-    const bool found = Resources::GetInstance()->FindFile(fileName, folder, false);
-    const std::string path = found ? folder + fileName : std::string();
-    BREVONI_LOG("gui", CLog::kInfo, "Read xmlfilecomponent " << path);
-    if (!found)
+    const std::string path = FindDescriptionFile(fileName);
+    if (path.empty())
         throw CException("File not found " + path, kName, __LINE__);
     const FileBeingRead reading(*this, path);
     XMLDocument document;

@@ -225,11 +225,8 @@ void UIBuilder::IncludeConstantsFile(XMLNode* inElement)
 {
     const XMLAttribute* fileName = inElement->first_attribute("filename");
     ThrowIfAttributeMissing(fileName, __FILE__, __LINE__, "filename", "");
-    std::string folder;
-    const bool found = Resources::GetInstance()->FindFile(fileName->value(), folder, false);
-    const std::string path = found ? folder + fileName->value() : std::string();
-    BREVONI_LOG("gui", CLog::kInfo, "Read xmlfilecomponent " << path);
-    if (!found)
+    const std::string path = FindDescriptionFile(fileName->value());
+    if (path.empty())
         return;
     const FileBeingRead reading(*this, path);
     XMLDocument document;

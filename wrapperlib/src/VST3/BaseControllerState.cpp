@@ -46,20 +46,8 @@ tresult PLUGIN_API BaseController::getState(IBStream* ioState)
 
 tresult PLUGIN_API BaseController::setState(IBStream* inState)
 {
-    if (inState == nullptr)
-    {
-        BREVONI_LOG("state", CLog::kNotice, "Empty state");
+    if (!HasPresetState(inState))
         return kResultOk;
-    }
-    int64 start = 0;
-    char probe = 0;
-    int32 probed = 0;
-    if (inState->tell(&start) != kResultOk || inState->read(&probe, 1, &probed) != kResultOk || probed <= 0)
-    {
-        BREVONI_LOG("state", CLog::kNotice, "Size null");
-        return kResultOk;
-    }
-    inState->seek(start, IBStream::kIBSeekSet, nullptr);
     if (mPresetManager == nullptr)
         return kResultFalse;
     PresetData received;

@@ -27,6 +27,25 @@ bool WritePresetStateToStream(IBStream& ioStream, const JuceBrevoniLib::PresetDa
     return true;
 }
 
+bool HasPresetState(IBStream* inStream)
+{
+    if (inStream == nullptr)
+    {
+        BREVONI_LOG("state", CLog::kNotice, "Empty state");
+        return false;
+    }
+    int64 start = 0;
+    char probe = 0;
+    int32 probed = 0;
+    if (inStream->tell(&start) != kResultOk || inStream->read(&probe, 1, &probed) != kResultOk || probed <= 0)
+    {
+        BREVONI_LOG("state", CLog::kNotice, "Size null");
+        return false;
+    }
+    inStream->seek(start, IBStream::kIBSeekSet, nullptr);
+    return true;
+}
+
 void ReadPresetStateFromStream(JuceBrevoniLib::PresetData& outPreset, IBStream& ioStream)
 {
     int64 start = 0;

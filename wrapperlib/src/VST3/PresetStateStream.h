@@ -11,6 +11,9 @@ namespace Brevoni::WrapperLib
 // the reserved entry below.
 inline constexpr const char* kStateModifiedKey = "__STATE__RESERVED__MODIFIED";
 
+// False, with a log line, for a missing stream or one with nothing left to read: hosts
+// give those for "no state", which changes nothing. The stream is left where it was.
+bool HasPresetState(Steinberg::IBStream* inStream);
 // False, with a log line, when the host took fewer bytes than the archive has.
 bool WritePresetStateToStream(Steinberg::IBStream& ioStream, const JuceBrevoniLib::PresetData& inPreset);
 // Throws on a stream that does not hold a readable preset archive.
