@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <thread>
 #include <vector>
@@ -31,12 +32,19 @@ constexpr int kFirstKernelFed = 969;
 constexpr int kLastKernelFed = 980;
 
 // A changed patch: values that move module words, connections, global blocks
-// and stored-only values of both parts. Nothing that modulates the level
-// over time, so that two engines of different ages sound alike.
+// and stored-only values of both parts. The oscillators start at a phase
+// taken from the clock, so two oscillators at (nearly) one pitch beat at a
+// random phase and swing the level by half; each part here sounds one
+// oscillator, and the keyboard is split so that each note sounds one part.
+// The first part sounds oscillator 2 synced to a coarse-tuned oscillator 1,
+// the second oscillator 1 through a closed filter.
 constexpr std::pair<int, float> kChanges[] = {
-    {0, 0.7f},   {5, 0.3f},   {40, 0.25f}, {92, 0.6f},  {130, 0.4f}, {184, 0.3f},
-    {300, 0.9f}, {568, 0.9f}, {600, 0.35f}, {927, 0.5f},
+    {0, 0.7f},   {3, 0.6f},    {5, 1.0f},   {10, 1.0f},   {40, 0.25f}, {92, 0.6f},  {102, 0.0f},
+    {104, 0.35f}, {130, 0.4f}, {184, 0.3f}, {300, 0.9f}, {568, 0.9f}, {600, 0.35f}, {927, 1.0f},
 };
+// Below and above the split key.
+constexpr int kLowerKey = 57;
+constexpr int kUpperKey = 69;
 
 class Engine
 {
@@ -134,6 +142,17 @@ public:
         return sound;
     }
 
+    // Lets the note die away so that the next one starts alone.
+    void Release(int inKey)
+    {
+        MidiPacket off;
+        off.mStatus = 0x80;
+        off.mData1 = static_cast<std::uint8_t>(inKey);
+        Block({off});
+        for (int block = 0; block < 400; ++block)
+            Block();
+    }
+
 private:
     struct FactoryDeleter
     {
@@ -173,6 +192,62 @@ double Rms(const std::vector<float>& inSamples)
     return std::sqrt(sum / static_cast<double>(inSamples.size()));
 }
 
+// What the round trip must keep of a held note: its pitch, its level and the
+// levels of its first harmonics, measured after the attack over a power of
+// two of samples.
+struct Sound
+{
+    double mPitch = 0.0;
+    double mLevel = 0.0;
+    // Decibels relative to the whole power; -200 for a harmonic not there.
+    std::vector<double> mHarmonics;
+};
+
+constexpr int kHarmonics = 12;
+
+Sound Measure(const std::vector<float>& inNote)
+{
+    constexpr std::size_t kAttack = 4096;
+    constexpr std::size_t kLength = 32768;
+    const std::vector<float> tail(inNote.begin() + kAttack, inNote.begin() + kAttack + kLength);
+    Sound sound;
+    sound.mPitch = tarsine::test::EstimateFrequency(tail, kSampleRate, 100.0, 1000.0);
+    sound.mLevel = Rms(tail);
+    const std::vector<double> power = tarsine::test::PowerSpectrum(tail);
+    const double binWidth = kSampleRate / static_cast<double>(kLength);
+    const double total = std::accumulate(power.begin(), power.end(), 0.0);
+    for (int harmonic = 1; harmonic <= kHarmonics; ++harmonic)
+    {
+        // The window's main lobe is four bins wide on each side.
+        const auto centre = static_cast<std::ptrdiff_t>(std::lround(harmonic * sound.mPitch / binWidth));
+        double sum = 0.0;
+        for (std::ptrdiff_t bin = centre - 5; bin <= centre + 5; ++bin)
+            sum += power[static_cast<std::size_t>(bin)];
+        sound.mHarmonics.push_back(sum > 0.0 ? 10.0 * std::log10(sum / total) : -200.0);
+    }
+    return sound;
+}
+
+// The tolerances leave room for the start phase, and none for a wrong patch:
+// a fresh engine fails them.
+::testing::AssertionResult SoundsAlike(const Sound& inHeard, const Sound& inReference)
+{
+    if (std::fabs(inHeard.mPitch - inReference.mPitch) > 0.5)
+        return ::testing::AssertionFailure() << "pitch " << inHeard.mPitch << " Hz, not " << inReference.mPitch;
+    if (std::fabs(inHeard.mLevel / inReference.mLevel - 1.0) > 0.08)
+        return ::testing::AssertionFailure() << "level " << inHeard.mLevel << ", not " << inReference.mLevel;
+    for (int harmonic = 0; harmonic < kHarmonics; ++harmonic)
+    {
+        const double heard = inHeard.mHarmonics[static_cast<std::size_t>(harmonic)];
+        const double reference = inReference.mHarmonics[static_cast<std::size_t>(harmonic)];
+        // Harmonics far below the strongest carry mostly aliasing and noise.
+        if (reference > -45.0 && std::fabs(heard - reference) > 1.5)
+            return ::testing::AssertionFailure()
+                   << "harmonic " << harmonic + 1 << " at " << heard << " dB, not " << reference << " dB";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // Offsets of each section's chunks by identifier, read with the library's
 // own chunk reader.
 struct ChunkPlace
@@ -210,9 +285,11 @@ std::vector<ChunkPlace> ListChunks(const std::vector<std::uint8_t>& inState)
 
 TEST_F(EngineState, AFreshProcessorTakesOverPatchParametersAndSound)
 {
-    const std::vector<std::uint8_t> state = ChangedState();
-    Engine source(mLibrary);
-    ASSERT_TRUE(source.Restore(state));
+    Engine original(mLibrary);
+    for (const auto& [index, value] : kChanges)
+        original.Set(index, value);
+    const std::vector<std::uint8_t> state = original.State();
+    Engine untouched(mLibrary);
     Engine target(mLibrary);
     ASSERT_NE(target.State(), state);
     ASSERT_TRUE(target.Restore(state));
@@ -228,22 +305,22 @@ TEST_F(EngineState, AFreshProcessorTakesOverPatchParametersAndSound)
             continue;
         float expected = -1.0f;
         float actual = -2.0f;
-        ASSERT_EQ(source.Get().GetParameter(index, &expected), target.Get().GetParameter(index, &actual)) << index;
+        ASSERT_EQ(original.Get().GetParameter(index, &expected), target.Get().GetParameter(index, &actual)) << index;
         EXPECT_FLOAT_EQ(actual, expected) << index;
     }
 
-    const std::vector<float> heard = target.Play(57, 1200);
-    const std::vector<float> reference = source.Play(57, 1200);
-    // A power of two of samples after the attack, long enough for the
-    // beating of oscillators that start at different phases to even out.
-    const std::vector<float> heardTail(heard.begin() + 4096, heard.begin() + 4096 + 32768);
-    const std::vector<float> referenceTail(reference.begin() + 4096, reference.begin() + 4096 + 32768);
-    ASSERT_GT(Rms(referenceTail), 0.001);
-    EXPECT_NEAR(tarsine::test::EstimateFrequency(heardTail, kSampleRate, 100.0, 400.0),
-                tarsine::test::EstimateFrequency(referenceTail, kSampleRate, 100.0, 400.0), 1.0);
-    // Level and spectrum vary too much between two engines of different
-    // ages for a tolerance that would still catch a wrong patch.
-    EXPECT_GT(Rms(heardTail), 0.001);
+    for (const int key : {kLowerKey, kUpperKey})
+    {
+        const Sound reference = Measure(original.Play(key, 1200));
+        const Sound heard = Measure(target.Play(key, 1200));
+        const Sound fresh = Measure(untouched.Play(key, 1200));
+        ASSERT_GT(reference.mLevel, 0.01) << key;
+        EXPECT_TRUE(SoundsAlike(heard, reference)) << key;
+        EXPECT_FALSE(SoundsAlike(fresh, reference)) << key;
+        original.Release(key);
+        target.Release(key);
+        untouched.Release(key);
+    }
 }
 
 TEST_F(EngineState, DamagedStatesAreRefusedWhole)
