@@ -407,3 +407,69 @@ TEST_F(EngineState, RandomlyMutatedStatesNeverHarmTheEngine)
     ASSERT_TRUE(target.Restore(good));
     EXPECT_EQ(target.State(), good);
 }
+
+TEST_F(EngineStateInProcess, SectionsHoldTheirChunksInOrderAndEndEmpty)
+{
+    std::vector<std::uint8_t> state;
+    Processor().GetFilter().GetFullState(state);
+    const std::vector<ChunkPlace> chunks = ListChunks(state);
+    const char* const expected[] = {"info", "mult", "cmul", "end ", "info", "prog",
+                                    "cach", "end ",  "info", "prog", "cach", "end "};
+    ASSERT_EQ(chunks.size(), std::size(expected));
+    const std::uint8_t version[] = {'v', 'e', 'r', 's', 'i', 'o', 'n', 0, 2, 0, 0, 0};
+    const char* const following[] = {"UPPER", "LOWER", ""};
+    for (std::size_t index = 0; index < chunks.size(); ++index)
+    {
+        const ChunkPlace& chunk = chunks[index];
+        const char* name = expected[index];
+        const auto identifier = static_cast<std::uint32_t>((name[0] << 24) | (name[1] << 16) | (name[2] << 8) | name[3]);
+        ASSERT_EQ(chunk.mIdentifier, identifier) << index;
+        // Magic, then the identifier as a big-endian number stored little-endian.
+        const std::uint8_t* header = state.data() + chunk.mPayloadOffset - 12;
+        EXPECT_EQ(std::memcmp(header, "\x6B\x68\x63\x61", 4), 0) << index;
+        EXPECT_EQ(header[4], static_cast<std::uint8_t>(expected[index][3])) << index;
+        EXPECT_EQ(header[7], static_cast<std::uint8_t>(expected[index][0])) << index;
+        if (index % 4 == 0)
+        {
+            ASSERT_EQ(chunk.mLength, sizeof(version)) << index;
+            EXPECT_EQ(std::memcmp(state.data() + chunk.mPayloadOffset, version, sizeof(version)), 0) << index;
+        }
+        if (index % 4 == 3)
+        {
+            // Empty, then no attached records, then the next section's name.
+            EXPECT_EQ(chunk.mLength, 0u) << index;
+            const std::size_t after = chunk.mPayloadOffset;
+            ASSERT_LE(after + 4, state.size());
+            EXPECT_EQ(std::memcmp(state.data() + after, "\0\0\0\0", 4), 0) << index;
+            const std::string next(following[index / 4]);
+            ASSERT_LE(after + 4 + next.size() + (next.empty() ? 0 : 1), state.size());
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(state.data() + after + 4)), next) << index;
+        }
+    }
+    EXPECT_EQ(chunks.back().mPayloadOffset + 4, state.size());
+}
+
+TEST_F(EngineStateInProcess, AnUnknownChunkIsSkippedAndTheHeaderWordKept)
+{
+    OrvelleAudioFilter& filter = Processor().GetFilter();
+    Set(300, 0.875f);
+    std::vector<std::uint8_t> state;
+    filter.GetFullState(state);
+    const std::vector<ChunkPlace> chunks = ListChunks(state);
+    const ChunkPlace& lowerValues = chunks[10];
+    ASSERT_EQ(lowerValues.mIdentifier, ChunksWriter::Identifier("cach"));
+    // A chunk of a later version between the patch and the values.
+    const std::uint8_t unknown[] = {0x6B, 0x68, 0x63, 0x61, 'a', 't', 'a', 'd', 3, 0, 0, 0, 1, 2, 3};
+    state.insert(state.begin() + static_cast<std::ptrdiff_t>(lowerValues.mPayloadOffset - 12), std::begin(unknown),
+                 std::end(unknown));
+    const std::uint8_t headerWord[] = {0x78, 0x56, 0x34, 0x12};
+    std::copy(std::begin(headerWord), std::end(headerWord), state.begin());
+
+    filter.GetParameters().SetStoredValue(300, 0.25f);
+    ASSERT_TRUE(filter.SetFullState(state.data(), static_cast<std::int32_t>(state.size())));
+    EXPECT_EQ(Stored(300), 0.875f);
+    std::vector<std::uint8_t> written;
+    filter.GetFullState(written);
+    ASSERT_GE(written.size(), 4u);
+    EXPECT_TRUE(std::equal(std::begin(headerWord), std::end(headerWord), written.begin()));
+}
