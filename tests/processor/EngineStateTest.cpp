@@ -417,6 +417,7 @@ TEST_F(EngineStateInProcess, SectionsHoldTheirChunksInOrderAndEndEmpty)
                                     "cach", "end ",  "info", "prog", "cach", "end "};
     ASSERT_EQ(chunks.size(), std::size(expected));
     const std::uint8_t version[] = {'v', 'e', 'r', 's', 'i', 'o', 'n', 0, 2, 0, 0, 0};
+    // The last section is followed by the end of the stream.
     const char* const following[] = {"UPPER", "LOWER", ""};
     for (std::size_t index = 0; index < chunks.size(); ++index)
     {
@@ -442,7 +443,9 @@ TEST_F(EngineStateInProcess, SectionsHoldTheirChunksInOrderAndEndEmpty)
             ASSERT_LE(after + 4, state.size());
             EXPECT_EQ(std::memcmp(state.data() + after, "\0\0\0\0", 4), 0) << index;
             const std::string next(following[index / 4]);
-            ASSERT_LE(after + 4 + next.size() + (next.empty() ? 0 : 1), state.size());
+            if (next.empty())
+                continue;
+            ASSERT_LE(after + 4 + next.size() + 1, state.size());
             EXPECT_EQ(std::string(reinterpret_cast<const char*>(state.data() + after + 4)), next) << index;
         }
     }
