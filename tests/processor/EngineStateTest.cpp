@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -110,6 +111,19 @@ public:
         }
     }
 
+    // Asks for the state on another thread, as a host's message thread does,
+    // while this one goes on rendering. A state being applied holds the state
+    // back until it is done, and may meanwhile wait for room in the kernel's
+    // queue, which only blocks make: asked for on this thread, both would
+    // wait for the other until the kernel counts the blocks as stopped.
+    std::vector<std::uint8_t> StateWhileRendering()
+    {
+        auto reading = std::async(std::launch::async, [this] { return State(); });
+        while (reading.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+            Block();
+        return reading.get();
+    }
+
     // The state is applied on the library's own thread; blocks run meanwhile
     // as in a host, and the state is taken as applied once it reads back.
     bool Restore(const std::vector<std::uint8_t>& inState)
@@ -117,7 +131,7 @@ public:
         if (!mProcessor->SetState(inState.data(), inState.size()))
             return false;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (State() != inState && std::chrono::steady_clock::now() < deadline)
+        while (StateWhileRendering() != inState && std::chrono::steady_clock::now() < deadline)
         {
             Block();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
