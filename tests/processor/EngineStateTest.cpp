@@ -242,20 +242,22 @@ Sound Measure(const std::vector<float>& inNote)
     return sound;
 }
 
-// The tolerances leave room for the start phase, and none for a wrong patch:
-// a fresh engine fails them.
+// With one oscillator per note the start phase moves no level and no
+// harmonic, so the tolerances are tight: a detune spread of the analogue
+// variation alone (a few per cent of the filter's cutoff) fails them, and so
+// does a fresh engine.
 ::testing::AssertionResult SoundsAlike(const Sound& inHeard, const Sound& inReference)
 {
-    if (std::fabs(inHeard.mPitch - inReference.mPitch) > 0.5)
+    if (std::fabs(inHeard.mPitch - inReference.mPitch) > 0.2)
         return ::testing::AssertionFailure() << "pitch " << inHeard.mPitch << " Hz, not " << inReference.mPitch;
-    if (std::fabs(inHeard.mLevel / inReference.mLevel - 1.0) > 0.08)
+    if (std::fabs(inHeard.mLevel / inReference.mLevel - 1.0) > 0.02)
         return ::testing::AssertionFailure() << "level " << inHeard.mLevel << ", not " << inReference.mLevel;
     for (int harmonic = 0; harmonic < kHarmonics; ++harmonic)
     {
         const double heard = inHeard.mHarmonics[static_cast<std::size_t>(harmonic)];
         const double reference = inReference.mHarmonics[static_cast<std::size_t>(harmonic)];
         // Harmonics far below the strongest carry mostly aliasing and noise.
-        if (reference > -45.0 && std::fabs(heard - reference) > 1.5)
+        if (reference > -60.0 && std::fabs(heard - reference) > 0.25)
             return ::testing::AssertionFailure()
                    << "harmonic " << harmonic + 1 << " at " << heard << " dB, not " << reference << " dB";
     }
