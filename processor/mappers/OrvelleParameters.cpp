@@ -21,6 +21,7 @@
 #include "processor/mappers/SeqTrigStepMapper.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <utility>
 #include <memory>
@@ -209,10 +210,15 @@ std::string OrvelleParameters::KeyAt(std::int32_t inIndex) const
 float OrvelleParameters::CurrentValue(std::int32_t inIndex) const
 {
     // A value never set or read back is still stored as 0 although the patch
-    // says otherwise; restoring that 0 would change the sound.
+    // says otherwise; restoring that 0 would change the sound. A stored value
+    // the engine agrees with is kept as it is: a read-back passes through a
+    // patch word or an inverse law, and saving that would let the value
+    // creep a little with every save and load.
+    constexpr float kSameValue = 1.0f / 4096.0f;
     ParameterMapper* mapper = GetMapper(inIndex);
     const float value = mapper != nullptr ? mapper->GetValue(inIndex) : -1.0f;
-    return value >= 0.0f ? value : GetStoredValue(inIndex);
+    const float stored = GetStoredValue(inIndex);
+    return value >= 0.0f && std::fabs(value - stored) > kSameValue ? value : stored;
 }
 
 std::int32_t OrvelleParameters::FindGlobalIndex(const std::string& inKey) const

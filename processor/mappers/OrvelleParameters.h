@@ -41,8 +41,8 @@ public:
 private:
     // The index's mapper key, empty outside the table or without a mapper.
     std::string KeyAt(std::int32_t inIndex) const;
-    // What a read-back of the index gives: the mapper's value where it has
-    // one, else the stored value.
+    // The value to save: the stored one, unless the mapper reads back
+    // another.
     float CurrentValue(std::int32_t inIndex) const;
     std::int32_t FindGlobalIndex(const std::string& inKey) const;
     // Older states lack the part's keyboard and curve routing.

@@ -492,3 +492,38 @@ TEST_F(EngineStateInProcess, AnUnknownChunkIsSkippedAndTheHeaderWordKept)
     ASSERT_GE(written.size(), 4u);
     EXPECT_TRUE(std::equal(std::begin(headerWord), std::end(headerWord), written.begin()));
 }
+
+TEST_F(EngineStateInProcess, ChangeSetsRoundTripByteForByte)
+{
+    // Each set applies a play mode: before any, the voice assignment blocks
+    // hold the default patch's polyphony, which reading a state replaces by
+    // the voice-count setting.
+    const std::vector<std::pair<int, float>> sets[] = {
+        {{0, 0.7f}, {5, 0.3f}, {929, 0.5f}},
+        {{0, 0.7f}, {5, 1.0f}, {929, 0.25f}, {92, 0.2f}, {97, 1.0f}},
+        {{930, 0.5f}, {966, 0.4f}, {932, 1.0f}, {933, 0.5f}},
+        {{927, 1.0f}, {928, 0.3f}, {188, 0.3f}, {187, 0.9f}, {14, 1.0f}},
+        {{929, 0.75f}, {20, 0.8f}, {190, 0.5f}, {249, 0.2f}, {940, 0.6f}},
+    };
+    for (std::size_t set = 0; set < std::size(sets); ++set)
+    {
+        Brevoni::Processor::TarsineProcessor source;
+        Brevoni::Processor::TarsineProcessor target;
+        for (Brevoni::Processor::TarsineProcessor* processor : {&source, &target})
+        {
+            ASSERT_TRUE(processor->Init(nullptr, false, 0));
+            processor->SetupProcessing(kSampleRate);
+        }
+        for (const auto& [index, value] : sets[set])
+            ASSERT_TRUE(source.SetParameter(index, value)) << index;
+        std::vector<std::uint8_t> state;
+        source.GetFilter().GetFullState(state);
+        ASSERT_TRUE(target.GetFilter().SetFullState(state.data(), static_cast<std::int32_t>(state.size())));
+        std::vector<std::uint8_t> restored;
+        target.GetFilter().GetFullState(restored);
+        ASSERT_EQ(restored.size(), state.size()) << set;
+        const auto difference = std::mismatch(restored.begin(), restored.end(), state.begin());
+        EXPECT_EQ(difference.first, restored.end())
+            << "set " << set << ", first difference at byte " << (difference.first - restored.begin());
+    }
+}
