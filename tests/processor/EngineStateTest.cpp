@@ -37,8 +37,9 @@ constexpr int kLastKernelFed = 980;
 // taken from the clock, so two oscillators at (nearly) one pitch beat at a
 // random phase and swing the level by half; each part here sounds one
 // oscillator, and the keyboard is split so that each note sounds one part.
-// The first part sounds oscillator 2 synced to a coarse-tuned oscillator 1,
-// the second oscillator 1 through a closed filter.
+// The first part (from the split key up) sounds oscillator 2 synced to a
+// coarse-tuned oscillator 1, the second (below it) oscillator 1 through a
+// closed filter.
 constexpr std::pair<int, float> kChanges[] = {
     {0, 0.7f},   {3, 0.6f},    {5, 1.0f},   {10, 1.0f},   {40, 0.25f}, {92, 0.6f},  {102, 0.0f},
     {104, 0.35f}, {130, 0.4f}, {184, 0.3f}, {300, 0.9f}, {568, 0.9f}, {600, 0.35f}, {927, 1.0f},
