@@ -24,6 +24,9 @@ public:
     void AddInt32(std::int32_t inValue);
     void AddString(const char* inText);
 
+    // Where payload writers other than the Add methods append.
+    std::vector<std::uint8_t>& GetPayload() { return mPayload; }
+
     // Writes the gathered payload as a chunk and starts the next one empty.
     void EndChunk(std::uint32_t inIdentifier);
 

@@ -1,5 +1,8 @@
 #include "processor/OrvelleAudioFilter.h"
 
+#include "processor/BTPresetInputStream.h"
+#include "processor/BTPresetOutputStream.h"
+#include "processor/ChunksReader.h"
 #include "processor/ChunksWriter.h"
 #include "processor/LibraryMessageThread.h"
 #include "processor/NKSHostNotifier.h"
@@ -8,6 +11,7 @@
 #include "processor/mappers/ParameterKeyTable.h"
 #include "processor/mappers/ParameterMapTable.h"
 
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -44,12 +48,29 @@ constexpr int kUnisonPlayMode = 2;
 constexpr std::uint8_t kNoteOnStatus = 0x90;
 constexpr float kPatchUnit = 1.0f / 16384.0f;
 constexpr float kStepUnit = 0.032258064f;
+// Program numbers of the state sections, and the global blocks' number.
+constexpr int kGlobalProgramNumber = 0;
+constexpr int kLowerProgramNumber = 1;
+constexpr int kUpperProgramNumber = 2;
+constexpr int kMultiSetupPosition = 33;
+// Applied again after every section, since each part's patch can move them.
+constexpr std::int32_t kPlayModeIndex = 927;
+constexpr std::int32_t kSplitKeyIndex = 928;
 
 std::uint32_t ReadWord(const void* inPayload, int inWord)
 {
     std::uint32_t word = 0;
     std::memcpy(&word, static_cast<const std::uint8_t*>(inPayload) + 4 * inWord, sizeof(word));
     return word;
+}
+
+// The library keeps no logger of its own: the host redirects standard output
+// into its log file. Called on the message or the host's thread, never on
+// the audio thread.
+void ReportRefusedState(const std::string& inProblem)
+{
+    std::printf("Engine state refused, nothing changed: %s\n", inProblem.c_str());
+    std::fflush(stdout);
 }
 
 // The loading flag stays raised for exactly as long as a state is applied.
@@ -185,35 +206,67 @@ std::unique_ptr<tarsine::SoftwareKernel> OrvelleAudioFilter::CreateKernel()
 
 void OrvelleAudioFilter::GetFullState(std::vector<std::uint8_t>& outState) const
 {
+    const std::lock_guard<std::mutex> lock(mApplyMutex);
     outState.clear();
     ChunksWriter writer(outState);
     writer.WriteInt32(mStateHeaderWord.load(std::memory_order_relaxed));
     // The global section first, then the second part ("UPPER") and the first
     // part ("LOWER").
-    WriteSection(writer, "MULTI");
-    WriteSection(writer, "UPPER");
-    WriteSection(writer, "LOWER");
+    writer.WriteString("MULTI");
+    WriteMultiChunks(writer);
+    writer.WriteString("UPPER");
+    WriteProgramChunks(kUpperProgramNumber, writer);
+    writer.WriteString("LOWER");
+    WriteProgramChunks(kLowerProgramNumber, writer);
 }
 
-void OrvelleAudioFilter::SetFullState(const void* inData, std::int32_t inSize)
-{
-    const LoadingScope loading(*this);
-    std::int32_t headerWord = 0;
-    if (inData == nullptr || inSize < static_cast<std::int32_t>(sizeof(headerWord)))
-        return;
-    // Little-endian, as written.
-    std::memcpy(&headerWord, inData, sizeof(headerWord));
-    mStateHeaderWord.store(headerWord, std::memory_order_relaxed);
-}
-
-void OrvelleAudioFilter::SetFullStateAsync(const void* inData, std::int32_t inSize)
+bool OrvelleAudioFilter::SetFullState(const void* inData, std::int32_t inSize)
 {
     if (inSize < 0 || (inData == nullptr && inSize != 0))
-        return;
-    if (LibraryMessageThread::GetInstance().IsCurrentThread())
+        return false;
+    const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(inData),
+                                              static_cast<std::size_t>(inSize));
+    const std::string problem = CheckState(bytes);
+    if (!problem.empty())
     {
-        SetFullState(inData, inSize);
-        return;
+        ReportRefusedState(problem);
+        return false;
+    }
+    const std::lock_guard<std::mutex> lock(mApplyMutex);
+    const LoadingScope loading(*this);
+    BTPresetInputStream source(bytes);
+    std::int32_t headerWord = 0;
+    source.ReadInt32(headerWord);
+    mStateHeaderWord.store(headerWord, std::memory_order_relaxed);
+    // Before Init there is no patch or parameter set to take the rest.
+    if (mKernelProgram == nullptr)
+        return true;
+    std::string sectionName;
+    source.ReadString(sectionName);
+    ReadMultiChunks(source);
+    SkipAttachedRecords(source);
+    source.ReadString(sectionName);
+    ReadProgramChunks(kUpperProgramNumber, source);
+    SkipAttachedRecords(source);
+    source.ReadString(sectionName);
+    ReadProgramChunks(kLowerProgramNumber, source);
+    SkipAttachedRecords(source);
+    return true;
+}
+
+bool OrvelleAudioFilter::SetFullStateAsync(const void* inData, std::int32_t inSize)
+{
+    if (inSize < 0 || (inData == nullptr && inSize != 0))
+        return false;
+    if (LibraryMessageThread::GetInstance().IsCurrentThread())
+        return SetFullState(inData, inSize);
+    const std::string problem =
+        CheckState(std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(inData),
+                                                 static_cast<std::size_t>(inSize)));
+    if (!problem.empty())
+    {
+        ReportRefusedState(problem);
+        return false;
     }
     {
         const std::lock_guard<std::mutex> lock(mStateMutex);
@@ -222,6 +275,7 @@ void OrvelleAudioFilter::SetFullStateAsync(const void* inData, std::int32_t inSi
         mHasPendingState = true;
     }
     TriggerAsyncUpdate();
+    return true;
 }
 
 void OrvelleAudioFilter::HandleAsyncUpdate()
@@ -246,12 +300,208 @@ void OrvelleAudioFilter::WriteVersionChunk(ChunksWriter& ioWriter)
     ioWriter.EndChunk(ChunksWriter::Identifier("info"));
 }
 
-void OrvelleAudioFilter::WriteSection(ChunksWriter& ioWriter, const char* inName)
+void OrvelleAudioFilter::EndSection(ChunksWriter& ioWriter)
 {
-    ioWriter.WriteString(inName);
-    WriteVersionChunk(ioWriter);
     ioWriter.EndChunk(ChunksWriter::Identifier("end "));
     // No attached records.
     ioWriter.WriteInt32(0);
+}
+
+void OrvelleAudioFilter::WriteMultiChunks(ChunksWriter& ioWriter) const
+{
+    WriteVersionChunk(ioWriter);
+    // Before Init there is no patch and no parameter set to save.
+    if (mKernelProgram == nullptr)
+        return EndSection(ioWriter);
+    BTPresetOutputStream payload(ioWriter.GetPayload());
+    mKernelProgram->SaveGlobalBlocks(payload);
+    ioWriter.EndChunk(ChunksWriter::Identifier("mult"));
+    GetOrvelleParameters().WriteGlobalRecords(payload);
+    ioWriter.EndChunk(ChunksWriter::Identifier("cmul"));
+    EndSection(ioWriter);
+}
+
+void OrvelleAudioFilter::WriteProgramChunks(int inProgramNumber, ChunksWriter& ioWriter) const
+{
+    WriteVersionChunk(ioWriter);
+    if (mKernelProgram == nullptr)
+        return EndSection(ioWriter);
+    BTPresetOutputStream payload(ioWriter.GetPayload());
+    mKernelProgram->SaveProgramToStream(inProgramNumber, payload);
+    ioWriter.EndChunk(ChunksWriter::Identifier("prog"));
+    GetOrvelleParameters().WritePartRecords(inProgramNumber - 1, payload);
+    ioWriter.EndChunk(ChunksWriter::Identifier("cach"));
+    EndSection(ioWriter);
+}
+
+void OrvelleAudioFilter::ReadMultiChunks(BTPresetInputStream& ioSource)
+{
+    ChunksReader reader(ioSource);
+    bool ended = false;
+    while (!ended && reader.ReadChunk() == ChunksReader::Result::kChunk)
+    {
+        BTPresetInputStream payload(reader.GetPayload());
+        switch (reader.GetIdentifier())
+        {
+        case ChunksWriter::Identifier("mult"):
+            mKernelProgram->LoadProgramFromStream(kGlobalProgramNumber, payload);
+            break;
+        case ChunksWriter::Identifier("cmul"):
+            GetOrvelleParameters().ReadGlobalRecords(payload);
+            break;
+        case ChunksWriter::Identifier("end "):
+            ended = true;
+            break;
+        default:
+            // 'info' carries nothing the global section uses; other chunks
+            // belong to later versions.
+            break;
+        }
+    }
+    GetParameters().ReapplyValue(kSplitKeyIndex);
+    GetParameters().ReapplyValue(kPlayModeIndex);
+}
+
+void OrvelleAudioFilter::ReadProgramChunks(int inProgramNumber, BTPresetInputStream& ioSource)
+{
+    ChunksReader reader(ioSource);
+    std::int32_t version = 0;
+    bool ended = false;
+    while (!ended && reader.ReadChunk() == ChunksReader::Result::kChunk)
+    {
+        BTPresetInputStream payload(reader.GetPayload());
+        switch (reader.GetIdentifier())
+        {
+        case ChunksWriter::Identifier("info"):
+        {
+            std::string key;
+            if (payload.ReadString(key) && key == "version" && !payload.ReadInt32(version))
+                version = 0;
+            break;
+        }
+        case ChunksWriter::Identifier("prog"):
+            mKernelProgram->LoadProgramFromStream(inProgramNumber, payload);
+            break;
+        case ChunksWriter::Identifier("cach"):
+            GetOrvelleParameters().ReadPartRecords(inProgramNumber - 1, payload, version);
+            break;
+        case ChunksWriter::Identifier("end "):
+            ended = true;
+            break;
+        default:
+            break;
+        }
+    }
+    // The multi setup, split key and play mode span both parts: a part's
+    // patch must not leave them as it found them.
+    mKernelProgram->PostModulePatchData(kGlobalProgramNumber, kMultiSetupPosition);
+    GetParameters().ReapplyValue(kSplitKeyIndex);
+    GetParameters().ReapplyValue(kPlayModeIndex);
+}
+
+void OrvelleAudioFilter::SkipAttachedRecords(BTPresetInputStream& ioSource)
+{
+    std::int32_t count = 0;
+    if (!ioSource.ReadInt32(count))
+        return;
+    std::string text;
+    for (std::int32_t record = 0; record < count && !ioSource.AtEnd(); ++record)
+    {
+        std::int32_t value = 0;
+        std::int32_t strings = 0;
+        ioSource.ReadInt32(value);
+        ioSource.ReadString(text);
+        ioSource.ReadInt32(strings);
+        for (std::int32_t index = 0; index < strings && ioSource.ReadString(text); ++index)
+        {
+        }
+    }
+}
+
+std::string OrvelleAudioFilter::CheckState(std::span<const std::uint8_t> inState)
+{
+    BTPresetInputStream source(inState);
+    std::int32_t headerWord = 0;
+    if (!source.ReadInt32(headerWord))
+        return "shorter than its header word";
+    for (const char* name : {"MULTI", "UPPER", "LOWER"})
+    {
+        std::string sectionName;
+        if (!source.ReadString(sectionName))
+            return std::string("cut short before section ") + name;
+        std::string problem = CheckSection(source);
+        if (!problem.empty())
+            return std::string("section ") + name + ": " + problem;
+        std::int32_t count = 0;
+        if (!source.ReadInt32(count) || count < 0)
+            return std::string("section ") + name + ": bad attached record count";
+        std::string text;
+        for (std::int32_t record = 0; record < count; ++record)
+        {
+            std::int32_t value = 0;
+            std::int32_t strings = 0;
+            if (!source.ReadInt32(value) || !source.ReadString(text) || !source.ReadInt32(strings) || strings < 0)
+                return std::string("section ") + name + ": damaged attached record";
+            for (std::int32_t index = 0; index < strings; ++index)
+                if (!source.ReadString(text))
+                    return std::string("section ") + name + ": damaged attached record";
+        }
+    }
+    return {};
+}
+
+std::string OrvelleAudioFilter::CheckSection(BTPresetInputStream& ioSource)
+{
+    ChunksReader reader(ioSource);
+    for (;;)
+    {
+        switch (reader.ReadChunk())
+        {
+        case ChunksReader::Result::kEnded:
+            return "cut short inside its chunks";
+        case ChunksReader::Result::kNotAChunk:
+        {
+            char text[64];
+            std::snprintf(text, sizeof(text), "not a chunk %X != %X", reader.GetMagicRead(),
+                          ChunksWriter::kChunkMagic);
+            return text;
+        }
+        case ChunksReader::Result::kChunk:
+            break;
+        }
+        const std::uint32_t identifier = reader.GetIdentifier();
+        if (identifier == ChunksWriter::Identifier("end "))
+            return {};
+        if ((identifier == ChunksWriter::Identifier("prog") || identifier == ChunksWriter::Identifier("mult")) &&
+            !CheckPatchPayload(reader.GetPayload()))
+            return "damaged patch records";
+    }
+}
+
+bool OrvelleAudioFilter::CheckPatchPayload(std::span<const std::uint8_t> inPayload)
+{
+    BTPresetInputStream payload(inPayload);
+    while (!payload.AtEnd())
+    {
+        std::uint16_t header[3] = {};
+        for (std::uint16_t& word : header)
+            if (payload.ReadWord(word) != 0)
+                return false;
+        const int length = static_cast<std::int16_t>(header[2]);
+        if (length < 3 || static_cast<std::size_t>(2 * length - 6) > payload.GetRemaining())
+            return false;
+        payload.SkipBytes(2 * length - 6);
+    }
+    return true;
+}
+
+OrvelleParameters& OrvelleAudioFilter::GetOrvelleParameters()
+{
+    return static_cast<OrvelleParameters&>(GetParameters());
+}
+
+const OrvelleParameters& OrvelleAudioFilter::GetOrvelleParameters() const
+{
+    return static_cast<const OrvelleParameters&>(GetParameters());
 }
 } // namespace Brevoni::Processor

@@ -7,12 +7,15 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace Brevoni::Processor
 {
+class BTPresetInputStream;
 class ChunksWriter;
+class OrvelleParameters;
 
 // The instrument's audio filter: its kernel, the kernel program that keeps
 // its patch, its 986 parameters, the sustain pedal and its whole engine
@@ -49,13 +52,17 @@ public:
 
     // Writes the whole engine state stream into outState, sized to fit.
     void GetFullState(std::vector<std::uint8_t>& outState) const;
-    // Applies a state stream now, with the loading flag raised meanwhile; a
-    // stream that ends early is applied as far as it goes.
-    void SetFullState(const void* inData, std::int32_t inSize);
-    // On the library's message thread the state is applied at once; from any
-    // other thread a copy is applied there later. A state handed over before
-    // the previous one was applied replaces it.
-    void SetFullStateAsync(const void* inData, std::int32_t inSize);
+    // Applies a state stream now, with the loading flag raised meanwhile. A
+    // stream that is damaged or cut short is refused whole with a log line,
+    // so a state is never half applied; false then.
+    bool SetFullState(const void* inData, std::int32_t inSize);
+    // Checks the stream at once; on the library's message thread a sound
+    // state is applied at once, from any other thread a copy is applied
+    // there later. A state handed over before the previous one was applied
+    // replaces it. False (nothing changes) for a damaged stream.
+    bool SetFullStateAsync(const void* inData, std::int32_t inSize);
+    // Empty when the stream has the whole layout a state needs, else why not.
+    static std::string CheckState(std::span<const std::uint8_t> inState);
 
 protected:
     std::unique_ptr<tarsine::SoftwareKernel> CreateKernel() override;
@@ -72,9 +79,21 @@ private:
     bool IsNoteShown(int inKey) const;
 
     static void WriteVersionChunk(ChunksWriter& ioWriter);
-    static void WriteSection(ChunksWriter& ioWriter, const char* inName);
+    static void EndSection(ChunksWriter& ioWriter);
+    void WriteMultiChunks(ChunksWriter& ioWriter) const;
+    void WriteProgramChunks(int inProgramNumber, ChunksWriter& ioWriter) const;
+    void ReadMultiChunks(BTPresetInputStream& ioSource);
+    void ReadProgramChunks(int inProgramNumber, BTPresetInputStream& ioSource);
+    static void SkipAttachedRecords(BTPresetInputStream& ioSource);
+    static std::string CheckSection(BTPresetInputStream& ioSource);
+    static bool CheckPatchPayload(std::span<const std::uint8_t> inPayload);
+    OrvelleParameters& GetOrvelleParameters();
+    const OrvelleParameters& GetOrvelleParameters() const;
 
     std::unique_ptr<tarsine::OrvelleKernelProgram> mKernelProgram;
+    // A state is never read while one is applied: a host may ask for the
+    // state on its own thread while the message thread applies another.
+    mutable std::mutex mApplyMutex;
     // Guards the pending state only.
     std::mutex mStateMutex;
     std::vector<std::uint8_t> mPendingState;

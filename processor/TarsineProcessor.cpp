@@ -206,15 +206,12 @@ bool TarsineProcessor::SetState(const void* inData, std::uint64_t inSize)
         return false;
     try
     {
-        mFilter.SetFullStateAsync(inData, static_cast<std::int32_t>(inSize));
+        return mFilter.SetFullStateAsync(inData, static_cast<std::int32_t>(inSize));
     }
     catch (const std::bad_alloc&)
     {
         return false;
     }
-    // Only the stream's header word is taken over yet, so the caller must not
-    // count on the state being restored.
-    return false;
 }
 
 bool TarsineProcessor::GetState(void* outBuffer, std::uint64_t* ioSize)

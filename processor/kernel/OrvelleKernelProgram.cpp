@@ -3,6 +3,8 @@
 #include "processor/NKSHostNotifier.h"
 #include "processor/kernel/HoldQueue.h"
 #include "processor/kernel/KernelMessage.h"
+#include "processor/kernel/PresetInputStream.h"
+#include "processor/kernel/PresetOutputStream.h"
 #include "processor/kernel/SoftwareKernel.h"
 #include "processor/modules/DefaultModuleBlocks.h"
 #include "processor/modules/ModulePositionTable.h"
@@ -26,6 +28,13 @@ constexpr int kFirstEffectSlotPosition = 35;
 constexpr int kEffectSlotCount = 3;
 // At most 31 connections per block keep a block's length byte below 256.
 constexpr int kConnectionsPerBlock = 31;
+constexpr std::uint16_t kConnectionListType = 50;
+// Group 1 in the low byte, the block form's 0x01 in the high byte.
+constexpr std::uint16_t kConnectionRecordWord0 = 257;
+constexpr int kVoiceControllerType = 2;
+// Word 3 of a block that is not there.
+constexpr std::uint16_t kAbsentBlock = 0xFFFF;
+constexpr int kSavedGlobalPositions[] = {33, 34, 35, 36, 37, 40};
 
 // Block lengths of positions 0..31; position 28 is the connection list.
 constexpr std::array<int, 32> kBlockLengths = {6,  39, 20, 20, 18, 18, 22, 22, 11, 12, 18, 18, 20, 20, 19, 19,
@@ -483,20 +492,22 @@ void OrvelleKernelProgram::ApplyValues(int inProgramNumber, std::span<const Patc
 
 void OrvelleKernelProgram::PostDefaultConnections(int inProgramNumber)
 {
-    constexpr int kListBlockLength = 416;
-    constexpr int kListType = 50;
     std::array<ModuleConnection, OrvelleDefaultPatch::kDefaultConnectionCount> connections =
         OrvelleDefaultPatch::GetDefaultConnections();
     SortConnections(connections.data(), static_cast<int>(connections.size()));
+    PostConnections(inProgramNumber, connections.data(), static_cast<int>(connections.size()));
+}
 
+void OrvelleKernelProgram::PostConnections(int inProgramNumber, const ModuleConnection* inConnections, int inCount)
+{
+    constexpr int kListBlockLength = 416;
     const ModulePosition& list = ModulePositionTable::Get(kConnectionListPosition);
     ModuleManager& manager = mManagers[static_cast<std::size_t>(inProgramNumber - 1)];
     ProgramPatch& patch = mPrograms[static_cast<std::size_t>(inProgramNumber - 1)];
-    const int total = static_cast<int>(connections.size());
-    for (int first = 0, block = 0; first < total; first += kConnectionsPerBlock, ++block)
+    for (int first = 0, block = 0; first < inCount; first += kConnectionsPerBlock, ++block)
     {
-        const int count = std::min(kConnectionsPerBlock, total - first);
-        const bool last = first + count == total;
+        const int count = std::min(kConnectionsPerBlock, inCount - first);
+        const bool last = first + count == inCount;
         KernelMessage message = KernelMessage::Begin(KernelMessageKind::kConnectionBlock, (8 * count + 8) / 2);
         message.Append(CommandWord(inProgramNumber, kLoadModuleBlock));
         message.Append(Address(list));
@@ -505,13 +516,13 @@ void OrvelleKernelProgram::PostDefaultConnections(int inProgramNumber)
         if (block == 0)
         {
             message.Append(kListBlockLength);
-            message.Append(kListType);
+            message.Append(kConnectionListType);
             message.Append(static_cast<std::uint16_t>(8 * count + 3));
         }
         for (int index = first; index < first + count; ++index)
         {
             std::uint16_t words[ModuleConnection::kMessageWords];
-            ModuleConnection::Write(connections[static_cast<std::size_t>(index)], words, 0);
+            ModuleConnection::Write(inConnections[index], words, 0);
             for (const std::uint16_t word : words)
                 message.Append(word);
         }
@@ -519,6 +530,142 @@ void OrvelleKernelProgram::PostDefaultConnections(int inProgramNumber)
         manager.LoadConnections(message.mItems + 2, count, patch.mConnections.data());
         Post(message);
     }
+}
+
+int OrvelleKernelProgram::SaveProgramToStream(int inProgramNumber, PresetOutputStream& ioStream) const
+{
+    if (!IsProgramNumber(inProgramNumber))
+        return -1;
+    const ModuleManager& manager = mManagers[static_cast<std::size_t>(inProgramNumber - 1)];
+    for (int position = 0; position < static_cast<int>(kBlockLengths.size()); ++position)
+    {
+        if (position == kConnectionListPosition)
+        {
+            const int count = manager.GetConnectionCount();
+            ioStream.WriteWord(kConnectionRecordWord0);
+            ioStream.WriteWord(kConnectionListType << 8);
+            ioStream.WriteWord(static_cast<std::uint16_t>(8 * count + 3));
+            for (int index = 0; index < count; ++index)
+            {
+                std::uint16_t words[ModuleConnection::kMessageWords];
+                ModuleConnection::Write(manager.GetConnection(index), words, 0);
+                std::uint8_t bytes[2 * ModuleConnection::kMessageWords];
+                for (int word = 0; word < ModuleConnection::kMessageWords; ++word)
+                {
+                    bytes[2 * word] = static_cast<std::uint8_t>(words[word]);
+                    bytes[2 * word + 1] = static_cast<std::uint8_t>(words[word] >> 8);
+                }
+                if (ioStream.WriteBytes(bytes, sizeof(bytes)) != 0)
+                    return -1;
+            }
+            continue;
+        }
+        int length = 0;
+        const std::uint16_t* block = GetModulePatchData(inProgramNumber, position, length);
+        if (block != nullptr && !(length > 3 && block[3] == kAbsentBlock))
+            for (int word = 0; word < length; ++word)
+                ioStream.WriteWord(block[word]);
+    }
+    return 0;
+}
+
+void OrvelleKernelProgram::SaveGlobalBlocks(PresetOutputStream& ioStream) const
+{
+    for (const int position : kSavedGlobalPositions)
+    {
+        int length = 0;
+        const std::uint16_t* block = GetModulePatchData(kGlobal, position, length);
+        if (block != nullptr && !(length > 3 && block[3] == kAbsentBlock))
+            for (int word = 0; word < length; ++word)
+                ioStream.WriteWord(block[word]);
+    }
+}
+
+int OrvelleKernelProgram::LoadProgramFromStream(int inProgramNumber, PresetInputStream& ioStream)
+{
+    if (inProgramNumber != kGlobal && !IsProgramNumber(inProgramNumber))
+        return -1;
+    PostProgramReset(inProgramNumber);
+    while (!ioStream.AtEnd())
+    {
+        std::uint16_t header[3] = {};
+        for (std::uint16_t& word : header)
+            if (ioStream.ReadWord(word) != 0)
+                return -1;
+        const int length = static_cast<std::int16_t>(header[2]);
+        // A length that cannot hold its own header, or that runs past the
+        // stream, says the rest cannot be trusted: nothing after it is read.
+        if (length < 3 || static_cast<std::size_t>(2 * length - 6) > ioStream.GetRemaining())
+            break;
+        const int position =
+            ModulePositionTable::FindModulePosition(header[0] & 0xFF, header[1] >> 8, header[1] & 0xFF);
+        if (position < 0 || !IsPlacedInStream(inProgramNumber, position))
+            ioStream.SkipBytes(2 * length - 6);
+        else if (position == kConnectionListPosition)
+            PostConnectionBlocks(inProgramNumber, ioStream, (length - 3) / 8);
+        else
+            LoadModuleRecord(inProgramNumber, position, length, ioStream);
+    }
+    PostProgramActivate(inProgramNumber);
+    return 0;
+}
+
+bool OrvelleKernelProgram::IsPlacedInStream(int inProgramNumber, int inPosition) const
+{
+    int length = 0;
+    if (inProgramNumber == kGlobal)
+        return inPosition != kConnectionListPosition && GetModulePatchData(kGlobal, inPosition, length) != nullptr;
+    return inPosition == kConnectionListPosition ||
+           GetModulePatchData(inProgramNumber, inPosition, length) != nullptr;
+}
+
+void OrvelleKernelProgram::LoadModuleRecord(int inProgramNumber, int inPosition, int inLength,
+                                            PresetInputStream& ioStream)
+{
+    int stored = 0;
+    std::uint16_t* block = GetModulePatchData(inProgramNumber, inPosition, stored);
+    const ModulePosition& entry = ModulePositionTable::Get(inPosition);
+    if (entry.mModuleType == kVoiceControllerType)
+    {
+        // A shorter record of an older version leaves the newer words at
+        // their defaults rather than at what the previous patch held.
+        DefaultModuleBlocks::WriteDefaultModuleBlock(entry.mModuleType, entry.mInstance, entry.mGroup, block,
+                                                     stored);
+        block[0] = static_cast<std::uint16_t>(0x0200 | entry.mGroup);
+        if (stored > 3)
+            block[3] = DefaultModuleBlocks::kDefaultWord3;
+    }
+    const int common = std::min(inLength, stored);
+    for (int word = 3; word < common; ++word)
+        if (ioStream.ReadWord(block[word]) != 0)
+            break;
+    if (inLength > stored)
+        ioStream.SkipBytes(2 * (inLength - stored));
+    PostModulePatchData(inProgramNumber, inPosition);
+}
+
+void OrvelleKernelProgram::PostConnectionBlocks(int inProgramNumber, PresetInputStream& ioStream, int inCount)
+{
+    if (inCount <= 0 || !IsProgramNumber(inProgramNumber))
+        return;
+    std::array<ModuleConnection, ConnectionManager::kMaxConnections> connections{};
+    int kept = 0;
+    for (int read = 0; read < inCount; ++read)
+    {
+        std::uint8_t bytes[2 * ModuleConnection::kMessageWords];
+        if (ioStream.ReadBytes(bytes, sizeof(bytes)) != 0)
+            break;
+        if (kept == ConnectionManager::kMaxConnections)
+            continue;
+        std::uint16_t words[ModuleConnection::kMessageWords];
+        for (int word = 0; word < ModuleConnection::kMessageWords; ++word)
+            words[word] = static_cast<std::uint16_t>(bytes[2 * word] | (bytes[2 * word + 1] << 8));
+        // Records that name no known wire are left out, as the kernel would.
+        if (ModuleConnection::Read(words, 0, connections[static_cast<std::size_t>(kept)]))
+            ++kept;
+    }
+    if (kept > 0)
+        PostConnections(inProgramNumber, connections.data(), kept);
 }
 
 void OrvelleKernelProgram::PostConnectionRecord(int inProgramNumber, std::uint8_t inOpcode, int inIndex)

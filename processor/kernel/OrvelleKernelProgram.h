@@ -17,6 +17,8 @@ namespace tarsine
 {
 class SoftwareKernel;
 struct KernelMessage;
+class PresetInputStream;
+class PresetOutputStream;
 
 // The instrument's patch as the parameter side edits it: a copy of every
 // module block and of every program's connection list, kept outside the
@@ -105,6 +107,19 @@ public:
                              int inDestinationPosition, int inDestinationInput);
     const ModuleManager& GetConnections(int inProgramNumber) const;
 
+    // A program's blocks and its connection list as a word stream; 0, or -1
+    // when a connection write was refused.
+    int SaveProgramToStream(int inProgramNumber, PresetOutputStream& ioStream) const;
+    void SaveGlobalBlocks(PresetOutputStream& ioStream) const;
+    // Program number 0 loads the global blocks. Records are placed by
+    // (group, type, instance), so records this table does not know are
+    // skipped. 0, or -1 when the stream ended inside a record header: the
+    // program is then left reset and not activated.
+    int LoadProgramFromStream(int inProgramNumber, PresetInputStream& ioStream);
+    // inCount connection records of the stream become the program's list
+    // (at most the list's capacity; the rest are skipped).
+    void PostConnectionBlocks(int inProgramNumber, PresetInputStream& ioStream, int inCount);
+
     void PostProgramEnable(int inProgramNumber);
     void PostProgramDisable(int inProgramNumber);
     void PostProgramReset(int inProgramNumber);
@@ -141,6 +156,9 @@ private:
     void WriteDefaultPatch();
     void ApplyValues(int inProgramNumber, std::span<const PatchValue> inValues);
     void PostDefaultConnections(int inProgramNumber);
+    void PostConnections(int inProgramNumber, const ModuleConnection* inConnections, int inCount);
+    void LoadModuleRecord(int inProgramNumber, int inPosition, int inLength, PresetInputStream& ioStream);
+    bool IsPlacedInStream(int inProgramNumber, int inPosition) const;
     void PostConnectionRecord(int inProgramNumber, std::uint8_t inOpcode, int inIndex);
     void PostCommand(int inProgramNumber, std::uint8_t inOpcode);
     void PostHoldMode(int inProgram);

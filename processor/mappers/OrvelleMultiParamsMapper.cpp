@@ -205,10 +205,17 @@ float OrvelleMultiParamsMapper::GetBalance() const
 float OrvelleMultiParamsMapper::GetDetune() const
 {
     const float amount = mProgram.GetKernel().GetContext().mVariationAmount;
-    const double decibels = amount > 0.0f ? 20.0 * std::log10(static_cast<double>(amount)) : 0.0;
+    // An engine that was never given a detune has none at all. Read back as
+    // 0 dB it would be saved as full variation and come back from a state
+    // sounding different; the lowest value is the nearest the law reaches.
+    if (!(amount > 0.0f))
+        return 0.0f;
+    const double decibels = 20.0 * std::log10(static_cast<double>(amount));
     // The level law of LevelToDecibels, backwards.
+    // The lowest amount comes back a rounding below -100 dB; below 0 a
+    // read-back would say "unknown".
     if (decibels < -80.0)
-        return static_cast<float>((decibels + 100.0) * 0.0025);
+        return static_cast<float>(std::max(0.0, (decibels + 100.0) * 0.0025));
     if (decibels < -12.0)
         return static_cast<float>((decibels + 87.55556) * 0.006617647);
     return static_cast<float>((decibels + 36.0) * 0.020833334);

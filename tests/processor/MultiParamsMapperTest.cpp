@@ -77,6 +77,9 @@ TEST_F(MultiParams, BalanceReachesTheOutputThroughTheRouterBlock)
 TEST_F(MultiParams, TuningAndDetuneReachTheEngineContext)
 {
     auto& context = Kernel().GetContext();
+    // No variation yet: read back as the lowest detune, not as unity.
+    ASSERT_EQ(context.mVariationAmount, 0.0f);
+    EXPECT_EQ(Get(188), 0.0f);
     struct Case
     {
         float mValue;

@@ -459,8 +459,7 @@ TEST(ProcessorLibraryUnload, AStateIsAppliedOnTheLibrarysThreadWhichEndsWithTheL
         ASSERT_TRUE(processor->GetState(state.data(), &size));
         const std::int32_t headerWord = 42;
         std::memcpy(state.data(), &headerWord, sizeof(headerWord));
-        // Not reported as restored: only the header word is taken over.
-        EXPECT_FALSE(processor->SetState(state.data(), state.size()));
+        EXPECT_TRUE(processor->SetState(state.data(), state.size()));
         for (int attempt = 0; attempt < 1000 && HeaderWordOf(*processor) != headerWord; ++attempt)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_EQ(HeaderWordOf(*processor), headerWord);
