@@ -8,6 +8,7 @@
 #include "processor/modules/ModulePositionTable.h"
 #include "processor/modules/MultiSetupModule.h"
 #include "processor/modules/VoiceAssignmentModule.h"
+#include "processor/modules/VoiceFilterModule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,17 +142,43 @@ void SoftwareKernel::RenderPrograms(int inSamples)
         if (buffer != nullptr)
             std::fill_n(buffer, std::min(inSamples, kBlockSize), 0.0f);
     }
-    for (int index = 0; index < count; ++index)
-    {
-        Voice& voice = *mSortedVoices[static_cast<std::size_t>(index)];
-        const int owner = voice.GetOwner();
-        if (GetProgram(owner).IsActive())
-            voice.Process(mProgramMixBuffers.data() + owner * kMixBuffersPerProgram);
-    }
+    for (int first = 0; first < count; first += VoiceFilterModule::kLanes)
+        RenderVoiceGroup(first, std::min(count - first, VoiceFilterModule::kLanes));
     for (Program& program : mPrograms)
     {
         if (program.IsActive())
             program.ProcessPhase(kAfterVoices);
+    }
+}
+
+void SoftwareKernel::RenderVoiceGroup(int inFirst, int inCount)
+{
+    std::array<Voice*, VoiceFilterModule::kLanes> group{};
+    int members = 0;
+    for (int index = inFirst; index < inFirst + inCount; ++index)
+    {
+        Voice& voice = *mSortedVoices[static_cast<std::size_t>(index)];
+        if (GetProgram(voice.GetOwner()).IsActive() && voice.BeginBlock())
+            group[static_cast<std::size_t>(members++)] = &voice;
+    }
+    for (;;)
+    {
+        std::array<VoiceFilterModule*, VoiceFilterModule::kLanes> filters{};
+        int filterCount = 0;
+        for (int member = 0; member < members; ++member)
+        {
+            if (VoiceFilterModule* filter = group[static_cast<std::size_t>(member)]->AdvanceBlock())
+                filters[static_cast<std::size_t>(filterCount++)] = filter;
+        }
+        if (filterCount == 0)
+            break;
+        VoiceFilterModule::RunPrepared(filters.data(), filterCount);
+    }
+    // In voice order, as the mix has always been summed.
+    for (int member = 0; member < members; ++member)
+    {
+        Voice& voice = *group[static_cast<std::size_t>(member)];
+        voice.FinishBlock(mProgramMixBuffers.data() + voice.GetOwner() * kMixBuffersPerProgram);
     }
 }
 
