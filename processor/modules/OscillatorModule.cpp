@@ -462,11 +462,19 @@ void OscillatorModule::ComputeFrequencies(Block& ioBlock) const
         std::fill(std::begin(ioBlock.mFrequencies), std::end(ioBlock.mFrequencies), kLowFrequencyHertz * factor);
     else if (ioBlock.mAudioRate)
     {
+        // The pitch is often the same from sample to sample (an audio-rate
+        // input at amount 0 keeps the block at audio rate): its ratio is only
+        // looked up when it changes.
+        float pitch = ioBlock.mPitch + ioBlock.mAudioPitch[0];
+        float ratio = EffectCurves::SemitoneRatio(pitch);
         for (int sample = 0; sample < kBlockSize; ++sample)
         {
-            const float frequency =
-                base * EffectCurves::SemitoneRatio(ioBlock.mPitch + ioBlock.mAudioPitch[sample]) +
-                kLinearFmHertz * ioBlock.mLinearFm[sample] + detune;
+            if (const float next = ioBlock.mPitch + ioBlock.mAudioPitch[sample]; !(next == pitch))
+            {
+                pitch = next;
+                ratio = EffectCurves::SemitoneRatio(pitch);
+            }
+            const float frequency = base * ratio + kLinearFmHertz * ioBlock.mLinearFm[sample] + detune;
             ioBlock.mFrequencies[sample] = ClampFrequency(frequency);
         }
     }
@@ -538,20 +546,29 @@ void OscillatorModule::RenderNaiveSaw(const Block& inBlock)
     const float start = mPreviousFrequency;
     const float slope = (inBlock.mFrequency - start) / static_cast<float>(kBlockSize);
     const float offsetPerHertz = kSawLeadSamples / inBlock.mSampleRate;
+    // Phase and write index stay in registers between the wraps: the ring
+    // writes would otherwise force them through memory every sample.
+    float phase = kernel.mSawPhase;
+    int write = kernel.mSawWrite;
     for (int sample = 0; sample < kBlockSize; ++sample)
     {
         const float frequency = start + static_cast<float>(sample) * slope;
         kernel.mIncrement = frequency / inBlock.mSampleRate;
-        kernel.mSawPhase -= kernel.mIncrement;
-        kernel.mSawRing[kernel.mSawWrite] = kernel.mSawPhase - frequency * offsetPerHertz;
-        kernel.mSawWrite = (kernel.mSawWrite + 1) & kRingMask;
-        if (kernel.mSawPhase < -0.5f)
+        phase -= kernel.mIncrement;
+        kernel.mSawRing[write] = phase - frequency * offsetPerHertz;
+        write = (write + 1) & kRingMask;
+        if (phase < -0.5f)
         {
             kernel.mPeriod = inBlock.mSampleRate / frequency;
             kernel.mPeriod64 = 64.0f * kernel.mPeriod;
+            kernel.mSawPhase = phase;
+            kernel.mSawWrite = write;
             OscillatorKernels::AddSawWrapStep(kernel);
+            phase = kernel.mSawPhase;
         }
     }
+    kernel.mSawPhase = phase;
+    kernel.mSawWrite = write;
 }
 
 void OscillatorModule::RenderCounterPulse(const Block& inBlock)
@@ -690,12 +707,18 @@ void OscillatorModule::ApplyToneFilter(float* ioSamples)
 {
     const float low = mContext->mToneLowPole;
     const float high = mContext->mToneHighPole;
+    // The poles' states stay in registers: written through the member, each
+    // sample would wait for the previous one's store.
+    float lowPass = mToneLowPass;
+    float highPass = mToneHighPass;
     for (int sample = 0; sample < kBlockSize; ++sample)
     {
         const float x = ioSamples[sample];
-        mToneLowPass = (1.0f - low) * x + low * mToneLowPass;
-        mToneHighPass = (1.0f - high) * x + high * mToneHighPass;
-        ioSamples[sample] = -1.088f * mToneLowPass - 1.44f * (x - mToneHighPass);
+        lowPass = (1.0f - low) * x + low * lowPass;
+        highPass = (1.0f - high) * x + high * highPass;
+        ioSamples[sample] = -1.088f * lowPass - 1.44f * (x - highPass);
     }
+    mToneLowPass = lowPass;
+    mToneHighPass = highPass;
 }
 } // namespace tarsine
