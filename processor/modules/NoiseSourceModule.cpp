@@ -7,6 +7,7 @@
 #include "processor/modules/RecordedNoiseTables.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tarsine
 {
@@ -27,9 +28,33 @@ constexpr float kDitherOffset = 0.000005f;
 // What the short loop gives while the engine's noise tables are switched off.
 constexpr float kSwitchedOffValue = 0.00001f;
 
-std::uint32_t NextState(std::uint32_t inState)
+// The generator n + 1 steps ahead in one step: state x a + c. Every sample's
+// state comes straight from the block's first, so that the block's samples do
+// not wait for each other.
+struct Jump
 {
-    return inState * kMultiplier + kIncrement;
+    std::uint32_t mMultiplier;
+    std::uint32_t mIncrement;
+};
+
+constexpr std::array<Jump, kBlockSize> MakeJumps()
+{
+    std::array<Jump, kBlockSize> jumps{};
+    Jump jump{kMultiplier, kIncrement};
+    for (Jump& entry : jumps)
+    {
+        entry = jump;
+        jump = {jump.mMultiplier * kMultiplier, jump.mIncrement * kMultiplier + kIncrement};
+    }
+    return jumps;
+}
+
+constexpr std::array<Jump, kBlockSize> kJumps = MakeJumps();
+
+std::uint32_t StateAfter(std::uint32_t inState, int inSample)
+{
+    const Jump& jump = kJumps[static_cast<std::size_t>(inSample)];
+    return inState * jump.mMultiplier + jump.mIncrement;
 }
 } // namespace
 
@@ -115,21 +140,25 @@ void NoiseSourceModule::RenderLoop(const float* inLoop, std::int32_t& ioPosition
         std::fill_n(outSamples, kBlockSize, 0.0f);
         return;
     }
+    // Positions and generator states are counted in registers and stored
+    // once: written through the module, every sample would wait for the
+    // previous sample's store.
+    std::int32_t position = ioPosition;
     for (int sample = 0; sample < kBlockSize; ++sample)
     {
-        outSamples[sample] = inLevel * inLoop[ioPosition];
-        if (++ioPosition >= inLength)
-            ioPosition = 0;
+        outSamples[sample] = inLevel * inLoop[position];
+        if (++position >= inLength)
+            position = 0;
     }
+    ioPosition = position;
 }
 
 void NoiseSourceModule::RenderWhite(float inLevel, float* outSamples)
 {
+    const std::uint32_t state = mWhiteState;
     for (int sample = 0; sample < kBlockSize; ++sample)
-    {
-        mWhiteState = NextState(mWhiteState);
-        outSamples[sample] = (static_cast<float>(mWhiteState) * kWhiteScale + 0.5f) * inLevel;
-    }
+        outSamples[sample] = (static_cast<float>(StateAfter(state, sample)) * kWhiteScale + 0.5f) * inLevel;
+    mWhiteState = StateAfter(state, kBlockSize - 1);
 }
 
 void NoiseSourceModule::RenderShortLoop(const float* inLoop, float inLevel, float* outSamples)
@@ -139,14 +168,17 @@ void NoiseSourceModule::RenderShortLoop(const float* inLoop, float inLevel, floa
         std::fill_n(outSamples, kBlockSize, kSwitchedOffValue);
         return;
     }
+    const std::uint32_t state = mDitherState;
+    auto position = mPositionShort;
     for (int sample = 0; sample < kBlockSize; ++sample)
     {
-        mDitherState = NextState(mDitherState);
-        const float recorded = inLoop != nullptr ? inLevel * inLoop[mPositionShort] : 0.0f;
-        outSamples[sample] = recorded + static_cast<float>(mDitherState) * kDitherScale + kDitherOffset;
-        if (++mPositionShort >= RecordedNoiseTables::kShortLoopLength)
-            mPositionShort = 0;
+        const float recorded = inLoop != nullptr ? inLevel * inLoop[position] : 0.0f;
+        outSamples[sample] = recorded + static_cast<float>(StateAfter(state, sample)) * kDitherScale + kDitherOffset;
+        if (++position >= RecordedNoiseTables::kShortLoopLength)
+            position = 0;
     }
+    mDitherState = StateAfter(state, kBlockSize - 1);
+    mPositionShort = position;
 }
 
 ModuleOutput* NoiseSourceModule::Outputs(KernelModule* ioModule)
