@@ -4,6 +4,7 @@
 #include "processor/kernel/ProgramNoteHandler.h"
 #include "processor/kernel/SoftwareKernelListener.h"
 #include "processor/modules/ArpeggiatorSettingsModule.h"
+#include "processor/modules/BlockSamples.h"
 #include "processor/modules/ModuleConnection.h"
 #include "processor/modules/ModulePositionTable.h"
 #include "processor/modules/MultiSetupModule.h"
@@ -105,7 +106,11 @@ void SoftwareKernel::Process(int inChannels, float* const* inOutputs, int inSamp
     const int samples = std::max(inSamples, 0);
     for (int channel = 0; channel < inChannels; ++channel)
     {
-        if (inOutputs[channel] != nullptr)
+        if (inOutputs[channel] == nullptr)
+            continue;
+        if (samples == kBlockSize)
+            BlockSamples::Clear(inOutputs[channel]);
+        else
             std::fill_n(inOutputs[channel], samples, 0.0f);
     }
     // While a poster executes queued messages the block stays silent rather
@@ -139,8 +144,12 @@ void SoftwareKernel::RenderPrograms(int inSamples)
     GetProgramMixBuffers(mProgramMixBuffers.data());
     for (float* buffer : mProgramMixBuffers)
     {
-        if (buffer != nullptr)
-            std::fill_n(buffer, std::min(inSamples, kBlockSize), 0.0f);
+        if (buffer == nullptr)
+            continue;
+        if (inSamples >= kBlockSize)
+            BlockSamples::Clear(buffer);
+        else
+            std::fill_n(buffer, inSamples, 0.0f);
     }
     for (int first = 0; first < count; first += VoiceFilterModule::kLanes)
         RenderVoiceGroup(first, std::min(count - first, VoiceFilterModule::kLanes));
@@ -726,7 +735,11 @@ void SoftwareKernel::WriteOutputs(int inChannels, float* const* inOutputs, int i
             continue;
         for (int sample = 0; sample < kBlockSize; ++sample)
             result[sample] *= kOutputGain;
-        if (channel < inChannels && inOutputs[channel] != nullptr)
+        if (channel >= inChannels || inOutputs[channel] == nullptr)
+            continue;
+        if (samples == kBlockSize)
+            BlockSamples::Copy(result, inOutputs[channel]);
+        else
             std::copy_n(result, samples, inOutputs[channel]);
     }
 }

@@ -3,6 +3,7 @@
 #include "basictools/platform/HighResolutionCounter.h"
 #include "processor/kernel/EngineContext.h"
 #include "processor/modules/BandLimitedStepTable.h"
+#include "processor/modules/BlockSamples.h"
 #include "processor/modules/DisplayKind.h"
 #include "processor/modules/EffectCurves.h"
 #include "processor/modules/ModuleConnection.h"
@@ -136,10 +137,20 @@ struct OscillatorModule::Block
     // Null unless sync is on and a sync source delivers samples.
     const float* mSync = nullptr;
     float mFrequency = 0.0f;
-    float mAudioPitch[kBlockSize] = {};
-    float mPassThrough[kBlockSize] = {};
-    float mLinearFm[kBlockSize] = {};
-    float mFrequencies[kBlockSize] = {};
+    float mAudioPitch[kBlockSize];
+    float mPassThrough[kBlockSize];
+    float mLinearFm[kBlockSize];
+    float mFrequencies[kBlockSize];
+
+    // Cleared with vector stores: the compiler's own clearing of the whole
+    // block starts slower than these few stores take.
+    Block()
+    {
+        BlockSamples::Clear(mAudioPitch);
+        BlockSamples::Clear(mPassThrough);
+        BlockSamples::Clear(mLinearFm);
+        BlockSamples::Clear(mFrequencies);
+    }
 };
 
 void OscillatorModule::Init(const std::int16_t* inWords, int inWordCount, ModuleParameters* ioRecord,

@@ -1,6 +1,7 @@
 #include "processor/modules/VoiceFilterModule.h"
 
 #include "processor/kernel/EngineContext.h"
+#include "processor/modules/BlockSamples.h"
 #include "processor/modules/DisplayKind.h"
 #include "processor/modules/EffectCurves.h"
 #include "processor/modules/ModuleConnection.h"
@@ -431,7 +432,7 @@ bool VoiceFilterModule::Prepare(KernelModule* ioModule, const ModuleConnection* 
             block.mAudio[sample] = amount * audio[sample] * 6.0f;
     }
     else
-        std::fill(std::begin(block.mAudio), std::end(block.mAudio), 0.0f);
+        BlockSamples::Clear(block.mAudio);
 
     filter->mSmoothedCutoff = static_cast<float>(
         filter->mSmoothedCutoff + (static_cast<double>(record.Float(kCutoffValue)) - filter->mSmoothedCutoff) * 0.02);
