@@ -75,22 +75,23 @@ typedef double Quad __attribute__((vector_size(4 * sizeof(double))));
 typedef float QuadFloats __attribute__((vector_size(4 * sizeof(float))));
 constexpr int kQuads = VoiceFilterModule::kLanes / 4;
 
-// Four ladders' block; unused lanes stay silent.
+// Four ladders' block. Lanes without a filter are given silence: the whole
+// record is not cleared, which would take longer than the lanes' filling.
 struct LadderQuad
 {
-    QuadFloats mInput[kBlockSize] = {};
-    QuadFloats mAudio[kBlockSize] = {};
-    QuadFloats mOutput[kBlockSize] = {};
-    Quad mInputGain = {};
-    Quad mSecond = {};
-    Quad mFourth = {};
-    Quad mQ = {};
-    QuadFloats mPreviousK = {};
-    QuadFloats mPreviousG = {};
-    QuadFloats mTargetK = {};
-    QuadFloats mTargetG = {};
-    Quad mStages[5] = {};
-    Quad mFeedback = {};
+    QuadFloats mInput[kBlockSize];
+    QuadFloats mAudio[kBlockSize];
+    QuadFloats mOutput[kBlockSize];
+    Quad mInputGain;
+    Quad mSecond;
+    Quad mFourth;
+    Quad mQ;
+    QuadFloats mPreviousK;
+    QuadFloats mPreviousG;
+    QuadFloats mTargetK;
+    QuadFloats mTargetG;
+    Quad mStages[5];
+    Quad mFeedback;
 };
 
 struct LadderChain
@@ -172,16 +173,16 @@ __attribute__((target_clones("avx2", "default"))) void RunLadderQuads(LadderQuad
     StoreChain(second, ioQuads[1]);
 }
 
-// Four one-pole high-passes' block, as the ladders'.
+// Four one-pole high-passes' block, filled as the ladders'.
 struct HighPassQuad
 {
-    QuadFloats mInput[kBlockSize] = {};
-    QuadFloats mOutput[kBlockSize] = {};
-    QuadFloats mPreviousH = {};
-    QuadFloats mTargetH = {};
-    Quad mSmoothedInput = {};
-    Quad mPreviousInput = {};
-    Quad mLowPass = {};
+    QuadFloats mInput[kBlockSize];
+    QuadFloats mOutput[kBlockSize];
+    QuadFloats mPreviousH;
+    QuadFloats mTargetH;
+    Quad mSmoothedInput;
+    Quad mPreviousInput;
+    Quad mLowPass;
 };
 
 // A high-pass chain held in registers while its block runs.
@@ -537,12 +538,24 @@ void VoiceFilterModule::ComputeHighPassTarget()
 void VoiceFilterModule::RunLadders(VoiceFilterModule* const* inFilters, int inCount)
 {
     LadderQuad quads[kQuads];
-    for (int lane = 0; lane < inCount; ++lane)
+    const int quadCount = (inCount + 3) / 4;
+    for (int lane = 0; lane < 4 * quadCount; ++lane)
     {
-        const VoiceFilterModule& filter = *inFilters[lane];
-        const ModuleParameters& record = *filter.mParameters;
         LadderQuad& quad = quads[lane / 4];
         const int at = lane % 4;
+        if (lane >= inCount)
+        {
+            for (int sample = 0; sample < kBlockSize; ++sample)
+                quad.mInput[sample][at] = quad.mAudio[sample][at] = 0.0f;
+            quad.mInputGain[at] = quad.mSecond[at] = quad.mFourth[at] = quad.mQ[at] = 0.0;
+            quad.mPreviousK[at] = quad.mPreviousG[at] = quad.mTargetK[at] = quad.mTargetG[at] = 0.0f;
+            for (Quad& stage : quad.mStages)
+                stage[at] = 0.0;
+            quad.mFeedback[at] = 0.0;
+            continue;
+        }
+        const VoiceFilterModule& filter = *inFilters[lane];
+        const ModuleParameters& record = *filter.mParameters;
         for (int sample = 0; sample < kBlockSize; ++sample)
         {
             quad.mInput[sample][at] = filter.mBlock.mInput[sample];
@@ -560,7 +573,7 @@ void VoiceFilterModule::RunLadders(VoiceFilterModule* const* inFilters, int inCo
             quad.mStages[stage][at] = filter.mStages[stage];
         quad.mFeedback[at] = filter.mFeedback;
     }
-    RunLadderQuads(quads, (inCount + 3) / 4);
+    RunLadderQuads(quads, quadCount);
     for (int lane = 0; lane < inCount; ++lane)
     {
         VoiceFilterModule& filter = *inFilters[lane];
@@ -580,19 +593,29 @@ void VoiceFilterModule::RunLadders(VoiceFilterModule* const* inFilters, int inCo
 void VoiceFilterModule::RunHighPasses(VoiceFilterModule* const* inFilters, int inCount)
 {
     HighPassQuad quads[kQuads];
-    for (int lane = 0; lane < inCount; ++lane)
+    const int quadCount = (inCount + 3) / 4;
+    for (int lane = 0; lane < 4 * quadCount; ++lane)
     {
-        const VoiceFilterModule& filter = *inFilters[lane];
         HighPassQuad& quad = quads[lane / 4];
         const int at = lane % 4;
+        if (lane >= inCount)
+        {
+            for (int sample = 0; sample < kBlockSize; ++sample)
+                quad.mInput[sample][at] = 0.0f;
+            quad.mPreviousH[at] = quad.mTargetH[at] = 0.0f;
+            quad.mSmoothedInput[at] = quad.mPreviousInput[at] = quad.mLowPass[at] = 0.0;
+            continue;
+        }
+        const VoiceFilterModule& filter = *inFilters[lane];
         for (int sample = 0; sample < kBlockSize; ++sample)
             quad.mInput[sample][at] = filter.mBlock.mInput[sample];
         quad.mPreviousH[at] = filter.mPreviousH;
         quad.mTargetH[at] = filter.mBlock.mH;
+        quad.mSmoothedInput[at] = filter.mSmoothedInput;
         quad.mPreviousInput[at] = filter.mPreviousInput;
         quad.mLowPass[at] = filter.mLowPass;
     }
-    RunHighPassQuads(quads, (inCount + 3) / 4);
+    RunHighPassQuads(quads, quadCount);
     for (int lane = 0; lane < inCount; ++lane)
     {
         VoiceFilterModule& filter = *inFilters[lane];
