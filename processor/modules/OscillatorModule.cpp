@@ -473,20 +473,28 @@ void OscillatorModule::ComputeFrequencies(Block& ioBlock) const
         std::fill(std::begin(ioBlock.mFrequencies), std::end(ioBlock.mFrequencies), kLowFrequencyHertz * factor);
     else if (ioBlock.mAudioRate)
     {
-        // The pitch is often the same from sample to sample (an audio-rate
-        // input at amount 0 keeps the block at audio rate): its ratio is only
-        // looked up when it changes.
-        float pitch = ioBlock.mPitch + ioBlock.mAudioPitch[0];
-        float ratio = EffectCurves::SemitoneRatio(pitch);
-        for (int sample = 0; sample < kBlockSize; ++sample)
+        // The pitch is often the same through the block (an audio-rate input
+        // at amount 0 keeps the block at audio rate): then its ratio is looked
+        // up once, and equal pitches have equal ratios.
+        const float first = ioBlock.mPitch + ioBlock.mAudioPitch[0];
+        bool steady = true;
+        for (int sample = 1; sample < kBlockSize; ++sample)
+            steady = steady & (ioBlock.mPitch + ioBlock.mAudioPitch[sample] == first);
+        if (steady)
         {
-            if (const float next = ioBlock.mPitch + ioBlock.mAudioPitch[sample]; !(next == pitch))
+            const float ratio = EffectCurves::SemitoneRatio(first);
+            for (int sample = 0; sample < kBlockSize; ++sample)
+                ioBlock.mFrequencies[sample] =
+                    ClampFrequency(base * ratio + kLinearFmHertz * ioBlock.mLinearFm[sample] + detune);
+        }
+        else
+        {
+            for (int sample = 0; sample < kBlockSize; ++sample)
             {
-                pitch = next;
-                ratio = EffectCurves::SemitoneRatio(pitch);
+                const float ratio = EffectCurves::SemitoneRatio(ioBlock.mPitch + ioBlock.mAudioPitch[sample]);
+                ioBlock.mFrequencies[sample] =
+                    ClampFrequency(base * ratio + kLinearFmHertz * ioBlock.mLinearFm[sample] + detune);
             }
-            const float frequency = base * ratio + kLinearFmHertz * ioBlock.mLinearFm[sample] + detune;
-            ioBlock.mFrequencies[sample] = ClampFrequency(frequency);
         }
     }
     else
