@@ -56,6 +56,25 @@ std::uint32_t StateAfter(std::uint32_t inState, int inSample)
     const Jump& jump = kJumps[static_cast<std::size_t>(inSample)];
     return inState * jump.mMultiplier + jump.mIncrement;
 }
+
+// The block's reads of a loop of inLength samples from ioPosition on, in runs
+// that stop at the loop's end, so that no sample waits for a wrap test:
+// inRun(first sample, first position, count).
+template <typename Run>
+void ForEachLoopRun(std::int32_t& ioPosition, int inLength, Run&& inRun)
+{
+    std::int32_t position = ioPosition >= 0 && ioPosition < inLength ? ioPosition : 0;
+    for (int sample = 0; sample < kBlockSize;)
+    {
+        const int count = std::min(kBlockSize - sample, inLength - position);
+        inRun(sample, position, count);
+        sample += count;
+        position += count;
+        if (position >= inLength)
+            position = 0;
+    }
+    ioPosition = position;
+}
 } // namespace
 
 void NoiseSourceModule::ChooseTables(ModuleParameters& ioRecord, const EngineContext& inContext)
@@ -140,17 +159,10 @@ void NoiseSourceModule::RenderLoop(const float* inLoop, std::int32_t& ioPosition
         std::fill_n(outSamples, kBlockSize, 0.0f);
         return;
     }
-    // Positions and generator states are counted in registers and stored
-    // once: written through the module, every sample would wait for the
-    // previous sample's store.
-    std::int32_t position = ioPosition;
-    for (int sample = 0; sample < kBlockSize; ++sample)
-    {
-        outSamples[sample] = inLevel * inLoop[position];
-        if (++position >= inLength)
-            position = 0;
-    }
-    ioPosition = position;
+    ForEachLoopRun(ioPosition, inLength, [&](int inFirst, std::int32_t inPosition, int inCount) {
+        for (int sample = 0; sample < inCount; ++sample)
+            outSamples[inFirst + sample] = inLevel * inLoop[inPosition + sample];
+    });
 }
 
 void NoiseSourceModule::RenderWhite(float inLevel, float* outSamples)
@@ -169,16 +181,17 @@ void NoiseSourceModule::RenderShortLoop(const float* inLoop, float inLevel, floa
         return;
     }
     const std::uint32_t state = mDitherState;
-    auto position = mPositionShort;
-    for (int sample = 0; sample < kBlockSize; ++sample)
-    {
-        const float recorded = inLoop != nullptr ? inLevel * inLoop[position] : 0.0f;
-        outSamples[sample] = recorded + static_cast<float>(StateAfter(state, sample)) * kDitherScale + kDitherOffset;
-        if (++position >= RecordedNoiseTables::kShortLoopLength)
-            position = 0;
-    }
+    ForEachLoopRun(mPositionShort, RecordedNoiseTables::kShortLoopLength,
+                   [&](int inFirst, std::int32_t inPosition, int inCount) {
+                       for (int index = 0; index < inCount; ++index)
+                       {
+                           const int sample = inFirst + index;
+                           const float recorded = inLoop != nullptr ? inLevel * inLoop[inPosition + index] : 0.0f;
+                           outSamples[sample] = recorded + static_cast<float>(StateAfter(state, sample)) * kDitherScale +
+                                                kDitherOffset;
+                       }
+                   });
     mDitherState = StateAfter(state, kBlockSize - 1);
-    mPositionShort = position;
 }
 
 ModuleOutput* NoiseSourceModule::Outputs(KernelModule* ioModule)
