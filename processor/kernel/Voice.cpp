@@ -5,8 +5,8 @@
 #include "processor/modules/GateModule.h"
 #include "processor/modules/ModuleOutput.h"
 #include "processor/modules/ModuleTypeTable.h"
-#include "processor/modules/VoiceFilterModule.h"
 #include "processor/modules/VoiceControllerModule.h"
+#include "processor/modules/VoiceFilterModule.h"
 
 #include <algorithm>
 
