@@ -4,10 +4,12 @@
 #include "processor/kernel/ProgramNoteHandler.h"
 #include "processor/kernel/SoftwareKernelListener.h"
 #include "processor/modules/ArpeggiatorSettingsModule.h"
+#include "processor/modules/BlockSamples.h"
 #include "processor/modules/ModuleConnection.h"
 #include "processor/modules/ModulePositionTable.h"
 #include "processor/modules/MultiSetupModule.h"
 #include "processor/modules/VoiceAssignmentModule.h"
+#include "processor/modules/VoiceFilterModule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,7 +106,11 @@ void SoftwareKernel::Process(int inChannels, float* const* inOutputs, int inSamp
     const int samples = std::max(inSamples, 0);
     for (int channel = 0; channel < inChannels; ++channel)
     {
-        if (inOutputs[channel] != nullptr)
+        if (inOutputs[channel] == nullptr)
+            continue;
+        if (samples == kBlockSize)
+            BlockSamples::Clear(inOutputs[channel]);
+        else
             std::fill_n(inOutputs[channel], samples, 0.0f);
     }
     // While a poster executes queued messages the block stays silent rather
@@ -138,20 +144,50 @@ void SoftwareKernel::RenderPrograms(int inSamples)
     GetProgramMixBuffers(mProgramMixBuffers.data());
     for (float* buffer : mProgramMixBuffers)
     {
-        if (buffer != nullptr)
-            std::fill_n(buffer, std::min(inSamples, kBlockSize), 0.0f);
+        if (buffer == nullptr)
+            continue;
+        if (inSamples >= kBlockSize)
+            BlockSamples::Clear(buffer);
+        else
+            std::fill_n(buffer, inSamples, 0.0f);
     }
-    for (int index = 0; index < count; ++index)
-    {
-        Voice& voice = *mSortedVoices[static_cast<std::size_t>(index)];
-        const int owner = voice.GetOwner();
-        if (GetProgram(owner).IsActive())
-            voice.Process(mProgramMixBuffers.data() + owner * kMixBuffersPerProgram);
-    }
+    for (int first = 0; first < count; first += VoiceFilterModule::kLanes)
+        RenderVoiceGroup(first, std::min(count - first, VoiceFilterModule::kLanes));
     for (Program& program : mPrograms)
     {
         if (program.IsActive())
             program.ProcessPhase(kAfterVoices);
+    }
+}
+
+void SoftwareKernel::RenderVoiceGroup(int inFirst, int inCount)
+{
+    std::array<Voice*, VoiceFilterModule::kLanes> group{};
+    int members = 0;
+    for (int index = inFirst; index < inFirst + inCount; ++index)
+    {
+        Voice& voice = *mSortedVoices[static_cast<std::size_t>(index)];
+        if (GetProgram(voice.GetOwner()).IsActive() && voice.BeginBlock())
+            group[static_cast<std::size_t>(members++)] = &voice;
+    }
+    for (;;)
+    {
+        std::array<VoiceFilterModule*, VoiceFilterModule::kLanes> filters{};
+        int filterCount = 0;
+        for (int member = 0; member < members; ++member)
+        {
+            if (VoiceFilterModule* filter = group[static_cast<std::size_t>(member)]->AdvanceBlock())
+                filters[static_cast<std::size_t>(filterCount++)] = filter;
+        }
+        if (filterCount == 0)
+            break;
+        VoiceFilterModule::RunPrepared(filters.data(), filterCount);
+    }
+    // In voice order, as the mix has always been summed.
+    for (int member = 0; member < members; ++member)
+    {
+        Voice& voice = *group[static_cast<std::size_t>(member)];
+        voice.FinishBlock(mProgramMixBuffers.data() + voice.GetOwner() * kMixBuffersPerProgram);
     }
 }
 
@@ -699,7 +735,11 @@ void SoftwareKernel::WriteOutputs(int inChannels, float* const* inOutputs, int i
             continue;
         for (int sample = 0; sample < kBlockSize; ++sample)
             result[sample] *= kOutputGain;
-        if (channel < inChannels && inOutputs[channel] != nullptr)
+        if (channel >= inChannels || inOutputs[channel] == nullptr)
+            continue;
+        if (samples == kBlockSize)
+            BlockSamples::Copy(result, inOutputs[channel]);
+        else
             std::copy_n(result, samples, inOutputs[channel]);
     }
 }

@@ -147,6 +147,9 @@ private:
     // Program modules before the voices, the voices in their order, then the
     // program modules that follow the voices.
     void RenderPrograms(int inSamples);
+    // inCount (at most one filter's lanes) sorted voices from inFirst on, with
+    // their filters run side by side.
+    void RenderVoiceGroup(int inFirst, int inCount);
     // The sounding voices, highest voice-order key first; their number.
     int SortVoices();
     void FreeFinishedVoices();

@@ -6,6 +6,7 @@
 #include "processor/modules/ModuleOutput.h"
 #include "processor/modules/ModuleTypeTable.h"
 #include "processor/modules/VoiceControllerModule.h"
+#include "processor/modules/VoiceFilterModule.h"
 
 #include <algorithm>
 
@@ -71,16 +72,15 @@ void Voice::Stop()
     mState = State::kIdle;
 }
 
-void Voice::Process(float* const* inMixBuffers)
+bool Voice::BeginBlock()
 {
     if (mState == State::kIdle || mProgram == nullptr)
-        return;
+        return false;
     const ModuleManager& connections = mProgram->GetConnections();
     const int gates = connections.GetGateCount();
     const int controllers = connections.GetControllerCount();
     const int firstEnvelope = gates + controllers;
     const int firstAmplifier = firstEnvelope + connections.GetEnvelopeCount();
-    const int firstOther = firstAmplifier + connections.GetAmplifierCount();
 
     bool sounding = false;
     for (int slot = firstEnvelope; slot < firstAmplifier; ++slot)
@@ -95,15 +95,41 @@ void Voice::Process(float* const* inMixBuffers)
     if (mState == State::kReleased && !sounding)
     {
         mState = State::kFinished;
-        return;
+        return false;
     }
     if (controllers != 0 && IsRunning(gates))
         Dispatch(gates);
-    for (int slot = firstOther; slot < connections.GetVoiceSlotCount(); ++slot)
+    mNextSlot = firstAmplifier + connections.GetAmplifierCount();
+    return true;
+}
+
+VoiceFilterModule* Voice::AdvanceBlock()
+{
+    const ModuleManager& connections = mProgram->GetConnections();
+    while (mNextSlot < connections.GetVoiceSlotCount())
     {
-        if (IsRunning(slot))
+        const int slot = mNextSlot++;
+        if (!IsRunning(slot))
+            continue;
+        KernelModule* module = mModules.Get(slot);
+        if (module->GetModuleType() != VoiceFilterModule::kModuleType)
+        {
             Dispatch(slot);
+            continue;
+        }
+        const ModuleManager::Routing routing = connections.GetRouting(connections.GetSlotPosition(slot), mInputs.data());
+        if (VoiceFilterModule::Prepare(module, routing.mConnections, routing.mInputs, routing.mInputCounts))
+            return static_cast<VoiceFilterModule*>(module);
     }
+    return nullptr;
+}
+
+void Voice::FinishBlock(float* const* inMixBuffers)
+{
+    const ModuleManager& connections = mProgram->GetConnections();
+    const int gates = connections.GetGateCount();
+    const int firstAmplifier = gates + connections.GetControllerCount() + connections.GetEnvelopeCount();
+    const int firstOther = firstAmplifier + connections.GetAmplifierCount();
     // Amplifiers run whatever their fan-out: they end in the program's mix.
     for (int slot = firstAmplifier, pair = 0; slot < firstOther; ++slot, ++pair)
     {

@@ -12,6 +12,7 @@ class EngineContext;
 class ModuleOutput;
 class ModulePoolSet;
 class Program;
+class VoiceFilterModule;
 
 // One of the kernel's 32 voices, shared by the four programs: while a program
 // owns it, it holds its own modules of the program's voice slots, sees the
@@ -45,8 +46,15 @@ public:
     // One block: envelopes, controller, the other modules, amplifiers into
     // inMixBuffers (the owning program's left/right pairs, null where there is
     // no buffer), and the gate last so its edge reaches every module in
-    // exactly one block.
-    void Process(float* const* inMixBuffers);
+    // exactly one block. It comes in steps, so that the kernel can run the
+    // filters of several voices side by side: BeginBlock runs the envelopes
+    // and the controller (false when the voice renders nothing more this
+    // block); AdvanceBlock runs the other modules up to the next filter,
+    // prepares it and hands it over to be run (null once the other modules
+    // are done); FinishBlock runs the amplifiers and the gate.
+    bool BeginBlock();
+    VoiceFilterModule* AdvanceBlock();
+    void FinishBlock(float* const* inMixBuffers);
 
     // Playing with a fresh gate edge and inNote as the pitch to glide to.
     void Play(int inNote, int inVelocity);
@@ -103,6 +111,8 @@ private:
     std::uint8_t mNote = 0;
     bool mReleasedFlag = false;
     std::int32_t mSortKey = 0;
+    // The slot AdvanceBlock runs next.
+    int mNextSlot = 0;
     Program* mProgram = nullptr;
     SlotModules mModules;
     std::array<ModuleOutput*, ConnectionManager::kMaxConnections> mInputs{};

@@ -86,8 +86,18 @@ public:
     // the input; call it while the connection is still in the list.
     void UnbindInput(int inIndex, ModuleOutput** ioInputs) const;
 
-    // Runs one block of inModule, the module of inPosition, with its part of
-    // the list and of inInputs (indexed by connection).
+    // The module of inPosition's part of the list, of inInputs (indexed by
+    // connection) and of the input counts; all null when no connection ends
+    // there.
+    struct Routing
+    {
+        const ModuleConnection* mConnections = nullptr;
+        ModuleOutput* const* mInputs = nullptr;
+        const InputCount* mInputCounts = nullptr;
+    };
+    Routing GetRouting(int inPosition, ModuleOutput* const* inInputs) const;
+
+    // Runs one block of inModule, the module of inPosition, with its routing.
     void ProcessModule(KernelModule& inModule, int inPosition, ModuleOutput* const* inInputs) const;
 
     // Input arrays are indexed by connection: a live insert at inIndex opens

@@ -1,8 +1,7 @@
 #include "processor/modules/EffectPassThroughModule.h"
 
+#include "processor/modules/BlockSamples.h"
 #include "processor/modules/ModuleSlotClasses.h"
-
-#include <algorithm>
 
 namespace tarsine
 {
@@ -16,7 +15,7 @@ void Copy(const ModuleOutput* inSource, ModuleOutput& ioTarget)
     const float* samples = inSource != nullptr && inSource->IsBufferOutput() ? inSource->GetSamples() : nullptr;
     float* out = ioTarget.GetSamples();
     if (samples != nullptr && out != nullptr)
-        std::copy_n(samples, 32, out);
+        BlockSamples::Copy(samples, out);
 }
 } // namespace
 

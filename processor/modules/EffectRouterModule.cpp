@@ -1,5 +1,6 @@
 #include "processor/modules/EffectRouterModule.h"
 
+#include "processor/modules/BlockSamples.h"
 #include "processor/modules/ConnectionManager.h"
 #include "processor/modules/ModuleParameters.h"
 #include "processor/modules/ModuleSlot.h"
@@ -82,7 +83,7 @@ void EffectRouterModule::Process(KernelModule* ioModule, const ModuleConnection*
     {
         out[output] = router->mOutputs[output].GetSamples();
         if (out[output] != nullptr)
-            std::fill_n(out[output], kBlockSize, 0.0f);
+            BlockSamples::Clear(out[output]);
     }
 
     for (int pair = 0; pair < kPairCount; ++pair)

@@ -49,7 +49,10 @@ constexpr float kDegreesPerWord = 0.0219726562f;
 
 std::uint32_t Advance(std::uint32_t inPhase, double inIncrement)
 {
-    const double increment = std::fmod(std::trunc(inIncrement), kPhaseUnits);
+    // A block's step is nearly always less than a cycle, where the remainder
+    // is the step itself.
+    const double whole = std::trunc(inIncrement);
+    const double increment = std::fabs(whole) < kPhaseUnits ? whole : std::fmod(whole, kPhaseUnits);
     return inPhase + static_cast<std::uint32_t>(static_cast<std::int64_t>(increment));
 }
 
@@ -184,7 +187,9 @@ void GalaxyModulatorModule::Process(KernelModule* ioModule, const ModuleConnecti
     }
     float m[kControlInputCount];
     ModuleInputs::SumModuleInputs(inConnections, inInputs, inInputCounts, kControlInputCount, m);
-    galaxy->mRates[2] *= static_cast<float>(std::pow(256.0, static_cast<double>(m[kThirdRateInput])));
+    // 256 to the power 0 is exactly 1: without modulation the power is skipped.
+    if (m[kThirdRateInput] != 0.0f)
+        galaxy->mRates[2] *= static_cast<float>(std::pow(256.0, static_cast<double>(m[kThirdRateInput])));
 
     const double sampleRate = context.mSampleRate;
     float values[kOscillatorCount];
@@ -201,29 +206,38 @@ void GalaxyModulatorModule::Process(KernelModule* ioModule, const ModuleConnecti
     const auto y = static_cast<float>(kScale * values[1]);
     const auto z = static_cast<float>(kScale * values[2]);
     const double angle = (static_cast<double>(z) + 1.0) * std::numbers::pi + record.Float(kAngleValue);
-    const double cosine = std::cos(angle);
-    const double sine = std::sin(angle);
-    const auto rotatedX = static_cast<float>(x * cosine - y * sine);
-    const auto rotatedY = static_cast<float>(y * cosine + x * sine);
-
     galaxy->SetOutput(kX, x);
     galaxy->SetOutput(kY, y);
     galaxy->SetOutput(kZ, z);
     galaxy->SetOutput(kAverage, (x + y + z) / 3.0f);
+
+    // The rotation is only worked out for readers and for the trail.
+    const bool trailPoint = ++galaxy->mBlockCounter >= kBlocksPerPoint;
+    if (!trailPoint && !galaxy->HasReader(kRotatedX) && !galaxy->HasReader(kRotatedY) &&
+        !galaxy->HasReader(kRotatedAverage))
+        return;
+    const double cosine = std::cos(angle);
+    const double sine = std::sin(angle);
+    const auto rotatedX = static_cast<float>(x * cosine - y * sine);
+    const auto rotatedY = static_cast<float>(y * cosine + x * sine);
     galaxy->SetOutput(kRotatedX, rotatedX);
     galaxy->SetOutput(kRotatedY, rotatedY);
     galaxy->SetOutput(kRotatedAverage, (rotatedX + rotatedY) * 0.5f);
-
-    if (++galaxy->mBlockCounter >= kBlocksPerPoint)
+    if (trailPoint)
     {
         galaxy->mBlockCounter = 0;
         galaxy->AddTrailPoint(rotatedX, rotatedY, angle);
     }
 }
 
+bool GalaxyModulatorModule::HasReader(int inOutput) const
+{
+    return mOutputs[inOutput].GetReaderCount() > 0;
+}
+
 void GalaxyModulatorModule::SetOutput(int inOutput, float inValue)
 {
-    if (mOutputs[inOutput].GetReaderCount() > 0)
+    if (HasReader(inOutput))
         mOutputs[inOutput].SetValue(inValue);
 }
 

@@ -86,6 +86,7 @@ private:
     // One oscillator's value at inPhase; shapes outside the tables pass the
     // gate input's value through.
     static float Shape(std::int32_t inShape, std::uint32_t inPhase, bool inInterpolateRamp, float inGateValue);
+    bool HasReader(int inOutput) const;
     void SetOutput(int inOutput, float inValue);
     void AddTrailPoint(float inRotatedX, float inRotatedY, double inAngle);
 };

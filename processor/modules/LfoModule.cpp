@@ -195,7 +195,10 @@ float LfoModule::BlockRate(const float* inModulation) const
     const float base = record.Float(kSyncValue) != 0.0f
                            ? EffectCurves::SyncedRate(static_cast<int>(record.Float(kDivisionValue)), mContext->mTempo)
                            : record.Float(kRateValue);
-    const float rate = static_cast<float>(std::pow(256.0, static_cast<double>(inModulation[kRateInput]))) * base;
+    // 256 to the power 0 is exactly 1: without modulation the power is skipped.
+    const float modulation = inModulation[kRateInput];
+    const float rate =
+        modulation != 0.0f ? static_cast<float>(std::pow(256.0, static_cast<double>(modulation))) * base : base;
     if (!(static_cast<double>(rate) >= 0.0001))
         return kLowestRate;
     return rate > kHighestRate ? kHighestRate : rate;
@@ -265,7 +268,10 @@ void LfoModule::Process(KernelModule* ioModule, const ModuleConnection* inConnec
     const std::uint32_t phase = lfo->mPhase;
     const double increment = std::trunc(static_cast<double>(lfo->mRate) * kPhaseUnits * kBlockSamples /
                                         static_cast<double>(context.mSampleRate));
-    lfo->mPhase = phase + static_cast<std::uint32_t>(static_cast<std::uint64_t>(std::fmod(increment, kPhaseUnits)));
+    // A block's step is nearly always less than a cycle, where the remainder
+    // is the step itself.
+    const double step = std::fabs(increment) < kPhaseUnits ? increment : std::fmod(increment, kPhaseUnits);
+    lfo->mPhase = phase + static_cast<std::uint32_t>(static_cast<std::uint64_t>(step));
 
     float value = 0.0f;
     for (int output = 0; output < kOutputCount; ++output)

@@ -53,14 +53,6 @@ void ModuleOutput::ReleaseBuffer()
     SetReaderCount(0);
 }
 
-float* ModuleOutput::GetSamples() const
-{
-    const std::uint16_t index = GetBufferIndex();
-    if (!IsBufferOutput() || !BlockBufferPool::IsValid(index) || mValue.mPool == nullptr)
-        return nullptr;
-    return mValue.mPool->GetSamples(index);
-}
-
 void ModuleOutput::SetReaderCount(int inCount)
 {
     mWord = (mWord & ~(kReaderMask << kReaderShift)) | ((static_cast<std::uint32_t>(inCount) & kReaderMask) << kReaderShift);

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "processor/modules/BlockBufferPool.h"
+
 #include <cstdint>
 
 namespace tarsine
 {
-class BlockBufferPool;
 
 // One output of a module: either a control value (or integer state) computed
 // once per block, or an audio-rate block buffer taken from the kernel's pool.
@@ -35,7 +36,13 @@ public:
 
     std::uint16_t GetBufferIndex() const { return static_cast<std::uint16_t>((mWord >> kBufferShift) & kBufferMask); }
     // The 32 samples of the output's buffer, or null when it has none.
-    float* GetSamples() const;
+    float* GetSamples() const
+    {
+        const std::uint16_t index = GetBufferIndex();
+        if (!IsBufferOutput() || !BlockBufferPool::IsValid(index) || mValue.mPool == nullptr)
+            return nullptr;
+        return mValue.mPool->GetSamples(index);
+    }
     // The samples to write: null when nobody reads the output or it has no
     // buffer, so that an effect skips work nobody hears.
     float* GetWritableSamples() const { return GetReaderCount() > 0 ? GetSamples() : nullptr; }

@@ -66,10 +66,8 @@ constexpr bool InputsAreContiguous()
 static_assert(InputsAreContiguous(), "flat input numbering has a gap or overlap");
 } // namespace
 
-const ModulePosition& ModulePositionTable::Get(int inPosition)
-{
-    return kPositions[static_cast<std::size_t>(inPosition)];
-}
+constinit const std::array<ModulePosition, ModulePositionTable::kPositionCount> ModulePositionTable::sPositions =
+    kPositions;
 
 int ModulePositionTable::FindModulePosition(int inGroup, int inModuleType, int inInstance)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace tarsine
@@ -34,10 +36,14 @@ public:
     static constexpr int kPositionCount = 41;
     static constexpr int kFlatInputCount = 201;
 
-    static const ModulePosition& Get(int inPosition);
+    // Inline: every module's every block goes through it.
+    static const ModulePosition& Get(int inPosition) { return sPositions[static_cast<std::size_t>(inPosition)]; }
 
     // The position of (group, type, instance), or -1 when the table has none.
     // Any group other than voice or program means the global group.
     static int FindModulePosition(int inGroup, int inModuleType, int inInstance);
+
+private:
+    static const std::array<ModulePosition, kPositionCount> sPositions;
 };
 } // namespace tarsine

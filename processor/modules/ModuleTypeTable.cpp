@@ -70,17 +70,11 @@ constexpr std::array<ModuleTypeOperations, ModuleTypeTable::kModuleTypeCount> Bu
     return table;
 }
 
-// Built at compile time, so that the audio thread never waits for it.
-constexpr auto kTable = BuildTable();
-constexpr ModuleTypeOperations kNoOperations{};
 } // namespace
 
-const ModuleTypeOperations& ModuleTypeTable::Get(int inModuleType)
-{
-    if (inModuleType < 0 || inModuleType >= kModuleTypeCount)
-        return kNoOperations;
-    return kTable[static_cast<std::size_t>(inModuleType)];
-}
+// Built at compile time, so that the audio thread never waits for it.
+constinit const std::array<ModuleTypeOperations, ModuleTypeTable::kModuleTypeCount> ModuleTypeTable::sOperations =
+    BuildTable();
 
 void ModuleTypeTable::Init(int inModuleType, const std::int16_t* inWords, int inWordCount,
                            ModuleParameters* ioRecord, EngineContext* inContext)

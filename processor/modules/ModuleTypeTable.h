@@ -2,6 +2,8 @@
 
 #include "processor/modules/KernelModule.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace tarsine
@@ -62,8 +64,14 @@ class ModuleTypeTable
 public:
     static constexpr int kModuleTypeCount = 64;
 
-    // The operations of a type; types outside 0..63 get the empty set.
-    static const ModuleTypeOperations& Get(int inModuleType);
+    // The operations of a type; types outside 0..63 get the empty set. Inline:
+    // every module's every block goes through it.
+    static const ModuleTypeOperations& Get(int inModuleType)
+    {
+        return inModuleType >= 0 && inModuleType < kModuleTypeCount
+                   ? sOperations[static_cast<std::size_t>(inModuleType)]
+                   : kNoOperations;
+    }
 
     static void Init(int inModuleType, const std::int16_t* inWords, int inWordCount, ModuleParameters* ioRecord,
                      EngineContext* inContext);
@@ -72,5 +80,9 @@ public:
     // False for a module whose type has no such notion.
     static bool IsSounding(const KernelModule& inModule);
     static void SetMixBuffers(KernelModule& ioModule, float* inLeft, float* inRight);
+
+private:
+    static const std::array<ModuleTypeOperations, kModuleTypeCount> sOperations;
+    static constexpr ModuleTypeOperations kNoOperations{};
 };
 } // namespace tarsine

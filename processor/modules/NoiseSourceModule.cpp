@@ -7,6 +7,7 @@
 #include "processor/modules/RecordedNoiseTables.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tarsine
 {
@@ -27,9 +28,52 @@ constexpr float kDitherOffset = 0.000005f;
 // What the short loop gives while the engine's noise tables are switched off.
 constexpr float kSwitchedOffValue = 0.00001f;
 
-std::uint32_t NextState(std::uint32_t inState)
+// The generator n + 1 steps ahead in one step: state x a + c. Every sample's
+// state comes straight from the block's first, so that the block's samples do
+// not wait for each other.
+struct Jump
 {
-    return inState * kMultiplier + kIncrement;
+    std::uint32_t mMultiplier;
+    std::uint32_t mIncrement;
+};
+
+constexpr std::array<Jump, kBlockSize> MakeJumps()
+{
+    std::array<Jump, kBlockSize> jumps{};
+    Jump jump{kMultiplier, kIncrement};
+    for (Jump& entry : jumps)
+    {
+        entry = jump;
+        jump = {jump.mMultiplier * kMultiplier, jump.mIncrement * kMultiplier + kIncrement};
+    }
+    return jumps;
+}
+
+constexpr std::array<Jump, kBlockSize> kJumps = MakeJumps();
+
+std::uint32_t StateAfter(std::uint32_t inState, int inSample)
+{
+    const Jump& jump = kJumps[static_cast<std::size_t>(inSample)];
+    return inState * jump.mMultiplier + jump.mIncrement;
+}
+
+// The block's reads of a loop of inLength samples from ioPosition on, in runs
+// that stop at the loop's end, so that no sample waits for a wrap test:
+// inRun(first sample, first position, count).
+template <typename Run>
+void ForEachLoopRun(std::int32_t& ioPosition, int inLength, Run&& inRun)
+{
+    std::int32_t position = ioPosition >= 0 && ioPosition < inLength ? ioPosition : 0;
+    for (int sample = 0; sample < kBlockSize;)
+    {
+        const int count = std::min(kBlockSize - sample, inLength - position);
+        inRun(sample, position, count);
+        sample += count;
+        position += count;
+        if (position >= inLength)
+            position = 0;
+    }
+    ioPosition = position;
 }
 } // namespace
 
@@ -115,21 +159,18 @@ void NoiseSourceModule::RenderLoop(const float* inLoop, std::int32_t& ioPosition
         std::fill_n(outSamples, kBlockSize, 0.0f);
         return;
     }
-    for (int sample = 0; sample < kBlockSize; ++sample)
-    {
-        outSamples[sample] = inLevel * inLoop[ioPosition];
-        if (++ioPosition >= inLength)
-            ioPosition = 0;
-    }
+    ForEachLoopRun(ioPosition, inLength, [&](int inFirst, std::int32_t inPosition, int inCount) {
+        for (int sample = 0; sample < inCount; ++sample)
+            outSamples[inFirst + sample] = inLevel * inLoop[inPosition + sample];
+    });
 }
 
 void NoiseSourceModule::RenderWhite(float inLevel, float* outSamples)
 {
+    const std::uint32_t state = mWhiteState;
     for (int sample = 0; sample < kBlockSize; ++sample)
-    {
-        mWhiteState = NextState(mWhiteState);
-        outSamples[sample] = (static_cast<float>(mWhiteState) * kWhiteScale + 0.5f) * inLevel;
-    }
+        outSamples[sample] = (static_cast<float>(StateAfter(state, sample)) * kWhiteScale + 0.5f) * inLevel;
+    mWhiteState = StateAfter(state, kBlockSize - 1);
 }
 
 void NoiseSourceModule::RenderShortLoop(const float* inLoop, float inLevel, float* outSamples)
@@ -139,14 +180,18 @@ void NoiseSourceModule::RenderShortLoop(const float* inLoop, float inLevel, floa
         std::fill_n(outSamples, kBlockSize, kSwitchedOffValue);
         return;
     }
-    for (int sample = 0; sample < kBlockSize; ++sample)
-    {
-        mDitherState = NextState(mDitherState);
-        const float recorded = inLoop != nullptr ? inLevel * inLoop[mPositionShort] : 0.0f;
-        outSamples[sample] = recorded + static_cast<float>(mDitherState) * kDitherScale + kDitherOffset;
-        if (++mPositionShort >= RecordedNoiseTables::kShortLoopLength)
-            mPositionShort = 0;
-    }
+    const std::uint32_t state = mDitherState;
+    ForEachLoopRun(mPositionShort, RecordedNoiseTables::kShortLoopLength,
+                   [&](int inFirst, std::int32_t inPosition, int inCount) {
+                       for (int index = 0; index < inCount; ++index)
+                       {
+                           const int sample = inFirst + index;
+                           const float recorded = inLoop != nullptr ? inLevel * inLoop[inPosition + index] : 0.0f;
+                           outSamples[sample] = recorded + static_cast<float>(StateAfter(state, sample)) * kDitherScale +
+                                                kDitherOffset;
+                       }
+                   });
+    mDitherState = StateAfter(state, kBlockSize - 1);
 }
 
 ModuleOutput* NoiseSourceModule::Outputs(KernelModule* ioModule)

@@ -300,18 +300,29 @@ void OscillatorKernels::RenderSyncOutConstant(OscillatorKernelState& ioState, fl
 void OscillatorKernels::RenderSyncOutAudioRate(OscillatorKernelState& ioState, const float* inFrequencies,
                                                float* outSync, float inSampleRate)
 {
+    // The increments first, all at once; then the serial phase, kept out of
+    // memory, which the output writes would otherwise force it through.
+    float increments[kBlockSize];
+    for (int sample = 0; sample < kBlockSize; ++sample)
+        increments[sample] = inFrequencies[sample] / inSampleRate;
+    float phase = ioState.mSyncPhase;
+    const float period64 = ioState.mPeriod64;
     for (int sample = 0; sample < kBlockSize; ++sample)
     {
-        ioState.mIncrement = inFrequencies[sample] / inSampleRate;
-        float value = SyncOutSample(ioState, ioState.mIncrement);
-        if (value != 0.0f)
+        float value = 0.0f;
+        phase -= increments[sample];
+        if (!(phase >= -0.5f))
         {
+            value = (-0.5f - phase) * period64;
+            phase += 1.0f;
             // The block's period can be shorter than this sample's.
             const float whole = std::trunc(value);
             value = (value - whole) + std::fmod(whole, kPhasesPerSample);
         }
         outSync[sample] = value;
     }
+    ioState.mSyncPhase = phase;
+    ioState.mIncrement = increments[kBlockSize - 1];
 }
 
 float OscillatorKernels::Tint(float inFrequency)

@@ -3,6 +3,7 @@
 #include "basictools/platform/HighResolutionCounter.h"
 #include "processor/kernel/EngineContext.h"
 #include "processor/modules/BandLimitedStepTable.h"
+#include "processor/modules/BlockSamples.h"
 #include "processor/modules/DisplayKind.h"
 #include "processor/modules/EffectCurves.h"
 #include "processor/modules/ModuleConnection.h"
@@ -136,10 +137,20 @@ struct OscillatorModule::Block
     // Null unless sync is on and a sync source delivers samples.
     const float* mSync = nullptr;
     float mFrequency = 0.0f;
-    float mAudioPitch[kBlockSize] = {};
-    float mPassThrough[kBlockSize] = {};
-    float mLinearFm[kBlockSize] = {};
-    float mFrequencies[kBlockSize] = {};
+    float mAudioPitch[kBlockSize];
+    float mPassThrough[kBlockSize];
+    float mLinearFm[kBlockSize];
+    float mFrequencies[kBlockSize];
+
+    // Cleared with vector stores: the compiler's own clearing of the whole
+    // block starts slower than these few stores take.
+    Block()
+    {
+        BlockSamples::Clear(mAudioPitch);
+        BlockSamples::Clear(mPassThrough);
+        BlockSamples::Clear(mLinearFm);
+        BlockSamples::Clear(mFrequencies);
+    }
 };
 
 void OscillatorModule::Init(const std::int16_t* inWords, int inWordCount, ModuleParameters* ioRecord,
@@ -462,12 +473,28 @@ void OscillatorModule::ComputeFrequencies(Block& ioBlock) const
         std::fill(std::begin(ioBlock.mFrequencies), std::end(ioBlock.mFrequencies), kLowFrequencyHertz * factor);
     else if (ioBlock.mAudioRate)
     {
-        for (int sample = 0; sample < kBlockSize; ++sample)
+        // The pitch is often the same through the block (an audio-rate input
+        // at amount 0 keeps the block at audio rate): then its ratio is looked
+        // up once, and equal pitches have equal ratios.
+        const float first = ioBlock.mPitch + ioBlock.mAudioPitch[0];
+        bool steady = true;
+        for (int sample = 1; sample < kBlockSize; ++sample)
+            steady = steady & (ioBlock.mPitch + ioBlock.mAudioPitch[sample] == first);
+        if (steady)
         {
-            const float frequency =
-                base * EffectCurves::SemitoneRatio(ioBlock.mPitch + ioBlock.mAudioPitch[sample]) +
-                kLinearFmHertz * ioBlock.mLinearFm[sample] + detune;
-            ioBlock.mFrequencies[sample] = ClampFrequency(frequency);
+            const float ratio = EffectCurves::SemitoneRatio(first);
+            for (int sample = 0; sample < kBlockSize; ++sample)
+                ioBlock.mFrequencies[sample] =
+                    ClampFrequency(base * ratio + kLinearFmHertz * ioBlock.mLinearFm[sample] + detune);
+        }
+        else
+        {
+            for (int sample = 0; sample < kBlockSize; ++sample)
+            {
+                const float ratio = EffectCurves::SemitoneRatio(ioBlock.mPitch + ioBlock.mAudioPitch[sample]);
+                ioBlock.mFrequencies[sample] =
+                    ClampFrequency(base * ratio + kLinearFmHertz * ioBlock.mLinearFm[sample] + detune);
+            }
         }
     }
     else
@@ -538,20 +565,29 @@ void OscillatorModule::RenderNaiveSaw(const Block& inBlock)
     const float start = mPreviousFrequency;
     const float slope = (inBlock.mFrequency - start) / static_cast<float>(kBlockSize);
     const float offsetPerHertz = kSawLeadSamples / inBlock.mSampleRate;
+    // Phase and write index stay in registers between the wraps: the ring
+    // writes would otherwise force them through memory every sample.
+    float phase = kernel.mSawPhase;
+    int write = kernel.mSawWrite;
     for (int sample = 0; sample < kBlockSize; ++sample)
     {
         const float frequency = start + static_cast<float>(sample) * slope;
         kernel.mIncrement = frequency / inBlock.mSampleRate;
-        kernel.mSawPhase -= kernel.mIncrement;
-        kernel.mSawRing[kernel.mSawWrite] = kernel.mSawPhase - frequency * offsetPerHertz;
-        kernel.mSawWrite = (kernel.mSawWrite + 1) & kRingMask;
-        if (kernel.mSawPhase < -0.5f)
+        phase -= kernel.mIncrement;
+        kernel.mSawRing[write] = phase - frequency * offsetPerHertz;
+        write = (write + 1) & kRingMask;
+        if (phase < -0.5f)
         {
             kernel.mPeriod = inBlock.mSampleRate / frequency;
             kernel.mPeriod64 = 64.0f * kernel.mPeriod;
+            kernel.mSawPhase = phase;
+            kernel.mSawWrite = write;
             OscillatorKernels::AddSawWrapStep(kernel);
+            phase = kernel.mSawPhase;
         }
     }
+    kernel.mSawPhase = phase;
+    kernel.mSawWrite = write;
 }
 
 void OscillatorModule::RenderCounterPulse(const Block& inBlock)
@@ -690,12 +726,18 @@ void OscillatorModule::ApplyToneFilter(float* ioSamples)
 {
     const float low = mContext->mToneLowPole;
     const float high = mContext->mToneHighPole;
+    // The poles' states stay in registers: written through the member, each
+    // sample would wait for the previous one's store.
+    float lowPass = mToneLowPass;
+    float highPass = mToneHighPass;
     for (int sample = 0; sample < kBlockSize; ++sample)
     {
         const float x = ioSamples[sample];
-        mToneLowPass = (1.0f - low) * x + low * mToneLowPass;
-        mToneHighPass = (1.0f - high) * x + high * mToneHighPass;
-        ioSamples[sample] = -1.088f * mToneLowPass - 1.44f * (x - mToneHighPass);
+        lowPass = (1.0f - low) * x + low * lowPass;
+        highPass = (1.0f - high) * x + high * highPass;
+        ioSamples[sample] = -1.088f * lowPass - 1.44f * (x - highPass);
     }
+    mToneLowPass = lowPass;
+    mToneHighPass = highPass;
 }
 } // namespace tarsine

@@ -1,6 +1,7 @@
 #include "processor/modules/VoiceAmplifierModule.h"
 
 #include "processor/kernel/EngineContext.h"
+#include "processor/modules/BlockSamples.h"
 #include "processor/modules/DisplayKind.h"
 #include "processor/modules/EffectCurves.h"
 #include "processor/modules/ModuleConnection.h"
@@ -62,7 +63,11 @@ struct VoiceAmplifierModule::Inputs
     float mAmountA = 0.0f;
     const float* mB = nullptr;
     float mAmountB = 0.0f;
-    float mEnvelope[kBlockSize] = {};
+    float mEnvelope[kBlockSize];
+
+    // Cleared with vector stores, which take less than the compiler's own
+    // clearing of the whole record takes to start.
+    Inputs() { BlockSamples::Clear(mEnvelope); }
 };
 
 void VoiceAmplifierModule::Init(const std::int16_t* inWords, int inWordCount, ModuleParameters* ioRecord,
@@ -191,7 +196,7 @@ void VoiceAmplifierModule::Process(KernelModule* ioModule, const ModuleConnectio
     }
     amplifier->Mix(inputs, level);
     if (amplifier->mLeft != nullptr && amplifier->mRight != nullptr)
-        std::copy_n(amplifier->mLeft, kBlockSize, amplifier->mRight);
+        BlockSamples::Copy(amplifier->mLeft, amplifier->mRight);
     amplifier->mStarted = 1;
 }
 

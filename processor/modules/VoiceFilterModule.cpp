@@ -1,6 +1,7 @@
 #include "processor/modules/VoiceFilterModule.h"
 
 #include "processor/kernel/EngineContext.h"
+#include "processor/modules/BlockSamples.h"
 #include "processor/modules/DisplayKind.h"
 #include "processor/modules/EffectCurves.h"
 #include "processor/modules/ModuleConnection.h"
@@ -19,7 +20,6 @@ static_assert(VoiceFilterModule::kRecordValueCount <= ModuleParameters::kValueCo
 
 namespace
 {
-constexpr int kBlockSize = 32;
 constexpr std::int32_t kTableModel = 8;
 constexpr float kRawGainScale = 1.0f / 268435456.0f; // 2^-28
 
@@ -66,15 +66,180 @@ double Cube(double inValue)
 {
     return inValue * inValue * inValue;
 }
-} // namespace
 
-struct VoiceFilterModule::Block
+constexpr int kBlockSize = VoiceFilterModule::kBlockSize;
+
+// Four voices' values, one per lane; the filters of kLanes voices run as
+// independent groups of four, whose serial chains overlap.
+typedef double Quad __attribute__((vector_size(4 * sizeof(double))));
+typedef float QuadFloats __attribute__((vector_size(4 * sizeof(float))));
+constexpr int kQuads = VoiceFilterModule::kLanes / 4;
+
+// Four ladders' block. Lanes without a filter are given silence: the whole
+// record is not cleared, which would take longer than the lanes' filling.
+struct LadderQuad
 {
-    float mSampleRate = 44100.0f;
-    float mCutoff = 0.0f;
-    float mQ = 0.0f;
-    float mAudio[kBlockSize] = {};
+    QuadFloats mInput[kBlockSize];
+    QuadFloats mAudio[kBlockSize];
+    QuadFloats mOutput[kBlockSize];
+    Quad mInputGain;
+    Quad mSecond;
+    Quad mFourth;
+    Quad mQ;
+    QuadFloats mPreviousK;
+    QuadFloats mPreviousG;
+    QuadFloats mTargetK;
+    QuadFloats mTargetG;
+    Quad mStages[5];
+    Quad mFeedback;
 };
+
+struct LadderChain
+{
+    Quad mY1;
+    Quad mY2;
+    Quad mY3;
+    Quad mY4;
+    Quad mY5;
+    Quad mFeedback;
+};
+
+LadderChain LoadChain(const LadderQuad& inQuad)
+{
+    return {inQuad.mStages[0], inQuad.mStages[1], inQuad.mStages[2],
+            inQuad.mStages[3], inQuad.mStages[4], inQuad.mFeedback};
+}
+
+void StoreChain(const LadderChain& inChain, LadderQuad& outQuad)
+{
+    outQuad.mStages[0] = inChain.mY1;
+    outQuad.mStages[1] = inChain.mY2;
+    outQuad.mStages[2] = inChain.mY3;
+    outQuad.mStages[3] = inChain.mY4;
+    outQuad.mStages[4] = inChain.mY5;
+    outQuad.mFeedback = inChain.mFeedback;
+}
+
+// One sample of four ladders. Every lane computes exactly what a ladder of its
+// own would, in the same order of operations (the build contracts nothing
+// into fused multiply-adds).
+__attribute__((always_inline)) inline void LadderStep(LadderChain& ioChain, LadderQuad& ioQuad, int inSample)
+{
+    const float t = static_cast<float>(inSample) / static_cast<float>(kBlockSize);
+    const QuadFloats k = (1.0f - t) * ioQuad.mPreviousK + t * ioQuad.mTargetK;
+    const QuadFloats g = (1.0f - t) * ioQuad.mPreviousG + t * ioQuad.mTargetG + ioQuad.mAudio[inSample];
+    const Quad kj = __builtin_convertvector(k, Quad);
+    const Quad gj = __builtin_convertvector(g, Quad);
+    const Quad s = ioQuad.mInputGain * __builtin_convertvector(ioQuad.mInput[inSample], Quad);
+    // Each stage is (in - y) g + y, written as g in + (1 - g) y so that the
+    // chain from one sample's feedback to the next is a multiply and an add
+    // per stage.
+    const Quad keep = 1.0 - gj;
+    const Quad feedbackGain = ioQuad.mQ * kj * gj;
+    const Quad a1 = keep * ioChain.mY1 + gj * s - feedbackGain * ioChain.mFeedback;
+    const Quad a2 = keep * ioChain.mY2 + gj * a1;
+    const Quad a3 = keep * ioChain.mY3 + gj * a2;
+    const Quad a4 = keep * ioChain.mY4 + gj * a3;
+    ioChain.mY1 = keep * a1 + gj * s - 0.5 * feedbackGain * (a4 + ioChain.mY5);
+    ioChain.mY2 = keep * a2 + gj * ioChain.mY1;
+    ioChain.mY3 = keep * a3 + gj * ioChain.mY2;
+    ioChain.mY4 = keep * a4 + gj * ioChain.mY3;
+    ioChain.mY5 = ioChain.mY4;
+    ioChain.mFeedback = 0.5 * (a4 + ioChain.mY4);
+    ioQuad.mOutput[inSample] = __builtin_convertvector(
+        0.5 * (ioQuad.mSecond * (a2 + ioChain.mY2) + ioQuad.mFourth * (a4 + ioChain.mY4)), QuadFloats);
+}
+
+static_assert(kQuads == 2, "the filter kernels interleave at most two groups of four");
+
+// inQuadCount groups of four ladders: one, or two whose chains overlap.
+__attribute__((target_clones("avx2", "default"))) void RunLadderQuads(LadderQuad* ioQuads, int inQuadCount)
+{
+    LadderChain first = LoadChain(ioQuads[0]);
+    if (inQuadCount == 1)
+    {
+        for (int sample = 0; sample < kBlockSize; ++sample)
+            LadderStep(first, ioQuads[0], sample);
+        StoreChain(first, ioQuads[0]);
+        return;
+    }
+    LadderChain second = LoadChain(ioQuads[1]);
+    for (int sample = 0; sample < kBlockSize; ++sample)
+    {
+        LadderStep(first, ioQuads[0], sample);
+        LadderStep(second, ioQuads[1], sample);
+    }
+    StoreChain(first, ioQuads[0]);
+    StoreChain(second, ioQuads[1]);
+}
+
+// Four one-pole high-passes' block, filled as the ladders'.
+struct HighPassQuad
+{
+    QuadFloats mInput[kBlockSize];
+    QuadFloats mOutput[kBlockSize];
+    QuadFloats mPreviousH;
+    QuadFloats mTargetH;
+    Quad mSmoothedInput;
+    Quad mPreviousInput;
+    Quad mLowPass;
+};
+
+// A high-pass chain held in registers while its block runs.
+struct HighPassChain
+{
+    Quad mPreviousInput;
+    Quad mLowPass;
+    Quad mSmoothedInput;
+};
+
+__attribute__((always_inline)) inline void HighPassStep(HighPassChain& ioChain, HighPassQuad& ioQuad, int inSample)
+{
+    constexpr double kCurrent = 0.76923078;
+    constexpr double kPrevious = 0.23076923;
+    const Quad hj = __builtin_convertvector(ioQuad.mPreviousH, Quad) +
+                    static_cast<double>(inSample) *
+                        __builtin_convertvector(ioQuad.mTargetH - ioQuad.mPreviousH, Quad) /
+                        static_cast<double>(kBlockSize);
+    const Quad x = 0.25 * __builtin_convertvector(ioQuad.mInput[inSample], Quad);
+    ioChain.mSmoothedInput = kCurrent * x + kPrevious * ioChain.mPreviousInput;
+    ioChain.mPreviousInput = x;
+    ioChain.mLowPass = (ioChain.mSmoothedInput - ioChain.mLowPass) * hj + ioChain.mLowPass;
+    ioQuad.mOutput[inSample] = __builtin_convertvector(x - ioChain.mLowPass, QuadFloats);
+}
+
+HighPassChain LoadChain(const HighPassQuad& inQuad)
+{
+    return {inQuad.mPreviousInput, inQuad.mLowPass, inQuad.mSmoothedInput};
+}
+
+void StoreChain(const HighPassChain& inChain, HighPassQuad& outQuad)
+{
+    outQuad.mPreviousInput = inChain.mPreviousInput;
+    outQuad.mLowPass = inChain.mLowPass;
+    outQuad.mSmoothedInput = inChain.mSmoothedInput;
+}
+
+__attribute__((target_clones("avx2", "default"))) void RunHighPassQuads(HighPassQuad* ioQuads, int inQuadCount)
+{
+    HighPassChain first = LoadChain(ioQuads[0]);
+    if (inQuadCount == 1)
+    {
+        for (int sample = 0; sample < kBlockSize; ++sample)
+            HighPassStep(first, ioQuads[0], sample);
+        StoreChain(first, ioQuads[0]);
+        return;
+    }
+    HighPassChain second = LoadChain(ioQuads[1]);
+    for (int sample = 0; sample < kBlockSize; ++sample)
+    {
+        HighPassStep(first, ioQuads[0], sample);
+        HighPassStep(second, ioQuads[1], sample);
+    }
+    StoreChain(first, ioQuads[0]);
+    StoreChain(second, ioQuads[1]);
+}
+} // namespace
 
 float VoiceFilterModule::ConvertCutoff(ModuleParameters& ioRecord, float inFraction)
 {
@@ -231,12 +396,20 @@ void VoiceFilterModule::Process(KernelModule* ioModule, const ModuleConnection* 
                                 ModuleOutput* const* inInputs, const InputCount* inInputCounts)
 {
     auto* filter = static_cast<VoiceFilterModule*>(ioModule);
-    float* out = filter->mOutput.GetSamples();
+    if (Prepare(ioModule, inConnections, inInputs, inInputCounts))
+        RunPrepared(&filter, 1);
+}
+
+bool VoiceFilterModule::Prepare(KernelModule* ioModule, const ModuleConnection* inConnections,
+                                ModuleOutput* const* inInputs, const InputCount* inInputCounts)
+{
+    auto* filter = static_cast<VoiceFilterModule*>(ioModule);
+    const float* out = filter->mOutput.GetSamples();
     if (out == nullptr || inConnections == nullptr || inInputs == nullptr || inInputCounts == nullptr)
-        return;
+        return false;
     ModuleParameters& record = *filter->mParameters;
     const EngineContext& context = *filter->mContext;
-    Block block;
+    Block& block = filter->mBlock;
     block.mSampleRate = context.mSampleRate;
 
     float spread = 0.0f;
@@ -250,15 +423,17 @@ void VoiceFilterModule::Process(KernelModule* ioModule, const ModuleConnection* 
     ModuleInputs::SumModuleInputs(inConnections + audioConnections, inInputs + audioConnections, inInputCounts + 1,
                                   2, m);
     const int modulation = audioConnections + inInputCounts[1] + inInputCounts[2];
+    const float* audio = nullptr;
     if (inInputCounts[3] > 0 && inInputs[modulation] != nullptr && inInputs[modulation]->IsBufferOutput())
+        audio = inInputs[modulation]->GetSamples();
+    if (audio != nullptr)
     {
-        if (const float* samples = inInputs[modulation]->GetSamples(); samples != nullptr)
-        {
-            const float amount = static_cast<float>(inConnections[modulation].mAmount) * (1.0f / 16384.0f);
-            for (int sample = 0; sample < kBlockSize; ++sample)
-                block.mAudio[sample] = amount * samples[sample] * 6.0f;
-        }
+        const float amount = static_cast<float>(inConnections[modulation].mAmount) * (1.0f / 16384.0f);
+        for (int sample = 0; sample < kBlockSize; ++sample)
+            block.mAudio[sample] = amount * audio[sample] * 6.0f;
     }
+    else
+        BlockSamples::Clear(block.mAudio);
 
     filter->mSmoothedCutoff = static_cast<float>(
         filter->mSmoothedCutoff + (static_cast<double>(record.Float(kCutoffValue)) - filter->mSmoothedCutoff) * 0.02);
@@ -278,20 +453,62 @@ void VoiceFilterModule::Process(KernelModule* ioModule, const ModuleConnection* 
     filter->mQ = q;
 
     const ModuleOutput* source = audioConnections > 0 ? inInputs[0] : nullptr;
-    const float* samples = source != nullptr && source->IsBufferOutput() ? source->GetSamples() : nullptr;
-    if (samples == nullptr)
-        return;
-    if (record.Int(kAlgorithmValue) == kLadder)
-        filter->RunLadder(samples, out, block);
-    else if (record.Int(kAlgorithmValue) == kHighPass)
-        filter->RunHighPass(samples, out, block);
+    block.mInput = source != nullptr && source->IsBufferOutput() ? source->GetSamples() : nullptr;
+    if (block.mInput == nullptr)
+        return false;
+    block.mAlgorithm = record.Int(kAlgorithmValue);
+    if (block.mAlgorithm == kLadder)
+    {
+        filter->ComputeLadderTargets();
+        // Without the table switch the ladder only follows its coefficients.
+        if (context.mNoiseTableSwitch == 1)
+            return true;
+        filter->mPreviousG = block.mG;
+        filter->mPreviousK = block.mK;
+        return false;
+    }
+    if (block.mAlgorithm == kHighPass)
+    {
+        filter->ComputeHighPassTarget();
+        return true;
+    }
+    return false;
 }
 
-void VoiceFilterModule::RunLadder(const float* inSamples, float* outSamples, const Block& inBlock)
+void VoiceFilterModule::RunPrepared(VoiceFilterModule* const* inFilters, int inCount)
 {
-    const ModuleParameters& record = *mParameters;
-    const double fs = inBlock.mSampleRate;
-    double fc = inBlock.mCutoff;
+    VoiceFilterModule* ladders[kLanes];
+    VoiceFilterModule* highPasses[kLanes];
+    int ladderCount = 0;
+    int highPassCount = 0;
+    for (int index = 0; index < inCount; ++index)
+    {
+        VoiceFilterModule* filter = inFilters[index];
+        if (filter->mBlock.mAlgorithm == kLadder)
+            ladders[ladderCount++] = filter;
+        else
+            highPasses[highPassCount++] = filter;
+        if (ladderCount == kLanes)
+        {
+            RunLadders(ladders, ladderCount);
+            ladderCount = 0;
+        }
+        if (highPassCount == kLanes)
+        {
+            RunHighPasses(highPasses, highPassCount);
+            highPassCount = 0;
+        }
+    }
+    if (ladderCount > 0)
+        RunLadders(ladders, ladderCount);
+    if (highPassCount > 0)
+        RunHighPasses(highPasses, highPassCount);
+}
+
+void VoiceFilterModule::ComputeLadderTargets()
+{
+    const double fs = mBlock.mSampleRate;
+    double fc = mBlock.mCutoff;
     double k = 0.0;
     if (fs < 96000.0)
     {
@@ -306,66 +523,112 @@ void VoiceFilterModule::RunLadder(const float* inSamples, float* outSamples, con
     const double x = fc / fs;
     const float z = static_cast<float>((-6.2756457 - (11.768407 * Cube(x) + 3.1133184 * x * x - 4.0777874 * x)) *
                                        fc / (2.0 * fs));
-    const float g = -(((((z / 120.0f + 1.0f / 24.0f) * z + 1.0f / 6.0f) * z + 0.5f) * z + 1.0f) * z);
-    const auto kFloat = static_cast<float>(k);
-
-    if (mContext->mNoiseTableSwitch == 1)
-    {
-        const double inputGain = record.Float(kInputGainValue);
-        const double second = record.Float(kSecondStageValue);
-        const double fourth = record.Float(kFourthStageValue);
-        const double q = inBlock.mQ;
-        double& y1 = mStages[0];
-        double& y2 = mStages[1];
-        double& y3 = mStages[2];
-        double& y4 = mStages[3];
-        double& y5 = mStages[4];
-        for (int sample = 0; sample < kBlockSize; ++sample)
-        {
-            const float t = static_cast<float>(sample) / static_cast<float>(kBlockSize);
-            const double kj = static_cast<float>((1.0f - t) * mPreviousK + t * kFloat);
-            const double gj = static_cast<float>((1.0f - t) * mPreviousG + t * g + inBlock.mAudio[sample]);
-            const double s = inputGain * inSamples[sample];
-            // Each stage is (in - y) g + y, written as g in + (1 - g) y so that the
-            // chain from one sample's feedback to the next is a multiply and an add
-            // per stage: the ladder is the longest serial path of a voice.
-            const double keep = 1.0 - gj;
-            const double feedbackGain = q * kj * gj;
-            const double a1 = keep * y1 + gj * s - feedbackGain * mFeedback;
-            const double a2 = keep * y2 + gj * a1;
-            const double a3 = keep * y3 + gj * a2;
-            const double a4 = keep * y4 + gj * a3;
-            y1 = keep * a1 + gj * s - 0.5 * feedbackGain * (a4 + y5);
-            y2 = keep * a2 + gj * y1;
-            y3 = keep * a3 + gj * y2;
-            y4 = keep * a4 + gj * y3;
-            y5 = y4;
-            mFeedback = 0.5 * (a4 + y4);
-            outSamples[sample] = static_cast<float>(0.5 * (second * (a2 + y2) + fourth * (a4 + y4)));
-        }
-    }
-    mPreviousG = g;
-    mPreviousK = kFloat;
+    mBlock.mG = -(((((z / 120.0f + 1.0f / 24.0f) * z + 1.0f / 6.0f) * z + 0.5f) * z + 1.0f) * z);
+    mBlock.mK = static_cast<float>(k);
 }
 
-void VoiceFilterModule::RunHighPass(const float* inSamples, float* outSamples, const Block& inBlock)
+void VoiceFilterModule::ComputeHighPassTarget()
 {
-    const float cutoff = std::clamp(inBlock.mCutoff + inBlock.mAudio[0], kLowestHighPass, 17000.0f);
+    const float cutoff = std::clamp(mBlock.mCutoff + mBlock.mAudio[0], kLowestHighPass, 17000.0f);
     mHighPassCutoff = cutoff;
-    const double d = static_cast<double>(cutoff * 6.2831855f / inBlock.mSampleRate);
-    const auto h = static_cast<float>(0.9892 * d - 0.4342 * d * d + 0.1381 * Cube(d) - 0.0202 * d * Cube(d));
-    constexpr double kCurrent = 0.76923078;
-    constexpr double kPrevious = 0.23076923;
-    for (int sample = 0; sample < kBlockSize; ++sample)
+    const double d = static_cast<double>(cutoff * 6.2831855f / mBlock.mSampleRate);
+    mBlock.mH = static_cast<float>(0.9892 * d - 0.4342 * d * d + 0.1381 * Cube(d) - 0.0202 * d * Cube(d));
+}
+
+void VoiceFilterModule::RunLadders(VoiceFilterModule* const* inFilters, int inCount)
+{
+    LadderQuad quads[kQuads];
+    const int quadCount = (inCount + 3) / 4;
+    for (int lane = 0; lane < 4 * quadCount; ++lane)
     {
-        const double hj = mPreviousH + static_cast<double>(sample) * (h - mPreviousH) / kBlockSize;
-        const double x = 0.25 * inSamples[sample];
-        mSmoothedInput = kCurrent * x + kPrevious * mPreviousInput;
-        mPreviousInput = x;
-        mLowPass = (mSmoothedInput - mLowPass) * hj + mLowPass;
-        outSamples[sample] = static_cast<float>(x - mLowPass);
+        LadderQuad& quad = quads[lane / 4];
+        const int at = lane % 4;
+        if (lane >= inCount)
+        {
+            for (int sample = 0; sample < kBlockSize; ++sample)
+                quad.mInput[sample][at] = quad.mAudio[sample][at] = 0.0f;
+            quad.mInputGain[at] = quad.mSecond[at] = quad.mFourth[at] = quad.mQ[at] = 0.0;
+            quad.mPreviousK[at] = quad.mPreviousG[at] = quad.mTargetK[at] = quad.mTargetG[at] = 0.0f;
+            for (Quad& stage : quad.mStages)
+                stage[at] = 0.0;
+            quad.mFeedback[at] = 0.0;
+            continue;
+        }
+        const VoiceFilterModule& filter = *inFilters[lane];
+        const ModuleParameters& record = *filter.mParameters;
+        for (int sample = 0; sample < kBlockSize; ++sample)
+        {
+            quad.mInput[sample][at] = filter.mBlock.mInput[sample];
+            quad.mAudio[sample][at] = filter.mBlock.mAudio[sample];
+        }
+        quad.mInputGain[at] = record.Float(kInputGainValue);
+        quad.mSecond[at] = record.Float(kSecondStageValue);
+        quad.mFourth[at] = record.Float(kFourthStageValue);
+        quad.mQ[at] = filter.mBlock.mQ;
+        quad.mPreviousK[at] = filter.mPreviousK;
+        quad.mPreviousG[at] = filter.mPreviousG;
+        quad.mTargetK[at] = filter.mBlock.mK;
+        quad.mTargetG[at] = filter.mBlock.mG;
+        for (int stage = 0; stage < 5; ++stage)
+            quad.mStages[stage][at] = filter.mStages[stage];
+        quad.mFeedback[at] = filter.mFeedback;
     }
-    mPreviousH = h;
+    RunLadderQuads(quads, quadCount);
+    for (int lane = 0; lane < inCount; ++lane)
+    {
+        VoiceFilterModule& filter = *inFilters[lane];
+        const LadderQuad& quad = quads[lane / 4];
+        const int at = lane % 4;
+        for (int stage = 0; stage < 5; ++stage)
+            filter.mStages[stage] = quad.mStages[stage][at];
+        filter.mFeedback = quad.mFeedback[at];
+        filter.mPreviousG = filter.mBlock.mG;
+        filter.mPreviousK = filter.mBlock.mK;
+        float* out = filter.mOutput.GetSamples();
+        for (int sample = 0; sample < kBlockSize; ++sample)
+            out[sample] = quad.mOutput[sample][at];
+    }
+}
+
+void VoiceFilterModule::RunHighPasses(VoiceFilterModule* const* inFilters, int inCount)
+{
+    HighPassQuad quads[kQuads];
+    const int quadCount = (inCount + 3) / 4;
+    for (int lane = 0; lane < 4 * quadCount; ++lane)
+    {
+        HighPassQuad& quad = quads[lane / 4];
+        const int at = lane % 4;
+        if (lane >= inCount)
+        {
+            for (int sample = 0; sample < kBlockSize; ++sample)
+                quad.mInput[sample][at] = 0.0f;
+            quad.mPreviousH[at] = quad.mTargetH[at] = 0.0f;
+            quad.mSmoothedInput[at] = quad.mPreviousInput[at] = quad.mLowPass[at] = 0.0;
+            continue;
+        }
+        const VoiceFilterModule& filter = *inFilters[lane];
+        for (int sample = 0; sample < kBlockSize; ++sample)
+            quad.mInput[sample][at] = filter.mBlock.mInput[sample];
+        quad.mPreviousH[at] = filter.mPreviousH;
+        quad.mTargetH[at] = filter.mBlock.mH;
+        quad.mSmoothedInput[at] = filter.mSmoothedInput;
+        quad.mPreviousInput[at] = filter.mPreviousInput;
+        quad.mLowPass[at] = filter.mLowPass;
+    }
+    RunHighPassQuads(quads, quadCount);
+    for (int lane = 0; lane < inCount; ++lane)
+    {
+        VoiceFilterModule& filter = *inFilters[lane];
+        const HighPassQuad& quad = quads[lane / 4];
+        const int at = lane % 4;
+        filter.mSmoothedInput = quad.mSmoothedInput[at];
+        filter.mPreviousInput = quad.mPreviousInput[at];
+        filter.mLowPass = quad.mLowPass[at];
+        filter.mPreviousH = filter.mBlock.mH;
+        float* out = filter.mOutput.GetSamples();
+        for (int sample = 0; sample < kBlockSize; ++sample)
+            out[sample] = quad.mOutput[sample][at];
+    }
 }
 
 ModuleOutput* VoiceFilterModule::Outputs(KernelModule* ioModule)

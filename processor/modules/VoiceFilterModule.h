@@ -63,6 +63,35 @@ public:
     float GetQ() const { return mQ; }
     float GetHighPassCutoff() const { return mHighPassCutoff; }
 
+    // A block in two steps, so that the kernel can run the filters of several
+    // voices side by side: each filter's serial chain leaves the processor
+    // idle most of the time, and chains of different voices overlap.
+    // Prepare reads inputs and controls as Process does and reports whether
+    // a filter run is pending; RunPrepared runs the pending runs of inCount
+    // filters, in any mix of algorithms, each exactly as Process would.
+    static bool Prepare(KernelModule* ioModule, const ModuleConnection* inConnections,
+                        ModuleOutput* const* inInputs, const InputCount* inInputCounts);
+    static void RunPrepared(VoiceFilterModule* const* inFilters, int inCount);
+    // Filters run side by side at most.
+    static constexpr int kLanes = 8;
+
+    static constexpr int kBlockSize = 32;
+
+    // What Prepare leaves for the run.
+    struct Block
+    {
+        float mSampleRate = 44100.0f;
+        float mCutoff = 0.0f;
+        float mQ = 0.0f;
+        float mAudio[kBlockSize] = {};
+        const float* mInput = nullptr;
+        std::int32_t mAlgorithm = kHighPass;
+        // The block's targets: the ladder's g and k, or the high-pass h.
+        float mG = 0.0f;
+        float mK = 0.0f;
+        float mH = 0.0f;
+    };
+
     ModuleOutput mOutput;
     double mStages[5];
     double mFeedback;
@@ -77,10 +106,9 @@ public:
     float mSmoothedResonance;
     float mQ;
     float mHighPassCutoff;
+    Block mBlock;
 
 private:
-    struct Block;
-
     static void Init(const std::int16_t* inWords, int inWordCount, ModuleParameters* ioRecord,
                      EngineContext* inContext);
     static void SetParameter(std::int16_t inValue, int inIndex, float* outDisplayValue, int* outDisplayKind,
@@ -94,7 +122,9 @@ private:
     static float ConvertResonance(const ModuleParameters& inRecord, float inFraction);
     static void ApplyMode(ModuleParameters& ioRecord);
 
-    void RunLadder(const float* inSamples, float* outSamples, const Block& inBlock);
-    void RunHighPass(const float* inSamples, float* outSamples, const Block& inBlock);
+    void ComputeLadderTargets();
+    void ComputeHighPassTarget();
+    static void RunLadders(VoiceFilterModule* const* inFilters, int inCount);
+    static void RunHighPasses(VoiceFilterModule* const* inFilters, int inCount);
 };
 } // namespace tarsine

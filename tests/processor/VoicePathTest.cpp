@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -283,6 +284,86 @@ TEST(VoiceFilter, ResonanceStaysWithinItsLimitsAndTheHighPassStartsAtFiveHertz)
     for (int block = 0; block < 3000; ++block)
         hp.Process();
     EXPECT_LT(std::fabs(highFilter->GetOutput(0)->GetSamples()[31]), 0.01f);
+}
+
+// The kernel runs the filters of up to eight voices side by side; each must
+// come out exactly as it does when it runs alone, whatever the mix of ladders
+// and high-passes and however many share a run.
+TEST(VoiceFilter, FiltersRunSideBySideGiveWhatEachGivesAlone)
+{
+    constexpr int kFilters = 11;
+    using Rig = ModuleRig<VoiceModuleWrapperD>;
+    auto makeRig = [](int inIndex) {
+        std::vector<std::int16_t> block(18);
+        block[3] = 8;
+        block[7] = static_cast<std::int16_t>(1500 * (inIndex + 1));
+        block[8] = static_cast<std::int16_t>(1400 * inIndex);
+        block[11] = inIndex % 3 == 0 ? 6 : 1;
+        block[17] = inIndex % 3 == 0 ? 0 : 2;
+        auto rig = std::make_unique<Rig>(VoiceFilterModule::kModuleType, block);
+        rig->mModule->GetOutput(0)->AddReader();
+        ModuleOutput& audio = rig->Source(true);
+        ModuleOutput& cutoff = rig->Source(false);
+        ModuleOutput& resonance = rig->Source(false);
+        rig->Connect(0, &audio);
+        rig->Connect(1, &cutoff, 8192);
+        rig->Connect(2, &resonance);
+        if (inIndex % 2 == 1)
+            rig->Connect(3, &rig->Source(true), 60);
+        return rig;
+    };
+    std::vector<std::unique_ptr<Rig>> alone;
+    std::vector<std::unique_ptr<Rig>> together;
+    for (int index = 0; index < kFilters; ++index)
+    {
+        alone.push_back(makeRig(index));
+        together.push_back(makeRig(index));
+    }
+    auto feed = [](Rig& ioRig, int inIndex, int inBlock) {
+        for (int sample = 0; sample < kBlock; ++sample)
+        {
+            const float time = static_cast<float>(inBlock * kBlock + sample);
+            ioRig.mSources[0].GetSamples()[sample] = std::sin(0.01f * static_cast<float>(inIndex + 1) * time);
+            if (inIndex % 2 == 1)
+                ioRig.mSources[3].GetSamples()[sample] = std::sin(0.003f * time);
+        }
+        ioRig.mSources[1].SetValue(std::sin(0.05f * static_cast<float>(inBlock + inIndex)));
+        ioRig.mSources[2].SetValue(0.1f * static_cast<float>(inIndex % 4));
+    };
+    for (int block = 0; block < 60; ++block)
+    {
+        for (int index = 0; index < kFilters; ++index)
+        {
+            feed(*alone[static_cast<std::size_t>(index)], index, block);
+            feed(*together[static_cast<std::size_t>(index)], index, block);
+            alone[static_cast<std::size_t>(index)]->Process();
+        }
+        // Runs of eight, then of the three left over.
+        for (int first = 0; first < kFilters; first += VoiceFilterModule::kLanes)
+        {
+            std::array<VoiceFilterModule*, VoiceFilterModule::kLanes> prepared{};
+            int count = 0;
+            for (int index = first; index < std::min(first + VoiceFilterModule::kLanes, kFilters); ++index)
+            {
+                Rig& rig = *together[static_cast<std::size_t>(index)];
+                if (VoiceFilterModule::Prepare(rig.mModule, rig.mConnections.data(), rig.mInputs.data(),
+                                               rig.mCounts.data()))
+                    prepared[static_cast<std::size_t>(count++)] = static_cast<VoiceFilterModule*>(rig.mModule);
+            }
+            ASSERT_EQ(count, std::min(VoiceFilterModule::kLanes, kFilters - first));
+            VoiceFilterModule::RunPrepared(prepared.data(), count);
+        }
+        for (int index = 0; index < kFilters; ++index)
+        {
+            const float* expected = alone[static_cast<std::size_t>(index)]->mModule->GetOutput(0)->GetSamples();
+            const float* actual = together[static_cast<std::size_t>(index)]->mModule->GetOutput(0)->GetSamples();
+            for (int sample = 0; sample < kBlock; ++sample)
+            {
+                ASSERT_TRUE(std::isfinite(expected[sample])) << "filter " << index << " block " << block;
+                ASSERT_EQ(actual[sample], expected[sample]) << "filter " << index << " block " << block;
+            }
+        }
+    }
 }
 
 TEST(VoiceAmplifier, UnityAtThreeQuartersAndSilenceInItsFirstBlock)
