@@ -3,8 +3,12 @@
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 
+#include <memory>
+
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
+class SmartComponentMover;
+class UIBuilder;
 class ViewComp;
 
 // Holds a built view on the editor's side; the view's OpenGL context attaches to it.
@@ -23,6 +27,16 @@ public:
     void SetViewRoot(ViewComp* inViewRoot) { mViewRoot = inViewRoot; }
     ViewComp* GetViewRoot() const { return mViewRoot; }
 
+    // The builder of the view; it must outlive the view or be replaced by null first,
+    // which takes the layout tools off its components.
+    void SetBuilder(UIBuilder* inBuilder);
+    // The layout tools listen to every named component of the builder while shown.
+    void ShowLayoutTools(bool inShow);
+    SmartComponentMover* GetComponentMover() const { return mComponentMover.get(); }
+    // Writes the selected component's position into its description file. Failures
+    // are logged and answer false: the save runs from a click in the message loop.
+    bool SaveSelectedComponentBounds();
+
     void onSmartComponentClicked(SmartComponent* inComponent, const juce::MouseEvent& inEvent) override;
 
 private:
@@ -38,6 +52,8 @@ private:
     };
 
     ViewComp* mViewRoot = nullptr;
+    UIBuilder* mBuilder = nullptr;
+    std::unique_ptr<SmartComponentMover> mComponentMover;
     RebuildHelper mRebuildHelper{*this};
 };
 } // namespace Brevoni::JuceBrevoniLib::DeclarativeUI

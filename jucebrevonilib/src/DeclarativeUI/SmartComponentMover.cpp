@@ -75,7 +75,9 @@ void SmartComponentMover::Select(SmartComponent* inComponent)
     inComponent->SetHighlighted(true);
     inComponent->repaint();
     setWantsKeyboardFocus(true);
-    grabKeyboardFocus();
+    // Only a panel on the screen can take the focus (not so while the view is hidden).
+    if (isShowing())
+        grabKeyboardFocus();
     mSavedX = inComponent->getX();
     mSavedY = inComponent->getY();
 }
