@@ -477,3 +477,32 @@ TEST_F(KnobMoverTest, TheAboutPanelFillsItsTextsAndClosesOnAClickOnItsContent)
     scrollable.mouseUp(MouseOn(scrollable, {}));
     EXPECT_FALSE(panel.isVisible());
 }
+
+namespace
+{
+class BuiltInComponentsTest : public TestSupport::BuilderTest
+{
+};
+} // namespace
+
+TEST_F(BuiltInComponentsTest, TheBuilderMakesTheColourWindowAndTheAboutPanel)
+{
+    ASSERT_TRUE(BuildText("<rootnode><sharedcomponents><color_selector/></sharedcomponents>"
+                          "<components x=\"0\" y=\"0\" w=\"PW\" h=\"PH\">"
+                          "<aboutpanel title=\"AboutPanel\" x=\"0\" y=\"0\" w=\"100\" h=\"100\"/></components>"
+                          "</rootnode>"))
+        << mBuilder->GetLastError();
+    ColorSelector* selector = mBuilder->GetColorSelector();
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector->getName(), "Color Selector : MyColor");
+    ASSERT_EQ(selector->GetColours().size(), 1u);
+    EXPECT_EQ(selector->GetColours()[0].mColour, 0xFFFF0000u);
+    EXPECT_EQ(selector->GetSelector().getCurrentColour(), juce::Colours::red);
+    EXPECT_EQ(selector->getWidth(), 400);
+
+    auto* about = Component<AboutPanel>("AboutPanel");
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->GetTopLevelFlags().mCloseOnClick && about->GetTopLevelFlags().mCloseOnEscape);
+    EXPECT_FALSE(about->GetTopLevelFlags().mDarkeningParent);
+    EXPECT_EQ(about->mShadeColour, juce::Colour(0x7F000000u));
+}

@@ -50,8 +50,8 @@ std::string RequiredText(const XMLNode* inElement, const char* inName)
 
 const Resolution* FindResolution(const std::vector<Resolution>& inList, const std::string& inName)
 {
-    const auto found
-        = std::find_if(inList.begin(), inList.end(), [&](const Resolution& inEntry) { return inEntry.mName == inName; });
+    const auto found = std::find_if(inList.begin(), inList.end(),
+                                    [&](const Resolution& inEntry) { return inEntry.mName == inName; });
     return found != inList.end() ? &*found : nullptr;
 }
 
@@ -219,9 +219,8 @@ bool UIBuilder::ZoomOut()
 std::size_t UIBuilder::CurrentResolutionPosition() const
 {
     const std::vector<Resolution>& list = mContext.mResolutions;
-    const auto found = std::find_if(list.begin(), list.end(),
-                                    [&](const Resolution& inEntry) { return inEntry.mName == mContext.mCurrentResolution; });
-    return static_cast<std::size_t>(found - list.begin());
+    const Resolution* found = FindResolution(list, mContext.mCurrentResolution);
+    return found != nullptr ? static_cast<std::size_t>(found - list.data()) : list.size();
 }
 
 // The last entry that fits wins, so the list is expected in ascending size; when

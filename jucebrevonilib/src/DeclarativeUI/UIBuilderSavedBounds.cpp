@@ -35,8 +35,11 @@ XMLNode* FindElementByTitle(XMLNode* inParent, const std::string& inTitle)
 // a layout stays absent.
 void RewriteCoordinate(XMLDocument& ioDocument, XMLNode* ioElement, const char* inName, double inValue)
 {
-    if (XMLAttribute* attribute = ioElement->first_attribute(inName))
-        attribute->value(ioDocument.allocate_string(std::to_string(static_cast<long long>(std::trunc(inValue))).c_str()));
+    XMLAttribute* attribute = ioElement->first_attribute(inName);
+    if (attribute == nullptr)
+        return;
+    const std::string text = std::to_string(static_cast<long long>(std::trunc(inValue)));
+    attribute->value(ioDocument.allocate_string(text.c_str()));
 }
 } // namespace
 

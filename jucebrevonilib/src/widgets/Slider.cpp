@@ -24,7 +24,8 @@ float Slider::ValueToPosition(float inValue)
     if (stops > 0)
     {
         const std::int32_t items = GetItemCount(DeclarativeUI::kNoParamId);
-        const std::int32_t step = items > 0 ? std::max(std::min(static_cast<std::int32_t>(float(items) * inValue), items - 1), 0) : 0;
+        const std::int32_t step
+            = items > 0 ? std::max(std::min(static_cast<std::int32_t>(float(items) * inValue), items - 1), 0) : 0;
         position = stops > 1 ? float(step) / float(stops - 1) : 0.0f;
     }
     return mAttributes.mReversed ? 1.0f - position : position;
