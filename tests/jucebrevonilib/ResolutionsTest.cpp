@@ -3,6 +3,7 @@
 
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/SmartComponentMover.h"
+#include "widgets/DebugToolbar.h"
 
 #include "basictools/CException.h"
 
@@ -420,7 +421,7 @@ TEST_F(SavedBoundsTest, AFileWithoutRootnodeIsAnErrorTheSaveButtonLogs)
     EXPECT_TRUE(log.Has("gui", "error",
                         "Could not save the current component's position since no current component is set",
                         "Brevoni::JuceBrevoniLib::DeclarativeUI::BaseView::SaveSelectedComponentBounds"));
-    view.ShowLayoutTools(true);
+    view.ShowRebuildButtons(true);
     const juce::Time now = juce::Time::getCurrentTime();
     const juce::MouseEvent altClick(juce::Desktop::getInstance().getMainMouseSource(), {1.0f, 1.0f},
                                     juce::ModifierKeys::altModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &Component("knob"),
@@ -436,9 +437,13 @@ TEST_F(SavedBoundsTest, TheLayoutToolsListenToEveryNamedComponentWhileShown)
     BuildPanel();
     BaseView view("view");
     view.SetBuilder(mBuilder.get());
-    view.ShowLayoutTools(true);
+    view.ShowRebuildButtons(true);
     SmartComponentMover* mover = view.GetComponentMover();
     ASSERT_NE(mover, nullptr);
+    ASSERT_NE(view.GetDebugToolbar(), nullptr);
+    EXPECT_NE(view.GetDebugToolbar()->GetChild("Save_Button", false), nullptr);
+    EXPECT_NE(view.GetDebugToolbar()->GetChild("Rebuild_Button", false), nullptr);
+    EXPECT_EQ(view.GetDebugToolbarHeight(), 30);
     Component("knob").setBounds(100, 50, 30, 30);
     const juce::Time now = juce::Time::getCurrentTime();
     const juce::MouseEvent altClick(juce::Desktop::getInstance().getMainMouseSource(), {1.0f, 1.0f},
@@ -449,8 +454,9 @@ TEST_F(SavedBoundsTest, TheLayoutToolsListenToEveryNamedComponentWhileShown)
     ASSERT_TRUE(view.SaveSelectedComponentBounds());
     EXPECT_EQ(AttributeOf(Path("panel_gui.xml"), "knob", "x"), "400");
 
-    view.ShowLayoutTools(false);
+    view.ShowRebuildButtons(false);
     EXPECT_EQ(view.GetComponentMover(), nullptr);
+    EXPECT_EQ(view.GetDebugToolbarHeight(), 0);
     // No listener is left behind on the components.
     Component("knob").mouseDown(altClick);
 }

@@ -3,6 +3,8 @@
 #include "DeclarativeUI/SmartComponentMover.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "DeclarativeUI/ViewComp.h"
+#include "widgets/Button.h"
+#include "widgets/DebugToolbar.h"
 
 #include "basictools/CLog.h"
 
@@ -21,42 +23,65 @@ BaseView::~BaseView()
 {
     if (mViewRoot != nullptr)
         mViewRoot->DetachOpenGL();
-    ShowLayoutTools(false);
+    ShowRebuildButtons(false);
     BREVONI_LOG_PLAIN("gui", CLog::kNotice, "DTOR BaseView");
     mRebuildHelper.stopTimer();
 }
 
 void BaseView::SetBuilder(UIBuilder* inBuilder)
 {
-    ShowLayoutTools(false);
+    ShowRebuildButtons(false);
     mBuilder = inBuilder;
 }
 
-void BaseView::ShowLayoutTools(bool inShow)
+// The layout tools go with the toolbar that holds them, so they are taken off the
+// components first.
+void BaseView::ShowRebuildButtons(bool inShow)
 {
-    if (!inShow)
+    if (mDebugToolbar != nullptr)
     {
         if (mBuilder != nullptr)
             mBuilder->SetListenerForAllComponents(nullptr);
-        mComponentMover.reset();
-        return;
+        for (const ChildEntry& entry : mDebugToolbar->GetChildren())
+            entry.mChild->RemoveListener(this);
+        removeChildComponent(mDebugToolbar.get());
+        mDebugToolbar.reset();
     }
-    if (mBuilder == nullptr)
+    if (!inShow)
         return;
-    if (mComponentMover == nullptr)
-    {
-        mComponentMover = std::make_unique<SmartComponentMover>("Component Mover");
-        mComponentMover->setTopLeftPosition(0, 0);
-        addAndMakeVisible(*mComponentMover);
-    }
-    mBuilder->SetListenerForAllComponents(mComponentMover.get());
+    mDebugToolbar = std::make_unique<DebugToolbar>();
+    mDebugToolbar->AddButton("Save").AddListener(this);
+    mDebugToolbar->AddButton("Rebuild").AddListener(this);
+    mDebugToolbar->UpdateAfterChildrenLoading();
+    mDebugToolbar->setTopLeftPosition(0, 0);
+    addAndMakeVisible(*mDebugToolbar);
+    if (mBuilder != nullptr)
+        mBuilder->SetListenerForAllComponents(&mDebugToolbar->GetMover());
+}
+
+SmartComponentMover* BaseView::GetComponentMover() const
+{
+    return mDebugToolbar != nullptr ? &mDebugToolbar->GetMover() : nullptr;
+}
+
+int BaseView::GetDebugToolbarHeight() const
+{
+    return mDebugToolbar != nullptr ? mDebugToolbar->getHeight() : 0;
+}
+
+void BaseView::UpdateChildrenBounds()
+{
+    SmartComponent::UpdateChildrenBounds();
+    if (mDebugToolbar != nullptr)
+        mDebugToolbar->setSize(getWidth(), mDebugToolbar->getHeight());
 }
 
 bool BaseView::SaveSelectedComponentBounds()
 {
     if (mBuilder == nullptr)
         return false;
-    SmartComponent* selected = mComponentMover != nullptr ? mComponentMover->GetSelectedComponent() : nullptr;
+    SmartComponentMover* mover = GetComponentMover();
+    SmartComponent* selected = mover != nullptr ? mover->GetSelectedComponent() : nullptr;
     if (selected == nullptr)
     {
         BREVONI_LOG("gui", CLog::kError,
