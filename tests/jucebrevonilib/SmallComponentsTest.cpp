@@ -190,6 +190,18 @@ TEST_F(KnobMoverTest, TheContainerGoingTakesTheCopiesWithIt)
     EXPECT_FALSE(mover->isTimerRunning());
 }
 
+TEST_F(KnobMoverTest, AKnobWithoutAReadableParameterTurnsFromTheMiddle)
+{
+    Slider unbound("unbound", {}, &mParameters, 99);
+    mContext.mNamedComponents["knob"] = &unbound;
+    std::unique_ptr<KnobMover> mover = Mover("hide");
+    LogCapture log;
+    EXPECT_NO_THROW(mover->StartAnimation());
+    EXPECT_FLOAT_EQ(mover->GetFakeSliders().at(0)->mCurrent, 0.5f);
+    EXPECT_FLOAT_EQ(mover->GetFakeSliders().at(0)->mTarget, 0.5f);
+    EXPECT_FALSE(log.mEntries.empty());
+}
+
 TEST(FakeSliderFrames, TheStripFrameFollowsThePosition)
 {
     struct Case

@@ -7,6 +7,7 @@
 #include "widgets/Slider.h"
 
 #include "basictools/CException.h"
+#include "basictools/CLog.h"
 #include "basictools/StringTools.h"
 
 #include <charconv>
@@ -32,6 +33,21 @@ std::int32_t RequiredInteger(const XMLNode& inElement, const char* inName)
     if (error != std::errc() || end != text.data() + text.size())
         BREVONI_THROW(std::string("Attribute (") + inName + ") of the knob mover is not an integer: " + text);
     return value;
+}
+
+// A slot runs from the message loop: a knob whose parameter cannot be read turns
+// from the middle instead of throwing.
+float ModelPosition(Slider& inModel)
+{
+    try
+    {
+        return inModel.ValueToPosition(inModel.GetParameter(kNoParamId).GetNormalizedValue());
+    }
+    catch (const std::exception& inError)
+    {
+        BREVONI_LOG("gui", CLog::kError, "Knob " << inModel.getName() << " has no readable parameter: " << inError.what());
+    }
+    return kMiddlePosition;
 }
 
 SmartComponent& NamedComponent(const XMLNode& inChild, const UIBuildContext& inContext)
@@ -134,9 +150,7 @@ void KnobMover::StartAnimation()
     for (auto& fake : mFakeSliders)
     {
         Slider* model = fake->GetModel();
-        const float position
-            = model != nullptr ? model->ValueToPosition(model->GetParameter(kNoParamId).GetNormalizedValue())
-                               : kMiddlePosition;
+        const float position = model != nullptr ? ModelPosition(*model) : kMiddlePosition;
         fake->mStart = fake->mCurrent = show ? kMiddlePosition : position;
         fake->mTarget = show ? position : kMiddlePosition;
         if (model != nullptr && fake->getBounds() != model->getBounds())
