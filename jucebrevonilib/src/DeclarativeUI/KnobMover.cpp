@@ -45,7 +45,8 @@ float ModelPosition(Slider& inModel)
     }
     catch (const std::exception& inError)
     {
-        BREVONI_LOG("gui", CLog::kError, "Knob " << inModel.getName() << " has no readable parameter: " << inError.what());
+        BREVONI_LOG("gui", CLog::kError,
+                    "Knob " << inModel.getName() << " has no readable parameter: " << inError.what());
     }
     return kMiddlePosition;
 }
