@@ -163,6 +163,7 @@ public:
         std::string GetParamName() const override { return {}; }
         std::string GetValueText() const override { return {}; }
         std::string GetDescriptionText() const override { return {}; }
+        std::vector<std::string> GetItemNames() const override { return {}; }
         bool IsMidiAssignable() const override { return false; }
         void BeginGesture() override {}
         void EndGesture() override {}

@@ -62,6 +62,7 @@ public:
     std::string GetParamName() const override { return "Name" + std::to_string(mId); }
     std::string GetValueText() const override { return "V" + std::to_string(mId); }
     std::string GetDescriptionText() const override { return "D" + std::to_string(mId); }
+    std::vector<std::string> GetItemNames() const override { return {}; }
     bool IsMidiAssignable() const override { return true; }
     void BeginGesture() override {}
     void EndGesture() override {}

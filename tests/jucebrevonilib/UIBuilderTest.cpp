@@ -12,6 +12,7 @@
 #include "common/RecordingPresetBrowser.h"
 
 #include "common/DescriptionTestSupport.h"
+#include "common/TempFolder.h"
 
 #include "Midi/IMidiAssignmentManager.h"
 
@@ -20,6 +21,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <typeinfo>
 #include <string>
@@ -122,6 +126,7 @@ public:
     std::string GetParamName() const override { return "Size"; }
     std::string GetValueText() const override { return "Large"; }
     std::string GetDescriptionText() const override { return {}; }
+    std::vector<std::string> GetItemNames() const override { return {"50%", "75%", "100%", "150%"}; }
     bool IsMidiAssignable() const override { return false; }
     void BeginGesture() override {}
     void EndGesture() override {}
@@ -286,14 +291,40 @@ TEST_F(UIBuilderTest, ATreeOfNamedComponentsIsBuiltAndEveryoneGetsTheAfterLoadin
                         "Brevoni::JuceBrevoniLib::DeclarativeUI::UIBuilder::ReportTimes"));
 }
 
+// The record is written beside the description, so the description is copied to a
+// folder of the test's own first.
 TEST_F(UIBuilderTest, UsedElementNamesAreRecordedExceptParams)
 {
+    const std::filesystem::path folder = TestSupport::UniqueTempPath("used-names-");
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path description = folder / "panel_gui.xml";
+    std::filesystem::copy_file(Fixture("full_gui.xml"), description);
     Builder().SetFlags(4);
-    ASSERT_TRUE(mBuilder->BuildUI(Fixture("full_gui.xml"), "", false)) << mBuilder->GetLastError();
+    ASSERT_TRUE(mBuilder->BuildUI(description.string(), "", false)) << mBuilder->GetLastError();
     const std::set<std::string>& used = mBuilder->GetContext().mUsedNames;
     EXPECT_EQ(used.count("graphics"), 1u);
     EXPECT_EQ(used.count("label"), 1u);
     EXPECT_EQ(used.count("params"), 0u);
+
+    std::ifstream record(folder / "usedcomponents_panel_gui.csv");
+    const std::string text((std::istreambuf_iterator<char>(record)), std::istreambuf_iterator<char>());
+    std::string expected;
+    for (const std::string& name : used)
+        expected += name + ",";
+    EXPECT_EQ(text, expected);
+    EXPECT_NE(text.find("graphics,label,"), std::string::npos);
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(UIBuilderTest, WithoutRecordingNoUsedNameFileIsWritten)
+{
+    const std::filesystem::path folder = TestSupport::UniqueTempPath("used-names-");
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path description = folder / "panel_gui.xml";
+    std::filesystem::copy_file(Fixture("full_gui.xml"), description);
+    ASSERT_TRUE(Builder().BuildUI(description.string(), "", false)) << mBuilder->GetLastError();
+    EXPECT_FALSE(std::filesystem::exists(folder / "usedcomponents_panel_gui.csv"));
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(UIBuilderTest, ComponentFailuresNameTheElement)
@@ -484,7 +515,7 @@ TEST_F(UIBuilderTest, HostOnlyPanelsArePlaceholdersInsideAHostView)
 
     RemoveBuiltComponents();
     EXPECT_FALSE(Build("factory_gui.xml"));
-    EXPECT_THAT(mBuilder->GetLastError(), HasSubstr("(0) Node not existing aboutpanel title = about("));
+    EXPECT_THAT(mBuilder->GetLastError(), HasSubstr("(0) Node not existing presetbrowser title = browser("));
 }
 
 TEST_F(UIBuilderTest, ElementNamesSelectTheirCreatorByExactName)

@@ -5,6 +5,7 @@
 #include "DeclarativeUI/ComponentAnimator.h"
 #include "DeclarativeUI/ElementNameHash.h"
 #include "DeclarativeUI/FunctionGenerator.h"
+#include "DeclarativeUI/KnobMover.h"
 #include "DeclarativeUI/Layout.h"
 #include "DeclarativeUI/MultipleStepComponentAnimator.h"
 #include "DeclarativeUI/ParametersAttributes.h"
@@ -34,6 +35,15 @@ ActionRegistry::ActionRegistry()
             inCreation.mElement.first_attribute("component"), "component", inCreation.mElement.name(), true);
         return Animation::Create(inCreation.mElement, inCreation.mTitle, component, inCreation.mBuilder.GetContext())
             .release();
+    });
+    Register("knob-mover", [](ActionCreation& inCreation) -> ISmartComponentListener* {
+        SmartComponent* component = inCreation.mBuilder.GetWidgetFromAttribute(
+            inCreation.mElement.first_attribute("component"), "component", inCreation.mElement.name(), true);
+        const KnobMoverSettings settings = KnobMover::Create(inCreation.mElement);
+        auto mover = std::make_unique<KnobMover>(inCreation.mTitle, component, settings.mTimeMs,
+                                                 settings.mStepCount, settings.mType);
+        mover->GetComponents(inCreation.mElement, inCreation.mBuilder.GetContext());
+        return mover.release();
     });
     Register("function-generator", [](ActionCreation& inCreation) -> ISmartComponentListener* {
         const ParametersAttributes parameters

@@ -5,6 +5,9 @@
 #include "DeclarativeUI/SmartComponentMouseGroup.h"
 #include "DeclarativeUI/SmartComponentOver.h"
 #include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/ParametersAttributes.h"
+#include "widgets/AboutPanel.h"
+#include "widgets/CpuMeter.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -28,6 +31,14 @@ ComponentRegistry::ComponentRegistry()
     Register("smartcomponent", CreatePlain);
     Register("smartcomponentover",
              [](ComponentCreation& inCreation) -> SmartComponent* { return new SmartComponentOver(inCreation.mTitle); });
+    Register("aboutpanel", [](ComponentCreation& inCreation) -> SmartComponent* {
+        return new AboutPanel(inCreation.mTitle);
+    });
+    Register("cpumeter", [](ComponentCreation& inCreation) -> SmartComponent* {
+        const ParametersAttributes parameters
+            = GetParametersAttributes(inCreation.mElement, inCreation.mTitle, inCreation.mBuilder.GetContext());
+        return new CpuMeter(inCreation.mTitle, &inCreation.mBuilder, parameters.mId);
+    });
     Register("smartcomponentmousegroup", [](ComponentCreation& inCreation) -> SmartComponent* {
         return new SmartComponentMouseGroup(inCreation.mTitle);
     });

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -21,6 +22,8 @@ public:
     virtual std::string GetParamName() const = 0;
     virtual std::string GetValueText() const = 0;
     virtual std::string GetDescriptionText() const = 0;
+    // The display names of a discrete parameter's items, in order; empty otherwise.
+    virtual std::vector<std::string> GetItemNames() const = 0;
     virtual bool IsMidiAssignable() const = 0;
     virtual void BeginGesture() = 0;
     virtual void EndGesture() = 0;

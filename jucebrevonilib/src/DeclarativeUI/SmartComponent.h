@@ -150,6 +150,7 @@ public:
     ViewCompImageCache* GetViewImageCache() const { return mViewImageCache; }
     void SetSignalSlotDelegate(IRegisterSignalSlotListener* inDelegate) { mViewControlled = inDelegate; }
     void SetHighlighted(bool inHighlighted) { mHighlighted = inHighlighted; }
+    bool IsHighlighted() const { return mHighlighted; }
     void SetDebugFlags(std::uint32_t inFlags) { mDebugFlags = inFlags; }
     bool GetRequestedVisible() const { return mRequestedVisible; }
     juce::Point<int> GetPopupPosition() const { return mPopupPosition; }

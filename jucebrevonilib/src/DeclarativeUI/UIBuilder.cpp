@@ -6,6 +6,7 @@
 #include "BrevoniImageManager.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "widgets/ColorSelector.h"
 
 #include "wrapperlib/src/Midi/IMidiAssignmentManager.h"
 
@@ -204,9 +205,10 @@ void UIBuilder::ReportTimes() const
 }
 
 // The styles point into the documents of this build, which go now: none may be
-// read by a later build.
+// read by a later build. The used-name record is written after a failure too.
 void UIBuilder::EndBuild()
 {
+    RecordUsedComponents();
     mContext.mPredefinedStyles.clear();
     mIncludedDocuments.clear();
     mStyleCopies.clear();

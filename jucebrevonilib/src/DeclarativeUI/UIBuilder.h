@@ -20,8 +20,9 @@ class IMidiAssignmentManager;
 
 namespace Brevoni::JuceBrevoniLib
 {
+class ColorSelector;
 class IPresetManager;
-}
+} // namespace Brevoni::JuceBrevoniLib
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -39,6 +40,10 @@ class SmartComponent;
 // attribute values get inConstants expanded (when there are any). Text is not copied.
 XMLNode* CloneNodeWithAliases(XMLDocument& ioDocument, const std::string& inName, XMLNode* ioParent,
                               const XMLNode& inSource, const ConstantMap& inConstants);
+// Appends the full path of every included description file ("xmlfile_component")
+// under inElement that the resource search finds; one it cannot find is logged.
+// Throws CException for an inclusion without a file name.
+void CollectIncludedFiles(XMLNode* inElement, std::vector<std::string>& outPaths);
 
 class UIBuilder : public IParameterControllerGenerator
 {
@@ -74,12 +79,28 @@ public:
     const std::string& GetLastError() const { return mLastError; }
     UIBuildContext& GetContext() { return mContext; }
     std::int32_t GetConstantsTime() const { return mConstantsTime; }
+    ColorSelector* GetColorSelector() const { return mColorSelector.get(); }
     const std::map<std::string, std::int32_t>& GetComponentBuildTimes() const { return mComponentBuildTimes; }
 
     // Constants and macros.
     bool BuildConstantsAndMacrosNode(XMLNode* inElement, bool inWithMacros);
     void IncludeConstantsFile(XMLNode* inElement);
+    // Resolutions and zoom. Reading throws CException for an ill-formed list; the
+    // switches log what they cannot do and never throw for a name.
     bool BuildResolutionsNode(XMLNode* inElement);
+    virtual void SetResolution(const std::string& inName);
+    virtual void UpdateImageSizeFolder();
+    virtual void UpdateRootCompSize();
+    bool ZoomIn();
+    bool ZoomOut();
+    void SelectResolutionForDisplay(int inWidth, int inHeight, float inDisplayScale);
+    std::vector<Resolution> GetResolutions() const;
+    // Saved bounds, used-name record and listener switch for the layout tools.
+    // Saving throws CException for an unreadable or unwritable description file.
+    bool SaveComponentBoundsInFile(SmartComponent* inComponent, const std::string& inPath);
+    void RecordUsedComponents();
+    void SetListenerForAllComponents(ISmartComponentListener* inListener);
+    const std::string& GetDescriptionPath() const { return mDescriptionPath; }
     // Styles and included description files.
     bool BuildPredefinedStylesNode(XMLNode* inElement);
     void DefinePredefinedStyle(XMLNode* inElement);
@@ -128,6 +149,8 @@ protected:
     virtual ISmartComponentListener* CreateAction(XMLNode* inElement, const std::string& inElementName,
                                                   const std::string& inTitle);
 
+    // The scale of the display that shows the root component's top-left corner.
+    virtual float GetRootDisplayScale() const;
     IPresetManager* GetPresetManager() const { return mPresetManager; }
     WrapperLib::IMidiAssignmentManager* GetMidiAssignmentManager() const { return mMidiAssignmentManager; }
 
@@ -176,6 +199,14 @@ private:
     std::string GetDiscreteConstantText(XMLNode* inElement, const std::string& inName);
     std::string GetParameterValueText(XMLNode* inElement, const std::string& inName);
     void SetSizeParameter(XMLNode* inElement, const std::string& inName);
+    void OpenColorSelector();
+    void CheckSizeParameterItems();
+    // Created on first need, kept for the builder's life. Throws CException when the
+    // builder cannot read the parameter.
+    IParameterController& GetSizeController();
+    // The list size when the current resolution is not in the list.
+    std::size_t CurrentResolutionPosition() const;
+    bool SaveBoundsInFile(SmartComponent* inComponent, const std::string& inPath, std::set<std::string>& ioVisited);
 
     std::uint32_t mFlags = 0;
     std::string mDescriptionPath;
@@ -196,5 +227,8 @@ private:
     IPresetManager* mPresetManager;
     WrapperLib::IMidiAssignmentManager* mMidiAssignmentManager;
     std::unique_ptr<IParameterController> mSizeController;
+    bool mSwitchingResolution = false;
+    std::unique_ptr<ColorSelector> mColorSelector;
+    ISmartComponentListener* mGlobalListener = nullptr;
 };
 } // namespace Brevoni::JuceBrevoniLib::DeclarativeUI

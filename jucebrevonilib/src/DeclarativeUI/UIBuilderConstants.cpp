@@ -236,22 +236,4 @@ void UIBuilder::IncludeConstantsFile(XMLNode* inElement)
     if (XMLNode* constants = rootNode->first_node("constants"))
         BuildConstantsAndMacrosNode(constants, false);
 }
-
-bool UIBuilder::BuildResolutionsNode(XMLNode* inElement)
-{
-    mContext.mResolutions.clear();
-    for (XMLNode* child = inElement != nullptr ? inElement->first_node() : nullptr; child != nullptr;
-         child = child->next_sibling())
-    {
-        const XMLAttribute* name = child->first_attribute("name");
-        ThrowIfAttributeMissing(name, __FILE__, __LINE__, "name", "");
-        const XMLAttribute* path = child->first_attribute("path");
-        const XMLAttribute* width = child->first_attribute("w");
-        const XMLAttribute* height = child->first_attribute("h");
-        mContext.mResolutions.push_back({name->value(), path != nullptr ? path->value() : name->value(),
-                                         width != nullptr ? EvaluateTruncated(width->value(), mContext) : 0,
-                                         height != nullptr ? EvaluateTruncated(height->value(), mContext) : 0});
-    }
-    return true;
-}
 } // namespace Brevoni::JuceBrevoniLib::DeclarativeUI

@@ -1,5 +1,7 @@
 #include "DeclarativeUI/UIBuilder.h"
 
+#include "widgets/ColorSelector.h"
+
 #include "basictools/description/ArrayConstructs.h"
 #include "basictools/description/ForConstant.h"
 #include "basictools/description/StructureElements.h"
@@ -140,9 +142,25 @@ bool UIBuilder::BuildSharedComponentsNode(XMLNode* inElement)
             mContext.mDebugToolbar = true;
         else if (name == "predefined-style")
             DefinePredefinedStyle(child);
+        else if (name == "color_selector")
+            OpenColorSelector();
         else if (!BuildCustomSharedComponent(child))
             BREVONI_THROW("sharedcomponent - Node not existing " + name);
     }
     return true;
+}
+
+// A window of its own for picking colours while a skin is drawn; it starts with
+// one colour to edit.
+void UIBuilder::OpenColorSelector()
+{
+    mColorSelector = std::make_unique<ColorSelector>();
+    mColorSelector->SetColours({{0xFFFF0000u, "MyColor"}});
+    mColorSelector->setVisible(true);
+    mColorSelector->setContentNonOwned(&mColorSelector->GetSelector(), false);
+    mColorSelector->setResizable(true, true);
+    mColorSelector->setSize(400, 200);
+    mColorSelector->GetSelector().setSize(mColorSelector->getWidth(), mColorSelector->getHeight() * 2);
+    mColorSelector->ShowCurrentEntry();
 }
 } // namespace Brevoni::JuceBrevoniLib::DeclarativeUI
