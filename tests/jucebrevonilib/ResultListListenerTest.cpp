@@ -1,5 +1,6 @@
 #include "PresetBrowser/PresetBrowserResultList.h"
 #include "PresetBrowser/PresetBrowserResultListHeader.h"
+#include "SoundStore/StoreResultList.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,28 @@ TEST_F(ResultListTest, DeleteKeyReportsTheSelectionEvenWhenEmpty)
     mList.SetSelectedRows({4, 0});
     EXPECT_TRUE(mList.keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
     EXPECT_EQ(mLog, (Log{"delete []", "delete [4,0]"}));
+}
+
+TEST(StoreResultListTest, OneRowAtATimeAndTheDeleteKeyIsNotTaken)
+{
+    struct Rows : ResultList::IRowSource
+    {
+        int32_t GetRowCount() const override { return 3; }
+        std::string GetRowText(int32_t inRow, int) const override { return "Pack " + std::to_string(inRow); }
+    } rows;
+    Log log;
+    RecordingListener listener;
+    listener.Attach(&log, "");
+    StoreResultList list("Store PRL Body");
+    list.SetRowSource(&rows);
+    list.AddListener(&listener);
+
+    EXPECT_FALSE(list.keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
+    list.HandleRelease(0, {}, 5.0f, 1000);
+    list.timerCallback();
+    list.HandleRelease(2, juce::ModifierKeys(juce::ModifierKeys::ctrlModifier), 5.0f, 3000);
+    list.timerCallback();
+    EXPECT_EQ(log, (Log{"selection [0]", "click 0 single", "selection [2]", "click 2 single"}));
 }
 
 TEST_F(ResultListTest, ArrowKeysWrapAndActLikeASingleClickWhenTheTimerFires)
