@@ -195,13 +195,15 @@ bool ProjectManager::RenameExtractedRoot(const fs::path& inWorkFolder, const std
     const fs::path expected = inWorkFolder / (inName + kExtension);
     try
     {
+        // A concert saved under another name keeps that name as its root folder.
+        std::vector<fs::path> otherRoots;
         for (const fs::directory_entry& entry : fs::directory_iterator(inWorkFolder))
+            if (entry.path().extension() == kExtension && entry.path() != expected)
+                otherRoots.push_back(entry.path());
+        for (const fs::path& root : otherRoots)
         {
-            if (entry.path().extension() != kExtension || entry.path() == expected)
-                continue;
-            // A concert saved under another name keeps that name as its root folder.
             fs::remove_all(expected);
-            fs::rename(entry.path(), expected);
+            fs::rename(root, expected);
         }
         return true;
     }
