@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -107,7 +108,10 @@ protected:
         return file.string();
     }
 
-    fs::path ExportFolder(const std::string& inPack) const { return mRoot / "home" / "Desktop" / ("ExportInApp_" + inPack); }
+    fs::path ExportFolder(const std::string& inPack) const
+    {
+        return mRoot / "home" / "Desktop" / ("ExportInApp_" + inPack);
+    }
     static std::string Slug(const PresetDataId& inId)
     {
         return std::string(GetInstrumentTableEntry(static_cast<unsigned>(inId.mInstrumentId)).mWebSlug);
@@ -144,7 +148,8 @@ TEST_F(ExportInAppTest, NewerPresetIsConvertedInTheExportOnlyAndTheSourceKeepsIt
 TEST_F(ExportInAppTest, PackGoesToAFolderABundleAndAZipWithoutTheBuiltInSamples)
 {
     const PresetDataId id = AddUserPreset(7);
-    mManager.mSamples = {SampleFile("Sine.wav"), SampleFile("Square.wav"), SampleFile("sine.wav"), SampleFile("Pad.wav")};
+    mManager.mSamples = {SampleFile("Sine.wav"), SampleFile("Square.wav"), SampleFile("sine.wav"),
+                         SampleFile("Pad.wav")};
     std::vector<std::string> errors;
 
     EXPECT_TRUE(mManager.ExportInApp("Pads", {id}, errors));

@@ -14,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -158,8 +159,9 @@ TEST_F(ProjectManagerTest, SavedConcertIsAZipUnderItsOwnRootFolder)
         zip::ListArchiveEntries((ProjectsFolder() / "Tour 2025.pdconcert").string());
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(entries.front(), "Tour 2025.pdconcert/");
-    for (const std::string& entry : {"Tour 2025.pdconcert/Playlist/plugin.concert.xml",
-                                     "Tour 2025.pdconcert/Playlist/Gig/Lead", "Tour 2025.pdconcert/Playlist/Encore/Bass"})
+    for (const std::string& entry :
+         {"Tour 2025.pdconcert/Playlist/plugin.concert.xml", "Tour 2025.pdconcert/Playlist/Gig/Lead",
+          "Tour 2025.pdconcert/Playlist/Encore/Bass"})
         EXPECT_NE(std::find(entries.begin(), entries.end(), entry), entries.end()) << entry;
     // The modified live preset was saved before the copy, and the file names the current item.
     EXPECT_EQ(mPlaylists->mCalls, (std::vector<std::string>{"SaveCurrentPlaylistPreset", "SaveToFile current"}));
@@ -295,7 +297,8 @@ TEST_F(ProjectManagerTest, NewConcertEmptiesThePlaylistsAndNamesNoCurrentConcert
     EXPECT_EQ(mNames.back(), ProjectManager::kUnsavedName);
     XMLDocument document;
     std::string text;
-    const XMLNode* root = ParseXMLFileAndGetRootNode((ProjectsFolder() / "project_info.xml").string(), document, text, false);
+    const XMLNode* root =
+        ParseXMLFileAndGetRootNode((ProjectsFolder() / "project_info.xml").string(), document, text, false);
     ASSERT_NE(root, nullptr);
     ASSERT_NE(root->first_node("current"), nullptr);
     EXPECT_STREQ(root->first_node("current")->first_attribute("name")->value(), "");
@@ -345,7 +348,8 @@ TEST_F(ProjectManagerTest, ShippedDemoConcertLoadsWithoutStayingInTheProjectsFol
     ASSERT_NE(playlist, nullptr);
     EXPECT_STREQ(playlist->first_attribute("name")->value(), "Demo");
     EXPECT_TRUE(fs::is_regular_file(LiveFolder() / "Demo" / "Default"));
-    EXPECT_NE(std::find(mPlaylists->mCalls.begin(), mPlaylists->mCalls.end(), "LoadFromFile"), mPlaylists->mCalls.end());
+    const std::vector<std::string>& calls = mPlaylists->mCalls;
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "LoadFromFile"), calls.end());
 }
 
 // ---------------------------------------------------------------- restoring one module

@@ -78,7 +78,8 @@ void PresetManager::ExportPresetInApp(const PresetDataId& inId, const std::strin
         preset.ConvertPatchdeckSlotToPluginSingle(1);
     const bool convert = NeedsConversion(JuceBrevoniLib::CheckPresetFileHeader(ioErrors, source));
 
-    const fs::path presetsFolder = fs::path(inExportFolder) / "presets" / InstrumentFolder(preset.mId.mInstrumentId);
+    const std::string instrumentFolder = InstrumentFolder(preset.mId.mInstrumentId);
+    const fs::path presetsFolder = fs::path(inExportFolder) / "presets" / instrumentFolder;
     fs::create_directories(presetsFolder);
     const fs::path copy = presetsFolder / preset.mId.mName;
     // A copy from an earlier run is kept; the converted record goes only into the
@@ -94,7 +95,7 @@ void PresetManager::ExportPresetInApp(const PresetDataId& inId, const std::strin
             fs::copy_file(source, copy);
     }
     ioBundled.push_back(preset);
-    ExportSampleFilesInApp(preset, (fs::path(inExportFolder) / "samples" / InstrumentFolder(preset.mId.mInstrumentId)).string());
+    ExportSampleFilesInApp(preset, (fs::path(inExportFolder) / "samples" / instrumentFolder).string());
 }
 
 void PresetManager::ExportSampleFilesInApp(PresetData& ioPreset, const std::string& inSamplesFolder)

@@ -264,7 +264,8 @@ bool ProjectManager::DeleteProject(const std::string& inName)
         return false;
     if (!IsInsideProjectsFolder(file))
     {
-        BREVONI_LOG_PLAIN("internal", CLog::kError, "Cannot delete project " << inName << ": outside the projects folder");
+        BREVONI_LOG_PLAIN("internal", CLog::kError,
+                          "Cannot delete project " << inName << ": outside the projects folder");
         return false;
     }
     fs::remove_all(file, error);

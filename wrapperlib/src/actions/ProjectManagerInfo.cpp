@@ -120,8 +120,8 @@ void ProjectManager::AddProjectToInfo(const std::string& inName)
 bool ProjectManager::RemoveProjectFromInfo(const std::string& inName)
 {
     std::vector<ProjectInfoEntry> list = ReadProjectInfoList();
-    const auto found =
-        std::find_if(list.begin(), list.end(), [&inName](const ProjectInfoEntry& inEntry) { return inEntry.mName == inName; });
+    const auto found = std::find_if(list.begin(), list.end(),
+                                    [&inName](const ProjectInfoEntry& inEntry) { return inEntry.mName == inName; });
     if (found == list.end())
         return false;
     list.erase(found);
