@@ -3,6 +3,7 @@
 // A preset browser controller that keeps its database rows in a map and records what
 // it was asked, for the tests of everything that owns or reaches one.
 
+#include "common/RecordingPlaylistController.h"
 #include "Preset/IPresetBrowserController.h"
 
 #include <map>
@@ -55,6 +56,7 @@ public:
     void UpdateSmartFilledControllers(bool inRefilter) override { mRefilters.push_back(inRefilter); }
     void OnCurrentPresetChanged(int inSlot) override { mChangedSlots.push_back(inSlot); }
     std::string GetCurrentPlaylistPresetPath() override { return mPlaylistPath; }
+    Brevoni::JuceBrevoniLib::IPlaylistController& GetPlaylistController() override { return mPlaylists; }
 
     int32_t GetHotswapSlot() const override { return mHotswapSlot; }
     bool SelectSlotFromHardware(int32_t inSlot, std::string& outText) override
@@ -88,6 +90,7 @@ public:
     std::vector<bool> mRefilters;
     std::vector<int> mChangedSlots;
     std::string mPlaylistPath;
+    RecordingPlaylistController mPlaylists;
     int32_t mHotswapSlot = 0;
     bool mAccept = true;
     bool mCurrentShown = true;

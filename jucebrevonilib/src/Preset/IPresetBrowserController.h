@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Preset/IPlaylistController.h"
 #include "Preset/PresetDataId.h"
 
 #include <cstdint>
@@ -31,6 +32,8 @@ public:
     virtual void OnCurrentPresetChanged(int inSlot) = 0;
     // File of the entry selected in the live playlist; empty when none.
     virtual std::string GetCurrentPlaylistPresetPath() = 0;
+    // The playlists, which the browser owns as long as it lives.
+    virtual IPlaylistController& GetPlaylistController() = 0;
 
     // ---- hardware browsing
     // 0 off, 1 or 2: the slot the next loaded preset goes to.

@@ -45,13 +45,10 @@ std::string PresetDataId::ToString() const
            (mIsFactory ? "Factory" : "User") + ")";
 }
 
-namespace
-{
 bool IsPlainPathPart(const std::string& inText)
 {
-    return inText.find_first_of("/\\") == std::string::npos && inText != "." && inText != "..";
+    return inText.find_first_of(std::string("/\\\0", 3)) == std::string::npos && inText != "." && inText != "..";
 }
-} // namespace
 
 bool PresetDataId::HasPlainNameAndPack() const
 {

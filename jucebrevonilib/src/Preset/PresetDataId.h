@@ -68,4 +68,8 @@ public:
     // Old type names replaced by the current ones; always true.
     bool UpdateToCurrentVersion();
 };
+
+// A text that can name one file or folder and nothing more: no separator, no NUL,
+// not "." or "..". The empty text counts as plain.
+bool IsPlainPathPart(const std::string& inText);
 } // namespace Brevoni::JuceBrevoniLib

@@ -9,12 +9,14 @@
 #include "VST3/WrapperMessage.h"
 #include "actions/PresetManager.h"
 #include "actions/PresetParamWrapper.h"
+#include "actions/ProjectManager.h"
 #include "Preset/ProductIdentity.h"
 #include "basictools/CLog.h"
 #include "basictools/MultiThreadLoader.h"
 #include "basictools/Resources.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace Brevoni::WrapperLib
 {
@@ -66,8 +68,25 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* inContext)
     mPresetManager = std::make_unique<PresetManager>(this, this);
     mPresetManager->SetPresetsRoot(JuceBrevoniLib::GetPresetsFolder());
     mPresetManager->ResetEngineLoading();
+    CreateProjectManager();
     mInitialized = true;
     return kResultOk;
+}
+
+// The playlist part joins the concerts once the preset browser creates its
+// playlist controller.
+void BaseController::CreateProjectManager()
+{
+    const std::string resources = Resources::GetInstance()->GetResourcesFolder();
+    // Without a resources folder the concerts would land in the host's working folder.
+    if (resources.empty())
+        return;
+    std::error_code error;
+    std::filesystem::create_directory(std::filesystem::path(resources) / "projects", error);
+    if (error)
+        BREVONI_LOG("init", CLog::kWarning, "Cannot create the projects folder: " << error.message());
+    mProjectManager = std::make_unique<ProjectManager>(mPresetManager.get(), resources);
+    mProjectManager->ReadProjectInfo();
 }
 
 void BaseController::CreateVstParameters()
@@ -85,6 +104,7 @@ void BaseController::CreateVstParameters()
 tresult PLUGIN_API BaseController::terminate()
 {
     mInitialized = false;
+    mProjectManager.reset();
     mPresetManager.reset();
     parameters.removeAll();
     return EditController::terminate();

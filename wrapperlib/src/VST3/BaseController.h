@@ -22,6 +22,7 @@ namespace Brevoni::WrapperLib
 // component through the connection point, and keeps the current preset through its
 // preset manager. The editor and MIDI learn come with the instrument panel.
 class PresetManager;
+class ProjectManager;
 
 class BaseController : public Steinberg::Vst::EditController, public IParametersModifier, public IPresetController
 {
@@ -60,12 +61,14 @@ public:
 
     // Null before initialize.
     PresetManager* GetPresetManager() const { return mPresetManager.get(); }
+    ProjectManager* GetProjectManager() const { return mProjectManager.get(); }
 
 private:
     void CreateVstParameters();
     bool StoreInternalValue(int32_t inId, int32_t inSize, const void* inData);
     void ApplyHostState(JuceBrevoniLib::PresetData& ioPreset);
     void SendStateSynchronisation(int inStep);
+    void CreateProjectManager();
 
     LiveComponentCount mLiveCount;
     juce::ScopedJuceInitialiser_GUI mJuceInitialiser;
@@ -74,5 +77,7 @@ private:
     std::string mParamXML;
     Steinberg::IPtr<MessageAttributeList> mMessageAttributes;
     std::unique_ptr<PresetManager> mPresetManager;
+    // After the preset manager, which it uses: destroyed first.
+    std::unique_ptr<ProjectManager> mProjectManager;
 };
 } // namespace Brevoni::WrapperLib

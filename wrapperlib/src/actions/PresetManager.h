@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Brevoni::WrapperLib
 {
@@ -43,6 +44,11 @@ public:
     bool CheckFxBusSelectors() override;
     void ConvertCurrentEditedPresetFromSingleToMulti(bool inCopyPart) override;
     void SetHardwareFilterDisplay(int inFlag, float inIndex) override;
+    // A sound designer's pack, packaged on the Desktop as a folder of preset and
+    // sample files, a bundle and a zip. Presets of a newer writer are converted in
+    // the exported copy only: the user's own files are never rewritten.
+    bool ExportInApp(const std::string& inPackName, const std::vector<JuceBrevoniLib::PresetDataId>& inIds,
+                     std::vector<std::string>& ioErrors) override;
 
     void ResetEngineLoading();
     void RemoveSlotFromCurrentPreset(int inSlot);
@@ -57,6 +63,9 @@ private:
     bool StartPreload(const JuceBrevoniLib::PresetData& inPreset, unsigned inSlot, int32_t inEngineLoadingId);
     bool SameInstrumentsAsStaged(const JuceBrevoniLib::PresetData& inPreset, unsigned inSlot) const;
     static bool FindSoundDesignMarker();
+    void ExportPresetInApp(const JuceBrevoniLib::PresetDataId& inId, const std::string& inExportFolder,
+                           std::vector<JuceBrevoniLib::PresetData>& ioBundled, std::vector<std::string>& ioErrors);
+    void ExportSampleFilesInApp(JuceBrevoniLib::PresetData& ioPreset, const std::string& inSamplesFolder);
 
     IParametersModifier* mParameters;
     IPresetController* mController;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace Brevoni::JuceBrevoniLib
+{
+// The playlist controller of the preset browser as the concerts reach it: the
+// playlists live in the preset database and are mirrored in the playlist file
+// ("plugin.concert.xml") inside the playlists folder, beside one folder of preset
+// copies per playlist. A concert is a snapshot of that folder.
+class IPlaylistController
+{
+public:
+    virtual ~IPlaylistController() = default;
+
+    // Full path of the playlist file; empty until the playlists folder is known.
+    virtual std::string GetPlaylistConfFile() const = 0;
+    // Empties the in-memory playlists and the live list.
+    virtual void Clear() = 0;
+    // Reads the playlist file into the database and rebuilds the live list.
+    virtual void LoadFromFile() = 0;
+    // Writes the database's playlists into the playlist file; inSaveCurrentItem
+    // stores the selected live item. False when nothing was written.
+    virtual bool SaveToFile(bool inSaveCurrentItem) = 0;
+    // Saves the modified playlist preset selected in the live list, if any.
+    virtual void SaveCurrentPlaylistPreset() = 0;
+    // Rows only: the playlist folders stay.
+    virtual void DeleteAllPlaylistsFromDatabase() = 0;
+    virtual void RebuildLiveList() = 0;
+};
+} // namespace Brevoni::JuceBrevoniLib
