@@ -21,6 +21,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace TestSupport
 {
@@ -116,6 +117,26 @@ public:
     }
 };
 
+// A build failure's own text, without the file before it and the location the
+// exception adds after it.
+inline std::string FailureText(const std::string& inError)
+{
+    const std::size_t start = inError.find(" : ");
+    const std::size_t location = inError.rfind('(');
+    if (start == std::string::npos || location == std::string::npos || location < start)
+        return inError;
+    return inError.substr(start + 3, location - start - 3);
+}
+
+inline void DeleteChildren(Brevoni::JuceBrevoniLib::DeclarativeUI::SmartComponent& ioRoot)
+{
+    std::vector<std::string> children;
+    for (const auto& entry : ioRoot.GetChildren())
+        children.push_back(entry.mName);
+    for (const std::string& name : children)
+        delete ioRoot.RemoveChild(name);
+}
+
 // Builds the description files of fixtures/uibuilder into a root "View Component"
 // that counts like a "wired" component.
 class BuilderTest : public InterfaceTest
@@ -153,26 +174,13 @@ protected:
         return built;
     }
 
-    // The failure's own text, without the location the exception adds.
-    std::string Failure() const
-    {
-        const std::string& error = mBuilder->GetLastError();
-        const std::size_t start = error.find(" : ");
-        const std::size_t location = error.rfind('(');
-        if (start == std::string::npos || location == std::string::npos || location < start)
-            return error;
-        return error.substr(start + 3, location - start - 3);
-    }
+    std::string Failure() const { return FailureText(mBuilder->GetLastError()); }
 
     // The actions go first: they stop listening to the components they watch.
     void Reset()
     {
         mBuilder.reset();
-        std::vector<std::string> children;
-        for (const auto& entry : mRoot.GetChildren())
-            children.push_back(entry.mName);
-        for (const std::string& name : children)
-            delete mRoot.RemoveChild(name);
+        DeleteChildren(mRoot);
     }
 
     template <typename Type>

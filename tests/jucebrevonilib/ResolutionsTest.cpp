@@ -100,25 +100,12 @@ protected:
         return mBuilder->BuildUI(Write("panel_gui.xml", inDescription), "", false);
     }
 
-    // The failure's own text, without the file and the location around it.
-    std::string Failure() const
-    {
-        const std::string& error = mBuilder->GetLastError();
-        const std::size_t start = error.find(" : ");
-        const std::size_t location = error.rfind('(');
-        if (start == std::string::npos || location == std::string::npos || location < start)
-            return error;
-        return error.substr(start + 3, location - start - 3);
-    }
+    std::string Failure() const { return TestSupport::FailureText(mBuilder->GetLastError()); }
 
     void Reset()
     {
         mBuilder.reset();
-        std::vector<std::string> children;
-        for (const auto& entry : mRoot.GetChildren())
-            children.push_back(entry.mName);
-        for (const std::string& name : children)
-            delete mRoot.RemoveChild(name);
+        TestSupport::DeleteChildren(mRoot);
     }
 
     const Brevoni::UIBuildContext& Context() const { return mBuilder->GetContext(); }

@@ -2,6 +2,7 @@
 // restores it: GetState on one processor, SetState on a fresh one.
 #include "MapperTestSupport.h"
 #include "SignalAnalysis.h"
+#include "StereoBlock.h"
 
 #include "basictools/platform/DynamicLibrary.h"
 #include "processor/BTPresetInputStream.h"
@@ -88,13 +89,7 @@ public:
             mProcessor->ProcessMidiEvent(&packet);
         float left[kBlock] = {};
         float right[kBlock] = {};
-        float* channels[2] = {left, right};
-        BrevoniProcessData data;
-        data.mOutputs = channels;
-        data.mOutputChannelCount = 2;
-        data.mSampleCount = kBlock;
-        data.mTransportV3.mSampleRate = kSampleRate;
-        EXPECT_TRUE(mV4->ProcessBlockV4(&data));
+        EXPECT_TRUE(tarsine::test::RenderStereoBlock(*mV4, left, right, kBlock, kSampleRate));
         return std::vector<float>(std::begin(left), std::end(left));
     }
 

@@ -4,6 +4,7 @@
 
 #include "basictools/platform/DynamicLibrary.h"
 #include "processor/interface/ProcessorInterface.h"
+#include "StereoBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -52,13 +53,7 @@ protected:
         // Samples the engine leaves unwritten show up.
         std::fill(std::begin(mLeft), std::end(mLeft), 99.0f);
         std::fill(std::begin(mRight), std::end(mRight), 99.0f);
-        float* channels[2] = {mLeft, mRight};
-        Brevoni::Processor::BrevoniProcessData data;
-        data.mOutputs = channels;
-        data.mOutputChannelCount = 2;
-        data.mSampleCount = kBlock;
-        data.mTransportV3.mSampleRate = kSampleRate;
-        ASSERT_TRUE(mV4->ProcessBlockV4(&data));
+        ASSERT_TRUE(tarsine::test::RenderStereoBlock(*mV4, mLeft, mRight, kBlock, kSampleRate));
     }
 
     static Brevoni::Processor::MidiPacket Note(std::uint8_t inStatus, std::uint8_t inKey, std::uint8_t inVelocity)

@@ -4,6 +4,7 @@
 // plug-in sets it up, with what the mapper tests read back: patch words,
 // play-mode settings, the kernel's voices and one rendered block at a time.
 #include "processor/TarsineProcessor.h"
+#include "StereoBlock.h"
 #include "processor/kernel/OrvelleKernelProgram.h"
 #include "processor/kernel/SoftwareKernel.h"
 #include "processor/mappers/ParameterMapper.h"
@@ -82,13 +83,7 @@ protected:
         mProcessor->EndParameterChanges();
         for (const auto& packet : inMidi)
             mProcessor->ProcessMidiEvent(&packet);
-        float* channels[2] = {mLeft, mRight};
-        Brevoni::Processor::BrevoniProcessData data;
-        data.mOutputs = channels;
-        data.mOutputChannelCount = 2;
-        data.mSampleCount = kBlock;
-        data.mTransportV3.mSampleRate = kSampleRate;
-        ASSERT_TRUE(mProcessor->ProcessBlockV4(&data));
+        ASSERT_TRUE(tarsine::test::RenderStereoBlock(*mProcessor, mLeft, mRight, kBlock, kSampleRate));
     }
     void Blocks(int inCount)
     {

@@ -5,6 +5,7 @@
 #include "../common/AllocationCounter.h"
 #include "ModulationMapperFixture.h"
 #include "SignalAnalysis.h"
+#include "StereoBlock.h"
 
 #include "processor/kernel/SoftwareKernel.h"
 
@@ -400,13 +401,8 @@ protected:
         std::vector<float> right(left.size());
         for (int block = 0; block < blocks; ++block)
         {
-            float* channels[2] = {left.data() + block * 32, right.data() + block * 32};
-            Brevoni::Processor::BrevoniProcessData data;
-            data.mOutputs = channels;
-            data.mOutputChannelCount = 2;
-            data.mSampleCount = 32;
-            data.mTransportV3.mSampleRate = kSampleRate;
-            EXPECT_TRUE(mProcessor->ProcessBlockV4(&data));
+            EXPECT_TRUE(tarsine::test::RenderStereoBlock(*mProcessor, left.data() + block * 32,
+                                                         right.data() + block * 32, 32, kSampleRate));
         }
         return left;
     }

@@ -1,4 +1,5 @@
 #include "StateInputFeeder.h"
+#include "StereoBlock.h"
 
 #include "processor/BTPresetInputStream.h"
 #include "processor/BTPresetOutputStream.h"
@@ -110,12 +111,6 @@ void StateInputFeeder::RenderBlock(std::uint8_t inNoteOn, std::uint8_t inNoteOff
         if (key != 0)
             mProcessor->ProcessMidiEvent(&note);
     }
-    float* channels[2] = {mLeft, mRight};
-    Brevoni::Processor::BrevoniProcessData data;
-    data.mOutputs = channels;
-    data.mOutputChannelCount = 2;
-    data.mSampleCount = kBlock;
-    data.mTransportV3.mSampleRate = kSampleRate;
-    mProcessor->ProcessBlockV4(&data);
+    RenderStereoBlock(*mProcessor, mLeft, mRight, kBlock, kSampleRate);
 }
 } // namespace tarsine::test
