@@ -21,7 +21,6 @@ namespace
 {
 // Indices 969 .. 980: what the kernel reports back, for the second part
 // ("Upper") and the first ("Lower").
-constexpr int kFirstKernelFedIndex = 969;
 constexpr const char* kKernelFedNames[] = {
     "kParameterGalaxyXUpper",        "kParameterGalaxyXLower",       "kParameterGalaxyYUpper",
     "kParameterGalaxyYLower",        "kParameterGalaxyCosUpper",     "kParameterGalaxyCosLower",
@@ -122,12 +121,6 @@ std::string OrvelleAudioFilter::GetParameterName(int inIndex) const
     if (ParameterMapTable::GetMapperAt(inIndex) >= 0)
         return ParameterKeyTable::GetKey(inIndex);
     return {};
-}
-
-float OrvelleAudioFilter::GetKernelFedValue(int inIndex) const
-{
-    const int index = inIndex - kFirstKernelFedIndex;
-    return index >= 0 && index < kKernelFedCount ? mKernelFedValues[index] : 0.0f;
 }
 
 void OrvelleAudioFilter::SetKernelFed(int inFirstIndex, int inProgramNumber, float inValue)

@@ -45,8 +45,12 @@ public:
 
     // What the kernel last reported for output indices 969 .. 980 (the
     // Galaxy trail, the LFO lamp and the sequencer step of each part); 0
-    // for any other index.
-    float GetKernelFedValue(int inIndex) const;
+    // for any other index. Inline: every block polls all twelve.
+    float GetKernelFedValue(int inIndex) const
+    {
+        const int index = inIndex - kFirstKernelFedIndex;
+        return index >= 0 && index < kKernelFedCount ? mKernelFedValues[index] : 0.0f;
+    }
     void OnKernelNotification(int inProgramNumber, int inModulePosition, int inSubIndex, const void* inPayload,
                               int inPayloadSize) override;
 
@@ -68,6 +72,7 @@ protected:
     std::unique_ptr<tarsine::SoftwareKernel> CreateKernel() override;
 
 private:
+    static constexpr int kFirstKernelFedIndex = 969;
     static constexpr int kKernelFedCount = 12;
 
     void HandleAsyncUpdate() override;

@@ -151,6 +151,15 @@ std::uint8_t ToNoteColour(float inValue)
     const auto wrapped = static_cast<std::int64_t>(std::fmod(truncated, 256.0));
     return static_cast<std::uint8_t>(wrapped & 0xFF);
 }
+
+// Takes a request flag set by another thread. Most blocks find nothing to
+// take, and a plain load finds that out without the locked exchange, which
+// costs more than the rest of an idle block's reporting; a flag set just
+// after the load is taken by the next block.
+bool TakeFlag(std::atomic<bool>& ioFlag, std::memory_order inOrder)
+{
+    return ioFlag.load(std::memory_order_relaxed) && ioFlag.exchange(false, inOrder);
+}
 } // namespace
 
 TarsineProcessor::TarsineProcessor()
@@ -515,7 +524,7 @@ void TarsineProcessor::ProduceOutputGroup()
     for (std::int32_t line = 0; line < kEffectLineCount; ++line)
     {
         EffectLineRequest& request = mEffectLineRequests[static_cast<std::size_t>(line)];
-        if (request.mPending.exchange(false, std::memory_order_acquire))
+        if (TakeFlag(request.mPending, std::memory_order_acquire))
         {
             ReportEffectLine(line, request.mKind.load(std::memory_order_relaxed));
             return;
@@ -523,15 +532,15 @@ void TarsineProcessor::ProduceOutputGroup()
     }
     for (std::int32_t unit = 0; unit < kStereoUnitCount; ++unit)
     {
-        if (mStereoUnitRequests[static_cast<std::size_t>(unit)].exchange(false, std::memory_order_acquire))
+        if (TakeFlag(mStereoUnitRequests[static_cast<std::size_t>(unit)], std::memory_order_acquire))
         {
             ReportStereoEffectUnit(unit);
             return;
         }
     }
-    if (mRangeRequest.exchange(false, std::memory_order_acquire))
+    if (TakeFlag(mRangeRequest, std::memory_order_acquire))
         ReportRange();
-    else if (mNoteColoursChanged.exchange(false, std::memory_order_acquire))
+    else if (TakeFlag(mNoteColoursChanged, std::memory_order_acquire))
         ReportNoteColours();
     else
         ReportPolledValues();
@@ -604,7 +613,7 @@ bool TarsineProcessor::GetOutputParameterData(ParameterDataRecord** outList, std
     mOutputData.mId = kTooltipTextIndex;
     mOutputData.mSize = static_cast<std::uint64_t>(kTooltipTextSize);
     mOutputData.mData = mOutputText;
-    const bool pending = mTextPending.exchange(false, std::memory_order_acq_rel);
+    const bool pending = TakeFlag(mTextPending, std::memory_order_acq_rel);
     if (outList != nullptr)
         *outList = pending ? &mOutputData : nullptr;
     if (outCount != nullptr)

@@ -77,8 +77,13 @@ protected:
     };
 
     // Counted before the block takes the kernel, so that posters see blocks
-    // being rendered even when one of them holds it.
-    void NoteBlockStarted() { mBlocksStarted.fetch_add(1, std::memory_order_release); }
+    // being rendered even when one of them holds it. Only the rendering
+    // thread counts, and posters look for a change alone, so a plain store
+    // does without the locked add.
+    void NoteBlockStarted()
+    {
+        mBlocksStarted.store(mBlocksStarted.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    }
 
     // The kernel is held by the caller.
     void DrainMessages(int inMaxCount);
