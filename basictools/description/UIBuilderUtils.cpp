@@ -22,6 +22,21 @@ constexpr const char* kLocation = "basictools/description/UIBuilderUtils";
                      inLine);
 }
 
+std::uint8_t CheckedByte(const std::string& inPrefix, const std::string& inName, double inValue,
+                         std::uint8_t inMaximum, int inLine)
+{
+    const std::int32_t value = TruncateToInt32(inValue);
+    if (value > inMaximum)
+        ThrowTooBig(inPrefix, inName, std::to_string(value), std::to_string(inMaximum), inLine);
+    if (value < 0)
+    {
+        const std::string prefix = inPrefix.empty() ? std::string() : inPrefix + ": ";
+        throw CException(prefix + "attribute " + inName + " too small: " + std::to_string(value) + " (min 0)",
+                         kLocation, inLine);
+    }
+    return static_cast<std::uint8_t>(value);
+}
+
 std::uint64_t WrapToUInt64(double inValue)
 {
     constexpr double kTwoPow63 = 9223372036854775808.0;
@@ -138,6 +153,25 @@ std::int32_t GetBoundedIntAttribute(const std::string& inName, const XMLNode* in
     if (converted > inMaximum)
         ThrowTooBig(inMessagePrefix, inName, std::to_string(converted), std::to_string(inMaximum), __LINE__);
     return converted;
+}
+
+std::uint8_t GetRequiredByteAttribute(const std::string& inComponentName, const XMLNode* inElement,
+                                      const XMLNode* inStyle, const DescriptionConstants& inContext)
+{
+    constexpr const char* kName = "nb-keys";
+    constexpr std::uint8_t kMaximum = 128;
+    const XMLAttribute* attribute = GetAttributeNode(kName, inElement, inStyle);
+    ThrowIfAttributeMissing(attribute, kLocation, __LINE__, kName, inComponentName);
+    const double value = ArithmeticExpression::evaluate(attribute->value(), inContext.mNumericConstants);
+    return CheckedByte(inComponentName, kName, value, kMaximum, __LINE__);
+}
+
+std::uint8_t GetBoundedByteAttribute(const std::string& inName, const XMLNode* inElement, const XMLNode* inStyle,
+                                     const DescriptionConstants& inContext, std::uint8_t inDefault,
+                                     std::uint8_t inMaximum)
+{
+    const std::optional<double> value = GetOptionalDoubleAttribute(inName, inElement, inStyle, inContext);
+    return value ? CheckedByte({}, inName, *value, inMaximum, __LINE__) : inDefault;
 }
 
 std::string GetConstStringAlias(const DescriptionConstants& inContext, const std::string& inName)

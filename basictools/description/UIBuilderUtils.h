@@ -53,6 +53,15 @@ std::int32_t GetBoundedIntAttribute(const std::string& inName, const XMLNode* in
                                     const DescriptionConstants& inContext, const std::string& inMessagePrefix,
                                     std::int32_t inMaximum);
 
+// Byte-sized counts and notes. The whole value is checked before it is narrowed, so
+// that 300 is refused rather than read as its low byte 44; negative values are refused
+// as well. "nb-keys" is required (at most 128); the message prefix is the component's name.
+std::uint8_t GetRequiredByteAttribute(const std::string& inComponentName, const XMLNode* inElement,
+                                      const XMLNode* inStyle, const DescriptionConstants& inContext);
+std::uint8_t GetBoundedByteAttribute(const std::string& inName, const XMLNode* inElement, const XMLNode* inStyle,
+                                     const DescriptionConstants& inContext, std::uint8_t inDefault,
+                                     std::uint8_t inMaximum);
+
 std::string GetConstStringAlias(const DescriptionConstants& inContext, const std::string& inName);
 float GetConstFloatAlias(const DescriptionConstants& inContext, const std::string& inName);
 
