@@ -61,6 +61,16 @@ TEST(CableModel, OneStepOfGravityMovesTheInnerPointsAndNeverTheEnds)
     EXPECT_EQ(points.back().mX, kEndX);
     EXPECT_EQ(points.back().mY, kHeight);
     EXPECT_GT(points[20].mY, kHeight + 1.0);
+
+    // Reconnected: straight again, at rest, with fixed ends.
+    cable->ResetChain(10.0, 20.0, 400.0, 20.0);
+    for (std::size_t i = 0; i < CableModel::kPointCount; ++i)
+    {
+        EXPECT_DOUBLE_EQ(points[i].mX, 10.0 + 10.0 * static_cast<double>(i)) << "point " << i;
+        EXPECT_EQ(points[i].mY, 20.0) << "point " << i;
+        EXPECT_EQ(points[i].mVelocityY, 0.0) << "point " << i;
+        EXPECT_EQ(points[i].mMovable, i > 0 && i + 1 < CableModel::kPointCount) << "point " << i;
+    }
 }
 
 TEST(CableModel, StepsFollowTheClockOnePer10MsBetweenOneAndAHundred)
