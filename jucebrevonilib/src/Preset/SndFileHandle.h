@@ -27,7 +27,8 @@ public:
     // Reads every frame of the open file as floats: a mono file into outFirst, a stereo
     // one into outFirst (first channel) and outSecond (second channel); when both name
     // the same vector, the second channel is what stays. Other channel counts are not
-    // read. True only when every frame arrived; frames that did not arrive are 0.
+    // read, nor is a frame count that is negative or above kMaxReadFrames.
+    // True only when every frame arrived; frames that did not arrive are 0.
     bool ReadFloatFrames(std::vector<float>& outFirst, std::vector<float>& outSecond);
     // The library's text for the last failure to open.
     std::string GetLastError() const;
