@@ -8,6 +8,7 @@
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "widgets/AboutPanel.h"
 #include "widgets/CpuMeter.h"
+#include "widgets/TimeRuler.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -38,6 +39,9 @@ ComponentRegistry::ComponentRegistry()
         const ParametersAttributes parameters
             = GetParametersAttributes(inCreation.mElement, inCreation.mTitle, inCreation.mBuilder.GetContext());
         return new CpuMeter(inCreation.mTitle, &inCreation.mBuilder, parameters.mId);
+    });
+    Register("timeruler", [](ComponentCreation& inCreation) -> SmartComponent* {
+        return TimeRuler::Create(inCreation.mElement, inCreation.mTitle, inCreation.mBuilder.GetContext());
     });
     Register("smartcomponentmousegroup", [](ComponentCreation& inCreation) -> SmartComponent* {
         return new SmartComponentMouseGroup(inCreation.mTitle);
