@@ -179,11 +179,12 @@ TEST_F(DraggablePointTest, ADragReportsTheClampedCentreAndNeverMovesThePoint)
     // The owner moves the point meanwhile; the drag still counts from where it began.
     point.SetPosition(100, 20);
     EXPECT_EQ(point.mRelativePosition, juce::Point<float>(0.5f, 0.2f));
+    mouse.Drag(-80.0f, 420.0f);
     mouse.Drag(60.4f, 55.6f);
     mouse.Up(60.4f, 55.6f);
     // The mouse is released away from the moved point, which it then leaves.
-    EXPECT_EQ(owner.mCalls, (std::vector<std::string>{"enter", "down (50,50)", "drag (200,0)", "drag (60,56)",
-                                                      "up (100,20)", "exit"}));
+    EXPECT_EQ(owner.mCalls, (std::vector<std::string>{"enter", "down (50,50)", "drag (200,0)", "drag (0,100)",
+                                                      "drag (60,56)", "up (100,20)", "exit"}));
 
     mouse.Pause();
     owner.mCalls.clear();
@@ -254,6 +255,22 @@ TEST_F(DraggablePointTest, TheStyleIsReadFromTheOwnersElementOrItsPredefinedStyl
     document.parse<0>(text.data());
     square.ReadPointStyle(*document.first_node(), mBuilder->GetContext());
     EXPECT_EQ(square.mPointStyle.mShape, 1);
+}
+
+TEST_F(DraggablePointTest, APointShowsItsTextOnlyOnceItsOwnerSwitchesItOn)
+{
+    PointOwner& owner = Owner("read");
+    DraggablePoint& point = *owner.mPoint;
+    point.SetText("8");
+    const juce::Image plain = owner.Snapshot();
+    point.SetTextDisplay(true);
+    const juce::Image numbered = owner.Snapshot();
+    // The white glyph covers part of the translucent body.
+    int changed = 0;
+    for (int y = 37; y < 63; ++y)
+        for (int x = 37; x < 63; ++x)
+            changed += plain.getPixelAt(x, y) != numbered.getPixelAt(x, y) ? 1 : 0;
+    EXPECT_GT(changed, 0);
 }
 
 TEST_F(DraggablePointTest, APointShownOnHoverAppearsUnderTheMouse)

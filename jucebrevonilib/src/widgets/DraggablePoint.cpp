@@ -140,6 +140,14 @@ void DraggablePoint::SetDisplayImage(bool inDisplay)
     repaint();
 }
 
+void DraggablePoint::SetTextDisplay(bool inDisplay)
+{
+    if (inDisplay == mTextDisplay)
+        return;
+    mTextDisplay = inDisplay;
+    repaint();
+}
+
 // ---- Mouse ----
 
 // A disabled point lets clicks through to the owner beneath it.

@@ -87,6 +87,9 @@ public:
     void SetY(int inY);
     void ApplyStyle(const PointStyle& inStyle);
     void SetDisplayImage(bool inDisplay);
+    // Off at construction: an owner that numbers or names its points switches it on
+    // and gives the point its text.
+    void SetTextDisplay(bool inDisplay);
 
     // juce::Component
     bool hitTest(int inX, int inY) override;
