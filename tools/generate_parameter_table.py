@@ -1,9 +1,16 @@
 #!/usr/bin/env python3
 """Generates the engine's parameter key table and the instrument's description file
 from one data file, so that the names the engine reports and the names the plug-in
-binds to cannot drift apart.
+binds to cannot drift apart. The description's defaults of the engine's parameters
+are read back from the built engine itself, so that a fresh instance plays the
+engine's own default patch.
 
-    tools/generate_parameter_table.py [--check]
+    tools/generate_parameter_table.py [--check] [--engine-defaults PROGRAM]
+
+PROGRAM is the built tarsine_engine_defaults (tools/engine_defaults), which loads the
+built processor library and prints what a fresh processor reads back. Without it only
+the engine's two tables are written (or checked) and the description is left alone;
+after a change to the parameter set, run once, build the library and run again.
 
 Reads tools/data/parameter_table.tsv, tools/data/parameter_mappers.tsv and
 tools/data/parameter_routers.tsv (described in tools/parameter_map.py) and writes
@@ -36,7 +43,10 @@ Data file: one row per line, tab-separated, "#" starts a comment line.
   display         the display name in the description file ("-" for the name)
   value           float | float(min,max,precision) | items(a|b|...) | list(name) |
                   range(from,to) | data(size) | data(size,byte:value)
-  default         norm:<value> | mapped:<value> | item:<index> | -
+  default         engine | norm:<value> | mapped:<value> | item:<index> | -
+                  "engine" takes the value the built engine reads back for every key
+                  the row stands for (they must agree). An engine parameter that keeps
+                  a default of its own says why in the comment lines just above it.
   unit            "-" for none
   attributes      further description attributes, name=value;name=value, or "-"
 """
@@ -44,6 +54,7 @@ Data file: one row per line, tab-separated, "#" starts a comment line.
 import argparse
 import os
 import re
+import subprocess
 import sys
 
 import parameter_map
@@ -58,6 +69,10 @@ ENGINE_COUNT = 986
 NB_KEYS = 128
 PROCESSOR = "tarsineProcessor"
 COLUMNS = ["index", "scope", "key", "engine_display", "list", "display", "value", "default", "unit", "attributes"]
+ENGINE_SCOPES = ("part", "efline", "fxunit", "global", "fixed", "unused", "keyblock")
+# Read-backs of a continuous parameter are written with this many significant digits:
+# finer than a patch word (1/16384) and than the checks' tolerance.
+DEFAULT_DIGITS = 6
 
 
 # Index blocks repeated per part, effect line and stereo effect unit: (first, last,
@@ -86,12 +101,18 @@ def fx_unit_index(index, unit):
     return shift_index(index, FX_UNIT_BLOCKS, unit)
 
 
+def is_engine_row(row):
+    return row["scope"] in ENGINE_SCOPES and "DONT_TRANSMIT_TO_ENGINE" not in row["attributes"]
+
+
 def read_rows():
     rows = []
+    commented = False
     with open(DATA, encoding="utf-8") as data:
         for number, line in enumerate(data, 1):
             line = line.rstrip("\n")
             if not line or line.startswith("#"):
+                commented = bool(line)
                 continue
             fields = line.split("\t")
             if len(fields) != len(COLUMNS):
@@ -100,6 +121,10 @@ def read_rows():
                 continue
             row = dict(zip(COLUMNS, fields))
             row["line"] = number
+            if is_engine_row(row) and row["default"] not in ("engine", "-") and not commented:
+                sys.exit("%s:%d: %s keeps a default of its own without a comment saying why"
+                         % (DATA, number, row["key"]))
+            commented = False
             rows.append(row)
     return rows
 
@@ -226,6 +251,84 @@ def value_attributes_and_children(row):
     return attributes, children
 
 
+def item_count(row, list_counts):
+    """The number of items of a discrete row, None for a continuous one."""
+    kind, argument = split_value(row["value"])
+    if kind == "items":
+        return len(argument.split("|"))
+    if kind == "list":
+        return list_counts[argument]
+    if kind == "range":
+        low, high = (int(number) for number in argument.split(","))
+        return abs(high - low) + 1
+    return None
+
+
+def read_engine_defaults(program):
+    """name -> (index, number of values, kind, value) of every parameter a fresh
+    processor of the built library reads back."""
+    try:
+        result = subprocess.run([program], capture_output=True, text=True, check=False)
+    except OSError as error:
+        sys.exit("%s: %s" % (program, error))
+    if result.returncode != 0:
+        sys.exit("%s failed: %s" % (program, result.stderr.strip()))
+    readback = {}
+    # The library prints its own few diagnostics to the same output.
+    for line in result.stdout.splitlines():
+        fields = line.split("\t")
+        if len(fields) == 5 and fields[0].isdigit():
+            readback[fields[1]] = (int(fields[0]), int(fields[2]), fields[3], float(fields[4]))
+    return readback
+
+
+def check_library(key_table, readback):
+    """The library must have been built from the key table being written."""
+    by_index = {entry[0]: name for name, entry in readback.items()}
+    for index, (key, _) in enumerate(key_table):
+        if key and by_index.get(index) != key:
+            sys.exit("the processor library names index %d %r, the table %r: build it again and rerun"
+                     % (index, by_index.get(index), key))
+
+
+def engine_names(row):
+    if row["scope"] == "keyblock":
+        return ["%s%d" % (row["key"], number) for number in range(1, NB_KEYS + 1)]
+    return [key for _, key in engine_entries(row)]
+
+
+def engine_default(row, readback, list_counts):
+    """The default column for a row whose engine keys read back one value."""
+    missing = [name for name in engine_names(row) if readback.get(name, (0, 0, "none"))[2] != "float"]
+    if missing:
+        sys.exit("%s:%d: the engine reads back no value for %s" % (DATA, row["line"], ", ".join(missing)))
+    entries = [readback[name] for name in engine_names(row)]
+    values = [value for _, _, _, value in entries]
+    if max(values) - min(values) > 1e-6:
+        sys.exit("%s:%d: the keys of %s read back different values %s" % (DATA, row["line"], row["key"], values))
+    value = values[0]
+    count = item_count(row, list_counts)
+    if count is None:
+        return "norm:%.*g" % (DEFAULT_DIGITS, value)
+    # The item the plug-in itself reads an engine value as: the value times the
+    # engine's own number of values, truncated (a switch reads back 0.25 or 0.75).
+    engine_count = entries[0][1] or count
+    position = min(int(value * engine_count), engine_count - 1)
+    if not 0 <= value <= 1 or position >= count:
+        sys.exit("%s:%d: %s reads back %r, no item of its %d" % (DATA, row["line"], row["key"], value, count))
+    return "item:%d" % position
+
+
+def with_engine_defaults(rows, readback):
+    list_counts = {row["key"]: item_count(row, {}) for row in rows if row["scope"] == "itemlist"}
+    resolved = []
+    for row in rows:
+        if row["default"] == "engine":
+            row = dict(row, default=engine_default(row, readback, list_counts))
+        resolved.append(row)
+    return resolved
+
+
 def default_attributes(row):
     if row["default"] == "-":
         return []
@@ -321,6 +424,8 @@ def render_description(rows):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--check", action="store_true", help="only tell whether the outputs are up to date")
+    parser.add_argument("--engine-defaults", metavar="PROGRAM",
+                        help="the built tarsine_engine_defaults, which reads the engine's defaults back")
     arguments = parser.parse_args()
 
     rows = read_rows()
@@ -329,8 +434,13 @@ def main():
         mappers, routers = parameter_map.load(key_table)
     except parameter_map.TableError as error:
         sys.exit(str(error))
-    outputs = {TABLE_OUT: render_key_table(key_table), XML_OUT: render_description(rows),
-               MAP_OUT: parameter_map.render(mappers, routers, ENGINE_COUNT)}
+    outputs = {TABLE_OUT: render_key_table(key_table), MAP_OUT: parameter_map.render(mappers, routers, ENGINE_COUNT)}
+    if arguments.engine_defaults:
+        readback = read_engine_defaults(arguments.engine_defaults)
+        check_library(key_table, readback)
+        outputs[XML_OUT] = render_description(with_engine_defaults(rows, readback))
+    else:
+        print("%s left alone: its defaults need --engine-defaults" % os.path.relpath(XML_OUT, ROOT), file=sys.stderr)
     stale = []
     for path, text in outputs.items():
         current = open(path, encoding="utf-8").read() if os.path.exists(path) else None
