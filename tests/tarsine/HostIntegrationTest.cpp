@@ -1,6 +1,10 @@
 // The plug-in loaded by a real VST3 host (JUCE's hosting, in tarsine_test_host).
 #include "PluginBundle.h"
 #include "ProcessRunner.h"
+#include "ToneAnalysis.h"
+#include "basictools/platform/DynamicLibrary.h"
+#include "processor/StereoBlock.h"
+#include "processor/interface/ProcessorInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +107,78 @@ TEST_P(InstrumentRender, TheBuiltInstrumentSoundsIntoAWavFile)
 INSTANTIATE_TEST_SUITE_P(RatesAndBlockSizes, InstrumentRender,
                          testing::Values(RenderCase{44100.0, 32}, RenderCase{48000.0, 512},
                                          RenderCase{96000.0, 1024}));
+
+// A fresh instance plays the engine's own default patch.
+class DefaultPatch : public testing::Test
+{
+protected:
+    static constexpr double kRate = 48000.0;
+    static constexpr int kKey = 60;
+    // What the host sends for its velocity of 0.8.
+    static constexpr std::uint8_t kVelocity = 102;
+
+    // Middle C held, through the plug-in in the test host.
+    static Tone ThroughTheHost()
+    {
+        const std::filesystem::path wav = std::filesystem::temp_directory_path() /
+                                          ("tarsine-default-patch-" + std::to_string(::getpid()) + ".wav");
+        const ProcessResult result =
+            RunHost(TARSINE_BUNDLE_DIR, "--rate 48000 --block 512 --note " + std::to_string(kKey) + "@" +
+                                            std::to_string(kNoteStart) + " --seconds " + std::to_string(kToneSeconds) +
+                                            " --render " + Quoted(wav.string()));
+        EXPECT_EQ(result.mExitCode, 0) << result.mOutput;
+        const std::vector<float> left = ReadWavLeft(wav.string());
+        std::filesystem::remove(wav);
+        return MeasureTone(left, kRate);
+    }
+
+    // The same note from the processor library alone, driven as the plug-in drives it.
+    static Tone FromTheLibraryAlone()
+    {
+        using namespace Brevoni::Processor;
+        Brevoni::Platform::DynamicLibrary library;
+        EXPECT_TRUE(library.Open(TARSINE_PROCESSOR_LIBRARY)) << library.GetLastError();
+        const auto getFactory = library.GetFunction<GetProcessorFactoryFunction>(kGetProcessorFactoryName);
+        const std::unique_ptr<IProcessorFactory> factory(getFactory());
+        const std::unique_ptr<IProcessor> processor(factory->CreateProcessor());
+        auto* v4 = dynamic_cast<IProcessor_V4*>(processor.get());
+        EXPECT_TRUE(processor->Init(nullptr, false, 0));
+        const std::int32_t block = v4->SetupProcessing(kRate);
+        float rate = static_cast<float>(kRate);
+        EXPECT_TRUE(processor->SetSampleRate(&rate));
+        MidiPacket note;
+        note.mStatus = 0x90;
+        note.mData1 = kKey;
+        note.mData2 = kVelocity;
+        std::vector<float> left(static_cast<size_t>(kRate * kToneSeconds));
+        std::vector<float> right(static_cast<size_t>(block));
+        for (size_t start = 0; start + static_cast<size_t>(block) <= left.size(); start += static_cast<size_t>(block))
+        {
+            processor->BeginParameterChanges();
+            processor->EndParameterChanges();
+            if (start == static_cast<size_t>(kNoteStart))
+                processor->ProcessMidiEvent(&note);
+            EXPECT_TRUE(tarsine::test::RenderStereoBlock(*v4, left.data() + start, right.data(), block,
+                                                         static_cast<float>(kRate)));
+        }
+        return MeasureTone(left, kRate);
+    }
+};
+
+TEST_F(DefaultPatch, MiddleCThroughTheHostSoundsAsOnePitch)
+{
+    const Tone tone = ThroughTheHost();
+    const double strongest = StrongestPartial(tone);
+    // The default patch may sit an octave below the key it plays.
+    const double fundamental = std::fabs(strongest - kMiddleC / 2.0) < kMiddleC / 2.0 * 0.01 ? kMiddleC / 2.0 : kMiddleC;
+    EXPECT_NEAR(strongest, fundamental, fundamental * 0.01);
+    EXPECT_LT(StrongestInharmonicDecibels(tone, fundamental, 5000.0), -20.0) << "a partial that is no harmonic of the note";
+}
+
+TEST_F(DefaultPatch, ThePlugInSoundsAsTheProcessorLibraryAlone)
+{
+    ExpectSameSound(FromTheLibraryAlone(), ThroughTheHost());
+}
 
 TEST(ArdourScanner, ReportsTheSynthWithTwoOutputsAndOneMidiInput)
 {

@@ -1,6 +1,7 @@
 // The host state of both components, saved and restored through the raw VST3
 // interfaces as a host does when it saves and reopens a project.
 #include "PluginInstance.h"
+#include "ToneAnalysis.h"
 #include "Preset/PresetArchive.h"
 #include "Preset/PresetData.h"
 
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace TarsineTest
@@ -222,6 +225,23 @@ TEST_F(InstrumentState, AStateWithChangedParametersComesBackWithItsValuesAndItsS
     // Oscillators start at a phase taken from the clock: level and pitch, not samples.
     EXPECT_NEAR(again.mRms, changed.mRms, changed.mRms * 0.1);
     EXPECT_NEAR(again.mCrossingRate, changed.mCrossingRate, changed.mCrossingRate * 0.05);
+}
+
+TEST_F(InstrumentState, TheFactoryDefaultPresetSoundsAsAFreshInstance)
+{
+    const auto kFrames = static_cast<int32>(kToneSeconds * 48000.0);
+    std::ifstream file(std::string(TARSINE_TEST_SOURCE_DIR) + "/../../resources/preset/Tarsine Synth3/Factory/Factory/Default",
+                       std::ios::binary);
+    const std::string preset{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(preset.rfind("22 serialization::archive", 0), 0u) << "the factory Default preset ships in resources";
+
+    ReadyInstance fresh(mBundle);
+    fresh.Settle();
+    const Tone freshTone = MeasureTone(fresh.Play(kFrames), 48000.0);
+    ReadyInstance loaded(mBundle);
+    loaded.Restore(preset, preset);
+    loaded.Settle();
+    ExpectSameSound(freshTone, MeasureTone(loaded.Play(kFrames), 48000.0));
 }
 } // namespace
 } // namespace TarsineTest

@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -26,7 +28,9 @@ namespace
 const std::string kResources = TARSINE_RESOURCES_DIR;
 const std::string kFixtures = std::string(TARSINE_TEST_SOURCE_DIR) + "/fixtures";
 
-// The parameters the engine announces, by name, as the plug-in collects them.
+// The parameters the engine announces, by name, as the plug-in collects them, with
+// the values a fresh processor reads back once its first block has run the commands
+// queued while it was built: the engine's own default patch.
 class EngineParameters
 {
 public:
@@ -39,12 +43,17 @@ public:
         Processor::IProcessorFactory* factory = getFactory();
         Processor::IProcessor* processor = factory->CreateProcessor();
         processor->Init(nullptr, false, 0);
+        RunFirstBlock(*processor);
         for (int32_t index = 0; index < processor->GetParameterCount(); ++index)
         {
             Processor::ParamInfo info;
             int32_t id = -1;
-            if (processor->GetParameterInfo(index, &id, &info))
+            float value = -1.0f;
+            if (processor->GetParameterInfo(index, &id, &info) && processor->GetParameter(index, &value))
+            {
                 mByName.emplace(info.mName, info);
+                mValues.emplace(info.mName, value);
+            }
         }
         mCount = processor->GetParameterCount();
         delete processor;
@@ -53,10 +62,32 @@ public:
 
     int32_t GetCount() const { return mCount; }
     const std::map<std::string, Processor::ParamInfo>& GetByName() const { return mByName; }
+    float GetValue(const std::string& inName) const { return mValues.at(inName); }
 
 private:
+    static void RunFirstBlock(Processor::IProcessor& ioProcessor)
+    {
+        auto& v4 = dynamic_cast<Processor::IProcessor_V4&>(ioProcessor);
+        constexpr float kRate = 48000.0f;
+        const int32_t block = v4.SetupProcessing(kRate);
+        float rate = kRate;
+        ioProcessor.SetSampleRate(&rate);
+        std::vector<float> left(static_cast<size_t>(block));
+        std::vector<float> right(static_cast<size_t>(block));
+        float* channels[2] = {left.data(), right.data()};
+        Processor::BrevoniProcessData data;
+        data.mOutputs = channels;
+        data.mOutputChannelCount = 2;
+        data.mSampleCount = block;
+        data.mTransportV3.mSampleRate = kRate;
+        ioProcessor.BeginParameterChanges();
+        ioProcessor.EndParameterChanges();
+        ASSERT_TRUE(v4.ProcessBlockV4(&data));
+    }
+
     Platform::DynamicLibrary mLibrary;
     std::map<std::string, Processor::ParamInfo> mByName;
+    std::map<std::string, float> mValues;
     int32_t mCount = 0;
 };
 
@@ -127,6 +158,46 @@ TEST_F(InstrumentDescriptionFile, TheInstrumentsFileLoadsAndBindsEveryEnginePara
     EXPECT_EQ(bindings.size(), engine.GetByName().size()) << "every engine parameter is bound";
     for (const auto& [name, count] : bindings)
         EXPECT_EQ(count, 1) << name << " is bound more than once";
+}
+
+// A fresh instance must play the engine's own default patch, so what the plug-in sends
+// at start-up is what the engine already holds.
+TEST_F(InstrumentDescriptionFile, TheDefaultsAreWhatTheEnginesDefaultPatchReadsBack)
+{
+    ASSERT_EQ(LoadCopy(kResources + "/tarsine_vst3.xml", kResources), ContentLoader::kReadOk);
+    const EngineParameters engine;
+    // The engine converts the Y points of the first part's velocity and aftertouch
+    // curves to and from its bipolar range but not the second part's, while both
+    // parts share one description element, which follows the part a fresh instance
+    // plays (the reason is kept beside the rows in tools/data/parameter_table.tsv).
+    const std::set<std::string> kept = {"PROG2_VeloY0", "PROG2_VeloY1", "PROG2_AfterY0", "PROG2_AfterY1"};
+    size_t compared = 0;
+    for (const ParamDescriptor* descriptor : FileDescriptors())
+    {
+        const std::string& engineName = descriptor->mProcessorParamName;
+        if (!descriptor->mSendToEngine || descriptor->mDefaultValue.IsData() || kept.count(engineName) != 0)
+            continue;
+        ASSERT_EQ(engine.GetByName().count(engineName), 1u) << engineName;
+        const Processor::ParamInfo& info = engine.GetByName().at(engineName);
+        const float readBack = engine.GetValue(engineName);
+        const float value = descriptor->mDefaultValue.GetFloat();
+        ++compared;
+        if (!descriptor->mIsDiscrete)
+        {
+            EXPECT_NEAR(value, readBack, 1e-4f) << engineName;
+            continue;
+        }
+        // The default item's engine value against the step the plug-in reads the
+        // engine's value as (a switch reads back 0.25 or 0.75).
+        const size_t items = descriptor->mItemNames.size();
+        const auto steps = static_cast<double>(info.mValuesNb > 0 ? static_cast<size_t>(info.mValuesNb) : items);
+        const auto position = static_cast<size_t>(std::lround(value * static_cast<float>(items - 1)));
+        ASSERT_LT(position, descriptor->mItemProcessorValues.size()) << engineName;
+        const double readStep = std::min(std::floor(steps * static_cast<double>(readBack)), steps - 1.0);
+        EXPECT_EQ(descriptor->mItemProcessorValues[position], static_cast<int32_t>(readStep))
+            << engineName << " reads back " << readBack;
+    }
+    EXPECT_GT(compared, 1000u);
 }
 
 TEST_F(InstrumentDescriptionFile, TheInstrumentsFileDeclaresEveryWellKnownParameter)

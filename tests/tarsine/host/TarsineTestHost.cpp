@@ -1,10 +1,11 @@
 // A small VST3 host for the plug-in's integration tests and the demo render. It loads
 // a bundle through JUCE's VST3 hosting, prints what the plug-in reports (classes,
 // busses, latency, parameters, whether a mono output is accepted) and, with --render,
-// plays a short MIDI phrase through it and writes a WAV file.
+// plays a short MIDI phrase (or, with --note, one key held from the given sample on)
+// through it and writes a WAV file.
 //
 //   tarsine_test_host --bundle PATH [--rate HZ] [--block N] [--render OUT.wav]
-//                     [--seconds S] [--set NAME=VALUE@SAMPLE]
+//                     [--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]
 //
 // Exit codes: 0 done, 1 usage, 2 the bundle offers no plug-in, 3 no instance, 4 the
 // WAV file could not be written.
@@ -38,6 +39,8 @@ struct Options
     std::string mSetName;
     float mSetValue = 0.0f;
     long mSetAt = -1;
+    int mNote = -1;
+    long mNoteAt = 0;
 };
 
 // X errors of a headless server (a missing extension, a window gone) are harmless to
@@ -59,6 +62,16 @@ bool ParseSet(const std::string& inText, Options& ioOptions)
     return true;
 }
 
+bool ParseNote(const std::string& inText, Options& ioOptions)
+{
+    const size_t at = inText.find('@');
+    if (at == std::string::npos)
+        return false;
+    ioOptions.mNote = std::stoi(inText.substr(0, at));
+    ioOptions.mNoteAt = std::stol(inText.substr(at + 1));
+    return ioOptions.mNote >= 0 && ioOptions.mNoteAt >= 0;
+}
+
 bool ParseOptions(int argc, char** argv, Options& outOptions)
 {
     for (int i = 1; i + 1 < argc; i += 2)
@@ -77,8 +90,10 @@ bool ParseOptions(int argc, char** argv, Options& outOptions)
             outOptions.mSeconds = std::stod(value);
         else if (key == "--set" && !ParseSet(value, outOptions))
             return false;
+        else if (key == "--note" && !ParseNote(value, outOptions))
+            return false;
     }
-    return !outOptions.mBundle.empty() && outOptions.mBlock > 0 && outOptions.mRate > 0.0;
+    return !outOptions.mBundle.empty() && outOptions.mBlock > 0 && outOptions.mRate > 0.0 && outOptions.mNote < 128;
 }
 
 void PrintDescription(const juce::PluginDescription& inDescription)
@@ -188,7 +203,10 @@ int Render(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
         if (automated != nullptr && inOptions.mSetAt >= start && inOptions.mSetAt < start + inOptions.mBlock)
             automated->setValueNotifyingHost(inOptions.mSetValue);
         juce::MidiBuffer midi;
-        AddPhrase(midi, start, inOptions.mBlock, inOptions.mRate);
+        if (inOptions.mNote < 0)
+            AddPhrase(midi, start, inOptions.mBlock, inOptions.mRate);
+        else if (inOptions.mNoteAt >= start && inOptions.mNoteAt < start + inOptions.mBlock)
+            midi.addEvent(juce::MidiMessage::noteOn(1, inOptions.mNote, 0.8f), static_cast<int>(inOptions.mNoteAt - start));
         buffer.clear();
         ioInstance.processBlock(buffer, midi);
         for (int i = 0; i < inOptions.mBlock && start + i < total; ++i)
@@ -253,7 +271,7 @@ int main(int argc, char** argv)
         if (!ParseOptions(argc, argv, options))
         {
             std::cerr << "usage: tarsine_test_host --bundle PATH [--rate HZ] [--block N] [--render OUT.wav] "
-                         "[--seconds S] [--set NAME=VALUE@SAMPLE]\n";
+                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]\n";
             return 1;
         }
     }
