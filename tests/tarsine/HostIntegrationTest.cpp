@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include <unistd.h>
@@ -137,7 +139,8 @@ protected:
     {
         using namespace Brevoni::Processor;
         Brevoni::Platform::DynamicLibrary library;
-        EXPECT_TRUE(library.Open(TARSINE_PROCESSOR_LIBRARY)) << library.GetLastError();
+        if (!library.Open(TARSINE_PROCESSOR_LIBRARY))
+            throw std::runtime_error(library.GetLastError());
         const auto getFactory = library.GetFunction<GetProcessorFactoryFunction>(kGetProcessorFactoryName);
         const std::unique_ptr<IProcessorFactory> factory(getFactory());
         const std::unique_ptr<IProcessor> processor(factory->CreateProcessor());
