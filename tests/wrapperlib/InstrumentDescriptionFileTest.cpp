@@ -197,7 +197,10 @@ TEST_F(InstrumentDescriptionFile, TheDefaultsAreWhatTheEnginesDefaultPatchReadsB
         EXPECT_EQ(descriptor->mItemProcessorValues[position], static_cast<int32_t>(readStep))
             << engineName << " reads back " << readBack;
     }
-    EXPECT_GT(compared, 1000u);
+    const auto floats = std::count_if(engine.GetByName().begin(), engine.GetByName().end(), [](const auto& inEntry) {
+        return inEntry.second.mType == Processor::ParamInfo::kType_Float;
+    });
+    EXPECT_EQ(compared + kept.size(), static_cast<size_t>(floats)) << "every engine value is compared or named";
 }
 
 TEST_F(InstrumentDescriptionFile, TheInstrumentsFileDeclaresEveryWellKnownParameter)
