@@ -16,6 +16,8 @@ struct InstrumentTableEntry
     std::string_view mSuffix;
     // The product's path element in web links.
     std::string_view mWebSlug;
+    // The kind of instrument (0 to 4) the preset database groups filters by.
+    int32_t mCategory = 0;
 
     // Base name and suffix, followed by the version when asked for and 2 or more.
     std::string GetFullName(bool inWithVersion) const;

@@ -26,7 +26,7 @@ constexpr const char* kLibraryTestsModule = "jucebrevonilibtests";
 constexpr std::array<InstrumentTableEntry, kNbInstruments> kInstrumentTable = [] {
     std::array<InstrumentTableEntry, kNbInstruments> table{};
     table[kPresetPlayerIndex] = {"Patchdeck", 4, " ", "patchdeck"};
-    table[kProductIndex] = {"Tarsine", 3, " Synth", "tarsine-synth"};
+    table[kProductIndex] = {"Tarsine", 3, " Synth", "tarsine-synth", 1};
     return table;
 }();
 

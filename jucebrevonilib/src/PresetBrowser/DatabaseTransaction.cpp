@@ -4,9 +4,9 @@
 
 namespace Brevoni::JuceBrevoniLib
 {
-DatabaseTransaction::DatabaseTransaction(Database& ioDatabase) : mDatabase(ioDatabase)
+DatabaseTransaction::DatabaseTransaction(Database& ioDatabase, Start inStart) : mDatabase(ioDatabase)
 {
-    mDatabase.execute("BEGIN");
+    mDatabase.execute(inStart == Start::Immediate ? "BEGIN IMMEDIATE" : "BEGIN");
 }
 
 DatabaseTransaction::~DatabaseTransaction()

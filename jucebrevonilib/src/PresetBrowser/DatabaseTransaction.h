@@ -9,7 +9,16 @@ class Database;
 class DatabaseTransaction
 {
 public:
-    explicit DatabaseTransaction(Database& ioDatabase);
+    enum class Start
+    {
+        // Locks nothing until the first write.
+        Deferred,
+        // Waits for the write lock at once: a transaction that reads before it writes
+        // then never works on a snapshot that another connection has moved past.
+        Immediate
+    };
+
+    explicit DatabaseTransaction(Database& ioDatabase, Start inStart = Start::Deferred);
     ~DatabaseTransaction();
     DatabaseTransaction(const DatabaseTransaction&) = delete;
     DatabaseTransaction& operator=(const DatabaseTransaction&) = delete;
