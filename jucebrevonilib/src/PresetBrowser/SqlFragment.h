@@ -6,7 +6,7 @@
 
 namespace Brevoni::JuceBrevoniLib
 {
-// A piece of a statement and the values of its "?", in the order they appear. A
+// A fragment of a statement and the values of its "?", in the order they appear. A
 // query made of several fragments binds their values in the order it writes them.
 struct SqlFragment
 {
