@@ -2,8 +2,11 @@
 
 #include "processor/modules/ModulePoolBase.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 
 namespace tarsine
 {
@@ -12,12 +15,29 @@ namespace tarsine
 // Each slot's control word follows its storage: bits 0-14 the next free slot
 // (0x7FFF ends the list), bits 15-29 the slot's own index, bit 30 set while
 // the slot is free.
+//
+// Pools live on the heap, in zeroed memory: a module decides by what its slot
+// already holds whether it keeps state from an earlier use, so every byte must
+// be defined before the first module is built. Zeroed pages from the system
+// stay untouched, and so uncommitted, until a module uses them, which matters
+// for the tens of megabytes of the long-buffer pools.
 template <typename T, int N>
 class ModulePool final : public ModulePoolBase
 {
     static_assert(N > 0 && N < 0x7FFF, "slot indices must fit in 15 bits");
 
 public:
+    static void* operator new(std::size_t inSize)
+    {
+        static_assert(alignof(ModulePool) <= alignof(std::max_align_t), "calloc must align the slots");
+        void* storage = std::calloc(1, inSize);
+        if (storage == nullptr)
+            throw std::bad_alloc();
+        return storage;
+    }
+
+    static void operator delete(void* inStorage) { std::free(inStorage); }
+
     ModulePool()
     {
         for (int index = 0; index < N; ++index)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +98,26 @@ TEST(ModulePool, SlotClassesMatchTheirCounts)
     // The long delay lines need 705600 doubles per channel.
     EXPECT_GE(ModulePoolSet::SlotSizeOfPoolClass(6), 2 * 705600 * sizeof(double));
     EXPECT_GE(ModulePoolSet::SlotSizeOfPoolClass(5), 512u * 1024u);
+}
+
+// A module decides by what its slot holds whether it carries state over from
+// an earlier use, so the first module in every slot must find it zeroed.
+TEST(ModulePool, EverySlotReadsZeroBeforeItsFirstModule)
+{
+    ModulePoolSet pools;
+    for (int poolClass = 0; poolClass < ModulePoolSet::kPoolClassCount; ++poolClass)
+    {
+        ModulePoolBase* pool = pools.GetPool(poolClass);
+        const std::size_t size = ModulePoolSet::SlotSizeOfPoolClass(poolClass);
+        int written = 0;
+        for (void* slot = pool->Allocate(); slot != nullptr; slot = pool->Allocate())
+        {
+            const auto* bytes = static_cast<const std::byte*>(slot);
+            if (std::any_of(bytes, bytes + size, [](std::byte inByte) { return inByte != std::byte{0}; }))
+                ++written;
+        }
+        EXPECT_EQ(written, 0) << "pool class " << poolClass;
+    }
 }
 
 TEST(ModulePool, PositionsTakeTheirTypesPoolClass)
