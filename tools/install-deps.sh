@@ -15,7 +15,7 @@ packages=(
   xvfb xauth x11-apps imagemagick sox
   fonts-roboto-unhinted fonts-font-awesome python3-fonttools librsvg2-bin
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  openssl
+  openssl valgrind
   ardour
 )
 
