@@ -194,6 +194,16 @@ void PlugInHandler::DumpData(const void* inData, std::size_t inLength)
 
 bool PlugInHandler::Process(BrevoniProcessData* ioData)
 {
+    return ProcessBlock(ioData, false);
+}
+
+bool PlugInHandler::ProcessValuesBeforeNotes(BrevoniProcessData* ioData)
+{
+    return ProcessBlock(ioData, true);
+}
+
+bool PlugInHandler::ProcessBlock(BrevoniProcessData* ioData, bool inValuesFirst)
+{
     if (ioData == nullptr)
         return false;
     std::unique_lock<std::mutex> lock(mMutex, std::try_to_lock);
@@ -205,7 +215,7 @@ bool PlugInHandler::Process(BrevoniProcessData* ioData)
     }
     bool processed = false;
     if (mInitialized && mProcessor != nullptr)
-        processed = mInfo.mVersion < 3 ? mProcessor->Process(ioData) : ProcessEngineBlocks(*ioData);
+        processed = mInfo.mVersion < 3 ? mProcessor->Process(ioData) : ProcessEngineBlocks(*ioData, inValuesFirst);
     // A skipped block must not leave the previous block's audio to be played again.
     if (!processed)
         SilenceOutputs(*ioData);
@@ -235,7 +245,21 @@ bool PlugInHandler::SetupProcessing(const float* inSampleRate)
         BREVONI_LOG_PLAIN("process", CLog::kNotice, "Changed rebufferized buffer size to " << blockSize << " samples");
     }
     BREVONI_LOG_PLAIN("process", CLog::kNotice, "SetUpProcessing to audio engine, samplerate=" << *inSampleRate);
+    mSampleRate = *inSampleRate;
+    SizeHiddenBlock();
     return mProcessor->SetSampleRate(inSampleRate);
+}
+
+bool PlugInHandler::Settle()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    const EngineBlockCallback callback = GetEngineBlockCallback();
+    if (!mInitialized || !mRebufferizer.IsReady() || callback.mUserData == nullptr)
+        return false;
+    BrevoniProcessData values{};
+    values.mTransport.mSampleRate = mSampleRate > 0.0f ? mSampleRate : values.mTransport.mSampleRate;
+    values.mTransportV3 = values.mTransport;
+    return RenderHiddenBlock(values, callback);
 }
 
 bool PlugInHandler::Initialize(bool inLegacyInfo)
@@ -261,6 +285,7 @@ bool PlugInHandler::Initialize(bool inLegacyInfo)
     }
     CopyInfoFromProcessor(inLegacyInfo);
     SizeFeedbackBuffers();
+    SizeHiddenBlock();
     if (mInfo.mVersion >= 2 && !mRebufferizer.Init(mInfo))
     {
         LogText("process", CLog::kError, "Rebufferizer init failed");
@@ -412,21 +437,70 @@ void PlugInHandler::SizeFeedbackBuffers()
         mFeedbackChannels[channel] = mFeedbackBuffers.data() + channel * kFeedbackBufferSamples;
 }
 
-bool PlugInHandler::ProcessEngineBlocks(BrevoniProcessData& ioData)
+EngineBlockCallback PlugInHandler::GetEngineBlockCallback() const
+{
+    // Null user data: a processor announcing a version whose interface it does not
+    // implement.
+    if (mInfo.mVersion >= 4)
+        return {mProcessorV4, &PlugInHandler::ProcessEngineBlockV4};
+    if (mInfo.mVersion == 3)
+        return {mProcessorV3, &PlugInHandler::ProcessEngineBlockV3};
+    return {};
+}
+
+void PlugInHandler::SizeHiddenBlock()
+{
+    const std::int32_t samples = mInfo.mVersion >= 3 ? mInfo.mBlockSize : 0;
+    const std::size_t length = samples > 0 && samples < kMaxBlockSamples ? static_cast<std::size_t>(samples) : 0;
+    mHiddenBlockBuffer.assign(mHiddenBlockChannels.size() * length, 0.0f);
+    for (std::size_t channel = 0; channel < mHiddenBlockChannels.size(); ++channel)
+        mHiddenBlockChannels[channel] = mHiddenBlockBuffer.data() + channel * length;
+}
+
+// The hidden block's outputs are thrown away and its inputs are silent; two channels
+// each, as a block of the mixer has.
+bool PlugInHandler::RenderHiddenBlock(BrevoniProcessData& ioValues, const EngineBlockCallback& inCallback)
+{
+    if (mHiddenBlockBuffer.empty())
+        return false;
+    constexpr std::int32_t kChannels = 2;
+    const std::int32_t samples = mInfo.mBlockSize;
+    std::fill(mHiddenBlockBuffer.begin(), mHiddenBlockBuffer.end(), 0.0f);
+    ioValues.mOutputs = mHiddenBlockChannels.data();
+    ioValues.mOutputChannelCount = kChannels;
+    ioValues.mInputs = mHiddenBlockChannels.data() + kChannels;
+    ioValues.mInputChannelCount = std::clamp(mInfo.mInputChannelCount, 0, kChannels);
+    ioValues.mAuxInputs = mHiddenBlockChannels.data() + kChannels;
+    ioValues.mAuxChannelCount = std::clamp(mInfo.mAuxInputCount, 0, kChannels);
+    ioValues.mSampleCount = samples;
+    ioValues.mMidiCount = 0;
+    ioValues.mFeedbackChannelCount = 0;
+    ioValues.mFeedback = nullptr;
+    return inCallback.mFunction(inCallback.mUserData, &ioValues);
+}
+
+bool PlugInHandler::ProcessEngineBlocks(BrevoniProcessData& ioData, bool inValuesFirst)
 {
     // A processor that refused to terminate has lost its engine-block stores.
     if (!mRebufferizer.IsReady() || !HasUsableOutputs(ioData))
         return false;
-    SendParameterData(ioData);
-
-    EngineBlockCallback callback;
-    if (mInfo.mVersion >= 4)
-        callback = {mProcessorV4, &PlugInHandler::ProcessEngineBlockV4};
-    else
-        callback = {mProcessorV3, &PlugInHandler::ProcessEngineBlockV3};
-    // A processor announcing a version whose interface it does not implement.
+    const EngineBlockCallback callback = GetEngineBlockCallback();
     if (callback.mUserData == nullptr)
         return false;
+    SendParameterData(ioData);
+    if (inValuesFirst && ioData.mParameterCount > 0)
+    {
+        // The engine applies values at the end of the engine block that carries them,
+        // after that block's notes: the block's values get one of their own first.
+        BrevoniProcessData values{};
+        values.mTransport = ioData.mTransport;
+        values.mTransportV3 = ioData.mTransportV3;
+        values.mMusicalPosition = ioData.mMusicalPosition;
+        values.mParameters = ioData.mParameters;
+        values.mParameterCount = ioData.mParameterCount;
+        RenderHiddenBlock(values, callback);
+        ioData.mParameterCount = 0;
+    }
 
     const bool rendered = mRebufferizer.Process(&ioData, callback);
     CollectOutputs(ioData);

@@ -5,6 +5,7 @@
 #include "Params/ParamDescriptor.h"
 #include "basictools/platform/DynamicLibrary.h"
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -54,7 +55,17 @@ public:
     // One host block; audio thread. Whenever it answers false the record's output
     // channels hold silence.
     virtual bool Process(BrevoniProcessData* ioData);
+    // The same for a block that brings notes held while something loaded together with
+    // the values of that load: the values take effect first, in an engine block of
+    // their own that is rendered and thrown away, so that the notes meet the engine as
+    // the load left it (an engine applies values after the notes of their block).
+    bool ProcessValuesBeforeNotes(BrevoniProcessData* ioData);
     virtual bool SetupProcessing(const float* inSampleRate);
+    // Control thread, while no block runs: renders one engine block without events and
+    // throws it away, so that what the engine was told before its first block (values,
+    // set-up it defers to a block) is in effect when the first note reaches it. False
+    // when the engine renders no engine blocks of its own or is not initialised.
+    bool Settle();
     // With inLegacyInfo the processor is driven as one of before version 2, whatever
     // it announces.
     virtual bool Initialize(bool inLegacyInfo);
@@ -96,7 +107,12 @@ private:
     bool CollectParameterInfos();
     void CopyInfoFromProcessor(bool inLegacyInfo);
     void SizeFeedbackBuffers();
-    bool ProcessEngineBlocks(BrevoniProcessData& ioData);
+    bool ProcessBlock(BrevoniProcessData* ioData, bool inValuesFirst);
+    EngineBlockCallback GetEngineBlockCallback() const;
+    // Control thread: room for one engine block that no one hears.
+    void SizeHiddenBlock();
+    bool RenderHiddenBlock(BrevoniProcessData& ioValues, const EngineBlockCallback& inCallback);
+    bool ProcessEngineBlocks(BrevoniProcessData& ioData, bool inValuesFirst);
     bool HasUsableOutputs(const BrevoniProcessData& inData);
     void SendParameterData(const BrevoniProcessData& inData);
     void CollectOutputs(BrevoniProcessData& ioData);
@@ -104,6 +120,7 @@ private:
 
     IProcessor* mProcessor = nullptr;
     std::mutex mMutex;
+    float mSampleRate = 0.0f;
     std::string mName;
     std::map<std::int32_t, ProcessorParamInfo> mParamInfos;
     std::map<std::string, std::int32_t> mParamIdsByName;
@@ -113,6 +130,9 @@ private:
     Rebufferizer mRebufferizer;
     std::vector<float> mFeedbackBuffers;
     std::vector<float*> mFeedbackChannels;
+    // Two outputs, then two silent inputs.
+    std::vector<float> mHiddenBlockBuffer;
+    std::array<float*, 4> mHiddenBlockChannels{};
 
     // The interfaces the processor really implements, found once at Initialize so
     // that the audio thread never casts; null where it does not.

@@ -94,7 +94,10 @@ bool PlugInsMixer::Process(Steinberg::Vst::ProcessData& ioHostData)
                 mInputChannels[channel] = mSlotBuffers[channel].data();
             record.mInputs = mInputChannels.data();
         }
-        handler->Process(&record);
+        if (mProcessDataManager->IsReplayingHeldEvents())
+            handler->ProcessValuesBeforeNotes(&record);
+        else
+            handler->Process(&record);
         mProcessDataManager->TearDownBrevoniProcessData(&record, slot, mPlugInsManager);
     }
     UpdateLoad(Now() - start, ioHostData.numSamples);

@@ -52,6 +52,12 @@ bool IsNoteOn(const MidiPacket& inPacket)
     return Kind(inPacket) == kNoteOnKind && inPacket.mData2 != 0;
 }
 
+bool IsProgramChange(const Steinberg::Vst::Event& inEvent)
+{
+    return inEvent.type == Steinberg::Vst::Event::kDataEvent && inEvent.data.size > 0 && inEvent.data.bytes != nullptr
+           && (inEvent.data.bytes[0] & 0xF0) == kProgramChangeKind;
+}
+
 uint8_t ToSevenBits(float inValue)
 {
     return static_cast<uint8_t>(static_cast<int>(inValue * 127.0f) & 0x7F);
@@ -258,10 +264,14 @@ void ProcessDataManager::SetUpInputLists(BrevoniProcessData& ioRecord, uint32_t 
                && ring->Pop(queues.mParamArea[ioRecord.mParameterCount]))
             ++ioRecord.mParameterCount;
     }
+    ioRecord.mMidi = queues.mMidiArea.get();
+    if (mHoldingEvents)
+        return;
+    if (!mHeldEvents.IsEmpty())
+        ReplayHeldEvents(ioRecord, inSlot);
     MidiPacket packet;
     while (queues.mMidiInputQueue.Pop(packet))
         ProcessMidiEventInSlots(inSlot, &ioRecord, &packet, true);
-    ioRecord.mMidi = queues.mMidiArea.get();
 }
 
 bool ProcessDataManager::ApplyHostParameterChanges(Steinberg::Vst::IParameterChanges& inChanges,
@@ -472,20 +482,55 @@ void ProcessDataManager::ApplyHostEvents(Steinberg::Vst::IEventList& inEvents, B
             BREVONI_LOG("process", CLog::kError, "error when reading event");
             continue;
         }
-        if (event.type == Steinberg::Vst::Event::kDataEvent && event.data.size > 0 && event.data.bytes != nullptr
-            && (event.data.bytes[0] & 0xF0) == kProgramChangeKind)
-        {
-            if (!QueueProgramChange(event))
-                return;
-            continue;
-        }
-        MidiPacket packet{};
-        if (!SteinbergToBrevoniMIDIPacket(event, &packet))
-            continue;
-        const int32_t selected = GetSelectedMidiChannel();
-        if (selected == 0 || selected == (packet.mStatus & 0x0F) + 1)
-            ProcessMidiEventInSlots(inSlot, &ioRecord, &packet, false);
+        if (!ApplyHostEvent(event, ioRecord, inSlot))
+            return;
     }
+}
+
+bool ProcessDataManager::ApplyHostEvent(const Steinberg::Vst::Event& inEvent, BrevoniProcessData& ioRecord,
+                                        uint32_t inSlot)
+{
+    if (IsProgramChange(inEvent))
+        return QueueProgramChange(inEvent);
+    MidiPacket packet{};
+    if (!SteinbergToBrevoniMIDIPacket(inEvent, &packet))
+        return true;
+    const int32_t selected = GetSelectedMidiChannel();
+    if (selected == 0 || selected == (packet.mStatus & 0x0F) + 1)
+        ProcessMidiEventInSlots(inSlot, &ioRecord, &packet, false);
+    return true;
+}
+
+// Held notes take the room of the block's own events first: they are older.
+void ProcessDataManager::ReplayHeldEvents(BrevoniProcessData& ioRecord, uint32_t inSlot)
+{
+    for (size_t i = 0; i < mHeldEvents.GetCount() && ioRecord.mMidiCount < kMaxMidiPerBlock; ++i)
+        ApplyHostEvent(mHeldEvents.Get(i), ioRecord, inSlot);
+}
+
+void ProcessDataManager::HoldBlockEvents(Steinberg::Vst::IEventList* inEvents)
+{
+    mHoldingEvents = true;
+    if (inEvents == nullptr)
+        return;
+    const Steinberg::int32 count = inEvents->getEventCount();
+    for (Steinberg::int32 i = 0; i < count; ++i)
+    {
+        Steinberg::Vst::Event event{};
+        if (inEvents->getEvent(i, event) != Steinberg::kResultOk)
+            continue;
+        if (IsProgramChange(event))
+            QueueProgramChange(event);
+        else if (HeldNoteEvents::IsHeldKind(event))
+            mHeldEvents.Hold(event);
+    }
+}
+
+void ProcessDataManager::FinishBlock(bool inPlayed)
+{
+    if (inPlayed && !mHoldingEvents && !mHeldEvents.IsEmpty())
+        mHeldEvents.Clear();
+    mHoldingEvents = false;
 }
 
 // A program change goes to the controller only, as the value of the program-change

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BrevoniProcessor/BrevoniProcessData.h"
+#include "BrevoniProcessor/HeldNoteEvents.h"
 #include "BrevoniProcessor/MessageOutputQueue.h"
 #include "BrevoniProcessor/SpinLockedSampleBuffer.h"
 #include "BrevoniProcessor/SpscRing.h"
@@ -81,6 +82,15 @@ public:
                                  bool inFromKeyboard);
     static bool SteinbergToBrevoniMIDIPacket(const Steinberg::Vst::Event& inEvent, MidiPacket* outPacket);
     bool AddParameterPacketOnOutputQueue(const ParameterPacket* inPacket, uint32_t inSlot);
+    // Audio thread, for a block that no engine may play: its notes (and the keyboard's,
+    // left in their ring) wait for the first block that plays, which takes them before
+    // its own. Program changes go on to the controller at once.
+    void HoldBlockEvents(Steinberg::Vst::IEventList* inEvents);
+    // Audio thread, after every block: held notes are done with once a block that
+    // played delivered them.
+    void FinishBlock(bool inPlayed);
+    // Audio thread: this block plays the notes held during a load.
+    bool IsReplayingHeldEvents() const { return !mHoldingEvents && !mHeldEvents.IsEmpty(); }
 
     // Any thread but the audio thread: values the processor component itself sends to
     // the controller.
@@ -126,6 +136,9 @@ private:
                        float inValue, int32_t inOffset);
     bool IsSlotSelectRaised(int inSlot) const;
     void ApplyHostEvents(Steinberg::Vst::IEventList& inEvents, BrevoniProcessData& ioRecord, uint32_t inSlot);
+    // False when the rest of the block's events must be left alone.
+    bool ApplyHostEvent(const Steinberg::Vst::Event& inEvent, BrevoniProcessData& ioRecord, uint32_t inSlot);
+    void ReplayHeldEvents(BrevoniProcessData& ioRecord, uint32_t inSlot);
     bool QueueProgramChange(const Steinberg::Vst::Event& inEvent);
     int32_t GetSelectedMidiChannel();
     bool RouteToSlot(uint32_t inSlot, MidiPacket& ioPacket, bool inFromKeyboard);
@@ -172,5 +185,8 @@ private:
     std::array<ParameterPacket, 128> mNoteReport;
     std::array<std::array<uint8_t, 128>, kNbSlots> mNoteMemory;
     std::atomic<uint64_t> mDroppedOutputMessages{0};
+    HeldNoteEvents mHeldEvents;
+    // The current block holds its events instead of playing them; audio thread only.
+    bool mHoldingEvents = false;
 };
 } // namespace Brevoni::WrapperLib

@@ -66,6 +66,8 @@ public:
     Steinberg::tresult PLUGIN_API setIoMode(Steinberg::Vst::IoMode inMode) override;
     Steinberg::tresult PLUGIN_API getRoutingInfo(Steinberg::Vst::RoutingInfo& inInfo,
                                                  Steinberg::Vst::RoutingInfo& outInfo) override;
+    // Activation readies every engine for the first block it allows (see SettleEngines).
+    Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool inState) override;
     // IComponent: the host state is the preset being played (one preset archive).
     // A stream that holds no readable preset is refused and the running state kept.
     Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* ioState) override;
@@ -159,9 +161,13 @@ private:
     void LoadMidiAssignments();
     void SelectConnectedHardwareController();
     void DeleteEngineHosting();
+    bool RenderSlots(Steinberg::Vst::ProcessData& ioData, bool inEnginesLoading, bool inPresetLoading);
     bool IsInstrumentPresent() const;
     void SilenceOutputs(Steinberg::Vst::ProcessData& ioData);
     void ResetRebufferizers();
+    // Control thread, while no block runs: what the engines were told before they render
+    // takes effect now, so that a note in the first block finds them ready.
+    void SettleEngines();
 
     // Commands carried by internal parameters.
     bool ApplyFloatCommand(int32_t inId, const ParamDescriptor& inDesc, float inValue);

@@ -84,6 +84,24 @@ tresult PLUGIN_API BaseProcessor::setupProcessing(ProcessSetup& inSetup)
     return result;
 }
 
+tresult PLUGIN_API BaseProcessor::setActive(TBool inState)
+{
+    if (inState)
+        SettleEngines();
+    return IBaseProcessor::setActive(inState);
+}
+
+void BaseProcessor::SettleEngines()
+{
+    if (mPlugInsManager == nullptr)
+        return;
+    for (unsigned slot = 0; slot < mPlugInsManager->GetNbSlots(); ++slot)
+    {
+        if (PlugInHandler* handler = mPlugInsManager->GetPlugInHandler(slot); handler != nullptr)
+            handler->Settle();
+    }
+}
+
 tresult PLUGIN_API BaseProcessor::process(ProcessData& ioData)
 {
     mProcessCalled = true;
@@ -129,15 +147,39 @@ void BaseProcessor::ProcessBlock(ProcessData& ioData)
 {
     const BlockScope block(mBlockFence);
     mInProcess = true;
+    // Read once: a flag lowered by another thread during the block takes effect with
+    // the next one, so that a block either holds its notes or plays them.
+    const bool enginesLoading = mEngineLoadCount.load() != 0 || mStateLoading.load();
+    const bool presetLoading = mPresetLoading.load();
     bool rendered = false;
-    if (mEngineLoadCount.load() == 0 && !mStateLoading.load() && mPlugInsMixer != nullptr)
-        rendered = mPlugInsMixer->Process(ioData);
-    if (!rendered || !IsInstrumentPresent() || mPresetLoading.load() || !mInitialized)
+    if (mPlugInsMixer != nullptr && mProcessDataManager != nullptr)
+        rendered = RenderSlots(ioData, enginesLoading, presetLoading);
+    if (!rendered || !IsInstrumentPresent() || presetLoading || !mInitialized)
     {
         SilenceOutputs(ioData);
         ResetRebufferizers();
     }
     mInProcess = false;
+}
+
+// While anything loads, the block's notes are held for the first block that plays.
+// The engines still run during a preset load, so that its values reach them, but
+// without notes: an engine told that a preset loads would lose them.
+bool BaseProcessor::RenderSlots(ProcessData& ioData, bool inEnginesLoading, bool inPresetLoading)
+{
+    const bool hold = inEnginesLoading || inPresetLoading;
+    if (hold)
+        mProcessDataManager->HoldBlockEvents(ioData.inputEvents);
+    bool rendered = false;
+    if (!inEnginesLoading)
+    {
+        ProcessData block = ioData;
+        if (hold)
+            block.inputEvents = nullptr;
+        rendered = mPlugInsMixer->Process(block);
+    }
+    mProcessDataManager->FinishBlock(rendered);
+    return rendered;
 }
 
 bool BaseProcessor::IsInstrumentPresent() const

@@ -156,6 +156,7 @@ bool BaseProcessor::ApplyInternalValue(int32_t inId, int32_t inSize, const void*
         return false;
     }
 
+    bool endsPresetLoad = false;
     if (descriptor.mDefaultValue.IsFloat())
     {
         // A float command needs its 4 bytes; a shorter value cannot be one.
@@ -168,6 +169,7 @@ bool BaseProcessor::ApplyInternalValue(int32_t inId, int32_t inSize, const void*
         std::memcpy(&value, inData, sizeof(value));
         if (!ApplyFloatCommand(inId, descriptor, value))
             return true;
+        endsPresetLoad = inId == TemplateId(kPresetLoading) && value <= 0.0f && mPresetLoading.load();
     }
     else if (inId == kMidiAssignmentChangedId)
     {
@@ -175,11 +177,18 @@ bool BaseProcessor::ApplyInternalValue(int32_t inId, int32_t inSize, const void*
     }
 
     SlotInternalValues& store = mInternalValues[location.mSlot];
-    if (!store.mValues.SetData(ParamIds::MakeParamId(0, location.mPosition, true), inSize, inData))
-        return false;
-    if (inSource == kChangeSourceEngine || !mInitialized)
-        return false;
-    return HandOnToEngines(inId, inData, static_cast<uint64_t>(inSize));
+    const bool stored = store.mValues.SetData(ParamIds::MakeParamId(0, location.mPosition, true), inSize, inData);
+    const bool handedOn = stored && inSource != kChangeSourceEngine && mInitialized
+                          && HandOnToEngines(inId, inData, static_cast<uint64_t>(inSize));
+    // Only once the engines have it in their queues: the notes held during the load
+    // are played by the next block, and an engine still told that a preset loads
+    // would lose them.
+    if (endsPresetLoad)
+    {
+        mPresetLoading = false;
+        BREVONI_LOG_PLAIN("audio_engine", CLog::kNotice, "[Processor] set GLOBAL PresetLoading status to " << 0);
+    }
+    return handedOn;
 }
 
 bool BaseProcessor::HandOnToEngines(int32_t inId, const void* inData, uint64_t inSize)
@@ -247,8 +256,7 @@ bool BaseProcessor::ApplyPresetLoading(float inValue)
                           "loading -> dont do anything");
         return false;
     }
-    mPresetLoading = false;
-    BREVONI_LOG_PLAIN("audio_engine", CLog::kNotice, "[Processor] set GLOBAL PresetLoading status to " << 0);
+    // Lowered by ApplyInternalValue once the value is on its way to the engines.
     return true;
 }
 

@@ -282,6 +282,8 @@ bool BaseProcessor::LoadInstrumentOnSlot(int32_t inInstrument, uint32_t inSlot)
     InitMidiControllerParamIds(inSlot, name);
     if (PlugInHandler* handler = mPlugInsManager->GetPlugInHandler(inSlot); handler != nullptr && mProcessDataManager)
     {
+        // The notes held while it loaded reach it in its first block.
+        handler->Settle();
         mProcessDataManager->SetUpFeedbackStreams(
             inSlot, static_cast<uint32_t>(std::max(handler->GetInfo().mFeedbackChannelCount, 0)),
             static_cast<float>(mProcessSetup.sampleRate));
