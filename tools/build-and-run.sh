@@ -30,3 +30,4 @@ report="$("$build/tests/tarsine/host/tarsine_test_host" --bundle "$vst3_dir/tars
 echo "$report" | grep -E '^(name|vendor|outputs|latency):'
 echo "Demo WAV: $(echo "$report" | sed -n 's/^rendered: //p')"
 echo "Peak level: $(echo "$report" | sed -n 's/^peak: //p')"
+echo "Peak level of the first note: $(echo "$report" | sed -n 's/^first note peak: //p')"

@@ -8,13 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -103,6 +107,16 @@ TEST_P(InstrumentRender, TheBuiltInstrumentSoundsIntoAWavFile)
     EXPECT_LE(std::stof(result.Value("peak")), 1.0f) << result.mOutput;
     // 44-byte header and two 4-byte channels per frame.
     EXPECT_EQ(std::filesystem::file_size(wav), 44u + frames * 8u);
+    // The phrase's first note starts with the first block the host renders.
+    EXPECT_GT(std::stof(result.Value("first note peak")), 0.05f) << result.mOutput;
+    std::ifstream file(wav, std::ios::binary);
+    file.seekg(44);
+    std::vector<float> opening(static_cast<size_t>(row.mRate * 0.1) * 2);
+    file.read(reinterpret_cast<char*>(opening.data()), static_cast<std::streamsize>(opening.size() * sizeof(float)));
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(std::any_of(opening.begin(), opening.end(), [](float inSample) { return std::abs(inSample) > 1e-3f; }))
+        << "the first 0.1 s are silent";
+    file.close();
     std::filesystem::remove(wav);
 }
 

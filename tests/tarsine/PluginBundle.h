@@ -25,8 +25,9 @@ namespace TarsineTest
 {
 namespace fs = std::filesystem;
 
-// The probe instrument: one VST parameter "Level" bound to the probe engine, and the
-// parameter through which the components agree on a restored state.
+// The probe instrument: one VST parameter "Level" bound to the probe engine, the
+// parameter through which the components agree on a restored state, and the two that
+// announce preset and engine loads (internal parameters 7 and 8).
 inline std::string ProbeDescription()
 {
     std::string channels;
@@ -45,6 +46,8 @@ inline std::string ProbeDescription()
            "<param name=\"CPU\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\"/>"
            "<param name=\"StateSynchronisation\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\" "
            "notsetmodified=\"1\"/>"
+           "<param name=\"PresetLoading\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\" notsetmodified=\"1\"/>"
+           "<param name=\"EngineLoading\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\" notsetmodified=\"1\"/>"
            "</internal></rootnode>";
 }
 

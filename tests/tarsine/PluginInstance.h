@@ -1,9 +1,11 @@
 #pragma once
 
 // The two components of one plug-in instance, created from a bundle's factory and
-// connected, with helpers to render blocks.
+// connected, with helpers to render blocks. What the audio thread allocates and frees
+// inside process is counted.
 
 #include "PluginBundle.h"
+#include "common/AllocationCounter.h"
 #include "VST3/BlockEventList.h"
 #include "VST3/BlockParameterChanges.h"
 
@@ -68,6 +70,7 @@ public:
 
     tresult Setup(double inSampleRate, int32 inMaxBlock)
     {
+        mSampleRate = inSampleRate;
         ProcessSetup setup{kRealtime, kSample32, inMaxBlock, inSampleRate};
         const tresult result = mProcessor->setupProcessing(setup);
         mComponent->setActive(true);
@@ -99,7 +102,7 @@ public:
         outputs.numChannels = 2;
         outputs.channelBuffers32 = channels;
         ProcessContext context{};
-        context.sampleRate = 48000.0;
+        context.sampleRate = mSampleRate;
         ProcessData data{};
         data.processMode = kRealtime;
         data.symbolicSampleSize = kSample32;
@@ -109,7 +112,8 @@ public:
         data.inputParameterChanges = &mChanges;
         data.inputEvents = &mEvents;
         data.processContext = &context;
-        const tresult result = mProcessor->process(data);
+        tresult result = kResultFalse;
+        mAudioAllocations += BrevoniTest::CountAllocations([&] { result = mProcessor->process(data); });
         mChanges.Clear();
         mEvents.Clear();
         return result;
@@ -124,6 +128,15 @@ public:
         mEvents.addEvent(event);
     }
 
+    void NoteOff(int32 inOffset, int16 inPitch)
+    {
+        Event event{};
+        event.type = Event::kNoteOffEvent;
+        event.sampleOffset = inOffset;
+        event.noteOff = {0, inPitch, 0.0f, -1, 0.0f};
+        mEvents.addEvent(event);
+    }
+
     IPtr<IPluginFactory> mFactory;
     IPtr<IComponent> mComponent;
     IPtr<IAudioProcessor> mProcessor;
@@ -131,6 +144,8 @@ public:
     IPtr<IConnectionPoint> mComponentPoint;
     IPtr<IConnectionPoint> mControllerPoint;
     bool mConnected = false;
+    double mSampleRate = 48000.0;
+    BrevoniTest::AllocationCount mAudioAllocations;
     Brevoni::WrapperLib::BlockEventList mEvents;
     Brevoni::WrapperLib::BlockParameterChanges mChanges;
 };

@@ -196,6 +196,9 @@ int Render(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
     interleaved.reserve(static_cast<size_t>(total) * 2);
     juce::AudioBuffer<float> buffer(2, inOptions.mBlock);
     float peak = 0.0f;
+    // The phrase's first note sounds alone until the second starts.
+    const auto firstNoteEnd = static_cast<long>(0.25 * inOptions.mRate);
+    float firstNotePeak = 0.0f;
     bool finite = true;
     for (long start = 0; start < total; start += inOptions.mBlock)
     {
@@ -216,6 +219,8 @@ int Render(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
                 const float sample = buffer.getSample(channel, i);
                 finite = finite && std::isfinite(sample);
                 peak = std::max(peak, std::abs(sample));
+                if (start + i < firstNoteEnd)
+                    firstNotePeak = std::max(firstNotePeak, std::abs(sample));
                 interleaved.push_back(sample);
             }
         }
@@ -229,7 +234,8 @@ int Render(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
     sReport << "rendered: " << inOptions.mRender << "\n"
               << "frames: " << interleaved.size() / 2 << "\n"
               << "finite: " << (finite ? "yes" : "no") << "\n"
-              << "peak: " << peak << "\n";
+              << "peak: " << peak << "\n"
+              << "first note peak: " << firstNotePeak << "\n";
     return 0;
 }
 

@@ -1,0 +1,314 @@
+// No note is lost: not in the first blocks after activation, and not while a state, a
+// preset or an engine loads (the notes of the silent blocks are played when it ends).
+// Driven through the raw VST3 interfaces, as a host does, with the audio thread's
+// allocations counted.
+#include "PluginInstance.h"
+#include "VST3/ControllerProcessorMessages.h"
+#include "VST3/MessageAttributeList.h"
+#include "VST3/WrapperMessage.h"
+
+#include <public.sdk/source/common/memorystream.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+namespace TarsineTest
+{
+namespace
+{
+using Brevoni::WrapperLib::MessageAttributeList;
+using Brevoni::WrapperLib::WrapperMessage;
+namespace Messages = Brevoni::WrapperLib::ControllerProcessorMessages;
+
+double PitchOf(int inKey)
+{
+    return 440.0 * std::pow(2.0, (inKey - 69) / 12.0);
+}
+
+// Magnitude of one frequency over a Hann-windowed stretch, per unit of amplitude.
+double Magnitude(const std::vector<float>& inSamples, size_t inBegin, size_t inEnd, double inFrequency, double inRate)
+{
+    double re = 0.0;
+    double im = 0.0;
+    double weight = 0.0;
+    const double count = static_cast<double>(inEnd - inBegin);
+    for (size_t i = inBegin; i < inEnd; ++i)
+    {
+        const double position = static_cast<double>(i - inBegin);
+        const double window = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * position / count);
+        const double phase = 2.0 * std::numbers::pi * inFrequency * static_cast<double>(i) / inRate;
+        re += window * inSamples[i] * std::cos(phase);
+        im += window * inSamples[i] * std::sin(phase);
+        weight += window;
+    }
+    return 2.0 * std::hypot(re, im) / weight;
+}
+
+double Peak(const std::vector<float>& inSamples, size_t inBegin, size_t inEnd)
+{
+    float peak = 0.0f;
+    for (size_t i = inBegin; i < std::min(inEnd, inSamples.size()); ++i)
+        peak = std::max(peak, std::abs(inSamples[i]));
+    return peak;
+}
+
+IPtr<MemoryStream> Stream(const std::string& inBytes)
+{
+    IPtr<MemoryStream> stream = owned(new MemoryStream());
+    stream->write(const_cast<char*>(inBytes.data()), static_cast<int32>(inBytes.size()), nullptr);
+    stream->seek(0, IBStream::kIBSeekSet, nullptr);
+    return stream;
+}
+
+template <typename Component>
+std::string State(Component& inComponent)
+{
+    IPtr<MemoryStream> stream = owned(new MemoryStream());
+    EXPECT_EQ(inComponent.getState(stream), kResultOk);
+    return std::string(stream->getData(), static_cast<size_t>(stream->getSize()));
+}
+
+// Both components initialised, connected and activated; blocks rendered one after the
+// other into one output (left channel).
+class ActiveInstance
+{
+public:
+    ActiveInstance(PluginBundle& ioBundle, double inRate, int32 inBlock) : mInstance(ioBundle), mBlock(inBlock)
+    {
+        EXPECT_EQ(mInstance.Initialize(), kResultOk) << ioBundle.ReadLog();
+        mInstance.Connect();
+        EXPECT_EQ(mInstance.Setup(inRate, inBlock), kResultOk);
+    }
+
+    // One block; the events added to mInstance before it belong to it.
+    void Block()
+    {
+        std::vector<float> left, right;
+        EXPECT_EQ(mInstance.Render(mBlock, left, right), kResultOk);
+        mOutput.insert(mOutput.end(), left.begin(), left.end());
+    }
+
+    void Blocks(double inSeconds)
+    {
+        const auto count = static_cast<int>(std::ceil(inSeconds * mInstance.mSampleRate / mBlock));
+        for (int i = 0; i < count; ++i)
+            Block();
+    }
+
+    // What the controller sends when it starts or ends a load.
+    void SendInternal(uint32_t inIndex, float inValue)
+    {
+        IPtr<WrapperMessage> message = owned(new WrapperMessage());
+        IPtr<MessageAttributeList> scratch = owned(new MessageAttributeList());
+        const auto id = static_cast<int32_t>(0x80000000u | inIndex);
+        ASSERT_TRUE(Messages::SendInternalParamMessage(id, &inValue, sizeof(inValue), message, scratch));
+        EXPECT_EQ(mInstance.mComponentPoint->notify(message), kResultOk);
+    }
+
+    size_t End() const { return mOutput.size(); }
+
+    PluginInstance mInstance;
+    int32 mBlock;
+    std::vector<float> mOutput;
+};
+
+// ---------------------------------------------------------------- the probe engine: exact samples
+
+// The probe's internal parameters 7 and 8.
+constexpr uint32_t kPresetLoading = 7;
+constexpr uint32_t kEngineLoading = 8;
+constexpr float kProbeLevel = 0.25f;
+
+struct LoadCase
+{
+    const char* mName;
+    std::function<void(ActiveInstance&)> mBegin;
+    std::function<void(ActiveInstance&)> mEnd;
+};
+
+bool AllEqual(const std::vector<float>& inSamples, size_t inBegin, size_t inEnd, float inValue)
+{
+    return std::all_of(inSamples.begin() + static_cast<long>(inBegin), inSamples.begin() + static_cast<long>(inEnd),
+                       [inValue](float inSample) { return inSample == inValue; });
+}
+
+TEST(NotesAroundLoads, NotesOfSilentBlocksArePlayedWhenTheLoadEndsAndANoteOffIsNeverLost)
+{
+    PluginBundle bundle(PluginBundle::Content::kProbeInstrument);
+    std::string componentState;
+    std::string controllerState;
+    const LoadCase cases[] = {
+        {"a host state",
+         [&](ActiveInstance& ioActive) {
+             componentState = State(*ioActive.mInstance.mComponent);
+             controllerState = State(*ioActive.mInstance.mController);
+             EXPECT_EQ(ioActive.mInstance.mComponent->setState(Stream(componentState)), kResultOk);
+         },
+         [&](ActiveInstance& ioActive) {
+             EXPECT_EQ(ioActive.mInstance.mController->setState(Stream(controllerState)), kResultOk);
+         }},
+        // As the controller ends a load once the processor has played: its
+        // "VST_PresetLoading" reaches the processor with the host's next block, which
+        // still holds its notes.
+        {"a preset", [](ActiveInstance& ioActive) { ioActive.SendInternal(kPresetLoading, 1.0f); },
+         [](ActiveInstance& ioActive) {
+             ioActive.SendInternal(kPresetLoading, 0.0f);
+             const int64_t vstPresetLoading = ioActive.mInstance.FindParameter(u"VST_PresetLoading");
+             ASSERT_GE(vstPresetLoading, 0);
+             ioActive.mInstance.mChanges.Add(static_cast<ParamID>(vstPresetLoading), 0, 0.0);
+             ioActive.Block();
+         }},
+        {"an engine",
+         [](ActiveInstance& ioActive) { ioActive.SendInternal(kEngineLoading, 1.0f); },
+         [](ActiveInstance& ioActive) {
+             ioActive.SendInternal(kEngineLoading, 0.0f);
+             ioActive.SendInternal(kPresetLoading, 0.0f);
+         }},
+    };
+    constexpr int32 kBlock = 256;
+    constexpr size_t kLatency = 32;
+    for (const LoadCase& row : cases)
+    {
+        ActiveInstance active(bundle, 48000.0, kBlock);
+        active.Block();
+        // Struck while it loads: silent until the load ends, then the note sounds.
+        row.mBegin(active);
+        active.mInstance.NoteOn(0, 60);
+        active.Block();
+        active.Block();
+        EXPECT_TRUE(AllEqual(active.mOutput, 0, active.End(), 0.0f)) << row.mName;
+        row.mEnd(active);
+        const size_t played = active.End();
+        active.Block();
+        EXPECT_TRUE(AllEqual(active.mOutput, played, played + kLatency, 0.0f)) << row.mName;
+        EXPECT_TRUE(AllEqual(active.mOutput, played + kLatency, active.End(), kProbeLevel)) << row.mName;
+
+        // Released while it loads: the note ends when the load does, never hangs.
+        row.mBegin(active);
+        active.mInstance.NoteOff(100, 60);
+        active.Block();
+        row.mEnd(active);
+        const size_t after = active.End();
+        active.Block();
+        active.Block();
+        EXPECT_TRUE(AllEqual(active.mOutput, after, active.End(), 0.0f)) << row.mName;
+        EXPECT_EQ(active.mInstance.mAudioAllocations.mAllocations, 0u) << row.mName;
+        EXPECT_EQ(active.mInstance.mAudioAllocations.mFrees, 0u) << row.mName;
+    }
+}
+
+// ---------------------------------------------------------------- the real instrument
+
+class InstrumentNotes : public ::testing::Test
+{
+protected:
+    PluginBundle mBundle{PluginBundle::Content::kBuiltInstrument};
+};
+
+struct FirstBlockCase
+{
+    double mRate;
+    int32 mBlock;
+};
+
+class FirstBlock : public InstrumentNotes, public ::testing::WithParamInterface<FirstBlockCase>
+{
+};
+
+// Nothing warms the instance up: the note is in the very first process call.
+TEST_P(FirstBlock, ANoteInTheFirstProcessCallSoundsAtOnceAtItsPitch)
+{
+    const FirstBlockCase& row = GetParam();
+    ActiveInstance active(mBundle, row.mRate, row.mBlock);
+    active.mInstance.NoteOn(0, 60);
+    active.Block();
+    active.Block();
+    EXPECT_GT(Peak(active.mOutput, 0, active.End()), 1e-3) << "silent in the first two calls";
+    active.Blocks(0.5);
+    // The strongest component between 100 Hz and 1 kHz is the key's fundamental.
+    const auto begin = static_cast<size_t>(0.1 * row.mRate);
+    const auto end = static_cast<size_t>(0.5 * row.mRate);
+    double strongest = 0.0;
+    double strongestFrequency = 0.0;
+    for (double frequency = 100.0; frequency <= 1000.0; frequency += 1.0)
+    {
+        const double magnitude = Magnitude(active.mOutput, begin, end, frequency, row.mRate);
+        if (magnitude > strongest)
+        {
+            strongest = magnitude;
+            strongestFrequency = frequency;
+        }
+    }
+    EXPECT_NEAR(strongestFrequency, PitchOf(60), PitchOf(60) * 0.01);
+    EXPECT_EQ(active.mInstance.mAudioAllocations.mAllocations, 0u);
+    EXPECT_EQ(active.mInstance.mAudioAllocations.mFrees, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(RatesAndBlockSizes, FirstBlock,
+                         ::testing::Values(FirstBlockCase{48000.0, 512}, FirstBlockCase{44100.0, 64},
+                                           FirstBlockCase{96000.0, 1024}));
+
+TEST_F(InstrumentNotes, ThirtyTwoNotesOfTheFirstBlockAreAllHeard)
+{
+    constexpr double kRate = 48000.0;
+    constexpr int kFirstKey = 48;
+    constexpr int kKeys = 32;
+    ActiveInstance active(mBundle, kRate, 512);
+    for (int key = kFirstKey; key < kFirstKey + kKeys; ++key)
+        active.mInstance.NoteOn(0, static_cast<int16>(key));
+    active.Blocks(1.1);
+    // A second long stretch resolves neighbouring keys; the level between two keys is
+    // what a missing key would leave.
+    const auto begin = static_cast<size_t>(0.1 * kRate);
+    const auto end = static_cast<size_t>(1.1 * kRate);
+    for (int key = kFirstKey; key < kFirstKey + kKeys; ++key)
+    {
+        const double fundamental = Magnitude(active.mOutput, begin, end, PitchOf(key), kRate);
+        const double between = Magnitude(active.mOutput, begin, end, PitchOf(key) * std::pow(2.0, 0.5 / 12.0), kRate);
+        EXPECT_GT(fundamental, 1e-4) << "key " << key;
+        EXPECT_GT(fundamental, 4.0 * between) << "key " << key;
+    }
+    EXPECT_EQ(active.mInstance.mAudioAllocations.mAllocations, 0u);
+    EXPECT_EQ(active.mInstance.mAudioAllocations.mFrees, 0u);
+}
+
+// The host applies a state between two blocks, on another thread than the audio one,
+// while a key is held; that key is released and another struck during the load.
+TEST_F(InstrumentNotes, KeysReleasedOrStruckWhileAStateLoadsAreHeardWhenTheLoadEnds)
+{
+    constexpr double kRate = 48000.0;
+    constexpr double kRelease = 1.0;
+    constexpr int kReleased = 60;
+    constexpr int kStruck = 67;
+    ActiveInstance active(mBundle, kRate, 512);
+    const std::string componentState = State(*active.mInstance.mComponent);
+    const std::string controllerState = State(*active.mInstance.mController);
+    active.mInstance.NoteOn(0, kReleased);
+    active.Blocks(0.3);
+    const size_t held = active.End();
+    EXPECT_GT(Peak(active.mOutput, held - 4800, held), 0.01) << "the note sounds before the load";
+
+    EXPECT_EQ(active.mInstance.mComponent->setState(Stream(componentState)), kResultOk);
+    active.Block();
+    active.mInstance.NoteOff(200, kReleased);
+    active.mInstance.NoteOn(300, kStruck);
+    active.Block();
+    EXPECT_EQ(Peak(active.mOutput, held, active.End()), 0.0) << "silent while the state loads";
+    EXPECT_EQ(active.mInstance.mController->setState(Stream(controllerState)), kResultOk);
+    const size_t loaded = active.End();
+    active.Blocks(kRelease + 0.5);
+
+    const auto begin = loaded + static_cast<size_t>(kRelease * kRate);
+    const double struck = Magnitude(active.mOutput, begin, active.End(), PitchOf(kStruck), kRate);
+    const double released = Magnitude(active.mOutput, begin, active.End(), PitchOf(kReleased), kRate);
+    EXPECT_GT(struck, 1e-3) << "the key struck during the load sounds";
+    EXPECT_LT(released, struck * 0.01) << "the key released during the load hangs";
+    EXPECT_EQ(active.mInstance.mAudioAllocations.mAllocations, 0u);
+    EXPECT_EQ(active.mInstance.mAudioAllocations.mFrees, 0u);
+}
+} // namespace
+} // namespace TarsineTest
