@@ -180,6 +180,40 @@ TEST_F(PlugInHandlerProcessTest, EachEngineBlockGetsItsParametersThenItsMidiThen
     EXPECT_EQ(record.mOutputParameterCount, 0);
 }
 
+// Engine blocks no one hears: one without events when the engine is readied for its
+// first block, and one carrying the host block's values alone before notes that were
+// held during a load.
+TEST_F(PlugInHandlerProcessTest, HiddenEngineBlocksCarryNothingOrTheValuesBeforeTheNotes)
+{
+    ASSERT_TRUE(mHandler->Settle());
+    const std::vector<std::string> settled = {"BeginParameterChanges", "EndParameterChanges", "ProcessBlockV4"};
+    EXPECT_EQ(Engine().mCalls, settled);
+    ASSERT_EQ(Engine().mBlocks.size(), 1u);
+    EXPECT_EQ(Engine().mBlocks[0].mSampleCount, 32);
+    EXPECT_TRUE(Engine().mBlocks[0].mMidi.empty());
+    EXPECT_FLOAT_EQ(Engine().mBlocks[0].mTransport.mSampleRate, 44100.0f);
+    Engine().mCalls.clear();
+    Engine().mBlocks.clear();
+
+    HostBlock host(2, 2);
+    host.mParameters = {{0, 3, 0.5f}, {2, 40, 0.1f}};
+    host.mMidi = {NoteOn(60, 5)};
+    ASSERT_TRUE(mHandler->ProcessValuesBeforeNotes(&host.Record(64)));
+    const std::vector<std::string> expected = {
+        "BeginParameterChanges", "SetParameter",          "SetParameter",     "EndParameterChanges",
+        "ProcessBlockV4",        "BeginParameterChanges", "EndParameterChanges", "ProcessMidiEvent",
+        "ProcessBlockV4",        "BeginParameterChanges", "EndParameterChanges", "ProcessBlockV4"};
+    EXPECT_EQ(Engine().mCalls, expected);
+    ASSERT_EQ(Engine().mBlocks.size(), 3u);
+    EXPECT_EQ(Engine().mBlocks[0].mParameters.size(), 2u);
+    EXPECT_TRUE(Engine().mBlocks[0].mMidi.empty());
+    EXPECT_TRUE(Engine().mBlocks[1].mParameters.empty());
+    ASSERT_EQ(Engine().mBlocks[1].mMidi.size(), 1u);
+    // The hidden block is not heard: the note still starts one engine block late.
+    EXPECT_EQ(host.mOutputs[0][36], 0.0f);
+    EXPECT_GT(host.mOutputs[0][38], 0.0f);
+}
+
 TEST_F(PlugInHandlerProcessTest, ProcessWhileTerminateHoldsTheMutexIsSkippedInSilence)
 {
     std::promise<void> entered;

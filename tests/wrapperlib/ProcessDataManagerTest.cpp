@@ -101,6 +101,56 @@ TEST_F(ProcessDataManagerTest, MoreThan256OutputMessagesAreClampedAndCounted)
     EXPECT_EQ(mOwner.mSent.size(), 256u);
 }
 
+// While a load silences blocks, their notes wait: the first block that plays takes them
+// at its start, then the keyboard's notes (left in their ring meanwhile), then its own.
+TEST_F(ProcessDataManagerTest, HeldNotesOpenTheFirstBlockThatPlaysAndWhatGaveWayIsLogged)
+{
+    int32_t key = -1;
+    mOwner.mComponent.GetTemplateParamId(IParametersModifier::kKeyboardNote1, &key, 0);
+    const float velocity = 1.0f;
+    ASSERT_TRUE(mManager.PushParamDataFromProcessorNotify(key + 64, &velocity, sizeof(velocity), mPlugIns.get()));
+    static Steinberg::uint8 programChange[] = {0xC0, 64};
+    Vst::Event program{};
+    program.type = Vst::Event::kDataEvent;
+    program.data.size = 2;
+    program.data.bytes = programChange;
+    EventList silenced;
+    silenced.mEvents = {HostNote(true, 60, 0, 100), program, HostNote(false, 61, 0, 200)};
+    mManager.HoldBlockEvents(&silenced);
+    EventList none;
+    EXPECT_TRUE(HostBlockMidi(none, 0).empty());
+    mManager.FinishBlock(true);
+
+    EXPECT_TRUE(mManager.IsReplayingHeldEvents());
+    EventList own;
+    own.mEvents = {HostNote(true, 62, 0, 10)};
+    const std::vector<MidiPacket> midi = HostBlockMidi(own, 0);
+    mManager.FinishBlock(true);
+    ASSERT_EQ(midi.size(), 4u);
+    const MidiPacket expected[] = {{0x90, 60, 127, 0, 0, 3}, {0x80, 61, 0, 0, 0, 3}, {0x90, 64, 127, 0, 0, 3},
+                                   {0x90, 62, 127, 0, 10, 3}};
+    for (size_t i = 0; i < midi.size(); ++i)
+    {
+        EXPECT_EQ(midi[i].mStatus, expected[i].mStatus) << i;
+        EXPECT_EQ(midi[i].mData1, expected[i].mData1) << i;
+        EXPECT_EQ(midi[i].mData2, expected[i].mData2) << i;
+        EXPECT_EQ(midi[i].mSampleOffset, expected[i].mSampleOffset) << i;
+    }
+    EXPECT_FALSE(mManager.IsReplayingHeldEvents());
+    EXPECT_TRUE(HostBlockMidi(none, 0).empty()) << "held notes are played once";
+
+    EventList tooMany;
+    for (int i = 0; i < static_cast<int>(Brevoni::WrapperLib::HeldNoteEvents::kCapacity) + 8; ++i)
+        tooMany.mEvents.push_back(HostNote(true, static_cast<int16_t>(i % 128)));
+    mManager.HoldBlockEvents(&tooMany);
+    mManager.FinishBlock(false);
+    mManager.timerCallback();
+    EXPECT_TRUE(mLog.Contains("Note events dropped while loading"));
+    EXPECT_TRUE(mLog.Contains("dropped = 8"));
+    ASSERT_EQ(mOwner.mSent.size(), 1u) << "the program change went on to the controller at once";
+    EXPECT_EQ(mOwner.mSent[0].mId, static_cast<int32_t>(mProgramChange));
+}
+
 TEST(PlugInsMixerTest, HostBlockAboveTheLimitIsRefused)
 {
     LogCapture log;
