@@ -276,6 +276,35 @@ TEST_F(InstrumentNotes, ThirtyTwoNotesOfTheFirstBlockAreAllHeard)
     EXPECT_EQ(active.mInstance.mAudioAllocations.mFrees, 0u);
 }
 
+// The engine itself drops notes while it is told that a preset loads; a key struck
+// during the load reaches it once the load has ended.
+TEST_F(InstrumentNotes, AKeyStruckWhileAPresetLoadsSoundsWhenTheLoadEnds)
+{
+    constexpr double kRate = 48000.0;
+    // The position of "PresetLoading" among the instrument's internal parameters; the
+    // silence of the load shows that it is the one.
+    constexpr uint32_t kInstrumentPresetLoading = 385;
+    ActiveInstance active(mBundle, kRate, 512);
+    active.Block();
+    active.SendInternal(kInstrumentPresetLoading, 1.0f);
+    active.mInstance.NoteOn(0, 67);
+    active.Block();
+    active.Block();
+    // As the controller ends the load: both parameters back to 0.
+    active.SendInternal(kInstrumentPresetLoading, 0.0f);
+    const int64_t vstPresetLoading = active.mInstance.FindParameter(u"VST_PresetLoading");
+    ASSERT_GE(vstPresetLoading, 0);
+    active.mInstance.mChanges.Add(static_cast<ParamID>(vstPresetLoading), 0, 0.0);
+    active.Block();
+    EXPECT_EQ(Peak(active.mOutput, 0, active.End()), 0.0) << "silent while the preset loads";
+    const size_t loaded = active.End();
+    active.Blocks(0.6);
+    const auto begin = loaded + static_cast<size_t>(0.1 * kRate);
+    EXPECT_GT(Magnitude(active.mOutput, begin, active.End(), PitchOf(67), kRate), 1e-3);
+    EXPECT_EQ(active.mInstance.mAudioAllocations.mAllocations, 0u);
+    EXPECT_EQ(active.mInstance.mAudioAllocations.mFrees, 0u);
+}
+
 // The host applies a state between two blocks, on another thread than the audio one,
 // while a key is held; that key is released and another struck during the load.
 TEST_F(InstrumentNotes, KeysReleasedOrStruckWhileAStateLoadsAreHeardWhenTheLoadEnds)
