@@ -121,7 +121,7 @@ public:
 // The probe's internal parameters 7 and 8.
 constexpr uint32_t kPresetLoading = 7;
 constexpr uint32_t kEngineLoading = 8;
-constexpr float kProbeLevel = 0.25f;
+constexpr float kMovedLevel = 0.5f;
 
 struct LoadCase
 {
@@ -136,7 +136,7 @@ bool AllEqual(const std::vector<float>& inSamples, size_t inBegin, size_t inEnd,
                        [inValue](float inSample) { return inSample == inValue; });
 }
 
-TEST(NotesAroundLoads, NotesOfSilentBlocksArePlayedWhenTheLoadEndsAndANoteOffIsNeverLost)
+TEST(NotesAroundLoads, NotesAndValuesOfSilentBlocksArePlayedWhenTheLoadEndsAndANoteOffIsNeverLost)
 {
     PluginBundle bundle(PluginBundle::Content::kProbeInstrument);
     std::string componentState;
@@ -174,10 +174,15 @@ TEST(NotesAroundLoads, NotesOfSilentBlocksArePlayedWhenTheLoadEndsAndANoteOffIsN
     for (const LoadCase& row : cases)
     {
         ActiveInstance active(bundle, 48000.0, kBlock);
+        const int64_t level = active.mInstance.FindParameter(u"Level");
+        ASSERT_GE(level, 0);
         active.Block();
-        // Struck while it loads: silent until the load ends, then the note sounds.
+        // Struck while it loads, with the level moved: silent until the load ends, then
+        // the note sounds at the new level.
         row.mBegin(active);
         active.mInstance.NoteOn(0, 60);
+        active.mInstance.mChanges.Add(static_cast<ParamID>(level), 10, 0.4);
+        active.mInstance.mChanges.Add(static_cast<ParamID>(level), 20, kMovedLevel);
         active.Block();
         active.Block();
         EXPECT_TRUE(AllEqual(active.mOutput, 0, active.End(), 0.0f)) << row.mName;
@@ -185,7 +190,7 @@ TEST(NotesAroundLoads, NotesOfSilentBlocksArePlayedWhenTheLoadEndsAndANoteOffIsN
         const size_t played = active.End();
         active.Block();
         EXPECT_TRUE(AllEqual(active.mOutput, played, played + kLatency, 0.0f)) << row.mName;
-        EXPECT_TRUE(AllEqual(active.mOutput, played + kLatency, active.End(), kProbeLevel)) << row.mName;
+        EXPECT_TRUE(AllEqual(active.mOutput, played + kLatency, active.End(), kMovedLevel)) << row.mName;
 
         // Released while it loads: the note ends when the load does, never hangs.
         row.mBegin(active);

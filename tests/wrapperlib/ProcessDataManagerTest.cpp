@@ -117,9 +117,19 @@ TEST_F(ProcessDataManagerTest, HeldNotesOpenTheFirstBlockThatPlaysAndWhatGaveWay
     EventList silenced;
     silenced.mEvents = {HostNote(true, 60, 0, 100), program, HostNote(false, 61, 0, 200)};
     mManager.HoldBlockEvents(&silenced);
+    ParamChanges moved;
+    moved.mQueues.emplace_back(mMacro, std::vector<std::pair<int32_t, double>>{{0, 0.25}, {9, 0.75}});
+    mManager.HoldBlockParameterChanges(&moved);
+    mManager.FinishBlock(false);
+    EXPECT_NE(mOwner.mComponent.mVstValues[static_cast<int32_t>(mMacro)], 0.75f) << "no engine ran the block";
+
+    // A block that runs the engines but plays nothing (a preset loads): it takes the
+    // last value the host gave, the notes wait on.
+    mManager.HoldBlockEvents(nullptr);
     EventList none;
     EXPECT_TRUE(HostBlockMidi(none, 0).empty());
     mManager.FinishBlock(true);
+    EXPECT_EQ(mOwner.mComponent.mVstValues[static_cast<int32_t>(mMacro)], 0.75f);
 
     EXPECT_TRUE(mManager.IsReplayingHeldEvents());
     EventList own;

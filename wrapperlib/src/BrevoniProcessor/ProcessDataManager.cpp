@@ -194,8 +194,10 @@ bool ProcessDataManager::FillBrevoniProcessData(Steinberg::Vst::ProcessData& inH
     SetUpInputLists(record, inSlot);
 
     bool ok = true;
+    if (mHeldChanges.getParameterCount() > 0)
+        ok = ApplyHostParameterChanges(mHeldChanges, record, inSlot, *inManager);
     if (inHostData.inputParameterChanges != nullptr)
-        ok = ApplyHostParameterChanges(*inHostData.inputParameterChanges, record, inSlot, *inManager);
+        ok = ApplyHostParameterChanges(*inHostData.inputParameterChanges, record, inSlot, *inManager) && ok;
     if (inHostData.inputEvents != nullptr)
         ApplyHostEvents(*inHostData.inputEvents, record, inSlot);
     return ok;
@@ -526,8 +528,28 @@ void ProcessDataManager::HoldBlockEvents(Steinberg::Vst::IEventList* inEvents)
     }
 }
 
+void ProcessDataManager::HoldBlockParameterChanges(Steinberg::Vst::IParameterChanges* inChanges)
+{
+    if (inChanges == nullptr)
+        return;
+    const Steinberg::int32 count = inChanges->getParameterCount();
+    for (Steinberg::int32 i = 0; i < count; ++i)
+    {
+        Steinberg::Vst::IParamValueQueue* queue = inChanges->getParameterData(i);
+        Steinberg::int32 offset = 0;
+        Steinberg::Vst::ParamValue value = 0.0;
+        if (queue == nullptr || queue->getPointCount() <= 0
+            || queue->getPoint(queue->getPointCount() - 1, offset, value) != Steinberg::kResultOk)
+            continue;
+        if (!mHeldChanges.Set(queue->getParameterId(), 0, value))
+            mDroppedHeldChanges.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
 void ProcessDataManager::FinishBlock(bool inPlayed)
 {
+    if (inPlayed && mHeldChanges.getParameterCount() > 0)
+        mHeldChanges.Clear();
     if (inPlayed && !mHoldingEvents && !mHeldEvents.IsEmpty())
         mHeldEvents.Clear();
     mHoldingEvents = false;

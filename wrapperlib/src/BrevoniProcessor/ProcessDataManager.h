@@ -6,6 +6,7 @@
 #include "BrevoniProcessor/SpinLockedSampleBuffer.h"
 #include "BrevoniProcessor/SpscRing.h"
 #include "Params/IAudioMappingAccess.h"
+#include "VST3/BlockParameterChanges.h"
 
 #include <juce_events/juce_events.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
@@ -52,6 +53,8 @@ public:
     static constexpr int32_t kChangeSourceBlock = 3;
     // Room the block routine's mapping scratch lists get at construction.
     static constexpr size_t kMappingScratchCapacity = 100;
+    // Distinct parameters whose last value a load keeps for the engines.
+    static constexpr size_t kHeldParameterCapacity = 256;
 
     ProcessDataManager();
     ~ProcessDataManager() override;
@@ -86,8 +89,12 @@ public:
     // left in their ring) wait for the first block that plays, which takes them before
     // its own. Program changes go on to the controller at once.
     void HoldBlockEvents(Steinberg::Vst::IEventList* inEvents);
-    // Audio thread, after every block: held notes are done with once a block that
-    // played delivered them.
+    // Audio thread, for a block that no engine runs: the last value each of its
+    // parameters reached waits for the next block that runs the engines, which takes
+    // it before its own changes.
+    void HoldBlockParameterChanges(Steinberg::Vst::IParameterChanges* inChanges);
+    // Audio thread, after every block: what was held is done with once a block that
+    // ran the engines delivered it (notes only when that block played them).
     void FinishBlock(bool inPlayed);
     // Audio thread: this block plays the notes held during a load.
     bool IsReplayingHeldEvents() const { return !mHoldingEvents && !mHeldEvents.IsEmpty(); }
@@ -186,6 +193,8 @@ private:
     std::array<std::array<uint8_t, 128>, kNbSlots> mNoteMemory;
     std::atomic<uint64_t> mDroppedOutputMessages{0};
     HeldNoteEvents mHeldEvents;
+    BlockParameterChanges mHeldChanges{kHeldParameterCapacity, 1};
+    std::atomic<uint64_t> mDroppedHeldChanges{0};
     // The current block holds its events instead of playing them; audio thread only.
     bool mHoldingEvents = false;
 };

@@ -301,6 +301,9 @@ void ProcessDataManager::LogAudioThreadEvents()
         BREVONI_LOG("parameters", CLog::kError, "Base Value size change during the process" << BREVONI_NAMED_VALUE(changes));
     if (const uint64_t overflows = mFeedbackOverflows.exchange(0); overflows != 0)
         BREVONI_LOG("param", CLog::kError, "Too many feedback streams in the engine" << BREVONI_NAMED_VALUE(overflows));
+    if (const uint64_t dropped = mDroppedHeldChanges.exchange(0); dropped != 0)
+        BREVONI_LOG("process", CLog::kWarning,
+                    "Parameter changes dropped while loading, too many parameters changed" << BREVONI_NAMED_VALUE(dropped));
     if (const uint64_t dropped = mHeldEvents.TakeDroppedCount(); dropped != 0)
         BREVONI_LOG("process", CLog::kWarning,
                     "Note events dropped while loading, the held ones were too many" << BREVONI_NAMED_VALUE(dropped));

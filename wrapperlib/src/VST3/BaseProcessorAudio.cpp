@@ -164,12 +164,15 @@ void BaseProcessor::ProcessBlock(ProcessData& ioData)
 
 // While anything loads, the block's notes are held for the first block that plays.
 // The engines still run during a preset load, so that its values reach them, but
-// without notes: an engine told that a preset loads would lose them.
+// without notes: an engine told that a preset loads would lose them. While engines or
+// a state load, no engine runs, and the host's changes wait too.
 bool BaseProcessor::RenderSlots(ProcessData& ioData, bool inEnginesLoading, bool inPresetLoading)
 {
     const bool hold = inEnginesLoading || inPresetLoading;
     if (hold)
         mProcessDataManager->HoldBlockEvents(ioData.inputEvents);
+    if (inEnginesLoading)
+        mProcessDataManager->HoldBlockParameterChanges(ioData.inputParameterChanges);
     bool rendered = false;
     if (!inEnginesLoading)
     {

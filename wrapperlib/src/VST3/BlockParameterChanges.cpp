@@ -50,6 +50,17 @@ bool BlockParameterChanges::Add(Vst::ParamID inId, int32 inSampleOffset, double 
     return queue != nullptr && queue->addPoint(inSampleOffset, inValue, pointIndex) == kResultOk;
 }
 
+bool BlockParameterChanges::Set(Vst::ParamID inId, int32 inSampleOffset, double inValue)
+{
+    int32 index = 0;
+    if (addParameterData(inId, index) == nullptr)
+        return false;
+    Queue& queue = mQueues[static_cast<size_t>(index)];
+    queue.mPoints.clear();
+    int32 pointIndex = 0;
+    return queue.addPoint(inSampleOffset, inValue, pointIndex) == kResultOk;
+}
+
 void BlockParameterChanges::Clear()
 {
     mUsed = 0;

@@ -24,6 +24,8 @@ public:
 
     // A point for the parameter at the block's sample offset; false when full.
     bool Add(Steinberg::Vst::ParamID inId, Steinberg::int32 inSampleOffset, double inValue);
+    // The parameter's only point, replacing any it had; false when full.
+    bool Set(Steinberg::Vst::ParamID inId, Steinberg::int32 inSampleOffset, double inValue);
     void Clear();
 
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID inIid, void** outObject) override;
