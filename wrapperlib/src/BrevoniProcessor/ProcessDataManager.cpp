@@ -194,7 +194,7 @@ bool ProcessDataManager::FillBrevoniProcessData(Steinberg::Vst::ProcessData& inH
     SetUpInputLists(record, inSlot);
 
     bool ok = true;
-    if (mHeldChanges.getParameterCount() > 0)
+    if (!mHeldChanges.IsEmpty())
         ok = ApplyHostParameterChanges(mHeldChanges, record, inSlot, *inManager);
     if (inHostData.inputParameterChanges != nullptr)
         ok = ApplyHostParameterChanges(*inHostData.inputParameterChanges, record, inSlot, *inManager) && ok;
@@ -546,14 +546,6 @@ void ProcessDataManager::HoldBlockParameterChanges(Steinberg::Vst::IParameterCha
     }
 }
 
-void ProcessDataManager::FinishBlock(bool inPlayed)
-{
-    if (inPlayed && mHeldChanges.getParameterCount() > 0)
-        mHeldChanges.Clear();
-    if (inPlayed && !mHoldingEvents && !mHeldEvents.IsEmpty())
-        mHeldEvents.Clear();
-    mHoldingEvents = false;
-}
 
 // A program change goes to the controller only, as the value of the program-change
 // parameter; no engine sees it.

@@ -95,7 +95,14 @@ public:
     void HoldBlockParameterChanges(Steinberg::Vst::IParameterChanges* inChanges);
     // Audio thread, after every block: what was held is done with once a block that
     // ran the engines delivered it (notes only when that block played them).
-    void FinishBlock(bool inPlayed);
+    void FinishBlock(bool inPlayed)
+    {
+        if (inPlayed && !mHeldChanges.IsEmpty())
+            mHeldChanges.Clear();
+        if (inPlayed && !mHoldingEvents)
+            mHeldEvents.Clear();
+        mHoldingEvents = false;
+    }
     // Audio thread: this block plays the notes held during a load.
     bool IsReplayingHeldEvents() const { return !mHoldingEvents && !mHeldEvents.IsEmpty(); }
 

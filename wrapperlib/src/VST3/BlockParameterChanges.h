@@ -27,6 +27,7 @@ public:
     // The parameter's only point, replacing any it had; false when full.
     bool Set(Steinberg::Vst::ParamID inId, Steinberg::int32 inSampleOffset, double inValue);
     void Clear();
+    bool IsEmpty() const { return mUsed == 0; }
 
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID inIid, void** outObject) override;
     Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
