@@ -206,6 +206,27 @@ TEST(NotesAroundLoads, NotesAndValuesOfSilentBlocksArePlayedWhenTheLoadEndsAndAN
     }
 }
 
+// The host ends no note once it stops processing: a note struck during a load that the
+// host interrupts would hang if it sounded when the host starts again.
+TEST(NotesAroundLoads, ANoteHeldWhenTheHostStopsIsNotPlayedWhenItStartsAgain)
+{
+    PluginBundle bundle(PluginBundle::Content::kProbeInstrument);
+    ActiveInstance active(bundle, 48000.0, 256);
+    active.Block();
+    active.SendInternal(kEngineLoading, 1.0f);
+    active.mInstance.NoteOn(0, 60);
+    active.Block();
+    active.mInstance.mProcessor->setProcessing(false);
+    active.mInstance.mComponent->setActive(false);
+    active.mInstance.mComponent->setActive(true);
+    active.mInstance.mProcessor->setProcessing(true);
+    active.SendInternal(kEngineLoading, 0.0f);
+    active.SendInternal(kPresetLoading, 0.0f);
+    active.Block();
+    active.Block();
+    EXPECT_TRUE(AllEqual(active.mOutput, 0, active.End(), 0.0f));
+}
+
 // ---------------------------------------------------------------- the real instrument
 
 class InstrumentNotes : public ::testing::Test

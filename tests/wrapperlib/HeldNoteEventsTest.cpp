@@ -56,6 +56,11 @@ TEST(HeldNoteEvents, KeepsNotesInOrderAtTheStartOfTheBlockAndOnlyNoteKinds)
     EXPECT_EQ(Describe(held), "+60 ~60 -60");
     EXPECT_EQ(held.Get(0).sampleOffset, 0) << "played at the start of the first block that plays";
 
+    held.Hold(Note(Event::kNoteOnEvent, 62, 0.0f));
+    held.Hold(Note(Event::kNoteOnEvent, 64));
+    held.DropAllButNoteOffs();
+    EXPECT_EQ(Describe(held), "-60 -62") << "when the host stops, only what ends notes stays";
+
     Event data{};
     data.type = Event::kDataEvent;
     EXPECT_FALSE(HeldNoteEvents::IsHeldKind(data));

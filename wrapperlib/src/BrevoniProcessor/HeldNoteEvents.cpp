@@ -49,6 +49,13 @@ void HeldNoteEvents::Hold(const Event& inEvent)
     held.sampleOffset = 0;
 }
 
+void HeldNoteEvents::DropAllButNoteOffs()
+{
+    const auto end = std::remove_if(mEvents.begin(), mEvents.begin() + static_cast<std::ptrdiff_t>(mCount),
+                                    [](const Event& inEvent) { return Rank(inEvent) != kNoteOffRank; });
+    mCount = static_cast<std::size_t>(end - mEvents.begin());
+}
+
 void HeldNoteEvents::RemoveAt(std::size_t inIndex)
 {
     std::move(mEvents.begin() + static_cast<std::ptrdiff_t>(inIndex) + 1,

@@ -31,6 +31,9 @@ public:
     std::size_t GetCount() const { return mCount; }
     const Steinberg::Vst::Event& Get(std::size_t inIndex) const { return mEvents[inIndex]; }
     void Clear() { mCount = 0; }
+    // What the host may never end: a note struck before it stopped processing would
+    // sound when it starts again. Note-offs stay, for notes the engines still play.
+    void DropAllButNoteOffs();
 
     // Events that gave way since the last call; any thread.
     std::uint64_t TakeDroppedCount() { return mDropped.exchange(0, std::memory_order_relaxed); }

@@ -93,6 +93,9 @@ public:
     // parameters reached waits for the next block that runs the engines, which takes
     // it before its own changes.
     void HoldBlockParameterChanges(Steinberg::Vst::IParameterChanges* inChanges);
+    // Control thread, while the host does not process: the host ends no note after it
+    // stops, so held notes that start one are forgotten.
+    void ForgetHeldNoteOns() { mHeldEvents.DropAllButNoteOffs(); }
     // Audio thread, after every block: what was held is done with once a block that
     // ran the engines delivered it (notes only when that block played them).
     void FinishBlock(bool inPlayed)

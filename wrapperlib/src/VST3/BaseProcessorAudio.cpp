@@ -88,6 +88,8 @@ tresult PLUGIN_API BaseProcessor::setActive(TBool inState)
 {
     if (inState)
         SettleEngines();
+    else if (mProcessDataManager != nullptr)
+        mProcessDataManager->ForgetHeldNoteOns();
     return IBaseProcessor::setActive(inState);
 }
 
