@@ -163,6 +163,8 @@ TEST_F(PlugInHandlerTest, SetupProcessingRefusesEngineBlocksOf4096AndAbove)
         EXPECT_EQ(Engine().mInfo.mBlockSize, testCase.mAnswer);
         EXPECT_EQ(Engine().mSetupRate, 48000.0);
         EXPECT_EQ(Engine().mSampleRate, testCase.mAccepted ? 48000.0f : 0.0f);
+        // No hidden engine block of a size the handler has no room for.
+        EXPECT_EQ(handler.Settle(), testCase.mAccepted) << testCase.mAnswer;
     }
     EXPECT_EQ(mHandler->GetRebufferizer().GetBlockSize(), 4095);
     EXPECT_TRUE(mLog.Contains("process | notice | SetUpProcessing to audio engine, samplerate=48000"));

@@ -452,6 +452,7 @@ void PlugInHandler::SizeHiddenBlock()
 {
     const std::int32_t samples = mInfo.mVersion >= 3 ? mInfo.mBlockSize : 0;
     const std::size_t length = samples > 0 && samples < kMaxBlockSamples ? static_cast<std::size_t>(samples) : 0;
+    mHiddenBlockSamples = static_cast<std::int32_t>(length);
     mHiddenBlockBuffer.assign(mHiddenBlockChannels.size() * length, 0.0f);
     for (std::size_t channel = 0; channel < mHiddenBlockChannels.size(); ++channel)
         mHiddenBlockChannels[channel] = mHiddenBlockBuffer.data() + channel * length;
@@ -461,10 +462,11 @@ void PlugInHandler::SizeHiddenBlock()
 // each, as a block of the mixer has.
 bool PlugInHandler::RenderHiddenBlock(BrevoniProcessData& ioValues, const EngineBlockCallback& inCallback)
 {
-    if (mHiddenBlockBuffer.empty())
+    // A block size the set-up refused is not the one the room was made for.
+    if (mHiddenBlockSamples == 0 || mHiddenBlockSamples != mInfo.mBlockSize)
         return false;
     constexpr std::int32_t kChannels = 2;
-    const std::int32_t samples = mInfo.mBlockSize;
+    const std::int32_t samples = mHiddenBlockSamples;
     std::fill(mHiddenBlockBuffer.begin(), mHiddenBlockBuffer.end(), 0.0f);
     ioValues.mOutputs = mHiddenBlockChannels.data();
     ioValues.mOutputChannelCount = kChannels;

@@ -130,7 +130,8 @@ private:
     Rebufferizer mRebufferizer;
     std::vector<float> mFeedbackBuffers;
     std::vector<float*> mFeedbackChannels;
-    // Two outputs, then two silent inputs.
+    // Two outputs, then two silent inputs, of mHiddenBlockSamples each.
+    std::int32_t mHiddenBlockSamples = 0;
     std::vector<float> mHiddenBlockBuffer;
     std::array<float*, 4> mHiddenBlockChannels{};
 
