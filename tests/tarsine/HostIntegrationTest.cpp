@@ -121,7 +121,7 @@ TEST_P(InstrumentRender, TheBuiltInstrumentSoundsIntoAWavFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(RatesAndBlockSizes, InstrumentRender,
-                         testing::Values(RenderCase{44100.0, 32}, RenderCase{48000.0, 512},
+                         testing::Values(RenderCase{44100.0, 32}, RenderCase{44100.0, 64}, RenderCase{48000.0, 512},
                                          RenderCase{96000.0, 1024}));
 
 // A fresh instance plays the engine's own default patch.
