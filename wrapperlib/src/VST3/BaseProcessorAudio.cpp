@@ -176,12 +176,13 @@ bool BaseProcessor::RenderSlots(ProcessData& ioData, bool inEnginesLoading, bool
     if (inEnginesLoading)
         mProcessDataManager->HoldBlockParameterChanges(ioData.inputParameterChanges);
     bool rendered = false;
-    if (!inEnginesLoading)
+    if (!inEnginesLoading && !hold)
+        rendered = mPlugInsMixer->Process(ioData);
+    else if (!inEnginesLoading)
     {
-        ProcessData block = ioData;
-        if (hold)
-            block.inputEvents = nullptr;
-        rendered = mPlugInsMixer->Process(block);
+        ProcessData withoutNotes = ioData;
+        withoutNotes.inputEvents = nullptr;
+        rendered = mPlugInsMixer->Process(withoutNotes);
     }
     mProcessDataManager->FinishBlock(rendered);
     return rendered;
