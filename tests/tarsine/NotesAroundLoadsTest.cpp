@@ -15,6 +15,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <thread>
 
 namespace TarsineTest
 {
@@ -347,7 +348,10 @@ TEST_F(InstrumentNotes, KeysReleasedOrStruckWhileAStateLoadsAreHeardWhenTheLoadE
     const size_t held = active.End();
     EXPECT_GT(Peak(active.mOutput, held - 4800, held), 0.01) << "the note sounds before the load";
 
-    EXPECT_EQ(active.mInstance.mComponent->setState(Stream(componentState)), kResultOk);
+    // Another thread than the blocks', as a host's message thread.
+    std::thread([&] {
+        EXPECT_EQ(active.mInstance.mComponent->setState(Stream(componentState)), kResultOk);
+    }).join();
     active.Block();
     active.mInstance.NoteOff(200, kReleased);
     active.mInstance.NoteOn(300, kStruck);
