@@ -47,6 +47,17 @@ std::string ProductNameOf(const std::string& inModulePath)
     return name;
 }
 
+// A module inside a VST3 bundle (<bundle>/Contents/<architecture>/<module>) keeps its
+// read-only files in <bundle>/Contents/Resources/; empty for a module elsewhere.
+std::string BundleResourcesFolder(const std::string& inModuleFolder)
+{
+    const std::string contents = GetParentFolder(inModuleFolder);
+    const std::size_t lastSeparator = contents.rfind('/');
+    if (contents.empty() || contents.compare(lastSeparator + 1, std::string::npos, "Contents") != 0)
+        return {};
+    return contents + "/Resources/";
+}
+
 std::string ReadProgramDataPath()
 {
     std::string path;
@@ -154,6 +165,12 @@ std::string Resources::GetResourcesFolder() const
     return folder;
 }
 
+bool Resources::HasResourcesFolder() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return !mResourcesFolder.empty();
+}
+
 std::string Resources::GetProductFolder() const
 {
     return mProgramDataPath + "/Brevoni/" + mProductName + "/";
@@ -191,6 +208,12 @@ void Resources::BuildSearchListIfEmpty()
         productFolder,
         productFolder + "resources/",
     };
+    // A bundle carries its own files: they win over any other copy on the machine.
+    if (const std::string bundle = BundleResourcesFolder(moduleFolder); !bundle.empty())
+    {
+        log->LogTextAndString(kChannel, CLog::kNotice, "[CONF] Get Bundle resources folder:", bundle);
+        mSearchList.insert(mSearchList.begin(), bundle);
+    }
 }
 
 std::string GetDyLibFullPath()

@@ -9,9 +9,11 @@
 namespace Brevoni
 {
 // Finds the module's files without a configured path: a fixed, ordered list of
-// folders derived from where the module lies, from the working-copy layout used
-// during development and from the product's folder under ProgramData. Every folder
-// held here ends with "/" (the empty entry stands for the working directory).
+// folders derived from where the module lies (first the Contents/Resources folder of
+// the VST3 bundle holding it, so that a bundle copied anywhere finds its own files),
+// from the working-copy layout used during development and from the product's folder
+// under ProgramData. Every folder held here ends with "/" (the empty entry stands for
+// the working directory).
 class Resources : public CSingleton<Resources>
 {
 public:
@@ -32,10 +34,14 @@ public:
     void AddNewResourcesPath(const std::string& inFolder);
     void SetResourcesFolder(const std::string& inFolder);
     std::string GetResourcesFolder() const;
+    // Without the log line GetResourcesFolder writes while none is set.
+    bool HasResourcesFolder() const;
 
     const std::string& GetProgramDataPath() const { return mProgramDataPath; }
     const std::string& GetProductName() const { return mProductName; }
-    // The product's folder under ProgramData: ProgramData/Brevoni/<product>/.
+    // The product's folder under ProgramData: ProgramData/Brevoni/<product>/. What the
+    // user writes (preferences, MIDI assignments, concerts) goes there, never into the
+    // resources folder, which may be a read-only bundle.
     std::string GetProductFolder() const;
     std::vector<std::string> GetSearchList();
 

@@ -37,6 +37,14 @@ TEST_F(LogTest, SearchListIsBuiltFromModuleAndProgramDataInOrder)
          "Patchdeck 4",
          {"/usr/lib/", "/usr/lib/resources/", "/usr/resources/", "/usr/", "", "/data/resources/",
           "/pd/Brevoni/Patchdeck 4/", "/pd/Brevoni/Patchdeck 4/resources/"}},
+        // A module inside a VST3 bundle looks in the bundle's own resources first.
+        {"/opt/v/tarsine_vst3.vst3/Contents/x86_64-linux/tarsine_vst3.so",
+         "/pd",
+         "tarsine_vst3",
+         {"/opt/v/tarsine_vst3.vst3/Contents/Resources/", "/opt/v/tarsine_vst3.vst3/Contents/x86_64-linux/",
+          "/opt/v/tarsine_vst3.vst3/Contents/x86_64-linux/resources/", "/opt/v/tarsine_vst3.vst3/Contents/resources/",
+          "/opt/v/tarsine_vst3.vst3/Contents/", "", "/opt/v/tarsine_vst3.vst3/data/resources/",
+          "/pd/Brevoni/tarsine_vst3/", "/pd/Brevoni/tarsine_vst3/resources/"}},
         {"/a/b/c/libplugin.so.1", "/pd", "libplugin.so", {}},
         {"/a/b/c/noextension", "/pd", "noextension", {}},
     };
@@ -107,6 +115,26 @@ TEST_F(ResourcesSearch, FirstFolderOfTheListThatHoldsTheFileWins)
     std::filesystem::create_directories(mRoot + "P/Brevoni/presets");
     EXPECT_EQ(Found("presets"), mRoot + "P/Brevoni/");
     EXPECT_TRUE(mSink.mLines.empty());
+}
+
+// A bundle copied anywhere uses its own files, even where the machine has others.
+TEST_F(LogTest, BundleResourcesWinOverTheProductFolder)
+{
+    TempFolder folder;
+    Resources resources(folder.Folder() + "b/tarsine_vst3.vst3/Contents/x86_64-linux/tarsine_vst3.so",
+                        folder.Folder() + "pd");
+    folder.Write("pd/Brevoni/tarsine_vst3/resources/tarsine_vst3.xml", "");
+    folder.Write("pd/Brevoni/tarsine_vst3/log.conf", "");
+    std::string found;
+    ASSERT_TRUE(resources.FindFile("tarsine_vst3.xml", found, true));
+    EXPECT_EQ(found, folder.Folder() + "pd/Brevoni/tarsine_vst3/resources/");
+
+    folder.Write("b/tarsine_vst3.vst3/Contents/Resources/tarsine_vst3.xml", "");
+    ASSERT_TRUE(resources.FindFile("tarsine_vst3.xml", found, true));
+    EXPECT_EQ(found, folder.Folder() + "b/tarsine_vst3.vst3/Contents/Resources/");
+    // What the bundle lacks is still found elsewhere.
+    ASSERT_TRUE(resources.FindFile("log.conf", found, true));
+    EXPECT_EQ(found, folder.Folder() + "pd/Brevoni/tarsine_vst3/");
 }
 
 TEST_F(ResourcesSearch, ResourcesFolderComesBeforeTheList)
