@@ -17,6 +17,10 @@ public:
 
     static T* GetInstance()
     {
+        // A static member of a template exists only where it is used: without this
+        // the reaper is never built, and a module unloaded with its singletons alive
+        // leaks them.
+        static_cast<void>(&sReaper);
         if (T* instance = sInstance.load(std::memory_order_acquire))
             return instance;
         std::lock_guard<std::mutex> lock(sMutex);
