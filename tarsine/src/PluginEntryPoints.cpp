@@ -2,6 +2,7 @@
 // legacy hooks and the VST2 entry point. Only these are exported.
 #include "VST3/BaseController.h"
 #include "VST3/BaseProcessor.h"
+#include "VST3/ModuleLifetime.h"
 #include "VST3/PluginClassIds.h"
 #include "VST3/PluginFactory.h"
 #include "VST3/Vst2Wrapper.h"
@@ -102,6 +103,7 @@ TARSINE_EXPORT bool ModuleEntry(void*)
 
 TARSINE_EXPORT bool ModuleExit()
 {
+    ModuleLifetime::Exit();
     return true;
 }
 
@@ -112,7 +114,15 @@ TARSINE_EXPORT bool InitDll()
 
 TARSINE_EXPORT bool ExitDll()
 {
+    ModuleLifetime::Exit();
     return true;
+}
+
+// A host may unload the module without calling either exit hook. This runs before the
+// module's static objects are destroyed, while everything the threads use still exists.
+__attribute__((destructor)) static void ExitOnUnload()
+{
+    ModuleLifetime::Exit();
 }
 
 TARSINE_EXPORT AEffect* VSTPluginMain(Vst2HostCallback inCallback)

@@ -12,9 +12,12 @@ namespace
 constexpr int kDispatchSliceMs = 10;
 } // namespace
 
+// Built when the module loads, not on first use: the unload hook asks it to stop, and a
+// first use there would register its destruction while the module is being finalised.
+PluginMessageThread PluginMessageThread::sInstance;
+
 PluginMessageThread& PluginMessageThread::GetInstance()
 {
-    static PluginMessageThread sInstance;
     return sInstance;
 }
 
@@ -22,7 +25,8 @@ void PluginMessageThread::Acquire()
 {
     PluginMessageThread& instance = GetInstance();
     const std::lock_guard<std::mutex> lock(instance.mMutex);
-    if (instance.mUsers++ == 0)
+    ++instance.mUsers;
+    if (!instance.mThread.joinable())
         instance.Start();
 }
 
@@ -37,6 +41,21 @@ void PluginMessageThread::Release()
 bool PluginMessageThread::IsRunning()
 {
     return GetInstance().mRunning.load();
+}
+
+void PluginMessageThread::StopForUnload()
+{
+    PluginMessageThread& instance = GetInstance();
+    const std::lock_guard<std::mutex> lock(instance.mMutex);
+    if (instance.mThread.joinable())
+        instance.Stop();
+}
+
+PluginMessageThread::~PluginMessageThread()
+{
+    mStopping = true;
+    if (mThread.joinable())
+        mThread.join();
 }
 
 void PluginMessageThread::Start()
@@ -63,10 +82,14 @@ void PluginMessageThread::Start()
 void PluginMessageThread::Stop()
 {
     mStopping = true;
-    if (mThread.joinable())
+    const bool wasRunning = mThread.joinable();
+    if (wasRunning)
         mThread.join();
     mRunning = false;
-    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+    // A JUCE already shut down must not be brought back to life just to be told.
+    if (wasRunning)
+        if (juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating())
+            manager->setCurrentThreadAsMessageThread();
 }
 
 void PluginMessageThread::Run()

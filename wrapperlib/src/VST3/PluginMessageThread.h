@@ -20,6 +20,11 @@ namespace Brevoni::WrapperLib
 // member). The last Release stops and joins the thread and gives the message-thread
 // role back to the releasing thread, so that JUCE's shutdown runs where it expects.
 // The caller must hold a JUCE initialiser around its use.
+//
+// A host may unload the module while it still holds components (one that leaks a
+// component whose initialize failed, or one that calls ModuleExit first): StopForUnload
+// joins the thread whatever the count of users, since the code it runs is about to be
+// unmapped. A component acquired afterwards starts a new thread.
 class PluginMessageThread
 {
 public:
@@ -36,13 +41,21 @@ public:
     static void Acquire();
     static void Release();
     static bool IsRunning();
+    static void StopForUnload();
+
+    // The last resort of a module unloaded without ModuleExit: a thread still
+    // joinable here would end the host's process.
+    ~PluginMessageThread();
 
 private:
+    PluginMessageThread() = default;
+
     void Start();
     void Stop();
     void Run();
 
     static PluginMessageThread& GetInstance();
+    static PluginMessageThread sInstance;
 
     std::mutex mMutex;
     int mUsers = 0;
