@@ -1,6 +1,7 @@
 // The plug-in's own parameters kept in the preferences file from one run to the next.
 #include "ParamActionTestSupport.h"
 #include "actions/ParamPreferences.h"
+#include "common/TempFolder.h"
 
 #include <gmock/gmock.h>
 
@@ -18,6 +19,10 @@ class PreferencesParamsTest : public ParamActionTest
 protected:
     void SetUp() override
     {
+        // The preferences are the user's: they go to the data folder, one of this test's
+        // own, read when the resource search is built.
+        Resources::DestroyInstance();
+        mDataRoot = std::make_unique<TestSupport::ScopedDataRoot>();
         Resources::GetInstance()->SetResourcesFolder((mFolder / "resources").string());
         LoadInstrument("<param name=\"Level\" defaultvalnorm=\"0\"/>"
                        "<param name=\"Theme\" defaultvalnorm=\"0.5\" savedinpreffile=\"1\"/>",
@@ -35,18 +40,30 @@ protected:
         mController->SetInternalValue(static_cast<int32_t>(Id("Word")), 4, &inWord, 0);
     }
 
+    void TearDown() override
+    {
+        mPreferences.reset();
+        Resources::DestroyInstance();
+        mDataRoot.reset();
+    }
+
+    std::unique_ptr<TestSupport::ScopedDataRoot> mDataRoot;
     std::unique_ptr<ParamPreferences> mPreferences;
 };
 
 using Bytes = std::vector<uint8_t>;
 } // namespace
 
-TEST_F(PreferencesParamsTest, TheFileLivesInTmpBesideTheResourcesFolder)
+// Never beside the resources folder, which may be a read-only bundle.
+TEST_F(PreferencesParamsTest, TheFileLivesInTmpOfTheProductsDataFolder)
 {
-    const std::filesystem::path expected = mFolder / "tmp" / "plugin.pref.xml";
+    const std::filesystem::path product =
+        mDataRoot->GetPath() / "Brevoni" / Resources::GetInstance()->GetProductName();
+    const std::filesystem::path expected = product / "tmp" / "plugin.pref.xml";
     EXPECT_EQ(ParamPreferences::GetDefaultPath(), expected.string());
     EXPECT_FALSE(mPreferences->Open()) << "no file yet";
-    EXPECT_TRUE(std::filesystem::is_directory(mFolder / "tmp"));
+    EXPECT_TRUE(std::filesystem::is_directory(product / "tmp"));
+    EXPECT_FALSE(std::filesystem::exists(mFolder / "tmp"));
     EXPECT_EQ(mPreferences->GetPreferences().GetPath(), expected.string());
 }
 

@@ -31,7 +31,7 @@ std::string DescribeLoad(const PresetData& inPreset)
 
 IPresetManager::IPresetManager()
     : mPresetLoader(*this)
-    , mResourcesFolder(Resources::GetInstance()->GetResourcesFolder())
+    , mProjectsRoot(Resources::GetInstance()->GetResourcesFolder())
 {
 }
 

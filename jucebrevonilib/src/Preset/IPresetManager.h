@@ -126,6 +126,9 @@ public:
     // ---- folders
     const std::string& GetPresetsRoot() const { return mPresetsRoot; }
     void SetPresetsRoot(const std::string& inRoot) { mPresetsRoot = inRoot; }
+    // Concerts live in "projects" under this folder: the resources folder unless told
+    // otherwise (the plug-in keeps them with the user's data).
+    void SetProjectsRoot(const std::string& inFolder) { mProjectsRoot = inFolder; }
     std::string GetProjectsFolder() const;
     std::string GetProjectsTmpFolder() const;
     std::string GetProjectInfoFilePath() const;
@@ -166,7 +169,7 @@ private:
     PresetDataId mPresetToDisplay;
     int mDisplaySlot = 0;
     int mDisplayState = -1;
-    std::string mResourcesFolder;
+    std::string mProjectsRoot;
 };
 
 // Name without a trailing "_<number>"; unchanged when what follows the last '_' does

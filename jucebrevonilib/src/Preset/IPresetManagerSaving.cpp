@@ -190,7 +190,7 @@ bool IPresetManager::ExportPresets(const std::string& inFile, std::vector<Preset
 
 std::string IPresetManager::GetProjectsFolder() const
 {
-    return (fs::path(mResourcesFolder) / "projects").generic_string();
+    return (fs::path(mProjectsRoot) / "projects").generic_string();
 }
 
 std::string IPresetManager::GetProjectsTmpFolder() const

@@ -3,8 +3,10 @@
 #include "Preset/SafeFileWrite.h"
 #include "basictools/CLog.h"
 #include "basictools/Resources.h"
+#include "basictools/SeedFolder.h"
 #include "basictools/StringTools.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -113,15 +115,21 @@ bool HasNameAndPack(const PresetData& inPreset)
 }
 } // namespace
 
+// The presets folder is the user's: saved presets and the preset database go there,
+// and the resources folder may be a read-only bundle. It starts with a copy of the
+// factory presets the resources carry, and gains the ones a newer product ships.
 std::string GetPresetsFolder()
 {
+    static std::atomic<bool> sSeeded{false};
     Resources* resources = Resources::GetInstance();
-    std::string folder = resources->GetProgramDataPath() + "/Brevoni/Presets";
+    const std::string folder = resources->GetProgramDataPath() + "/Brevoni/Presets";
     std::error_code error;
-    if (!fs::exists(folder, error))
-        folder = GetParentFolder(resources->GetResourcesFolder()) + "/preset";
-    if (!fs::exists(folder, error))
-        fs::create_directory(folder);
+    fs::create_directories(folder, error);
+    if (error)
+        BREVONI_LOG_PLAIN("description", CLog::kError,
+                          "[CONF] Cannot create the presets folder " << folder << " : " << error.message());
+    if (resources->HasResourcesFolder() && !sSeeded.exchange(true))
+        SeedFolder(resources->GetResourcesFolder() + "preset", folder);
     BREVONI_LOG_PLAIN("description", CLog::kInfo, "[CONF] Presets located on " << folder);
     return folder;
 }

@@ -14,6 +14,7 @@
 #include "basictools/CLog.h"
 #include "basictools/MultiThreadLoader.h"
 #include "basictools/Resources.h"
+#include "basictools/SeedFolder.h"
 
 #include <cstring>
 #include <filesystem>
@@ -74,18 +75,22 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* inContext)
 }
 
 // The playlist part joins the concerts once the preset browser creates its
-// playlist controller.
+// playlist controller. Concerts are the user's: they live with the user's data, and
+// the shipped demo concert is copied there from the resources, which may be read-only.
 void BaseController::CreateProjectManager()
 {
-    const std::string resources = Resources::GetInstance()->GetResourcesFolder();
-    // Without a resources folder the concerts would land in the host's working folder.
-    if (resources.empty())
+    Resources* resources = Resources::GetInstance();
+    // Without a data folder the concerts would land in the host's working folder.
+    if (resources->GetProgramDataPath().empty() || !resources->HasResourcesFolder())
         return;
+    const std::string userFolder = resources->GetProductFolder();
+    SeedFolder(resources->GetResourcesFolder() + "projects/reserved", userFolder + "projects/reserved");
     std::error_code error;
-    std::filesystem::create_directory(std::filesystem::path(resources) / "projects", error);
+    std::filesystem::create_directories(std::filesystem::path(userFolder) / "projects", error);
     if (error)
         BREVONI_LOG("init", CLog::kWarning, "Cannot create the projects folder: " << error.message());
-    mProjectManager = std::make_unique<ProjectManager>(mPresetManager.get(), resources);
+    mPresetManager->SetProjectsRoot(userFolder);
+    mProjectManager = std::make_unique<ProjectManager>(mPresetManager.get(), userFolder);
     mProjectManager->ReadProjectInfo();
 }
 

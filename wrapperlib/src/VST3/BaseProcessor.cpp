@@ -139,11 +139,7 @@ bool BaseProcessor::ReadDescription(FUnknown*, std::vector<std::string> inContro
 
 void BaseProcessor::EnsureTmpFolder() const
 {
-    const std::string resources = Resources::GetInstance()->GetResourcesFolder();
-    std::string parent = resources;
-    while (!parent.empty() && parent.back() == '/')
-        parent.pop_back();
-    const std::filesystem::path tmp = std::filesystem::path(GetParentFolder(parent)) / "tmp";
+    const std::filesystem::path tmp = std::filesystem::path(Resources::GetInstance()->GetProductFolder()) / "tmp";
     std::error_code error;
     if (!std::filesystem::exists(tmp, error))
         std::filesystem::create_directories(tmp, error);
@@ -202,8 +198,8 @@ void BaseProcessor::LoadMidiAssignments()
     std::string resources = Resources::GetInstance()->GetResourcesFolder();
     while (!resources.empty() && resources.back() == '/')
         resources.pop_back();
-    for (const std::string& path :
-         {resources + "/plugin.prefmidi.xml", GetParentFolder(resources) + "/tmp/plugin.prefmidi.xml"})
+    for (const std::string& path : {resources + "/plugin.prefmidi.xml",
+                                     Resources::GetInstance()->GetProductFolder() + "tmp/plugin.prefmidi.xml"})
     {
         if (IsReadable(path))
             LoadMIDIConfigs(path);

@@ -4,7 +4,9 @@
 #include "basictools/Resources.h"
 #include "basictools/StringTools.h"
 
+#include <atomic>
 #include <fstream>
+#include <iostream>
 
 namespace Brevoni::WrapperLib::DescriptionFiles
 {
@@ -16,6 +18,18 @@ constexpr const char* kPresetPlayerName = "Patchdeck 4";
 bool IsReadable(const std::string& inPath)
 {
     return !inPath.empty() && std::ifstream(inPath).good();
+}
+
+// Without its files the plug-in has no log configuration either, so the log line may
+// go nowhere: the host's own output gets one line per process that says what to fix.
+void ReportMissingResources(const std::string& inFileName)
+{
+    static std::atomic<bool> sReported{false};
+    const std::string message = inFileName + " not found: the plug-in's resources (Contents/Resources in its "
+                                             "bundle) are missing; it refuses to initialize";
+    BREVONI_LOG_PLAIN("init", CLog::kError, message);
+    if (!sReported.exchange(true))
+        std::cerr << GetModuleName() << ": " << message << std::endl;
 }
 } // namespace
 
@@ -45,6 +59,7 @@ std::string FindDescriptionFile(const std::string& inModuleName)
         return folder + fileName;
     CLog::GetInstance()->LogAssert("description", "fileStatus", CLog::FileName(__FILE__), __LINE__,
                                    {{"text", "[XML] File not found, unlock and exit."}, {"filename", fileName}});
+    ReportMissingResources(fileName);
     return {};
 }
 

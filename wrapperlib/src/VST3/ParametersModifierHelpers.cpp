@@ -26,12 +26,10 @@ bool StateDebugEnabled()
     return CLog::GetInstance()->IsEnabled("state", CLog::kDebug);
 }
 
-std::string ResourcesFilePath(const std::string& inFileName)
+// Debug dumps go with the user's data: the resources folder may be a read-only bundle.
+std::string DumpFilePath(const std::string& inFileName)
 {
-    std::string folder = Resources::GetInstance()->GetResourcesFolder();
-    if (!folder.empty() && folder.back() == '/')
-        folder.pop_back();
-    return folder + "/" + inFileName;
+    return Resources::GetInstance()->GetProductFolder() + inFileName;
 }
 
 void AddResourcesPath(const std::string& inPath)
@@ -119,7 +117,7 @@ void DumpStateStreamToFile(Steinberg::IBStream* inState, const std::string& inFi
 {
     if (inState == nullptr || !StateDebugEnabled())
         return;
-    std::ofstream file(ResourcesFilePath(inFileName), std::ios::binary);
+    std::ofstream file(DumpFilePath(inFileName), std::ios::binary);
     if (!file)
         return;
     Steinberg::int64 start = 0;
@@ -144,7 +142,7 @@ void DumpPresetDataToFile(const JuceBrevoniLib::PresetData& inPreset, const std:
         return;
     try
     {
-        std::ofstream file(ResourcesFilePath(inFileName), std::ios::binary);
+        std::ofstream file(DumpFilePath(inFileName), std::ios::binary);
         if (file)
             JuceBrevoniLib::WritePresetDataToStream(file, inPreset);
     }

@@ -36,7 +36,7 @@ ParamPreferences::ParamPreferences(IParamManager& inController)
 
 std::string ParamPreferences::GetDefaultPath()
 {
-    return GetParentFolder(Resources::GetInstance()->GetResourcesFolder()) + "/tmp/plugin.pref.xml";
+    return Resources::GetInstance()->GetProductFolder() + "tmp/plugin.pref.xml";
 }
 
 bool ParamPreferences::Open()
