@@ -77,6 +77,4 @@ endforeach()
 
 add_custom_target(tarsine_resources ALL DEPENDS ${_outputs})
 
-# Beside the installed product's data, where the resource search looks for it.
-include(GNUInstallDirs)
-install(DIRECTORY "${TARSINE_RESOURCES_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/Brevoni/tarsine_vst3/resources")
+# Installed inside the plug-in bundle (tarsine/CMakeLists.txt).

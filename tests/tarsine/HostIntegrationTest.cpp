@@ -1,4 +1,5 @@
 // The plug-in loaded by a real VST3 host (JUCE's hosting, in tarsine_test_host).
+#include "BundleCopy.h"
 #include "PluginBundle.h"
 #include "ProcessRunner.h"
 #include "ToneAnalysis.h"
@@ -26,6 +27,8 @@ namespace TarsineTest
 {
 namespace
 {
+constexpr const char* kArdourScanner = "/usr/lib/ardour7/ardour-vst3-scanner";
+
 // The host unloads the module before it exits; the module's singletons, reachable
 // until then, would read as leaks.
 ProcessResult RunHost(const std::string& inBundle, const std::string& inArguments = {})
@@ -197,31 +200,145 @@ TEST_F(DefaultPatch, ThePlugInSoundsAsTheProcessorLibraryAlone)
     ExpectSameSound(FromTheLibraryAlone(), ThroughTheHost());
 }
 
-TEST(ArdourScanner, ReportsTheSynthWithTwoOutputsAndOneMidiInput)
+namespace
 {
-    const char* scanner = "/usr/lib/ardour7/ardour-vst3-scanner";
-    if (!std::filesystem::exists(scanner))
-        GTEST_SKIP() << "the ardour package's VST3 scanner is not installed";
-    const std::filesystem::path cache = std::filesystem::temp_directory_path() / "tarsine-ardour-cache";
+// What the scanner prints, with the module on a bundle of its own and a cache of its own.
+ProcessResult RunArdourScanner(const std::string& inBundle, std::set<int>& outAcceptedExitCodes)
+{
+    const std::filesystem::path cache = std::filesystem::path(inBundle).parent_path() / "ardour-cache";
     std::filesystem::create_directories(cache);
     std::string environment = "XDG_CACHE_HOME=" + Quoted(cache.string()) + " LD_LIBRARY_PATH=/usr/lib/ardour7";
-    std::set<int> acceptedExitCodes = {0};
+    outAcceptedExitCodes = {0};
 #ifdef TARSINE_SANITIZER_PRELOAD
     // The scanner is built without the sanitizers: their runtime must be loaded first.
     // With it preloaded the scanner finishes its scan and then never returns from its
     // exit (a library's exit handler waits on the C library's locale lock), so in this
     // configuration the scan must be complete and the time-out is the expected end.
     environment += " LD_PRELOAD=" + Quoted(TARSINE_SANITIZER_PRELOAD) + " ASAN_OPTIONS=detect_leaks=0";
-    acceptedExitCodes.insert(124);
+    outAcceptedExitCodes.insert(124);
 #endif
-    const ProcessResult result =
-        RunCommand(environment + " timeout 45 " + scanner + " -f -v " + Quoted(TARSINE_BUNDLE_DIR));
-    std::filesystem::remove_all(cache);
+    return RunCommand(environment + " timeout 45 " + kArdourScanner + " -f -v " + Quoted(inBundle));
+}
+} // namespace
+
+class ArdourScanner : public testing::TestWithParam<BundleCopy::Resources>
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(kArdourScanner))
+            GTEST_SKIP() << "the ardour package's VST3 scanner is not installed";
+    }
+};
+
+// Without its resources the scanner still lists the class, is refused its initialize,
+// leaks the refused component (as this scanner does), calls ModuleExit and unloads the
+// module: the module's threads must be gone by then, or the scanner's process ends.
+TEST_P(ArdourScanner, ListsTheSynthAndUnloadsItWithOrWithoutItsResources)
+{
+    const bool resources = GetParam() == BundleCopy::Resources::kKept;
+    BundleCopy bundle(TARSINE_BUNDLE_DIR, GetParam());
+    std::set<int> acceptedExitCodes;
+    const ProcessResult result = RunArdourScanner(bundle.GetBundlePath().string(), acceptedExitCodes);
     EXPECT_TRUE(acceptedExitCodes.count(result.mExitCode) == 1) << result.mExitCode << "\n" << result.mOutput;
-    EXPECT_NE(result.mOutput.find("Found Plugin: Tarsine Synth3"), std::string::npos) << result.mOutput;
-    EXPECT_NE(result.mOutput.find("name=\"Tarsine Synth3\""), std::string::npos);
-    EXPECT_NE(result.mOutput.find("n_outputs=\"2\""), std::string::npos);
-    EXPECT_NE(result.mOutput.find("n_midi_inputs=\"1\""), std::string::npos);
-    EXPECT_NE(result.mOutput.find("Saved VST3 plugin cache"), std::string::npos);
+    EXPECT_EQ(result.mOutput.find("terminate called"), std::string::npos) << result.mOutput;
+    EXPECT_EQ(result.mOutput.find("Error: signal"), std::string::npos) << result.mOutput;
+    EXPECT_NE(result.mOutput.find("'Tarsine Synth3' 'Audio Module Class'"), std::string::npos) << result.mOutput;
+    if (resources)
+    {
+        EXPECT_NE(result.mOutput.find("Found Plugin: Tarsine Synth3"), std::string::npos) << result.mOutput;
+        EXPECT_NE(result.mOutput.find("n_outputs=\"2\""), std::string::npos);
+        EXPECT_NE(result.mOutput.find("n_midi_inputs=\"1\""), std::string::npos);
+        EXPECT_NE(result.mOutput.find("Saved VST3 plugin cache"), std::string::npos);
+    }
+    else
+    {
+        EXPECT_NE(result.mOutput.find("Failed to initialize VST3 component"), std::string::npos) << result.mOutput;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Resources, ArdourScanner,
+                         testing::Values(BundleCopy::Resources::kKept, BundleCopy::Resources::kRemoved),
+                         [](const testing::TestParamInfo<BundleCopy::Resources>& inInfo) {
+                             return inInfo.param == BundleCopy::Resources::kKept ? "WithResources"
+                                                                                 : "WithoutResources";
+                         });
+
+// The bundle as "cmake --install" lays it out (component "plugin" alone), staged in a
+// temporary folder and then copied elsewhere, as a user copies a bundle to another
+// machine. It must carry everything it reads.
+class InstalledBundle : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const std::filesystem::path stage = std::filesystem::temp_directory_path() /
+                                            ("tarsine-install-stage-" + std::to_string(::getpid()));
+        const ProcessResult install =
+            RunCommand("DESTDIR=" + Quoted(stage.string()) + " " + Quoted(TARSINE_CMAKE_COMMAND) + " --install " +
+                       Quoted(TARSINE_BUILD_DIR) + " --component plugin");
+        ASSERT_EQ(install.mExitCode, 0) << install.mOutput;
+        const std::filesystem::path installed =
+            stage / std::filesystem::path(TARSINE_VST3_INSTALL_DIR).relative_path() / "tarsine_vst3.vst3";
+        mBundle = std::make_unique<BundleCopy>(installed, BundleCopy::Resources::kKept);
+        std::filesystem::remove_all(stage);
+        mBundleFiles = BundleCopy::ListFiles(mBundle->GetBundlePath());
+    }
+
+    // The demo phrase with the factory Default preset, which the bundle carries.
+    ProcessResult PlayDefaultPreset()
+    {
+        const std::filesystem::path preset =
+            mBundle->GetResourcesPath() / "preset" / "Tarsine Synth3" / "Factory" / "Factory" / "Default";
+        const std::filesystem::path wav = mBundle->GetHome().parent_path() / "demo.wav";
+        const char* options = std::getenv("ASAN_OPTIONS");
+        return RunCommand(mBundle->Environment() + "ASAN_OPTIONS=" +
+                          Quoted(std::string(options != nullptr ? options : "") + ":detect_leaks=0") + " " +
+                          Quoted(TARSINE_TEST_HOST) + " --bundle " + Quoted(mBundle->GetBundlePath().string()) +
+                          " --preset " + Quoted(preset.string()) + " --render " + Quoted(wav.string()) +
+                          " --seconds 2");
+    }
+
+    // The user's data went to the data folder: the factory presets and the demo concert
+    // copied for the user, the product's own folder. The bundle and the home stay as
+    // they were.
+    void ExpectUserDataInTheDataFolderOnly()
+    {
+        const std::filesystem::path data = mBundle->GetDataHome() / "Brevoni";
+        EXPECT_TRUE(std::filesystem::is_regular_file(data / "Presets" / "Tarsine Synth3" / "Factory" / "Factory" /
+                                                     "Default"));
+        EXPECT_TRUE(std::filesystem::is_directory(data / "tarsine_vst3" / "tmp"));
+        EXPECT_TRUE(std::filesystem::is_regular_file(data / "tarsine_vst3" / "projects" / "reserved" /
+                                                     "Demo Concert.pdconcert"));
+        EXPECT_EQ(BundleCopy::ListFiles(mBundle->GetBundlePath()), mBundleFiles);
+        EXPECT_TRUE(BundleCopy::ListFiles(mBundle->GetHome()).empty());
+    }
+
+    std::unique_ptr<BundleCopy> mBundle;
+    std::set<std::string> mBundleFiles;
+};
+
+TEST_F(InstalledBundle, CopiedElsewhereItPlaysTheDefaultPresetForANewUser)
+{
+    const ProcessResult result = PlayDefaultPreset();
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    EXPECT_EQ(result.Value("name"), "Tarsine Synth3");
+    EXPECT_EQ(result.Value("finite"), "yes");
+    EXPECT_GT(std::stof(result.Value("peak")), 0.05f) << result.mOutput;
+    ExpectUserDataInTheDataFolderOnly();
+}
+
+TEST_F(InstalledBundle, ReadOnlyItStillPlaysAndTheUserGetsWritablePresets)
+{
+    mBundle->MakeReadOnly();
+    const ProcessResult result = PlayDefaultPreset();
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    EXPECT_GT(std::stof(result.Value("peak")), 0.05f) << result.mOutput;
+    ExpectUserDataInTheDataFolderOnly();
+    // The user's copy of a factory preset can be written over, though the bundle's cannot.
+    const std::filesystem::path copy =
+        mBundle->GetDataHome() / "Brevoni" / "Presets" / "Tarsine Synth3" / "Factory" / "Factory" / "Default";
+    EXPECT_NE(std::filesystem::status(copy).permissions() & std::filesystem::perms::owner_write,
+              std::filesystem::perms::none);
 }
 } // namespace TarsineTest

@@ -6,9 +6,13 @@
 //
 //   tarsine_test_host --bundle PATH [--rate HZ] [--block N] [--render OUT.wav]
 //                     [--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]
+//                     [--preset FILE]
+//
+// --preset restores a preset file as the plug-in's state before playing (the plug-in's
+// state is a preset archive), as a host restores a saved session.
 //
 // Exit codes: 0 done, 1 usage, 2 the bundle offers no plug-in, 3 no instance, 4 the
-// WAV file could not be written.
+// WAV file could not be written, 5 the preset file could not be read.
 
 #include <X11/Xlib.h>
 
@@ -41,6 +45,7 @@ struct Options
     long mSetAt = -1;
     int mNote = -1;
     long mNoteAt = 0;
+    std::string mPreset;
 };
 
 // X errors of a headless server (a missing extension, a window gone) are harmless to
@@ -88,6 +93,8 @@ bool ParseOptions(int argc, char** argv, Options& outOptions)
             outOptions.mRender = value;
         else if (key == "--seconds")
             outOptions.mSeconds = std::stod(value);
+        else if (key == "--preset")
+            outOptions.mPreset = value;
         else if (key == "--set" && !ParseSet(value, outOptions))
             return false;
         else if (key == "--note" && !ParseNote(value, outOptions))
@@ -128,6 +135,22 @@ void PrintInstance(juce::AudioPluginInstance& inInstance)
     for (auto* parameter : parameters)
         sReport << "parameter " << parameter->getParameterIndex() << ": " << parameter->getName(64) << " = "
                   << parameter->getValue() << "\n";
+}
+
+// The same bytes for both components, wrapped the way JUCE's VST3 hosting keeps a
+// plug-in's state.
+bool RestorePreset(juce::AudioPluginInstance& ioInstance, const std::string& inPath)
+{
+    juce::MemoryBlock preset;
+    if (!juce::File(inPath).loadFileAsData(preset) || preset.getSize() == 0)
+        return false;
+    juce::XmlElement state("VST3PluginState");
+    for (const char* component : {"IComponent", "IEditController"})
+        state.createNewChildElement(component)->addTextElement(preset.toBase64Encoding());
+    juce::MemoryBlock wrapped;
+    juce::AudioProcessor::copyXmlToBinary(state, wrapped);
+    ioInstance.setStateInformation(wrapped.getData(), static_cast<int>(wrapped.getSize()));
+    return true;
 }
 
 juce::AudioProcessorParameter* FindParameter(juce::AudioPluginInstance& inInstance, const std::string& inName)
@@ -259,6 +282,15 @@ int Run(const Options& inOptions)
         return 3;
     }
     PrintInstance(*instance);
+    if (!inOptions.mPreset.empty())
+    {
+        if (!RestorePreset(*instance, inOptions.mPreset))
+        {
+            std::cerr << "could not read the preset " << inOptions.mPreset << "\n";
+            return 5;
+        }
+        sReport << "preset: " << inOptions.mPreset << "\n";
+    }
     instance->prepareToPlay(inOptions.mRate, inOptions.mBlock);
     sReport << "latency: " << instance->getLatencySamples() << "\n";
     instance->releaseResources();
@@ -277,7 +309,7 @@ int main(int argc, char** argv)
         if (!ParseOptions(argc, argv, options))
         {
             std::cerr << "usage: tarsine_test_host --bundle PATH [--rate HZ] [--block N] [--render OUT.wav] "
-                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]\n";
+                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE] [--preset FILE]\n";
             return 1;
         }
     }
