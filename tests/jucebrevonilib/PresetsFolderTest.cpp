@@ -4,6 +4,7 @@
 #include "PresetManagerTestSupport.h"
 
 #include "Preset/PresetData.h"
+#include "Preset/ProductIdentity.h"
 #include "basictools/Resources.h"
 
 #include <gtest/gtest.h>
