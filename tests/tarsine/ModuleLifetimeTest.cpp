@@ -19,10 +19,13 @@ struct LifetimeCase
     const char* mMode;
 };
 
-std::string SanitizerOptions()
+// A host that leaks a component leaks what it holds: leaks are checked only where the
+// host released everything.
+std::string SanitizerOptions(const std::string& inMode)
 {
     const char* options = std::getenv("ASAN_OPTIONS");
-    return "ASAN_OPTIONS=" + Quoted(std::string(options != nullptr ? options : "") + ":detect_leaks=1") + " ";
+    const std::string leaks = inMode == "leaked" ? ":detect_leaks=0" : ":detect_leaks=1";
+    return "ASAN_OPTIONS=" + Quoted(std::string(options != nullptr ? options : "") + leaks) + " ";
 }
 
 class ModuleLifetime : public testing::TestWithParam<LifetimeCase>
@@ -35,7 +38,7 @@ TEST_P(ModuleLifetime, TheChildLoadsAndUnloadsTheModuleAndExitsCleanly)
     const LifetimeCase& row = GetParam();
     const bool resources = row.mResources == BundleCopy::Resources::kKept;
     BundleCopy bundle(TARSINE_BUNDLE_DIR, row.mResources);
-    const ProcessResult result = RunCommand(bundle.Environment() + SanitizerOptions() +
+    const ProcessResult result = RunCommand(bundle.Environment() + SanitizerOptions(row.mMode) +
                                             Quoted(TARSINE_LIFETIME_PROBE) + " " +
                                             Quoted(bundle.GetModulePath().string()) + " " + row.mMode);
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
@@ -53,9 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LifetimeCase{BundleCopy::Resources::kKept, "never"},
                     LifetimeCase{BundleCopy::Resources::kKept, "released"},
                     LifetimeCase{BundleCopy::Resources::kKept, "alive"},
+                    LifetimeCase{BundleCopy::Resources::kKept, "leaked"},
                     LifetimeCase{BundleCopy::Resources::kRemoved, "never"},
                     LifetimeCase{BundleCopy::Resources::kRemoved, "released"},
-                    LifetimeCase{BundleCopy::Resources::kRemoved, "alive"}),
+                    LifetimeCase{BundleCopy::Resources::kRemoved, "alive"},
+                    LifetimeCase{BundleCopy::Resources::kRemoved, "leaked"}),
     [](const testing::TestParamInfo<LifetimeCase>& inInfo) {
         return std::string(inInfo.param.mResources == BundleCopy::Resources::kKept ? "WithResources_"
                                                                                    : "WithoutResources_") +

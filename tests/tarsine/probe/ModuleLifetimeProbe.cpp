@@ -3,12 +3,13 @@
 // by the tests under the sanitizers with leak checking; it exits 0 and prints
 // "unloaded" only when every step went through.
 //
-//   module_lifetime_probe MODULE never|released|alive
+//   module_lifetime_probe MODULE never|released|alive|leaked
 //
 // never: no instance is created. released: a processor and a controller are created,
 // initialised, terminated and released before ModuleExit. alive: a processor is
 // created and initialised, and the host calls ModuleExit while it still holds it; it
-// releases it afterwards, before unloading.
+// releases it afterwards, before unloading. leaked: the host never releases the
+// processor and unloads the module without calling ModuleExit.
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
@@ -116,9 +117,9 @@ int main(int argc, char** argv)
         processor = nullptr;
     }
     factory->release();
-    if (!exit())
+    if (mode != "leaked" && !exit())
         return Fail("ModuleExit");
-    if (processor != nullptr)
+    if (processor != nullptr && mode != "leaked")
     {
         processor->terminate();
         processor->release();
