@@ -57,6 +57,11 @@ public:
     void OnCurrentPresetChanged(int inSlot) override { mChangedSlots.push_back(inSlot); }
     std::string GetCurrentPlaylistPresetPath() override { return mPlaylistPath; }
     Brevoni::JuceBrevoniLib::IPlaylistController& GetPlaylistController() override { return mPlaylists; }
+    bool SelectPresetFromProgramChange(int32_t inProgram) override
+    {
+        mPrograms.push_back(inProgram);
+        return mAcceptProgram;
+    }
 
     int32_t GetHotswapSlot() const override { return mHotswapSlot; }
     bool SelectSlotFromHardware(int32_t inSlot, std::string& outText) override
@@ -96,6 +101,8 @@ public:
     bool mCurrentShown = true;
     std::string mSelectText = "Slot text";
     std::vector<int32_t> mSelectedSlots;
+    std::vector<int32_t> mPrograms;
+    bool mAcceptProgram = true;
     std::vector<std::string> mInstruments;
     int mExtraVariations = 0;
 };

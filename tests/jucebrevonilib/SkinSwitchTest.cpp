@@ -60,19 +60,26 @@ TEST_F(SkinSwitching, AnUnknownSkinIsLoggedAndTheCurrentOneKept)
 TEST_F(SkinSwitching, TheLastInterfaceUserDeletesTheInterfaceSingletons)
 {
     LogCapture log;
-    InitialiseJuceGui();
-    InitialiseJuceGui();
+    int first = 0;
+    int second = 0;
+    InitialiseJuceGui(&first);
+    InitialiseJuceGui(&second);
+    EXPECT_EQ(GetJuceGuiUserCount(), 2);
     EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(), ALookAndFeel::GetInstance());
     AColour::GetInstance()->SetColour("window-bg", juce::Colours::red);
-    ShutdownJuceGui();
+    ShutdownJuceGui(&first);
     EXPECT_EQ(AColour::GetInstance()->GetColour("window-bg"), juce::Colours::red);
-    ShutdownJuceGui();
+    ShutdownJuceGui(&second);
     // Made afresh on their next use: the default colours and no skin.
     EXPECT_EQ(AColour::GetInstance()->GetColour("window-bg").getARGB(), 0xFF27272Du);
     EXPECT_EQ(BrevoniImageManager::GetInstance()->GetSkin(), "");
     EXPECT_TRUE(log.Has("gui", "notice", "JUCE INITIALIZE GUI"));
-    EXPECT_EQ(log.mEntries.size(), 1u);
+    EXPECT_TRUE(log.Has("gui", "error", "JUCE already initialized, 1 running."));
+    EXPECT_TRUE(log.Has("gui", "error", "JUCE shutdowned asked, still 1 running."));
+    EXPECT_TRUE(log.Has("gui", "notice", "JUCE SHUTDOWN GUI 0 instance"));
+    EXPECT_EQ(log.mEntries.size(), 4u);
     // One shutdown too many changes nothing.
-    ShutdownJuceGui();
+    ShutdownJuceGui(&first);
+    EXPECT_EQ(GetJuceGuiUserCount(), 0);
 }
 } // namespace

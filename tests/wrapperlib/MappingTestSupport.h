@@ -6,6 +6,7 @@
 // components that keep what they are shown.
 
 #include "DescriptionLoading.h"
+#include "FakeParamManagerBase.h"
 #include "Midi/OutputHWDisplay.h"
 #include "Params/IMappedComponent.h"
 #include "Params/IParamManager.h"
@@ -36,7 +37,7 @@ struct PostedChange
     int32_t mKind = -1;
 };
 
-class MappingController : public IParamManager, public IParametersModifier
+class MappingController : public FakeParamManagerBase, public IParametersModifier
 {
 public:
     MappingController()

@@ -2,6 +2,8 @@
 // slot lists that own the actions.
 #include "ParamActionTestSupport.h"
 #include "actions/ParamActionLists.h"
+#include "actions/ParamLinked.h"
+#include "actions/ParamReseter.h"
 
 #include <gmock/gmock.h>
 
@@ -146,5 +148,30 @@ TEST_F(ParamActionListsTest, SlotsWithoutAFileOrBeyondTheThirdGetNothing)
     EXPECT_EQ(Load(3), "no error");
     EXPECT_TRUE(mLog.Contains("Bad slot id 3"));
     EXPECT_EQ(mController->GetNbListeners("A1"), 0u);
+}
+} // namespace Brevoni::WrapperLib::Testing
+
+namespace Brevoni::WrapperLib::Testing
+{
+TEST_F(ParamActionListsTest, SamplesManagerElementsReachTheHandlerInFileOrderAcrossIncludes)
+{
+    std::vector<std::string> seen;
+    mLists->SetSamplesManagerHandler(
+        [&seen](const XMLNode& inElement, uint32_t inSlot, const ParamNameResolver&)
+        { seen.push_back(std::to_string(inSlot) + ":" + inElement.first_attribute("id")->value()); });
+    WriteActions("inst_actions.xml", kLink1 + "<samplesmanager id=\"first\"/><xmlfile_actions filename=\"b.xml\"/>" +
+                                         kReseter + "<samplesmanager id=\"second\"/>");
+    WriteActions("b.xml", "<param_linked><param name=\"A2\"/><param name=\"B2\"/></param_linked>");
+    EXPECT_EQ(Load(), "no error");
+    EXPECT_THAT(seen, ElementsAre("0:first", "0:second")) << "the owner keeps the last one it is given";
+
+    // The included action sits between those before and after the include.
+    const auto& actions = mLists->GetParamActions(0);
+    ASSERT_EQ(actions.size(), 3u);
+    EXPECT_NE(dynamic_cast<const ParamLinked*>(actions[0].get()), nullptr);
+    EXPECT_NE(dynamic_cast<const ParamLinked*>(actions[1].get()), nullptr);
+    EXPECT_NE(dynamic_cast<const ParamReseter*>(actions[2].get()), nullptr);
+    mController->Change("A2", 0.4f);
+    EXPECT_THAT(mController->Writes(), ElementsAre(Pair(Id("B2"), 0.4f))) << "the included file's link";
 }
 } // namespace Brevoni::WrapperLib::Testing

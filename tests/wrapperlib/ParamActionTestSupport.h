@@ -6,6 +6,7 @@
 // recorded in order.
 
 #include "DescriptionLoading.h"
+#include "FakeParamManagerBase.h"
 #include "Params/IParamManager.h"
 #include "Params/InternalParam.h"
 #include "Params/ParamIds.h"
@@ -31,7 +32,7 @@ struct RecordedCall
     int32_t mSource = -1;
 };
 
-class FakeController : public IParamManager, public IParametersModifier
+class FakeController : public FakeParamManagerBase, public IParametersModifier
 {
 public:
     FakeController()

@@ -34,6 +34,10 @@ public:
     virtual std::string GetCurrentPlaylistPresetPath() = 0;
     // The playlists, which the browser owns as long as it lives.
     virtual IPlaylistController& GetPlaylistController() = 0;
+    // A MIDI program change: selects that entry of the playlists chosen for program
+    // changes, relative to the current playlist position. False when no playlist is
+    // chosen for them, the program is negative or no playlist is current.
+    virtual bool SelectPresetFromProgramChange(int32_t inProgram) = 0;
 
     // ---- hardware browsing
     // 0 off, 1 or 2: the slot the next loaded preset goes to.

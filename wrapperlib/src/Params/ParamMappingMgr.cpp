@@ -254,6 +254,13 @@ void ParamMappingMgr::Terminate()
     RemoveListenerFrom(HardwareParam(kRowMidiControllerName));
 }
 
+void ParamMappingMgr::ReleasePresetManager()
+{
+    if (mPresetManager != nullptr)
+        mPresetManager->RemoveListener(this);
+    mPresetManager = nullptr;
+}
+
 bool ParamMappingMgr::LoadConfig()
 {
     const std::string path = Resources::GetInstance()->GetResourcesFolder() + kConfigFileName;

@@ -78,6 +78,8 @@ public:
     // null without a hardware output.
     void SetHardwareDisplay(OutputHWDisplay* inDisplay) { mHardwareDisplay = inDisplay; }
     void Terminate();
+    // Stops listening to the preset manager, which is about to go.
+    void ReleasePresetManager();
     bool LoadConfig();
     bool LoadMappedParams(const XMLNode* inElement, const std::string& inPrefix);
     bool LoadSlotMappingList(const XMLNode* inParam, MappingFamily& ioFamily);

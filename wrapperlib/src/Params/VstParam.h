@@ -29,6 +29,7 @@ public:
     void SetName(const std::string& inName) override;
 
     const MappingTools::Mapping& GetMapping() const { return mMapping; }
+    void SetMapping(const MappingTools::Mapping& inMapping) { mMapping = inMapping; }
 
     OBJ_METHODS(VstParam, Steinberg::Vst::Parameter)
 

@@ -1,36 +1,94 @@
 #include "VST3/BaseController.h"
 
 #include "BrevoniProcessor/ContentLoader.h"
-#include "Midi/OutputMidiManager.h"
-#include "Params/VstParam.h"
-#include "VST3/ControllerProcessorMessages.h"
-#include "VST3/DescriptionFiles.h"
-#include "VST3/PresetStateStream.h"
-#include "VST3/WrapperMessage.h"
-#include "actions/PresetManager.h"
-#include "actions/PresetParamWrapper.h"
-#include "actions/ProjectManager.h"
+#include "JuceGuiLifetime.h"
+#include "Midi/MidiAssignmentChangeRecord.h"
+#include "Params/InstrumentTable.h"
 #include "Preset/ProductIdentity.h"
+#include "VST3/BaseControllerMessageListener.h"
+#include "VST3/DescriptionFiles.h"
+#include "VST3/ParametersModifierHelpers.h"
+#include "actions/PresetManager.h"
+#include "actions/ProjectManager.h"
+#include "actions/SamplesManager.h"
 #include "basictools/CLog.h"
 #include "basictools/MultiThreadLoader.h"
 #include "basictools/Resources.h"
 #include "basictools/SeedFolder.h"
+#include "basictools/StringTools.h"
 
-#include <cstring>
+#include <pluginterfaces/base/ustring.h>
+
 #include <filesystem>
+#include <fstream>
 
 namespace Brevoni::WrapperLib
 {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
-namespace Messages = ControllerProcessorMessages;
 
-BaseController::BaseController() : mMessageAttributes(owned(new MessageAttributeList()))
+namespace
 {
-    mParamXML = DescriptionFiles::FindDescriptionFile(DescriptionFiles::GetModuleName());
+constexpr const char* kRootUnitName = "Root";
+constexpr const char* kProgramListName = "ProgramList";
+constexpr const char* kProgramName = "ProgramChange";
+// The user's assignments live with the user's data: the resources may be read-only.
+constexpr const char* kUserMidiConfigs = "tmp/plugin.prefmidi.xml";
+constexpr const char* kFactoryMidiConfigs = "/plugin.prefmidi.xml";
+
+std::string UserMidiConfigs()
+{
+    return Resources::GetInstance()->GetProductFolder() + kUserMidiConfigs;
 }
 
-BaseController::~BaseController() = default;
+bool CanOpen(const std::string& inPath)
+{
+    return std::ifstream(inPath).is_open();
+}
+} // namespace
+
+BaseController::BaseController() : BaseController(std::unique_ptr<IMidiOutputDevices>())
+{
+}
+
+BaseController::BaseController(std::unique_ptr<IMidiOutputDevices> inMidiOutputs)
+    : mMessageAttributes(owned(new MessageAttributeList()))
+    , mMappingMgr(*this, this)
+    , mPreferences(*this)
+    , mOutputMidi([this](uint32_t inParamId) -> ParamInterface* { return FindParam(inParamId); },
+                  std::move(inMidiOutputs))
+    , mHardwareDisplay(*this, &mMappingMgr, nullptr)
+    , mActionLists(*this, mParamDescProxy)
+{
+    BREVONI_LOG_PLAIN("init", CLog::kDebug, "In : " << CLog::SourcePrefix(__FILE__, __LINE__, __PRETTY_FUNCTION__) << this);
+    mMappingMgr.SetHardwareDisplay(&mHardwareDisplay);
+    mActionLists.SetSamplesManagerHandler(
+        [this](const XMLNode& inElement, uint32_t inSlot, const ParamNameResolver& inResolver)
+        {
+            ControllerSlot& slot = mSlots[inSlot];
+            const std::string instrument =
+                JuceBrevoniLib::GetInstrumentFullName(static_cast<unsigned>(std::max(slot.mInstrumentIndex, 0)));
+            // The new manager replaces the previous one only once it exists.
+            slot.mSamplesManager = SamplesManager::Create(&inElement, inResolver, this, mPresetManager.get(),
+                                                          kChangeSourceProcessor, instrument);
+        });
+    ResolveDescriptionFiles(DescriptionFiles::GetModuleName());
+}
+
+BaseController::~BaseController()
+{
+    BREVONI_LOG_PLAIN("exit", CLog::kDebug,
+                      "In : " << CLog::SourcePrefix(__FILE__, __LINE__, __PRETTY_FUNCTION__) << this
+                              << " FirstCtorLastDtor::Id " << LiveComponentCount::GetCount());
+    // What terminate did not release: actions and samples managers listen to the
+    // parameters and to the preset manager, so they go before both.
+    for (uint32_t slot = 0; slot < ParamIds::kNbSlots; ++slot)
+    {
+        mActionLists.DeleteParamActions(slot);
+        mSlots[slot].mSamplesManager.reset();
+    }
+    mMessageListener.reset();
+}
 
 FUnknown* BaseController::CreateInstance(void*)
 {
@@ -45,38 +103,103 @@ FUnknown* BaseController::CreateInstance(void*)
     }
 }
 
+// ---------------------------------------------------------------- initialize
+
 tresult PLUGIN_API BaseController::initialize(FUnknown* inContext)
 {
     BREVONI_LOG_ENTRY();
-    if (EditController::initialize(inContext) != kResultOk)
-        return kResultFalse;
-    const std::string controllers = DescriptionFiles::FindControllersMidiFile(mParamXML);
-    ContentLoader loader(0, controllers.empty() ? std::vector<std::string>{}
-                                                : OutputMidiManager::ParseControllerNames(controllers));
-    if (MultiThreadLoader::LoadFile(loader, mParamXML, nullptr) == MultiThreadLoader::kLoadFailed)
+    BREVONI_LOG_PLAIN("description", CLog::kNotice, "VST3 64 bits");
+    // The host may call from any thread; JUCE's objects and ours belong to the
+    // message thread.
+    const juce::MessageManagerLock lock;
+    // Stored contexts mean a second initialize: it must neither register a new JUCE
+    // user nor replace the listener that queued messages are waiting for.
+    if (hostContext != nullptr || mInJuceGuiUsers)
         return kResultFalse;
     try
     {
-        mInternalValues.Reset(mParamDescProxy.GetInstrumentParamDesc(0));
-        CreateVstParameters();
+        if (!InitializeSteps(inContext))
+            return kResultFalse;
     }
     catch (const std::exception& inError)
     {
-        BREVONI_LOG("init", CLog::kError, "parameters not created: " << inError.what());
+        CLog::GetInstance()->LogAssert("internal", inError.what(), CLog::FileName(__FILE__), __LINE__);
         return kResultFalse;
     }
-    InitKnownParamIds(0);
-    mPresetManager = std::make_unique<PresetManager>(this, this);
-    mPresetManager->SetPresetsRoot(JuceBrevoniLib::GetPresetsFolder());
-    mPresetManager->ResetEngineLoading();
-    CreateProjectManager();
-    mInitialized = true;
+    catch (...)
+    {
+        CLog::GetInstance()->LogAssert("internal", "false", CLog::FileName(__FILE__), __LINE__);
+        return kResultFalse;
+    }
+    BREVONI_LOG_PLAIN("init", CLog::kDebug, "Out : " << CLog::SourcePrefix(__FILE__, __LINE__, __PRETTY_FUNCTION__));
     return kResultOk;
 }
 
-// The playlist part joins the concerts once the preset browser creates its
-// playlist controller. Concerts are the user's: they live with the user's data, and
-// the shipped demo concert is copied there from the resources, which may be read-only.
+bool BaseController::InitializeSteps(FUnknown* inContext)
+{
+    JuceBrevoniLib::InitialiseJuceGui(this);
+    mInJuceGuiUsers = true;
+    mMessageListener = std::make_unique<BaseControllerMessageListener>(this);
+    if (EditControllerEx1::initialize(inContext) != kResultOk)
+        return false;
+
+    std::vector<std::string> controllerNames;
+    if (!mControllersMidiXML.empty())
+        controllerNames = OutputMidiManager::ParseControllerNames(mControllersMidiXML);
+    mHostName = GetHostApplicationName(inContext);
+    ContentLoader loader(0, std::move(controllerNames));
+    if (MultiThreadLoader::LoadFile(loader, mParamXML, &mHostName) == MultiThreadLoader::kLoadFailed)
+        return false;
+
+    mSlots[0].mInstrumentIndex = InstrumentTable::GetCurrentInstrumentIndex();
+    InstallFeaturedPresets(*this);
+    CreateAndAddAllParameters(0, mSlots[0].mInstrumentIndex);
+    AddRootUnitAndProgramList();
+    CheckInstrumentIds();
+    const std::string resources = GetParentFolder(mParamXML);
+    BREVONI_LOG_PLAIN("description", CLog::kNotice, "Set Resources Folder to : " << resources);
+    Resources::GetInstance()->SetResourcesFolder(resources);
+    InitializeServices();
+    ApplyInitialPreset();
+
+    if (FindParam(kMidiAssignmentChangedId) == nullptr)
+    {
+        BREVONI_LOG("internal", CLog::kError,
+                    "The parameter kParamIdMidiAssignmentChanged could not be retrieved. param file = " << mParamXML);
+        return false;
+    }
+    PostMidiAssignmentUnchanged();
+    ApplyPreferencesToParameters();
+    RegisterReservedListeners(true);
+    SetUpHardwareControllers();
+    mPresetManager->ResetEngineLoading();
+    PostToHardwareFilterDisplay();
+    mInitialized = true;
+    return true;
+}
+
+// Steps I1 to I11 of the services, in their order.
+void BaseController::InitializeServices()
+{
+    mPreferences.Open();
+    InitPatchdeckResourcesPaths();
+    mPresetManager = std::make_unique<PresetManager>(this, this);
+    mPresetManager->SetPresetsRoot(JuceBrevoniLib::GetPresetsFolder());
+    mPresetManager->AddListener(this);
+    mHardwareDisplay.SetPresetManager(mPresetManager.get());
+    CreateProjectManager();
+    InitPresetDatabase();
+    CreateAndAddAllParamActions(0, {});
+    for (const std::string& file : {Resources::GetInstance()->GetResourcesFolder() + kFactoryMidiConfigs,
+                                    UserMidiConfigs()})
+    {
+        if (CanOpen(file))
+            LoadMIDIConfigs(file);
+    }
+    mMappingMgr.Initialize(mPresetManager.get());
+    mMappingMgr.SetMappingPage(0, mPresetManager->GetCurrentPreset().mId.mInstrumentId);
+}
+
 void BaseController::CreateProjectManager()
 {
     Resources* resources = Resources::GetInstance();
@@ -94,102 +217,183 @@ void BaseController::CreateProjectManager()
     mProjectManager->ReadProjectInfo();
 }
 
-void BaseController::CreateVstParameters()
+// The initial preset goes through the host state path until the state restore of
+// its own exists.
+void BaseController::ApplyInitialPreset()
 {
-    const auto& descriptors = mParamDescProxy.GetInstrumentParamDesc(0).GetVstParamDescriptors();
-    for (uint32_t index = 0; index < descriptors.size(); ++index)
+    if (mFeaturedPresets.mId.mName.empty() || mFeaturedPresets.mId.mPack.empty())
+        return;
+    BREVONI_LOG_PLAIN("description", CLog::kNotice, "[Controller] Preset Initialization");
+    JuceBrevoniLib::PresetData preset = mFeaturedPresets;
+    ApplyHostState(preset);
+}
+
+// Tells every listener of the assignment record that nothing changed, so that they
+// start from the loaded tables.
+void BaseController::PostMidiAssignmentUnchanged()
+{
+    const MidiAssignmentChangeRecord record;
+    ParamValue value;
+    value.SetData(&record, sizeof(record));
+    PostParamMessage(kMessageSetFromSource, kChangeSourceProcessor, kMidiAssignmentChangedId, value);
+}
+
+void BaseController::PostToHardwareFilterDisplay()
+{
+    int32_t id = kNoParamId;
+    if (GetHardwareParamId(6, &id, 0) && id != kNoParamId)
+        PostParamMessage(kMessageSetAndNotify, kChangeSourceProcessor, static_cast<uint32_t>(id), ParamValue(0.0f));
+}
+
+// The reserved parameters the controller reacts to: the four runs of the template
+// table, every reserved VST and internal parameter, the two runs of mapped
+// parameters.
+std::vector<uint32_t> BaseController::GetReservedListenedIds() const
+{
+    struct Run
     {
-        const ParamDescriptor& desc = descriptors[index];
-        parameters.addParameter(new VstParam(index, desc.mIsDiscrete, desc.mDisplayName, desc.mUnit,
-                                             desc.mDefaultValue.GetFloat(), desc.mVstFlags, desc.mItemNames,
-                                             desc.mVstUnitId, desc.mMapping));
+        unsigned mRow;
+        uint32_t mLength;
+    };
+    std::vector<uint32_t> ids;
+    auto addRun = [&ids](int32_t inFirst, uint32_t inLength)
+    {
+        if (inFirst == kNoParamId)
+            return;
+        for (uint32_t offset = 0; offset < inLength; ++offset)
+            ids.push_back(static_cast<uint32_t>(inFirst) + offset);
+    };
+    for (unsigned row = 0; row < kNbTemplateParams; ++row)
+    {
+        static constexpr Run kRuns[] = {{kKeyboardNote1, 128}, {kNoteColor1, 128}, {kSlotChoice1, 2}, {kControllerTabSelect1, 3}};
+        uint32_t length = 1;
+        for (const Run& run : kRuns)
+            length = run.mRow == row ? run.mLength : length;
+        addRun(mTemplateParamIds[0][row], length);
     }
+    for (int32_t id : mBrowsingParamIds[0])
+        addRun(id, 1);
+    for (unsigned row = 0; row < kNbHardwareParams; ++row)
+        addRun(mHardwareParamIds[0][row], row < 2 ? 20 : 1);
+    return ids;
 }
 
-tresult PLUGIN_API BaseController::terminate()
+void BaseController::RegisterReservedListeners(bool inRegister)
 {
-    mInitialized = false;
-    mProjectManager.reset();
-    mPresetManager.reset();
-    parameters.removeAll();
-    return EditController::terminate();
+    for (uint32_t id : GetReservedListenedIds())
+    {
+        BaseParameter& param = GetParamInterface(id);
+        if (inRegister)
+            param.AddListener(this);
+        else
+            param.RemoveListener(this);
+    }
+    if (inRegister)
+        GetParamInterface(kMidiAssignModeId).AddListener(this);
 }
 
-tresult PLUGIN_API BaseController::connect(IConnectionPoint* inOther)
+// Reactions to the reserved parameters come with the editor; until then the
+// controller only keeps its registrations.
+void BaseController::ParamChangedNotification(uint32_t, const ParamValue*, int32_t)
 {
-    const tresult result = EditController::connect(inOther);
-    if (result != kResultOk)
-        return result;
-    // The mapping manager comes with the instrument panel; until then the processor
-    // learns that there is none.
-    IPtr<WrapperMessage> message = owned(new WrapperMessage());
-    if (Messages::WriteControllerLink(0, message))
-        peerConnection->notify(message);
-    return result;
 }
 
-tresult PLUGIN_API BaseController::notify(IMessage* inMessage)
+// ---------------------------------------------------------------- units
+
+void BaseController::AddRootUnitAndProgramList()
 {
-    int32_t id = 0;
-    const void* data = nullptr;
-    uint64_t size = 0;
-    if (inMessage == nullptr || !Messages::ReadInternalParamMessage(inMessage, &id, &data, &size))
-        return EditController::notify(inMessage);
-    if (ParamIds::IsInternalParam(static_cast<uint32_t>(id)))
-        return StoreInternalValue(id, static_cast<int32_t>(size), data) ? kResultOk : kResultFalse;
-    if (size != sizeof(float))
-        return kResultFalse;
-    float value = 0.0f;
-    std::memcpy(&value, data, sizeof(value));
-    SetVstValue(id, value, kChangeSourceProcessor);
+    constexpr UnitID kRootUnit = 0;
+    constexpr ProgramListID kProgramList = 0;
+    String128 name{};
+    Steinberg::UString(name, 128).fromAscii(kRootUnitName);
+    addUnit(new Unit(name, kRootUnit, kNoParentUnitId, kProgramList));
+    Steinberg::UString(name, 128).fromAscii(kProgramListName);
+    auto* list = new ProgramList(name, kProgramList, kRootUnit);
+    Steinberg::UString(name, 128).fromAscii(kProgramName);
+    list->addProgram(name);
+    addProgramList(list);
+}
+
+void BaseController::RemoveUnitsAndProgramLists()
+{
+    units.clear();
+    programLists.clear();
+    programIndexMap.clear();
+}
+
+tresult PLUGIN_API BaseController::getUnitByBus(MediaType, BusDirection, int32, int32, UnitID& outUnitId)
+{
+    outUnitId = 0;
     return kResultOk;
 }
 
-float BaseController::GetVstValue(int32_t inId)
-{
-    return static_cast<float>(getParamNormalized(static_cast<ParamID>(inId)));
-}
+// ---------------------------------------------------------------- terminate
 
-void BaseController::SetVstValue(int32_t inId, float inValue, int32_t)
+tresult PLUGIN_API BaseController::terminate()
 {
-    setParamNormalized(static_cast<ParamID>(inId), inValue);
-}
-
-void BaseController::GetInternalValue(int32_t inId, int32_t* outSize, const void** outData)
-{
-    *outSize = 0;
-    *outData = nullptr;
-    const uint32_t position = ParamIds::GetIndex(static_cast<uint32_t>(inId));
-    if (ParamIds::GetSlot(static_cast<uint32_t>(inId)) != 0 || position >= mInternalValues.GetCount())
-        return;
-    mInternalValues.GetValue(ParamIds::MakeParamId(0, position, true)).GetData(*outData, *outSize);
-}
-
-void BaseController::SetInternalValue(int32_t inId, int32_t inSize, const void* inData, int32_t inSource)
-{
-    // Values of a restored host state stay here: the processor restores its own.
-    if (StoreInternalValue(inId, inSize, inData) && inSource != kChangeSourceProcessor && inSource != kChangeSourceState)
-        SendParamToProcessor(inId, inData, static_cast<uint64_t>(inSize));
-}
-
-bool BaseController::StoreInternalValue(int32_t inId, int32_t inSize, const void* inData)
-{
-    const auto id = static_cast<uint32_t>(inId);
-    const uint32_t position = ParamIds::GetIndex(id);
-    if (!ParamIds::IsInternalParam(id) || ParamIds::GetSlot(id) != 0 || position >= mInternalValues.GetCount() ||
-        inSize < 0 || static_cast<uint64_t>(inSize) > mInternalValues.GetValue(ParamIds::MakeParamId(0, position, true)).GetDataSize())
+    BREVONI_LOG_PLAIN("exit", CLog::kDebug, "In : " << CLog::SourcePrefix(__FILE__, __LINE__, __PRETTY_FUNCTION__));
+    const juce::MessageManagerLock lock;
+    try
     {
-        BREVONI_LOG_PLAIN("parameters", CLog::kError, "controller: internal value refused, id " << inId << " size " << inSize);
-        return false;
+        TerminateSteps();
     }
-    return mInternalValues.SetData(ParamIds::MakeParamId(0, position, true), inSize, inData);
+    catch (const std::exception& inError)
+    {
+        BREVONI_LOG_PLAIN("internal", CLog::kError, "could not terminate with exception : " << inError.what());
+        return kResultFalse;
+    }
+    catch (...)
+    {
+        BREVONI_LOG_PLAIN("internal", CLog::kError, "could not terminate");
+        return kResultFalse;
+    }
+    return kResultOk;
 }
 
-bool BaseController::SendParamToProcessor(int32_t inId, const void* inData, uint64_t inSize)
+void BaseController::TerminateSteps()
 {
-    IPtr<WrapperMessage> message = owned(new WrapperMessage());
-    IPtr<IConnectionPoint> peer = peerConnection;
-    return peer && Messages::SendInternalParamMessage(inId, inData, inSize, message, mMessageAttributes) &&
-           peer->notify(message) == kResultOk;
+    mHardwareDisplay.DisplayText("");
+    if (mInitialized)
+        RegisterReservedListeners(false);
+    ReleaseHardwareListeners();
+    mMappingMgr.Terminate();
+    mMappingMgr.ReleasePresetManager();
+    if (mPresetManager != nullptr)
+        mPresetManager->RemoveListener(this);
+    for (uint32_t slot = 0; slot < ParamIds::kNbSlots; ++slot)
+        mActionLists.DeleteParamActions(slot);
+    if (!Resources::GetInstance()->GetResourcesFolder().empty())
+    {
+        SaveMIDIConfigs(UserMidiConfigs());
+        if (mInitialized)
+            StoreParametersInPreferences(ParamPreferences::kAllParams);
+    }
+    for (ControllerSlot& slot : mSlots)
+        slot.mSamplesManager.reset();
+    mHardwareDisplay.SetPresetManager(nullptr);
+    mProjectManager.reset();
+    mPresetManager.reset();
+    for (uint32_t slot = 0; slot < ParamIds::kNbSlots; ++slot)
+        DeleteSlotObjects(slot);
+    BREVONI_LOG_PLAIN("exit", CLog::kDebug, "Out : " << CLog::SourcePrefix(__FILE__, __LINE__, __PRETTY_FUNCTION__));
+    RemoveUnitsAndProgramLists();
+    EditControllerEx1::terminate();
+    mInitialized = false;
+    if (mMessageListener != nullptr)
+        mMessageListener->Detach();
+    if (mInJuceGuiUsers)
+    {
+        JuceBrevoniLib::ShutdownJuceGui(this);
+        mInJuceGuiUsers = false;
+    }
+}
+
+void BaseController::DeleteSlotObjects(uint32_t inSlot)
+{
+    ControllerSlot& slot = mSlots[inSlot];
+    slot.mVstParameters.clear();
+    slot.mInternalParameters.clear();
+    if (inSlot == 0)
+        parameters.removeAll();
 }
 } // namespace Brevoni::WrapperLib

@@ -1,83 +1,252 @@
 #pragma once
 
-#include "Params/InternalParamValues.h"
+#include "Midi/IMidiAssignmentManager.h"
+#include "Midi/OutputHWDisplay.h"
+#include "Midi/OutputMidiManager.h"
+#include "Params/IParamListener.h"
+#include "Params/IParamManager.h"
+#include "Params/ParamMappingMgr.h"
+#include "Preset/IPresetBrowserController.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/SamplesManagerDescription.h"
+#include "VST3/ControllerSlot.h"
+#include "VST3/IBaseController.h"
 #include "VST3/IParametersModifier.h"
 #include "VST3/LiveComponentCount.h"
 #include "VST3/MessageAttributeList.h"
 #include "VST3/PluginMessageThread.h"
 #include "actions/IPresetController.h"
+#include "actions/ParamActionLists.h"
+#include "actions/ParamPreferences.h"
 
 #include <juce_events/juce_events.h>
-#include <public.sdk/source/vst/vsteditcontroller.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace Brevoni::WrapperLib
 {
-// The edit controller as far as the processor side needs it: it reads the same
-// description, shows the host the instrument's VST parameters, keeps the current
-// values of the internal parameters, and exchanges values with the processor
-// component through the connection point, and keeps the current preset through its
-// preset manager. The editor and MIDI learn come with the instrument panel.
+class BaseControllerMessageListener;
 class PresetManager;
 class ProjectManager;
 
-class BaseController : public Steinberg::Vst::EditController, public IParametersModifier, public IPresetController
+// The plug-in's VST3 edit controller. It owns the live parameters of its three
+// instrument slots, their parameter actions, the preset manager with its browser,
+// the preferences, the MIDI assignment configurations, the mapping manager and the
+// hardware controller output, and routes every parameter change (SetParamFromX).
+//
+// Its objects belong to JUCE's message thread. Host calls that arrive on another
+// thread do their work under the message manager's lock.
+class BaseController : public IBaseController,
+                       public IParamManager,
+                       public IMidiAssignmentManager,
+                       public IParamListener,
+                       public IParametersModifier,
+                       public IPresetController,
+                       public JuceBrevoniLib::IPresetManager::IListener
 {
 public:
+    // Change sources with a fixed meaning; the user interface's listeners get 9, 11, ...
+    static constexpr int32_t kSourceHost = 0;
     static constexpr int32_t kChangeSourceState = 1;
     static constexpr int32_t kChangeSourceProcessor = 2;
+    static constexpr int32_t kSourceBulk = 4;
+    static constexpr int32_t kSourceMidiApplied = 5;
+    static constexpr int32_t kSourceMidiShown = 6;
+    static constexpr int32_t kSourceMapping = 7;
+    static constexpr int32_t kFirstListenerSource = 9;
+
+    static constexpr const char* kAaxWrapperHostName = "Brevoni AAX Wrapper";
+    static constexpr uint32_t kMidiAssignModeId = 0x80000001u;
+    static constexpr uint32_t kMidiAssignmentChangedId = 0x80000004u;
 
     BaseController();
+    // Hardware controllers are looked for among these outputs instead of the system's.
+    explicit BaseController(std::unique_ptr<IMidiOutputDevices> inMidiOutputs);
     ~BaseController() override;
 
     // The factory's creation function of the controller class; never throws.
     static Steinberg::FUnknown* CreateInstance(void* inContext);
 
+    // ---- lifecycle
     Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* inContext) override;
     Steinberg::tresult PLUGIN_API terminate() override;
+    Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType inType, Steinberg::Vst::BusDirection inDirection,
+                                               Steinberg::int32 inBusIndex, Steinberg::int32 inChannel,
+                                               Steinberg::Vst::UnitID& outUnitId) override;
+
+    // ---- processor link and host state
     Steinberg::tresult PLUGIN_API connect(Steinberg::Vst::IConnectionPoint* inOther) override;
     Steinberg::tresult PLUGIN_API notify(Steinberg::Vst::IMessage* inMessage) override;
-
-    float GetVstValue(int32_t inId) override;
-    void SetVstValue(int32_t inId, float inValue, int32_t inSource) override;
-    void GetInternalValue(int32_t inId, int32_t* outSize, const void** outData) override;
-    // Stores the value and sends it to the processor component, unless it came from there.
-    void SetInternalValue(int32_t inId, int32_t inSize, const void* inData, int32_t inSource) override;
-
-    // Encodes the value and hands it to the connected processor component.
-    bool SendParamToProcessor(int32_t inId, const void* inData, uint64_t inSize);
-
-    // The host state: the current preset with the live values and whether it has
-    // unsaved changes. A stream that holds no readable preset changes nothing.
     Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* ioState) override;
     Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* inState) override;
 
-    // IPresetController
+    // ---- services found and set up at initialize
+    void ResolveDescriptionFiles(const std::string& inModuleName) override;
+    bool InitPresetDatabase();
+    virtual void CreatePresetBrowserController(const std::string& inDatabasePath,
+                                               const std::vector<std::string>& inInstrumentNames, bool inStore);
+    bool ApplyPreferencesToParameters();
+    bool StoreParametersInPreferences(int64_t inParamId);
+    void CollectPresetSamplesToExport(JuceBrevoniLib::PresetData& ioPreset,
+                                      std::vector<JuceBrevoniLib::FileToExport>& ioFiles);
+    void CollectPresetSamplesToImport(JuceBrevoniLib::PresetData& ioPreset,
+                                      std::vector<JuceBrevoniLib::FileToImport>& ioFiles);
+
+    // ---- parameters and actions
+    void CreateAndAddAllParameters(uint32_t inSlot, int32_t inInstrumentIndex);
+    void CreateAndAddAllParamActions(uint32_t inSlot, const std::string& inInstrumentName);
+    // Throws CException when an item of the instrument-choice parameters disagrees
+    // with the instrument table.
+    void CheckInstrumentIds();
+    bool GetInstrumentSamplesDescription(int32_t inInstrumentIndex,
+                                         JuceBrevoniLib::SamplesManagerDescription& outDescription);
+    void AddRootUnitAndProgramList();
+    void RemoveUnitsAndProgramLists();
+
+    // ---- parameter lookups; FindParam logs and answers null for an unknown id
+    BaseParameter* FindParam(uint32_t inParamId);
+    VstParam* GetVstParam(uint32_t inParamId);
+    Steinberg::Vst::ParameterContainer& GetParameterContainer() { return parameters; }
+    ParamMappingMgr& GetParamMappingMgr() { return mMappingMgr; }
+    const ControllerSlot& GetSlot(uint32_t inSlot) const { return mSlots.at(inSlot); }
+    const ParamActionLists& GetParamActionLists() const { return mActionLists; }
+
+    // ---- change routing
+    bool SendParamToProcessor(const void* inData, uint32_t inSize, uint32_t inParamId);
+    // Tells every listener of every parameter of the slot its current value again.
+    void NotifyAllParamListeners(uint32_t inSlot);
+    void SetIndexParamFromPosition(bool inSkip, float inPosition);
+    // Runs a message on the message thread; kind 2 applies the preset held for it.
+    void HandleParamMessage(int32_t inKind, int32_t inSource, uint32_t inParamId, const ParamValue& inValue);
+    // The preset that the next kind-2 message applies.
+    void HoldPresetState(const JuceBrevoniLib::PresetData& inPreset) { mHeldPresetState = inPreset; }
+
+    // ---- IParamManager
+    IMidiAssignmentManager* GetMidiAssignmentManager() override { return this; }
+    bool SetParamFromX(int32_t inChangeSource, uint32_t inParamId, const ParamValue& inValue) override;
+    void PostParamMessage(int32_t inKind, int32_t inChangeSource, uint32_t inParamId, const ParamValue& inValue) override;
+    void BeginEdit(int32_t inChangeSource, uint32_t inParamId) override;
+    void EndEdit(int32_t inChangeSource, uint32_t inParamId) override;
+    void NotifyEditorValueSet(uint32_t, juce::Component*) override {}
+    void NotifyEditorGestureBegin(uint32_t, juce::Component*) override {}
+    void NotifyEditorGestureEnd(uint32_t, juce::Component*) override {}
+    void SetParamTitle(uint32_t inParamId, const std::string& inTitle) override;
+    void SetParamNormalizedValue(uint32_t inParamId, float inValue) override;
+    void SetParamMapping(uint32_t inParamId, const MappingTools::Mapping& inMapping) override;
+    void SetParamUnit(uint32_t inParamId, const std::string& inUnit) override;
+    int32_t AddParamListener(uint32_t inParamId, IParamListener* inListener, void* inOwner) override;
+    void RemoveParamListener(uint32_t inParamId, IParamListener* inListener) override;
+    void ChangeRegisteredController(IParamListener* inListener, uint32_t inOldParamId, uint32_t inNewParamId) override;
+    BaseParameter& GetParamInterface(uint32_t inParamId) override;
+    BaseParameter* GetInternalMandatoryParam(uint32_t inIndex) override;
+    BaseParameter& GetReservedVstParam(uint32_t inIndex, uint32_t inSlot) override;
+    BaseParameter& GetReservedInternalParam(uint32_t inIndex, uint32_t inSlot) override;
+    bool IsPresetLoading() const override;
+    IParametersModifier& GetParametersModifier() override { return *this; }
+
+    // ---- IMidiAssignmentManager
+    bool IsAftertouchController(int32_t inMidiCC) const override { return inMidiCC == 128; }
+    bool IsPitchBendController(int32_t inMidiCC) const override { return inMidiCC == 129; }
+    bool HasTableDimensions(int32_t inNbChannels, int32_t inNbControllersPerChannel) const override;
+    bool IsMidiAssignModeOn() const override;
+    uint32_t GetMidiAssignParamId() const override { return kMidiAssignModeId; }
+    uint32_t GetMidiAssignmentChangedParamId() const override { return kMidiAssignmentChangedId; }
+    std::string GetParameterName(int32_t inParamId) const override;
+
+    // ---- IParamListener: the controller's own reserved parameters
+    void ParamChangedNotification(uint32_t inParamId, const ParamValue* inValue, int32_t inChangeSource) override;
+
+    // ---- IParametersModifier
+    float GetVstValue(int32_t inId) override;
+    void SetVstValue(int32_t inId, float inValue, int32_t inSource) override;
+    void GetInternalValue(int32_t inId, int32_t* outSize, const void** outData) override;
+    void SetInternalValue(int32_t inId, int32_t inSize, const void* inData, int32_t inSource) override;
+
+    // ---- IPresetController
     void PostParamMessage(int inKind, int32_t inSource, int32_t inId, float inValue) override;
     void LoadSlotParameterFile(unsigned inSlot, int inInstrument) override;
+
+    // ---- IPresetManager::IListener
+    void OnCurrentPresetChanged() override { OnPresetChanged(); }
+    virtual void OnPresetChanged() {}
 
     // Null before initialize.
     PresetManager* GetPresetManager() const { return mPresetManager.get(); }
     ProjectManager* GetProjectManager() const { return mProjectManager.get(); }
+    Preferences& GetPreferences() { return mPreferences.GetPreferences(); }
+    OutputMidiManager& GetOutputMidiManager() { return mOutputMidi; }
+    const std::string& GetParamXML() const { return mParamXML; }
+    const std::string& GetActionsXML() const { return mActionsXML; }
+    const std::string& GetControllersMidiXML() const { return mControllersMidiXML; }
+    const std::string& GetGUIXML() const { return mGUIXML; }
 
-private:
-    void CreateVstParameters();
-    bool StoreInternalValue(int32_t inId, int32_t inSize, const void* inData);
+protected:
+    bool InitializeSteps(Steinberg::FUnknown* inContext);
+    void InitializeServices();
+    void RegisterReservedListeners(bool inRegister);
+    void SetUpHardwareControllers();
+    void ReleaseHardwareListeners();
+    void SelectMidiControllerItem();
+    void TerminateSteps();
+    void DeleteSlotObjects(uint32_t inSlot);
+    void ApplyInitialPreset();
+    void PostMidiAssignmentUnchanged();
+    void PostToHardwareFilterDisplay();
+    void CreateProjectManager();
+
+    BaseParameter* FindInternalParam(uint32_t inParamId);
+    BaseParameter* FindVstParam(uint32_t inParamId);
+    void LogUnknownParam(uint32_t inParamId);
+    void MarkPresetModified(uint32_t inParamId, const ParamDescriptor& inDescriptor, const ParamValue& inValue);
+    void DisplayModifiedPreset(bool inSlotFound, uint32_t inSlot, const ParamDescriptor& inDescriptor);
+    void ApplyDependentParams(int32_t inChangeSource, uint32_t inParamId, const ParamValue& inValue);
+    bool HandleProgramChange(uint32_t inParamId, const ParamValue& inValue);
+    bool SendParamOn(int32_t inChangeSource, uint32_t inParamId, bool inSlotFound, uint32_t inSlot,
+                     const ParamDescriptor& inDescriptor, const ParamValue& inValue);
+    bool SendParamToHost(int32_t inChangeSource, uint32_t inParamId, const ParamDescriptor& inDescriptor,
+                         const ParamValue& inValue);
+    bool SendInternalParam(int32_t inChangeSource, uint32_t inParamId, uint32_t inSlot,
+                           const ParamDescriptor& inDescriptor, const ParamValue& inValue);
+    void ApplyHeldPresetState(float inValue);
+    std::vector<uint32_t> GetReservedListenedIds() const;
+    int32_t ResolveSlot0Name(const std::string& inName) const;
+
+    // Kept from the landed host state path until the state restore is completed.
     void ApplyHostState(JuceBrevoniLib::PresetData& ioPreset);
     void SendStateSynchronisation(int inStep);
-    void CreateProjectManager();
 
     LiveComponentCount mLiveCount;
     juce::ScopedJuceInitialiser_GUI mJuceInitialiser;
     PluginMessageThread::User mMessageThread;
-    InternalParamValues mInternalValues;
+
     std::string mParamXML;
-    Steinberg::IPtr<MessageAttributeList> mMessageAttributes;
+    std::string mActionsXML;
+    std::string mControllersMidiXML;
+    std::string mGUIXML;
+    // The name the description files are found under.
+    std::string mDescriptionBaseName;
+    // Raised while a restored state has not been confirmed by the processor.
+    bool mStateSyncPending = false;
+    int32_t mNextSourceId = kFirstListenerSource;
+    std::array<ControllerSlot, ParamIds::kNbSlots> mSlots;
     std::unique_ptr<PresetManager> mPresetManager;
-    // After the preset manager, which it uses: destroyed first.
+    Steinberg::IPtr<MessageAttributeList> mMessageAttributes;
+    std::unique_ptr<BaseControllerMessageListener> mMessageListener;
+    ParamMappingMgr mMappingMgr;
+    ParamPreferences mPreferences;
+    OutputMidiManager mOutputMidi;
+    OutputHWDisplay mHardwareDisplay;
     std::unique_ptr<ProjectManager> mProjectManager;
+    // After the preset manager, whose listeners they are: destroyed first.
+    ParamActionLists mActionLists;
+    std::string mHostName;
+    bool mInJuceGuiUsers = false;
+    std::vector<uint32_t> mHardwareListenedIds;
+    JuceBrevoniLib::PresetData mHeldPresetState;
 };
 } // namespace Brevoni::WrapperLib

@@ -23,7 +23,10 @@ constexpr int kControllerStateDone = 2;
 
 tresult PLUGIN_API BaseController::getState(IBStream* ioState)
 {
-    if (ioState == nullptr || mPresetManager == nullptr)
+    if (ioState == nullptr)
+        return kInvalidArgument;
+    const juce::MessageManagerLock lock;
+    if (mPresetManager == nullptr)
         return kInvalidArgument;
     try
     {
@@ -48,6 +51,7 @@ tresult PLUGIN_API BaseController::setState(IBStream* inState)
 {
     if (!HasPresetState(inState))
         return kResultOk;
+    const juce::MessageManagerLock lock;
     if (mPresetManager == nullptr)
         return kResultFalse;
     PresetData received;
@@ -107,28 +111,6 @@ void BaseController::SendStateSynchronisation(int inStep)
 }
 
 // ---------------------------------------------------------------- IPresetController
-
-void BaseController::PostParamMessage(int inKind, int32_t inSource, int32_t inId, float inValue)
-{
-    const auto id = static_cast<uint32_t>(inId);
-    if (!ParamIds::IsInternalParam(id))
-    {
-        setParamNormalized(id, inValue);
-        if (inKind == kSetFromX && componentHandler != nullptr && inSource != kChangeSourceState)
-        {
-            componentHandler->beginEdit(id);
-            componentHandler->performEdit(id, inValue);
-            componentHandler->endEdit(id);
-        }
-        return;
-    }
-    if (!StoreInternalValue(inId, sizeof(inValue), &inValue))
-        return;
-    // The reserved parameters of the preset manager and of the state hand-shake are
-    // how the processor learns about loads: they always go on to it.
-    if (inKind == kSetFromX)
-        SendParamToProcessor(inId, &inValue, sizeof(inValue));
-}
 
 void BaseController::LoadSlotParameterFile(unsigned inSlot, int inInstrument)
 {

@@ -319,6 +319,25 @@ int32_t IParametersModifier::FindAssignedParamId(unsigned inSlot, unsigned inRow
     return MakeId(inSlot, static_cast<uint32_t>(assignment.mParamId));
 }
 
+namespace
+{
+template <size_t Size>
+std::string RowName(const std::array<const char*, Size>& inNames, unsigned inRow)
+{
+    return inRow < Size && inNames[inRow] != nullptr ? std::string(inNames[inRow]) : std::string();
+}
+} // namespace
+
+std::string IParametersModifier::GetBrowsingParamName(unsigned inRow)
+{
+    return RowName(kBrowsingNames, inRow);
+}
+
+std::string IParametersModifier::GetHardwareParamName(unsigned inRow)
+{
+    return RowName(kHardwareNames, inRow);
+}
+
 void IParametersModifier::GetSlotTransferTargets(int32_t inId, std::vector<int32_t>& outTargets)
 {
     outTargets.clear();

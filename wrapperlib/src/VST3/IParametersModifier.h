@@ -96,6 +96,10 @@ public:
     bool GetTemplateParamId(unsigned inRow, int32_t* outId, unsigned inSlot) const;
     bool GetBrowsingParamId(unsigned inRow, int32_t* outId, unsigned inSlot) const;
     bool GetHardwareParamId(unsigned inRow, int32_t* outId, unsigned inSlot) const;
+    // The names the rows are looked up by; empty for a reserved row or one past the
+    // table.
+    static std::string GetBrowsingParamName(unsigned inRow);
+    static std::string GetHardwareParamName(unsigned inRow);
 
     // The parameters of an instrument on slot 1 or 2 that slot 0's controller
     // parameters drive: its own parameter of the same name, or the parameter its

@@ -140,6 +140,8 @@ void ParamActionLists::CreateParamActionFromNode(XMLNode& inElement, FileReading
         actions.push_back(XMLDataLoader::Create(inElement, resolver, &mController, context));
     else if (name == "xmlfile_actions")
         IncludeActionsFile(inElement, ioReading);
+    else if (name == "samplesmanager" && mSamplesManagerHandler)
+        mSamplesManagerHandler(inElement, ioReading.mSlot, resolver);
 }
 
 void ParamActionLists::IncludeActionsFile(const XMLNode& inElement, FileReading& ioReading)

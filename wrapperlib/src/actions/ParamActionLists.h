@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ class ParamActionLists
 public:
     static constexpr uint32_t kNbSlots = 3;
     using ActionList = std::vector<std::unique_ptr<IParamAction>>;
+    // Creates the slot's samples manager from a "samplesmanager" element; an element
+    // found later in the same reading replaces the earlier one.
+    using SamplesManagerHandler =
+        std::function<void(const XMLNode& inElement, uint32_t inSlot, const ParamNameResolver& inResolver)>;
 
     ParamActionLists(IParamManager& inController, const InstrumentParamDescProxy& inDescriptors);
     ~ParamActionLists();
@@ -38,6 +43,8 @@ public:
     // the slot's list, each as soon as it exists, so that the actions created before
     // an error stay. Errors of the file are logged and passed on.
     void CreateAndAddAllParamActions(uint32_t inSlot, const std::string& inInstrumentName);
+    // Without a handler "samplesmanager" elements are skipped.
+    void SetSamplesManagerHandler(SamplesManagerHandler inHandler) { mSamplesManagerHandler = std::move(inHandler); }
     // Deletes the slot's actions: done before an instrument is loaded again.
     void DeleteParamActions(uint32_t inSlot);
 
@@ -55,5 +62,6 @@ private:
     IParamManager& mController;
     const InstrumentParamDescProxy& mDescriptors;
     std::array<ActionList, kNbSlots> mActions;
+    SamplesManagerHandler mSamplesManagerHandler;
 };
 } // namespace Brevoni::WrapperLib

@@ -1,0 +1,596 @@
+// The edit controller on its own: its lifecycle and services, the parameters of its
+// slots and the routing of every change, driven through its VST3 and parameter
+// manager interfaces with a recording component handler and processor peer.
+#include "DescriptionLoading.h"
+#include "HardwareTestSupport.h"
+#include "JuceGuiLifetime.h"
+#include "Params/ParamIds.h"
+#include "VST3/BaseController.h"
+#include "VST3/ControllerProcessorMessages.h"
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include "actions/PresetManager.h"
+#include "common/RecordingPresetBrowser.h"
+
+#include <gmock/gmock.h>
+#include <juce_events/juce_events.h>
+
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+namespace Brevoni::WrapperLib::Testing
+{
+namespace
+{
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using testing::ElementsAre;
+using testing::HasSubstr;
+namespace Messages = ControllerProcessorMessages;
+
+// What the host's component handler was asked.
+class RecordingHandler : public IComponentHandler
+{
+public:
+    tresult PLUGIN_API beginEdit(ParamID inId) override { return Record("begin", inId, 0.0); }
+    tresult PLUGIN_API performEdit(ParamID inId, Steinberg::Vst::ParamValue inValue) override { return Record("perform", inId, inValue); }
+    tresult PLUGIN_API endEdit(ParamID inId) override { return Record("end", inId, 0.0); }
+    tresult PLUGIN_API restartComponent(int32 inFlags) override
+    {
+        mRestarts.push_back(inFlags);
+        return kResultOk;
+    }
+    tresult PLUGIN_API queryInterface(const TUID, void** outObject) override
+    {
+        *outObject = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    size_t Count(const std::string& inKind, ParamID inId) const
+    {
+        return static_cast<size_t>(std::count_if(mCalls.begin(), mCalls.end(), [&](const auto& inCall)
+                                                 { return inCall.first == inKind && inCall.second.first == inId; }));
+    }
+
+    std::vector<std::pair<std::string, std::pair<ParamID, double>>> mCalls;
+    std::vector<int32> mRestarts;
+
+private:
+    tresult Record(const char* inKind, ParamID inId, double inValue)
+    {
+        mCalls.push_back({inKind, {inId, inValue}});
+        return kResultOk;
+    }
+};
+
+// The processor component as the controller reaches it: every parameter message it
+// is sent, decoded.
+class RecordingPeer : public IConnectionPoint
+{
+public:
+    struct Sent
+    {
+        uint32_t mId;
+        std::vector<uint8_t> mBytes;
+    };
+
+    tresult PLUGIN_API connect(IConnectionPoint*) override { return kResultOk; }
+    tresult PLUGIN_API disconnect(IConnectionPoint*) override { return kResultOk; }
+    tresult PLUGIN_API notify(IMessage* inMessage) override
+    {
+        int32_t id = 0;
+        const void* data = nullptr;
+        uint64_t size = 0;
+        if (Messages::ReadInternalParamMessage(inMessage, &id, &data, &size))
+        {
+            const auto* bytes = static_cast<const uint8_t*>(data);
+            mSent.push_back({static_cast<uint32_t>(id), {bytes, bytes + size}});
+        }
+        return kResultOk;
+    }
+    tresult PLUGIN_API queryInterface(const TUID, void** outObject) override
+    {
+        *outObject = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    size_t Count(uint32_t inId) const
+    {
+        return static_cast<size_t>(
+            std::count_if(mSent.begin(), mSent.end(), [inId](const Sent& inSent) { return inSent.mId == inId; }));
+    }
+
+    std::vector<Sent> mSent;
+};
+
+// The controller with a recording browser in place of the preset database's.
+class TestController : public BaseController
+{
+public:
+    struct BrowserRequest
+    {
+        std::string mDatabase;
+        std::vector<std::string> mInstruments;
+        bool mStore;
+    };
+
+    explicit TestController(std::unique_ptr<IMidiOutputDevices> inDevices) : BaseController(std::move(inDevices)) {}
+
+    void CreatePresetBrowserController(const std::string& inDatabase, const std::vector<std::string>& inNames,
+                                       bool inStore) override
+    {
+        mRequests.push_back({inDatabase, inNames, inStore});
+        auto browser = std::make_unique<TestSupport::RecordingPresetBrowser>();
+        mBrowser = browser.get();
+        GetPresetManager()->SetPresetBrowserController(std::move(browser));
+    }
+
+    std::vector<BrowserRequest> mRequests;
+    TestSupport::RecordingPresetBrowser* mBrowser = nullptr;
+};
+
+// Records the changes it hears with the thread they arrive on.
+class RecordingListener : public IParamListener
+{
+public:
+    void ParamChangedNotification(uint32_t inId, const ParamValue* inValue, int32_t inSource) override
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mHeard.push_back({inId, inValue != nullptr && inValue->IsFloat() ? inValue->GetFloat() : -1.0f, inSource,
+                          std::this_thread::get_id()});
+        mArrived.notify_all();
+    }
+
+    struct Heard
+    {
+        uint32_t mId;
+        float mValue;
+        int32_t mSource;
+        std::thread::id mThread;
+    };
+
+    bool WaitFor(size_t inCount)
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        return mArrived.wait_for(lock, std::chrono::seconds(10), [&] { return mHeard.size() >= inCount; });
+    }
+
+    std::mutex mMutex;
+    std::condition_variable mArrived;
+    std::vector<Heard> mHeard;
+};
+
+constexpr const char* kModuleName = "wrapperlib_tests";
+
+// Every test starts from empty description stores: the loader remembers every path.
+void ResetStores()
+{
+    ProcessorDescriptors::DestroyInstance();
+    InstrumentParamDescArray::DestroyInstance();
+}
+
+// The instrument of these tests: a preference-and-preset float, two byte blocks, the
+// window size, the choice of hardware controller.
+Description TestInstrument()
+{
+    Description description;
+    description.mVst = "<param name=\"Cutoff\" defaultvalnorm=\"0.5\" savedinpreset=\"1\"/>";
+    description.mInternal =
+        "<param name=\"Drive\" defaultvalnorm=\"0.25\" savedinpreffile=\"1\" notsetmodified=\"0\" savedinpreset=\"1\"/>"
+        "<param name=\"Block\" datasize=\"8\"/>"
+        "<param name=\"Blob\" datasize=\"8\" variablesize=\"1\" transmittedtoprocessor=\"0\"/>"
+        "<param name=\"GUI Size\" default_item=\"0\" savedinpreffile=\"1\"><item text=\"100%\"/>"
+        "<item text=\"125%\"/><item text=\"150%\"/></param>";
+    return description;
+}
+
+const std::string kGuiFile = "<?xml version=\"1.0\" encoding=\"utf-8\"?><rootnode><database/></rootnode>";
+
+const std::string kControllersFile =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?><rootnode><defaultcontroller name=\"None\"/>"
+    "<controller name=\"A\" midiname=\"A Out\"/><controller name=\"B\" midiname=\"B Out\"/>"
+    "<controller name=\"C\" midiname=\"C Out\"/></rootnode>";
+
+// Each test gets a folder of its own holding "resources" (found by the module's name)
+// with the files the test writes, and the "tmp" folder beside it.
+class BaseControllerTest : public testing::Test
+{
+protected:
+    BaseControllerTest()
+    {
+        static std::atomic<int> sCounter{0};
+        mRoot = std::filesystem::temp_directory_path() /
+                ("tarsine-controller-" + std::to_string(getpid()) + "-" + std::to_string(sCounter++));
+        mResources = mRoot / "resources";
+        std::filesystem::create_directories(mResources);
+        ResetStores();
+        Resources::GetInstance()->SetResourcesFolder(mResources.string());
+        Write("log.conf", "gui debug\ninternal debug\nmessage debug\ninit debug\ndescription debug\nmidi debug\n"
+                          "parameters debug\nexit debug\n");
+        testing::internal::CaptureStdout();
+        CLog::GetInstance()->Configure((mResources / "log.conf").string(), std::string());
+        testing::internal::GetCapturedStdout();
+    }
+
+    ~BaseControllerTest() override
+    {
+        // A host always terminates; the interface runtime's user list then ends empty.
+        for (auto& controller : mControllers)
+            controller->terminate();
+        mControllers.clear();
+        std::error_code error;
+        std::filesystem::remove_all(mRoot, error);
+        ResetStores();
+    }
+
+    void UseResources(const std::string& inFolder)
+    {
+        ResetStores();
+        mResources = mRoot / inFolder;
+        std::filesystem::create_directories(mResources);
+        Resources::GetInstance()->SetResourcesFolder(mResources.string());
+    }
+
+    void Write(const std::string& inName, const std::string& inText)
+    {
+        std::filesystem::create_directories((mResources / inName).parent_path());
+        std::ofstream(mResources / inName) << inText;
+    }
+
+    void WriteInstrument(const Description& inDescription, const std::string& inGui = kGuiFile)
+    {
+        Write(std::string(kModuleName) + ".xml", inDescription.Text());
+        Write(std::string(kModuleName) + "_gui.xml", inGui);
+    }
+
+    TestController& Make(std::vector<std::string> inDevices = {})
+    {
+        auto devices = std::make_unique<FakeMidiOutputDevices>();
+        devices->mNames = std::move(inDevices);
+        mControllers.push_back(owned(new TestController(std::move(devices))));
+        return *mControllers.back();
+    }
+
+    // Initialised, connected to the recording peer and handler.
+    TestController& MakeReady()
+    {
+        WriteInstrument(TestInstrument());
+        TestController& controller = Make();
+        EXPECT_EQ(controller.initialize(nullptr), kResultOk) << testing::PrintToString(mLog.GetLines());
+        controller.setComponentHandler(&mHandler);
+        controller.connect(&mPeer);
+        mPeer.mSent.clear();
+        return controller;
+    }
+
+    uint32_t Id(TestController& inController, const std::string& inName) const
+    {
+        uint32_t index = 0;
+        EXPECT_TRUE(inController.mParamDescProxy.GetDescriptorIndexFromName(0, inName, index)) << inName;
+        return index;
+    }
+
+    static float FloatOf(BaseParameter& inParam) { return inParam.GetValue()->GetFloat(); }
+
+    std::filesystem::path mRoot;
+    std::filesystem::path mResources;
+    LogCapture mLog;
+    RecordingHandler mHandler;
+    RecordingPeer mPeer;
+    std::vector<IPtr<TestController>> mControllers;
+};
+
+ParamValue Bytes(size_t inCount, uint8_t inFill)
+{
+    std::vector<uint8_t> bytes(inCount, inFill);
+    ParamValue value;
+    value.SetData(bytes.data(), bytes.size());
+    return value;
+}
+} // namespace
+
+TEST_F(BaseControllerTest, InitializeBuildsTheRootUnitAndProgramListAndASecondCallIsRefused)
+{
+    TestController& controller = MakeReady();
+    ASSERT_EQ(controller.getUnitCount(), 1);
+    UnitInfo unit{};
+    ASSERT_EQ(controller.getUnitInfo(0, unit), kResultOk);
+    EXPECT_EQ(unit.id, 0);
+    EXPECT_EQ(unit.parentUnitId, -1);
+    EXPECT_EQ(unit.programListId, 0);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(unit.name)), u"Root");
+    ProgramListInfo list{};
+    ASSERT_EQ(controller.getProgramListInfo(0, list), kResultOk);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(list.name)), u"ProgramList");
+    EXPECT_EQ(list.programCount, 1);
+    String128 program{};
+    ASSERT_EQ(controller.getProgramName(0, 0, program), kResultOk);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(program)), u"ProgramChange");
+    UnitID busUnit = -7;
+    EXPECT_EQ(controller.getUnitByBus(MediaTypes::kAudio, BusDirections::kOutput, 3, 1, busUnit), kResultOk);
+    EXPECT_EQ(busUnit, 0);
+
+    // A second call neither registers another interface user nor replaces anything.
+    const int users = JuceBrevoniLib::GetJuceGuiUserCount();
+    FUnknown* context = &mPeer;
+    EXPECT_EQ(controller.initialize(context), kResultFalse);
+    EXPECT_EQ(JuceBrevoniLib::GetJuceGuiUserCount(), users);
+    EXPECT_EQ(controller.getUnitCount(), 1);
+
+    // The browser opens on the product's own instrument.
+    ASSERT_EQ(controller.mRequests.size(), 1u);
+    EXPECT_THAT(controller.mRequests[0].mInstruments, ElementsAre("Tarsine"));
+    EXPECT_THAT(controller.mRequests[0].mDatabase, HasSubstr("db.db3"));
+    EXPECT_FALSE(controller.mRequests[0].mStore);
+}
+
+TEST_F(BaseControllerTest, ControllersShareTheInterfaceRuntimeAndTheLastOneShutsItDown)
+{
+    WriteInstrument(TestInstrument());
+    TestController& first = Make();
+    TestController& second = Make();
+    ASSERT_EQ(first.initialize(nullptr), kResultOk);
+    ASSERT_EQ(second.initialize(nullptr), kResultOk);
+    EXPECT_TRUE(mLog.Contains("JUCE INITIALIZE GUI"));
+    EXPECT_TRUE(mLog.Contains("JUCE already initialized, 1 running."));
+    EXPECT_EQ(first.terminate(), kResultOk);
+    EXPECT_TRUE(mLog.Contains("JUCE shutdowned asked, still 1 running."));
+    EXPECT_EQ(second.terminate(), kResultOk);
+    EXPECT_TRUE(mLog.Contains("JUCE SHUTDOWN GUI 0 instance"));
+    EXPECT_EQ(JuceBrevoniLib::GetJuceGuiUserCount(), 0);
+}
+
+TEST_F(BaseControllerTest, DescriptionFilesThatDisagreeWithTheInstrumentTableFailInitialize)
+{
+    struct Case
+    {
+        Description mDescription;
+        std::string mGui;
+        std::string mMessage;
+    };
+    Description wrongChoice = TestInstrument();
+    wrongChoice.mInternal += "<param name=\"SlotChoice1\"><item text=\"X\" processorvalue=\"45\"/></param>"
+                             "<param name=\"SlotChoice2\"><item text=\"\" processorvalue=\"0\"/></param>";
+    const Case cases[] = {
+        {wrongChoice, kGuiFile, "instrument id 45 corresponds to name '', but the name in the param xml is 'X'.\n"
+                                "Please modify the param xml to match the content of InstrumentIds.\n"},
+        {TestInstrument(), "<rootnode><database instruments=\"Tarsine,Zed\"/></rootnode>",
+         "Error: Unknown instrument name 'Zed' in gui xml. "},
+    };
+    for (const Case& item : cases)
+    {
+        // The loader remembers a file that failed: each case has a folder of its own.
+        UseResources("resources-" + std::to_string(&item - cases));
+        WriteInstrument(item.mDescription, item.mGui);
+        mLog.Clear();
+        TestController& controller = Make();
+        EXPECT_EQ(controller.initialize(nullptr), kResultFalse);
+        EXPECT_TRUE(mLog.Contains(item.mMessage)) << testing::PrintToString(mLog.GetLines());
+        // What the failed call built goes with terminate.
+        EXPECT_EQ(controller.terminate(), kResultOk);
+    }
+    EXPECT_TRUE(mLog.Contains("Error in " + (mRoot / "resources-0" / "wrapperlib_tests.xml").string() +
+                              ":\ninstrument id 45"));
+}
+
+TEST_F(BaseControllerTest, AGuiFileWithoutRootNodeLeavesTheControllerWithoutBrowser)
+{
+    WriteInstrument(TestInstrument(), "<?xml version=\"1.0\"?><other/>");
+    TestController& controller = Make();
+    EXPECT_EQ(controller.initialize(nullptr), kResultOk);
+    EXPECT_TRUE(mLog.Contains("GUI XML file not found for database initialization " +
+                              (mResources / "wrapperlib_tests_gui.xml").string()));
+    EXPECT_TRUE(controller.mRequests.empty());
+    EXPECT_FALSE(controller.GetPresetManager()->HasPresetBrowserController());
+}
+
+TEST_F(BaseControllerTest, ChangeSourcesDecideMarkingStorageSendingAndPreferences)
+{
+    TestController& controller = MakeReady();
+    const juce::MessageManagerLock lock;
+    const uint32_t drive = Id(controller, "Drive");
+    BaseParameter& param = controller.GetParamInterface(drive);
+    const std::filesystem::path preferences = mRoot / "tmp" / "plugin.pref.xml";
+    struct Row
+    {
+        int32_t mSource;
+        bool mMarked;
+        bool mStored;
+        bool mSent;
+        bool mPreference;
+    };
+    const Row rows[] = {
+        {-1, false, true, false, true}, {0, true, true, false, true},  {1, false, true, true, true},
+        {2, false, true, true, true},   {3, false, true, false, true}, {4, false, true, true, false},
+        {5, true, true, false, true},   {6, false, false, false, false}, {7, true, true, true, true},
+        {9, true, true, true, true},
+    };
+    float value = 0.3f;
+    for (const Row& row : rows)
+    {
+        controller.GetPresetManager()->SetCurrentPresetModified(false);
+        std::filesystem::remove(preferences);
+        mPeer.mSent.clear();
+        value += 0.05f;
+        RecordingListener listener;
+        param.AddListener(&listener);
+        const bool result = controller.SetParamFromX(row.mSource, drive, ParamValue(value));
+        param.RemoveListener(&listener);
+
+        EXPECT_EQ(result, row.mSource != 6) << row.mSource;
+        EXPECT_EQ(controller.GetPresetManager()->IsCurrentPresetModified(), row.mMarked) << row.mSource;
+        EXPECT_EQ(FloatOf(param) == value, row.mStored) << row.mSource;
+        EXPECT_EQ(mPeer.Count(drive), row.mSent ? 1u : 0u) << row.mSource;
+        EXPECT_EQ(std::filesystem::exists(preferences), row.mPreference) << row.mSource;
+        ASSERT_EQ(listener.mHeard.size(), 1u) << "listeners hear every source, 6 included";
+        EXPECT_EQ(listener.mHeard[0].mValue, value);
+        EXPECT_EQ(listener.mHeard[0].mSource, row.mSource);
+    }
+
+    // A widget's value equal to the current one is sent again without marking.
+    controller.GetPresetManager()->SetCurrentPresetModified(false);
+    mPeer.mSent.clear();
+    EXPECT_TRUE(controller.SetParamFromX(9, drive, ParamValue(FloatOf(param))));
+    EXPECT_EQ(mPeer.Count(drive), 1u);
+    EXPECT_FALSE(controller.GetPresetManager()->IsCurrentPresetModified());
+
+    // Host automation of a slot-0 VST parameter is stored, not sent back; a widget's
+    // change goes to the host.
+    const uint32_t cutoff = Id(controller, "Cutoff");
+    EXPECT_TRUE(controller.SetParamFromX(0, cutoff, ParamValue(0.7f)));
+    EXPECT_EQ(mHandler.Count("perform", cutoff), 0u);
+    EXPECT_TRUE(controller.SetParamFromX(11, cutoff, ParamValue(0.8f)));
+    EXPECT_EQ(mHandler.Count("perform", cutoff), 1u);
+    EXPECT_FLOAT_EQ(controller.GetVstValue(static_cast<int32_t>(cutoff)), 0.8f);
+}
+
+TEST_F(BaseControllerTest, ValuesMustMatchTheirDescriptorsTypeAndSize)
+{
+    TestController& controller = MakeReady();
+    const juce::MessageManagerLock lock;
+    const uint32_t block = Id(controller, "Block");
+    const uint32_t blob = Id(controller, "Blob");
+    EXPECT_FALSE(controller.SetParamFromX(9, block, ParamValue(0.5f)));
+    EXPECT_FALSE(controller.SetParamFromX(9, block, Bytes(12, 1)));
+    EXPECT_FALSE(controller.SetParamFromX(9, block, Bytes(4, 1))) << "a cut-short block is refused, not sent";
+    EXPECT_EQ(mPeer.Count(block), 0u);
+    EXPECT_TRUE(controller.SetParamFromX(9, block, Bytes(8, 2)));
+    ASSERT_EQ(mPeer.mSent.size(), 1u);
+    EXPECT_EQ(mPeer.mSent[0].mBytes, std::vector<uint8_t>(8, 2));
+    EXPECT_EQ(controller.GetParamInterface(block).GetValue()->GetDataSize(), 8u);
+    EXPECT_TRUE(controller.SetParamFromX(9, blob, Bytes(12, 3))) << "variablesize takes any size";
+    EXPECT_EQ(controller.GetParamInterface(blob).GetValue()->GetDataSize(), 12u);
+}
+
+TEST_F(BaseControllerTest, AProgramChangeSelectsThePresetOfItsNumber)
+{
+    TestController& controller = MakeReady();
+    const juce::MessageManagerLock lock;
+    const auto programChange = static_cast<uint32_t>(controller.mParamDescProxy.GetFirstMIDICCHelperVstIndexOfSlot0() - 17);
+    ASSERT_NE(controller.mBrowser, nullptr);
+    EXPECT_TRUE(controller.SetParamFromX(0, programChange, ParamValue(1.0f)));
+    EXPECT_TRUE(controller.SetParamFromX(0, programChange, ParamValue(0.5f)));
+    controller.mBrowser->mAcceptProgram = false;
+    EXPECT_FALSE(controller.SetParamFromX(0, programChange, ParamValue(0.0f)));
+    EXPECT_THAT(controller.mBrowser->mPrograms, ElementsAre(127, 64, 0));
+    EXPECT_TRUE(mLog.Contains(" Program Change message catch to select a preset 127"));
+}
+
+TEST_F(BaseControllerTest, LookupsAndListenerRegistrations)
+{
+    TestController& controller = MakeReady();
+    const juce::MessageManagerLock lock;
+    RecordingListener listener;
+    EXPECT_EQ(controller.AddParamListener(0x7000u, &listener, nullptr), 9);
+    EXPECT_EQ(controller.AddParamListener(Id(controller, "Cutoff"), &listener, nullptr), 11);
+
+    mLog.Clear();
+    EXPECT_EQ(controller.FindParam(0x80000000u | 59999u), nullptr);
+    EXPECT_TRUE(mLog.Contains("Error on read parameters \n[LOG] ## inParamId = 2147543647\n"
+                              "[LOG] ## InternalParamIds::GetParamIndex(inParamId) = 59999\n"
+                              "[LOG] ## mSlots[0].mInternalParameters.size() = "))
+        << testing::PrintToString(mLog.GetLines());
+    EXPECT_TRUE(mLog.Contains("[LOG] ## parameters.getParameterCount() = "));
+
+    try
+    {
+        controller.GetReservedVstParam(16, 3);
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const std::out_of_range& inError)
+    {
+        EXPECT_STREQ(inError.what(), "ParamInterface for reserved vst Select TactalSeries2 Filter not found");
+    }
+    EXPECT_THROW(controller.GetParamInterface(0x7000u), std::out_of_range);
+    EXPECT_EQ(&controller.GetReservedVstParam(0, 0), controller.FindParam(static_cast<uint32_t>(
+                                                         controller.mParamDescProxy.GetFirstMIDICCHelperVstIndexOfSlot0() - 17)));
+    controller.RemoveParamListener(Id(controller, "Cutoff"), &listener);
+}
+
+TEST_F(BaseControllerTest, ThePreferencesAreAppliedAtInitializeAndWrittenAtTerminate)
+{
+    std::filesystem::create_directories(mRoot / "tmp");
+    std::ofstream(mRoot / "tmp" / "plugin.pref.xml")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?><rootnode><param name=\"GUI Size\" value=\"0.5\"/></rootnode>";
+    TestController& controller = MakeReady();
+    EXPECT_FLOAT_EQ(controller.GetFloatValue(static_cast<int32_t>(Id(controller, "GUI Size"))), 0.5f);
+    std::filesystem::remove(mRoot / "tmp" / "plugin.pref.xml");
+    EXPECT_EQ(controller.terminate(), kResultOk);
+    EXPECT_TRUE(std::filesystem::exists(mRoot / "tmp" / "plugin.pref.xml"));
+    EXPECT_TRUE(std::filesystem::exists(mRoot / "tmp" / "plugin.prefmidi.xml"));
+}
+
+TEST_F(BaseControllerTest, TheConnectedHardwareControllerIsShownByItsParameter)
+{
+    Write("controllers/controllers-common.prefmidi.xml", kControllersFile);
+    WriteInstrument(TestInstrument());
+    TestController& controller = Make({"B Out", "C Out"});
+    EXPECT_EQ(controller.GetControllersMidiXML(), (mResources / "controllers/controllers-common.prefmidi.xml").string());
+    ASSERT_EQ(controller.initialize(nullptr), kResultOk) << testing::PrintToString(mLog.GetLines());
+    const uint32_t midiController = Id(controller, "MIDI Controller");
+    EXPECT_THAT(controller.mParamDescProxy.GetDescriptorFromParamId(midiController).mItemNames,
+                ElementsAre("None", "A", "B", "C"));
+    // B is the first described controller that is present.
+    EXPECT_FLOAT_EQ(controller.GetFloatValue(static_cast<int32_t>(midiController)), 2.0f / 3.0f);
+}
+
+TEST_F(BaseControllerTest, AChangePostedFromAnotherThreadReachesItsListenerOnTheMessageThread)
+{
+    TestController& controller = MakeReady();
+    const uint32_t drive = Id(controller, "Drive");
+    RecordingListener listener;
+    std::thread::id messageThread;
+    {
+        const juce::MessageManagerLock lock;
+        controller.GetParamInterface(drive).AddListener(&listener);
+    }
+    juce::MessageManager::getInstance()->callFunctionOnMessageThread(
+        [](void* inThread) -> void*
+        {
+            *static_cast<std::thread::id*>(inThread) = std::this_thread::get_id();
+            return nullptr;
+        },
+        &messageThread);
+
+    controller.PostParamMessage(IParamManager::kMessageSetAndNotify, 2, drive, ParamValue(0.9f));
+    // A host call off the message thread is posted too, never run where it is made.
+    controller.SetParamFromX(9, drive, ParamValue(0.6f));
+    ASSERT_TRUE(listener.WaitFor(2));
+    {
+        const juce::MessageManagerLock lock;
+        EXPECT_EQ(listener.mHeard[0].mThread, messageThread);
+        EXPECT_EQ(listener.mHeard[0].mValue, 0.9f);
+        EXPECT_EQ(listener.mHeard[1].mThread, messageThread);
+        EXPECT_EQ(listener.mHeard[1].mSource, 9);
+        EXPECT_EQ(mPeer.Count(drive), 1u);
+        controller.GetParamInterface(drive).RemoveListener(&listener);
+    }
+    EXPECT_TRUE(mLog.Contains("AIE AIE AIE : BaseController::SetParamFromX should always be called from gui thread"));
+}
+
+TEST_F(BaseControllerTest, AProgramChangeWithoutBrowserFailsInsideTheMessageHandling)
+{
+    WriteInstrument(TestInstrument(), "<?xml version=\"1.0\"?><other/>");
+    TestController& controller = Make();
+    ASSERT_EQ(controller.initialize(nullptr), kResultOk);
+    const auto programChange = static_cast<uint32_t>(controller.mParamDescProxy.GetFirstMIDICCHelperVstIndexOfSlot0() - 17);
+    RecordingListener listener;
+    {
+        const juce::MessageManagerLock lock;
+        controller.GetParamInterface(programChange).AddListener(&listener);
+    }
+    controller.PostParamMessage(IParamManager::kMessageSetFromSource, 0, programChange, ParamValue(0.25f));
+    ASSERT_TRUE(listener.WaitFor(1));
+    // The handler runs to its end on the message thread: wait for a later message.
+    controller.PostParamMessage(IParamManager::kMessageSetAndNotify, 2, programChange, ParamValue(0.5f));
+    ASSERT_TRUE(listener.WaitFor(2));
+    EXPECT_TRUE(mLog.Contains("The preset Browser Controller hasn't been created yet"));
+    const juce::MessageManagerLock lock;
+    controller.GetParamInterface(programChange).RemoveListener(&listener);
+}
+} // namespace Brevoni::WrapperLib::Testing

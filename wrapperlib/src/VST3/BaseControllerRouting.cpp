@@ -1,0 +1,434 @@
+#include "VST3/BaseController.h"
+
+#include "Params/ParamDescriptor.h"
+#include "VST3/BaseControllerMessageListener.h"
+#include "VST3/ControllerProcessorMessages.h"
+#include "VST3/WrapperMessage.h"
+#include "actions/PresetManager.h"
+#include "actions/PresetParamWrapper.h"
+#include "basictools/CLog.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+namespace Brevoni::WrapperLib
+{
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+namespace Messages = ControllerProcessorMessages;
+
+namespace
+{
+using Flag = ParamDescriptor::StorageFlag;
+
+// Every 52nd bulk send to the host waits a little, so that a host taking edits one
+// by one on its own thread keeps up with a preset load. Shared by every instance.
+std::atomic<int32_t> sBulkSendCount{0};
+constexpr int32_t kBulkSendsBeforePause = 50;
+constexpr auto kBulkSendPause = std::chrono::milliseconds(10);
+constexpr uint32_t kProgramChangeOffset = 17;
+constexpr unsigned kHardwareFilterDisplayRow = 6;
+
+bool MarksModified(int32_t inSource)
+{
+    return inSource == 0 || inSource == 5 || inSource == 7 || inSource >= 9;
+}
+
+bool SendsOn(int32_t inSource)
+{
+    return inSource == 1 || inSource == 2 || inSource == 4 || inSource == 7 || inSource >= 9;
+}
+
+bool IsOnMessageThread()
+{
+    const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
+    return manager != nullptr && manager->currentThreadHasLockedMessageManager();
+}
+
+bool Accepts(const ParamDescriptor& inDescriptor, const ParamValue& inValue)
+{
+    const ParamValue& reference = inDescriptor.mDefaultValue;
+    if (inValue.GetType() != reference.GetType())
+        return false;
+    // A fixed-size block must be whole: the processor reads it at the size it knows.
+    return inDescriptor.mStorageFlags.test(Flag::kVariableSizeData) || inValue.GetDataSize() == reference.GetDataSize();
+}
+} // namespace
+
+// ---------------------------------------------------------------- SetParamFromX
+
+bool BaseController::SetParamFromX(int32_t inChangeSource, uint32_t inParamId, const ParamValue& inValue)
+{
+    if (!IsOnMessageThread())
+    {
+        BREVONI_LOG("message", CLog::kError,
+                    "AIE AIE AIE : BaseController::SetParamFromX should always be called from gui thread");
+        PostParamMessage(kMessageSetFromSource, inChangeSource, inParamId, inValue);
+        return false;
+    }
+    const ParamDescriptor& descriptor = mParamDescProxy.GetDescriptorFromParamId(inParamId);
+    if (!Accepts(descriptor, inValue))
+        return false;
+    BaseParameter* param = FindParam(inParamId);
+    if (param == nullptr)
+        return false;
+    uint32_t slot = 0;
+    const bool slotFound = mParamDescProxy.GetSlotIdFromParamId(inParamId, slot);
+
+    if (MarksModified(inChangeSource) && mPresetManager != nullptr && !mPresetManager->IsLoading() &&
+        (descriptor.mStorageFlags.test(Flag::kSavedInHostState) || descriptor.mStorageFlags.test(Flag::kSavedInPreset) ||
+         descriptor.mStorageFlags.test(Flag::kSavedInPreferences)) &&
+        !descriptor.mStorageFlags.test(Flag::kDoesNotModifyPreset) && param->GetValue() != nullptr &&
+        !param->GetValue()->IsEqual(inValue))
+    {
+        mPresetManager->SetCurrentPresetModified(true);
+        DisplayModifiedPreset(slotFound, slot, descriptor);
+    }
+
+    if (inChangeSource == kSourceMidiShown)
+        param->NotifyListenersWithValue(inValue, inChangeSource);
+    else
+        param->SetValue(inValue, inChangeSource);
+    ApplyDependentParams(inChangeSource, inParamId, inValue);
+    if (descriptor.mMappable && inValue.IsFloat())
+        mMappingMgr.ApplyMappedInfo(static_cast<int32_t>(inParamId), inValue.GetFloat(), inChangeSource);
+    if (!HandleProgramChange(inParamId, inValue))
+        return false;
+    if (inChangeSource == kSourceMidiShown)
+        return false;
+    if (inChangeSource != kSourceBulk && descriptor.mStorageFlags.test(Flag::kSavedInPreferences) && mInitialized)
+        StoreParametersInPreferences(inParamId);
+    if (!SendsOn(inChangeSource) || !mInitialized)
+        return true;
+    return SendParamOn(inChangeSource, inParamId, slotFound, slot, descriptor, inValue);
+}
+
+void BaseController::DisplayModifiedPreset(bool inSlotFound, uint32_t inSlot, const ParamDescriptor& inDescriptor)
+{
+    const JuceBrevoniLib::PresetData& current = mPresetManager->GetCurrentPreset();
+    const int32_t part = inDescriptor.mSingleId;
+    const uint32_t slot = inSlotFound ? inSlot : 0;
+    if (slot == 0)
+    {
+        if (current.mId.mMode == 1 && part >= 0 && static_cast<size_t>(part) < current.mParts.size())
+            mPresetManager->SetPresetToDisplay(current.mParts[static_cast<size_t>(part)], 0, part);
+        else
+            mPresetManager->SetPresetToDisplay(current.mId, 0, -1);
+        return;
+    }
+    if (slot >= current.mParts.size())
+        return;
+    const JuceBrevoniLib::PresetDataId& slotPart = current.mParts[slot];
+    if (slotPart.mMode == 1 && part >= 0 && slot < current.mPartGroups.size() &&
+        static_cast<size_t>(part) < current.mPartGroups[slot].size())
+        mPresetManager->SetPresetToDisplay(current.mPartGroups[slot][static_cast<size_t>(part)], static_cast<int>(slot), part);
+    else
+        mPresetManager->SetPresetToDisplay(slotPart, static_cast<int>(slot), -1);
+}
+
+// Slot 0's controller parameters drive the same controllers of the other slots.
+void BaseController::ApplyDependentParams(int32_t inChangeSource, uint32_t inParamId, const ParamValue& inValue)
+{
+    std::vector<int32_t> targets;
+    GetSlotTransferTargets(static_cast<int32_t>(inParamId), targets);
+    for (int32_t target : targets)
+        SetParamFromX(inChangeSource, static_cast<uint32_t>(target), inValue);
+}
+
+bool BaseController::HandleProgramChange(uint32_t inParamId, const ParamValue& inValue)
+{
+    if (!mParamDescProxy.HasInstrument(0))
+        return true;
+    const uint32_t firstHelper = mParamDescProxy.GetFirstMIDICCHelperVstIndexOfSlot0();
+    if (firstHelper == ParamIds::kInvalidId || firstHelper < kProgramChangeOffset ||
+        inParamId != firstHelper - kProgramChangeOffset || !inValue.IsFloat())
+        return true;
+    const auto program = static_cast<int32_t>(std::round(inValue.GetFloat() * 127.0f));
+    BREVONI_LOG_PLAIN("midi", CLog::kNotice, " Program Change message catch to select a preset " << program);
+    if (mPresetManager == nullptr)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    return mPresetManager->GetPresetBrowserController().SelectPresetFromProgramChange(program);
+}
+
+bool BaseController::SendParamOn(int32_t inChangeSource, uint32_t inParamId, bool inSlotFound, uint32_t inSlot,
+                                 const ParamDescriptor& inDescriptor, const ParamValue& inValue)
+{
+    if (inSlotFound && inSlot == 0 && !ParamIds::IsInternalParam(inParamId))
+        return SendParamToHost(inChangeSource, inParamId, inDescriptor, inValue);
+    if (!inDescriptor.mStorageFlags.test(Flag::kTransmittedToProcessor))
+        return true;
+    return SendInternalParam(inChangeSource, inParamId, inSlot, inDescriptor, inValue);
+}
+
+bool BaseController::SendParamToHost(int32_t inChangeSource, uint32_t inParamId, const ParamDescriptor& inDescriptor,
+                                     const ParamValue& inValue)
+{
+    if (mHostName == kAaxWrapperHostName && mStateSyncPending)
+    {
+        BREVONI_LOG("message", CLog::kNotice, "do not process any vst parameter during the state loading");
+        return true;
+    }
+    if (mPresetManager != nullptr && mPresetManager->IsPreloadPending())
+    {
+        BREVONI_LOG("message", CLog::kNotice, "no need to inform the host on the preload step");
+        return true;
+    }
+    if (mPresetManager != nullptr && mPresetManager->IsLoading() && inDescriptor.mMappable &&
+        mPresetManager->IsApplyingPreset())
+    {
+        BREVONI_LOG("message", CLog::kNotice,
+                    "no need to inform the host for the mappable parameter - we will call LoadCurrentSlot at the end");
+        return true;
+    }
+    const float value = inValue.GetFloat();
+    BREVONI_LOG("parameters", CLog::kInfo,
+                "send vst " << inParamId << " (" << inDescriptor.mName << ") to host " << value);
+    if (componentHandler == nullptr || performEdit(inParamId, value) != kResultOk)
+    {
+        BREVONI_LOG("message", CLog::kWarning,
+                    "could not send vst param perform edit : id " << inParamId << " name " << inDescriptor.mName);
+        return false;
+    }
+    if (inChangeSource == kSourceBulk && sBulkSendCount.fetch_add(1) > kBulkSendsBeforePause)
+    {
+        std::this_thread::sleep_for(kBulkSendPause);
+        sBulkSendCount = 0;
+    }
+    return true;
+}
+
+bool BaseController::SendInternalParam(int32_t inChangeSource, uint32_t inParamId, uint32_t inSlot,
+                                       const ParamDescriptor&, const ParamValue& inValue)
+{
+    if (mStateSyncPending)
+    {
+        const int32_t sync = mTemplateParamIds[0][kStateSynchronisation];
+        if (inSlot != 0 || (sync != kNoParamId && static_cast<uint32_t>(sync) != inParamId))
+            return true;
+    }
+    std::vector<std::pair<int32_t, int32_t>> mappables;
+    mMappingMgr.GetAllMappablesAndAmountsForMapped(static_cast<int32_t>(inParamId), mappables);
+    if (inSlot != 0 && (mPresetManager == nullptr || !mPresetManager->IsLoading()) && inChangeSource < 9 &&
+        !mappables.empty())
+        return true;
+    const void* data = nullptr;
+    int32_t size = 0;
+    std::string text = "Data";
+    float number = 0.0f;
+    if (inValue.IsFloat())
+    {
+        number = inValue.GetFloat();
+        data = &number;
+        size = sizeof(number);
+        char buffer[32];
+        std::snprintf(buffer, sizeof(buffer), "%f", static_cast<double>(number));
+        text = buffer;
+    }
+    else if (inValue.IsData())
+    {
+        inValue.GetData(data, size);
+    }
+    else
+    {
+        BREVONI_LOG("internal", CLog::kError, "type is wrong");
+    }
+    BREVONI_LOG("parameters", CLog::kInfo, "send internal " << inParamId << " to processor - val = " << text);
+    return SendParamToProcessor(data, static_cast<uint32_t>(size), inParamId);
+}
+
+bool BaseController::SendParamToProcessor(const void* inData, uint32_t inSize, uint32_t inParamId)
+{
+    const uint32_t index = ParamIds::WithoutInternalFlag(inParamId);
+    const ParamDescriptor& descriptor = mParamDescProxy.GetDescriptorFromParamId(inParamId);
+    auto fail = [&](const char* inChannel, const char* inText)
+    {
+        BREVONI_LOG(inChannel, CLog::kError, inText << index << " name : " << descriptor.mName);
+        return false;
+    };
+    if (descriptor.mName.empty())
+        return fail("description", "BC::paramid descriptor not found - idx = ");
+    if (inData == nullptr || inSize > descriptor.mDefaultValue.GetDataSize())
+        if (!descriptor.mStorageFlags.test(Flag::kVariableSizeData) || inData == nullptr)
+            return fail("description", "BC::incoherent datasizeof no data - idx = ");
+    if (!descriptor.mStorageFlags.test(Flag::kTransmittedToProcessor))
+        return fail("message", "BC::this message should not be send to the processor - idx = ");
+    IPtr<WrapperMessage> message = owned(new WrapperMessage());
+    if (!Messages::SendInternalParamMessage(static_cast<int32_t>(inParamId), inData, inSize, message, mMessageAttributes))
+        return fail("message", "BC::could not convert data to steinberg msg - idx = ");
+    IPtr<IConnectionPoint> peer = peerConnection;
+    if (!peer || peer->notify(message) != kResultOk)
+        return fail("message", "BC::could not send steinberg msg - idx = ");
+    return true;
+}
+
+// ---------------------------------------------------------------- edit gestures
+
+void BaseController::BeginEdit(int32_t inChangeSource, uint32_t inParamId)
+{
+    beginEdit(inParamId);
+    if (!mParamDescProxy.GetDescriptorFromParamId(inParamId).mMappable)
+        return;
+    std::vector<int32_t> targets;
+    if (!mMappingMgr.GetAllMappedTargets(static_cast<int32_t>(inParamId), targets))
+        return;
+    for (int32_t target : targets)
+        if (!ParamIds::IsInternalParam(static_cast<uint32_t>(target)) && ParamIds::GetSlot(static_cast<uint32_t>(target)) == 0)
+            BeginEdit(inChangeSource, static_cast<uint32_t>(target));
+}
+
+void BaseController::EndEdit(int32_t inChangeSource, uint32_t inParamId)
+{
+    endEdit(inParamId);
+    if (!mParamDescProxy.GetDescriptorFromParamId(inParamId).mMappable)
+        return;
+    std::vector<int32_t> targets;
+    if (!mMappingMgr.GetAllMappedTargets(static_cast<int32_t>(inParamId), targets))
+        return;
+    for (int32_t target : targets)
+        if (!ParamIds::IsInternalParam(static_cast<uint32_t>(target)) && ParamIds::GetSlot(static_cast<uint32_t>(target)) == 0)
+            EndEdit(inChangeSource, static_cast<uint32_t>(target));
+}
+
+// ---------------------------------------------------------------- messages
+
+void BaseController::PostParamMessage(int32_t inKind, int32_t inChangeSource, uint32_t inParamId, const ParamValue& inValue)
+{
+    if (mMessageListener == nullptr)
+        return;
+    if (IsOnMessageThread())
+    {
+        HandleParamMessage(inKind, inChangeSource, inParamId, inValue);
+        return;
+    }
+    mMessageListener->postMessage(
+        new BaseControllerMessageListener::PostParamMessage(inKind, inChangeSource, inParamId, inValue));
+}
+
+void BaseController::PostParamMessage(int inKind, int32_t inSource, int32_t inId, float inValue)
+{
+    PostParamMessage(static_cast<int32_t>(inKind), inSource, static_cast<uint32_t>(inId), ParamValue(inValue));
+}
+
+void BaseController::HandleParamMessage(int32_t inKind, int32_t inSource, uint32_t inParamId, const ParamValue& inValue)
+{
+    switch (inKind)
+    {
+    case kMessageSetFromSource:
+        SetParamFromX(inSource, inParamId, inValue);
+        break;
+    case kMessageSetAndNotify:
+        if (BaseParameter* param = FindParam(inParamId))
+            param->SetValue(inValue, inSource);
+        break;
+    case kMessageApplyPresetState:
+        ApplyHeldPresetState(inValue.IsFloat() ? inValue.GetFloat() : 0.0f);
+        break;
+    default:
+        break;
+    }
+}
+
+// The held preset is applied like a restored state: sent on, not marked modified.
+void BaseController::ApplyHeldPresetState(float inValue)
+{
+    if (mPresetManager == nullptr)
+        return;
+    PresetParamWrapper& wrapper = mPresetManager->GetPresetParamWrapper();
+    wrapper.mChangeSource = kChangeSourceState;
+    wrapper.mFlagMask = PresetParamWrapper::kHostStateMask;
+    mPresetManager->SetLoading(true, 0);
+    wrapper.SetPresetData(mHeldPresetState, 0);
+    if (inValue == 1.0f && !mHeldPresetState.mId.mName.empty() && !mHeldPresetState.mId.mPack.empty())
+    {
+        mPresetManager->SetCurrentPreset(mHeldPresetState, 0);
+        mPresetManager->SetCurrentPresetModified(false);
+    }
+    mPresetManager->SetLoading(false, 0);
+}
+
+void BaseControllerMessageListener::handleMessage(const juce::Message& inMessage)
+{
+    const auto* message = dynamic_cast<const PostParamMessage*>(&inMessage);
+    BaseController* controller = mController;
+    if (message == nullptr || controller == nullptr)
+        return;
+    // Nothing may leave a message handler: JUCE's loop and the host would get it.
+    try
+    {
+        controller->HandleParamMessage(message->mKind, message->mSource, message->mParamId, message->mValue);
+    }
+    catch (const std::exception& inError)
+    {
+        BREVONI_LOG("message", CLog::kError, "parameter message " << message->mParamId << " failed: " << inError.what());
+    }
+    catch (...)
+    {
+        BREVONI_LOG("message", CLog::kError, "parameter message " << message->mParamId << " failed");
+    }
+}
+
+void BaseController::SetIndexParamFromPosition(bool inSkip, float inPosition)
+{
+    int32_t id = kNoParamId;
+    if (inSkip || !GetHardwareParamId(kHardwareFilterDisplayRow, &id, 0) || id == kNoParamId)
+        return;
+    const size_t count = mParamDescProxy.GetDescriptorFromParamId(static_cast<uint32_t>(id)).mItemNames.size();
+    const float value = count > 1 ? std::trunc(inPosition) / static_cast<float>(count - 1) : 0.0f;
+    PostParamMessage(kMessageSetAndNotify, kChangeSourceProcessor, static_cast<uint32_t>(id), ParamValue(value));
+}
+
+bool BaseController::IsPresetLoading() const
+{
+    return mPresetManager != nullptr && (mPresetManager->IsLoading() || mPresetManager->IsPreloadPending());
+}
+
+// ---------------------------------------------------------------- processor link
+
+tresult PLUGIN_API BaseController::connect(IConnectionPoint* inOther)
+{
+    const tresult result = EditControllerEx1::connect(inOther);
+    if (result != kResultOk)
+        return result;
+    // The mapping manager is not handed to the processor yet: it learns that there
+    // is none.
+    IPtr<WrapperMessage> message = owned(new WrapperMessage());
+    if (Messages::WriteControllerLink(0, message))
+        peerConnection->notify(message);
+    return result;
+}
+
+// Values the processor reports are shown, never sent back.
+tresult PLUGIN_API BaseController::notify(IMessage* inMessage)
+{
+    int32_t id = 0;
+    const void* data = nullptr;
+    uint64_t size = 0;
+    if (inMessage == nullptr || !Messages::ReadInternalParamMessage(inMessage, &id, &data, &size))
+        return EditControllerEx1::notify(inMessage);
+    const auto paramId = static_cast<uint32_t>(id);
+    const ParamDescriptor& descriptor = mParamDescProxy.GetDescriptorFromParamId(paramId);
+    ParamValue value;
+    if (descriptor.mDefaultValue.IsFloat())
+    {
+        if (size != sizeof(float))
+            return kResultFalse;
+        float number = 0.0f;
+        std::memcpy(&number, data, sizeof(number));
+        value.SetFloat(number);
+    }
+    else
+    {
+        if (!descriptor.mStorageFlags.test(Flag::kVariableSizeData) && size > descriptor.mDefaultValue.GetDataSize())
+            return kResultFalse;
+        value.SetData(data, static_cast<size_t>(size));
+    }
+    if (descriptor.mName.empty() || FindParam(paramId) == nullptr)
+        return kResultFalse;
+    PostParamMessage(kMessageSetAndNotify, kChangeSourceProcessor, paramId, value);
+    return kResultOk;
+}
+} // namespace Brevoni::WrapperLib
