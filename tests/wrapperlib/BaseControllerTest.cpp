@@ -192,7 +192,8 @@ Description TestInstrument()
 const std::string kGuiFile = "<?xml version=\"1.0\" encoding=\"utf-8\"?><rootnode><database/></rootnode>";
 
 const std::string kControllersFile =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?><rootnode><defaultcontroller name=\"None\"/>"
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?><rootnode><defaultcontroller name=\"None\"/><defaultmidiconfig name=\"None\"/>"
+    "<midiconfig name=\"None\"/>"
     "<controller name=\"A\" midiname=\"A Out\"/><controller name=\"B\" midiname=\"B Out\"/>"
     "<controller name=\"C\" midiname=\"C Out\"/></rootnode>";
 
@@ -357,8 +358,10 @@ TEST_F(BaseControllerTest, DescriptionFilesThatDisagreeWithTheInstrumentTableFai
     wrongChoice.mInternal += "<param name=\"SlotChoice1\"><item text=\"X\" processorvalue=\"45\"/></param>"
                              "<param name=\"SlotChoice2\"><item text=\"\" processorvalue=\"0\"/></param>";
     const Case cases[] = {
-        {wrongChoice, kGuiFile, "instrument id 45 corresponds to name '', but the name in the param xml is 'X'.\n"
-                                "Please modify the param xml to match the content of InstrumentIds.\n"},
+        {wrongChoice, kGuiFile,
+         "Error in " + (mRoot / "resources-0" / "wrapperlib_tests.xml").string() +
+             ":\ninstrument id 45 corresponds to name '', but the name in the param xml is 'X'.\n"
+             "Please modify the param xml to match the content of InstrumentIds.\n"},
         {TestInstrument(), "<rootnode><database instruments=\"Tarsine,Zed\"/></rootnode>",
          "Error: Unknown instrument name 'Zed' in gui xml. "},
     };
@@ -374,8 +377,6 @@ TEST_F(BaseControllerTest, DescriptionFilesThatDisagreeWithTheInstrumentTableFai
         // What the failed call built goes with terminate.
         EXPECT_EQ(controller.terminate(), kResultOk);
     }
-    EXPECT_TRUE(mLog.Contains("Error in " + (mRoot / "resources-0" / "wrapperlib_tests.xml").string() +
-                              ":\ninstrument id 45"));
 }
 
 TEST_F(BaseControllerTest, AGuiFileWithoutRootNodeLeavesTheControllerWithoutBrowser)
