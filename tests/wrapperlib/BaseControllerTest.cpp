@@ -595,3 +595,28 @@ TEST_F(BaseControllerTest, AProgramChangeWithoutBrowserFailsInsideTheMessageHand
     controller.GetParamInterface(programChange).RemoveListener(&listener);
 }
 } // namespace Brevoni::WrapperLib::Testing
+
+namespace Brevoni::WrapperLib::Testing
+{
+TEST_F(BaseControllerTest, TheOldPresetPlayerModuleNameFindsTheNewPlayersFiles)
+{
+    WriteInstrument(TestInstrument());
+    for (const char* name : {"Patchdeck 4.xml", "Patchdeck 4_actions.xml", "Patchdeck 4_gui.xml"})
+        Write(name, "<rootnode/>");
+    Write("controllers/controllers.prefmidi.xml", kControllersFile);
+    TestController& controller = Make();
+    controller.ResolveDescriptionFiles("Patchdeck 3.so");
+    EXPECT_EQ(controller.GetParamXML(), (mResources / "Patchdeck 4.xml").string());
+    EXPECT_EQ(controller.GetActionsXML(), (mResources / "Patchdeck 4_actions.xml").string());
+    EXPECT_EQ(controller.GetGUIXML(), (mResources / "Patchdeck 4_gui.xml").string());
+    EXPECT_EQ(controller.GetControllersMidiXML(), (mResources / "controllers/controllers.prefmidi.xml").string())
+        << "the controller set of its own comes before the common one";
+
+    mLog.Clear();
+    controller.ResolveDescriptionFiles("Nothing.so");
+    EXPECT_TRUE(controller.GetParamXML().empty());
+    EXPECT_TRUE(controller.GetControllersMidiXML().empty());
+    EXPECT_TRUE(mLog.Contains("There's no parameter actions XML."));
+    EXPECT_TRUE(mLog.Contains("assert fail  => fileStatus"));
+}
+} // namespace Brevoni::WrapperLib::Testing

@@ -50,12 +50,18 @@ ParamMappingMgr::~ParamMappingMgr()
 {
     if (mPresetManager != nullptr)
         mPresetManager->RemoveListener(this);
+    ReleaseParameters();
+    mAudioSnapshot.store(nullptr);
+}
+
+void ParamMappingMgr::ReleaseParameters()
+{
     for (const auto& [id, count] : mRegistrations)
     {
         if (ParamExists(id))
             mParams.GetParamInterface(static_cast<uint32_t>(id)).RemoveListener(this);
     }
-    mAudioSnapshot.store(nullptr);
+    mRegistrations.clear();
 }
 
 // ---------------------------------------------------------------- parameter access

@@ -80,6 +80,8 @@ public:
     void Terminate();
     // Stops listening to the preset manager, which is about to go.
     void ReleasePresetManager();
+    // Stops listening to every parameter, before their owner deletes them.
+    void ReleaseParameters();
     bool LoadConfig();
     bool LoadMappedParams(const XMLNode* inElement, const std::string& inPrefix);
     bool LoadSlotMappingList(const XMLNode* inParam, MappingFamily& ioFamily);

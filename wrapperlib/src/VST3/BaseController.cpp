@@ -357,6 +357,7 @@ void BaseController::TerminateSteps()
         RegisterReservedListeners(false);
     ReleaseHardwareListeners();
     mMappingMgr.Terminate();
+    mMappingMgr.ReleaseParameters();
     mMappingMgr.ReleasePresetManager();
     if (mPresetManager != nullptr)
         mPresetManager->RemoveListener(this);

@@ -54,6 +54,8 @@ public:
     static constexpr int32_t kSourceHost = 0;
     static constexpr int32_t kChangeSourceState = 1;
     static constexpr int32_t kChangeSourceProcessor = 2;
+    // Stored and shown, never marked or sent on.
+    static constexpr int32_t kSourceLocalOnly = 3;
     static constexpr int32_t kSourceBulk = 4;
     static constexpr int32_t kSourceMidiApplied = 5;
     static constexpr int32_t kSourceMidiShown = 6;

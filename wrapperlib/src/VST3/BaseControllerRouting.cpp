@@ -404,6 +404,7 @@ tresult PLUGIN_API BaseController::connect(IConnectionPoint* inOther)
 // Values the processor reports are shown, never sent back.
 tresult PLUGIN_API BaseController::notify(IMessage* inMessage)
 {
+    const juce::MessageManagerLock lock;
     int32_t id = 0;
     const void* data = nullptr;
     uint64_t size = 0;

@@ -93,7 +93,8 @@ void BaseController::ApplyHostState(PresetData& ioPreset)
     if (reserved != ioPreset.mStringParams.end())
         ioPreset.mStringParams.erase(reserved);
     PresetParamWrapper& wrapper = mPresetManager->GetPresetParamWrapper();
-    wrapper.mChangeSource = kChangeSourceState;
+    // The processor restores its own side of a host state.
+    wrapper.mChangeSource = kSourceLocalOnly;
     wrapper.mFlagMask = PresetParamWrapper::kHostStateMask;
     wrapper.SetPresetData(ioPreset, 0);
     mPresetManager->SetCurrentPreset(ioPreset, 0);
