@@ -12,6 +12,8 @@ public:
     // Kinds of PostParamMessage.
     static constexpr int kSetParameterObject = 0;
     static constexpr int kSetFromX = 1;
+    // Applies the preset the controller holds for it, as a restored state.
+    static constexpr int kApplyPresetState = 2;
 
     virtual ~IPresetController() = default;
 
