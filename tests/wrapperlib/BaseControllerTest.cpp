@@ -7,12 +7,13 @@
 #include "Params/ParamIds.h"
 #include "VST3/BaseController.h"
 #include "VST3/ControllerProcessorMessages.h"
-#include <pluginterfaces/vst/ivstcomponent.h>
+#include "Preset/ProductIdentity.h"
 #include "actions/PresetManager.h"
 #include "common/RecordingPresetBrowser.h"
 
 #include <gmock/gmock.h>
 #include <juce_events/juce_events.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
 
 #include <condition_variable>
 #include <cstring>
@@ -618,5 +619,33 @@ TEST_F(BaseControllerTest, TheOldPresetPlayerModuleNameFindsTheNewPlayersFiles)
     EXPECT_TRUE(controller.GetControllersMidiXML().empty());
     EXPECT_TRUE(mLog.Contains("There's no parameter actions XML."));
     EXPECT_TRUE(mLog.Contains("assert fail  => fileStatus"));
+}
+} // namespace Brevoni::WrapperLib::Testing
+
+namespace Brevoni::WrapperLib::Testing
+{
+TEST_F(BaseControllerTest, TheActionsFileGivesTheSlotItsLastSamplesManager)
+{
+    Description description = TestInstrument();
+    description.mInternal += "<param name=\"SampleRoots\" transmittedtoprocessor=\"0\" is_file_indexer=\"1\"/>"
+                             "<param name=\"Sample1\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\" "
+                             "is_audio_sample_object=\"1\"/>"
+                             "<param name=\"Sample1Path\" datasize=\"4\" is_audio_sample_path=\"1\"/>";
+    WriteInstrument(description);
+    const std::string manager = "<indexer param=\"SampleRoots\" extension=\".wav\"/>"
+                                "<sample param=\"Sample1\" processor_param=\"Sample1Path\"/></samplesmanager>";
+    Write("wrapperlib_tests_actions.xml", "<?xml version=\"1.0\"?><rootnode>"
+                                          "<samplesmanager ignore-export-ext=\".first\">" + manager +
+                                              "<samplesmanager ignore-export-ext=\".second\">" + manager +
+                                              "</rootnode>");
+    TestController& controller = Make();
+    ASSERT_EQ(controller.initialize(nullptr), kResultOk) << testing::PrintToString(mLog.GetLines());
+    ASSERT_NE(controller.GetSlot(0).mSamplesManager, nullptr);
+    JuceBrevoniLib::SamplesManagerDescription samples;
+    ASSERT_TRUE(controller.GetInstrumentSamplesDescription(
+        static_cast<int32_t>(JuceBrevoniLib::GetCurrentInstrumentIndex()), samples));
+    EXPECT_THAT(samples.mIgnoredExportExtensions, ElementsAre(".second"));
+    EXPECT_THAT(samples.mSampleParamNames, ElementsAre("Sample1"));
+    EXPECT_FALSE(controller.GetInstrumentSamplesDescription(3, samples)) << "an instrument without actions file";
 }
 } // namespace Brevoni::WrapperLib::Testing
