@@ -649,3 +649,43 @@ TEST_F(BaseControllerTest, TheActionsFileGivesTheSlotItsLastSamplesManager)
     EXPECT_FALSE(controller.GetInstrumentSamplesDescription(3, samples)) << "an instrument without actions file";
 }
 } // namespace Brevoni::WrapperLib::Testing
+
+namespace Brevoni::WrapperLib::Testing
+{
+TEST_F(BaseControllerTest, OnlyAVstTitleChangedAfterInitializeAsksTheHostToRestart)
+{
+    WriteInstrument(TestInstrument());
+    TestController& controller = Make();
+    ASSERT_EQ(controller.initialize(nullptr), kResultOk);
+    controller.setComponentHandler(&mHandler);
+    const juce::MessageManagerLock lock;
+    const uint32_t cutoff = Id(controller, "Cutoff");
+    const uint32_t drive = Id(controller, "Drive");
+    controller.SetParamTitle(cutoff, "Brightness");
+    controller.SetParamTitle(cutoff, "Brightness");
+    controller.SetParamTitle(drive, "Crunch");
+    controller.SetParamTitle(0x7000u, "Nothing");
+    EXPECT_EQ(controller.GetParamInterface(cutoff).GetName(), "Brightness");
+    EXPECT_EQ(controller.GetParamInterface(drive).GetName(), "Crunch");
+    EXPECT_THAT(mHandler.mRestarts, ElementsAre(kParamTitlesChanged)) << "once, for the VST parameter only";
+}
+
+TEST_F(BaseControllerTest, AHeldPresetIsAppliedAsARestoredStateAndBecomesTheCurrentOne)
+{
+    TestController& controller = MakeReady();
+    const uint32_t cutoff = Id(controller, "Cutoff");
+    JuceBrevoniLib::PresetData preset = controller.GetPresetManager()->GetCurrentPreset();
+    preset.mId.mName = "Held";
+    preset.mId.mPack = "Pack";
+    preset.mParams["Cutoff"] = 0.9f;
+    controller.HoldPresetState(preset);
+    controller.GetPresetManager()->SetCurrentPresetModified(true);
+    const juce::MessageManagerLock lock;
+    controller.PostParamMessage(IParamManager::kMessageApplyPresetState, 2, 0, ParamValue(1.0f));
+    EXPECT_FLOAT_EQ(controller.GetVstValue(static_cast<int32_t>(cutoff)), 0.9f);
+    EXPECT_EQ(mHandler.Count("perform", cutoff), 1u) << "a restored state reaches the host";
+    EXPECT_EQ(controller.GetPresetManager()->GetCurrentPreset().mId.mName, "Held");
+    EXPECT_FALSE(controller.GetPresetManager()->IsCurrentPresetModified());
+    EXPECT_FALSE(controller.IsPresetLoading());
+}
+} // namespace Brevoni::WrapperLib::Testing
