@@ -689,3 +689,16 @@ TEST_F(BaseControllerTest, AHeldPresetIsAppliedAsARestoredStateAndBecomesTheCurr
     EXPECT_FALSE(controller.IsPresetLoading());
 }
 } // namespace Brevoni::WrapperLib::Testing
+
+namespace Brevoni::WrapperLib::Testing
+{
+TEST_F(BaseControllerTest, AControllerReleasedWithoutTerminateLeavesTheInterfaceUsers)
+{
+    WriteInstrument(TestInstrument());
+    ASSERT_EQ(Make().initialize(nullptr), kResultOk);
+    EXPECT_EQ(JuceBrevoniLib::GetJuceGuiUserCount(), 1);
+    mControllers.pop_back();
+    EXPECT_EQ(JuceBrevoniLib::GetJuceGuiUserCount(), 0);
+    EXPECT_TRUE(mLog.Contains("JUCE SHUTDOWN GUI 0 instance"));
+}
+} // namespace Brevoni::WrapperLib::Testing

@@ -88,6 +88,13 @@ BaseController::~BaseController()
         mSlots[slot].mSamplesManager.reset();
     }
     mMessageListener.reset();
+    // A host that never called terminate must not leave the interface running for
+    // a controller that is gone.
+    if (mInJuceGuiUsers)
+    {
+        const juce::MessageManagerLock lock;
+        JuceBrevoniLib::ShutdownJuceGui(this);
+    }
 }
 
 FUnknown* BaseController::CreateInstance(void*)
