@@ -511,7 +511,24 @@ TEST_F(BaseControllerTest, LookupsAndListenerRegistrations)
     EXPECT_THROW(controller.GetParamInterface(0x7000u), std::out_of_range);
     EXPECT_EQ(&controller.GetReservedVstParam(0, 0), controller.FindParam(static_cast<uint32_t>(
                                                          controller.mParamDescProxy.GetFirstMIDICCHelperVstIndexOfSlot0() - 17)));
-    controller.RemoveParamListener(Id(controller, "Cutoff"), &listener);
+    EXPECT_THROW(controller.GetVstParam(Id(controller, "Drive")), std::logic_error);
+
+    // A registration moves from one parameter to another; moving one that does not
+    // exist is reported and registers nothing.
+    const uint32_t cutoff = Id(controller, "Cutoff");
+    const uint32_t drive = Id(controller, "Drive");
+    controller.ChangeRegisteredController(&listener, cutoff, drive);
+    controller.SetParamFromX(2, cutoff, ParamValue(0.1f));
+    controller.SetParamFromX(2, drive, ParamValue(0.2f));
+    ASSERT_EQ(listener.mHeard.size(), 1u);
+    EXPECT_EQ(listener.mHeard[0].mId, drive);
+    mLog.Clear();
+    controller.ChangeRegisteredController(&listener, cutoff, drive);
+    EXPECT_TRUE(mLog.Contains("assert fail  => was_registered"));
+    controller.RemoveParamListener(drive, &listener);
+    controller.RemoveParamListener(drive, &listener);
+    controller.SetParamFromX(2, drive, ParamValue(0.3f));
+    EXPECT_EQ(listener.mHeard.size(), 1u) << "both registrations on Drive are gone";
 }
 
 TEST_F(BaseControllerTest, ThePreferencesAreAppliedAtInitializeAndWrittenAtTerminate)

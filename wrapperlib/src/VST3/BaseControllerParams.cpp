@@ -230,8 +230,10 @@ VstParam* BaseController::GetVstParam(uint32_t inParamId)
 {
     if (ParamIds::IsInternalParam(inParamId))
     {
-        CLog::GetInstance()->LogAssert("internal", "false", CLog::FileName(__FILE__), __LINE__,
-                                       {{"text", "This id is Not a vst ParamId"}});
+        CLog* log = CLog::GetInstance();
+        log->LogAssert("internal", "false", CLog::FileName(__FILE__), __LINE__, {{"text", "This id is Not a vst ParamId"}});
+        if (log->IsEnabled("internal", CLog::kExcept))
+            throw std::logic_error("false");
         return nullptr;
     }
     return dynamic_cast<VstParam*>(FindParam(inParamId));
