@@ -204,6 +204,17 @@ public:
             mComponent->SetInternalFloat(inId, inValue);
     }
     void LoadSlotParameterFile(unsigned inSlot, int inInstrument) override { mLoadedFiles.emplace_back(inSlot, inInstrument); }
+    void CollectPresetSamplesToExport(Brevoni::JuceBrevoniLib::PresetData& ioPreset,
+                                      std::vector<Brevoni::JuceBrevoniLib::FileToExport>& ioFiles) override
+    {
+        mCollected.push_back("export " + ioPreset.mId.mName);
+        ioFiles.push_back({});
+    }
+    void CollectPresetSamplesToImport(Brevoni::JuceBrevoniLib::PresetData& ioPreset,
+                                      std::vector<Brevoni::JuceBrevoniLib::FileToImport>&) override
+    {
+        mCollected.push_back("import " + ioPreset.mId.mName);
+    }
 
     std::vector<std::int32_t> IdsPostedWith(float inValue) const
     {
@@ -217,6 +228,7 @@ public:
     FakeComponent* mComponent = nullptr;
     std::vector<std::tuple<int, std::int32_t, std::int32_t, float>> mPosts;
     std::vector<std::pair<unsigned, int>> mLoadedFiles;
+    std::vector<std::string> mCollected;
 };
 
 class PluginPresetManagerTest : public ::testing::Test
@@ -276,6 +288,21 @@ protected:
     std::uint32_t mEngineLoading = 0;
     std::uint32_t mNotesOff = 0;
 };
+
+TEST_F(PluginPresetManagerTest, BundlesAskTheControllerForThePresetsSampleFiles)
+{
+    PresetData preset;
+    preset.mId.mName = "Pads";
+    std::vector<Brevoni::JuceBrevoniLib::FileToExport> exported;
+    std::vector<Brevoni::JuceBrevoniLib::FileToImport> imported;
+    mManager->AddFilesToExport(preset, exported);
+    mManager->AddFilesToImport(preset, imported);
+    EXPECT_EQ(mController.mCollected, (std::vector<std::string>{"export Pads", "import Pads"}));
+    EXPECT_EQ(exported.size(), 1u);
+    PresetManager without(nullptr, nullptr);
+    without.AddFilesToExport(preset, exported);
+    EXPECT_EQ(exported.size(), 1u) << "a manager without controller has no samples to add";
+}
 
 TEST_F(PluginPresetManagerTest, LoadingASlotSilencesItAndRaisesOnlyItsRows)
 {

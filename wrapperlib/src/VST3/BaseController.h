@@ -95,9 +95,9 @@ public:
     bool ApplyPreferencesToParameters();
     bool StoreParametersInPreferences(int64_t inParamId);
     void CollectPresetSamplesToExport(JuceBrevoniLib::PresetData& ioPreset,
-                                      std::vector<JuceBrevoniLib::FileToExport>& ioFiles);
+                                      std::vector<JuceBrevoniLib::FileToExport>& ioFiles) override;
     void CollectPresetSamplesToImport(JuceBrevoniLib::PresetData& ioPreset,
-                                      std::vector<JuceBrevoniLib::FileToImport>& ioFiles);
+                                      std::vector<JuceBrevoniLib::FileToImport>& ioFiles) override;
 
     // ---- parameters and actions
     void CreateAndAddAllParameters(uint32_t inSlot, int32_t inInstrumentIndex);

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "Preset/FileToExport.h"
+#include "Preset/FileToImport.h"
+#include "Preset/PresetData.h"
+
 #include <cstdint>
+#include <vector>
 
 namespace Brevoni::WrapperLib
 {
@@ -23,5 +28,11 @@ public:
     // Reads the description of the instrument about to be loaded on the slot, so that
     // its parameters exist before the preset's values arrive.
     virtual void LoadSlotParameterFile(unsigned inSlot, int inInstrument) = 0;
+    // The sample files of the preset's instruments that a bundle carries out, or
+    // brings in, with the preset.
+    virtual void CollectPresetSamplesToExport(JuceBrevoniLib::PresetData& ioPreset,
+                                              std::vector<JuceBrevoniLib::FileToExport>& ioFiles) = 0;
+    virtual void CollectPresetSamplesToImport(JuceBrevoniLib::PresetData& ioPreset,
+                                              std::vector<JuceBrevoniLib::FileToImport>& ioFiles) = 0;
 };
 } // namespace Brevoni::WrapperLib

@@ -120,6 +120,18 @@ void PresetManager::SetMapFilterMode(float inValue)
         mParameters->SetInternalValue(id, sizeof(inValue), &inValue, kSourceInternal);
 }
 
+void PresetManager::AddFilesToExport(PresetData& ioPreset, std::vector<JuceBrevoniLib::FileToExport>& ioFiles)
+{
+    if (mController != nullptr)
+        mController->CollectPresetSamplesToExport(ioPreset, ioFiles);
+}
+
+void PresetManager::AddFilesToImport(PresetData& ioPreset, std::vector<JuceBrevoniLib::FileToImport>& ioFiles)
+{
+    if (mController != nullptr)
+        mController->CollectPresetSamplesToImport(ioPreset, ioFiles);
+}
+
 // ---------------------------------------------------------------- loading flags
 
 void PresetManager::SetLoading(bool inStart, int inSlot)

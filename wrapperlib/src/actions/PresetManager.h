@@ -44,6 +44,9 @@ public:
     bool CheckFxBusSelectors() override;
     void ConvertCurrentEditedPresetFromSingleToMulti(bool inCopyPart) override;
     void SetHardwareFilterDisplay(int inFlag, float inIndex) override;
+    // Asks the controller, which knows the instruments' samples managers.
+    void AddFilesToExport(JuceBrevoniLib::PresetData& ioPreset, std::vector<JuceBrevoniLib::FileToExport>& ioFiles) override;
+    void AddFilesToImport(JuceBrevoniLib::PresetData& ioPreset, std::vector<JuceBrevoniLib::FileToImport>& ioFiles) override;
     // A sound designer's pack, packaged on the Desktop as a folder of preset and
     // sample files, a bundle and a zip. Presets of a newer writer are converted in
     // the exported copy only: the user's own files are never rewritten.
