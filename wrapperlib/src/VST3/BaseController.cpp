@@ -35,6 +35,7 @@ constexpr const char* kProgramName = "ProgramChange";
 // The user's assignments live with the user's data: the resources may be read-only.
 constexpr const char* kUserMidiConfigs = "tmp/plugin.prefmidi.xml";
 constexpr const char* kFactoryMidiConfigs = "/plugin.prefmidi.xml";
+constexpr unsigned kHardwareFilterDisplayRow = 6;
 
 std::string UserMidiConfigs()
 {
@@ -248,7 +249,7 @@ void BaseController::PostMidiAssignmentUnchanged()
 void BaseController::PostToHardwareFilterDisplay()
 {
     int32_t id = kNoParamId;
-    if (GetHardwareParamId(6, &id, 0) && id != kNoParamId)
+    if (GetHardwareParamId(kHardwareFilterDisplayRow, &id, 0) && id != kNoParamId)
         PostParamMessage(kMessageSetAndNotify, kChangeSourceProcessor, static_cast<uint32_t>(id), ParamValue(0.0f));
 }
 

@@ -204,7 +204,6 @@ protected:
     BaseParameter* FindInternalParam(uint32_t inParamId);
     BaseParameter* FindVstParam(uint32_t inParamId);
     void LogUnknownParam(uint32_t inParamId);
-    void MarkPresetModified(uint32_t inParamId, const ParamDescriptor& inDescriptor, const ParamValue& inValue);
     void DisplayModifiedPreset(bool inSlotFound, uint32_t inSlot, const ParamDescriptor& inDescriptor);
     void ApplyDependentParams(int32_t inChangeSource, uint32_t inParamId, const ParamValue& inValue);
     bool HandleProgramChange(uint32_t inParamId, const ParamValue& inValue);

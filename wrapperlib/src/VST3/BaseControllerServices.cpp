@@ -3,9 +3,7 @@
 #include "Params/InstrumentTable.h"
 #include "Preset/ProductIdentity.h"
 #include "VST3/DescriptionFiles.h"
-#include "actions/PlaylistProjectModule.h"
 #include "actions/PresetManager.h"
-#include "actions/ProjectManager.h"
 #include "actions/SamplesManager.h"
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
@@ -24,6 +22,7 @@ namespace
 constexpr const char* kPresetPlayerOldName = "Patchdeck 3";
 constexpr const char* kPresetPlayerName = "Patchdeck 4";
 constexpr const char* kDatabaseFileName = "db.db3";
+constexpr unsigned kMidiControllerRow = 2;
 
 // The module name without its extension (the text from the last dot, unless a
 // folder separator follows it), with the preset player's old name replaced.
@@ -213,7 +212,7 @@ void BaseController::SelectMidiControllerItem()
     if (name.empty())
         name = mOutputMidi.GetCurrentControllerName();
     int32_t id = kNoParamId;
-    if (!GetHardwareParamId(2, &id, 0) || id == kNoParamId)
+    if (!GetHardwareParamId(kMidiControllerRow, &id, 0) || id == kNoParamId)
         return;
     const std::vector<std::string>& items = mParamDescProxy.GetDescriptorFromParamId(static_cast<uint32_t>(id)).mItemNames;
     const auto found = std::find(items.begin(), items.end(), name);
