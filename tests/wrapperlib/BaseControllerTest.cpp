@@ -719,3 +719,34 @@ TEST_F(BaseControllerTest, AControllerReleasedWithoutTerminateLeavesTheInterface
     EXPECT_TRUE(mLog.Contains("JUCE SHUTDOWN GUI 0 instance"));
 }
 } // namespace Brevoni::WrapperLib::Testing
+
+namespace Brevoni::WrapperLib::Testing
+{
+TEST_F(BaseControllerTest, APositionSelectsTheFilterDisplayItemAndEveryListenerCanBeToldAgain)
+{
+    TestController& controller = MakeReady();
+    const juce::MessageManagerLock lock;
+    BaseParameter& display = controller.GetReservedInternalParam(6, 0);
+    const size_t items = display.GetItemNames().size();
+    ASSERT_GT(items, 3u);
+    const float before = FloatOf(display);
+    controller.SetIndexParamFromPosition(true, 2.7f);
+    EXPECT_EQ(FloatOf(display), before) << "skipped";
+    controller.SetIndexParamFromPosition(false, 2.7f);
+    EXPECT_FLOAT_EQ(FloatOf(display), 2.0f / static_cast<float>(items - 1));
+
+    RecordingListener cutoffListener;
+    RecordingListener driveListener;
+    controller.GetParamInterface(Id(controller, "Cutoff")).AddListener(&cutoffListener);
+    controller.GetParamInterface(Id(controller, "Drive")).AddListener(&driveListener);
+    controller.NotifyAllParamListeners(0);
+    ASSERT_EQ(cutoffListener.mHeard.size(), 1u);
+    EXPECT_EQ(cutoffListener.mHeard[0].mSource, 2);
+    EXPECT_FLOAT_EQ(cutoffListener.mHeard[0].mValue, 0.5f);
+    ASSERT_EQ(driveListener.mHeard.size(), 1u);
+    EXPECT_FLOAT_EQ(driveListener.mHeard[0].mValue, 0.25f);
+    EXPECT_TRUE(mPeer.mSent.empty()) << "telling listeners sends nothing";
+    controller.GetParamInterface(Id(controller, "Cutoff")).RemoveListener(&cutoffListener);
+    controller.GetParamInterface(Id(controller, "Drive")).RemoveListener(&driveListener);
+}
+} // namespace Brevoni::WrapperLib::Testing
