@@ -72,6 +72,7 @@ BaseController::BaseController(std::unique_ptr<IMidiOutputDevices> inMidiOutputs
             // The new manager replaces the previous one only once it exists.
             slot.mSamplesManager = SamplesManager::Create(&inElement, inResolver, this, mPresetManager.get(),
                                                           kChangeSourceProcessor, instrument);
+            mSampleCollection.SetSlotSamplesManager(inSlot, slot.mInstrumentIndex, slot.mSamplesManager.get());
         });
     ResolveDescriptionFiles(DescriptionFiles::GetModuleName());
 }
@@ -86,6 +87,7 @@ BaseController::~BaseController()
     for (uint32_t slot = 0; slot < ParamIds::kNbSlots; ++slot)
     {
         mActionLists.DeleteParamActions(slot);
+        mSampleCollection.SetSlotSamplesManager(slot, 0, nullptr);
         mSlots[slot].mSamplesManager.reset();
     }
     mMessageListener.reset();
@@ -377,8 +379,11 @@ void BaseController::TerminateSteps()
         if (mInitialized)
             StoreParametersInPreferences(ParamPreferences::kAllParams);
     }
-    for (ControllerSlot& slot : mSlots)
-        slot.mSamplesManager.reset();
+    for (uint32_t slot = 0; slot < ParamIds::kNbSlots; ++slot)
+    {
+        mSampleCollection.SetSlotSamplesManager(slot, 0, nullptr);
+        mSlots[slot].mSamplesManager.reset();
+    }
     mHardwareDisplay.SetPresetManager(nullptr);
     mProjectManager.reset();
     mPresetManager.reset();

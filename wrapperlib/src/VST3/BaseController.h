@@ -18,6 +18,7 @@
 #include "actions/IPresetController.h"
 #include "actions/ParamActionLists.h"
 #include "actions/ParamPreferences.h"
+#include "actions/PresetSampleCollection.h"
 
 #include <juce_events/juce_events.h>
 
@@ -235,6 +236,7 @@ protected:
     bool mStateSyncPending = false;
     int32_t mNextSourceId = kFirstListenerSource;
     std::array<ControllerSlot, ParamIds::kNbSlots> mSlots;
+    PresetSampleCollection mSampleCollection;
     std::unique_ptr<PresetManager> mPresetManager;
     Steinberg::IPtr<MessageAttributeList> mMessageAttributes;
     std::unique_ptr<BaseControllerMessageListener> mMessageListener;

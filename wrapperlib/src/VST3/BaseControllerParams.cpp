@@ -132,46 +132,7 @@ void BaseController::CheckInstrumentIds()
 bool BaseController::GetInstrumentSamplesDescription(int32_t inInstrumentIndex,
                                                      JuceBrevoniLib::SamplesManagerDescription& outDescription)
 {
-    const SamplesManager* manager = nullptr;
-    bool inSlot = inInstrumentIndex == static_cast<int32_t>(JuceBrevoniLib::GetCurrentInstrumentIndex());
-    if (inSlot)
-        manager = mSlots[0].mSamplesManager.get();
-    for (uint32_t slot = 0; !inSlot && slot < ParamIds::kNbSlots; ++slot)
-    {
-        if (mSlots[slot].mInstrumentIndex == inInstrumentIndex)
-        {
-            manager = mSlots[slot].mSamplesManager.get();
-            inSlot = true;
-        }
-    }
-    if (inSlot)
-    {
-        if (manager == nullptr)
-            return false;
-        const_cast<SamplesManager*>(manager)->ResolveExportParamNames(outDescription);
-        return true;
-    }
-    const std::string instrument = JuceBrevoniLib::GetInstrumentFullName(static_cast<unsigned>(inInstrumentIndex));
-    std::string folder;
-    const std::string fileName = instrument + "_actions.xml";
-    if (instrument.empty() || !Resources::GetInstance()->FindFile(fileName, folder, false))
-        return false;
-    try
-    {
-        XMLDocument document;
-        std::string text;
-        const XMLNode* root = ParseXMLFileAndGetRootNode(folder + fileName, document, text, false);
-        const XMLNode* element = root != nullptr ? root->first_node("samplesmanager") : nullptr;
-        if (element == nullptr)
-            return false;
-        outDescription = SamplesManager::GetAllParametersAndExtensions(*element, instrument).mDescription;
-        return true;
-    }
-    catch (const std::exception& inError)
-    {
-        BREVONI_LOG("description", CLog::kError, "samples description of " << instrument << " unreadable: " << inError.what());
-        return false;
-    }
+    return mSampleCollection.GetInstrumentSamplesDescription(inInstrumentIndex, outDescription);
 }
 
 // ---------------------------------------------------------------- lookups

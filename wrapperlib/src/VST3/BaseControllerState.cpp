@@ -129,4 +129,16 @@ void BaseController::LoadSlotParameterFile(unsigned inSlot, int inInstrument)
     }
     mParamDescProxy.SetInstrumentIndexForSlot(inSlot, inInstrument);
 }
+
+void BaseController::CollectPresetSamplesToExport(JuceBrevoniLib::PresetData& ioPreset,
+                                                  std::vector<JuceBrevoniLib::FileToExport>& ioFiles)
+{
+    mSampleCollection.CollectPresetSamplesToExport(ioPreset, ioFiles);
+}
+
+void BaseController::CollectPresetSamplesToImport(JuceBrevoniLib::PresetData& ioPreset,
+                                                  std::vector<JuceBrevoniLib::FileToImport>& ioFiles)
+{
+    mSampleCollection.CollectPresetSamplesToImport(ioPreset, ioFiles);
+}
 } // namespace Brevoni::WrapperLib

@@ -15,6 +15,8 @@
 
 namespace Brevoni::WrapperLib
 {
+using JuceBrevoniLib::FileToExport;
+using JuceBrevoniLib::FileToImport;
 using JuceBrevoniLib::PresetData;
 
 namespace
