@@ -171,8 +171,12 @@ public:
     std::string GetBackgroundImagePath() const;
     void SetComponentImage(const juce::Image& inImage) { mComponentImage = inImage; }
 
-    // Snapshots: animations move a whole subtree as one picture.
+    // Snapshots: animations move a whole subtree as one picture, with what its
+    // OpenGL-rendered children draw when taken inside a frame of the view's context.
     juce::Image GetCreateSnapshot();
+    // The area (local coordinates) drawn into the same area of inTarget, scaled by
+    // the display's scale; the rest of inTarget is left alone.
+    void CreateSnapshotImage(juce::Image& ioTarget, juce::Rectangle<int> inArea);
     void SetUseSnapshot(bool inUse, bool inRefresh);
     bool IsUsingSnapshot() const { return mUseSnapshot; }
 
@@ -247,6 +251,9 @@ private:
     SmartComponent* FindChild(const std::string& inName, bool inRecursive) const;
     void ApplyTextColourForEnablement();
     void UpdateAncestorUsesSnapshot();
+    float GetDisplayScale() const;
+    // ioGraphics has its origin at inArea's top left (local coordinates).
+    void RenderOpenGLIntoSnapshot(juce::Graphics& ioGraphics, juce::Rectangle<int> inArea);
     void PaintBackgroundImage(juce::Graphics& inGraphics, bool inHovered);
     void LogMouse(const char* inWhat, const juce::MouseEvent& inEvent, int inLevel) const;
     void RegisterBuiltInSlot(const std::string& inName, int inIndex);

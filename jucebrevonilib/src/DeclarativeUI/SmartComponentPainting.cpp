@@ -281,12 +281,43 @@ void SmartComponent::SetImage(const std::string& inKey)
 
 // ---- Snapshots and text fitting ----
 
-juce::Image SmartComponent::GetCreateSnapshot()
+float SmartComponent::GetDisplayScale() const
 {
     const juce::Displays::Display* display
         = juce::Desktop::getInstance().getDisplays().getDisplayForRect(getScreenBounds());
-    const float scale = display != nullptr ? float(display->scale) : 1.0f;
-    return createComponentSnapshot(getLocalBounds(), true, scale);
+    return display != nullptr ? float(display->scale) : 1.0f;
+}
+
+juce::Image SmartComponent::GetCreateSnapshot()
+{
+    const float scale = GetDisplayScale();
+    juce::Image snapshot = createComponentSnapshot(getLocalBounds(), true, scale);
+    juce::Graphics graphics(snapshot);
+    graphics.addTransform(juce::AffineTransform::scale(scale));
+    RenderOpenGLIntoSnapshot(graphics, getLocalBounds());
+    return snapshot;
+}
+
+void SmartComponent::CreateSnapshotImage(juce::Image& ioTarget, juce::Rectangle<int> inArea)
+{
+    const float scale = GetDisplayScale();
+    const juce::Rectangle<int> scaled = (inArea.toFloat() * scale).getSmallestIntegerContainer();
+    juce::Image area = ioTarget.isValid() && ioTarget.getBounds().contains(scaled) && !scaled.isEmpty()
+                           ? ioTarget.getClippedImage(scaled)
+                           : juce::Image();
+    if (!area.isValid())
+    {
+        BREVONI_LOG("gui", CLog::kError, "Could not create snapshot for component " << getName());
+        return;
+    }
+    area.clear(area.getBounds());
+    juce::Graphics graphics(area);
+    graphics.addTransform(juce::AffineTransform::scale(scale));
+    graphics.setOrigin(-inArea.getPosition());
+    paintEntireComponent(graphics, true);
+    juce::Graphics openGL(area);
+    openGL.addTransform(juce::AffineTransform::scale(scale));
+    RenderOpenGLIntoSnapshot(openGL, inArea);
 }
 
 void SmartComponent::SetUseSnapshot(bool inUse, bool inRefresh)
