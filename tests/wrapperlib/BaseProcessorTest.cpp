@@ -6,7 +6,13 @@
 
 #include <public.sdk/source/common/memorystream.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -19,13 +25,36 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 namespace Messages = ControllerProcessorMessages;
 
-// A peer that takes every message.
+// Slot choices name no instrument (0) or the preset player (1), whose engine is
+// nowhere here.
+const std::string kSlotChoiceItems = "<item text=\"None\" processorvalue=\"0\"/>"
+                                     "<item text=\"Patchdeck 4\" processorvalue=\"1\"/>";
+
+// A peer that takes every message and keeps the parameter values it was sent.
 class FakePeer : public IConnectionPoint
 {
 public:
     tresult PLUGIN_API connect(IConnectionPoint*) override { return kResultOk; }
     tresult PLUGIN_API disconnect(IConnectionPoint*) override { return kResultOk; }
-    tresult PLUGIN_API notify(IMessage*) override { return kResultOk; }
+    tresult PLUGIN_API notify(IMessage* inMessage) override
+    {
+        std::int32_t id = 0;
+        const void* data = nullptr;
+        std::uint64_t size = 0;
+        if (Messages::ReadInternalParamMessage(inMessage, &id, &data, &size) && size == sizeof(float))
+        {
+            float value = 0.0f;
+            std::memcpy(&value, data, sizeof(value));
+            const std::lock_guard<std::mutex> lock(mMutex);
+            mValues.emplace_back(id, value);
+        }
+        return kResultOk;
+    }
+    bool Received(int32 inId, float inValue)
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        return std::find(mValues.begin(), mValues.end(), std::make_pair(inId, inValue)) != mValues.end();
+    }
     tresult PLUGIN_API queryInterface(const TUID, void** outObject) override
     {
         *outObject = nullptr;
@@ -33,6 +62,10 @@ public:
     }
     uint32 PLUGIN_API addRef() override { return 1; }
     uint32 PLUGIN_API release() override { return 1; }
+
+private:
+    std::mutex mMutex;
+    std::vector<std::pair<int32, float>> mValues;
 };
 
 // The component reads "<test program>.xml" from the resources folder; its engine
@@ -44,7 +77,9 @@ protected:
     {
         Description description;
         description.mInternal = "<param name=\"PresetLoading\"/><param name=\"EngineLoading\"/>"
-                                "<param name=\"StateSynchronisation\" notsetmodified=\"1\"/>";
+                                "<param name=\"StateSynchronisation\" notsetmodified=\"1\"/>"
+                                "<param name=\"SlotChoice1\">" + kSlotChoiceItems + "</param>"
+                                "<param name=\"SlotChoice2\">" + kSlotChoiceItems + "</param>";
         WriteFile("wrapperlib_tests.xml", description.Text());
         mProcessor = owned(new BaseProcessor());
     }
@@ -139,6 +174,30 @@ TEST_F(BaseProcessorTest, AnnouncedEnginesKeepTheProcessorLoading)
     EXPECT_EQ(mProcessor->GetEngineLoadCount(), 2);
     EXPECT_TRUE(mProcessor->IsPresetLoading());
 }
+TEST_F(BaseProcessorTest, TheLastAnnouncedSlotChoiceTellsTheControllerTheEnginesAreLoaded)
+{
+    mProcessor->initialize(nullptr);
+    ASSERT_EQ(mProcessor->connect(&mPeer), kResultOk);
+    SetFloat("EngineLoading", 2.0f);
+    const int32_t engineLoading = ParamId("EngineLoading");
+    // An instrument whose engine cannot load still counts as done with.
+    SetFloat("SlotChoice1", 0.75f);
+    EXPECT_EQ(mProcessor->GetEngineLoadCount(), 1);
+    EXPECT_FALSE(mPeer.Received(engineLoading, 0.0f)) << "one engine is still announced";
+
+    // No instrument: the slot stays empty, and that load is done at once.
+    SetFloat("SlotChoice2", 0.0f);
+    EXPECT_EQ(mProcessor->GetEngineLoadCount(), 0);
+    bool received = false;
+    for (int waited = 0; waited < 5000 && !received; waited += 10)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        received = mPeer.Received(engineLoading, 0.0f);
+    }
+    EXPECT_TRUE(received) << "the controller never heard that the engines are loaded";
+    mProcessor->disconnect(&mPeer);
+}
+
 TEST_F(BaseProcessorTest, ARestoredStateNeverLeavesTheProcessorSilentForever)
 {
     mProcessor->initialize(nullptr);

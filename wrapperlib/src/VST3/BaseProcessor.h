@@ -173,6 +173,8 @@ private:
     bool ApplyFloatCommand(int32_t inId, const ParamDescriptor& inDesc, float inValue);
     bool ApplyPresetLoading(float inValue);
     void ApplyEngineLoading(float inValue);
+    void ApplySlotChoice(uint32_t inSlot, const ParamDescriptor& inDesc, float inValue);
+    void ReportEnginesLoaded(int32_t inEngineLoadingId);
     void ApplyStateSynchronisation(float inValue);
     void FinishStateSync(const char* inReason);
     void ArmStateSyncDeadline();

@@ -224,6 +224,10 @@ bool BaseProcessor::ApplyFloatCommand(int32_t inId, const ParamDescriptor& inDes
         return false;
     if (inId == TemplateId(kEngineLoading))
         ApplyEngineLoading(inValue);
+    // The id after "SlotChoice1" chooses the instrument of slot 2.
+    if (const int32_t slotChoice = TemplateId(kSlotChoice1); slotChoice != kNoParamId
+                                                             && (inId == slotChoice || inId == slotChoice + 1))
+        ApplySlotChoice(inId == slotChoice ? 1u : 2u, inDesc, inValue);
     if (inId == TemplateId(kMIDITakeOverMode) || inId == TemplateId(kMIDIAccelerationMode))
     {
         const int32_t item = ItemIndex(inDesc, inValue);
@@ -275,6 +279,41 @@ void BaseProcessor::ApplyEngineLoading(float inValue)
     }
     BREVONI_LOG_PLAIN("audio_engine", CLog::kNotice,
                       "[Processor] receive nb engine to load from controller or RunWorkingThread " << count);
+}
+
+// Each choice is one of the loads "EngineLoading" announced. After the last one the
+// controller hears that the engines are ready: it waits for that before it loads the
+// preset, and this side stays silent until the preset is loaded.
+void BaseProcessor::ApplySlotChoice(uint32_t inSlot, const ParamDescriptor& inDesc, float inValue)
+{
+    const int32_t item = ItemIndex(inDesc, inValue);
+    const std::vector<int32_t>& instruments = inDesc.mItemProcessorValues;
+    const int32_t instrument
+        = item >= 0 && static_cast<size_t>(item) < instruments.size() ? instruments[static_cast<size_t>(item)] : 0;
+    LoadInstrumentOnSlot(instrument, inSlot);
+    const int32_t engineLoading = TemplateId(kEngineLoading);
+    if (engineLoading == kNoParamId)
+        return;
+    const int32_t count = std::max(mEngineLoadCount.load() - 1, 0);
+    mEngineLoadCount = count;
+    BREVONI_LOG_PLAIN("audio_engine", CLog::kNotice, "[Processor] set param EngineLoading to " << count);
+    if (count == 0)
+        ReportEnginesLoaded(engineLoading);
+}
+
+void BaseProcessor::ReportEnginesLoaded(int32_t inEngineLoadingId)
+{
+    BREVONI_LOG_PLAIN("audio_engine", CLog::kNotice,
+                      "[Processor] EngineLoading Done - send it to the controller through asynchronous "
+                      "RunWorkingThread call");
+    if (mProcessDataManager == nullptr)
+        return;
+    const ParameterPacket done{inEngineLoadingId, 0, 0.0f};
+    if (mProcessDataManager->AddParameterPacketOnOutputQueueFromMessageThread(&done, 0))
+        return;
+    // Nothing queued matters as much as the controller's waiting for this.
+    mProcessDataManager->PurgeSlotQueues(0);
+    mProcessDataManager->AddParameterPacketOnOutputQueueFromMessageThread(&done, 0);
 }
 
 void BaseProcessor::ApplyStateSynchronisation(float inValue)
