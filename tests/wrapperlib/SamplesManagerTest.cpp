@@ -1,8 +1,10 @@
 // The samples manager over live parameters of a description of our own.
 #include "ParamActionTestSupport.h"
+#include "actions/PresetSampleCollection.h"
 #include "actions/SamplesManager.h"
 
 #include "Preset/PresetBundle.h"
+#include "Preset/ProductIdentity.h"
 #include "common/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -249,6 +251,26 @@ TEST_F(SamplesManagerTest, ExportNamesComeFromTheParameterDescriptors)
     EXPECT_EQ(description.mSamplesFolder, mManager->GetDefaultSamplesFolder());
     mManager.reset();
     EXPECT_EQ(mPresets.GetListenerCount(), 0u);
+}
+
+TEST_F(SamplesManagerTest, PresetsOfTheInstrumentOnASlotCarryTheFilesItsManagerNames)
+{
+    Start();
+    Touch(mSamples / "Pads" / "warm.wav");
+    PresetSampleCollection collection;
+    const auto own = static_cast<int32_t>(JuceBrevoniLib::GetCurrentInstrumentIndex());
+    JuceBrevoniLib::PresetData preset;
+    preset.mId.mInstrumentId = own;
+    preset.mStringParams["Sample1"] = Reference("Pads/warm.wav", 0, 0);
+    std::vector<JuceBrevoniLib::FileToExport> files;
+    collection.CollectPresetSamplesToExport(preset, files);
+    EXPECT_TRUE(files.empty()) << "no samples manager on slot 0 yet";
+
+    collection.SetSlotSamplesManager(0, own, mManager.get());
+    collection.CollectPresetSamplesToExport(preset, files);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(fs::path(files[0].mSourcePath), mSamples / "Pads" / "warm.wav");
+    EXPECT_EQ(fs::path(files[0].mPathInBundle), fs::path("Pads") / "warm.wav");
 }
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing
