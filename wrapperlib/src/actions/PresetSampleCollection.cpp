@@ -4,7 +4,6 @@
 #include "Preset/PresetBundle.h"
 #include "Preset/ProductIdentity.h"
 #include "Preset/SampleBundleFiles.h"
-#include "basictools/CException.h"
 #include "basictools/CLog.h"
 #include "basictools/Resources.h"
 #include "basictools/XMLTools.h"
@@ -154,6 +153,8 @@ void PresetSampleCollection::CollectPresetSamplesToExport(JuceBrevoniLib::Preset
 void PresetSampleCollection::CollectPresetSamplesToImport(JuceBrevoniLib::PresetData& ioPreset,
                                                           std::vector<JuceBrevoniLib::FileToImport>& ioFiles) const
 {
+    if (ioFiles.empty())
+        return;
     ForEachSamplesDescription(ioPreset,
                               [&](int32_t inInstrument, JuceBrevoniLib::SamplesManagerDescription& ioDescription,
                                   const std::string& inPrefix)
