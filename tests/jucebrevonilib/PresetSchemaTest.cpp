@@ -75,7 +75,7 @@ TEST_F(PresetSchema, InstrumentRowsAndKeysFollowTheNamesTheTableKnows)
     const std::vector<Case> cases{
         {{"Tarsine"}, {"7|Tarsine|3|1"}, {"7"}},
         {{"Tarsine Synth3"}, {"7|Tarsine Synth3|3|1"}, {"7"}},
-        {{"Unknown Synth", "", "Patchdeck", "Tarsine"}, {"1|Patchdeck|4|0", "7|Tarsine|3|1"}, {"1", "7"}},
+        {{"Unknown Synth", "", "Patchdeck", "Tarsine"}, {"1|Patchdeck|4|4", "7|Tarsine|3|1"}, {"1", "7"}},
         {{"Unknown Synth"}, {}, {}},
     };
     for (size_t i = 0; i < cases.size(); ++i)

@@ -365,6 +365,9 @@ TEST_F(PluginPresetManagerTest, DefaultPresetPaths)
     EXPECT_THAT(mManager->GetDefaultPresetPath(1), testing::EndsWith("/New Preset/New Preset"));
     EXPECT_THAT(mManager->GetDefaultPresetPath(7), testing::EndsWith("/Factory/Factory/Default"));
     EXPECT_EQ(mManager->GetDefaultPresetPath(0), "");
+    // Instruments without a default preset have no path, whatever their folder.
+    EXPECT_EQ(mManager->GetDefaultPresetPath(10), "");
+    EXPECT_EQ(mManager->GetDefaultPresetPath(45), "");
 }
 } // namespace
 } // namespace BrevoniTest

@@ -16,8 +16,11 @@ struct InstrumentTableEntry
     std::string_view mSuffix;
     // The product's path element in web links.
     std::string_view mWebSlug;
-    // The kind of instrument (0 to 4) the preset database groups filters by.
+    // The kind of instrument (0 to 4) the preset database groups filters by: the
+    // instrument family.
     int32_t mCategory = 0;
+    // Lower-case identifier of the instrument.
+    std::string_view mKey;
 
     // Base name and suffix, followed by the version when asked for and 2 or more.
     std::string GetFullName(bool inWithVersion) const;

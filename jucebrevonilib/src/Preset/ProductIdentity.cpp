@@ -25,8 +25,8 @@ constexpr const char* kLibraryTestsModule = "jucebrevonilibtests";
 // reserved because stored presets and database rows refer to them.
 constexpr std::array<InstrumentTableEntry, kNbInstruments> kInstrumentTable = [] {
     std::array<InstrumentTableEntry, kNbInstruments> table{};
-    table[kPresetPlayerIndex] = {"Patchdeck", 4, " ", "patchdeck"};
-    table[kProductIndex] = {"Tarsine", 3, " Synth", "tarsine-synth", 1};
+    table[kPresetPlayerIndex] = {"Patchdeck", 4, " ", "patchdeck", 4, "patchdeck2"};
+    table[kProductIndex] = {"Tarsine", 3, " Synth", "tarsine-synth", 1, "tarsine"};
     return table;
 }();
 

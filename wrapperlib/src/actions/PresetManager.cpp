@@ -3,6 +3,7 @@
 #include "Params/InstrumentTable.h"
 #include "Params/ParamIds.h"
 #include "Preset/ProductIdentity.h"
+#include "Preset/PresetVocabulary.h"
 #include "VST3/IParametersModifier.h"
 #include "actions/IPresetController.h"
 #include "actions/PresetParamWrapper.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 namespace Brevoni::WrapperLib
 {
@@ -28,8 +30,6 @@ constexpr int kPresetPlayer = static_cast<int>(JuceBrevoniLib::kPresetPlayerInde
 constexpr unsigned kVstPresetLoadingRow = 1;
 constexpr unsigned kMapFilterModeRow = 16;
 constexpr unsigned kHardwareFilterDisplayRow = 6;
-// The one instrument of the maker whose default preset has no name.
-constexpr int kUnnamedDefaultInstrument = 22;
 
 // Lowers the loading flags however a load ends, so that a failing step never leaves
 // both components holding still.
@@ -105,11 +105,10 @@ void PresetManager::Post(int32_t inId, float inValue, int32_t inSource)
 
 std::string PresetManager::GetDefaultPresetPath(int inInstrument)
 {
-    if (inInstrument <= 0 || inInstrument >= static_cast<int>(JuceBrevoniLib::kNbInstruments))
+    const std::optional<std::string> found = JuceBrevoniLib::GetDefaultPresetName(inInstrument);
+    if (!found)
         return {};
-    const std::string name = inInstrument == kPresetPlayer                ? "New Preset"
-                             : inInstrument == kUnnamedDefaultInstrument ? ""
-                                                                         : "Default";
+    const std::string& name = *found;
     const std::string folder = JuceBrevoniLib::GetPresetsFolder() + "/" +
                                JuceBrevoniLib::GetInstrumentFullName(static_cast<unsigned>(inInstrument));
     return name == "New Preset" ? folder + "/New Preset/" + name : folder + "/Factory/Factory/" + name;
