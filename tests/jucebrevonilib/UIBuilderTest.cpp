@@ -8,7 +8,7 @@
 #include "DeclarativeUI/SmartComponentOver.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "Preset/IPresetManager.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "Preset/ProductIdentity.h"
 #include "common/RecordingPresetBrowser.h"
 
 #include "common/DescriptionTestSupport.h"
@@ -61,17 +61,19 @@ private:
     int mControllers;
 };
 
-// The browser's instrument counts come from the real browser-side helper.
+// The browser's instrument counts come from the instrument table's own counting, over
+// a variation table of the test's.
 class InstrumentBrowser : public TestSupport::RecordingPresetBrowser
 {
 public:
-    const std::vector<std::string>& GetInstrumentList() const override { return mHelper.GetInstrumentList(); }
+    const std::vector<std::string>& GetInstrumentList() const override { return mInstrumentList; }
     int GetNumberOfVariations(const std::vector<std::string>& inInstruments) const override
     {
-        return mHelper.GetNumberOfVariations(inInstruments);
+        return CountInstrumentVariations(inInstruments, mVariations);
     }
 
-    PresetBrowserController mHelper;
+    std::vector<std::string> mInstrumentList;
+    InstrumentVariationTable mVariations;
 };
 
 class FakePresetManager : public IPresetManager
@@ -393,10 +395,8 @@ TEST_F(UIBuilderTest, OnlyTheMidiTableOf16By130IsAccepted)
 TEST_F(UIBuilderTest, MacrosComeFromTheBrowserTheHostAndTheSoundDesignMode)
 {
     auto browser = std::make_unique<InstrumentBrowser>();
-    browser->mHelper.SetInstrumentList({"3", "5", "3"});
-    InstrumentVariationTable variations;
-    variations[5] = {"Variation", {"a", "b", "c"}, true};
-    browser->mHelper.SetInstrumentVariations(variations);
+    browser->mInstrumentList = {"3", "5", "3"};
+    browser->mVariations[5] = {"Variation", {"a", "b", "c"}, true};
     mPresets.SetPresetBrowserController(std::move(browser));
     mPresets.mSoundDesign = true;
 

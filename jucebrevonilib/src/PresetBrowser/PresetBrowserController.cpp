@@ -1,9 +1,272 @@
 #include "PresetBrowser/PresetBrowserController.h"
 
+#include "Preset/IPresetManager.h"
+#include "Preset/PresetVocabulary.h"
+#include "Preset/ProductIdentity.h"
+#include "PresetBrowser/NoPlaylistController.h"
+#include "PresetBrowser/PresetRowReaders.h"
+#include "basictools/CLog.h"
+
+#include <chrono>
+#include <cmath>
 #include <set>
 
 namespace Brevoni::JuceBrevoniLib
 {
+namespace
+{
+constexpr const char* kChannel = "database";
+
+uint64_t SecondsSince1970()
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+}
+
+SmartFilledControllerConfig ListConfig(const char* inTable, const char* inLinkColumn, const char* inTitle,
+                                       bool inSortAlphabetically, bool inLast, std::string inConditionValue = {})
+{
+    return {inTable,      inLinkColumn, inTitle, "", std::move(inConditionValue), SmartFilledControllerConfig::kEqual,
+            inSortAlphabetically, inLast};
+}
+} // namespace
+
+PresetBrowserController::PresetBrowserController(const std::string& inDatabasePath, IPresetManager* inOwner,
+                                                 const std::vector<std::string>& inInstrumentNames,
+                                                 bool inCheckDatabaseUpdate, bool inUpdateInBackground,
+                                                 std::unique_ptr<IPlaylistController> inPlaylists)
+    : mPresetManager(inOwner)
+    , mDatabasePath(inDatabasePath)
+    , mPlaylistController(inPlaylists != nullptr ? std::move(inPlaylists) : std::make_unique<NoPlaylistController>())
+    , mOwnInstrumentKey(static_cast<int32_t>(GetCurrentInstrumentIndex()))
+{
+    mModel.InitDatabase(inDatabasePath, inInstrumentNames);
+    if (inCheckDatabaseUpdate)
+        DecideDatabaseUpdate(inUpdateInBackground);
+    InitFilterLists();
+    ReadColumnPreferences();
+    FillQuickFilters();
+    mPlaylistController->LoadFromFile();
+    UpdateSmartFilledControllers(true);
+}
+
+PresetBrowserController::~PresetBrowserController()
+{
+    stopTimer(kDatabaseWatchTimer);
+    stopTimer(kDelayedLoadTimer);
+    if (mUpdateTask.valid())
+    {
+        mStopRequested = true;
+        mUpdateTask.wait();
+    }
+    try
+    {
+        mPlaylistController->SaveToFile(true);
+    }
+    catch (const std::exception& inError)
+    {
+        BREVONI_LOG("preset", CLog::kError, "The playlists cannot be saved: " << inError.what());
+    }
+}
+
+// Every program that opens the file takes the "DBUpdate" marker before it updates;
+// a marker younger than the update lock belongs to an update still running
+// elsewhere, and this one waits for its end instead.
+void PresetBrowserController::DecideDatabaseUpdate(bool inUpdateInBackground)
+{
+    if (mModel.IsReadOnly())
+    {
+        // Nothing could be written: the marker would read as busy for ever.
+        BREVONI_LOG(kChannel, CLog::kWarning, "The preset database is only read: it is not updated from the presets");
+        startTimer(kDatabaseWatchTimer, kWatchMs);
+        return;
+    }
+    std::string marker = "1";
+    uint64_t timestamp = 0;
+    const int result = mModel.SwapUpdateStatus(marker, timestamp);
+    mUpdateCheckArmed = true;
+    if (result != 0 || PresetBrowserModel::IsUpdateBusy(marker, timestamp, SecondsSince1970()))
+    {
+        BREVONI_LOG(kChannel, CLog::kNotice, "Database update postponed (status " << result << ")");
+        startTimer(kDatabaseWatchTimer, kWatchMs);
+        return;
+    }
+    if (!inUpdateInBackground)
+    {
+        RunCompleteUpdate();
+        return;
+    }
+    mUpdateTask = std::async(std::launch::async, [this] { RunCompleteUpdate(); });
+    startTimer(kDatabaseWatchTimer, kWatchWhileUpdatingMs);
+}
+
+void PresetBrowserController::RunCompleteUpdate()
+{
+    try
+    {
+        Database database(mDatabasePath);
+        populateDatabase(database);
+    }
+    catch (const std::exception& inError)
+    {
+        BREVONI_LOG(kChannel, CLog::kError, "The preset database cannot be updated: " << inError.what());
+    }
+}
+
+void PresetBrowserController::populateDatabase(Database& ioDatabase)
+{
+    // Other programs postpone their own update until the marker is back at "0".
+    ioDatabase.execute("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES (?, ?, ?)",
+                       {std::string(PresetBrowserModel::kUpdateStatus), std::string("0"),
+                        std::to_string(SecondsSince1970())},
+                       nullptr, nullptr);
+}
+
+void PresetBrowserController::InitFilterLists()
+{
+    mPacks.Init(ListConfig("Packs", "pack", "Banks", false, false));
+    mTypes.Init(ListConfig("Types", "type", "Types", true, false));
+    mVariations.Init(ListConfig("Variations", "instrument_variation_key_id", "Instruments", true, false));
+    mCharacteristics.Init(ListConfig("Characteristics", "", "Styles", true, true));
+    mTags.Init(ListConfig("Tags", "", "Tags", true, true, std::to_string(mOwnInstrumentKey)));
+    for (SmartFilledController* list : {&mPacks, &mTypes, &mVariations, &mCharacteristics, &mTags})
+        list->SetExpanded(true);
+}
+
+// Integer preferences are stored as floats.
+void PresetBrowserController::ReadColumnPreferences()
+{
+    if (mPresetManager == nullptr)
+        return;
+    float value = 0.0f;
+    if (mPresetManager->GetPreferenceValue(kColumn1Preference, value))
+        mColumn1Kind = static_cast<int32_t>(std::lround(value));
+    if (mPresetManager->GetPreferenceValue(kColumn2Preference, value))
+        mColumn2Kind = static_cast<int32_t>(std::lround(value));
+}
+
+void PresetBrowserController::FillQuickFilters()
+{
+    mQuickFilters[0].mGroupLabel = "Clear";
+    mQuickFilters[0].mValueLabel = "All Sounds";
+    for (int32_t family = 1; family < kNbQuickFilters; ++family)
+    {
+        QuickFilter& filter = mQuickFilters[static_cast<size_t>(family)];
+        filter.mGroupLabel = "Categories";
+        filter.mValueLabel = GetInstrumentFamilyName(family);
+        filter.mCategory = family;
+    }
+}
+
+void PresetBrowserController::timerCallback(int inTimerId)
+{
+    switch (inTimerId)
+    {
+    case kDatabaseWatchTimer:
+        WatchDatabase();
+        break;
+    case kDelayedLoadTimer:
+    case kPlaylistsInitTimer:
+        stopTimer(inTimerId);
+        break;
+    default:
+        break;
+    }
+}
+
+// The only place where the message thread takes the update's end; it never blocks
+// the interface for more than a millisecond.
+void PresetBrowserController::WatchDatabase()
+{
+    if (mUpdateTask.valid())
+    {
+        if (mUpdateTask.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready)
+        {
+            mUpdateTask.get();
+            UpdateSmartFilledControllers(false);
+            mRefreshPending = false;
+            startTimer(kDatabaseWatchTimer, kWatchMs);
+            return;
+        }
+    }
+    if (mRefreshPending.exchange(false))
+        UpdateSmartFilledControllers(false);
+}
+
+// ---------------------------------------------------------------- preset database
+
+void PresetBrowserController::AddOrUpdatePreset(const PresetDataId&, const std::string&, int64_t, bool)
+{
+    // Single files are registered by the update from the preset folders, which this
+    // browser does not scan yet.
+}
+
+std::string PresetBrowserController::GetPresetFilePath(const PresetDataId& inId)
+{
+    std::string path;
+    mModel.GetDatabase()->executeToString(
+        "SELECT file_path FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE pi.name = ? AND "
+        "pi.instrument_key = ? AND p.factory = ? AND p.name = ? AND pi.hide_in_browser = 0",
+        {inId.mName, int64_t{inId.mInstrumentId}, int64_t{inId.mIsFactory ? 1 : 0}, inId.mPack}, path);
+    return path;
+}
+
+bool PresetBrowserController::PresetNameExists(const std::string& inName)
+{
+    std::string path;
+    mModel.GetDatabase()->executeToString("SELECT file_path FROM Preset_Id WHERE name = ?", {inName}, path);
+    return !path.empty();
+}
+
+bool PresetBrowserController::PackNameExists(const std::string& inName)
+{
+    std::string name;
+    mModel.GetDatabase()->executeToString("SELECT name FROM Packs WHERE name = ?", {inName}, name);
+    return !name.empty();
+}
+
+void PresetBrowserController::UpdateSmartFilledControllers(bool)
+{
+    // The filter lists hold no values and there is no result query yet: nothing to
+    // recompute.
+}
+
+// ---------------------------------------------------------------- browsing and loading
+// The browser has no result list to load from or browse through yet: it reports no
+// playlist entry, refuses slot changes and has nothing to show.
+
+void PresetBrowserController::OnCurrentPresetChanged(int) {}
+
+std::string PresetBrowserController::GetCurrentPlaylistPresetPath()
+{
+    return {};
+}
+
+bool PresetBrowserController::SelectSlotFromHardware(int32_t, std::string&)
+{
+    return false;
+}
+
+std::string PresetBrowserController::GetHardwareDisplayText()
+{
+    return {};
+}
+
+std::string PresetBrowserController::GetHardwareBrowseText(int32_t)
+{
+    return {};
+}
+
+int32_t PresetBrowserController::GetBrowsePosition() const
+{
+    return 0;
+}
+
+bool PresetBrowserController::IsCurrentPresetShown() const
+{
+    return true;
+}
+
 int PresetBrowserController::GetNumberOfVariations(const std::vector<std::string>& inInstruments) const
 {
     std::set<int> ids{0};
@@ -18,13 +281,60 @@ int PresetBrowserController::GetNumberOfVariations(const std::vector<std::string
             // Not an instrument id: it offers no variations of its own.
         }
     }
+    const InstrumentVariationTable& variations = GetInstrumentVariationTable();
     int count = 0;
-    for (int id : ids)
+    for (const int id : ids)
     {
-        const auto found = mVariations.find(id);
-        const bool hasVariations = found != mVariations.end() && found->second.mHasVariations;
-        count += hasVariations && !found->second.mNames.empty() ? int(found->second.mNames.size()) : 1;
+        const auto found = variations.find(id);
+        const bool hasVariations = found != variations.end() && found->second.mHasVariations;
+        count += hasVariations && !found->second.mNames.empty() ? static_cast<int>(found->second.mNames.size()) : 1;
     }
     return count;
+}
+
+// ---------------------------------------------------------------- preset rows
+
+PresetRows PresetBrowserController::GetPresetRows()
+{
+    return PresetRows(*mModel.GetDatabase(), GetPresetsRoot(), GetPlaylistsFolder());
+}
+
+void PresetBrowserController::DeletePreset(const std::string& inKey, const std::string& inPath)
+{
+    GetPresetRows().DeletePreset(inKey, inPath);
+}
+
+void PresetBrowserController::DeletePresetByPath(const std::string& inPath)
+{
+    GetPresetRows().DeletePresetByPath(inPath);
+}
+
+void PresetBrowserController::DeleteUserBank(const std::string& inBankName, int32_t inInstrument)
+{
+    GetPresetRows().DeleteUserBank(inBankName, inInstrument);
+}
+
+void PresetBrowserController::RegisterAllVariations()
+{
+    GetPresetRows().RegisterAllVariations();
+}
+
+void PresetBrowserController::SetSearchTexts(const std::string& inSearchText,
+                                             const std::string& inSoundDesignFilterText)
+{
+    mSearchText = inSearchText;
+    mSoundDesignFilterText = inSoundDesignFilterText;
+}
+
+// The database lies in the presets root.
+std::filesystem::path PresetBrowserController::GetPresetsRoot() const
+{
+    return std::filesystem::path(mDatabasePath).parent_path();
+}
+
+std::filesystem::path PresetBrowserController::GetPlaylistsFolder() const
+{
+    const std::string file = mPlaylistController->GetPlaylistConfFile();
+    return file.empty() ? std::filesystem::path() : std::filesystem::path(file).parent_path();
 }
 } // namespace Brevoni::JuceBrevoniLib

@@ -1,30 +1,167 @@
 #pragma once
 
-#include "Preset/InstrumentVariations.h"
+#include "Preset/IPlaylistController.h"
+#include "Preset/IPresetBrowserController.h"
+#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/PresetRows.h"
+#include "PresetBrowser/QuickFilter.h"
+#include "PresetBrowser/SmartFilledController.h"
 
+#include <juce_events/juce_events.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Brevoni::JuceBrevoniLib
 {
-// The preset browser's controller, as far as the interface description reads it:
-// the instruments it browses and the variations it offers for them.
-class PresetBrowserController
+class IPresetManager;
+class PresetBrowser;
+class BrowserToolbarPreset;
+class ProjectPanel;
+
+// The model behind the preset browser of one edit controller: the shared preset
+// database ("db.db3") with the rows of the last result query, the filter lists, the
+// quick category filters, the playlists and the browsing state. It keeps the
+// database in step with the preset files through one complete update, run on a task
+// of its own (with its own connection) when no other program is running one.
+//
+// Everything runs on the message thread except that update.
+class PresetBrowserController : public juce::MultiTimer, public IPresetBrowserController
 {
 public:
-    virtual ~PresetBrowserController() = default;
+    static constexpr int kDatabaseWatchTimer = 0;
+    static constexpr int kDelayedLoadTimer = 1;
+    static constexpr int kPlaylistsInitTimer = 2;
+    static constexpr int kWatchWhileUpdatingMs = 100;
+    static constexpr int kWatchMs = 5000;
+    static constexpr int kNbQuickFilters = 5;
+    static constexpr int32_t kDefaultColumn1Kind = 6;
+    static constexpr int32_t kDefaultColumn2Kind = 2;
+    static constexpr const char* kColumn1Preference = "Pref_presetbrowserresultlist_column1_type";
+    static constexpr const char* kColumn2Preference = "Pref_presetbrowserresultlist_column2_type";
 
-    // Texts holding decimal instrument ids.
-    const std::vector<std::string>& GetInstrumentList() const { return mInstrumentList; }
-    void SetInstrumentList(std::vector<std::string> inInstruments) { mInstrumentList = std::move(inInstruments); }
-    void SetInstrumentVariations(InstrumentVariationTable inVariations) { mVariations = std::move(inVariations); }
+    // Opens the database at inDatabasePath: DatabaseError when it cannot be opened,
+    // with nothing left running. inOwner (not owned, may be null in tools) gives the
+    // preferences. inInstrumentNames are the instruments whose presets are browsed.
+    // inCheckDatabaseUpdate decides on the complete update now, run on a task when
+    // inUpdateInBackground, else before the constructor returns. inPlaylists are the
+    // playlists this browser owns; none keeps no playlists.
+    PresetBrowserController(const std::string& inDatabasePath, IPresetManager* inOwner,
+                            const std::vector<std::string>& inInstrumentNames, bool inCheckDatabaseUpdate,
+                            bool inUpdateInBackground, std::unique_ptr<IPlaylistController> inPlaylists = nullptr);
+    // Stops the timers, waits for a running update and saves the playlists.
+    ~PresetBrowserController() override;
+    PresetBrowserController(const PresetBrowserController&) = delete;
+    PresetBrowserController& operator=(const PresetBrowserController&) = delete;
 
-    // Each distinct instrument id of the list, and id 0, counts its number of
-    // variations, or 1 when it has none.
-    int GetNumberOfVariations(const std::vector<std::string>& inInstruments) const;
+    void timerCallback(int inTimerId) override;
+
+    // ---- IPresetBrowserController
+    void AddOrUpdatePreset(const PresetDataId& inId, const std::string& inPath, int64_t inTime,
+                           bool inOwnTransaction) override;
+    std::string GetPresetFilePath(const PresetDataId& inId) override;
+    bool PresetNameExists(const std::string& inName) override;
+    bool PackNameExists(const std::string& inName) override;
+    void UpdateSmartFilledControllers(bool inRefilter) override;
+    void OnCurrentPresetChanged(int inSlot) override;
+    std::string GetCurrentPlaylistPresetPath() override;
+    IPlaylistController& GetPlaylistController() override { return *mPlaylistController; }
+    int32_t GetHotswapSlot() const override { return mHotswapSlot; }
+    bool SelectSlotFromHardware(int32_t inSlot, std::string& outText) override;
+    std::string GetHardwareDisplayText() override;
+    std::string GetHardwareBrowseText(int32_t inBrowsePosition) override;
+    int32_t GetBrowsePosition() const override;
+    bool IsCurrentPresetShown() const override;
+    const std::vector<std::string>& GetInstrumentList() const override { return mModel.GetInstrumentKeyList(); }
+    int GetNumberOfVariations(const std::vector<std::string>& inInstruments) const override;
+
+    // ---- preset rows on the message thread's connection
+    PresetRows GetPresetRows();
+    void DeletePreset(const std::string& inKey, const std::string& inPath);
+    void DeletePresetByPath(const std::string& inPath);
+    void DeleteUserBank(const std::string& inBankName, int32_t inInstrument);
+    void RegisterAllVariations();
+
+    // ---- state
+    PresetBrowserModel& GetModel() { return mModel; }
+    void SetSearchTexts(const std::string& inSearchText, const std::string& inSoundDesignFilterText);
+    const std::string& GetSearchText() const { return mSearchText; }
+    const std::string& GetSoundDesignFilterText() const { return mSoundDesignFilterText; }
+    int32_t GetColumn1Kind() const { return mColumn1Kind; }
+    int32_t GetColumn2Kind() const { return mColumn2Kind; }
+    int32_t GetOwnInstrumentKey() const { return mOwnInstrumentKey; }
+    const std::array<QuickFilter, kNbQuickFilters>& GetQuickFilters() const { return mQuickFilters; }
+    SmartFilledController& GetPacks() { return mPacks; }
+    SmartFilledController& GetTypes() { return mTypes; }
+    SmartFilledController& GetCharacteristics() { return mCharacteristics; }
+    SmartFilledController& GetVariations() { return mVariations; }
+    SmartFilledController& GetTags() { return mTags; }
+    // Whether a complete update was started and its end not yet taken by the watch.
+    bool IsUpdateTaskPending() const { return mUpdateTask.valid(); }
+    // Set while this controller's "DBUpdate" marker is still to be seen back at "0".
+    bool IsUpdateCheckArmed() const { return mUpdateCheckArmed; }
 
 private:
-    std::vector<std::string> mInstrumentList;
-    InstrumentVariationTable mVariations;
+    // The complete update from the preset folders, on a connection of its own.
+    // Polls mStopRequested; sets mRefreshPending when rows changed.
+    void populateDatabase(Database& ioDatabase);
+    void DecideDatabaseUpdate(bool inUpdateInBackground);
+    void RunCompleteUpdate();
+    void InitFilterLists();
+    void ReadColumnPreferences();
+    void FillQuickFilters();
+    void WatchDatabase();
+    std::filesystem::path GetPresetsRoot() const;
+    std::filesystem::path GetPlaylistsFolder() const;
+
+    IPresetManager* mPresetManager;
+    PresetBrowserModel mModel;
+    std::string mDatabasePath;
+    bool mPreviousHeld = false;
+    bool mNextHeld = false;
+    bool mButtonHeld1 = false;
+    bool mButtonHeld2 = false;
+    bool mButtonHeld0 = false;
+    int32_t mCategoryFilter = 0;
+    std::array<QuickFilter, kNbQuickFilters> mQuickFilters;
+    bool mRefilterBusy = false;
+    bool mBrowseFilters = true;
+    bool mMultiOnly = false;
+    bool mLiveMode = false;
+    bool mShuffleResults = false;
+    PresetBrowser* mBrowserView = nullptr;
+    BrowserToolbarPreset* mToolbar = nullptr;
+    ProjectPanel* mProjectPanel = nullptr;
+    SmartFilledController mPacks;
+    SmartFilledController mTypes;
+    SmartFilledController mCharacteristics;
+    SmartFilledController mVariations;
+    std::unique_ptr<IPlaylistController> mPlaylistController;
+    SmartFilledController mTags;
+    bool mSoundDesignMode = false;
+    std::string mSearchText;
+    std::string mSoundDesignFilterText;
+    bool mFavoritesFirst = false;
+    int32_t mQueryMode = 2;
+    int32_t mColumn1Kind = kDefaultColumn1Kind;
+    bool mColumn1Descending = false;
+    int32_t mColumn2Kind = kDefaultColumn2Kind;
+    bool mColumn2Descending = false;
+    int32_t mLastQueryMarker = -1;
+    std::atomic<bool> mRefreshPending{false};
+    std::atomic<bool> mStopRequested{false};
+    std::string mLastUpdateCounter = "0";
+    bool mUpdateCheckArmed = false;
+    int32_t mOwnInstrumentKey = 0;
+    int32_t mHotswapSlot = 0;
+    bool mCategorySuspended = false;
+    // Last: if the constructor fails after starting the task, this member goes first
+    // and its destructor waits for the task, which uses the members above.
+    std::future<void> mUpdateTask;
 };
 } // namespace Brevoni::JuceBrevoniLib
