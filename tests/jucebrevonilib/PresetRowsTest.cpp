@@ -205,4 +205,56 @@ TEST_F(PresetRowsTest, APresetFileOutsideOurFoldersLosesItsRowsButStays)
     EXPECT_THAT(Rows(Db(), "SELECT key_id FROM Preset_Id"), IsEmpty());
     std::filesystem::remove_all(outside);
 }
+TEST_F(PresetRowsTest, AFileThatCannotBeRemovedKeepsItsRows)
+{
+    const std::string key = AddPreset("Lead", "Bank", false);
+    const std::filesystem::path path = mFolder / "Tarsine Synth3" / "User" / "Bank" / "Lead";
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path / "busy");
+
+    mRows->DeletePreset(key, path.string());
+    EXPECT_EQ(CountLines("Failed to remove preset " + key + " with error : "), 1u);
+    EXPECT_THAT(Rows(Db(), "SELECT key_id FROM Preset_Id"), ElementsAre(key));
+}
+
+TEST_F(PresetRowsTest, AReplacedRowGetsANewKeyAndAChangedFileUpdatesItsRow)
+{
+    Db().execute("INSERT INTO Characteristics (name) VALUES ('Dark'), ('Soft')");
+    const std::string oldKey = AddPreset("Lead", "Bank", false);
+    const std::string newKey = AddPreset("Lead", "Bank", false);
+    EXPECT_NE(newKey, oldKey);
+    EXPECT_THAT(Rows(Db(), "SELECT key_id FROM Preset_Id"), ElementsAre(newKey));
+
+    PresetDataId id;
+    id.mName = "Lead";
+    id.mPack = "Bank";
+    id.mInstrumentId = 7;
+    id.mType = "Bass";
+    id.mSoundDesigner = "Ann";
+    id.mComment = "deep";
+    id.mMode = 1;
+    id.mVariation = 0;
+    id.mCharacteristics = {"Dark", "Soft"};
+    id.mProductIds = {9};
+    const int64_t type = mRows->GetOrAddType("Bass");
+    const int64_t designer = mRows->GetOrAddSoundDesigner("Ann");
+    const int64_t variation = mRows->GetOrAddVariation(0, 7, true);
+    mRows->updatePresetFromFile(id, newKey, 777, false);
+
+    EXPECT_THAT(Rows(Db(), "SELECT type, sound_designer, instrument_variation_key_id, comment, mode, time_last_save "
+                           "FROM Preset_Id"),
+                ElementsAre(std::to_string(type) + "|" + std::to_string(designer) + "|" + std::to_string(variation) +
+                            "|deep|1|777"));
+    EXPECT_THAT(Rows(Db(), "SELECT COUNT(*) FROM Preset_Characteristics WHERE preset_key = ?", {newKey}),
+                ElementsAre("2"));
+    EXPECT_THAT(Rows(Db(), "SELECT product_id FROM Preset_ProductIds"), ElementsAre("9"));
+}
+
+TEST_F(PresetRowsTest, InstrumentRowsComeFromTheTable)
+{
+    for (const int32_t instrument : {0, 7, 45})
+        mRows->RegisterInstrumentRow(instrument);
+    EXPECT_THAT(Rows(Db(), "SELECT key_id, name, version, category_id FROM Instruments ORDER BY key_id"),
+                ElementsAre("7|Tarsine|3|1", "45||0|0"));
+}
 } // namespace
