@@ -55,7 +55,8 @@ protected:
     std::unique_ptr<PresetBrowserController> MakeController(bool inBackground = true)
     {
         return std::make_unique<PresetBrowserController>(mPath, &mManager, std::vector<std::string>{"Tarsine"}, true,
-                                                         inBackground, std::make_unique<OwnedPlaylists>(mPlaylistCalls));
+                                                         inBackground,
+                                                         std::make_unique<OwnedPlaylists>(mPlaylistCalls));
     }
 
     // A "DBUpdate" row written inAge seconds ago by another program.
@@ -63,10 +64,9 @@ protected:
     {
         PresetBrowserModel model;
         model.InitDatabase(mPath, {"Tarsine"});
-        ASSERT_EQ(model.GetDatabase()->execute("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES (?, ?, ?)",
-                                               {std::string("DBUpdate"), inValue, std::to_string(Now() - inAge)},
-                                               nullptr, nullptr),
-                  0);
+        const std::string insert = "INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES (?, ?, ?)";
+        const SqlValues values{std::string("DBUpdate"), inValue, std::to_string(Now() - inAge)};
+        ASSERT_EQ(model.GetDatabase()->execute(insert, values, nullptr, nullptr), 0);
     }
 
     std::string UpdateMarker()

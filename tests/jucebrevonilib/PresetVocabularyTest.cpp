@@ -80,7 +80,7 @@ TEST(PresetVocabulary, DefaultPresetNamesFollowTheTable)
 TEST(PresetVocabulary, PlaylistPathsGetTheCurrentPlayerVersion)
 {
     EXPECT_EQ(ApplyPlaylistPathVersions("/p/Patchdeck 2/User/Pads/Warm"), "/p/Patchdeck 3/User/Pads/Warm");
-    EXPECT_EQ(ApplyPlaylistPathVersions("/p/Patchdeck 4/User/Pads/Patchdeck 2"), "/p/Patchdeck 4/User/Pads/Patchdeck 3");
+    EXPECT_EQ(ApplyPlaylistPathVersions("/p/Patchdeck 4/User/Patchdeck 2"), "/p/Patchdeck 4/User/Patchdeck 3");
     EXPECT_EQ(ApplyPlaylistPathVersions("/p/Patchdeck 4/User/Pads/Warm"), "/p/Patchdeck 4/User/Pads/Warm");
 }
 

@@ -390,7 +390,8 @@ void PresetRows::DeletePreset(const std::string& inKey, const std::string& inPat
     }
     catch (const std::runtime_error& inError)
     {
-        BREVONI_LOG(kPresetChannel, CLog::kError, "Failed to remove preset " << inKey << " with error : " << inError.what());
+        BREVONI_LOG(kPresetChannel, CLog::kError,
+                    "Failed to remove preset " << inKey << " with error : " << inError.what());
     }
 }
 
