@@ -2,6 +2,8 @@
 
 #include "Params/InstrumentTable.h"
 #include "Preset/ProductIdentity.h"
+#include "PresetBrowser/DatabaseError.h"
+#include "PresetBrowser/PresetBrowserController.h"
 #include "VST3/DescriptionFiles.h"
 #include "actions/PresetManager.h"
 #include "actions/SamplesManager.h"
@@ -139,16 +141,27 @@ bool BaseController::InitPresetDatabase()
     return true;
 }
 
-// The browser model and its playlists come with the preset browser; a build without
-// one leaves the preset manager without a browser controller, which every user of it
-// reports.
+// The browser decides at once whether the shared database needs its complete
+// update, which then runs on a task of its own. A database that cannot be opened
+// leaves the preset manager without a browser, which every user of it reports; the
+// plug-in still plays and keeps its presets as files.
 void BaseController::CreatePresetBrowserController(const std::string& inDatabasePath,
                                                    const std::vector<std::string>& inInstrumentNames, bool inStore)
 {
-    BREVONI_LOG("init", CLog::kWarning,
-                "no preset browser controller in this build: database " << inDatabasePath << ", "
-                                                                         << inInstrumentNames.size()
-                                                                         << " instruments, store " << inStore);
+    if (inDatabasePath.empty() || mPresetManager == nullptr)
+    {
+        BREVONI_LOG("init", CLog::kWarning, "no preset browser: no database for this product, store " << inStore);
+        return;
+    }
+    try
+    {
+        mPresetManager->SetPresetBrowserController(std::make_unique<JuceBrevoniLib::PresetBrowserController>(
+            inDatabasePath, mPresetManager.get(), inInstrumentNames, true, true));
+    }
+    catch (const JuceBrevoniLib::DatabaseError& inError)
+    {
+        BREVONI_LOG("database", CLog::kError, "no preset browser: " << inDatabasePath << ": " << inError.what());
+    }
 }
 
 // ---------------------------------------------------------------- preferences
