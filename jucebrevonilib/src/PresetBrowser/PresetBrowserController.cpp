@@ -237,6 +237,14 @@ void PresetBrowserController::UpdateSmartFilledControllers(bool)
 
 void PresetBrowserController::OnCurrentPresetChanged(int) {}
 
+// Program changes select entries of the playlists chosen for them; until the
+// playlists have a live list of their own, none is chosen and none is current.
+bool PresetBrowserController::SelectPresetFromProgramChange(int32_t inProgram)
+{
+    BREVONI_LOG("playlist", CLog::kNotice, "program change " << inProgram << ": no playlist is chosen for program changes");
+    return false;
+}
+
 std::string PresetBrowserController::GetCurrentPlaylistPresetPath()
 {
     return {};

@@ -69,6 +69,7 @@ public:
     bool PackNameExists(const std::string& inName) override;
     void UpdateSmartFilledControllers(bool inRefilter) override;
     void OnCurrentPresetChanged(int inSlot) override;
+    bool SelectPresetFromProgramChange(int32_t inProgram) override;
     std::string GetCurrentPlaylistPresetPath() override;
     IPlaylistController& GetPlaylistController() override { return *mPlaylistController; }
     int32_t GetHotswapSlot() const override { return mHotswapSlot; }
