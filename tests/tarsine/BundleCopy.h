@@ -61,8 +61,11 @@ public:
     // The environment of a user whose home and data folders are these empty ones.
     std::string Environment() const
     {
+        // The cache is the system's (the font cache the interface fills), not the user's
+        // data: it goes beside the home so the home shows what the plug-in wrote there.
         return "env -u TARSINE_DATA_ROOT HOME=" + Quoted(GetHome().string()) +
-               " XDG_DATA_HOME=" + Quoted(GetDataHome().string()) + " ";
+               " XDG_DATA_HOME=" + Quoted(GetDataHome().string()) +
+               " XDG_CACHE_HOME=" + Quoted((mRoot / "cache").string()) + " ";
     }
 
     void MakeReadOnly() const { RunCommand("chmod -R a-w " + Quoted(GetBundlePath().string())); }

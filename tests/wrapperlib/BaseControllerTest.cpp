@@ -10,6 +10,7 @@
 #include "Preset/ProductIdentity.h"
 #include "actions/PresetManager.h"
 #include "common/RecordingPresetBrowser.h"
+#include "common/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <juce_events/juce_events.h>
@@ -199,7 +200,7 @@ const std::string kControllersFile =
     "<controller name=\"C\" midiname=\"C Out\"/></rootnode>";
 
 // Each test gets a folder of its own holding "resources" (found by the module's name)
-// with the files the test writes, and the "tmp" folder beside it.
+// with the files the test writes, and a data folder of its own for the user's files.
 class BaseControllerTest : public testing::Test
 {
 protected:
@@ -211,6 +212,10 @@ protected:
         mResources = mRoot / "resources";
         std::filesystem::create_directories(mResources);
         ResetStores();
+        // The user's files (preferences, MIDI assignments) go to a data folder of the
+        // test's own, read when the resource search is built.
+        Resources::DestroyInstance();
+        mDataRoot = std::make_unique<TestSupport::ScopedDataRoot>();
         Resources::GetInstance()->SetResourcesFolder(mResources.string());
         Write("log.conf", "gui debug\ninternal debug\nmessage debug\ninit debug\ndescription debug\nmidi debug\n"
                           "parameters debug\nexit debug\n");
@@ -228,6 +233,11 @@ protected:
         std::error_code error;
         std::filesystem::remove_all(mRoot, error);
         ResetStores();
+    }
+
+    std::filesystem::path UserTmp() const
+    {
+        return mDataRoot->GetPath() / "Brevoni" / Resources::GetInstance()->GetProductName() / "tmp";
     }
 
     void UseResources(const std::string& inFolder)
@@ -280,6 +290,7 @@ protected:
     static float FloatOf(BaseParameter& inParam) { return inParam.GetValue()->GetFloat(); }
 
     std::filesystem::path mRoot;
+    std::unique_ptr<TestSupport::ScopedDataRoot> mDataRoot;
     std::filesystem::path mResources;
     LogCapture mLog;
     RecordingHandler mHandler;
@@ -397,7 +408,7 @@ TEST_F(BaseControllerTest, ChangeSourcesDecideMarkingStorageSendingAndPreference
     const juce::MessageManagerLock lock;
     const uint32_t drive = Id(controller, "Drive");
     BaseParameter& param = controller.GetParamInterface(drive);
-    const std::filesystem::path preferences = mRoot / "tmp" / "plugin.pref.xml";
+    const std::filesystem::path preferences = UserTmp() / "plugin.pref.xml";
     struct Row
     {
         int32_t mSource;
@@ -533,15 +544,15 @@ TEST_F(BaseControllerTest, LookupsAndListenerRegistrations)
 
 TEST_F(BaseControllerTest, ThePreferencesAreAppliedAtInitializeAndWrittenAtTerminate)
 {
-    std::filesystem::create_directories(mRoot / "tmp");
-    std::ofstream(mRoot / "tmp" / "plugin.pref.xml")
+    std::filesystem::create_directories(UserTmp());
+    std::ofstream(UserTmp() / "plugin.pref.xml")
         << "<?xml version=\"1.0\" encoding=\"utf-8\"?><rootnode><param name=\"GUI Size\" value=\"0.5\"/></rootnode>";
     TestController& controller = MakeReady();
     EXPECT_FLOAT_EQ(controller.GetFloatValue(static_cast<int32_t>(Id(controller, "GUI Size"))), 0.5f);
-    std::filesystem::remove(mRoot / "tmp" / "plugin.pref.xml");
+    std::filesystem::remove(UserTmp() / "plugin.pref.xml");
     EXPECT_EQ(controller.terminate(), kResultOk);
-    EXPECT_TRUE(std::filesystem::exists(mRoot / "tmp" / "plugin.pref.xml"));
-    EXPECT_TRUE(std::filesystem::exists(mRoot / "tmp" / "plugin.prefmidi.xml"));
+    EXPECT_TRUE(std::filesystem::exists(UserTmp() / "plugin.pref.xml"));
+    EXPECT_TRUE(std::filesystem::exists(UserTmp() / "plugin.prefmidi.xml"));
 }
 
 TEST_F(BaseControllerTest, TheConnectedHardwareControllerIsShownByItsParameter)
