@@ -23,12 +23,14 @@ public:
     DatabaseTransaction(const DatabaseTransaction&) = delete;
     DatabaseTransaction& operator=(const DatabaseTransaction&) = delete;
 
-    // Answers COMMIT's result. A failed COMMIT is rolled back at once, so the
+    // Answers COMMIT's result; without a BEGIN of its own, commits nothing and answers
+    // whether the connection works. A failed COMMIT is rolled back at once, so the
     // connection is never left inside a transaction that later statements would join.
     int Commit();
 
 private:
     Database& mDatabase;
+    bool mBegun = false;
     bool mCommitted = false;
 };
 } // namespace Brevoni::JuceBrevoniLib

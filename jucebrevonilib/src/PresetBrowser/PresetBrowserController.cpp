@@ -4,6 +4,7 @@
 #include "Preset/PresetVocabulary.h"
 #include "Preset/ProductIdentity.h"
 #include "PresetBrowser/NoPlaylistController.h"
+#include "PresetBrowser/PresetDatabaseUpdate.h"
 #include "PresetBrowser/PresetRowReaders.h"
 #include "basictools/CLog.h"
 
@@ -16,6 +17,7 @@ namespace Brevoni::JuceBrevoniLib
 namespace
 {
 constexpr const char* kChannel = "database";
+constexpr const char* kUpdateCounterStatus = "UpdateCounter";
 
 uint64_t SecondsSince1970()
 {
@@ -93,19 +95,22 @@ void PresetBrowserController::DecideDatabaseUpdate(bool inUpdateInBackground)
     }
     if (!inUpdateInBackground)
     {
-        RunCompleteUpdate();
+        RunCompleteUpdate(mModel.GetInstrumentKeyList(), true);
         return;
     }
-    mUpdateTask = std::async(std::launch::async, [this] { RunCompleteUpdate(); });
+    mUpdateTask = std::async(std::launch::async,
+                             [this, keys = mModel.GetInstrumentKeyList()] { RunCompleteUpdate(keys, false); });
     startTimer(kDatabaseWatchTimer, kWatchWhileUpdatingMs);
 }
 
-void PresetBrowserController::RunCompleteUpdate()
+void PresetBrowserController::RunCompleteUpdate(const std::vector<std::string>& inInstrumentKeys, bool inNoWait)
 {
     try
     {
+        // Its own connection: a rollback of the update never takes the message
+        // thread's writes with it.
         Database database(mDatabasePath);
-        populateDatabase(database);
+        populateDatabase(database, inInstrumentKeys, inNoWait);
     }
     catch (const std::exception& inError)
     {
@@ -113,13 +118,26 @@ void PresetBrowserController::RunCompleteUpdate()
     }
 }
 
-void PresetBrowserController::populateDatabase(Database& ioDatabase)
+void PresetBrowserController::populateDatabase(Database& ioDatabase, const std::vector<std::string>& inInstrumentKeys,
+                                               bool inNoWait)
 {
+    try
+    {
+        PresetDatabaseUpdate(ioDatabase, GetPresetsRoot(), inInstrumentKeys, mStopRequested, mRefreshPending,
+                             inNoWait)
+            .Run();
+    }
+    catch (const std::exception& inError)
+    {
+        BREVONI_LOG(kChannel, CLog::kError, "Error during populateDatabase: " << inError.what());
+    }
     // Other programs postpone their own update until the marker is back at "0".
-    ioDatabase.execute("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES (?, ?, ?)",
-                       {std::string(PresetBrowserModel::kUpdateStatus), std::string("0"),
-                        std::to_string(SecondsSince1970())},
-                       nullptr, nullptr);
+    const std::string now = std::to_string(SecondsSince1970());
+    for (const char* status : {PresetBrowserModel::kUpdateStatus, kUpdateCounterStatus})
+        ioDatabase.execute("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES (?, ?, ?)",
+                           {std::string(status), std::string("0"), now}, nullptr, nullptr);
+    ioDatabase.CallBoundFunction(0);
+    startTimer(kPlaylistsInitTimer, kAfterUpdateMs);
 }
 
 void PresetBrowserController::InitFilterLists()
@@ -195,10 +213,23 @@ void PresetBrowserController::WatchDatabase()
 
 // ---------------------------------------------------------------- preset database
 
-void PresetBrowserController::AddOrUpdatePreset(const PresetDataId&, const std::string&, int64_t, bool)
+// On the message thread's connection, never inside the update's transactions: a
+// saved preset survives whatever the update rolls back.
+void PresetBrowserController::AddOrUpdatePreset(const PresetDataId& inId, const std::string& inPath, int64_t inTime,
+                                                bool inOwnTransaction)
 {
-    // Single files are registered by the update from the preset folders, which this
-    // browser does not scan yet.
+    try
+    {
+        std::atomic<bool> noStop{false};
+        std::atomic<bool> noRefresh{false};
+        PresetDatabaseUpdate(*mModel.GetDatabase(), GetPresetsRoot(), mModel.GetInstrumentKeyList(), noStop,
+                             noRefresh, true)
+            .AddPresetFile(inId, inPath, inTime > 0 ? static_cast<uint64_t>(inTime) : 0, inOwnTransaction);
+    }
+    catch (const std::exception& inError)
+    {
+        BREVONI_LOG(kChannel, CLog::kError, "Error on AddPresetFile " << inId.ToString() << ": " << inError.what());
+    }
 }
 
 std::string PresetBrowserController::GetPresetFilePath(const PresetDataId& inId)
@@ -248,6 +279,12 @@ bool PresetBrowserController::SelectPresetFromProgramChange(int32_t inProgram)
 std::string PresetBrowserController::GetCurrentPlaylistPresetPath()
 {
     return {};
+}
+
+// No playlist is chosen for program changes yet.
+bool PresetBrowserController::SelectPresetFromProgramChange(int32_t)
+{
+    return false;
 }
 
 bool PresetBrowserController::SelectSlotFromHardware(int32_t, std::string&)

@@ -39,6 +39,7 @@ public:
     static constexpr int kPlaylistsInitTimer = 2;
     static constexpr int kWatchWhileUpdatingMs = 100;
     static constexpr int kWatchMs = 5000;
+    static constexpr int kAfterUpdateMs = 20;
     static constexpr int kNbQuickFilters = 5;
     static constexpr int32_t kDefaultColumn1Kind = 6;
     static constexpr int32_t kDefaultColumn2Kind = 2;
@@ -72,6 +73,7 @@ public:
     bool SelectPresetFromProgramChange(int32_t inProgram) override;
     std::string GetCurrentPlaylistPresetPath() override;
     IPlaylistController& GetPlaylistController() override { return *mPlaylistController; }
+    bool SelectPresetFromProgramChange(int32_t inProgram) override;
     int32_t GetHotswapSlot() const override { return mHotswapSlot; }
     bool SelectSlotFromHardware(int32_t inSlot, std::string& outText) override;
     std::string GetHardwareDisplayText() override;
@@ -109,10 +111,11 @@ public:
 
 private:
     // The complete update from the preset folders, on a connection of its own.
-    // Polls mStopRequested; sets mRefreshPending when rows changed.
-    void populateDatabase(Database& ioDatabase);
+    // Polls mStopRequested; sets mRefreshPending when rows changed; lowers the
+    // shared markers and starts the playlists timer however it ends.
+    void populateDatabase(Database& ioDatabase, const std::vector<std::string>& inInstrumentKeys, bool inNoWait);
     void DecideDatabaseUpdate(bool inUpdateInBackground);
-    void RunCompleteUpdate();
+    void RunCompleteUpdate(const std::vector<std::string>& inInstrumentKeys, bool inNoWait);
     void InitFilterLists();
     void ReadColumnPreferences();
     void FillQuickFilters();
