@@ -344,3 +344,17 @@ TEST(DatabaseTransactionNesting, AnInnerTransactionThatCouldNotBeginLeavesTheOut
     }
     fs::remove_all(folder);
 }
+
+TEST_F(PresetDatabaseUpdateTest, TheUpdateCounterCountsOnFromItsStoredNumber)
+{
+    Database& database = *mModel.GetDatabase();
+    MakeUpdate(database).IncrementUpdateCounter();
+    EXPECT_THAT(Query("SELECT COUNT(*) FROM Status WHERE name = 'UpdateCounter'"), ElementsAre("0"));
+    for (const auto& [stored, next] : std::vector<std::pair<std::string, std::string>>{
+             {"12", "13"}, {"", "0"}, {"x", "0"}, {"0", "1"}})
+    {
+        Query("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES ('UpdateCounter', ?, '0')", {stored});
+        MakeUpdate(database).IncrementUpdateCounter();
+        EXPECT_THAT(Query("SELECT value FROM Status WHERE name = 'UpdateCounter'"), ElementsAre(next)) << stored;
+    }
+}
