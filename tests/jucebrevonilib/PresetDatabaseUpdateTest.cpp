@@ -358,3 +358,18 @@ TEST_F(PresetDatabaseUpdateTest, TheUpdateCounterCountsOnFromItsStoredNumber)
         EXPECT_THAT(Query("SELECT value FROM Status WHERE name = 'UpdateCounter'"), ElementsAre(next)) << stored;
     }
 }
+
+// A failure that rolls back the open batch shows what the batches before it had
+// already committed.
+TEST_F(PresetDatabaseUpdateTest, NewRowsAreCommittedEveryThirtyOneRows)
+{
+    for (int i = 0; i < 40; ++i)
+        WritePreset("New " + std::to_string(i), "Bulk", true);
+    Query("CREATE TRIGGER failing BEFORE INSERT ON Preset_Id WHEN (SELECT COUNT(*) FROM Preset_Id) = 35 "
+          "BEGIN SELECT RAISE(ROLLBACK, 'disk gone'); END");
+    Database database(mPath);
+    PresetDatabaseUpdate::KnownFiles known;
+    MakeUpdate(database).processPresetsFiles(fs::canonical(Own()).string(), known, "", true, false);
+    // 31 committed, 4 lost with the second batch, the last 4 written alone.
+    EXPECT_THAT(Query("SELECT COUNT(*) FROM Preset_Id"), ElementsAre("35"));
+}
