@@ -281,12 +281,6 @@ std::string PresetBrowserController::GetCurrentPlaylistPresetPath()
     return {};
 }
 
-// No playlist is chosen for program changes yet.
-bool PresetBrowserController::SelectPresetFromProgramChange(int32_t)
-{
-    return false;
-}
-
 bool PresetBrowserController::SelectSlotFromHardware(int32_t, std::string&)
 {
     return false;
