@@ -142,12 +142,12 @@ void PresetBrowserController::populateDatabase(Database& ioDatabase, const std::
 
 void PresetBrowserController::InitFilterLists()
 {
-    mPacks.Init(ListConfig("Packs", "pack", "Banks", false, false));
-    mTypes.Init(ListConfig("Types", "type", "Types", true, false));
-    mVariations.Init(ListConfig("Variations", "instrument_variation_key_id", "Instruments", true, false));
-    mCharacteristics.Init(ListConfig("Characteristics", "", "Styles", true, true));
-    mTags.Init(ListConfig("Tags", "", "Tags", true, true, std::to_string(mOwnInstrumentKey)));
-    for (SmartFilledController* list : {&mPacks, &mTypes, &mVariations, &mCharacteristics, &mTags})
+    mPacks.Init(ListConfig("Packs", "pack", "Banks", false, false), this);
+    mTypes.Init(ListConfig("Types", "type", "Types", true, false), this);
+    mVariations.Init(ListConfig("Variations", "instrument_variation_key_id", "Instruments", true, false), this);
+    mCharacteristics.Init(ListConfig("Characteristics", "", "Styles", true, true), this);
+    mTags.Init(ListConfig("Tags", "", "Tags", true, true, std::to_string(mOwnInstrumentKey)), this);
+    for (SmartFilledController* list : GetFilterLists())
         list->SetExpanded(true);
 }
 
@@ -262,6 +262,53 @@ void PresetBrowserController::UpdateSmartFilledControllers(bool)
     // recompute.
 }
 
+// ---------------------------------------------------------------- filter lists
+
+std::array<SmartFilledController*, 5> PresetBrowserController::GetFilterLists()
+{
+    return {&mPacks, &mTypes, &mCharacteristics, &mVariations, &mTags};
+}
+
+void PresetBrowserController::Refilter(SmartFilledController&)
+{
+    filterResultList(true, true);
+}
+
+// The search bar's result groups live in the browser panel, which has not attached.
+void PresetBrowserController::UpdateSearchResultGroups() {}
+
+std::vector<std::string> PresetBrowserController::GetPackNames(int32_t inKind)
+{
+    // Key 26 is the old multi-instrument, whose single presets its banks do not show.
+    const std::string withoutOldSingles =
+        " (pi.instrument_key IS NULL OR NOT(pi.instrument_key == 26 AND pi.mode == 0))";
+    std::string condition = withoutOldSingles;
+    if (inKind == kFactoryPacks)
+        condition = " p.factory = 1 AND " + withoutOldSingles;
+    else if (inKind == kUserPacks)
+        condition = " p.factory = 0";
+    std::vector<std::string> names;
+    mModel.GetDatabase()->execute("SELECT DISTINCT(p.name) FROM Packs p  LEFT OUTER JOIN Preset_Id pi ON pi.pack = "
+                                  "p.key_id  WHERE " + condition + " ORDER BY p.key_id",
+                                  {}, ReadTextList, &names);
+    return names;
+}
+
+// The unused rows are removed by the update from the preset folders, which is not
+// part of this browser yet.
+void PresetBrowserController::RemoveUnusedFilterValues(bool) {}
+
+// There is no result query yet: the results and the lists' availability stay as they are.
+void PresetBrowserController::filterResultList(bool, bool) {}
+
+void PresetBrowserController::ClearBrowseHighlights()
+{
+    for (SmartFilledController* list : GetFilterLists())
+        list->SetHighlightedIndex(-1);
+    for (QuickFilter& filter : mQuickFilters)
+        filter.mHighlighted = false;
+}
+
 // ---------------------------------------------------------------- browsing and loading
 // The browser has no result list to load from or browse through yet: it reports no
 // playlist entry, refuses slot changes and has nothing to show.
@@ -279,6 +326,12 @@ bool PresetBrowserController::SelectPresetFromProgramChange(int32_t inProgram)
 std::string PresetBrowserController::GetCurrentPlaylistPresetPath()
 {
     return {};
+}
+
+// The playlists offer no choice of a playlist for program changes yet.
+bool PresetBrowserController::SelectPresetFromProgramChange(int32_t)
+{
+    return false;
 }
 
 bool PresetBrowserController::SelectSlotFromHardware(int32_t, std::string&)
@@ -351,6 +404,20 @@ void PresetBrowserController::DeletePresetByPath(const std::string& inPath)
 void PresetBrowserController::DeleteUserBank(const std::string& inBankName, int32_t inInstrument)
 {
     GetPresetRows().DeleteUserBank(inBankName, inInstrument);
+}
+
+void PresetBrowserController::InsertCharacteristics(const std::vector<std::string>& inNames)
+{
+    if (inNames.empty())
+        return;
+    std::string sql = "INSERT OR IGNORE INTO Characteristics (name) VALUES ";
+    SqlValues values;
+    for (const std::string& name : inNames)
+    {
+        sql += values.empty() ? "(?)" : ", (?)";
+        values.emplace_back(name);
+    }
+    mModel.GetDatabase()->execute(sql, values, nullptr, nullptr);
 }
 
 void PresetBrowserController::RegisterAllVariations()

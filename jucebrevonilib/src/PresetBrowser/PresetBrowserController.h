@@ -2,6 +2,10 @@
 
 #include "Preset/IPlaylistController.h"
 #include "Preset/IPresetBrowserController.h"
+#include "PresetBrowser/FilterCharacteristicsController.h"
+#include "PresetBrowser/FilterTagsController.h"
+#include "PresetBrowser/ISmartFilledOwner.h"
+#include "PresetBrowser/PacksController.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/PresetRows.h"
 #include "PresetBrowser/QuickFilter.h"
@@ -31,7 +35,7 @@ class ProjectPanel;
 // of its own (with its own connection) when no other program is running one.
 //
 // Everything runs on the message thread except that update.
-class PresetBrowserController : public juce::MultiTimer, public IPresetBrowserController
+class PresetBrowserController : public juce::MultiTimer, public IPresetBrowserController, public ISmartFilledOwner
 {
 public:
     static constexpr int kDatabaseWatchTimer = 0;
@@ -73,6 +77,7 @@ public:
     bool SelectPresetFromProgramChange(int32_t inProgram) override;
     std::string GetCurrentPlaylistPresetPath() override;
     IPlaylistController& GetPlaylistController() override { return *mPlaylistController; }
+    bool SelectPresetFromProgramChange(int32_t inProgram) override;
     int32_t GetHotswapSlot() const override { return mHotswapSlot; }
     bool SelectSlotFromHardware(int32_t inSlot, std::string& outText) override;
     std::string GetHardwareDisplayText() override;
@@ -82,11 +87,24 @@ public:
     const std::vector<std::string>& GetInstrumentList() const override { return mModel.GetInstrumentKeyList(); }
     int GetNumberOfVariations(const std::vector<std::string>& inInstruments) const override;
 
+    // ---- ISmartFilledOwner
+    Database* GetDatabase() override { return mModel.GetDatabase(); }
+    void Refilter(SmartFilledController& inSource) override;
+    void UpdateSearchResultGroups() override;
+    // In the order the banks were made; banks without presets too. Factory banks
+    // leave out those that only the old multi-instrument's single presets fill.
+    std::vector<std::string> GetPackNames(int32_t inKind) override;
+    void DeleteUserBank(const std::string& inBankName, int32_t inInstrument) override;
+    void RemoveUnusedFilterValues(bool inUseTransaction) override;
+    void filterResultList(bool inRefilter, bool inReselect) override;
+    void ClearBrowseHighlights() override;
+
     // ---- preset rows on the message thread's connection
     PresetRows GetPresetRows();
     void DeletePreset(const std::string& inKey, const std::string& inPath);
     void DeletePresetByPath(const std::string& inPath);
-    void DeleteUserBank(const std::string& inBankName, int32_t inInstrument);
+    // Adds the names Characteristics lacks, in one statement.
+    void InsertCharacteristics(const std::vector<std::string>& inNames);
     void RegisterAllVariations();
 
     // ---- state
@@ -98,11 +116,11 @@ public:
     int32_t GetColumn2Kind() const { return mColumn2Kind; }
     int32_t GetOwnInstrumentKey() const { return mOwnInstrumentKey; }
     const std::array<QuickFilter, kNbQuickFilters>& GetQuickFilters() const { return mQuickFilters; }
-    SmartFilledController& GetPacks() { return mPacks; }
+    PacksController& GetPacks() { return mPacks; }
     SmartFilledController& GetTypes() { return mTypes; }
-    SmartFilledController& GetCharacteristics() { return mCharacteristics; }
+    FilterCharacteristicsController& GetCharacteristics() { return mCharacteristics; }
     SmartFilledController& GetVariations() { return mVariations; }
-    SmartFilledController& GetTags() { return mTags; }
+    FilterTagsController& GetTags() { return mTags; }
     // Whether a complete update was started and its end not yet taken by the watch.
     bool IsUpdateTaskPending() const { return mUpdateTask.valid(); }
     // Set while this controller's "DBUpdate" marker is still to be seen back at "0".
@@ -116,6 +134,7 @@ private:
     void DecideDatabaseUpdate(bool inUpdateInBackground);
     void RunCompleteUpdate(const std::vector<std::string>& inInstrumentKeys, bool inNoWait);
     void InitFilterLists();
+    std::array<SmartFilledController*, 5> GetFilterLists();
     void ReadColumnPreferences();
     void FillQuickFilters();
     void WatchDatabase();
@@ -140,12 +159,12 @@ private:
     PresetBrowser* mBrowserView = nullptr;
     BrowserToolbarPreset* mToolbar = nullptr;
     ProjectPanel* mProjectPanel = nullptr;
-    SmartFilledController mPacks;
+    PacksController mPacks;
     SmartFilledController mTypes;
-    SmartFilledController mCharacteristics;
+    FilterCharacteristicsController mCharacteristics;
     SmartFilledController mVariations;
     std::unique_ptr<IPlaylistController> mPlaylistController;
-    SmartFilledController mTags;
+    FilterTagsController mTags;
     bool mSoundDesignMode = false;
     std::string mSearchText;
     std::string mSoundDesignFilterText;

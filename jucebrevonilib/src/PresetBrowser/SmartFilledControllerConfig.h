@@ -23,6 +23,7 @@ struct SmartFilledControllerConfig
     std::string mConditionValue;
     Comparison mComparison = kEqual;
     bool mSortAlphabetically = false;
+    // Multiple selection: a click adds to the selection instead of replacing it.
     bool mLast = false;
 };
 } // namespace Brevoni::JuceBrevoniLib
