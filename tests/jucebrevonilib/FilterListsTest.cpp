@@ -234,7 +234,8 @@ TEST_F(FilterListsTest, ValuesQueriesListTheNamesOfThePresetsTheyAreGiven)
 TEST_F(FilterListsTest, FillingDropsSelectedNamesThatAreGoneAndSkipsRowsWithoutAName)
 {
     mStyles.SetSelection({"Warm", "BASS", "Vanished"}, false);
-    mStyles.FillValues({"SELECT name FROM Characteristics WHERE name != ? UNION ALL SELECT NULL", {std::string("BASS")}});
+    mStyles.FillValues(
+        {"SELECT name FROM Characteristics WHERE name != ? UNION ALL SELECT NULL", {std::string("BASS")}});
     EXPECT_THAT(mStyles.GetValues(), ElementsAre("Rock 'n' Roll", "Warm", "Bright"));
     EXPECT_THAT(mStyles.GetSelection(), ElementsAre("Warm"));
     mStyles.FillValues({"SELECT name FROM Characteristics WHERE 0", {}});
@@ -283,8 +284,8 @@ TEST_F(FilterListsTest, TheOwnerHearsOfAChangeExactlyWhenAsked)
     mTypes.SetHighlightedIndex(2);
     mTypes.ToggleHighlighted();
     EXPECT_THAT(mTypes.GetSelection(), ElementsAre("Keys"));
-    EXPECT_THAT(mOwner.mCalls,
-                ElementsAre("Refilter Types", "UpdateSearchResultGroups", "Refilter Types", "UpdateSearchResultGroups"));
+    EXPECT_THAT(mOwner.mCalls, ElementsAre("Refilter Types", "UpdateSearchResultGroups", "Refilter Types",
+                                           "UpdateSearchResultGroups"));
 }
 
 TEST_F(FilterListsTest, TheViewFollowsTheListWhenThereIsOne)

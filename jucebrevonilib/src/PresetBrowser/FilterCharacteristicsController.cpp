@@ -10,8 +10,9 @@ SqlFragment FilterCharacteristicsController::GetValuesQuery(const std::string& i
     query.Append(inExtraColumns);
     query.mSql += " FROM Preset_Id pi " + inJoins;
     query.Append(inWhere);
-    query.mSql += ") AS res JOIN Preset_Characteristics pc ON res.pKey = pc.preset_key JOIN Characteristics " + inAlias + " ON pc.characteristic_key = " + inAlias +
-                  ".key_id ORDER BY LOWER(" + inAlias + ".name) ASC";
+    query.mSql += ") AS res JOIN Preset_Characteristics pc ON res.pKey = pc.preset_key JOIN Characteristics " +
+                  inAlias + " ON pc.characteristic_key = " + inAlias + ".key_id ORDER BY LOWER(" + inAlias +
+                  ".name) ASC";
     return query;
 }
 
@@ -20,7 +21,8 @@ void FilterCharacteristicsController::GetFilterClause(const std::string&, SqlFra
     outClause = {};
     if (GetSelection().empty())
         return;
-    ioJoins += " JOIN Preset_Characteristics pc0 ON pi.key_id = pc0.preset_key JOIN Characteristics c0 ON pc0.characteristic_key = c0.key_id ";
+    ioJoins += " JOIN Preset_Characteristics pc0 ON pi.key_id = pc0.preset_key JOIN Characteristics c0 ON "
+               "pc0.characteristic_key = c0.key_id ";
     outClause = SelectionPlaceholders(", ");
     outClause.mSql = "c0.name IN ( " + outClause.mSql + " )";
 }

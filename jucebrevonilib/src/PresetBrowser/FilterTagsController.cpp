@@ -10,8 +10,8 @@ SqlFragment FilterTagsController::GetValuesQuery(const std::string& inJoins, con
     query.Append(inExtraColumns);
     query.mSql += " FROM Preset_Id pi " + inJoins;
     query.Append(inWhere);
-    query.mSql += ") AS res JOIN Preset_Tags pt ON res.pKey = pt.preset_key, Tags " + inAlias + " ON pt.tag_key = " + inAlias +
-                  ".key_id ORDER BY LOWER(" + inAlias + ".name) ASC";
+    query.mSql += ") AS res JOIN Preset_Tags pt ON res.pKey = pt.preset_key, Tags " + inAlias +
+                  " ON pt.tag_key = " + inAlias + ".key_id ORDER BY LOWER(" + inAlias + ".name) ASC";
     return query;
 }
 
