@@ -296,7 +296,21 @@ std::vector<std::string> PresetBrowserController::GetPackNames(int32_t inKind)
 
 // The unused rows are removed by the update from the preset folders, which is not
 // part of this browser yet.
-void PresetBrowserController::RemoveUnusedFilterValues(bool) {}
+void PresetBrowserController::RemoveUnusedFilterValues(bool inUseTransaction)
+{
+    try
+    {
+        std::atomic<bool> noStop{false};
+        std::atomic<bool> noRefresh{false};
+        PresetDatabaseUpdate(*mModel.GetDatabase(), GetPresetsRoot(), mModel.GetInstrumentKeyList(), noStop,
+                             noRefresh, true)
+            .RemoveUnusedFilterValues(inUseTransaction);
+    }
+    catch (const std::exception& inError)
+    {
+        BREVONI_LOG(kChannel, CLog::kError, "Unused filter values not removed: " << inError.what());
+    }
+}
 
 // There is no result query yet: the results and the lists' availability stay as they are.
 void PresetBrowserController::filterResultList(bool, bool) {}
@@ -326,12 +340,6 @@ bool PresetBrowserController::SelectPresetFromProgramChange(int32_t inProgram)
 std::string PresetBrowserController::GetCurrentPlaylistPresetPath()
 {
     return {};
-}
-
-// The playlists offer no choice of a playlist for program changes yet.
-bool PresetBrowserController::SelectPresetFromProgramChange(int32_t)
-{
-    return false;
 }
 
 bool PresetBrowserController::SelectSlotFromHardware(int32_t, std::string&)

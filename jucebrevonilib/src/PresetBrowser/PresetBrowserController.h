@@ -77,7 +77,6 @@ public:
     bool SelectPresetFromProgramChange(int32_t inProgram) override;
     std::string GetCurrentPlaylistPresetPath() override;
     IPlaylistController& GetPlaylistController() override { return *mPlaylistController; }
-    bool SelectPresetFromProgramChange(int32_t inProgram) override;
     int32_t GetHotswapSlot() const override { return mHotswapSlot; }
     bool SelectSlotFromHardware(int32_t inSlot, std::string& outText) override;
     std::string GetHardwareDisplayText() override;
