@@ -63,6 +63,10 @@ public:
         return mAcceptProgram;
     }
 
+    int32_t GetNbPlaylists() const override { return mNbPlaylists; }
+    int32_t GetCurrentPlaylistIndex() const override { return mPlaylistIndex; }
+    void SetCurrentPlaylistIndex(int32_t inIndex) override { mPlaylistIndex = inIndex; }
+
     int32_t GetHotswapSlot() const override { return mHotswapSlot; }
     bool SelectSlotFromHardware(int32_t inSlot, std::string& outText) override
     {
@@ -103,6 +107,8 @@ public:
     std::vector<int32_t> mSelectedSlots;
     std::vector<int32_t> mPrograms;
     bool mAcceptProgram = true;
+    int32_t mNbPlaylists = 0;
+    int32_t mPlaylistIndex = -1;
     std::vector<std::string> mInstruments;
     int mExtraVariations = 0;
 };

@@ -4,6 +4,9 @@
 #include "DescriptionLoading.h"
 #include "HardwareTestSupport.h"
 #include "JuceGuiLifetime.h"
+#include "Midi/MidiAssignmentChangeRecord.h"
+#include "Midi/MidiCCAssignment.h"
+#include "Midi/MidiConfigNames.h"
 #include "Params/ParamIds.h"
 #include "VST3/BaseController.h"
 #include "VST3/ControllerProcessorMessages.h"
@@ -16,6 +19,7 @@
 #include <juce_events/juce_events.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -759,5 +763,281 @@ TEST_F(BaseControllerTest, APositionSelectsTheFilterDisplayItemAndEveryListenerC
     EXPECT_TRUE(mPeer.mSent.empty()) << "telling listeners sends nothing";
     controller.GetParamInterface(Id(controller, "Cutoff")).RemoveListener(&cutoffListener);
     controller.GetParamInterface(Id(controller, "Drive")).RemoveListener(&driveListener);
+}
+} // namespace Brevoni::WrapperLib::Testing
+
+// ---------------------------------------------------------------- host values and MIDI learn
+
+namespace Brevoni::WrapperLib::Testing
+{
+namespace
+{
+// Records the assignment blocks it hears.
+class BlockListener : public IParamListener
+{
+public:
+    void ParamChangedNotification(uint32_t, const ParamValue* inValue, int32_t) override
+    {
+        const void* data = nullptr;
+        int32_t size = 0;
+        if (inValue != nullptr && inValue->IsData())
+            inValue->GetData(data, size);
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        mBlocks.emplace_back(bytes, bytes + size);
+    }
+
+    std::vector<std::vector<uint8_t>> mBlocks;
+};
+
+// Waits until every message posted before it has been handled.
+void Flush()
+{
+    juce::MessageManager::getInstance()->callFunctionOnMessageThread([](void*) -> void* { return nullptr; }, nullptr);
+}
+
+class BaseControllerMidiTest : public BaseControllerTest
+{
+protected:
+    TestController& MakeMidiReady()
+    {
+        Description description = TestInstrument();
+        description.mVst += "<param name=\"Resonance\" defaultvalnorm=\"0.5\" savedinpreset=\"1\"/>";
+        WriteInstrument(description);
+        TestController& controller = Make();
+        EXPECT_EQ(controller.initialize(nullptr), kResultOk) << testing::PrintToString(mLog.GetLines());
+        controller.setComponentHandler(&mHandler);
+        mHelper = controller.mParamDescProxy.GetFirstMIDICCHelperVstIndexOfSlot0();
+        // The user's assignments file is shared by every test process: start empty.
+        const juce::MessageManagerLock lock;
+        controller.SetMIDIConfig(kCurrentlyUsedMidiConfigName, MidiAssignmentConfig(kCurrentlyUsedMidiConfigName), false);
+        controller.SetCurrentMIDIConfig(kCurrentlyUsedMidiConfigName);
+        controller.GetParamInterface(BaseController::kMidiAssignModeId).SetValue(ParamValue(0.0f), 2);
+        return controller;
+    }
+
+    static void Assign(TestController& ioController, uint32_t inParam, int32_t inMidiCC, int32_t inChannel)
+    {
+        const juce::MessageManagerLock lock;
+        ASSERT_TRUE(ioController.SetMIDICCAssigned(static_cast<int32_t>(inParam), inMidiCC, inChannel, false));
+    }
+
+    static float Value(TestController& inController, uint32_t inParam)
+    {
+        Flush();
+        const juce::MessageManagerLock lock;
+        return FloatOf(inController.GetParamInterface(inParam));
+    }
+
+    static void Set(TestController& inController, uint32_t inParam, float inValue)
+    {
+        const juce::MessageManagerLock lock;
+        inController.GetParamInterface(inParam).SetValue(ParamValue(inValue), 2);
+    }
+
+    uint32_t mHelper = 0;
+};
+} // namespace
+
+TEST_F(BaseControllerMidiTest, HostValuesOutsideTheRangeAndControllerThirtyTwoChangeNothing)
+{
+    TestController& controller = MakeMidiReady();
+    const uint32_t cutoff = Id(controller, "Cutoff");
+    EXPECT_EQ(controller.setParamNormalized(cutoff, -1.0), kResultOk);
+    EXPECT_EQ(controller.setParamNormalized(mHelper + 20, -1.0), kResultOk);
+    EXPECT_EQ(controller.setParamNormalized(cutoff, 1.5), kResultFalse);
+    EXPECT_EQ(controller.setParamNormalized(cutoff, std::nan("")), kResultFalse);
+    for (uint32_t channel : {0u, 15u})
+        EXPECT_EQ(controller.setParamNormalized(mHelper + channel * 130 + 32, 0.7), kResultOk);
+    EXPECT_FLOAT_EQ(Value(controller, cutoff), 0.5f);
+    EXPECT_EQ(mHandler.mRestarts.size(), 0u);
+
+    // Just outside the helpers the ids are ordinary parameters.
+    ASSERT_EQ(controller.setParamNormalized(mHelper - 1, 0.25), kResultOk);
+    EXPECT_FLOAT_EQ(Value(controller, mHelper - 1), 0.25f);
+    EXPECT_DOUBLE_EQ(controller.getParamNormalized(mHelper - 1), 0.25);
+    EXPECT_EQ(controller.setParamNormalized(mHelper + 2080, 0.25), kResultFalse);
+    EXPECT_FALSE(mLog.Contains("MidiAssignment Parameter: midi cc 0 chan 16"));
+}
+
+TEST_F(BaseControllerMidiTest, ARelativeAssignmentMovesItsParameterFromTheCentre)
+{
+    TestController& controller = MakeMidiReady();
+    const uint32_t cutoff = Id(controller, "Cutoff");
+    Assign(controller, cutoff, 20, 0);
+    {
+        const juce::MessageManagerLock lock;
+        controller.SetMIDICCRelative(true, 20, 0, false);
+    }
+    EXPECT_EQ(controller.setParamNormalized(mHelper + 20, 64.0 / 127.0), kResultOk);
+    EXPECT_FLOAT_EQ(Value(controller, cutoff), 0.5f);
+    EXPECT_EQ(controller.setParamNormalized(mHelper + 20, 65.0 / 127.0), kResultOk);
+    EXPECT_NEAR(Value(controller, cutoff), 0.5f + 0.0079f, 1e-4);
+    EXPECT_EQ(controller.GetCurrentMIDIConfigName(), "Currently Used");
+}
+
+TEST_F(BaseControllerMidiTest, HostAutomationClearsTheControllerDisplayBeforeTheValueIsApplied)
+{
+    TestController& controller = MakeMidiReady();
+    const uint32_t cutoff = Id(controller, "Cutoff");
+    Assign(controller, cutoff, 7, 0);
+    RecordingListener listener;
+    {
+        const juce::MessageManagerLock lock;
+        controller.GetParamInterface(mHelper + 7).AddListener(&listener);
+        controller.GetParamInterface(cutoff).AddListener(&listener);
+    }
+    ASSERT_EQ(controller.setParamNormalized(cutoff, 0.3), kResultOk);
+    ASSERT_TRUE(listener.WaitFor(2));
+    const juce::MessageManagerLock lock;
+    EXPECT_EQ(listener.mHeard[0].mId, mHelper + 7);
+    EXPECT_EQ(listener.mHeard[0].mValue, -1.0f);
+    EXPECT_EQ(listener.mHeard[1].mId, cutoff);
+    EXPECT_FLOAT_EQ(listener.mHeard[1].mValue, 0.3f);
+    EXPECT_EQ(listener.mHeard[1].mSource, 0);
+    controller.GetParamInterface(mHelper + 7).RemoveListener(&listener);
+    controller.GetParamInterface(cutoff).RemoveListener(&listener);
+}
+
+TEST_F(BaseControllerMidiTest, LearningAControllerMovesItFromItsHolderAndTellsTheHost)
+{
+    TestController& controller = MakeMidiReady();
+    const uint32_t p = Id(controller, "Cutoff");
+    const uint32_t q = Id(controller, "Resonance");
+    Assign(controller, p, 11, 0);
+    Assign(controller, q, 10, 0);
+    BlockListener blocks;
+    {
+        const juce::MessageManagerLock lock;
+        controller.GetParamInterface(BaseController::kMidiAssignmentChangedId).AddListener(&blocks);
+        controller.SetLastSelectedParameterId(static_cast<int32_t>(p), false, true, nullptr);
+        EXPECT_TRUE(controller.IsMidiAssignModeOn());
+        EXPECT_EQ(controller.MIDICCAssignmentParamChanged(), static_cast<int32_t>(p));
+    }
+    mHandler.mRestarts.clear();
+
+    EXPECT_EQ(controller.setParamNormalized(mHelper + 10, 0.5), kResultOk);
+    Flush();
+    const juce::MessageManagerLock lock;
+    EXPECT_EQ(controller.GetAssignedParamId(10, 0, false), static_cast<int32_t>(p));
+    EXPECT_EQ(controller.GetAssignedParamId(11, 0, false), -1);
+    int32_t controllerOfQ = 0;
+    int32_t channelOfQ = 0;
+    controller.GetCCAssignedToParam(static_cast<int32_t>(q), controllerOfQ, channelOfQ, false);
+    EXPECT_EQ(controllerOfQ, -1);
+    ASSERT_EQ(blocks.mBlocks.size(), 3u);
+    MidiAssignmentChangeRecord expected = MidiAssignmentChangeRecord::ForUnassignment(static_cast<int32_t>(q), false);
+    ASSERT_EQ(blocks.mBlocks[0].size(), 24u);
+    EXPECT_EQ(std::memcmp(blocks.mBlocks[0].data(), &expected, 24), 0);
+    MidiAssignmentChangeRecord last;
+    ASSERT_TRUE(MidiAssignmentChangeRecord::FromBytes(blocks.mBlocks[2].data(), blocks.mBlocks[2].size(), last));
+    EXPECT_EQ(last.mParamId, static_cast<int32_t>(p));
+    EXPECT_EQ(last.mController, 10);
+    EXPECT_EQ(last.mChannel, 0);
+    EXPECT_THAT(mHandler.mRestarts, ElementsAre(32, 32, 32));
+    controller.GetParamInterface(BaseController::kMidiAssignmentChangedId).RemoveListener(&blocks);
+}
+
+TEST_F(BaseControllerMidiTest, TheHostsMappingFollowsTheMidiChannelFilter)
+{
+    TestController& controller = MakeMidiReady();
+    void* rawMapping = nullptr;
+    ASSERT_EQ(controller.queryInterface(IMidiMapping::iid, &rawMapping), kResultOk);
+    void* rawUnits = nullptr;
+    ASSERT_EQ(controller.queryInterface(IUnitInfo::iid, &rawUnits), kResultOk);
+    // Each answer took a reference that the smart pointers now own.
+    IPtr<IMidiMapping> mapping = owned(static_cast<IMidiMapping*>(rawMapping));
+    IPtr<IUnitInfo> units = owned(static_cast<IUnitInfo*>(rawUnits));
+
+    Set(controller, BaseController::kMidiChannelId, 3.5f / 17.0f);
+    ParamID id = 0;
+    ASSERT_EQ(mapping->getMidiControllerAssignment(0, 2, 20, id), kResultOk);
+    EXPECT_EQ(id, mHelper + 2 * 130 + 20);
+    EXPECT_EQ(mapping->getMidiControllerAssignment(0, 0, 20, id), kResultFalse);
+    EXPECT_TRUE(mLog.Contains("MidiChannel not enabled : received = 0 midichannel activated : 3"));
+
+    Set(controller, BaseController::kMidiChannelId, 0.0f);
+    for (int16 channel = 0; channel < 16; ++channel)
+        EXPECT_EQ(mapping->getMidiControllerAssignment(0, channel, 129, id), kResultOk) << channel;
+    EXPECT_EQ(id, mHelper + 15 * 130 + 129);
+    EXPECT_EQ(mapping->getMidiControllerAssignment(0, 0, 130, id), kResultFalse);
+    EXPECT_EQ(mapping->getMidiControllerAssignment(0, 16, 1, id), kResultFalse);
+}
+
+TEST_F(BaseControllerMidiTest, BankSelectChoosesAPlaylistThatExists)
+{
+    TestController& controller = MakeMidiReady();
+    ASSERT_NE(controller.mBrowser, nullptr);
+    controller.mBrowser->mNbPlaylists = 128;
+    EXPECT_EQ(controller.setParamNormalized(mHelper, 1.0), kResultOk);
+    Flush();
+    EXPECT_EQ(controller.mBrowser->mPlaylistIndex, 127);
+
+    controller.mBrowser->mNbPlaylists = 127;
+    controller.mBrowser->mPlaylistIndex = 4;
+    EXPECT_EQ(controller.setParamNormalized(mHelper + 3 * 130, 1.0), kResultFalse);
+    Flush();
+    EXPECT_EQ(controller.mBrowser->mPlaylistIndex, 4);
+}
+
+TEST_F(BaseControllerMidiTest, LearnRefusalsAndBadLearnState)
+{
+    TestController& controller = MakeMidiReady();
+    EXPECT_TRUE(controller.HasTableDimensions(16, 130));
+    EXPECT_FALSE(controller.HasTableDimensions(16, 128));
+    const uint32_t drive = Id(controller, "Drive");
+    const juce::MessageManagerLock lock;
+    const int32_t target = controller.MIDICCAssignmentParamChanged();
+    controller.SetLastSelectedParameterId(static_cast<int32_t>(drive), false, true, nullptr);
+    EXPECT_TRUE(mLog.Contains("SetLastSelectedParameterId::Framework does not allow to perform MIDI assignement on a "
+                              "internal parameter Drive"));
+    EXPECT_FALSE(controller.IsMidiAssignModeOn());
+    EXPECT_EQ(controller.MIDICCAssignmentParamChanged(), target);
+
+    // A learn target that is no 4-byte block counts as none.
+    controller.GetParamInterface(BaseController::kLearnTargetId).SetValue(Bytes(6, 0), 2);
+    EXPECT_EQ(controller.MIDICCAssignmentParamChanged(), -1);
+    EXPECT_TRUE(mLog.Contains("MIDICCAssignmentParamChanged - current id selected has a size which is different of 4"));
+
+    // Unassigning a parameter that holds nothing announces nothing.
+    BlockListener blocks;
+    controller.GetParamInterface(BaseController::kMidiAssignmentChangedId).AddListener(&blocks);
+    EXPECT_FALSE(controller.SetMIDICCAssigned(static_cast<int32_t>(Id(controller, "Cutoff")), -1, -1, false));
+    EXPECT_TRUE(blocks.mBlocks.empty());
+    EXPECT_TRUE(mHandler.mRestarts.empty());
+    controller.GetParamInterface(BaseController::kMidiAssignmentChangedId).RemoveListener(&blocks);
+}
+
+TEST_F(BaseControllerMidiTest, AnAssignmentToAParameterThatIsGoneFails)
+{
+    TestController& controller = MakeMidiReady();
+    Assign(controller, 59999, 21, 0);
+    EXPECT_EQ(controller.setParamNormalized(mHelper + 21, 0.5), kResultFalse);
+    EXPECT_TRUE(mLog.Contains("false"));
+}
+
+TEST_F(BaseControllerMidiTest, InPickUpModeTheControllerIsShownUntilItReachesTheParameter)
+{
+    TestController& controller = MakeMidiReady();
+    const uint32_t cutoff = Id(controller, "Cutoff");
+    Assign(controller, cutoff, 22, 0);
+    RecordingListener listener;
+    {
+        const juce::MessageManagerLock lock;
+        MidiAssignmentConfig config = controller.GetCurrentMIDIConfig(false);
+        config.GetCell(22).mTakeover = kMidiTakeoverHook;
+        controller.SetMIDIConfig(controller.GetCurrentMIDIConfigName(), config, false);
+        controller.GetParamInterface(cutoff).AddListener(&listener);
+    }
+    EXPECT_EQ(controller.setParamNormalized(mHelper + 22, 0.2), kResultOk);
+    EXPECT_FLOAT_EQ(Value(controller, cutoff), 0.5f);
+    EXPECT_EQ(controller.setParamNormalized(mHelper + 22, 0.5), kResultOk);
+    EXPECT_EQ(controller.setParamNormalized(mHelper + 22, 0.7), kResultOk);
+    EXPECT_FLOAT_EQ(Value(controller, cutoff), 0.7f);
+    const juce::MessageManagerLock lock;
+    ASSERT_GE(listener.mHeard.size(), 2u);
+    EXPECT_FLOAT_EQ(listener.mHeard[0].mValue, 0.2f);
+    EXPECT_EQ(listener.mHeard[0].mSource, 6);
+    EXPECT_EQ(listener.mHeard.back().mSource, 5);
+    controller.GetParamInterface(cutoff).RemoveListener(&listener);
 }
 } // namespace Brevoni::WrapperLib::Testing

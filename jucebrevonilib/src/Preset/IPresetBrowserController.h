@@ -38,6 +38,11 @@ public:
     // changes, relative to the current playlist position. False when no playlist is
     // chosen for them, the program is negative or no playlist is current.
     virtual bool SelectPresetFromProgramChange(int32_t inProgram) = 0;
+    // The playlists a MIDI bank select chooses among, and the chosen one (-1: none),
+    // which the next program change starts from.
+    virtual int32_t GetNbPlaylists() const = 0;
+    virtual int32_t GetCurrentPlaylistIndex() const = 0;
+    virtual void SetCurrentPlaylistIndex(int32_t inIndex) = 0;
 
     // ---- hardware browsing
     // 0 off, 1 or 2: the slot the next loaded preset goes to.

@@ -83,6 +83,12 @@ public:
     std::string GetHardwareBrowseText(int32_t inBrowsePosition) override;
     int32_t GetBrowsePosition() const override;
     bool IsCurrentPresetShown() const override;
+    // The browser keeps no playlists yet: none is chosen for program changes and a
+    // bank select finds none to choose.
+    bool SelectPresetFromProgramChange(int32_t) override { return false; }
+    int32_t GetNbPlaylists() const override { return 0; }
+    int32_t GetCurrentPlaylistIndex() const override { return mCurrentPlaylistIndex; }
+    void SetCurrentPlaylistIndex(int32_t inIndex) override { mCurrentPlaylistIndex = inIndex; }
     const std::vector<std::string>& GetInstrumentList() const override { return mModel.GetInstrumentKeyList(); }
     int GetNumberOfVariations(const std::vector<std::string>& inInstruments) const override;
 
@@ -179,6 +185,7 @@ private:
     std::string mLastUpdateCounter = "0";
     bool mUpdateCheckArmed = false;
     int32_t mOwnInstrumentKey = 0;
+    int32_t mCurrentPlaylistIndex = -1;
     int32_t mHotswapSlot = 0;
     bool mCategorySuspended = false;
     // Last: if the constructor fails after starting the task, this member goes first

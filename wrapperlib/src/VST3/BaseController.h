@@ -21,8 +21,10 @@
 #include "actions/PresetSampleCollection.h"
 
 #include <juce_events/juce_events.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -32,6 +34,7 @@
 namespace Brevoni::WrapperLib
 {
 class BaseControllerMessageListener;
+struct MidiAssignmentChangeRecord;
 class PresetManager;
 class ProjectManager;
 
@@ -43,6 +46,7 @@ class ProjectManager;
 // Its objects belong to JUCE's message thread. Host calls that arrive on another
 // thread do their work under the message manager's lock.
 class BaseController : public IBaseController,
+                       public Steinberg::Vst::IMidiMapping,
                        public IParamManager,
                        public IMidiAssignmentManager,
                        public IParamListener,
@@ -65,6 +69,8 @@ public:
 
     static constexpr const char* kAaxWrapperHostName = "Brevoni AAX Wrapper";
     static constexpr uint32_t kMidiAssignModeId = 0x80000001u;
+    static constexpr uint32_t kLearnTargetId = 0x80000002u;
+    static constexpr uint32_t kMidiChannelId = 0x80000003u;
     static constexpr uint32_t kMidiAssignmentChangedId = 0x80000004u;
 
     BaseController();
@@ -81,6 +87,33 @@ public:
     Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType inType, Steinberg::Vst::BusDirection inDirection,
                                                Steinberg::int32 inBusIndex, Steinberg::int32 inChannel,
                                                Steinberg::Vst::UnitID& outUnitId) override;
+
+    // ---- FUnknown: the SDK's controller, plus its MIDI mapping
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID inIid, void** outObject) override;
+    Steinberg::uint32 PLUGIN_API addRef() override { return IBaseController::addRef(); }
+    Steinberg::uint32 PLUGIN_API release() override { return IBaseController::release(); }
+
+    // ---- host parameters and MIDI controllers; any thread
+    Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID inId,
+                                                     Steinberg::Vst::ParamValue inValue) override;
+    Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID inId) override;
+    Steinberg::tresult PLUGIN_API getMidiControllerAssignment(Steinberg::int32 inBusIndex, Steinberg::int16 inChannel,
+                                                              Steinberg::Vst::CtrlNumber inController,
+                                                              Steinberg::Vst::ParamID& outId) override;
+
+    // ---- MIDI learn, on the message thread
+    // Selects inParamId (or the one parameter it maps to) as what the next moved
+    // controller is learnt for; inRemove takes its assignment away instead.
+    void SetLastSelectedParameterId(int32_t inParamId, bool inRemove, bool inSwitchMode, juce::Component* inOwner);
+    // The learn target, -1 when none.
+    int32_t MIDICCAssignmentParamChanged();
+    virtual int32_t GetAssignedParamId(int32_t inMidiCC, int32_t inChannel, bool inControllerSet);
+    virtual void LearnMidiCC(int32_t inMidiCC, int32_t inChannel);
+    virtual bool AcceptsMidiLearn(int32_t inMidiCC, int32_t inChannel);
+    virtual void NotifyMidiAssignmentChanged(int32_t inMidiCC, int32_t inChannel, bool inControllerSet);
+    // What the plug-in view is told; no view exists to tell yet.
+    virtual void ShowMidiAssignDialog(int32_t, juce::Component*) {}
+    virtual void RefreshMidiAssignDialog(int32_t) {}
 
     // ---- processor link and host state
     Steinberg::tresult PLUGIN_API connect(Steinberg::Vst::IConnectionPoint* inOther) override;
@@ -128,6 +161,9 @@ public:
     void HandleParamMessage(int32_t inKind, int32_t inSource, uint32_t inParamId, const ParamValue& inValue);
     // The preset that the next kind-2 message applies.
     void HoldPresetState(const JuceBrevoniLib::PresetData& inPreset) { mHeldPresetState = inPreset; }
+    // Runs inCall on the message thread later, never on the calling thread; dropped
+    // when the controller terminates first.
+    void PostCall(std::function<void(BaseController&)> inCall);
 
     // ---- IParamManager
     IMidiAssignmentManager* GetMidiAssignmentManager() override { return this; }
@@ -160,6 +196,11 @@ public:
     uint32_t GetMidiAssignParamId() const override { return kMidiAssignModeId; }
     uint32_t GetMidiAssignmentChangedParamId() const override { return kMidiAssignmentChangedId; }
     std::string GetParameterName(int32_t inParamId) const override;
+    // Edits of the user's assignments work on its "Currently Used" copy and are
+    // announced to the widgets, the processor and the host.
+    void SetMIDICCRelative(bool inRelative, int32_t inMidiCC, int32_t inChannel, bool inControllerSet) override;
+    void SetMIDICCRange(float inMin, float inMax, int32_t inMidiCC, int32_t inChannel, bool inControllerSet) override;
+    bool SetMIDICCAssigned(int32_t inParamId, int32_t inMidiCC, int32_t inChannel, bool inControllerSet) override;
 
     // ---- IParamListener: the controller's own reserved parameters
     void ParamChangedNotification(uint32_t inParamId, const ParamValue* inValue, int32_t inChangeSource) override;
@@ -217,6 +258,16 @@ protected:
     void ApplyHeldPresetState(float inValue);
     std::vector<uint32_t> GetReservedListenedIds() const;
     int32_t ResolveSlot0Name(const std::string& inName) const;
+
+    Steinberg::tresult HandleMidiCCHelper(uint32_t inId, double inValue, uint32_t inFirstHelper);
+    Steinberg::tresult SelectBank(int32_t inChannel, double inValue);
+    Steinberg::tresult ApplyMidiCCValue(int32_t inMidiCC, int32_t inChannel, uint32_t inHelperId, float inValue);
+    void ShowOnHardwareDisplay(int32_t inParamId, float inValue);
+    Steinberg::tresult ApplyHostAutomation(uint32_t inId, double inValue);
+    bool ChannelFilterAccepts(int32_t inFilterParamId, int32_t inChannel, int32_t* outItem);
+    bool RouteLinkedController(uint32_t inLinkedIndex, int16_t inChannel, uint32_t& outId);
+    bool RefusedForPresetPlayer(int32_t inMidiCC, int32_t inChannel);
+    void PostAssignmentRecord(const MidiAssignmentChangeRecord& inRecord);
 
     // Kept from the landed host state path until the state restore is completed.
     void ApplyHostState(JuceBrevoniLib::PresetData& ioPreset);

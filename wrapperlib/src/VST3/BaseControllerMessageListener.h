@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 namespace Brevoni::WrapperLib
 {
@@ -30,6 +31,15 @@ public:
         const int32_t mSource;
         const uint32_t mParamId;
         const ParamValue mValue;
+    };
+
+    // Work that belongs to the message thread, asked for from another one.
+    class CallMessage : public juce::Message
+    {
+    public:
+        explicit CallMessage(std::function<void(BaseController&)> inCall) : mCall(std::move(inCall)) {}
+
+        const std::function<void(BaseController&)> mCall;
     };
 
     explicit BaseControllerMessageListener(BaseController* inController) : mController(inController) {}

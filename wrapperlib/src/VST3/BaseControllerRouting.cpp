@@ -308,6 +308,12 @@ void BaseController::PostParamMessage(int32_t inKind, int32_t inChangeSource, ui
         new BaseControllerMessageListener::PostParamMessage(inKind, inChangeSource, inParamId, inValue));
 }
 
+void BaseController::PostCall(std::function<void(BaseController&)> inCall)
+{
+    if (mMessageListener != nullptr)
+        mMessageListener->postMessage(new BaseControllerMessageListener::CallMessage(std::move(inCall)));
+}
+
 void BaseController::PostParamMessage(int inKind, int32_t inSource, int32_t inId, float inValue)
 {
     PostParamMessage(static_cast<int32_t>(inKind), inSource, static_cast<uint32_t>(inId), ParamValue(inValue));
@@ -352,9 +358,23 @@ void BaseController::ApplyHeldPresetState(float inValue)
 
 void BaseControllerMessageListener::handleMessage(const juce::Message& inMessage)
 {
-    const auto* message = dynamic_cast<const PostParamMessage*>(&inMessage);
     BaseController* controller = mController;
-    if (message == nullptr || controller == nullptr)
+    if (controller == nullptr)
+        return;
+    if (const auto* call = dynamic_cast<const CallMessage*>(&inMessage))
+    {
+        try
+        {
+            call->mCall(*controller);
+        }
+        catch (const std::exception& inError)
+        {
+            BREVONI_LOG("message", CLog::kError, "posted call failed: " << inError.what());
+        }
+        return;
+    }
+    const auto* message = dynamic_cast<const PostParamMessage*>(&inMessage);
+    if (message == nullptr)
         return;
     // Nothing may leave a message handler: JUCE's loop and the host would get it.
     try
