@@ -4,6 +4,7 @@
 #include "VST3/WrapperMessage.h"
 
 #include <gtest/gtest.h>
+#include <pluginterfaces/vst/ivstunits.h>
 
 #include <algorithm>
 #include <cstring>
@@ -258,5 +259,28 @@ TEST(ControllerProcessorMessages, AValueTravelsFromControllerToProcessorAndBack)
     ASSERT_TRUE(Messages::SendInternalParamMessage(static_cast<int32_t>(level), &value, 4, message, scratch));
     EXPECT_EQ(instance.mControllerPoint->notify(message), kResultOk);
     EXPECT_FLOAT_EQ(static_cast<float>(instance.mController->getParamNormalized(static_cast<ParamID>(level))), value);
+}
+
+TEST(ControllerMidiMapping, TheHostFindsAHelperPerControllerAndAutomationIsKept)
+{
+    PluginBundle bundle(PluginBundle::Content::kProbeInstrument);
+    PluginInstance instance(bundle);
+    ASSERT_EQ(instance.Initialize(), kResultOk);
+    FUnknownPtr<IMidiMapping> mapping(instance.mController);
+    ASSERT_TRUE(mapping);
+    ParamID id = 0;
+    ASSERT_EQ(mapping->getMidiControllerAssignment(0, 2, 20, id), kResultOk);
+    EXPECT_EQ(static_cast<int64_t>(id), instance.FindParameter(u"MIDI CC helper 20 [3]"));
+    EXPECT_EQ(mapping->getMidiControllerAssignment(0, 0, 130, id), kResultFalse);
+    EXPECT_EQ(mapping->getMidiControllerAssignment(0, 16, 1, id), kResultFalse);
+    EXPECT_TRUE(FUnknownPtr<IUnitInfo>(instance.mController));
+
+    const int64_t level = instance.FindParameter(u"Level");
+    ASSERT_GE(level, 0);
+    EXPECT_EQ(instance.mController->setParamNormalized(static_cast<ParamID>(level), 0.25), kResultOk);
+    EXPECT_DOUBLE_EQ(instance.mController->getParamNormalized(static_cast<ParamID>(level)), 0.25);
+    EXPECT_EQ(instance.mController->setParamNormalized(static_cast<ParamID>(level), 1.5), kResultFalse);
+    EXPECT_EQ(instance.mController->setParamNormalized(static_cast<ParamID>(level), -1.0), kResultOk);
+    EXPECT_DOUBLE_EQ(instance.mController->getParamNormalized(static_cast<ParamID>(level)), 0.25);
 }
 } // namespace TarsineTest

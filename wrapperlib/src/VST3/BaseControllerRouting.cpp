@@ -371,6 +371,10 @@ void BaseControllerMessageListener::handleMessage(const juce::Message& inMessage
         {
             BREVONI_LOG("message", CLog::kError, "posted call failed: " << inError.what());
         }
+        catch (...)
+        {
+            BREVONI_LOG("message", CLog::kError, "posted call failed");
+        }
         return;
     }
     const auto* message = dynamic_cast<const PostParamMessage*>(&inMessage);
