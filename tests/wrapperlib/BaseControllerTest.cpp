@@ -968,7 +968,13 @@ TEST_F(BaseControllerMidiTest, BankSelectChoosesAPlaylistThatExists)
     TestController& controller = MakeMidiReady();
     ASSERT_NE(controller.mBrowser, nullptr);
     controller.mBrowser->mNbPlaylists = 128;
-    EXPECT_EQ(controller.setParamNormalized(mHelper, 1.0), kResultOk);
+    {
+        // Even a caller holding the message thread's lock only posts the choice: the
+        // browser is written by the message thread itself.
+        const juce::MessageManagerLock lock;
+        EXPECT_EQ(controller.setParamNormalized(mHelper, 1.0), kResultOk);
+        EXPECT_EQ(controller.mBrowser->mPlaylistIndex, -1);
+    }
     Flush();
     EXPECT_EQ(controller.mBrowser->mPlaylistIndex, 127);
 
