@@ -85,7 +85,6 @@ public:
     bool IsCurrentPresetShown() const override;
     // The browser keeps no playlists yet: none is chosen for program changes and a
     // bank select finds none to choose.
-    bool SelectPresetFromProgramChange(int32_t) override { return false; }
     int32_t GetNbPlaylists() const override { return 0; }
     int32_t GetCurrentPlaylistIndex() const override { return mCurrentPlaylistIndex; }
     void SetCurrentPlaylistIndex(int32_t inIndex) override { mCurrentPlaylistIndex = inIndex; }
