@@ -101,6 +101,52 @@ TEST_F(ProcessDataManagerTest, MoreThan256OutputMessagesAreClampedAndCounted)
     EXPECT_EQ(mOwner.mSent.size(), 256u);
 }
 
+// Blocks without MIDI report no note, and the first note after a quiet stretch still
+// reaches the keyboard, as does its end.
+TEST_F(ProcessDataManagerTest, FirstPlayedNoteAfterIdleBlocksReachesTheKeyboard)
+{
+    int32_t key = -1;
+    mOwner.mComponent.GetTemplateParamId(IParametersModifier::kKeyboardNote1, &key, 0);
+    BrevoniProcessData idle{};
+    for (int block = 0; block < 8; ++block)
+        mManager.TearDownBrevoniProcessData(&idle, 0, mPlugIns.get());
+    mManager.timerCallback();
+    EXPECT_TRUE(mOwner.mSent.empty());
+
+    struct Case
+    {
+        bool mFromEngine;
+        MidiPacket mPacket;
+        float mExpected;
+    };
+    const Case cases[] = {
+        {true, MidiPacket{0x90, 64, 127, 0, 7, 3}, 1.0f},
+        {false, MidiPacket{0x80, 64, 0, 0, 0, 3}, 0.0f},
+    };
+    for (const Case& testCase : cases)
+    {
+        mOwner.mSent.clear();
+        BrevoniProcessData played{};
+        MidiPacket packet = testCase.mPacket;
+        if (testCase.mFromEngine)
+        {
+            played.mOutputMidi = &packet;
+            played.mOutputMidiCount = 1;
+        }
+        else
+        {
+            played.mMidi = &packet;
+            played.mMidiCount = 1;
+        }
+        mManager.TearDownBrevoniProcessData(&idle, 0, mPlugIns.get());
+        mManager.TearDownBrevoniProcessData(&played, 0, mPlugIns.get());
+        mManager.timerCallback();
+        ASSERT_EQ(mOwner.mSent.size(), 1u) << testCase.mFromEngine;
+        EXPECT_EQ(mOwner.mSent[0].mId, key + 64);
+        EXPECT_EQ(mOwner.mSent[0].mValue, testCase.mExpected);
+    }
+}
+
 // While a load silences blocks, their notes wait: the first block that plays takes them
 // at its start, then the keyboard's notes (left in their ring meanwhile), then its own.
 TEST_F(ProcessDataManagerTest, HeldNotesOpenTheFirstBlockThatPlaysAndWhatGaveWayIsLogged)

@@ -211,6 +211,9 @@ SpinLockedSampleBuffer* ProcessDataManager::GetFeedbackStream(uint32_t inSlot, u
 // slots 1 and 2 also light slot 0's keyboard.
 void ProcessDataManager::ReportPlayedNotes(const BrevoniProcessData& inRecord, uint32_t inSlot)
 {
+    // Most blocks carry no MIDI at all, so they have no note to report.
+    if (inRecord.mMidiCount <= 0 && inRecord.mOutputMidiCount <= 0)
+        return;
     IParametersModifier* modifier = GetParametersModifier();
     if (inSlot >= kServedSlots || modifier == nullptr)
         return;
