@@ -86,6 +86,8 @@ TEST_F(PlugInHandlerTest, InfoIsCopiedAsFarAsTheInterfaceVersionKnowsIt)
         EXPECT_EQ(info.mFeedbackChannelCount, testCase.mExpectedVersion >= 2 ? 1 : 0);
         EXPECT_EQ(info.mBlockSize, testCase.mExpectedBlockSize);
         EXPECT_EQ(info.mVersion, testCase.mExpectedVersion);
+        // The blocks use what the processor implements, even where the info is legacy.
+        EXPECT_EQ(handler.GetInterfaceVersion(), static_cast<unsigned>(testCase.mVersion));
         EXPECT_EQ(info.mAuxInputCount, testCase.mExpectedAux);
         EXPECT_EQ(handler.GetRebufferizer().IsReady(), testCase.mExpectedVersion >= 2);
     }

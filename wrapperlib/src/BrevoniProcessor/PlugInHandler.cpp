@@ -414,7 +414,8 @@ bool PlugInHandler::CollectParameterInfos()
 
 void PlugInHandler::CopyInfoFromProcessor(bool inLegacyInfo)
 {
-    const unsigned version = inLegacyInfo ? 0 : GetProcessorInterfaceVersion(mProcessor);
+    mInterfaceVersion = GetProcessorInterfaceVersion(mProcessor);
+    const unsigned version = inLegacyInfo ? 0 : mInterfaceVersion;
     std::size_t bytes = kInfoBytesBeforeV2;
     if (version >= 4)
         bytes = kInfoBytesV4;

@@ -93,6 +93,8 @@ public:
     bool IsInitialized() const { return mInitialized; }
     const std::string& GetName() const { return mName; }
     IProcessor* GetProcessor() const { return mProcessor; }
+    // The interface version the processor really implements, found at Initialize.
+    unsigned GetInterfaceVersion() const { return mInterfaceVersion; }
     const std::map<std::int32_t, ProcessorParamInfo>& GetParamInfos() const { return mParamInfos; }
     const std::map<std::string, std::int32_t>& GetParamIdsByName() const { return mParamIdsByName; }
     Rebufferizer& GetRebufferizer() { return mRebufferizer; }
@@ -140,5 +142,6 @@ private:
     IProcessor_V2* mProcessorV2 = nullptr;
     IProcessor_V3* mProcessorV3 = nullptr;
     IProcessor_V4* mProcessorV4 = nullptr;
+    unsigned mInterfaceVersion = 0;
 };
 } // namespace Brevoni::WrapperLib

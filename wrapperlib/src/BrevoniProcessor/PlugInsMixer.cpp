@@ -67,7 +67,7 @@ bool PlugInsMixer::Process(Steinberg::Vst::ProcessData& ioHostData)
         if (handler == nullptr || !handler->IsInitialized())
             continue;
         const ProcessorInfo& info = handler->GetInfo();
-        const unsigned version = GetProcessorInterfaceVersion(handler->GetProcessor());
+        const unsigned version = handler->GetInterfaceVersion();
         BrevoniProcessData record{};
         record.mOutputs = mOutputChannels.data();
         record.mOutputChannelCount = 2;
