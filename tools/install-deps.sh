@@ -16,6 +16,7 @@ packages=(
   fonts-roboto-unhinted fonts-font-awesome python3-fonttools librsvg2-bin
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   openssl valgrind
+  synthv1-lv2
   ardour
 )
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -24,10 +25,26 @@ public:
         std::memcpy(outSamples, chunks, sizeof(chunks));
     }
 
+    // Whether every sample is zero, of either sign.
+    static bool IsSilent(const float* inSamples)
+    {
+        Bits chunks[kChunkCount];
+        std::memcpy(chunks, inSamples, sizeof(chunks));
+        Bits any = {};
+        for (const Bits& chunk : chunks)
+            any |= chunk;
+        const Bits magnitude = any & static_cast<std::int32_t>(0x7FFFFFFF);
+        Bits folded = magnitude;
+        for (int lane = 1; lane < kChunkSize; ++lane)
+            folded[0] |= magnitude[lane];
+        return folded[0] == 0;
+    }
+
 private:
     static constexpr int kChunkSize = 4;
     static constexpr int kChunkCount = kBlockSize / kChunkSize;
     typedef float Chunk __attribute__((vector_size(kChunkSize * sizeof(float))));
+    typedef std::int32_t Bits __attribute__((vector_size(kChunkSize * sizeof(std::int32_t))));
 
     template <std::size_t... Chunks>
     static void ClearChunks(float* outSamples, std::index_sequence<Chunks...>)

@@ -2,6 +2,7 @@
 
 #include "processor/modules/BlockSamples.h"
 #include "processor/modules/ConnectionManager.h"
+#include "processor/modules/EffectPassThroughModule.h"
 #include "processor/modules/ModuleParameters.h"
 #include "processor/modules/ModuleSlot.h"
 #include "processor/modules/ModuleSlotClasses.h"
@@ -85,6 +86,10 @@ void EffectRouterModule::Process(KernelModule* ioModule, const ModuleConnection*
         if (out[output] != nullptr)
             BlockSamples::Clear(out[output]);
     }
+    // Silence into slots that only pass it on leaves every output at the
+    // cleared zeros: an idle instance's usual block.
+    if (router->PassesSilenceOnly(in))
+        return;
 
     for (int pair = 0; pair < kPairCount; ++pair)
     {
@@ -122,6 +127,22 @@ void EffectRouterModule::Process(KernelModule* ioModule, const ModuleConnection*
 ModuleOutput* EffectRouterModule::Outputs(KernelModule* ioModule)
 {
     return static_cast<EffectRouterModule*>(ioModule)->mOutputs;
+}
+
+bool EffectRouterModule::PassesSilenceOnly(const float* const* inInputs) const
+{
+    for (int input = 0; input < kInputCount; ++input)
+    {
+        if (inInputs[input] != nullptr && !BlockSamples::IsSilent(inInputs[input]))
+            return false;
+    }
+    for (const ModuleSlot* slot : mSlots)
+    {
+        if (slot != nullptr && slot->GetInner() != nullptr &&
+            slot->GetInnerType() != EffectPassThroughModule::kModuleType)
+            return false;
+    }
+    return true;
 }
 
 void EffectRouterModule::RunSlot(int inSlot, const float*& outLeft, const float*& outRight)

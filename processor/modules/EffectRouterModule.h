@@ -67,6 +67,9 @@ private:
                         ModuleOutput* const* inInputs, const InputCount* inInputCounts);
     static ModuleOutput* Outputs(KernelModule* ioModule);
 
+    // Whether the block's inputs are silent and every slot merely passes its
+    // input on, so that all outputs stay zero and no slot needs to run.
+    bool PassesSilenceOnly(const float* const* inInputs) const;
     // Runs slot inSlot and answers its two outputs (null for silence).
     void RunSlot(int inSlot, const float*& outLeft, const float*& outRight);
 };

@@ -466,6 +466,53 @@ TEST(GlobalSection, PassThroughSlotsCarryTheMixToTheOutputAtMasterTimesTap)
     EXPECT_FLOAT_EQ(right[0], -0.5f * 0.01f * SoftwareKernel::kOutputGain);
 }
 
+// Silent blocks skip the pass-through slots; the outputs must still be the
+// cleared zeros (a negative zero in the mix must not leak through), and sound
+// that follows must come out as from a kernel that heard it from the start.
+TEST(GlobalSection, SilenceThroughPassThroughSlotsLeavesZerosAndLaterSoundUnchanged)
+{
+    FeedingKernel quiet;
+    FeedingKernel sounding;
+    for (FeedingKernel* kernel : {&quiet, &sounding})
+    {
+        kernel->Init();
+        kernel->SetSampleRate(48000.0);
+        ModuleParameters& router = *kernel->GlobalRecord(TarsineKernel::kEffectRouterPosition);
+        router.Float(0) = 1.0f;
+        router.Float(1) = 1.0f;
+        router.Float(EffectRouterModule::kFirstTapValue) = 1.0f;
+        router.Float(EffectRouterModule::kMasterValue) = -0.5f;
+    }
+    float left[kBlock];
+    float right[kBlock];
+    float* channels[2] = {left, right};
+    quiet.mLevel = 0.0f; // the right channel is fed -0.0
+    for (int block = 0; block < 3; ++block)
+    {
+        std::fill_n(left, kBlock, 1.0f);
+        std::fill_n(right, kBlock, 1.0f);
+        quiet.Process(2, channels, kBlock);
+        for (int sample = 0; sample < kBlock; ++sample)
+        {
+            EXPECT_FALSE(std::signbit(left[sample]) || left[sample] != 0.0f);
+            EXPECT_FALSE(std::signbit(right[sample]) || right[sample] != 0.0f);
+        }
+    }
+    quiet.mLevel = 0.02f;
+    sounding.mLevel = 0.02f;
+    float soundingLeft[kBlock];
+    float soundingRight[kBlock];
+    float* soundingChannels[2] = {soundingLeft, soundingRight};
+    for (int block = 0; block < 2; ++block)
+    {
+        quiet.Process(2, channels, kBlock);
+        sounding.Process(2, soundingChannels, kBlock);
+        EXPECT_TRUE(std::equal(left, left + kBlock, soundingLeft));
+        EXPECT_TRUE(std::equal(right, right + kBlock, soundingRight));
+        EXPECT_NE(right[0], 0.0f);
+    }
+}
+
 TEST(GlobalSection, TransportSwitchEdgesLastOneBlockAndReportNoText)
 {
     TarsineKernel kernel;

@@ -1,0 +1,251 @@
+// Renders the engine of the processor library given as the first argument
+// and writes every output sample, both channels, to the file given as the
+// second: idle, one note, 32 held notes, retriggers, every effect of the
+// lines and of the stereo units, with long silences between so that every
+// tail dies out and sound comes back into quiet units. Two builds of the
+// engine render the same when the files are the same bytes (cmp). With a
+// third argument "idle" it only renders that many idle blocks, for a
+// profiler.
+#include "basictools/platform/DynamicLibrary.h"
+#include "processor/interface/ProcessorInterface.h"
+
+#include <dlfcn.h>
+#include <time.h>
+#include <xmmintrin.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace Brevoni::Processor;
+
+// Oscillators start at a phase taken from the monotonic clock: in steps of
+// 256 ns every start phase is 0, so two renders of the same notes agree.
+extern "C" __attribute__((visibility("default"))) int clock_gettime(clockid_t inClock, timespec* outTime)
+{
+    using ClockFunction = int (*)(clockid_t, timespec*);
+    static const auto sSystemClock = reinterpret_cast<ClockFunction>(dlsym(RTLD_NEXT, "clock_gettime"));
+    const int result = sSystemClock(inClock, outTime);
+    if (result == 0 && inClock == CLOCK_MONOTONIC)
+        outTime->tv_nsec &= ~0xFFL;
+    return result;
+}
+
+namespace
+{
+constexpr float kSampleRate = 48000.0f;
+constexpr int kBlockSize = 32;
+constexpr std::uint8_t kNoteOn = 0x90;
+constexpr std::uint8_t kNoteOff = 0x80;
+constexpr std::int32_t kPolyphony = 966;
+constexpr std::int32_t kLineTypes[] = {249, 333, 588, 672};
+constexpr float kLineKinds[] = {0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 0.0f};
+constexpr std::int32_t kUnitTypes[] = {936, 951};
+constexpr float kUnitKinds[] = {0.25f, 0.5f, 0.75f, 1.0f, 0.0f};
+// Two seconds: longer than any tail of the default patch and its effects.
+constexpr int kQuietBlocks = 3000;
+
+class Engine
+{
+public:
+    explicit Engine(const char* inPath)
+    {
+        if (!mLibrary.Open(inPath))
+        {
+            std::fprintf(stderr, "cannot load %s: %s\n", inPath, mLibrary.GetLastError().c_str());
+            std::exit(1);
+        }
+        auto getFactory = mLibrary.GetFunction<GetProcessorFactoryFunction>(kGetProcessorFactoryName);
+        mFactory = getFactory();
+        mProcessor = mFactory->CreateProcessor();
+        mV4 = dynamic_cast<IProcessor_V4*>(mProcessor);
+        float rate = kSampleRate;
+        if (mV4 == nullptr || !mProcessor->Init(nullptr, false, 0) || mV4->SetupProcessing(kSampleRate) != kBlockSize ||
+            !mProcessor->SetSampleRate(&rate))
+        {
+            std::fprintf(stderr, "the processor did not start\n");
+            std::exit(1);
+        }
+    }
+
+    ~Engine()
+    {
+        delete mProcessor;
+        delete mFactory;
+    }
+
+    void Note(std::uint8_t inStatus, int inKey)
+    {
+        MidiPacket packet;
+        packet.mStatus = inStatus;
+        packet.mData1 = static_cast<std::uint8_t>(inKey);
+        packet.mData2 = inStatus == kNoteOn ? 100 : 0;
+        mProcessor->ProcessMidiEvent(&packet);
+    }
+
+    void Set(std::int32_t inIndex, float inValue)
+    {
+        mProcessor->BeginParameterChanges();
+        mProcessor->SetParameter(inIndex, inValue);
+        mProcessor->EndParameterChanges();
+    }
+
+    void Render(int inBlocks)
+    {
+        for (int block = 0; block < inBlocks; ++block)
+        {
+            float left[kBlockSize] = {};
+            float right[kBlockSize] = {};
+            float* channels[2] = {left, right};
+            BrevoniProcessData data;
+            data.mOutputs = channels;
+            data.mOutputChannelCount = 2;
+            data.mSampleCount = kBlockSize;
+            data.mTransportV3.mSampleRate = kSampleRate;
+            mV4->ProcessBlockV4(&data);
+            ParameterPacket* parameters = nullptr;
+            ParameterDataRecord* records = nullptr;
+            MidiPacket* midi = nullptr;
+            std::int32_t count = 0;
+            mProcessor->GetOutputParameters(&parameters, &count);
+            Keep(parameters, count);
+            mProcessor->GetOutputParameterData(&records, &count);
+            Keep(records, count);
+            mProcessor->GetOutputMidi(&midi, &count);
+            Keep(midi, count);
+            mSound.insert(mSound.end(), left, left + kBlockSize);
+            mSound.insert(mSound.end(), right, right + kBlockSize);
+        }
+    }
+
+    void Chord(std::uint8_t inStatus, int inCount)
+    {
+        for (int key = 0; key < inCount; ++key)
+            Note(inStatus, 36 + key);
+    }
+
+    const std::vector<float>& Sound() const { return mSound; }
+    const std::vector<unsigned char>& Lists() const { return mLists; }
+
+private:
+    // The output lists go into the comparison too: the engine's values for
+    // the editor must not change either.
+    template <typename Packet>
+    void Keep(const Packet* inPackets, std::int32_t inCount)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(inPackets);
+        mLists.push_back(static_cast<unsigned char>(inCount));
+        if (inPackets != nullptr && inCount > 0)
+            mLists.insert(mLists.end(), bytes, bytes + sizeof(Packet) * static_cast<std::size_t>(inCount));
+    }
+
+    Brevoni::Platform::DynamicLibrary mLibrary;
+    IProcessorFactory* mFactory = nullptr;
+    IProcessor* mProcessor = nullptr;
+    IProcessor_V4* mV4 = nullptr;
+    std::vector<float> mSound;
+    std::vector<unsigned char> mLists;
+};
+
+void PlayNotes(Engine& ioEngine)
+{
+    ioEngine.Set(kPolyphony, 1.0f);
+    ioEngine.Render(200);
+    ioEngine.Note(kNoteOn, 60);
+    ioEngine.Render(400);
+    ioEngine.Note(kNoteOff, 60);
+    ioEngine.Render(kQuietBlocks);
+    ioEngine.Chord(kNoteOn, 32);
+    ioEngine.Render(400);
+    for (int retrigger = 0; retrigger < 8; ++retrigger)
+    {
+        ioEngine.Chord(kNoteOff, 32);
+        ioEngine.Chord(kNoteOn, 32);
+        ioEngine.Render(75);
+    }
+    ioEngine.Chord(kNoteOff, 32);
+    ioEngine.Render(kQuietBlocks);
+    ioEngine.Note(kNoteOn, 64);
+    ioEngine.Render(300);
+    ioEngine.Note(kNoteOff, 64);
+    ioEngine.Render(kQuietBlocks);
+}
+
+// Each effect alone in a line and in a unit, played, left to die out and
+// played again; then all of them at once.
+void PlayEffects(Engine& ioEngine)
+{
+    for (const std::int32_t line : kLineTypes)
+        for (const float kind : kLineKinds)
+        {
+            ioEngine.Set(line, kind);
+            ioEngine.Chord(kNoteOn, 8);
+            ioEngine.Render(150);
+            ioEngine.Chord(kNoteOff, 8);
+            ioEngine.Render(kQuietBlocks / 2);
+            ioEngine.Note(kNoteOn, 60);
+            ioEngine.Render(100);
+            ioEngine.Note(kNoteOff, 60);
+            ioEngine.Render(400);
+        }
+    for (const std::int32_t unit : kUnitTypes)
+        for (const float kind : kUnitKinds)
+        {
+            ioEngine.Set(unit, kind);
+            ioEngine.Chord(kNoteOn, 8);
+            ioEngine.Render(150);
+            ioEngine.Chord(kNoteOff, 8);
+            ioEngine.Render(kQuietBlocks);
+            ioEngine.Note(kNoteOn, 60);
+            ioEngine.Render(100);
+            ioEngine.Note(kNoteOff, 60);
+            ioEngine.Render(400);
+        }
+    const float lineKinds[] = {0.2f, 0.4f, 0.6f, 0.8f};
+    for (int line = 0; line < 4; ++line)
+        ioEngine.Set(kLineTypes[line], lineKinds[line]);
+    ioEngine.Set(kUnitTypes[0], 0.5f);
+    ioEngine.Set(kUnitTypes[1], 0.75f);
+    ioEngine.Chord(kNoteOn, 32);
+    ioEngine.Render(400);
+    ioEngine.Chord(kNoteOff, 32);
+    ioEngine.Render(kQuietBlocks * 2);
+    ioEngine.Chord(kNoteOn, 4);
+    ioEngine.Render(200);
+    ioEngine.Chord(kNoteOff, 4);
+    ioEngine.Render(kQuietBlocks);
+}
+
+bool Write(const char* inPath, const std::vector<float>& inSound, const std::vector<unsigned char>& inLists)
+{
+    FILE* file = std::fopen(inPath, "wb");
+    if (file == nullptr)
+        return false;
+    const bool written = std::fwrite(inSound.data(), sizeof(float), inSound.size(), file) == inSound.size() &&
+                         std::fwrite(inLists.data(), 1, inLists.size(), file) == inLists.size();
+    return std::fclose(file) == 0 && written;
+}
+} // namespace
+
+int main(int inCount, char** inArguments)
+{
+    if (inCount < 3)
+    {
+        std::fprintf(stderr, "usage: %s LIBRARY OUTPUT [idle BLOCKS]\n", inArguments[0]);
+        return 2;
+    }
+    _mm_setcsr(_mm_getcsr() | 0x8040); // flush to zero, denormals are zero, as hosts run
+    Engine engine(inArguments[1]);
+    if (inCount > 4 && std::string(inArguments[3]) == "idle")
+    {
+        engine.Render(std::atoi(inArguments[4]));
+        return 0;
+    }
+    PlayNotes(engine);
+    PlayEffects(engine);
+    if (!Write(inArguments[2], engine.Sound(), engine.Lists()))
+        return 1;
+    std::printf("%zu samples written\n", engine.Sound().size());
+    return 0;
+}
