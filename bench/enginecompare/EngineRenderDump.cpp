@@ -3,9 +3,9 @@
 // second: idle, one note, 32 held notes, retriggers, every effect of the
 // lines and of the stereo units, with long silences between so that every
 // tail dies out and sound comes back into quiet units. Two builds of the
-// engine render the same when the files are the same bytes (cmp). With a
-// third argument "idle" it only renders that many idle blocks, for a
-// profiler.
+// engine render the same when the files are the same bytes (cmp). With the
+// arguments "idle N" it only renders N idle blocks, with "held K N" N blocks
+// of K held notes, for a profiler.
 #include "basictools/platform/DynamicLibrary.h"
 #include "processor/interface/ProcessorInterface.h"
 
@@ -232,7 +232,7 @@ int main(int inCount, char** inArguments)
 {
     if (inCount < 3)
     {
-        std::fprintf(stderr, "usage: %s LIBRARY OUTPUT [idle BLOCKS]\n", inArguments[0]);
+        std::fprintf(stderr, "usage: %s LIBRARY OUTPUT [idle BLOCKS | held KEYS BLOCKS]\n", inArguments[0]);
         return 2;
     }
     _mm_setcsr(_mm_getcsr() | 0x8040); // flush to zero, denormals are zero, as hosts run
@@ -240,6 +240,14 @@ int main(int inCount, char** inArguments)
     if (inCount > 4 && std::string(inArguments[3]) == "idle")
     {
         engine.Render(std::atoi(inArguments[4]));
+        return 0;
+    }
+    if (inCount > 5 && std::string(inArguments[3]) == "held")
+    {
+        engine.Set(kPolyphony, 1.0f);
+        engine.Render(10);
+        engine.Chord(kNoteOn, std::atoi(inArguments[4]));
+        engine.Render(std::atoi(inArguments[5]));
         return 0;
     }
     PlayNotes(engine);
