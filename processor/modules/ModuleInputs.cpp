@@ -4,6 +4,7 @@
 #include "processor/modules/ModuleConnection.h"
 #include "processor/modules/ModuleOutput.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tarsine
@@ -94,35 +95,40 @@ ModuleInputs::AudioInput ModuleInputs::GetAudioInput(const ModuleConnection* inC
 int ModuleInputs::SumModuleInputs(const ModuleConnection* inConnections, ModuleOutput* const* inInputs,
                                   const InputCount* inInputCounts, int inInputCount, float* outResults)
 {
-    for (int input = 0; input < inInputCount; ++input)
-        outResults[input] = 0.0f;
     if (inInputCounts == nullptr || inConnections == nullptr || inInputs == nullptr)
+    {
+        std::fill_n(outResults, inInputCount, 0.0f);
         return 0;
-
+    }
+    // Most inputs of a module are unwired: those are answered without
+    // walking their (empty) lists.
     int consumed = 0;
     for (int input = 0; input < inInputCount; ++input)
     {
         const int count = inInputCounts[input];
-        const ModuleConnection* connections = inConnections + consumed;
-        ModuleOutput* const* sources = inInputs + consumed;
-        bool allValues = true;
-        for (int index = 0; index < count; ++index)
-            allValues = allValues && !IsBufferSource(sources[index]);
-
-        float sum = 0.0f;
-        for (int index = 0; index < count; ++index)
-        {
-            if (IsBufferSource(sources[index]))
-                continue;
-            float value = ReadValue(sources[index]);
-            if (allValues)
-                value = EffectCurves::FlushTiny(value);
-            sum += GetGain(connections[index]) * value;
-        }
-        outResults[input] = sum;
+        outResults[input] = count > 0 ? SumInput(inConnections + consumed, inInputs + consumed, count) : 0.0f;
         consumed += count;
     }
     return consumed;
+}
+
+float ModuleInputs::SumInput(const ModuleConnection* inConnections, ModuleOutput* const* inSources, int inCount)
+{
+    bool allValues = true;
+    for (int index = 0; index < inCount; ++index)
+        allValues = allValues && !IsBufferSource(inSources[index]);
+
+    float sum = 0.0f;
+    for (int index = 0; index < inCount; ++index)
+    {
+        if (IsBufferSource(inSources[index]))
+            continue;
+        float value = ReadValue(inSources[index]);
+        if (allValues)
+            value = EffectCurves::FlushTiny(value);
+        sum += GetGain(inConnections[index]) * value;
+    }
+    return sum;
 }
 
 int ModuleInputs::SumModuleInputsFrom(const ModuleConnection* inConnections, ModuleOutput* const* inInputs,

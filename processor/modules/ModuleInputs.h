@@ -51,5 +51,9 @@ public:
     // One gate state from the inCounts[0] gate sources at the front of
     // inInputs: a note-off anywhere wins, then a note-on, then held.
     static int ReduceGateState(ModuleOutput* const* inInputs, const InputCount* inInputCounts);
+
+private:
+    // The sum of one wired input's inCount connections.
+    static float SumInput(const ModuleConnection* inConnections, ModuleOutput* const* inSources, int inCount);
 };
 } // namespace tarsine
