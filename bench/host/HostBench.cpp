@@ -241,6 +241,11 @@ int Run(const Options& inOptions)
     auto peer = Load(lv2, inOptions.mPeer);
     if (ours == nullptr || peer == nullptr)
         return 2;
+    // A host walks every parameter of a plug-in in each block for changes:
+    // part of what a plug-in costs there.
+    std::printf("%s: %d parameters; %s: %d parameters\n", ours->getName().toRawUTF8(),
+                static_cast<int>(ours->getParameters().size()), peer->getName().toRawUTF8(),
+                static_cast<int>(peer->getParameters().size()));
     std::vector<std::unique_ptr<Player>> players;
     players.push_back(std::make_unique<Player>(ours->getName().toStdString(), std::move(ours)));
     players.push_back(std::make_unique<Player>(peer->getName().toStdString(), std::move(peer)));
