@@ -227,9 +227,10 @@ struct Column
 void PrintColumn(const Column& inColumn)
 {
     const auto [low, high] = std::minmax_element(inColumn.mFactors.begin(), inColumn.mFactors.end());
-    const double p99 = *std::max_element(inColumn.mP99s.begin(), inColumn.mP99s.end());
-    std::printf(" | %8.0fx [%6.0f..%6.0f] %6.3f ms %5.1f%% %4ld", Median(inColumn.mFactors), *low, *high, p99,
-                100.0 * p99 / kBlockMs, inColumn.mHeapCalls);
+    const double p99 = Median(inColumn.mP99s);
+    const double worst = *std::max_element(inColumn.mP99s.begin(), inColumn.mP99s.end());
+    std::printf(" | %6.0fx [%5.0f..%5.0f] %5.1f%% (%5.1f%%) %4ld", Median(inColumn.mFactors), *low, *high,
+                100.0 * p99 / kBlockMs, 100.0 * worst / kBlockMs, inColumn.mHeapCalls);
 }
 
 int Run(const Options& inOptions)
@@ -280,12 +281,12 @@ int Run(const Options& inOptions)
     }
 
     std::printf("48 kHz, blocks of 256 (%.3f ms), %d runs of %.0f s per scenario; real-time factor: median "
-                "[min..max]; p99: largest of the runs' 99th-percentile block times, and its share of the block; "
-                "heap: calls while processing, all runs\n",
+                "[min..max]; p99: the runs' median 99th-percentile block time as a share of the block (their "
+                "largest); heap: calls while processing, all runs\n",
                 kBlockMs, inOptions.mRuns, inOptions.mSeconds);
     std::printf("%-10s", "scenario");
     for (const auto& player : players)
-        std::printf(" | %-46s", player->GetName().c_str());
+        std::printf(" | %-42s", player->GetName().c_str());
     std::printf(" | ratio median [min..max]\n");
     for (std::size_t scenario = 0; scenario < kScenarios; ++scenario)
     {
