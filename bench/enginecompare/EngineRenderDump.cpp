@@ -2,8 +2,10 @@
 // and writes every output sample, both channels, to the file given as the
 // second: idle, one note, 32 held notes, retriggers, every effect of the
 // lines and of the stereo units, with long silences between so that every
-// tail dies out and sound comes back into quiet units. Two builds of the
-// engine render the same when the files are the same bytes (cmp). With the
+// tail dies out and sound comes back into quiet units; then the notes once
+// more from a fresh processor in calls of odd sizes that cut across the
+// engine's blocks, into OUTPUT.odd. Two builds of the engine render the same
+// when the files are the same bytes (cmp). With the
 // arguments "idle N" it only renders N idle blocks, with "held K N" N blocks
 // of K held notes, for a profiler.
 #include "basictools/platform/DynamicLibrary.h"
@@ -13,6 +15,7 @@
 #include <time.h>
 #include <xmmintrin.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -91,33 +94,20 @@ public:
         mProcessor->EndParameterChanges();
     }
 
+    // inBlocks engine blocks of samples, handed over in calls of 32 samples
+    // or, with odd calls on, of sizes that cut across the engine's blocks.
     void Render(int inBlocks)
     {
-        for (int block = 0; block < inBlocks; ++block)
+        static constexpr int kOddSizes[] = {100, 17, 256, 5, 64, 3, 31, 33};
+        for (int left = inBlocks * kBlockSize; left > 0;)
         {
-            float left[kBlockSize] = {};
-            float right[kBlockSize] = {};
-            float* channels[2] = {left, right};
-            BrevoniProcessData data;
-            data.mOutputs = channels;
-            data.mOutputChannelCount = 2;
-            data.mSampleCount = kBlockSize;
-            data.mTransportV3.mSampleRate = kSampleRate;
-            mV4->ProcessBlockV4(&data);
-            ParameterPacket* parameters = nullptr;
-            ParameterDataRecord* records = nullptr;
-            MidiPacket* midi = nullptr;
-            std::int32_t count = 0;
-            mProcessor->GetOutputParameters(&parameters, &count);
-            Keep(parameters, count);
-            mProcessor->GetOutputParameterData(&records, &count);
-            Keep(records, count);
-            mProcessor->GetOutputMidi(&midi, &count);
-            Keep(midi, count);
-            mSound.insert(mSound.end(), left, left + kBlockSize);
-            mSound.insert(mSound.end(), right, right + kBlockSize);
+            const int size = mOddCalls ? std::min(left, kOddSizes[mCalls++ % std::size(kOddSizes)]) : kBlockSize;
+            RenderCall(size);
+            left -= size;
         }
     }
+
+    void SetOddCalls(bool inOn) { mOddCalls = inOn; }
 
     void Chord(std::uint8_t inStatus, int inCount)
     {
@@ -129,6 +119,33 @@ public:
     const std::vector<unsigned char>& Lists() const { return mLists; }
 
 private:
+    static constexpr int kLargestCall = 256;
+
+    void RenderCall(int inSamples)
+    {
+        float left[kLargestCall] = {};
+        float right[kLargestCall] = {};
+        float* channels[2] = {left, right};
+        BrevoniProcessData data;
+        data.mOutputs = channels;
+        data.mOutputChannelCount = 2;
+        data.mSampleCount = inSamples;
+        data.mTransportV3.mSampleRate = kSampleRate;
+        mV4->ProcessBlockV4(&data);
+        ParameterPacket* parameters = nullptr;
+        ParameterDataRecord* records = nullptr;
+        MidiPacket* midi = nullptr;
+        std::int32_t count = 0;
+        mProcessor->GetOutputParameters(&parameters, &count);
+        Keep(parameters, count);
+        mProcessor->GetOutputParameterData(&records, &count);
+        Keep(records, count);
+        mProcessor->GetOutputMidi(&midi, &count);
+        Keep(midi, count);
+        mSound.insert(mSound.end(), left, left + inSamples);
+        mSound.insert(mSound.end(), right, right + inSamples);
+    }
+
     // The output lists go into the comparison too: the engine's values for
     // the editor must not change either.
     template <typename Packet>
@@ -146,6 +163,8 @@ private:
     IProcessor_V4* mV4 = nullptr;
     std::vector<float> mSound;
     std::vector<unsigned char> mLists;
+    bool mOddCalls = false;
+    std::size_t mCalls = 0;
 };
 
 void PlayNotes(Engine& ioEngine)
@@ -252,8 +271,14 @@ int main(int inCount, char** inArguments)
     }
     PlayNotes(engine);
     PlayEffects(engine);
-    if (!Write(inArguments[2], engine.Sound(), engine.Lists()))
+    // The notes again from a fresh processor, handed over in calls that cut
+    // across the engine's blocks.
+    Engine odd(inArguments[1]);
+    odd.SetOddCalls(true);
+    PlayNotes(odd);
+    if (!Write(inArguments[2], engine.Sound(), engine.Lists()) ||
+        !Write((std::string(inArguments[2]) + ".odd").c_str(), odd.Sound(), odd.Lists()))
         return 1;
-    std::printf("%zu samples written\n", engine.Sound().size());
+    std::printf("%zu and %zu samples written\n", engine.Sound().size(), odd.Sound().size());
     return 0;
 }
