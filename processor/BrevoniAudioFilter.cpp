@@ -208,6 +208,16 @@ void BrevoniAudioFilter::ProcessBlock(float* outLeft, float* outRight, int inSam
     for (int done = 0; done < inSamples; done += kBlockSize)
     {
         const int count = std::min(kBlockSize, inSamples - done);
+        // A whole engine block that starts on the kernel's own boundary is
+        // rendered straight into the caller's buffers (when they are two:
+        // the kernel adds its test tone to each channel it is given).
+        if (count == kBlockSize && mRemaining == 0 && outLeft != outRight)
+        {
+            float* channels[2] = {outLeft != nullptr ? outLeft + done : nullptr,
+                                  outRight != nullptr ? outRight + done : nullptr};
+            mKernel->Process(2, channels, kBlockSize);
+            continue;
+        }
         PullKernelOutput(left, right, count);
         if (outLeft != nullptr)
             std::copy_n(left, count, outLeft + done);
