@@ -230,6 +230,9 @@ public:
     const std::string& GetGUIXML() const { return mGUIXML; }
 
 protected:
+    // The slot-0 host parameters a mappable parameter drives, which take part in its
+    // edit gestures.
+    void ForEachMappedHostTarget(uint32_t inParamId, const std::function<void(uint32_t)>& inAction);
     bool InitializeSteps(Steinberg::FUnknown* inContext);
     void InitializeServices();
     void RegisterReservedListeners(bool inRegister);

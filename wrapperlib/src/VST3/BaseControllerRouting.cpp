@@ -267,9 +267,8 @@ bool BaseController::SendParamToProcessor(const void* inData, uint32_t inSize, u
 
 // ---------------------------------------------------------------- edit gestures
 
-void BaseController::BeginEdit(int32_t inChangeSource, uint32_t inParamId)
+void BaseController::ForEachMappedHostTarget(uint32_t inParamId, const std::function<void(uint32_t)>& inAction)
 {
-    beginEdit(inParamId);
     if (!mParamDescProxy.GetDescriptorFromParamId(inParamId).mMappable)
         return;
     std::vector<int32_t> targets;
@@ -277,20 +276,19 @@ void BaseController::BeginEdit(int32_t inChangeSource, uint32_t inParamId)
         return;
     for (int32_t target : targets)
         if (!ParamIds::IsInternalParam(static_cast<uint32_t>(target)) && ParamIds::GetSlot(static_cast<uint32_t>(target)) == 0)
-            BeginEdit(inChangeSource, static_cast<uint32_t>(target));
+            inAction(static_cast<uint32_t>(target));
+}
+
+void BaseController::BeginEdit(int32_t inChangeSource, uint32_t inParamId)
+{
+    beginEdit(inParamId);
+    ForEachMappedHostTarget(inParamId, [&](uint32_t inTarget) { BeginEdit(inChangeSource, inTarget); });
 }
 
 void BaseController::EndEdit(int32_t inChangeSource, uint32_t inParamId)
 {
     endEdit(inParamId);
-    if (!mParamDescProxy.GetDescriptorFromParamId(inParamId).mMappable)
-        return;
-    std::vector<int32_t> targets;
-    if (!mMappingMgr.GetAllMappedTargets(static_cast<int32_t>(inParamId), targets))
-        return;
-    for (int32_t target : targets)
-        if (!ParamIds::IsInternalParam(static_cast<uint32_t>(target)) && ParamIds::GetSlot(static_cast<uint32_t>(target)) == 0)
-            EndEdit(inChangeSource, static_cast<uint32_t>(target));
+    ForEachMappedHostTarget(inParamId, [&](uint32_t inTarget) { EndEdit(inChangeSource, inTarget); });
 }
 
 // ---------------------------------------------------------------- messages
