@@ -34,13 +34,6 @@ protected:
         Block();
     }
 
-    void Set(int inIndex, float inValue)
-    {
-        mProcessor->BeginParameterChanges();
-        ASSERT_TRUE(mProcessor->SetParameter(inIndex, inValue));
-        mProcessor->EndParameterChanges();
-    }
-
     // The left channel of inBlocks blocks.
     std::vector<float> Render(int inBlocks)
     {

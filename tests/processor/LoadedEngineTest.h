@@ -43,6 +43,15 @@ protected:
         mFactory.reset();
     }
 
+    // A parameter as the plug-in sets it: in a change set of its own, taken up by the
+    // next block.
+    void Set(int inIndex, float inValue)
+    {
+        mProcessor->BeginParameterChanges();
+        ASSERT_TRUE(mProcessor->SetParameter(inIndex, inValue));
+        mProcessor->EndParameterChanges();
+    }
+
     // One engine block with the given MIDI; its samples land in mLeft and mRight.
     void Block(const std::vector<Brevoni::Processor::MidiPacket>& inMidi = {})
     {

@@ -46,13 +46,6 @@ protected:
         Block();
     }
 
-    void Set(int inIndex, float inValue)
-    {
-        mProcessor->BeginParameterChanges();
-        ASSERT_TRUE(mProcessor->SetParameter(inIndex, inValue));
-        mProcessor->EndParameterChanges();
-    }
-
     // One block; what it reports is kept with the block's number.
     void ReportingBlock(const std::vector<MidiPacket>& inMidi = {})
     {

@@ -213,6 +213,17 @@ void PresetBrowserController::WatchDatabase()
 
 // ---------------------------------------------------------------- preset database
 
+// One operation of the update, run at once on the message thread's connection: it is
+// never stopped nor waits for a refresh.
+void PresetBrowserController::OnMessageThreadConnection(const std::function<void(PresetDatabaseUpdate&)>& inOperation)
+{
+    std::atomic<bool> noStop{false};
+    std::atomic<bool> noRefresh{false};
+    PresetDatabaseUpdate update(*mModel.GetDatabase(), GetPresetsRoot(), mModel.GetInstrumentKeyList(), noStop,
+                                noRefresh, true);
+    inOperation(update);
+}
+
 // On the message thread's connection, never inside the update's transactions: a
 // saved preset survives whatever the update rolls back.
 void PresetBrowserController::AddOrUpdatePreset(const PresetDataId& inId, const std::string& inPath, int64_t inTime,
@@ -220,11 +231,9 @@ void PresetBrowserController::AddOrUpdatePreset(const PresetDataId& inId, const 
 {
     try
     {
-        std::atomic<bool> noStop{false};
-        std::atomic<bool> noRefresh{false};
-        PresetDatabaseUpdate(*mModel.GetDatabase(), GetPresetsRoot(), mModel.GetInstrumentKeyList(), noStop,
-                             noRefresh, true)
-            .AddPresetFile(inId, inPath, inTime > 0 ? static_cast<uint64_t>(inTime) : 0, inOwnTransaction);
+        OnMessageThreadConnection(
+            [&](PresetDatabaseUpdate& ioUpdate)
+            { ioUpdate.AddPresetFile(inId, inPath, inTime > 0 ? static_cast<uint64_t>(inTime) : 0, inOwnTransaction); });
     }
     catch (const std::exception& inError)
     {
@@ -294,17 +303,13 @@ std::vector<std::string> PresetBrowserController::GetPackNames(int32_t inKind)
     return names;
 }
 
-// The unused rows are removed by the update from the preset folders, which is not
-// part of this browser yet.
+// The same removal the update from the preset folders makes after its scan.
 void PresetBrowserController::RemoveUnusedFilterValues(bool inUseTransaction)
 {
     try
     {
-        std::atomic<bool> noStop{false};
-        std::atomic<bool> noRefresh{false};
-        PresetDatabaseUpdate(*mModel.GetDatabase(), GetPresetsRoot(), mModel.GetInstrumentKeyList(), noStop,
-                             noRefresh, true)
-            .RemoveUnusedFilterValues(inUseTransaction);
+        OnMessageThreadConnection([&](PresetDatabaseUpdate& ioUpdate)
+                                  { ioUpdate.RemoveUnusedFilterValues(inUseTransaction); });
     }
     catch (const std::exception& inError)
     {

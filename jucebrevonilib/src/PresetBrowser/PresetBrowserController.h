@@ -16,6 +16,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 
 namespace Brevoni::JuceBrevoniLib
 {
+class PresetDatabaseUpdate;
 class IPresetManager;
 class PresetBrowser;
 class BrowserToolbarPreset;
@@ -143,6 +145,7 @@ private:
     void FillQuickFilters();
     void WatchDatabase();
     std::filesystem::path GetPresetsRoot() const;
+    void OnMessageThreadConnection(const std::function<void(PresetDatabaseUpdate&)>& inOperation);
     std::filesystem::path GetPlaylistsFolder() const;
 
     IPresetManager* mPresetManager;
