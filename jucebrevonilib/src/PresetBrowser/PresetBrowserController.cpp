@@ -241,13 +241,17 @@ void PresetBrowserController::AddOrUpdatePreset(const PresetDataId& inId, const 
     }
 }
 
+// A playlist's copy bears the identity of the browser's preset it was made from: the
+// playlist number of the identity tells which of the two is meant.
 std::string PresetBrowserController::GetPresetFilePath(const PresetDataId& inId)
 {
     std::string path;
     mModel.GetDatabase()->executeToString(
         "SELECT file_path FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE pi.name = ? AND "
-        "pi.instrument_key = ? AND p.factory = ? AND p.name = ? AND pi.hide_in_browser = 0",
-        {inId.mName, int64_t{inId.mInstrumentId}, int64_t{inId.mIsFactory ? 1 : 0}, inId.mPack}, path);
+        "pi.instrument_key = ? AND p.factory = ? AND p.name = ? AND pi.hide_in_browser = ?",
+        {inId.mName, int64_t{inId.mInstrumentId}, int64_t{inId.mIsFactory ? 1 : 0}, inId.mPack,
+         int64_t{inId.mPlaylistPreset != 0 ? 1 : 0}},
+        path);
     return path;
 }
 

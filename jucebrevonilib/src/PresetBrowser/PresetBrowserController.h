@@ -2,10 +2,12 @@
 
 #include "Preset/IPlaylistController.h"
 #include "Preset/IPresetBrowserController.h"
+#include "Preset/PresetData.h"
 #include "PresetBrowser/FilterCharacteristicsController.h"
 #include "PresetBrowser/FilterTagsController.h"
 #include "PresetBrowser/ISmartFilledOwner.h"
 #include "PresetBrowser/PacksController.h"
+#include "PresetBrowser/PresetInfoRecord.h"
 #include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/PresetRows.h"
 #include "PresetBrowser/QuickFilter.h"
@@ -112,6 +114,25 @@ public:
     // Adds the names Characteristics lacks, in one statement.
     void InsertCharacteristics(const std::vector<std::string>& inNames);
     void RegisterAllVariations();
+
+    // ---- preset lookups and the information panel's edits
+    // The identity of the last row inCondition selects, with its characteristics, tags
+    // and metadata; a default identity when none. inCondition may be empty.
+    PresetDataId GetPresetIdWhere(const SqlFragment& inCondition);
+    PresetDataId GetPresetIdByKey(int64_t inKey);
+    // The variation index of a Variations row; 0 when there is none.
+    int32_t GetVariationIndex(int64_t inVariationKey);
+    // Empty when the key has no row.
+    std::string GetPresetFilePathByKey(const std::string& inKey);
+    // Applies the panel's edits to the preset of inKey: renames its file, moves it to
+    // another bank folder, rewrites it with the new identity and updates its row and,
+    // when it is the current preset, the current preset. Empty fields of inRecord
+    // change nothing. Throws std::filesystem::filesystem_error when the file cannot be
+    // renamed; every other failure is logged.
+    void updatePreset(const PresetInfoRecord& inRecord, const std::string& inKey, bool inUpdateComment,
+                      bool inUpdateCharacteristics, bool inUpdateTags);
+    // In the sound designers' mode every preset saved is a factory preset.
+    void SetSoundDesignMode(bool inOn) { mSoundDesignMode = inOn; }
 
     // ---- state
     PresetBrowserModel& GetModel() { return mModel; }
