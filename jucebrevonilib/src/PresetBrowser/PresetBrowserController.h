@@ -134,6 +134,28 @@ public:
     // In the sound designers' mode every preset saved is a factory preset.
     void SetSoundDesignMode(bool inOn) { mSoundDesignMode = inOn; }
 
+    // ---- bank conformity checks, run by the pack validation on an in-memory copy of
+    // each preset: they append report lines to the caller's lists, correct the copy
+    // where they can (ioModified then set, never cleared) and never write a file.
+    // inAllowedBanks names the bank being validated.
+    static void CheckPresetInfo(std::vector<std::string>& ioFailures, std::vector<std::string>& ioWarnings,
+                                PresetData& ioPreset, bool& ioModified, const std::vector<std::string>& inAllowedTypes,
+                                const std::vector<std::string>& inAllowedCharacteristics,
+                                const std::vector<std::string>& inAllowedBanks);
+    // "[<instrument>] <name> - <text>.", logged and appended.
+    static void ReportCheckWarning(std::vector<std::string>& ioList, const PresetDataId& inId,
+                                   const std::string& inText);
+    // "[<instrument>] <name> (failed). <text>.", logged, appended only with inAddToList.
+    static void ReportCheckFailure(std::vector<std::string>& ioList, const PresetDataId& inId,
+                                   const std::string& inText, bool inAddToList);
+    // The text value cut before its first NUL; empty when there is none.
+    static std::string GetPresetTextValue(const PresetData& inPreset, const std::string& inName);
+    // This product's rule: a mod wheel left up.
+    static void CheckModWheelRule(std::vector<std::string>& ioWarnings, const PresetData& inPreset);
+    // The preset player's rules: the send positions, and macros named but unmapped or
+    // mapped but unnamed.
+    static void CheckPresetPlayerRules(std::vector<std::string>& ioWarnings, const PresetData& inPreset);
+
     // ---- state
     PresetBrowserModel& GetModel() { return mModel; }
     void SetSearchTexts(const std::string& inSearchText, const std::string& inSoundDesignFilterText);
