@@ -44,7 +44,7 @@ protected:
     }
 
     // The key of the new row.
-    std::string AddPreset(const std::string& inBank, const std::string& inName)
+    std::string AddPreset(const std::string& inBank, const std::string& inName, int32_t inPlaylistPreset = 0)
     {
         PresetData preset;
         preset.mId.mName = inName;
@@ -55,6 +55,7 @@ protected:
         preset.mId.mCharacteristics = {"Bright"};
         preset.mId.mTags = {"Warm"};
         preset.mId.mComment = "Old comment.";
+        preset.mId.mPlaylistPreset = inPlaylistPreset;
         preset.mParams["Cutoff"] = 0.5f;
         const fs::path path = PresetPath(inBank, inName);
         EXPECT_TRUE(PresetData::WritePresetFile(path.string(), preset));
@@ -166,6 +167,25 @@ TEST_F(PresetInfoUpdateTest, InSoundDesignModeAUserPresetMovedToAnotherBankBecom
     EXPECT_THAT(Row(key), ElementsAre("Old|" + fs::canonical(moved).string() + "|BankB|1|0|Old comment.|Ann"));
 }
 
+// The preset manager plays the copy a playlist holds: the copy is renamed where it
+// lies, stays hidden from the browser and remains the current preset.
+TEST_F(PresetInfoUpdateTest, APlaylistCopyBeingPlayedStaysHiddenAndCurrent)
+{
+    const std::string key = AddPreset("BankA", "Copy", 2);
+    Prepare(mPath, "UPDATE Preset_Id SET hide_in_browser = 1");
+    mManager.UpdateCurrentPresetInfo(Read(PresetPath("BankA", "Copy")).mId, kTarsine);
+    PresetInfoRecord record;
+    record.mName = "Renamed";
+
+    mController->updatePreset(record, key, false, false, false);
+
+    const std::string renamed = fs::canonical(PresetPath("BankA", "Renamed")).string();
+    EXPECT_EQ(Read(renamed).mId.mPlaylistPreset, 2);
+    EXPECT_THAT(Rows(*mController->GetDatabase(), "SELECT name, file_path, hide_in_browser FROM Preset_Id"),
+                ElementsAre("Renamed|" + renamed + "|1"));
+    EXPECT_EQ(mController->GetModel().GetCurrentPresetPath(), renamed);
+}
+
 TEST_F(PresetInfoUpdateTest, BadInputIsLoggedAndChangesNothing)
 {
     const std::string key = AddPreset("BankA", "Old");
@@ -262,7 +282,10 @@ TEST_F(PresetInfoUpdateTest, APlaylistCopyAndTheBrowserPresetOfTheSameIdentityHa
 TEST_F(PresetInfoUpdateTest, AnIdentityIsReadBackByKey)
 {
     const std::string key = AddPreset("BankA", "Old");
-    Prepare(mPath, "INSERT INTO Preset_Metadata (preset_key, name, value) VALUES (" + key + ", 'Origin', 'Test')");
+    Prepare(mPath, "INSERT INTO Preset_Metadata (preset_key, name, value) VALUES (" + key + ", 'Origin', 'Test'); "
+                   "INSERT INTO Variations (key_id, name, variation_idx, instrument_id) VALUES (40, 'Wide', 2, 7); "
+                   "UPDATE Preset_Id SET mode = 1, favorite = 1, time_last_save = '1234', "
+                   "instrument_variation_key_id = 40");
 
     const PresetDataId id = mController->GetPresetIdByKey(std::stoll(key));
     EXPECT_EQ(id.mName, "Old");
@@ -272,6 +295,10 @@ TEST_F(PresetInfoUpdateTest, AnIdentityIsReadBackByKey)
     EXPECT_EQ(id.mType, "Lead");
     EXPECT_EQ(id.mComment, "Old comment.");
     EXPECT_FALSE(id.mIsFactory);
+    EXPECT_TRUE(id.mIsFavorite);
+    EXPECT_EQ(id.mMode, 1);
+    EXPECT_EQ(id.mTime, 1234u);
+    EXPECT_EQ(id.mVariation, 2);
     EXPECT_THAT(id.mCharacteristics, ElementsAre("Bright"));
     EXPECT_THAT(id.mTags, ElementsAre("Warm"));
     EXPECT_EQ(id.mMetadata, (std::map<std::string, std::string>{{"Origin", "Test"}}));
