@@ -3,7 +3,8 @@
 #include "PresetBrowser/PresetRowReaders.h"
 
 #include <charconv>
-#include <utility>
+#include <map>
+#include <string>
 
 namespace Brevoni::JuceBrevoniLib
 {
