@@ -137,6 +137,7 @@ public:
     void UnregisterComponent(int32_t inMappable, IMappedComponent* inComponent);
 
     // ---- read-only state
+    IParamManager& GetParamManager() const { return mParams; }
     const std::vector<MappingFamily>& GetFamilies() const { return mFamilies; }
     const std::map<int32_t, MappedParamInfo>& GetMappables() const { return mMappables; }
     const std::vector<int32_t>& GetMacros() const { return mMacros; }

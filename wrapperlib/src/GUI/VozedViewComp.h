@@ -1,0 +1,93 @@
+#pragma once
+
+#include "DeclarativeUI/ViewComp.h"
+
+#include <boost/signals2/signal.hpp>
+
+#include <climits>
+#include <memory>
+#include <string>
+
+namespace Brevoni::WrapperLib
+{
+class IVozedBaseView;
+
+// The root of the main front panel. Besides what every view root does, it offers the
+// named signals and slots through which the description's widgets reach the editor
+// and the controller (about box, zoom, search bar, concert projects, audio settings),
+// keeps the editor view the size of the panel, fits the panel's height to the screen
+// in NKS hosts and tells the panel whether it could be made taller.
+//
+// The controller owns it; it outlives the editor views that host it in turn.
+// Message thread only.
+class VozedViewComp : public JuceBrevoniLib::DeclarativeUI::ViewComp
+{
+public:
+    static constexpr const char* kComponentName = "VOZED_VIEW_COMP";
+    static constexpr int kSizeUpdateIntervalMs = 100;
+    // The least height the panel keeps in an NKS host, whatever the screen offers.
+    static constexpr int kNKSMinimumHeight = 500;
+    // What an NKS host's own window takes below the editor.
+    static constexpr int kNKSBottomMargin = 68;
+    // Screen height, times the view scale, that other hosts are always granted.
+    static constexpr int kDefaultScreenHeight = 1150;
+
+    explicit VozedViewComp(const std::string& inName);
+    ~VozedViewComp() override;
+
+    // SmartComponent / ViewComp
+    void InheritViewImageCache() override;
+    int GetSpaceBelowOnScreen() const override;
+    void ResizeHost() override;
+
+    // Null detaches the root (and stops the size updates).
+    void SetBaseView(juce::Component* inView);
+    juce::Component* GetBaseView() const { return GetHostComponent(); }
+    // Fits the panel to the screen and announces whether it could grow; runs every
+    // 100 ms while an editor view hosts the root.
+    void UpdateSize();
+    bool IsSizeUpdaterRunning() const { return mSizeUpdater != nullptr && mSizeUpdater->isTimerRunning(); }
+
+    // The signals other objects fire on the root.
+    void FireCurrentGuiVariation(int inVariation) { mCurrentGuiVariation(inVariation); }
+    void FireSlotBuildGuiFailed(int inPartIndex) { mSlotBuildGuiFailed(inPartIndex); }
+    void FireGuiLoaded() { mGuiLoaded(); }
+    void FireSetAudioSettingsEnabled(int inEnabled) { mSetAudioSettingsEnabled(inEnabled); }
+    void FireProjectNameChanged(const std::string& inName) { mProjectNameChanged(inName); }
+    void FireOpenGuiSlot(int inSlot) { mOpenGuiSlot(inSlot); }
+
+private:
+    class SizeUpdaterTimer : public juce::Timer
+    {
+    public:
+        explicit SizeUpdaterTimer(VozedViewComp& inRoot) : mRoot(inRoot) {}
+        void timerCallback() override { mRoot.UpdateSize(); }
+
+    private:
+        VozedViewComp& mRoot;
+    };
+
+    void RegisterSignals();
+    void RegisterSlots();
+    void RegisterProjectSlots();
+    IVozedBaseView* GetVozedBaseView() const;
+    void FitToNKSScreen();
+    void FollowDisplayScale();
+    void AnnounceCanOptimize(int inSpaceBelow);
+    void FocusSearchBar();
+
+    std::unique_ptr<SizeUpdaterTimer> mSizeUpdater;
+    boost::signals2::signal<void(int)> mCurrentGuiVariation;
+    boost::signals2::signal<void(int)> mOpenGuiSlot;
+    boost::signals2::signal<void(int)> mSlotBuildGuiFailed;
+    boost::signals2::signal<void()> mGuiLoaded;
+    boost::signals2::signal<void(int)> mCanOptimizeSize;
+    boost::signals2::signal<void(int)> mSetAudioSettingsEnabled;
+    boost::signals2::signal<void(const std::string&)> mProjectNameChanged;
+    boost::signals2::signal<void()> mBaseViewLoaded;
+    int mLastHeightBound = INT_MAX;
+    float mLastDisplayScale = 0.0f;
+    bool mOptimiseRequested = false;
+    bool mCanOptimise = false;
+};
+} // namespace Brevoni::WrapperLib
