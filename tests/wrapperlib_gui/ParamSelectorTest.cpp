@@ -271,10 +271,16 @@ TEST_F(ParamSelectorTest, AClickOpensTheMenuUnlessPopupsAreOff)
     }
     KnobSelector();
     TestSupport::InjectedMouse mouse(mRoot);
+    juce::Desktop& desktop = juce::Desktop::getInstance();
+    const int windows = desktop.getNumComponents();
     mouse.Down(10, 10);
     EXPECT_EQ(modal.getNumModalComponents(), 1);
     juce::PopupMenu::dismissAllActiveMenus();
     EXPECT_EQ(modal.getNumModalComponents(), 0);
+    // The menu's window goes once the message loop has run.
+    for (int turn = 0; turn < 100 && desktop.getNumComponents() > windows; ++turn)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    EXPECT_EQ(desktop.getNumComponents(), windows);
 }
 
 TEST_F(ParamSelectorTest, TheArrowIsDrawnAtTheRightEdgeOnlyWithAnArrowColour)
