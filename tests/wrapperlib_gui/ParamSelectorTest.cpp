@@ -158,6 +158,32 @@ TEST_F(ParamSelectorTest, BuildsFromItsAttributesAndFollowsTheMappingOfItsSource
     EXPECT_EQ(TargetOf("Knob1"), Id("Cutoff"));
 }
 
+TEST_F(ParamSelectorTest, TheTargetTellsWhetherItIsATwoStepOrABipolarTarget)
+{
+    Start("<rootnode><param name=\"__HW_Mapped__\" dest_slot=\"current\"><dest name=\"Cutoff\"/>"
+          "<dest name=\"Res\"/><dest name=\"Sync\"/><dest name=\"Waveform\"/><bipolar name=\"Res\"/></param>"
+          "</rootnode>",
+          Vst() + "<param name=\"Sync\"><item text=\"Off\"/><item text=\"On\"/></param>", Internals());
+    ParamSelector& selector = KnobSelector();
+    const auto steps = Record(selector, "SetNbDiscretizationSteps");
+    const auto bipolar = Record(selector, "SetBipolar");
+    struct Case
+    {
+        std::string mTarget;
+        int mSteps;
+        int mBipolar;
+    };
+    for (const Case& test : {Case{"Sync", 2, 0}, Case{"Res", 0, 1}, Case{"Waveform", 0, 0}, Case{"", 0, 0}})
+    {
+        Assign("Knob1", 0, test.mTarget);
+        ASSERT_FALSE(steps->empty() || bipolar->empty()) << test.mTarget;
+        EXPECT_EQ(steps->back(), test.mSteps) << test.mTarget;
+        EXPECT_EQ(bipolar->back(), test.mBipolar) << test.mTarget;
+        steps->clear();
+        bipolar->clear();
+    }
+}
+
 TEST_F(ParamSelectorTest, ARootThatIsNoPanelRootAbortsTheBuild)
 {
     Start();
@@ -262,22 +288,22 @@ TEST_F(ParamSelectorTest, AClickOnAMacroSelectorSwitchesTheEditedMacro)
 TEST_F(ParamSelectorTest, AClickOpensTheMenuUnlessPopupsAreOff)
 {
     Start();
-    juce::ModalComponentManager& modal = *juce::ModalComponentManager::getInstance();
-    KnobSelector("show-popup=\"0\"");
-    {
-        TestSupport::InjectedMouse mouse(mRoot);
-        mouse.Click(10, 10);
-        EXPECT_EQ(modal.getNumModalComponents(), 0);
-    }
-    KnobSelector();
-    TestSupport::InjectedMouse mouse(mRoot);
+    ASSERT_TRUE(Build("<param-selector title=\"Quiet\" param=\"Knob1\" mapping-index=\"0\" show-popup=\"0\" "
+                      "x=\"0\" y=\"0\" w=\"200\" h=\"30\"/>"
+                      "<param-selector title=\"Sel\" param=\"Knob1\" mapping-index=\"0\" x=\"0\" y=\"100\" "
+                      "w=\"200\" h=\"30\"/>"))
+        << mBuilder->GetLastError();
+    // The menu is a window of its own.
     juce::Desktop& desktop = juce::Desktop::getInstance();
+    TestSupport::InjectedMouse mouse(mRoot);
     const int windows = desktop.getNumComponents();
-    mouse.Down(10, 10);
-    EXPECT_EQ(modal.getNumModalComponents(), 1);
+    mouse.Click(10, 10);
+    EXPECT_EQ(desktop.getNumComponents(), windows);
+    mouse.Pause();
+    mouse.Down(10, 110);
+    EXPECT_EQ(desktop.getNumComponents(), windows + 1);
     juce::PopupMenu::dismissAllActiveMenus();
-    EXPECT_EQ(modal.getNumModalComponents(), 0);
-    // The menu's window goes once the message loop has run.
+    // It goes once the message loop has run.
     for (int turn = 0; turn < 100 && desktop.getNumComponents() > windows; ++turn)
         juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
     EXPECT_EQ(desktop.getNumComponents(), windows);

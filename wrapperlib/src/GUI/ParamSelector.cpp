@@ -127,6 +127,12 @@ void ParamSelector::SetIndicatorState(Indicator inIndicator, std::int32_t inStat
         mSetParamDefined(inState);
 }
 
+void ParamSelector::SetTargetTraits(std::int32_t inNbDiscretizationSteps, bool inBipolar)
+{
+    mSetNbDiscretizationSteps(inNbDiscretizationSteps);
+    mSetBipolar(inBipolar ? 1 : 0);
+}
+
 void ParamSelector::Reset()
 {
     BREVONI_LOG("gui", CLog::kNotice, "[param selector] reset");

@@ -22,8 +22,8 @@ class VozedViewComp;
 // hardware control's or a macro's mapping parameter) drives, and on a click offers
 // the possible targets in a popup menu; a choice is assigned through the mapping
 // manager. A click on a macro source switches which macro is being edited instead.
-// The mapping manager keeps the selector's text and its "SetParamDefined" signal up
-// to date. Message thread only.
+// The mapping manager keeps the selector's text up to date and, through its signals,
+// what the target asks of the control (defined, two-step, bipolar). Message thread only.
 class ParamSelector : public JuceBrevoniLib::DeclarativeUI::SmartComponent, public IMappedComponent
 {
 public:
@@ -64,6 +64,7 @@ public:
     bool ShowsSlotPrefix() const override { return mConfig.mShowPrefix; }
     void SetMappingText(const std::string& inText) override;
     void SetIndicatorState(Indicator inIndicator, std::int32_t inState) override;
+    void SetTargetTraits(std::int32_t inNbDiscretizationSteps, bool inBipolar) override;
 
     // Shows "-" and clears the mapping (the "Reset" slot).
     void Reset();

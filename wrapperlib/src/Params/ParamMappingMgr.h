@@ -230,6 +230,8 @@ private:
     bool WouldMakeCycle(int32_t inMappable, int32_t inTarget);
     void ResolveDisplayName(int32_t inParamId, std::string& outName, std::string& ioPrefix, int inDepth = 0);
     std::string SlotPrefixOf(int32_t inMappable, int32_t inTarget) const;
+    int32_t DiscretizationStepsOf(int32_t inTarget) const;
+    bool IsBipolarTarget(const MappedParamInfo& inInfo, int32_t inTarget) const;
 
     // ---- modes
     void OnMapControllerTab(float inValue);

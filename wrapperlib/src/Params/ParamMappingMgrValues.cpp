@@ -192,6 +192,24 @@ bool ParamMappingMgr::WouldMakeCycle(int32_t inMappable, int32_t inTarget)
 
 // ---------------------------------------------------------------- names
 
+int32_t ParamMappingMgr::DiscretizationStepsOf(int32_t inTarget) const
+{
+    // An on/off target makes the control that drives it a two-position switch.
+    const ParamDescriptor& descriptor = DescriptorOf(inTarget);
+    return inTarget != kNoParam && descriptor.mIsDiscrete && descriptor.mItemNames.size() == 2 ? 2 : 0;
+}
+
+bool ParamMappingMgr::IsBipolarTarget(const MappedParamInfo& inInfo, int32_t inTarget) const
+{
+    if (inTarget == kNoParam)
+        return false;
+    const int32_t page = GetCurrentMappingPage(mFamilies[inInfo.mFamily].mKind);
+    if (page < 0 || static_cast<size_t>(page) >= mInstrumentData.size())
+        return false;
+    const std::vector<std::string>& bipolar = mInstrumentData[static_cast<size_t>(page)].mBipolarParams;
+    return std::find(bipolar.begin(), bipolar.end(), DescriptorOf(inTarget).mName) != bipolar.end();
+}
+
 std::string ParamMappingMgr::SlotPrefixOf(int32_t inMappable, int32_t inTarget) const
 {
     const MappedParamInfo* info = FindMappable(inMappable);
@@ -326,7 +344,10 @@ void ParamMappingMgr::RefreshMappedComponents(int32_t inMappable, int32_t inTarg
         if (shown == -1 && info->mNbMapping > 1)
             component->SetMappingText(macroName);
         else if (shown == inIndex || (shown == -1 && info->mNbMapping == 1))
+        {
             component->SetMappingText(component->ShowsSlotPrefix() && !name.empty() ? prefix + name : name);
+            component->SetTargetTraits(DiscretizationStepsOf(inTarget), IsBipolarTarget(*info, inTarget));
+        }
         if (mappedState != -1)
             component->SetIndicatorState(IMappedComponent::kMappedIndicator, mappedState);
     }
