@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,6 +152,13 @@ TEST_F(ParamSelectorTest, BuildsFromItsAttributesAndFollowsTheMappingOfItsSource
     EXPECT_EQ(selector->GetText(), "Res");
     ASSERT_FALSE(defined->empty());
     EXPECT_EQ(defined->back(), 1);
+
+    // The description's "Reset" clears the mapping.
+    SignalSlotEntry reset;
+    ASSERT_TRUE(selector->GetSlot("Reset", reset));
+    boost::any_cast<std::function<void()>>(reset.mValue)();
+    EXPECT_EQ(selector->GetText(), "-");
+    EXPECT_EQ(TargetOf("Knob1"), -1);
 
     // Gone from the list with the selector: the next change must not reach it.
     DeleteSelectors();
