@@ -166,27 +166,31 @@ TEST_F(ParamSelectorTest, BuildsFromItsAttributesAndFollowsTheMappingOfItsSource
     EXPECT_EQ(TargetOf("Knob1"), Id("Cutoff"));
 }
 
-TEST_F(ParamSelectorTest, TheTargetTellsWhetherItIsATwoStepOrABipolarTarget)
+TEST_F(ParamSelectorTest, TheTargetTellsWhetherItIsDefinedTwoStepOrBipolar)
 {
     Start("<rootnode><param name=\"__HW_Mapped__\" dest_slot=\"current\"><dest name=\"Cutoff\"/>"
           "<dest name=\"Res\"/><dest name=\"Sync\"/><dest name=\"Waveform\"/><bipolar name=\"Res\"/></param>"
           "</rootnode>",
           Vst() + "<param name=\"Sync\"><item text=\"Off\"/><item text=\"On\"/></param>", Internals());
     ParamSelector& selector = KnobSelector();
+    const auto defined = Record(selector, "SetParamDefined");
     const auto steps = Record(selector, "SetNbDiscretizationSteps");
     const auto bipolar = Record(selector, "SetBipolar");
     struct Case
     {
         std::string mTarget;
+        int mDefined;
         int mSteps;
         int mBipolar;
     };
-    for (const Case& test : {Case{"Sync", 2, 0}, Case{"Res", 0, 1}, Case{"Waveform", 0, 0}, Case{"", 0, 0}})
+    for (const Case& test : {Case{"Sync", 1, 2, 0}, Case{"Res", 1, 0, 1}, Case{"Waveform", 1, 0, 0}, Case{"", 0, 0, 0}})
     {
         Assign("Knob1", 0, test.mTarget);
-        ASSERT_FALSE(steps->empty() || bipolar->empty()) << test.mTarget;
+        ASSERT_FALSE(defined->empty() || steps->empty() || bipolar->empty()) << test.mTarget;
+        EXPECT_EQ(defined->back(), test.mDefined) << test.mTarget;
         EXPECT_EQ(steps->back(), test.mSteps) << test.mTarget;
         EXPECT_EQ(bipolar->back(), test.mBipolar) << test.mTarget;
+        defined->clear();
         steps->clear();
         bipolar->clear();
     }

@@ -127,8 +127,9 @@ void ParamSelector::SetIndicatorState(Indicator inIndicator, std::int32_t inStat
         mSetParamDefined(inState);
 }
 
-void ParamSelector::SetTargetTraits(std::int32_t inNbDiscretizationSteps, bool inBipolar)
+void ParamSelector::SetTargetTraits(bool inDefined, std::int32_t inNbDiscretizationSteps, bool inBipolar)
 {
+    mSetParamDefined(inDefined ? 1 : 0);
     mSetNbDiscretizationSteps(inNbDiscretizationSteps);
     mSetBipolar(inBipolar ? 1 : 0);
 }

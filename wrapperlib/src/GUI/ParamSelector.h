@@ -64,7 +64,7 @@ public:
     bool ShowsSlotPrefix() const override { return mConfig.mShowPrefix; }
     void SetMappingText(const std::string& inText) override;
     void SetIndicatorState(Indicator inIndicator, std::int32_t inState) override;
-    void SetTargetTraits(std::int32_t inNbDiscretizationSteps, bool inBipolar) override;
+    void SetTargetTraits(bool inDefined, std::int32_t inNbDiscretizationSteps, bool inBipolar) override;
 
     // Shows "-" and clears the mapping (the "Reset" slot).
     void Reset();

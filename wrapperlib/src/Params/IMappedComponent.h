@@ -26,9 +26,10 @@ public:
     // Sets the label and repaints.
     virtual void SetMappingText(const std::string& inText) = 0;
     virtual void SetIndicatorState(Indicator inIndicator, int32_t inState) = 0;
-    // What the target shown asks of a control that drives it: 2 steps for a target of
-    // two items (else 0), and whether the mapping page marks it bipolar. Told with the
-    // text; components that show neither leave it alone.
-    virtual void SetTargetTraits(int32_t /*inNbDiscretizationSteps*/, bool /*inBipolar*/) {}
+    // Told with the text of one mapping: whether it has a target, and what that target
+    // asks of a control that drives it: 2 steps for a target of two items (else 0),
+    // and whether the mapping page marks it bipolar. Components that show none of it
+    // leave it alone.
+    virtual void SetTargetTraits(bool /*inDefined*/, int32_t /*inNbDiscretizationSteps*/, bool /*inBipolar*/) {}
 };
 } // namespace Brevoni::WrapperLib

@@ -346,7 +346,8 @@ void ParamMappingMgr::RefreshMappedComponents(int32_t inMappable, int32_t inTarg
         else if (shown == inIndex || (shown == -1 && info->mNbMapping == 1))
         {
             component->SetMappingText(component->ShowsSlotPrefix() && !name.empty() ? prefix + name : name);
-            component->SetTargetTraits(DiscretizationStepsOf(inTarget), IsBipolarTarget(*info, inTarget));
+            component->SetTargetTraits(inTarget != kNoParam, DiscretizationStepsOf(inTarget),
+                                       IsBipolarTarget(*info, inTarget));
         }
         if (mappedState != -1)
             component->SetIndicatorState(IMappedComponent::kMappedIndicator, mappedState);
