@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +20,7 @@ namespace
 {
 using JuceBrevoniLib::DeclarativeUI::SignalSlotEntry;
 using JuceBrevoniLib::DeclarativeUI::SmartComponent;
+namespace fs = std::filesystem;
 
 struct MenuEntry
 {
@@ -204,6 +207,21 @@ TEST_F(ParamSelectorTest, ARootThatIsNoPanelRootAbortsTheBuild)
     EXPECT_NE(mBuilder->GetLastError().find("[ParamSelector] RootComponent should be a VozedViewComp"),
               std::string::npos)
         << mBuilder->GetLastError();
+}
+
+TEST_F(ParamSelectorTest, ABuilderThatServesNoControllerCannotMakeASelector)
+{
+    Start();
+    DeleteSelectors();
+    mBuiltRoot = &mRoot;
+    JuceBrevoniLib::DeclarativeUI::UIBuilder builder(&mPresets, &mMidi, &mRoot, 0);
+    const fs::path path = mFolder / "plain_gui.xml";
+    std::ofstream(path) << "<rootnode><components x=\"0\" y=\"0\" w=\"PW\" h=\"PH\"><param-selector title=\"Sel\" "
+                           "param=\"Knob1\" x=\"0\" y=\"0\" w=\"20\" h=\"20\"/></components></rootnode>";
+    EXPECT_FALSE(builder.BuildUI(path.string(), "", false));
+    EXPECT_NE(builder.GetLastError().find("[ParamSelector] Sel is built without a parameter mapping manager"),
+              std::string::npos)
+        << builder.GetLastError();
 }
 
 TEST_F(ParamSelectorTest, AnUnknownSourceOffersOnlyTheEmptyChoiceAndTheAssignItem)
