@@ -64,8 +64,14 @@ public:
         mCalls.push_back("RebuildLiveList");
         mLive = mDatabase;
     }
+    bool ImportLegacyPlaylists() override
+    {
+        mCalls.push_back("ImportLegacyPlaylists");
+        return mLegacyImportResult;
+    }
 
     std::string mConfFile;
+    bool mLegacyImportResult = true;
     Brevoni::JuceBrevoniLib::SPlaylists mDatabase;
     Brevoni::JuceBrevoniLib::SPlaylists mLive;
     std::vector<std::string> mCalls;

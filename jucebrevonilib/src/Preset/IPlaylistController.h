@@ -27,5 +27,8 @@ public:
     // Rows only: the playlist folders stay.
     virtual void DeleteAllPlaylistsFromDatabase() = 0;
     virtual void RebuildLiveList() = 0;
+    // Moves the playlists of the older playlist file into a new concert, once. False
+    // only when a file was read and gave no playlist.
+    virtual bool ImportLegacyPlaylists() = 0;
 };
 } // namespace Brevoni::JuceBrevoniLib

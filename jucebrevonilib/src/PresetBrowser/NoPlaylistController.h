@@ -16,5 +16,7 @@ public:
     void SaveCurrentPlaylistPreset() override {}
     void DeleteAllPlaylistsFromDatabase() override {}
     void RebuildLiveList() override {}
+    // There is no older file to move either.
+    bool ImportLegacyPlaylists() override { return true; }
 };
 } // namespace Brevoni::JuceBrevoniLib

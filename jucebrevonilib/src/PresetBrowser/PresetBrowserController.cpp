@@ -184,8 +184,11 @@ void PresetBrowserController::timerCallback(int inTimerId)
         WatchDatabase();
         break;
     case kDelayedLoadTimer:
+        stopTimer(inTimerId);
+        break;
     case kPlaylistsInitTimer:
         stopTimer(inTimerId);
+        InitProjectAndPlaylists();
         break;
     default:
         break;
@@ -269,12 +272,6 @@ bool PresetBrowserController::PackNameExists(const std::string& inName)
     return !name.empty();
 }
 
-void PresetBrowserController::UpdateSmartFilledControllers(bool)
-{
-    // The filter lists hold no values and there is no result query yet: nothing to
-    // recompute.
-}
-
 // ---------------------------------------------------------------- filter lists
 
 std::array<SmartFilledController*, 5> PresetBrowserController::GetFilterLists()
@@ -286,9 +283,6 @@ void PresetBrowserController::Refilter(SmartFilledController&)
 {
     filterResultList(true, true);
 }
-
-// The search bar's result groups live in the browser panel, which has not attached.
-void PresetBrowserController::UpdateSearchResultGroups() {}
 
 std::vector<std::string> PresetBrowserController::GetPackNames(int32_t inKind)
 {
@@ -320,9 +314,6 @@ void PresetBrowserController::RemoveUnusedFilterValues(bool inUseTransaction)
         BREVONI_LOG(kChannel, CLog::kError, "Unused filter values not removed: " << inError.what());
     }
 }
-
-// There is no result query yet: the results and the lists' availability stay as they are.
-void PresetBrowserController::filterResultList(bool, bool) {}
 
 void PresetBrowserController::ClearBrowseHighlights()
 {

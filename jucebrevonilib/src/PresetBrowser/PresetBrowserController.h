@@ -5,6 +5,8 @@
 #include "Preset/PresetData.h"
 #include "PresetBrowser/FilterCharacteristicsController.h"
 #include "PresetBrowser/FilterTagsController.h"
+#include "PresetBrowser/IPresetBrowserView.h"
+#include "PresetBrowser/IProjectPanel.h"
 #include "PresetBrowser/ISmartFilledOwner.h"
 #include "PresetBrowser/PacksController.h"
 #include "PresetBrowser/PresetInfoRecord.h"
@@ -28,9 +30,11 @@ namespace Brevoni::JuceBrevoniLib
 {
 class PresetDatabaseUpdate;
 class IPresetManager;
-class PresetBrowser;
 class BrowserToolbarPreset;
-class ProjectPanel;
+namespace DeclarativeUI
+{
+class SmartComponent;
+}
 
 // The model behind the preset browser of one edit controller: the shared preset
 // database ("db.db3") with the rows of the last result query, the filter lists, the
@@ -98,12 +102,14 @@ public:
     // ---- ISmartFilledOwner
     Database* GetDatabase() override { return mModel.GetDatabase(); }
     void Refilter(SmartFilledController& inSource) override;
-    void UpdateSearchResultGroups() override;
+    void UpdateSearchResultGroups() override { RefreshSearchResultGroups(); }
     // In the order the banks were made; banks without presets too. Factory banks
     // leave out those that only the old multi-instrument's single presets fill.
     std::vector<std::string> GetPackNames(int32_t inKind) override;
     void DeleteUserBank(const std::string& inBankName, int32_t inInstrument) override;
     void RemoveUnusedFilterValues(bool inUseTransaction) override;
+    // Runs the stored query again when asked and refreshes the view. Refused while
+    // one runs, so a view callback can never nest a refresh.
     void filterResultList(bool inRefilter, bool inReselect) override;
     void ClearBrowseHighlights() override;
 
@@ -175,6 +181,73 @@ public:
     // Set while this controller's "DBUpdate" marker is still to be seen back at "0".
     bool IsUpdateCheckArmed() const { return mUpdateCheckArmed; }
 
+    // ---- result query, filter clauses, ordering and name queries
+    // The clauses the result query is made of; each is empty or a condition.
+    struct FilterClauses
+    {
+        SqlFragment mPacks;
+        SqlFragment mTypes;
+        SqlFragment mCharacteristics;
+        SqlFragment mInstruments;
+        SqlFragment mVariations;
+        SqlFragment mSearch;
+        // Joins the lists need for their clauses.
+        std::string mJoins;
+    };
+    static constexpr const char* kFailedToLoadBrowser = "Failed to load preset browser";
+    static constexpr const char* kLegacyPlaylistPreference = "LegacyPlaylistAlreadyLoaded";
+    static constexpr const char* kDemoConcert = "Demo Concert";
+
+    // inInstrumentMode: 0 hides the preset player's presets, 1 keeps only them, 2 all.
+    void filterPresetList(const std::string& inSearch, bool inFavoritesFirst, int32_t inInstrumentMode,
+                          int32_t inColumn1Kind, bool inColumn1Descending, int32_t inColumn2Kind,
+                          bool inColumn2Descending);
+    // Keeps the rows whose preset file holds a parameter value meeting the
+    // sound-design expression ("name=value", "name<value", "name>value").
+    void ApplySoundDesignFilter();
+    void ClearAllFilters(bool inRefilter);
+    void RefreshSearchResultGroups();
+    virtual unsigned long GetPresetCount();
+    virtual unsigned long GetFilteredPresetCount();
+    bool HasCombinedFilter() const;
+    // Throws std::runtime_error for a null view or one that is no browser panel.
+    void AttachBrowserView(DeclarativeUI::SmartComponent* inView);
+    void InitProjectAndPlaylists();
+    void SetSoundDesignMode(bool inOn) { mSoundDesignMode = inOn; }
+    void SetShuffleResults(bool inOn) { mShuffleResults = inOn; }
+
+    // " WHERE " before the first condition, " AND " before the others.
+    static void AppendWhereClause(SqlFragment& ioStatement, const SqlFragment& inClause);
+    // The base conditions go to ioBase; with inSkipLists no list adds a clause.
+    void BuildFilterClauses(const std::string& inSearch, int32_t inInstrumentMode, SqlFragment& ioBase,
+                            FilterClauses& outClauses, bool inSkipLists);
+    virtual std::string GetVisibilityClause(bool inIgnored) const;
+    // inKeys are decimal instrument indexes; none gives "(0=0)".
+    static std::string BuildInstrumentClause(const std::vector<std::string>& inKeys, bool inSkipMultiRule,
+                                             bool inSkipSuperseded);
+    static std::string BuildSupersededInstrumentClause(int32_t inInstrument, bool inSkip);
+    static std::string GetSortExpression(int32_t inColumnKind);
+    static std::string AppendSortDirection(bool inDescending, const std::string& inExpression);
+    static std::string BuildOrderByClause(bool inFavoritesFirst, int32_t inColumn1Kind, bool inColumn1Descending,
+                                          int32_t inColumn2Kind, bool inColumn2Descending, bool inSearching);
+    void UpdateFilterPanels();
+
+    // Mode 2 is any mode, instrument 45 any instrument; factory filter 0 factory
+    // banks, 1 user banks, 2 both.
+    std::vector<std::string> GetDistinctNames(const std::string& inTable, int32_t inMode, int32_t inInstrumentKey,
+                                              const std::string& inLinkColumn, const std::string& inConditionColumn,
+                                              const std::string& inConditionValue);
+    std::vector<std::string> GetPackNamesOfPresets(int32_t inFactoryFilter, int32_t inMode, int32_t inInstrumentKey);
+    std::vector<std::string> GetTypeNames(int32_t inMode, const std::string& inBankName, int32_t inFactoryFilter,
+                                          int32_t inInstrumentKey);
+    std::vector<PresetDataId> GetPresetsOfModeAndInstrument(int32_t inMode, int32_t inInstrumentKey);
+    std::vector<PresetDataId> GetPresetList(int32_t inMode, const std::string& inBankName, int32_t inFactoryFilter,
+                                            const std::string& inTypeName, int32_t inInstrumentKey);
+    // Category 0 or 5: every family; 5 adds no default names.
+    std::vector<std::string> GetTypeNamesOfCategory(int32_t inCategory);
+    std::vector<std::string> GetCharacteristicNames(int32_t inCategory);
+    std::vector<std::string> GetTagNames(int32_t inCategory);
+
 private:
     // The complete update from the preset folders, on a connection of its own.
     // Polls mStopRequested; sets mRefreshPending when rows changed; lowers the
@@ -190,6 +263,23 @@ private:
     std::filesystem::path GetPresetsRoot() const;
     void OnMessageThreadConnection(const std::function<void(PresetDatabaseUpdate&)>& inOperation);
     std::filesystem::path GetPlaylistsFolder() const;
+    // Result query helpers.
+    void RunResultQuery(const std::string& inSearch, bool inFavoritesFirst, const SqlFragment& inBase,
+                        const FilterClauses& inClauses);
+    void UpdateAvailableValues(const SqlFragment& inBase, const FilterClauses& inClauses,
+                               const SqlFragment& inMainWhere, const std::string& inJoins,
+                               const SqlFragment& inRelevance);
+    void UpdateQuickFilterAvailability(const SqlFragment& inBase, const FilterClauses& inClauses,
+                                       const std::string& inJoins, const SqlFragment& inRelevance);
+    std::vector<std::string> KeysOfCategoryFilter() const;
+    void ShowFilterPanels();
+    void ShowQuickFilterButtons();
+    virtual bool IsStoreOpen() const { return false; }
+    void BindFilterView(DeclarativeUI::SmartComponent& inView, const std::string& inName,
+                        SmartFilledController& ioList);
+    std::vector<PresetDataId> ReadPresetIds(const SqlFragment& inWhere);
+    std::vector<std::string> AddDefaultNames(std::vector<std::string> ioNames, int32_t inCategory,
+                                             const std::vector<std::string>& (*inDefaults)(int32_t));
 
     IPresetManager* mPresetManager;
     PresetBrowserModel mModel;
@@ -206,9 +296,9 @@ private:
     bool mMultiOnly = false;
     bool mLiveMode = false;
     bool mShuffleResults = false;
-    PresetBrowser* mBrowserView = nullptr;
+    IPresetBrowserView* mBrowserView = nullptr;
     BrowserToolbarPreset* mToolbar = nullptr;
-    ProjectPanel* mProjectPanel = nullptr;
+    IProjectPanel* mProjectPanel = nullptr;
     PacksController mPacks;
     SmartFilledController mTypes;
     FilterCharacteristicsController mCharacteristics;
@@ -233,6 +323,7 @@ private:
     int32_t mCurrentPlaylistIndex = -1;
     int32_t mHotswapSlot = 0;
     bool mCategorySuspended = false;
+    juce::Component* mPlaylistLabel = nullptr;
     // Last: if the constructor fails after starting the task, this member goes first
     // and its destructor waits for the task, which uses the members above.
     std::future<void> mUpdateTask;

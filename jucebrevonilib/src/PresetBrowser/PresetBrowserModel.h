@@ -85,6 +85,7 @@ public:
     std::pair<std::string, std::string> GetRowInstrumentAndName(int32_t inRow);
     // -1 when none.
     int32_t GetHighlightedRow() const { return mHighlightedRow; }
+    void ClearHighlightedRow() { mHighlightedRow = -1; }
 
 private:
     int ReadSchemaVersion(int& outVersion);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "PresetBrowser/PresetResultRow.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Brevoni::JuceBrevoniLib
+{
+class SmartFilledController;
+
+// What the browser controller asks of the browser panel once it has attached. The
+// panel is a component of the built interface; the controller never owns it.
+class IPresetBrowserView
+{
+public:
+    // The search-result dialog's group kinds the controller refreshes.
+    enum GroupKind
+    {
+        kInstrumentGroup = 2,
+        kTypeGroup = 3,
+        kStyleGroup = 4,
+        kUserBankGroup = 5,
+        kBankGroup = 6
+    };
+
+    struct SearchResultGroup
+    {
+        SmartFilledController* mList = nullptr;
+        GroupKind mKind = kTypeGroup;
+    };
+
+    virtual ~IPresetBrowserView() = default;
+
+    // Builds the display rows from inRows and hands them to the result list. While
+    // the sound store is open its header hides the favourites button.
+    virtual void ShowResultRows(const std::vector<PresetResultRow>& inRows, bool inStoreOpen) = 0;
+    virtual void SelectCurrentPresetInResults(int32_t inHint) = 0;
+    // -1 selects none.
+    virtual void SelectResultRow(int32_t inRow, bool inClearPlaylistSelection) = 0;
+    // Empties the search bar, the search-result dialog and the text box, and
+    // switches the favourites-first button off.
+    virtual void ClearSearchAndFavourites() = 0;
+    // Rebuilds the search-result dialog's groups from the lists, in order, and gives
+    // it the category filter.
+    virtual void RefreshSearchResultGroups(const std::vector<SearchResultGroup>& inGroups,
+                                           int32_t inCategoryFilter) = 0;
+};
+} // namespace Brevoni::JuceBrevoniLib
