@@ -145,6 +145,12 @@ protected:
         Database& database = *mController->GetDatabase();
         ASSERT_EQ(database.execute("UPDATE Preset_Id SET hide_in_browser = 1 WHERE name = 'Hidden Copy'"), 0);
         ASSERT_EQ(database.execute("INSERT INTO Packs (name, factory) VALUES ('Empty Bank', 0)"), 0);
+        // Tags come with the store's packs, never from the scan of the preset files.
+        ASSERT_EQ(database.execute("INSERT INTO Tags (name) VALUES ('Live'), ('Hidden Tag');"
+                                   "INSERT INTO Preset_Tags (preset_key, tag_key) SELECT pi.key_id, ta.key_id FROM "
+                                   "Preset_Id pi, Tags ta WHERE (pi.name, ta.name) IN (VALUES ('Warm Pad', 'Live'), "
+                                   "('Hidden Copy', 'Hidden Tag'))"),
+                  0);
         mController->UpdateSmartFilledControllers(true);
     }
 
@@ -239,6 +245,7 @@ TEST_F(PresetQueryTest, HiddenPlaylistCopiesReachNeitherResultsNorFilterValues)
 {
     EXPECT_THAT(mController->GetTypes().GetValues(), ElementsAre("Bass", "Keys", "Lead", "Pad"));
     EXPECT_THAT(mController->GetPacks().GetValues(), ElementsAre("Factory", "Rock'n Roll", "Mine"));
+    EXPECT_THAT(mController->GetTags().GetValues(), ElementsAre("Live"));
     EXPECT_THAT(Sorted(mController->GetCharacteristics().GetAvailableValues()),
                 ElementsAre("Bright", "Hard", "Vintage Factory", "Warm", "acid"));
     Search("pad");
@@ -318,6 +325,17 @@ TEST_F(PresetQueryTest, TheOrderComesFromTwoColumnsRefinedBySearchAndFavourites)
     mController->filterPresetList("", true, 2, 1, false, 2, false);
     EXPECT_THAT(ResultNames(), ElementsAre("Rock'n Roll Keys", "Bright Lead", "Deep Bass", "My Pad", "Warm Pad"));
     EXPECT_TRUE(mController->GetModel().GetResultRows().front().mId.mIsFavorite);
+
+    // Random order keeps the favourite on top.
+    mController->SetShuffleResults(true);
+    std::set<std::vector<std::string>> orders;
+    for (int i = 0; i < 20; ++i)
+    {
+        mController->filterPresetList("", true, 2, 1, false, 2, false);
+        ASSERT_EQ(ResultNames().front(), "Rock'n Roll Keys");
+        orders.insert(ResultNames());
+    }
+    EXPECT_GT(orders.size(), 1u);
 }
 
 TEST_F(PresetQueryTest, ASearchRanksNameMatchesBeforeCommentMatchesAndTakesEveryCharacterLiterally)
@@ -543,7 +561,8 @@ TEST_F(PresetQueryTest, NameQueriesOfTheMenusBindTheirNames)
     EXPECT_EQ(synthStyles[6], "Acid");
     EXPECT_EQ(std::count(synthStyles.begin(), synthStyles.end(), "Bright"), 1);
     EXPECT_EQ(synthStyles.back(), "Multi/Split");
-    EXPECT_THAT(mController->GetTagNames(0), ElementsAre());
+    EXPECT_THAT(mController->GetTagNames(0), ElementsAre("Hidden Tag", "Live"));
+    EXPECT_THAT(mController->GetTagNames(2), ElementsAre());
 
     const std::vector<PresetDataId> pads = mController->GetPresetList(2, "Factory", 0, "Pad", 7);
     ASSERT_EQ(pads.size(), 1u);
