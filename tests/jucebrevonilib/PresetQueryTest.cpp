@@ -408,6 +408,12 @@ TEST_F(PresetQueryTest, TheSoundDesignFilterKeepsPresetsWhoseStoredValueMeetsThe
         mController->filterPresetList("", false, 2, 1, false, 2, false);
         EXPECT_EQ(ResultNames(), names) << expression;
     }
+    // A preset file that cannot be read drops its row.
+    fs::remove(Rows(*mController->GetDatabase(), "SELECT file_path FROM Preset_Id WHERE name = 'Warm Pad'").at(0));
+    mController->SetSearchTexts("", "Cutoff>0.5");
+    mController->filterPresetList("", false, 2, 1, false, 2, false);
+    EXPECT_THAT(ResultNames(), ElementsAre("Rock'n Roll Keys"));
+
     const std::vector<std::pair<std::string, std::string>> failures{
         {"Cutoff", ". Delimiters not found"},
         {"Cutoff>", ". No value found"},
@@ -576,5 +582,54 @@ TEST_F(PresetQueryTest, NameQueriesOfTheMenusBindTheirNames)
     for (const PresetDataId& id : mController->GetPresetsOfModeAndInstrument(0, 7))
         all.push_back(id.mName);
     EXPECT_THAT(all, ElementsAre("Bright Lead", "Deep Bass", "Hidden Copy", "My Pad", "Rock'n Roll Keys", "Warm Pad"));
+
+    // Any instrument: banks of presets whose instrument has no row still count.
+    ASSERT_EQ(mController->GetDatabase()->execute("UPDATE Preset_Id SET instrument_key = 30 WHERE pack IN "
+                                                  "(SELECT key_id FROM Packs WHERE name = 'Rock''n Roll')"),
+              0);
+    EXPECT_THAT(mController->GetPackNamesOfPresets(0, 2, 45), ElementsAre("Factory", "Rock'n Roll"));
+    EXPECT_THAT(mController->GetPackNamesOfPresets(0, 2, 30), ElementsAre());
+}
+
+TEST(PresetResultRowReader, RowsOfAnotherWidthAreSkippedAndMissingTextsReadAsEmpty)
+{
+    struct Case
+    {
+        int mColumns;
+        const char* mFeatured;
+        const char* mVariation;
+        bool mRead;
+        bool mFeaturedRead;
+        int32_t mVariationRead;
+    };
+    const std::vector<Case> cases{
+        {15, "1", "2", false, false, 0},    {16, "1", "2", true, true, 0},    {17, nullptr, nullptr, true, false, 0},
+        {18, "10000", "3", true, false, 3}, {19, "1", "2", false, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<const char*> texts{"5",     "Warm Pad", "Pad", "Factory", "5",         "/p/Warm Pad", nullptr,
+                                       "Factory", "Pad",    "Tarsine", "5",   "7",         "1",           "1",
+                                       "1",     c.mFeatured, c.mVariation, "1", "extra"};
+        std::vector<PresetResultRow> rows;
+        EXPECT_EQ(PresetBrowserController::ReadResultRow(&rows, c.mColumns, const_cast<char**>(texts.data()), nullptr),
+                  0);
+        ASSERT_EQ(rows.size(), c.mRead ? 1u : 0u) << c.mColumns;
+        if (!c.mRead)
+            continue;
+        const PresetResultRow& row = rows[0];
+        EXPECT_EQ(row.mId.mName, "Warm Pad");
+        EXPECT_EQ(row.mId.mType, "Pad");
+        EXPECT_EQ(row.mId.mPack, "Factory");
+        EXPECT_EQ(row.mKey, 5);
+        EXPECT_EQ(row.mFilePath, "/p/Warm Pad");
+        EXPECT_EQ(row.mId.mSoundDesigner, "");
+        EXPECT_EQ(row.mId.mInstrumentId, 7);
+        EXPECT_TRUE(row.mId.mIsFavorite);
+        EXPECT_TRUE(row.mId.mIsFactory);
+        EXPECT_EQ(row.mId.mMode, 1);
+        EXPECT_EQ(row.mFeatured, c.mFeaturedRead) << c.mColumns;
+        EXPECT_EQ(row.mId.mVariation, c.mVariationRead) << c.mColumns;
+    }
 }
 } // namespace

@@ -202,6 +202,9 @@ public:
     void filterPresetList(const std::string& inSearch, bool inFavoritesFirst, int32_t inInstrumentMode,
                           int32_t inColumn1Kind, bool inColumn1Descending, int32_t inColumn2Kind,
                           bool inColumn2Descending);
+    // Row reader of the result query: appends one PresetResultRow to the
+    // std::vector<PresetResultRow> at ioRows; rows of another width are skipped.
+    static int ReadResultRow(void* ioRows, int inColumns, char** inTexts, char** inNames);
     // Keeps the rows whose preset file holds a parameter value meeting the
     // sound-design expression ("name=value", "name<value", "name>value").
     void ApplySoundDesignFilter();

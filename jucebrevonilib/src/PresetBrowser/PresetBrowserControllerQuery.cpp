@@ -51,28 +51,6 @@ int64_t LeadingInteger(const char* inText)
     return inText != nullptr ? std::strtoll(inText, nullptr, 10) : 0;
 }
 
-// A row of an unexpected width is not a result row: it is skipped, never misread.
-int ReadResultRow(void* ioRows, int inColumns, char** inTexts, char**)
-{
-    if (inColumns < kFirstResultColumns || inColumns > kResultColumns)
-        return 0;
-    const auto text = [&](int inColumn) -> std::string
-    { return inColumn < inColumns && inTexts[inColumn] != nullptr ? inTexts[inColumn] : ""; };
-    PresetResultRow& row = static_cast<std::vector<PresetResultRow>*>(ioRows)->emplace_back();
-    row.mId.mName = text(1);
-    row.mId.mType = text(2);
-    row.mId.mPack = text(3);
-    row.mKey = LeadingInteger(inTexts[4]);
-    row.mFilePath = text(5);
-    row.mId.mSoundDesigner = text(6);
-    row.mId.mInstrumentId = static_cast<int32_t>(LeadingInteger(inTexts[11]));
-    row.mId.mIsFavorite = text(12) == "1";
-    row.mId.mIsFactory = text(13) == "1";
-    row.mId.mMode = static_cast<int32_t>(LeadingInteger(inTexts[14]));
-    row.mFeatured = inTexts[15] != nullptr && text(15) != "10000";
-    row.mId.mVariation = inColumns > kFirstResultColumns ? static_cast<int32_t>(LeadingInteger(inTexts[16])) : 0;
-    return 0;
-}
 
 // The relevance column follows the name: only the names are values.
 int ReadFirstColumn(void* ioTexts, int inColumns, char** inTexts, char**)
@@ -123,6 +101,29 @@ private:
     bool& mGuard;
 };
 } // namespace
+
+// A row of an unexpected width is not a result row: it is skipped, never misread.
+int PresetBrowserController::ReadResultRow(void* ioRows, int inColumns, char** inTexts, char**)
+{
+    if (inColumns < kFirstResultColumns || inColumns > kResultColumns)
+        return 0;
+    const auto text = [&](int inColumn) -> std::string
+    { return inColumn < inColumns && inTexts[inColumn] != nullptr ? inTexts[inColumn] : ""; };
+    PresetResultRow& row = static_cast<std::vector<PresetResultRow>*>(ioRows)->emplace_back();
+    row.mId.mName = text(1);
+    row.mId.mType = text(2);
+    row.mId.mPack = text(3);
+    row.mKey = LeadingInteger(inTexts[4]);
+    row.mFilePath = text(5);
+    row.mId.mSoundDesigner = text(6);
+    row.mId.mInstrumentId = static_cast<int32_t>(LeadingInteger(inTexts[11]));
+    row.mId.mIsFavorite = text(12) == "1";
+    row.mId.mIsFactory = text(13) == "1";
+    row.mId.mMode = static_cast<int32_t>(LeadingInteger(inTexts[14]));
+    row.mFeatured = inTexts[15] != nullptr && text(15) != "10000";
+    row.mId.mVariation = inColumns > kFirstResultColumns ? static_cast<int32_t>(LeadingInteger(inTexts[16])) : 0;
+    return 0;
+}
 
 void PresetBrowserController::filterResultList(bool inRefilter, bool inSelectCurrent)
 {
