@@ -173,17 +173,18 @@ void PresetBrowserController::UpdateSmartFilledControllers(bool inRefilter)
     for (const auto& [list, alias] : lists)
         list->FillValues(list->GetValuesQuery(joins, where, alias, {}));
 
-    SqlFragment packsWhere = base;
+    // The player's banks follow every browsed instrument, whatever family is chosen.
     const bool player = GetCurrentInstrumentIndex() == static_cast<unsigned>(kPlayerInstrument);
-    AppendWhereClause(packsWhere, player ? SqlFragment{BuildInstrumentClause(mModel.GetInstrumentKeyList(), false,
-                                                                              mMultiOnly),
-                                                        {}}
-                                         : clauses.mInstruments);
+    const SqlFragment packsInstruments =
+        player ? SqlFragment{BuildInstrumentClause(mModel.GetInstrumentKeyList(), false, mMultiOnly), {}}
+               : clauses.mInstruments;
+    SqlFragment packsWhere = base;
+    AppendWhereClause(packsWhere, packsInstruments);
     mPacks.FillValues(mPacks.GetValuesQueryFactoryFirst(joins, packsWhere, "p", {}));
 
     UpdateFilterPanels();
     if (inRefilter)
-        filterResultList(true, false);
+        filterResultList(true, true);
 }
 
 void PresetBrowserController::UpdateFilterPanels()
