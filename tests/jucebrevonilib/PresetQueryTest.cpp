@@ -226,14 +226,21 @@ TEST_F(PresetQueryTest, WithoutFiltersTheVisiblePresetsOfThisProductAreListedFro
         << query;
     EXPECT_EQ(query.find("GROUP BY"), std::string::npos) << query;
 
-    SqlFragment base;
-    PresetBrowserController::FilterClauses clauses;
-    mController->BuildFilterClauses("", 2, base, clauses, false);
-    EXPECT_EQ(base.mSql, " WHERE (pi.hide_in_browser = 0)");
-    EXPECT_EQ(clauses.mInstruments.mSql, "((pi.instrument_key='7'))");
-    SqlFragment hotswap;
-    mController->BuildFilterClauses("", 0, hotswap, clauses, false);
-    EXPECT_EQ(hotswap.mSql, " WHERE (instrument_key!='1') AND (pi.hide_in_browser = 0)");
+    // Mode 0 is a hotswap slot's: the player's own presets are left out.
+    const std::vector<std::pair<int32_t, std::string>> modes{
+        {2, " WHERE (pi.hide_in_browser = 0)"},
+        {0, " WHERE (instrument_key!='1') AND (pi.hide_in_browser = 0)"},
+        {1, " WHERE (instrument_key='1') AND (pi.hide_in_browser = 0)"},
+    };
+    for (const auto& [mode, expected] : modes)
+    {
+        SqlFragment base;
+        PresetBrowserController::FilterClauses clauses;
+        mController->BuildFilterClauses("", mode, base, clauses, false);
+        EXPECT_EQ(base.mSql, expected);
+        EXPECT_EQ(clauses.mInstruments.mSql, "((pi.instrument_key='7'))");
+        EXPECT_TRUE(clauses.mSearch.mSql.empty());
+    }
 
     const PresetResultRow& row = mController->GetModel().GetResultRows().front();
     EXPECT_EQ(row.mId.mInstrumentId, 7);

@@ -197,6 +197,11 @@ public:
     static constexpr const char* kFailedToLoadBrowser = "Failed to load preset browser";
     static constexpr const char* kLegacyPlaylistPreference = "LegacyPlaylistAlreadyLoaded";
     static constexpr const char* kDemoConcert = "Demo Concert";
+    // The joins every result and value query puts after "FROM Preset_Id pi".
+    static constexpr const char* kResultJoins =
+        "INNER JOIN Types t ON t.key_id = pi.type INNER JOIN Instruments i ON i.key_id = pi.instrument_key "
+        "INNER JOIN Packs p ON p.key_id = pi.pack INNER JOIN Variations v ON v.key_id = "
+        "pi.instrument_variation_key_id INNER JOIN Sound_Designers sd ON sd.key_id = pi.sound_designer ";
 
     // inInstrumentMode: 0 hides the preset player's presets, 1 keeps only them, 2 all.
     void filterPresetList(const std::string& inSearch, bool inFavoritesFirst, int32_t inInstrumentMode,

@@ -18,12 +18,6 @@ constexpr int32_t kPlayerInstrument = 1;
 constexpr const char* kMultiOnlyInstrument = "26";
 constexpr int kTimingLevelNotice = 2;
 
-// The joins every result and value query puts after "FROM Preset_Id pi".
-constexpr const char* kResultJoins =
-    "INNER JOIN Types t ON t.key_id = pi.type INNER JOIN Instruments i ON i.key_id = pi.instrument_key "
-    "INNER JOIN Packs p ON p.key_id = pi.pack INNER JOIN Variations v ON v.key_id = "
-    "pi.instrument_variation_key_id INNER JOIN Sound_Designers sd ON sd.key_id = pi.sound_designer ";
-
 int32_t ParseInstrumentIndex(const std::string& inKey)
 {
     try

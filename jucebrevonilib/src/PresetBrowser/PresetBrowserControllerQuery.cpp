@@ -32,11 +32,6 @@ constexpr const char* kResultSelectList =
     "sd.name AS sdName, p.name AS packName, t.name AS typeName, i.name AS iName, pi.key_id AS pID, "
     "pi.instrument_key, pi.favorite, p.factory, pi.mode, pi.featured_idx, v.variation_idx";
 
-constexpr const char* kResultJoins =
-    "INNER JOIN Types t ON t.key_id = pi.type INNER JOIN Instruments i ON i.key_id = pi.instrument_key "
-    "INNER JOIN Packs p ON p.key_id = pi.pack INNER JOIN Variations v ON v.key_id = "
-    "pi.instrument_variation_key_id INNER JOIN Sound_Designers sd ON sd.key_id = pi.sound_designer ";
-
 // inFirstColumn + the result columns + search_found + " FROM Preset_Id pi ".
 SqlFragment ResultSelect(const std::string& inFirstColumn, const SqlFragment& inRelevance)
 {
@@ -50,7 +45,6 @@ int64_t LeadingInteger(const char* inText)
 {
     return inText != nullptr ? std::strtoll(inText, nullptr, 10) : 0;
 }
-
 
 // The relevance column follows the name: only the names are values.
 int ReadFirstColumn(void* ioTexts, int inColumns, char** inTexts, char**)
