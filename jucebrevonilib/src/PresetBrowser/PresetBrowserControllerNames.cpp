@@ -75,7 +75,7 @@ SqlFragment WhereOf(std::initializer_list<SqlFragment> inClauses)
 int ReadPresetIdRow(void* ioIds, int inColumns, char** inTexts, char**)
 {
     constexpr int kColumns = 13;
-    if (inColumns < kColumns)
+    if (inColumns != kColumns)
         return 0;
     const auto text = [&](int inColumn) -> std::string
     { return inTexts[inColumn] != nullptr ? inTexts[inColumn] : ""; };

@@ -82,6 +82,17 @@ bool Meets(char inOperator, float inStored, float inValue)
     }
 }
 
+bool HasFamily(const std::vector<std::string>& inInstrumentIds, int32_t inFamily)
+{
+    return std::any_of(inInstrumentIds.begin(), inInstrumentIds.end(),
+                       [inFamily](const std::string& inId)
+                       {
+                           const int64_t id = LeadingInteger(inId.c_str());
+                           return id >= 0 && id < static_cast<int64_t>(kNbInstruments) &&
+                                  GetInstrumentFamily(static_cast<int32_t>(id)) == inFamily;
+                       });
+}
+
 // Releases the refresh guard however the refresh ends.
 class GuardRelease
 {
@@ -248,14 +259,7 @@ void PresetBrowserController::UpdateQuickFilterAvailability(const SqlFragment& i
     if (Database* database = mModel.GetDatabase())
         database->execute(query.mSql, query.mValues, ReadFirstColumn, &ids);
     for (size_t family = 1; family < mQuickFilters.size(); ++family)
-        mQuickFilters[family].mShown = std::any_of(ids.begin(), ids.end(),
-                                                   [family](const std::string& inId)
-                                                   {
-                                                       const int64_t id = LeadingInteger(inId.c_str());
-                                                       return id >= 0 && id < static_cast<int64_t>(kNbInstruments) &&
-                                                              GetInstrumentFamily(static_cast<int32_t>(id)) ==
-                                                                  static_cast<int32_t>(family);
-                                                   });
+        mQuickFilters[family].mShown = HasFamily(ids, static_cast<int32_t>(family));
 }
 
 // Every failure is one log line and leaves the rows as they are; a preset file that
