@@ -145,7 +145,7 @@ protected:
         Database& database = *mController->GetDatabase();
         ASSERT_EQ(database.execute("UPDATE Preset_Id SET hide_in_browser = 1 WHERE name = 'Hidden Copy'"), 0);
         ASSERT_EQ(database.execute("INSERT INTO Packs (name, factory) VALUES ('Empty Bank', 0)"), 0);
-        // Tags come with the store's packs, never from the scan of the preset files.
+        // The scan links presets only to tags the database already names.
         ASSERT_EQ(database.execute("INSERT INTO Tags (name) VALUES ('Live'), ('Hidden Tag');"
                                    "INSERT INTO Preset_Tags (preset_key, tag_key) SELECT pi.key_id, ta.key_id FROM "
                                    "Preset_Id pi, Tags ta WHERE (pi.name, ta.name) IN (VALUES ('Warm Pad', 'Live'), "
