@@ -532,12 +532,15 @@ TEST_F(PresetQueryTest, TheFirstStartMovesTheOldPlaylistsAndOpensTheDemoConcertO
     auto playlists = std::make_unique<TestSupport::RecordingPlaylistController>();
     TestSupport::RecordingPlaylistController& calls = *playlists;
     calls.mLegacyImportResult = false;
-    PresetBrowserController controller(mPath, &mManager, {"Tarsine"}, false, false, std::move(playlists));
+    // The end of the update it runs starts the first-start work.
+    PresetBrowserController controller(mPath, &mManager, {"Tarsine"}, true, false, std::move(playlists));
+    ASSERT_TRUE(controller.isTimerRunning(PresetBrowserController::kPlaylistsInitTimer));
     BrowserView view;
     controller.AttachBrowserView(&view);
     calls.mCalls.clear();
 
-    controller.InitProjectAndPlaylists();
+    controller.timerCallback(PresetBrowserController::kPlaylistsInitTimer);
+    EXPECT_FALSE(controller.isTimerRunning(PresetBrowserController::kPlaylistsInitTimer));
     controller.InitProjectAndPlaylists();
     // The stand-in has no playlist file to read.
     std::erase(calls.mCalls, "unreadable");
