@@ -221,7 +221,6 @@ public:
     // Throws std::runtime_error for a null view or one that is no browser panel.
     void AttachBrowserView(DeclarativeUI::SmartComponent* inView);
     void InitProjectAndPlaylists();
-    void SetSoundDesignMode(bool inOn) { mSoundDesignMode = inOn; }
     void SetShuffleResults(bool inOn) { mShuffleResults = inOn; }
 
     // " WHERE " before the first condition, " AND " before the others.
