@@ -10,6 +10,9 @@
 #include "Params/ParamIds.h"
 #include "VST3/BaseController.h"
 #include "VST3/ControllerProcessorMessages.h"
+#include "VST3/MessageAttributeList.h"
+#include "VST3/WrapperMessage.h"
+#include "Preset/PresetArchive.h"
 #include "Preset/ProductIdentity.h"
 #include "actions/PresetManager.h"
 #include "common/RecordingPresetBrowser.h"
@@ -18,11 +21,13 @@
 #include <gmock/gmock.h>
 #include <juce_events/juce_events.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
+#include <public.sdk/source/common/memorystream.h>
 
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 namespace Brevoni::WrapperLib::Testing
@@ -1045,5 +1050,477 @@ TEST_F(BaseControllerMidiTest, InPickUpModeTheControllerIsShownUntilItReachesThe
     EXPECT_EQ(listener.mHeard[0].mSource, 6);
     EXPECT_EQ(listener.mHeard.back().mSource, 5);
     controller.GetParamInterface(cutoff).RemoveListener(&listener);
+}
+} // namespace Brevoni::WrapperLib::Testing
+
+// ---------------------------------------------------------------- host state and the processor link
+
+namespace Brevoni::WrapperLib::Testing
+{
+namespace
+{
+std::vector<uint8_t> FloatBytes(float inValue, size_t inSize = sizeof(float))
+{
+    std::vector<uint8_t> bytes(std::max(inSize, sizeof(float)), 0xAB);
+    std::memcpy(bytes.data(), &inValue, sizeof(float));
+    bytes.resize(inSize);
+    return bytes;
+}
+
+float FloatOfBytes(const std::vector<uint8_t>& inBytes)
+{
+    float value = 0.0f;
+    if (inBytes.size() == sizeof(value))
+        std::memcpy(&value, inBytes.data(), sizeof(value));
+    return value;
+}
+
+// The instrument of a synchronised state: the hand-shake parameter, "Mono" with the
+// parameter it hides and the "Variations" it sets, and a streamed block.
+Description SyncedInstrument()
+{
+    Description description = TestInstrument();
+    description.mVst += "<param name=\"Detune\" defaultvalnorm=\"0.5\" hide-on-mono=\"1\"/>"
+                        "<param name=\"Steps\" default_item=\"0\"><item text=\"A\"/><item text=\"B\"/>"
+                        "<item text=\"C\"/></param>";
+    description.mInternal += "<param name=\"StateSynchronisation\" defaultvalnorm=\"0\" notsetmodified=\"1\"/>"
+                             "<param name=\"Mono\" default_item=\"0\"><item text=\"Off\"/><item text=\"On\"/></param>"
+                             "<param name=\"Variations\" defaultvalnorm=\"0\"/>"
+                             "<param name=\"Scope\" datasize=\"8\" stream=\"1\"/>";
+    return description;
+}
+
+class BaseControllerStateTest : public BaseControllerTest
+{
+protected:
+    BaseControllerStateTest()
+    {
+        // Notices of "state" and "process" are part of what these tests check; the
+        // debug level also writes the dumps of restored states.
+        Write("log.conf", "internal debug\nmessage debug\nstate debug\nprocess debug\nparameters debug\nexit debug\n"
+                          "init debug\n");
+        testing::internal::CaptureStdout();
+        CLog::GetInstance()->Configure((mResources / "log.conf").string(), std::string());
+        testing::internal::GetCapturedStdout();
+    }
+
+    TestController& MakeSynced()
+    {
+        WriteInstrument(SyncedInstrument());
+        TestController& controller = Make();
+        EXPECT_EQ(controller.initialize(nullptr), kResultOk) << testing::PrintToString(mLog.GetLines());
+        controller.setComponentHandler(&mHandler);
+        controller.connect(&mPeer);
+        mSync = Id(controller, "StateSynchronisation");
+        mPeer.mSent.clear();
+        return controller;
+    }
+
+    static std::string GetState(TestController& inController)
+    {
+        IPtr<MemoryStream> stream = owned(new MemoryStream());
+        EXPECT_EQ(inController.getState(stream), kResultOk);
+        return std::string(stream->getData(), static_cast<size_t>(stream->getSize()));
+    }
+
+    static tresult SetState(TestController& ioController, const std::string& inBytes)
+    {
+        IPtr<MemoryStream> stream =
+            owned(new MemoryStream(const_cast<char*>(inBytes.data()), static_cast<TSize>(inBytes.size())));
+        return ioController.setState(stream);
+    }
+
+    // What the processor component sends: one value through the controller's notify.
+    static tresult FromProcessor(TestController& ioController, uint32_t inId, const std::vector<uint8_t>& inBytes)
+    {
+        IPtr<WrapperMessage> message = owned(new WrapperMessage());
+        IPtr<MessageAttributeList> scratch = owned(new MessageAttributeList());
+        EXPECT_TRUE(Messages::SendInternalParamMessage(static_cast<int32_t>(inId), inBytes.data(), inBytes.size(),
+                                                       message, scratch));
+        return ioController.notify(message);
+    }
+
+    std::vector<float> SyncSent() const
+    {
+        std::vector<float> values;
+        for (const RecordingPeer::Sent& sent : mPeer.mSent)
+            if (sent.mId == mSync)
+                values.push_back(FloatOfBytes(sent.mBytes));
+        return values;
+    }
+
+    float Value(TestController& inController, const std::string& inName)
+    {
+        const juce::MessageManagerLock lock;
+        return inController.GetFloatValue(static_cast<int32_t>(Id(inController, inName)));
+    }
+
+    uint32_t mSync = 0;
+};
+
+// Calls back while the parameter it listens to changes.
+class CallbackListener : public IParamListener
+{
+public:
+    explicit CallbackListener(std::function<void()> inCall) : mCall(std::move(inCall)) {}
+    void ParamChangedNotification(uint32_t, const ParamValue*, int32_t) override { mCall(); }
+
+private:
+    std::function<void()> mCall;
+};
+} // namespace
+
+TEST_F(BaseControllerStateTest, ARestoredStateWaitsForTheProcessorsConfirmationBeforeTakingItsValues)
+{
+    TestController& controller = MakeSynced();
+    const uint32_t cutoff = Id(controller, "Cutoff");
+    const uint32_t drive = Id(controller, "Drive");
+    {
+        const juce::MessageManagerLock lock;
+        controller.SetParamFromX(9, cutoff, ParamValue(0.8f));
+    }
+    const std::string state = GetState(controller);
+    {
+        const juce::MessageManagerLock lock;
+        controller.SetParamFromX(9, cutoff, ParamValue(0.2f));
+    }
+    mPeer.mSent.clear();
+    mHandler.mCalls.clear();
+    mHandler.mRestarts.clear();
+
+    ASSERT_EQ(SetState(controller, state), kResultOk);
+    EXPECT_EQ(controller.GetStateSyncPhase(), 2);
+    EXPECT_TRUE(controller.IsStateLoading());
+    EXPECT_THAT(SyncSent(), ElementsAre(0.1f));
+    EXPECT_EQ(mPeer.mSent.size(), 1u) << "nothing but the hand-shake reaches the processor meanwhile";
+    EXPECT_FLOAT_EQ(Value(controller, "Cutoff"), 0.8f);
+    EXPECT_DOUBLE_EQ(controller.getParamNormalized(cutoff), 0.8f);
+    EXPECT_THAT(mHandler.mRestarts, ElementsAre(kParamValuesChanged)) << "the host reads the restored values";
+    EXPECT_EQ(mHandler.Count("perform", cutoff), 1u);
+    EXPECT_THAT(controller.mBrowser->mChangedSlots, testing::Contains(0));
+
+    // The processor's values are older than the state, except what it streams.
+    EXPECT_EQ(FromProcessor(controller, drive, FloatBytes(0.9f)), kResultOk);
+    EXPECT_FLOAT_EQ(Value(controller, "Drive"), 0.25f);
+    EXPECT_TRUE(mLog.Contains("[P->C] do not process as Controller is loading its state [Id:" +
+                              std::to_string(static_cast<int32_t>(drive)) +
+                              "][State Status 2]"));
+    const uint32_t scope = Id(controller, "Scope");
+    EXPECT_EQ(FromProcessor(controller, scope, std::vector<uint8_t>(8, 7)), kResultOk);
+    {
+        const juce::MessageManagerLock lock;
+        EXPECT_EQ(controller.GetParamInterface(scope).GetValue()->GetDataSize(), 8u);
+    }
+
+    EXPECT_EQ(FromProcessor(controller, mSync, FloatBytes(0.4f)), kResultOk);
+    EXPECT_EQ(controller.GetStateSyncPhase(), 5);
+    EXPECT_FALSE(controller.IsStateLoading());
+    EXPECT_THAT(SyncSent(), ElementsAre(0.1f, 0.2f));
+    EXPECT_TRUE(mLog.Contains("[SYNCHRO] C<-P : Processor done"));
+    EXPECT_EQ(FromProcessor(controller, drive, FloatBytes(0.9f)), kResultOk);
+    EXPECT_FLOAT_EQ(Value(controller, "Drive"), 0.9f);
+    EXPECT_EQ(mPeer.Count(drive), 0u) << "a processor value is never sent back";
+    // A late repetition is an ordinary value.
+    EXPECT_EQ(FromProcessor(controller, mSync, FloatBytes(0.4f)), kResultOk);
+    EXPECT_THAT(SyncSent(), ElementsAre(0.1f, 0.2f));
+}
+
+TEST_F(BaseControllerStateTest, AConfirmationWhileTheStateIsStillBeingAppliedEndsNothing)
+{
+    TestController& controller = MakeSynced();
+    const uint32_t cutoff = Id(controller, "Cutoff");
+    JuceBrevoniLib::PresetData preset = controller.GetPresetManager()->GetCurrentPreset();
+    preset.mParams["Cutoff"] = 0.9f;
+    std::ostringstream archive;
+    JuceBrevoniLib::WritePresetDataToStream(archive, preset);
+    int32_t phaseSeen = -1;
+    CallbackListener early(
+        [&]
+        {
+            phaseSeen = controller.GetStateSyncPhase();
+            FromProcessor(controller, mSync, FloatBytes(0.4f));
+        });
+    {
+        const juce::MessageManagerLock lock;
+        controller.GetParamInterface(cutoff).AddListener(&early);
+    }
+    ASSERT_EQ(SetState(controller, archive.str()), kResultOk);
+    EXPECT_EQ(phaseSeen, 1);
+    EXPECT_EQ(controller.GetStateSyncPhase(), 2);
+    EXPECT_THAT(SyncSent(), ElementsAre(0.1f));
+    const juce::MessageManagerLock lock;
+    controller.GetParamInterface(cutoff).RemoveListener(&early);
+}
+
+TEST_F(BaseControllerStateTest, AProcessorThatNeverConfirmsIsWaitedForOnlyUntilTheDeadline)
+{
+    TestController& controller = MakeSynced();
+    const std::string state = GetState(controller);
+    EXPECT_EQ(controller.disconnect(&mPeer), kResultOk);
+    EXPECT_EQ(controller.disconnect(&mPeer), kResultFalse);
+    ASSERT_EQ(SetState(controller, state), kResultOk);
+    const auto now = std::chrono::steady_clock::now();
+    EXPECT_FALSE(controller.ExpireStateSync(now + std::chrono::seconds(1)));
+    EXPECT_EQ(controller.GetStateSyncPhase(), 2);
+    EXPECT_TRUE(controller.ExpireStateSync(now + std::chrono::seconds(6)));
+    EXPECT_EQ(controller.GetStateSyncPhase(), 5);
+    EXPECT_FALSE(controller.IsStateLoading());
+    EXPECT_TRUE(mLog.Contains("[SYNCHRO] the processor did not confirm the restored state in time"));
+    EXPECT_FALSE(controller.ExpireStateSync(now + std::chrono::seconds(12))) << "nothing left to end";
+
+    // Values of the processor and changes for it flow again.
+    EXPECT_EQ(controller.connect(&mPeer), kResultOk);
+    const uint32_t drive = Id(controller, "Drive");
+    EXPECT_EQ(FromProcessor(controller, drive, FloatBytes(0.6f)), kResultOk);
+    EXPECT_FLOAT_EQ(Value(controller, "Drive"), 0.6f);
+    const juce::MessageManagerLock lock;
+    mPeer.mSent.clear();
+    controller.SetParamFromX(9, drive, ParamValue(0.7f));
+    EXPECT_EQ(mPeer.Count(drive), 1u);
+}
+
+TEST_F(BaseControllerStateTest, GetStateAfterSetStateGivesTheSameBytesInAFreshController)
+{
+    TestController& first = MakeSynced();
+    {
+        const juce::MessageManagerLock lock;
+        first.SetParamFromX(9, Id(first, "Cutoff"), ParamValue(0.123456f));
+        first.SetParamFromX(9, Id(first, "Steps"), ParamValue(1.0f));
+    }
+    const std::string state = GetState(first);
+    ASSERT_NE(state.find("__STATE__RESERVED__MODIFIED"), std::string::npos);
+
+    TestController& second = Make();
+    ASSERT_EQ(second.initialize(nullptr), kResultOk);
+    second.connect(&mPeer);
+    ASSERT_EQ(SetState(second, state), kResultOk);
+    EXPECT_EQ(GetState(second), state);
+    EXPECT_FLOAT_EQ(Value(second, "Cutoff"), 0.123456f);
+    EXPECT_FLOAT_EQ(Value(second, "Steps"), 1.0f);
+}
+
+TEST_F(BaseControllerStateTest, TheModifiedMarkIsRestoredBySetStateOnly)
+{
+    struct Case
+    {
+        const char* mMark; // nullptr: no entry
+        bool mNamed;
+        bool mThroughSetState;
+        bool mModifiedBefore;
+        bool mModifiedAfter;
+    };
+    const Case cases[] = {
+        {"1", true, true, false, true},   {"1", true, false, false, false}, {"0", true, true, true, false},
+        {nullptr, false, true, true, true}, {nullptr, false, true, false, false},
+    };
+    TestController& controller = MakeSynced();
+    for (const Case& item : cases)
+    {
+        JuceBrevoniLib::PresetData preset = controller.GetPresetManager()->GetCurrentPreset();
+        preset.mId.mName = item.mNamed ? "Saved" : "";
+        preset.mId.mPack = item.mNamed ? "Pack" : "";
+        preset.mStringParams.clear();
+        if (item.mMark != nullptr)
+            preset.mStringParams["__STATE__RESERVED__MODIFIED"] = item.mMark;
+        controller.GetPresetManager()->SetCurrentPresetModified(item.mModifiedBefore);
+        if (item.mThroughSetState)
+        {
+            std::ostringstream archive;
+            JuceBrevoniLib::WritePresetDataToStream(archive, preset);
+            EXPECT_EQ(SetState(controller, archive.str()), kResultOk);
+        }
+        else
+        {
+            const juce::MessageManagerLock lock;
+            EXPECT_EQ(controller.setStateFromPresetData(preset, true, false), kResultOk);
+        }
+        EXPECT_EQ(controller.GetPresetManager()->IsCurrentPresetModified(), item.mModifiedAfter) << &item - cases;
+        EXPECT_EQ(controller.GetPresetManager()->GetCurrentPreset().mStringParams.count("__STATE__RESERVED__MODIFIED"),
+                  0u);
+    }
+}
+
+TEST_F(BaseControllerStateTest, StatesThatAreEmptyOrUnreadableChangeNothing)
+{
+    TestController& controller = MakeSynced();
+    const std::string good = GetState(controller);
+    {
+        const juce::MessageManagerLock lock;
+        controller.SetParamFromX(9, Id(controller, "Cutoff"), ParamValue(0.7f));
+    }
+    const std::string running = GetState(controller);
+    std::string newer = good;
+    newer.replace(0, std::string("22 serialization::archive 10 0 7").size(), "22 serialization::archive 10 0 10");
+    struct Case
+    {
+        std::string mBytes;
+        tresult mResult;
+        const char* mLog;
+    };
+    const Case cases[] = {
+        {"", kResultOk, "Size null"},
+        {newer, kResultFalse, "assert fail"},
+        {good.substr(0, good.size() / 2), kResultFalse, "assert fail"},
+    };
+    mPeer.mSent.clear();
+    for (const Case& item : cases)
+    {
+        mLog.Clear();
+        EXPECT_EQ(SetState(controller, item.mBytes), item.mResult) << item.mLog;
+        EXPECT_TRUE(mLog.Contains(item.mLog)) << testing::PrintToString(mLog.GetLines());
+        EXPECT_EQ(controller.GetStateSyncPhase(), 0);
+    }
+    mLog.Clear();
+    EXPECT_EQ(controller.setState(nullptr), kResultOk);
+    EXPECT_TRUE(mLog.Contains("Empty state"));
+    EXPECT_TRUE(mPeer.mSent.empty());
+    EXPECT_EQ(GetState(controller), running);
+}
+
+TEST_F(BaseControllerStateTest, TwoRestoredStatesLeaveDumpsNumberedOneAfterTheOther)
+{
+    TestController& controller = MakeSynced();
+    const std::string state = GetState(controller);
+    // With the user's data: the resources may be a read-only bundle.
+    const std::filesystem::path folder = Resources::GetInstance()->GetProductFolder();
+    EXPECT_TRUE(std::filesystem::exists(folder / "debug_getStateController.bin"));
+    ASSERT_EQ(SetState(controller, state), kResultOk);
+    ASSERT_EQ(SetState(controller, state), kResultOk);
+    std::vector<int> numbers;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        const std::string name = entry.path().filename().string();
+        const std::string prefix = "debug_setStateController";
+        if (name.rfind(prefix, 0) == 0 && name.find("IBStream") == std::string::npos)
+            numbers.push_back(std::stoi(name.substr(prefix.size())));
+    }
+    std::sort(numbers.begin(), numbers.end());
+    ASSERT_EQ(numbers.size(), 2u);
+    EXPECT_EQ(numbers[1], numbers[0] + 1);
+    EXPECT_TRUE(std::filesystem::exists(folder / ("debug_setStateControllerIBStream" + std::to_string(numbers[0]) + ".bin")));
+}
+
+TEST_F(BaseControllerStateTest, ProcessorValuesAreCheckedBeforeTheyAreShown)
+{
+    TestController& controller = MakeSynced();
+    const uint32_t drive = Id(controller, "Drive");
+    const uint32_t block = Id(controller, "Block");
+    struct Case
+    {
+        uint32_t mId;
+        std::vector<uint8_t> mBytes;
+        bool mApplied;
+        float mDrive;
+    };
+    const Case cases[] = {
+        {drive, FloatBytes(0.7f, 8), true, 0.7f},  // a float's first 4 bytes
+        {drive, FloatBytes(0.3f, 2), false, 0.7f}, // too short to be one
+        {block, std::vector<uint8_t>(8, 9), true, 0.7f},
+        {0x80000000u | 59999u, FloatBytes(0.5f), true, 0.7f}, // no such parameter: logged, dropped
+    };
+    for (const Case& item : cases)
+    {
+        const juce::MessageManagerLock lock;
+        EXPECT_EQ(controller.ApplyParameterFromProcessor(item.mBytes.data(), static_cast<uint32_t>(item.mBytes.size()),
+                                                         static_cast<int32_t>(item.mId)),
+                  item.mApplied)
+            << &item - cases;
+        EXPECT_FLOAT_EQ(controller.GetFloatValue(static_cast<int32_t>(drive)), item.mDrive) << &item - cases;
+    }
+    EXPECT_TRUE(mLog.Contains("[P->C] a float value of 2 bytes is dropped"));
+    EXPECT_TRUE(mLog.Contains("can' t apply param \n[LOG] ## inId = "));
+    EXPECT_TRUE(mPeer.mSent.empty());
+    EXPECT_TRUE(mHandler.mCalls.empty());
+    {
+        const juce::MessageManagerLock lock;
+        EXPECT_EQ(controller.GetParamInterface(block).GetValue()->GetDataSize(), 8u);
+        EXPECT_FALSE(controller.ApplyParameterFromProcessor(nullptr, 4, static_cast<int32_t>(drive)));
+    }
+    EXPECT_TRUE(mLog.Contains("feedback data parameter of applyprocessing feedback is null"));
+    EXPECT_EQ(controller.notify(nullptr), kResultFalse);
+    EXPECT_TRUE(mLog.Contains("input message ptr is null"));
+
+    // A controller not yet initialised takes nothing.
+    TestController& fresh = Make();
+    EXPECT_EQ(FromProcessor(fresh, drive, FloatBytes(0.5f)), kResultOk);
+    EXPECT_TRUE(mLog.Contains("[P->C] do not process as Controller not yet initialized [Id:" +
+                              std::to_string(static_cast<int32_t>(drive)) + "]"))
+        << testing::PrintToString(mLog.GetLines());
+}
+
+TEST_F(BaseControllerStateTest, MonoLocksTheParametersItHidesAndSetsTheVariation)
+{
+    TestController& controller = MakeSynced();
+    const uint32_t mono = Id(controller, "Mono");
+    const uint32_t detune = Id(controller, "Detune");
+    const int32 detuneFlags = controller.GetParameterContainer().getParameter(detune)->getInfo().flags;
+    ASSERT_NE(detuneFlags & ParameterInfo::kCanAutomate, 0);
+
+    EXPECT_EQ(FromProcessor(controller, mono, FloatBytes(0.5f)), kResultOk);
+    EXPECT_EQ(controller.GetParameterContainer().getParameter(detune)->getInfo().flags, detuneFlags);
+    EXPECT_FLOAT_EQ(Value(controller, "Variations"), 0.0f);
+    EXPECT_TRUE(mHandler.mRestarts.empty());
+
+    EXPECT_EQ(FromProcessor(controller, mono, FloatBytes(1.0f)), kResultOk);
+    const int32 flags = controller.GetParameterContainer().getParameter(detune)->getInfo().flags;
+    EXPECT_EQ(flags & ParameterInfo::kCanAutomate, 0);
+    EXPECT_NE(flags & ParameterInfo::kIsReadOnly, 0);
+    EXPECT_EQ(controller.GetParameterContainer().getParameter(Id(controller, "Cutoff"))->getInfo().flags & ParameterInfo::kIsReadOnly, 0);
+    EXPECT_FLOAT_EQ(Value(controller, "Variations"), 1.0f);
+    EXPECT_EQ(controller.GetPresetManager()->GetCurrentPreset().mId.mVariation, 1);
+    EXPECT_THAT(mHandler.mRestarts, ElementsAre(kParamTitlesChanged));
+}
+
+TEST_F(BaseControllerStateTest, TheProcessorsProgramChangeSelectsAPresetAsTheHostsWould)
+{
+    TestController& controller = MakeSynced();
+    const auto programChange = static_cast<uint32_t>(controller.mParamDescProxy.GetFirstMIDICCHelperVstIndexOfSlot0() - 17);
+    EXPECT_EQ(FromProcessor(controller, programChange, FloatBytes(1.0f)), kResultOk);
+    EXPECT_THAT(controller.mBrowser->mPrograms, ElementsAre(127));
+    EXPECT_EQ(mHandler.Count("perform", programChange), 1u) << "source 2 also tells the host";
+}
+
+TEST_F(BaseControllerStateTest, TheParametersModifierAccessorsRefuseWhatDoesNotFit)
+{
+    TestController& controller = MakeSynced();
+    const juce::MessageManagerLock lock;
+    EXPECT_EQ(controller.GetVstValue(0x7000), -1.0f);
+    EXPECT_FLOAT_EQ(controller.GetVstValue(static_cast<int32_t>(Id(controller, "Drive"))), 0.25f) << "internal ids too";
+    const auto block = static_cast<int32_t>(Id(controller, "Block"));
+    const auto blob = static_cast<int32_t>(Id(controller, "Blob"));
+    const auto drive = static_cast<int32_t>(Id(controller, "Drive"));
+    const std::vector<uint8_t> twelve(12, 5);
+    EXPECT_FALSE(controller.ApplyInternalValue(block, 12, twelve.data(), 2));
+    EXPECT_TRUE(mLog.Contains(" desc size shorter than param size received \n[LOG] ## inByteSize = 12\n"
+                              "[LOG] ## desc.mData.GetDataSize() = 8"));
+    EXPECT_TRUE(controller.ApplyInternalValue(blob, 12, twelve.data(), 2)) << "variablesize";
+    EXPECT_EQ(controller.GetParamInterface(static_cast<uint32_t>(blob)).GetValue()->GetDataSize(), 12u);
+    const std::vector<uint8_t> two = FloatBytes(0.9f, 2);
+    EXPECT_FALSE(controller.ApplyInternalValue(drive, 2, two.data(), 2));
+    EXPECT_FLOAT_EQ(controller.GetFloatValue(drive), 0.25f);
+    EXPECT_FALSE(controller.ApplyInternalValue(0x80000000 | 59999, 4, two.data(), 2));
+    EXPECT_TRUE(mLog.Contains("descriptor is not initialized"));
+
+    mLog.Clear();
+    controller.SetVstValue(0x7000, 0.5f, 2);
+    EXPECT_TRUE(mLog.Contains("descriptor is not initialized"));
+    controller.SetVstValue(static_cast<int32_t>(Id(controller, "Cutoff")), 0.3f, 2);
+    EXPECT_FLOAT_EQ(controller.GetVstValue(static_cast<int32_t>(Id(controller, "Cutoff"))), 0.3f);
+}
+
+TEST_F(BaseControllerStateTest, TheMidiControllerHelpersReportADefaultTheHostCanUse)
+{
+    TestController& controller = MakeSynced();
+    const uint32_t first = controller.mParamDescProxy.GetFirstMIDICCHelperVstIndexOfSlot0();
+    const juce::MessageManagerLock lock;
+    for (const uint32_t helper : {first, first + 2079})
+    {
+        Parameter* parameter = controller.GetParameterContainer().getParameter(helper);
+        ASSERT_NE(parameter, nullptr);
+        EXPECT_GE(parameter->getInfo().defaultNormalizedValue, 0.0);
+        EXPECT_LE(parameter->getInfo().defaultNormalizedValue, 1.0);
+        EXPECT_EQ(controller.mParamDescProxy.GetDescriptorFromParamId(helper).mDefaultValue.GetFloat(), -1.0f)
+            << "inside, -1 still means no value yet";
+    }
 }
 } // namespace Brevoni::WrapperLib::Testing

@@ -55,7 +55,9 @@ Steinberg::Vst::ParameterInfo MakeInfo(uint32_t inId, const std::string& inDispl
     CopyUtf8ToString128(inDisplayName, info.shortTitle);
     CopyUtf8ToString128(inUnit, info.units);
     info.stepCount = inNbItems < 2 ? 0 : static_cast<int32_t>(inNbItems - 1);
-    info.defaultNormalizedValue = inDefaultNormalized;
+    // Hosts reset to it: a default outside 0 ... 1 (the MIDI controller helpers' -1,
+    // "no value yet") stays the parameter's own.
+    info.defaultNormalizedValue = std::clamp(static_cast<HostValue>(inDefaultNormalized), 0.0, 1.0);
     info.unitId = inVstUnitId;
     info.flags = inVstFlags;
     return info;

@@ -8,6 +8,7 @@
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/DescriptionFiles.h"
 #include "VST3/ParametersModifierHelpers.h"
+#include "VST3/StateSyncWatch.h"
 #include "actions/PresetManager.h"
 #include "actions/ProjectManager.h"
 #include "actions/SamplesManager.h"
@@ -61,6 +62,12 @@ BaseController::BaseController(std::unique_ptr<IMidiOutputDevices> inMidiOutputs
     , mHardwareDisplay(*this, &mMappingMgr, nullptr)
     , mActionLists(*this, mParamDescProxy)
 {
+    mStateSyncWatch = std::make_unique<StateSyncWatch>(
+        [this](std::chrono::steady_clock::time_point inNow)
+        {
+            ExpireStateSync(inNow);
+            return mStateSyncDeadline == std::chrono::steady_clock::time_point{};
+        });
     BREVONI_LOG_PLAIN("init", CLog::kDebug, "In : " << CLog::SourcePrefix(__FILE__, __LINE__, __PRETTY_FUNCTION__) << this);
     mMappingMgr.SetHardwareDisplay(&mHardwareDisplay);
     mActionLists.SetSamplesManagerHandler(
@@ -227,15 +234,21 @@ void BaseController::CreateProjectManager()
     mProjectManager->ReadProjectInfo();
 }
 
-// The initial preset goes through the host state path until the state restore of
-// its own exists.
 void BaseController::ApplyInitialPreset()
 {
     if (mFeaturedPresets.mId.mName.empty() || mFeaturedPresets.mId.mPack.empty())
         return;
     BREVONI_LOG_PLAIN("description", CLog::kNotice, "[Controller] Preset Initialization");
-    JuceBrevoniLib::PresetData preset = mFeaturedPresets;
-    ApplyHostState(preset);
+    try
+    {
+        setStateFromPresetData(mFeaturedPresets, true, false);
+    }
+    catch (const std::runtime_error& inError)
+    {
+        // Without a preset database the plug-in still plays: the values are in.
+        BREVONI_LOG("state", CLog::kError, inError.what());
+        mStateLoading = false;
+    }
 }
 
 // Tells every listener of the assignment record that nothing changed, so that they
@@ -393,6 +406,8 @@ void BaseController::TerminateSteps()
     RemoveUnitsAndProgramLists();
     EditControllerEx1::terminate();
     mInitialized = false;
+    mStateSyncWatch->Disarm();
+    mStateSyncDeadline = {};
     if (mMessageListener != nullptr)
         mMessageListener->Detach();
     if (mInJuceGuiUsers)

@@ -24,6 +24,7 @@
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <cstdint>
 #include <memory>
@@ -37,6 +38,7 @@ class BaseControllerMessageListener;
 struct MidiAssignmentChangeRecord;
 class PresetManager;
 class ProjectManager;
+class StateSyncWatch;
 
 // The plug-in's VST3 edit controller. It owns the live parameters of its three
 // instrument slots, their parameter actions, the preset manager with its browser,
@@ -117,9 +119,25 @@ public:
 
     // ---- processor link and host state
     Steinberg::tresult PLUGIN_API connect(Steinberg::Vst::IConnectionPoint* inOther) override;
+    Steinberg::tresult PLUGIN_API disconnect(Steinberg::Vst::IConnectionPoint* inOther) override;
     Steinberg::tresult PLUGIN_API notify(Steinberg::Vst::IMessage* inMessage) override;
     Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* ioState) override;
     Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* inState) override;
+    // Applies a preset as the current state (a restored host state, the initial
+    // preset). Throws std::runtime_error when there is no browser controller to tell.
+    virtual Steinberg::tresult setStateFromPresetData(const JuceBrevoniLib::PresetData& inPreset, bool inEndLoad,
+                                                      bool inHonourModified);
+    // A value the processor reports; false for what cannot be applied at all.
+    bool ApplyParameterFromProcessor(const void* inData, uint32_t inSize, int32_t inId);
+    // "Mono" locks the slot's parameters that have no meaning in mono for the host.
+    void ApplyMonoRule(uint32_t inSlot);
+    // Ends a restored state that the processor has not confirmed by inNow; true when
+    // it did. The controller's own timer calls it.
+    bool ExpireStateSync(std::chrono::steady_clock::time_point inNow);
+    // Raised while a restored state or the initial preset is being applied.
+    bool IsStateLoading() const { return mStateLoading; }
+    // 0 idle, 1 announced to the processor, 2 applied and waiting, 5 confirmed.
+    int32_t GetStateSyncPhase() const { return mStateSyncPhase; }
 
     // ---- services found and set up at initialize
     void ResolveDescriptionFiles(const std::string& inModuleName) override;
@@ -210,6 +228,8 @@ public:
     void SetVstValue(int32_t inId, float inValue, int32_t inSource) override;
     void GetInternalValue(int32_t inId, int32_t* outSize, const void** outData) override;
     void SetInternalValue(int32_t inId, int32_t inSize, const void* inData, int32_t inSource) override;
+    // SetInternalValue with its answer: whether the value was taken and posted.
+    bool ApplyInternalValue(int32_t inId, int32_t inSize, const void* inData, int32_t inSource);
 
     // ---- IPresetController
     void PostParamMessage(int inKind, int32_t inSource, int32_t inId, float inValue) override;
@@ -272,9 +292,13 @@ protected:
     bool RefusedForPresetPlayer(int32_t inMidiCC, int32_t inChannel);
     void PostAssignmentRecord(const MidiAssignmentChangeRecord& inRecord);
 
-    // Kept from the landed host state path until the state restore is completed.
-    void ApplyHostState(JuceBrevoniLib::PresetData& ioPreset);
-    void SendStateSynchronisation(int inStep);
+    void ApplyStateFromHost(JuceBrevoniLib::PresetData& ioPreset);
+    void ResetMidiControllerForState();
+    void TellHostValuesChanged();
+    bool SendStateSyncStep(int inStep);
+    void ConfirmProcessorState();
+    void ReapplySamples();
+    bool RefusedWhileLoading(uint32_t inParamId, uint32_t inSlot);
 
     LiveComponentCount mLiveCount;
     juce::ScopedJuceInitialiser_GUI mJuceInitialiser;
@@ -288,6 +312,11 @@ protected:
     std::string mDescriptionBaseName;
     // Raised while a restored state has not been confirmed by the processor.
     bool mStateSyncPending = false;
+    bool mStateLoading = false;
+    int32_t mStateSyncPhase = 0;
+    // Zero while no confirmation is awaited.
+    std::chrono::steady_clock::time_point mStateSyncDeadline{};
+    std::unique_ptr<StateSyncWatch> mStateSyncWatch;
     int32_t mNextSourceId = kFirstListenerSource;
     std::array<ControllerSlot, ParamIds::kNbSlots> mSlots;
     PresetSampleCollection mSampleCollection;

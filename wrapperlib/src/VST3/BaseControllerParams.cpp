@@ -369,14 +369,25 @@ std::string BaseController::GetParameterName(int32_t inParamId) const
 
 float BaseController::GetVstValue(int32_t inId)
 {
-    VstParam* param = ParamIds::IsInternalParam(static_cast<uint32_t>(inId)) ? nullptr
-                                                                             : GetVstParam(static_cast<uint32_t>(inId));
-    return param != nullptr ? static_cast<float>(param->getNormalized()) : -1.0f;
+    BaseParameter* param = FindParam(static_cast<uint32_t>(inId));
+    const ParamValue* value = param != nullptr ? param->GetValue() : nullptr;
+    return value != nullptr && value->IsFloat() ? value->GetFloat() : -1.0f;
 }
 
 void BaseController::SetVstValue(int32_t inId, float inValue, int32_t inSource)
 {
-    PostParamMessage(kMessageSetFromSource, inSource, static_cast<uint32_t>(inId), ParamValue(inValue));
+    const auto id = static_cast<uint32_t>(inId);
+    if (mParamDescProxy.GetDescriptorFromParamId(id).mName.empty())
+    {
+        BREVONI_LOG("internal", CLog::kError, "descriptor is not initialized");
+        return;
+    }
+    if (FindParam(id) == nullptr)
+    {
+        BREVONI_LOG("internal", CLog::kError, "local value not initialized");
+        return;
+    }
+    PostParamMessage(kMessageSetFromSource, inSource, id, ParamValue(inValue));
 }
 
 void BaseController::GetInternalValue(int32_t inId, int32_t* outSize, const void** outData)
@@ -391,20 +402,49 @@ void BaseController::GetInternalValue(int32_t inId, int32_t* outSize, const void
 
 void BaseController::SetInternalValue(int32_t inId, int32_t inSize, const void* inData, int32_t inSource)
 {
-    if (inSize < 0 || (inData == nullptr && inSize > 0))
-        return;
+    ApplyInternalValue(inId, inSize, inData, inSource);
+}
+
+bool BaseController::ApplyInternalValue(int32_t inId, int32_t inSize, const void* inData, int32_t inSource)
+{
+    const auto id = static_cast<uint32_t>(inId);
+    const ParamDescriptor& descriptor = mParamDescProxy.GetDescriptorFromParamId(id);
+    if (descriptor.mName.empty())
+    {
+        BREVONI_LOG("internal", CLog::kError, "descriptor is not initialized");
+        return false;
+    }
+    const auto declared = static_cast<int64_t>(descriptor.mDefaultValue.GetDataSize());
+    const bool variable = descriptor.mStorageFlags.test(ParamDescriptor::kVariableSizeData);
+    if (inSize < 0 || (!variable && declared < inSize))
+    {
+        BREVONI_LOG("state", CLog::kError,
+                    " desc size shorter than param size received "
+                        << CLog::NamedValue("inByteSize", std::to_string(inSize))
+                        << CLog::NamedValue("desc.mData.GetDataSize()", std::to_string(declared))
+                        << CLog::NamedValue("inParamId", std::to_string(id)));
+        return false;
+    }
     ParamValue value;
-    const ParamDescriptor& descriptor = mParamDescProxy.GetDescriptorFromParamId(static_cast<uint32_t>(inId));
-    if (descriptor.mDefaultValue.IsFloat() && inSize == static_cast<int32_t>(sizeof(float)))
+    if (descriptor.mDefaultValue.IsFloat())
     {
         float number = 0.0f;
-        std::memcpy(&number, inData, sizeof(number));
+        if (inData != nullptr && inSize < static_cast<int32_t>(sizeof(number)))
+        {
+            BREVONI_LOG("internal", CLog::kError, "a float value of " << inSize << " bytes is dropped [Id:" << id << "]");
+            return false;
+        }
+        if (inData != nullptr)
+            std::memcpy(&number, inData, sizeof(number));
         value.SetFloat(number);
     }
     else
     {
+        if (inData == nullptr && inSize > 0)
+            return false;
         value.SetData(inData, static_cast<size_t>(inSize));
     }
-    PostParamMessage(kMessageSetFromSource, inSource, static_cast<uint32_t>(inId), value);
+    PostParamMessage(kMessageSetFromSource, inSource, id, value);
+    return true;
 }
 } // namespace Brevoni::WrapperLib

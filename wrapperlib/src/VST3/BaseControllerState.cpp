@@ -3,12 +3,17 @@
 #include "BrevoniProcessor/ContentLoader.h"
 #include "Params/ParamIds.h"
 #include "Preset/ProductIdentity.h"
+#include "VST3/ParametersModifierHelpers.h"
 #include "VST3/PresetStateStream.h"
+#include "VST3/StateSyncWatch.h"
 #include "actions/PresetManager.h"
 #include "actions/PresetParamWrapper.h"
 #include "basictools/CLog.h"
 #include "basictools/MultiThreadLoader.h"
 #include "basictools/Resources.h"
+
+#include <algorithm>
+#include <atomic>
 
 namespace Brevoni::WrapperLib
 {
@@ -17,12 +22,26 @@ using JuceBrevoniLib::PresetData;
 
 namespace
 {
-constexpr int kControllerStateLoading = 1;
-constexpr int kControllerStateDone = 2;
+constexpr int kAnnounceState = 1;
+constexpr int kAcknowledgeState = 2;
+constexpr unsigned kMidiControllerRow = 2;
+constexpr unsigned kMidiControllerNameRow = 3;
+// Numbers the debug copies of restored states, across every controller of the module.
+std::atomic<int> sRestoredStateCount{1};
+// As long as the processor waits for the controller: past it, neither waits for the
+// other.
+constexpr std::chrono::seconds kStateSyncTimeout{5};
+
+void LogStateFailure(const char* inFile, int inLine, const char* inWhat)
+{
+    BREVONI_LOG_PLAIN("state", CLog::kError, "the controller state failed: " << inWhat);
+    CLog::GetInstance()->LogAssert("state", "false", CLog::FileName(inFile), inLine);
+}
 } // namespace
 
 tresult PLUGIN_API BaseController::getState(IBStream* ioState)
 {
+    BREVONI_LOG("state", CLog::kInfo, "In : ");
     if (ioState == nullptr)
         return kInvalidArgument;
     const juce::MessageManagerLock lock;
@@ -38,77 +57,175 @@ tresult PLUGIN_API BaseController::getState(IBStream* ioState)
         preset.mParts = current.mParts;
         preset.mPartGroups = current.mPartGroups;
         preset.mStringParams[kStateModifiedKey] = mPresetManager->IsCurrentPresetModified() ? "1" : "0";
-        return WritePresetStateToStream(*ioState, preset) ? kResultOk : kResultFalse;
+        // A host that cannot take the whole archive keeps what it got: the result
+        // stays the call's own.
+        WritePresetStateToStream(*ioState, preset);
+        DumpPresetDataToFile(preset, "debug_getStateController.bin");
+        return kResultOk;
     }
     catch (const std::exception& inError)
     {
-        BREVONI_LOG("state", CLog::kError, "the controller state could not be written: " << inError.what());
-        return kResultFalse;
+        LogStateFailure(__FILE__, __LINE__, inError.what());
     }
+    catch (...)
+    {
+        LogStateFailure(__FILE__, __LINE__, "unknown");
+    }
+    return kResultFalse;
 }
 
 tresult PLUGIN_API BaseController::setState(IBStream* inState)
 {
+    BREVONI_LOG("state", CLog::kInfo, "In : ");
     if (!HasPresetState(inState))
         return kResultOk;
     const juce::MessageManagerLock lock;
     if (mPresetManager == nullptr)
         return kResultFalse;
-    PresetData received;
     try
     {
+        mStateReceived = true;
+        const int count = sRestoredStateCount.load();
+        DumpStateStreamToFile(inState, "debug_setStateControllerIBStream" + std::to_string(count) + ".bin");
+        // Read aside: a stream that is no state of ours changes nothing.
+        PresetData received;
         ReadPresetStateFromStream(received, *inState);
-        received.mId.mBrowserFlag = true;
-        received.mId.mIsConvertedMulti = false;
-        received.mId.mPlaylistPreset = 0;
-        received.mId.mCurrentSlot = 0;
-        received.mId.mRuntimeText = received.mId.mVersion;
-        received.UpdateToCurrentVersion();
+        mStatePreset = std::move(received);
+        ApplyStateFromHost(mStatePreset);
+        DumpPresetDataToFile(mStatePreset, "debug_setStateController" + std::to_string(count) + ".bin");
+        ++sRestoredStateCount;
+        int32_t syncId = kNoParamId;
+        if (!GetTemplateParamId(kStateSynchronisation, &syncId, 0))
+            return setStateFromPresetData(mStatePreset, true, true);
+        BREVONI_LOG("state", CLog::kNotice, "[SYNCHRO] Controller state received host= " << mHostName);
+        mStateSyncPhase = 1;
+        mStateSyncPending = true;
+        // Armed first: a state that fails half-way must not leave the wait pending.
+        mStateSyncDeadline = std::chrono::steady_clock::now() + kStateSyncTimeout;
+        mStateSyncWatch->Arm();
+        SendStateSyncStep(kAnnounceState);
+        const tresult result = setStateFromPresetData(mStatePreset, false, true);
+        mStateSyncPhase = 2;
+        return result;
     }
     catch (const std::exception& inError)
     {
-        BREVONI_LOG("state", CLog::kError, "the host state is not a readable preset, the current one is kept: "
-                                               << inError.what());
-        return kResultFalse;
+        LogStateFailure(__FILE__, __LINE__, inError.what());
     }
-    SendStateSynchronisation(kControllerStateLoading);
-    try
+    catch (...)
     {
-        ApplyHostState(received);
+        LogStateFailure(__FILE__, __LINE__, "unknown");
     }
-    catch (const std::exception& inError)
+    return kResultFalse;
+}
+
+// The run-time fields a restored state starts from, whatever the saving session left
+// in them.
+void BaseController::ApplyStateFromHost(PresetData& ioPreset)
+{
+    ioPreset.mId.mBrowserFlag = true;
+    ioPreset.mId.mRuntimeText = ioPreset.mId.mVersion;
+    ioPreset.mId.mIsConvertedMulti = false;
+    ioPreset.mId.mCurrentSlot = 0;
+    ioPreset.mId.mPlaylistPreset = 0;
+    ioPreset.UpdateToCurrentVersion();
+}
+
+tresult BaseController::setStateFromPresetData(const PresetData& inPreset, bool inEndLoad, bool inHonourModified)
+{
+    BREVONI_LOG("state", CLog::kInfo, "In : ");
+    mStateLoading = true;
+    if (mHostName == kAaxWrapperHostName)
     {
-        BREVONI_LOG("state", CLog::kError, "the controller state could not be applied: " << inError.what());
-        SendStateSynchronisation(kControllerStateDone);
-        return kResultFalse;
+        mPresetManager->ResetEngineLoading();
+        mPresetManager->SetLoading(false, 0);
     }
-    SendStateSynchronisation(kControllerStateDone);
+    PresetData held = inPreset;
+    // The mark is the state's, never a value of the preset that becomes current.
+    held.mStringParams.erase(kStateModifiedKey);
+    HoldPresetState(held);
+    if (mSlots[0].mInstrumentIndex == static_cast<int32_t>(JuceBrevoniLib::kPresetPlayerIndex))
+        mPresetManager->Preload(held, 0);
+    PostParamMessage(kMessageApplyPresetState, kSourceBulk, static_cast<uint32_t>(kNoParamId), ParamValue(1.0f));
+    TellHostValuesChanged();
+    mHardwareDisplay.DisplayText("Preset:\n" + inPreset.mId.mName);
+    const auto modified = inPreset.mStringParams.find(kStateModifiedKey);
+    if (inHonourModified && modified != inPreset.mStringParams.end() && modified->second == "1")
+        mPresetManager->MarkCurrentPresetModified(0);
+    if (mStateReceived && !IsStandaloneHost(hostContext))
+        ResetMidiControllerForState();
+    mPresetManager->GetPresetBrowserController().OnCurrentPresetChanged(0);
+    mPresetManager->ResetEngineLoading();
+    if (inEndLoad)
+        mStateLoading = false;
+    BREVONI_LOG("state", CLog::kInfo, "Out : ");
     return kResultOk;
 }
 
-void BaseController::ApplyHostState(PresetData& ioPreset)
+// JUCE's host and others read the values again only when told: without this they
+// keep showing the values they read before the state came.
+void BaseController::TellHostValuesChanged()
 {
-    const auto reserved = ioPreset.mStringParams.find(kStateModifiedKey);
-    const bool modified = reserved != ioPreset.mStringParams.end() && reserved->second == "1";
-    if (reserved != ioPreset.mStringParams.end())
-        ioPreset.mStringParams.erase(reserved);
-    PresetParamWrapper& wrapper = mPresetManager->GetPresetParamWrapper();
-    // The processor restores its own side of a host state.
-    wrapper.mChangeSource = kSourceLocalOnly;
-    wrapper.mFlagMask = PresetParamWrapper::kHostStateMask;
-    wrapper.SetPresetData(ioPreset, 0);
-    mPresetManager->SetCurrentPreset(ioPreset, 0);
-    if (modified)
-        mPresetManager->MarkCurrentPresetModified(0);
+    if (componentHandler != nullptr && mInitialized)
+        componentHandler->restartComponent(Vst::kParamValuesChanged);
 }
 
-void BaseController::SendStateSynchronisation(int inStep)
+// A restored state selects the hardware controller it was saved with, except in the
+// standalone application, which chooses its own.
+void BaseController::ResetMidiControllerForState()
+{
+    int32_t nameId = kNoParamId;
+    std::string text;
+    if (!GetHardwareParamId(kMidiControllerNameRow, &nameId, 0) || !GetDataValueAsString(nameId, text))
+        return;
+    // The block is a zero-padded text.
+    const std::string name = text.c_str();
+    SetCurrentControllerMIDIConfig(name);
+    mOutputMidi.SelectController(mOutputMidi.FindController(name), -1);
+    BREVONI_LOG("state", CLog::kNotice, "Reset the midi controller config to " << name << " for state except for standalone");
+    int32_t controllerId = kNoParamId;
+    if (!GetHardwareParamId(kMidiControllerRow, &controllerId, 0))
+        return;
+    const std::vector<std::string>& items =
+        mParamDescProxy.GetDescriptorFromParamId(static_cast<uint32_t>(controllerId)).mItemNames;
+    const auto found = std::find(items.begin(), items.end(), name);
+    if (found == items.end())
+        return;
+    const auto index = static_cast<float>(found - items.begin());
+    SetFloatValue(controllerId, items.size() > 1 ? index / static_cast<float>(items.size() - 1) : 0.0f);
+}
+
+bool BaseController::SendStateSyncStep(int inStep)
 {
     int32_t id = kNoParamId;
-    if (!GetTemplateParamId(kStateSynchronisation, &id, 0) || id == kNoParamId)
-        return;
-    BREVONI_LOG("state", CLog::kNotice, "[SYNCHRO] C->P : step " << inStep);
-    PostParamMessage(IPresetController::kSetFromX, kChangeSourceProcessor, id, StateSyncStepValue(inStep));
+    if (!GetTemplateParamId(kStateSynchronisation, &id, 0))
+        return false;
+    const float value = StateSyncStepValue(inStep);
+    return SendParamToProcessor(&value, sizeof(value), static_cast<uint32_t>(id));
+}
+
+// The processor has applied its side: the values it sends from now on are its own.
+void BaseController::ConfirmProcessorState()
+{
+    BREVONI_LOG("state", CLog::kNotice, "[SYNCHRO] C<-P : Processor done");
+    mStateSyncWatch->Disarm();
+    mStateSyncDeadline = {};
+    mStateSyncPhase = 5;
+    mStateSyncPending = false;
+    mStateLoading = false;
+    SendStateSyncStep(kAcknowledgeState);
+    ReapplySamples();
+}
+
+bool BaseController::ExpireStateSync(std::chrono::steady_clock::time_point inNow)
+{
+    const juce::MessageManagerLock lock;
+    if (mStateSyncDeadline == std::chrono::steady_clock::time_point{} || inNow < mStateSyncDeadline)
+        return false;
+    BREVONI_LOG("state", CLog::kError,
+                "[SYNCHRO] the processor did not confirm the restored state in time - its values are taken again");
+    ConfirmProcessorState();
+    return true;
 }
 
 // ---------------------------------------------------------------- IPresetController
