@@ -6,10 +6,15 @@
 //
 //   tarsine_test_host --bundle PATH [--rate HZ] [--block N] [--render OUT.wav]
 //                     [--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]
-//                     [--preset FILE]
+//                     [--preset FILE] [--state-check SEED]
 //
 // --preset restores a preset file as the plug-in's state before playing (the plug-in's
 // state is a preset archive), as a host restores a saved session.
+//
+// --state-check saves a session with every automatable parameter at a random value,
+// restores it into a fresh instance and reports what that instance's parameters show
+// and whether saving it again gives the same bytes. Nothing is played in between: the
+// values the processor reports itself never reach the host's view, by design.
 //
 // Exit codes: 0 done, 1 usage, 2 the bundle offers no plug-in, 3 no instance, 4 the
 // WAV file could not be written, 5 the preset file could not be read.
@@ -46,6 +51,7 @@ struct Options
     int mNote = -1;
     long mNoteAt = 0;
     std::string mPreset;
+    int mStateSeed = -1;
 };
 
 // X errors of a headless server (a missing extension, a window gone) are harmless to
@@ -95,6 +101,8 @@ bool ParseOptions(int argc, char** argv, Options& outOptions)
             outOptions.mSeconds = std::stod(value);
         else if (key == "--preset")
             outOptions.mPreset = value;
+        else if (key == "--state-check")
+            outOptions.mStateSeed = std::stoi(value);
         else if (key == "--set" && !ParseSet(value, outOptions))
             return false;
         else if (key == "--note" && !ParseNote(value, outOptions))
@@ -262,6 +270,89 @@ int Render(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
     return 0;
 }
 
+// The state each component gave, as JUCE's hosting keeps them.
+std::map<std::string, std::string> ComponentStates(const juce::MemoryBlock& inState)
+{
+    std::map<std::string, std::string> states;
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary(inState.getData(), static_cast<int>(inState.getSize())))
+        for (auto* child : xml->getChildIterator())
+            states[child->getTagName().toStdString()] = child->getAllSubText().toStdString();
+    return states;
+}
+
+std::unique_ptr<juce::AudioPluginInstance> CreateInstance(juce::VST3PluginFormat& ioFormat,
+                                                          const juce::PluginDescription& inDescription,
+                                                          const Options& inOptions)
+{
+    juce::String error;
+    auto instance = ioFormat.createInstanceFromDescription(inDescription, inOptions.mRate, inOptions.mBlock, error);
+    if (instance != nullptr)
+    {
+        instance->setPlayConfigDetails(0, 2, inOptions.mRate, inOptions.mBlock);
+        instance->prepareToPlay(inOptions.mRate, inOptions.mBlock);
+    }
+    return instance;
+}
+
+int CheckState(juce::VST3PluginFormat& ioFormat, const juce::PluginDescription& inDescription, const Options& inOptions)
+{
+    auto saved = CreateInstance(ioFormat, inDescription, inOptions);
+    auto restored = CreateInstance(ioFormat, inDescription, inOptions);
+    if (saved == nullptr || restored == nullptr)
+        return 3;
+    juce::Random random(inOptions.mStateSeed);
+    int automatable = 0;
+    for (auto* parameter : saved->getParameters())
+    {
+        if (!parameter->isAutomatable())
+            continue;
+        ++automatable;
+        const int steps = parameter->getNumSteps();
+        float value = random.nextFloat();
+        if (parameter->isDiscrete() && steps > 1)
+            value = static_cast<float>(random.nextInt(steps)) / static_cast<float>(steps - 1);
+        parameter->setValueNotifyingHost(value);
+    }
+    juce::MemoryBlock session;
+    saved->getStateInformation(session);
+
+    restored->setStateInformation(session.getData(), static_cast<int>(session.getSize()));
+    int mismatches = 0;
+    int defaultsOutside = 0;
+    const auto& before = saved->getParameters();
+    const auto& after = restored->getParameters();
+    for (int i = 0; i < before.size() && i < after.size(); ++i)
+    {
+        const float expected = before[i]->getValue();
+        const float actual = after[i]->getValue();
+        const float tolerance = before[i]->isDiscrete() ? 0.0f : 1e-6f;
+        if (before[i]->isAutomatable() && std::abs(expected - actual) > tolerance)
+        {
+            ++mismatches;
+            sReport << "state mismatch: " << before[i]->getName(64) << " " << expected << " " << actual << "\n";
+        }
+        const float defaultValue = after[i]->getDefaultValue();
+        if (!(defaultValue >= 0.0f && defaultValue <= 1.0f))
+            ++defaultsOutside;
+    }
+    juce::MemoryBlock again;
+    restored->getStateInformation(again);
+    const auto first = ComponentStates(session);
+    const auto second = ComponentStates(again);
+    sReport << "state automatable: " << automatable << "\n"
+            << "state mismatches: " << mismatches << "\n"
+            << "state defaults outside 0..1: " << defaultsOutside << "\n";
+    for (const char* component : {"IComponent", "IEditController"})
+    {
+        const bool same = first.count(component) != 0 && second.count(component) != 0 &&
+                          first.at(component) == second.at(component);
+        sReport << "state " << component << " saved again identical: " << (same ? "yes" : "no") << "\n";
+    }
+    saved->releaseResources();
+    restored->releaseResources();
+    return 0;
+}
+
 int Run(const Options& inOptions)
 {
     juce::VST3PluginFormat format;
@@ -274,6 +365,13 @@ int Run(const Options& inOptions)
         return 2;
     }
     PrintDescription(*types[0]);
+    if (inOptions.mStateSeed >= 0)
+    {
+        const int result = CheckState(format, *types[0], inOptions);
+        std::fputs(sReport.str().c_str(), stdout);
+        std::fflush(stdout);
+        return result;
+    }
     juce::String error;
     auto instance = format.createInstanceFromDescription(*types[0], inOptions.mRate, inOptions.mBlock, error);
     if (instance == nullptr)
@@ -309,7 +407,7 @@ int main(int argc, char** argv)
         if (!ParseOptions(argc, argv, options))
         {
             std::cerr << "usage: tarsine_test_host --bundle PATH [--rate HZ] [--block N] [--render OUT.wav] "
-                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE] [--preset FILE]\n";
+                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE] [--preset FILE] [--state-check SEED]\n";
             return 1;
         }
     }

@@ -276,6 +276,8 @@ protected:
                      const ParamDescriptor& inDescriptor, const ParamValue& inValue);
     bool SendParamToHost(int32_t inChangeSource, uint32_t inParamId, const ParamDescriptor& inDescriptor,
                          const ParamValue& inValue);
+    Steinberg::tresult PerformHostEdit(uint32_t inParamId, float inValue);
+    bool IsEchoOfOwnHostEdit(uint32_t inParamId, double inValue) const;
     bool SendInternalParam(int32_t inChangeSource, uint32_t inParamId, uint32_t inSlot,
                            const ParamDescriptor& inDescriptor, const ParamValue& inValue);
     void ApplyHeldPresetState(float inValue);

@@ -66,6 +66,8 @@ tresult PLUGIN_API BaseController::setParamNormalized(ParamID inId, Vst::ParamVa
                     << "receive id : " << inId << " - value : " << inValue);
     if (!(inValue >= 0.0 && inValue <= 1.0))
         return inValue == -1.0 ? kResultOk : kResultFalse;
+    if (IsEchoOfOwnHostEdit(inId, inValue))
+        return kResultOk;
     try
     {
         const uint32_t firstHelper = mParamDescProxy.GetFirstMIDICCHelperVstIndexOfSlot0();

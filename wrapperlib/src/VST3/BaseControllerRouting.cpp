@@ -33,6 +33,17 @@ constexpr auto kBulkSendPause = std::chrono::milliseconds(10);
 constexpr uint32_t kProgramChangeOffset = 17;
 constexpr unsigned kHardwareFilterDisplayRow = 6;
 
+// The edit being handed to the host on this thread. Some hosts (JUCE's among them)
+// give an edit straight back through setParamNormalized; taken as host automation it
+// would be mapped and sent again, and two mapped parameters would do so for ever.
+struct HostEditInFlight
+{
+    const BaseController* mController = nullptr;
+    uint32_t mParamId = 0;
+    float mValue = 0.0f;
+};
+thread_local HostEditInFlight tHostEdit;
+
 bool MarksModified(int32_t inSource)
 {
     return inSource == 0 || inSource == 5 || inSource == 7 || inSource >= 9;
@@ -187,7 +198,7 @@ bool BaseController::SendParamToHost(int32_t inChangeSource, uint32_t inParamId,
     const float value = inValue.GetFloat();
     BREVONI_LOG("parameters", CLog::kInfo,
                 "send vst " << inParamId << " (" << inDescriptor.mName << ") to host " << value);
-    if (componentHandler == nullptr || performEdit(inParamId, value) != kResultOk)
+    if (componentHandler == nullptr || PerformHostEdit(inParamId, value) != kResultOk)
     {
         BREVONI_LOG("message", CLog::kWarning,
                     "could not send vst param perform edit : id " << inParamId << " name " << inDescriptor.mName);
@@ -199,6 +210,21 @@ bool BaseController::SendParamToHost(int32_t inChangeSource, uint32_t inParamId,
         sBulkSendCount = 0;
     }
     return true;
+}
+
+tresult BaseController::PerformHostEdit(uint32_t inParamId, float inValue)
+{
+    const HostEditInFlight outer = tHostEdit;
+    tHostEdit = {this, inParamId, inValue};
+    const tresult result = performEdit(inParamId, inValue);
+    tHostEdit = outer;
+    return result;
+}
+
+bool BaseController::IsEchoOfOwnHostEdit(uint32_t inParamId, double inValue) const
+{
+    return tHostEdit.mController == this && tHostEdit.mParamId == inParamId &&
+           static_cast<float>(inValue) == tHostEdit.mValue;
 }
 
 bool BaseController::SendInternalParam(int32_t inChangeSource, uint32_t inParamId, uint32_t inSlot,
