@@ -3,6 +3,7 @@
 #include "PluginBundle.h"
 #include "ProcessRunner.h"
 #include "ToneAnalysis.h"
+#include "common/TempFolder.h"
 #include "basictools/platform/DynamicLibrary.h"
 #include "processor/StereoBlock.h"
 #include "processor/interface/ProcessorInterface.h"
@@ -56,6 +57,38 @@ TEST(TestHost, SeesTheBuiltBundleAsTheSynthWithItsBussesAndLatency)
     EXPECT_EQ(result.Value("latency"), "32");
     EXPECT_EQ(result.Value("mono output accepted"), "no");
     EXPECT_GT(std::stoi(result.Value("parameters")), 0);
+}
+
+// A session saved with every automatable parameter at a random value, reopened in a
+// fresh instance: the host's own view of each parameter is what was saved, and saving
+// again gives the same bytes.
+TEST(TestHost, ARandomisedSessionComesBackWholeInAFreshInstance)
+{
+    const TestSupport::ScopedDataRoot dataRoot;
+    PluginBundle bundle(PluginBundle::Content::kProbeInstrument, false);
+    for (const char* seed : {"3", "11"})
+    {
+        const ProcessResult result = RunHost(bundle.GetBundlePath().string(), std::string("--state-check ") + seed);
+        ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+        EXPECT_EQ(result.Value("state automatable"), "1");
+        EXPECT_EQ(result.Value("state mismatches"), "0") << result.mOutput;
+        EXPECT_EQ(result.Value("state defaults outside 0..1"), "0") << "the MIDI controller helpers included";
+        EXPECT_EQ(result.Value("state IComponent saved again identical"), "yes");
+        EXPECT_EQ(result.Value("state IEditController saved again identical"), "yes");
+    }
+}
+
+// The instrument's processor state comes back byte for byte, and the host can use
+// every parameter's default. (Parameters kept out of presets, and the targets that
+// mappings drive, need not come back as the host set them.)
+TEST(TestHost, TheInstrumentsRandomisedSessionGivesTheProcessorsBytesBack)
+{
+    const TestSupport::ScopedDataRoot dataRoot;
+    const ProcessResult result = RunHost(TARSINE_BUNDLE_DIR, "--state-check 7");
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    EXPECT_NE(result.Value("state automatable"), "0");
+    EXPECT_EQ(result.Value("state defaults outside 0..1"), "0");
+    EXPECT_EQ(result.Value("state IComponent saved again identical"), "yes");
 }
 
 struct RenderCase
