@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 namespace TarsineTest
 {
@@ -88,7 +89,14 @@ struct ReadyInstance
     void Restore(const std::string& inComponentState, const std::string& inControllerState)
     {
         EXPECT_EQ(SetState(*mInstance.mComponent, inComponentState), kResultOk);
-        EXPECT_EQ(SetState(*mInstance.mController, inControllerState), kResultOk);
+        EXPECT_EQ(SetConfirmedControllerState(inControllerState), kResultOk);
+    }
+
+    tresult SetConfirmedControllerState(const std::string& inBytes)
+    {
+        IPtr<MemoryStream> stream =
+            owned(new MemoryStream(const_cast<char*>(inBytes.data()), static_cast<TSize>(inBytes.size())));
+        return mInstance.SetControllerStateAndAwaitConfirmation(stream);
     }
 
     PluginInstance mInstance;
@@ -128,19 +136,25 @@ TEST_F(ProbeState, APresetFilesBytesPlayThatPreset)
     EXPECT_FLOAT_EQ(instance.Play(2048).back(), 0.6f);
 }
 
-TEST_F(ProbeState, TheProcessorWaitsForTheControllerButAlsoTakesAnEarlyConfirmation)
+TEST_F(ProbeState, TheProcessorWaitsForTheControllerWhicheverStateComesFirst)
 {
     const std::string preset = PresetBytes({{"Level", 0.6f}});
     ReadyInstance waiting(mBundle);
     ASSERT_EQ(SetState(*waiting.mInstance.mComponent, preset), kResultOk);
     EXPECT_FLOAT_EQ(waiting.Play(2048).back(), 0.0f) << "silent until the controller has its state too";
-    ASSERT_EQ(SetState(*waiting.mInstance.mController, preset), kResultOk);
+    ASSERT_EQ(waiting.SetConfirmedControllerState(preset), kResultOk);
     EXPECT_FLOAT_EQ(waiting.Play(2048).back(), 0.6f);
 
+    // The controller announces its state first and confirms once the processor has
+    // applied its own.
     ReadyInstance early(mBundle);
-    ASSERT_EQ(SetState(*early.mInstance.mController, preset), kResultOk);
+    IPtr<MemoryStream> stream = owned(new MemoryStream(const_cast<char*>(preset.data()), static_cast<TSize>(preset.size())));
+    const size_t sent = early.mInstance.mRelay->mSent.load();
+    ASSERT_EQ(early.mInstance.mController->setState(stream), kResultOk);
     ASSERT_EQ(SetState(*early.mInstance.mComponent, preset), kResultOk);
-    EXPECT_FLOAT_EQ(early.Play(2048).back(), 0.6f) << "the controller's confirmation came first";
+    for (int attempt = 0; attempt < 1000 && early.mInstance.mRelay->mSent.load() <= sent + 1; ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FLOAT_EQ(early.Play(2048).back(), 0.6f);
 }
 
 TEST_F(ProbeState, AStateThatIsNoPresetIsRefusedAndTheRunningStateKept)

@@ -150,7 +150,7 @@ TEST(NotesAroundLoads, NotesAndValuesOfSilentBlocksArePlayedWhenTheLoadEndsAndAN
              EXPECT_EQ(ioActive.mInstance.mComponent->setState(Stream(componentState)), kResultOk);
          },
          [&](ActiveInstance& ioActive) {
-             EXPECT_EQ(ioActive.mInstance.mController->setState(Stream(controllerState)), kResultOk);
+             EXPECT_EQ(ioActive.mInstance.SetControllerStateAndAwaitConfirmation(Stream(controllerState)), kResultOk);
          }},
         // As the controller ends a load once the processor has played: its
         // "VST_PresetLoading" reaches the processor with the host's next block, which
@@ -363,7 +363,7 @@ TEST_F(InstrumentNotes, KeysReleasedOrStruckWhileAStateLoadsAreHeardWhenTheLoadE
     active.mInstance.NoteOn(300, kStruck);
     active.Block();
     EXPECT_EQ(Peak(active.mOutput, held, active.End()), 0.0) << "silent while the state loads";
-    EXPECT_EQ(active.mInstance.mController->setState(Stream(controllerState)), kResultOk);
+    EXPECT_EQ(active.mInstance.SetControllerStateAndAwaitConfirmation(Stream(controllerState)), kResultOk);
     const size_t loaded = active.End();
     active.Blocks(kRelease + 0.5);
 

@@ -9,16 +9,57 @@
 #include "VST3/BlockEventList.h"
 #include "VST3/BlockParameterChanges.h"
 
+#include <gtest/gtest.h>
 #include <pluginterfaces/base/smartpointer.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace TarsineTest
 {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
+
+// Stands between the controller and the processor component, as a host's proxy may,
+// and counts what the controller sends.
+class ControllerRelay : public IConnectionPoint
+{
+public:
+    explicit ControllerRelay(IConnectionPoint* inProcessor) : mProcessor(inProcessor) {}
+
+    tresult PLUGIN_API connect(IConnectionPoint*) override { return kResultOk; }
+    tresult PLUGIN_API disconnect(IConnectionPoint*) override { return kResultOk; }
+    tresult PLUGIN_API notify(IMessage* inMessage) override
+    {
+        // Counted once the processor has it.
+        const tresult result = mProcessor->notify(inMessage);
+        ++mSent;
+        return result;
+    }
+    tresult PLUGIN_API queryInterface(const TUID inIid, void** outObject) override
+    {
+        if (FUnknownPrivate::iidEqual(inIid, IConnectionPoint::iid) || FUnknownPrivate::iidEqual(inIid, FUnknown::iid))
+        {
+            *outObject = static_cast<IConnectionPoint*>(this);
+            return kResultOk;
+        }
+        *outObject = nullptr;
+        return kNoInterface;
+    }
+    // Owned by the instance, which outlives both connections.
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    std::atomic<size_t> mSent{0};
+
+private:
+    IConnectionPoint* mProcessor;
+};
 
 class PluginInstance
 {
@@ -44,7 +85,7 @@ public:
         if (mConnected)
         {
             mComponentPoint->disconnect(mControllerPoint);
-            mControllerPoint->disconnect(mComponentPoint);
+            mControllerPoint->disconnect(mRelay.get());
         }
         if (mController)
             mController->terminate();
@@ -64,8 +105,23 @@ public:
         mComponentPoint = FUnknownPtr<IConnectionPoint>(mComponent);
         mControllerPoint = FUnknownPtr<IConnectionPoint>(mController);
         mComponentPoint->connect(mControllerPoint);
-        mControllerPoint->connect(mComponentPoint);
+        mRelay = std::make_unique<ControllerRelay>(mComponentPoint);
+        mControllerPoint->connect(mRelay.get());
         mConnected = true;
+    }
+
+    // Sets the controller's state. With the instrument's hand-shake it is confirmed
+    // later, on the plug-in's own message thread, once the processor reports its side
+    // applied: waits for the confirmation, the controller's next message (five seconds
+    // at most).
+    tresult SetControllerStateAndAwaitConfirmation(IBStream* inState)
+    {
+        const tresult result = mController->setState(inState);
+        const size_t sent = mRelay->mSent.load();
+        for (int attempt = 0; attempt < 1000 && mRelay->mSent.load() == sent; ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_GT(mRelay->mSent.load(), sent) << "the controller never confirmed its state";
+        return result;
     }
 
     tresult Setup(double inSampleRate, int32 inMaxBlock)
@@ -143,6 +199,7 @@ public:
     IPtr<IEditController> mController;
     IPtr<IConnectionPoint> mComponentPoint;
     IPtr<IConnectionPoint> mControllerPoint;
+    std::unique_ptr<ControllerRelay> mRelay;
     bool mConnected = false;
     double mSampleRate = 48000.0;
     BrevoniTest::AllocationCount mAudioAllocations;

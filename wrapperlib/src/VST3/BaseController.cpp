@@ -239,16 +239,7 @@ void BaseController::ApplyInitialPreset()
     if (mFeaturedPresets.mId.mName.empty() || mFeaturedPresets.mId.mPack.empty())
         return;
     BREVONI_LOG_PLAIN("description", CLog::kNotice, "[Controller] Preset Initialization");
-    try
-    {
-        setStateFromPresetData(mFeaturedPresets, true, false);
-    }
-    catch (const std::runtime_error& inError)
-    {
-        // Without a preset database the plug-in still plays: the values are in.
-        BREVONI_LOG("state", CLog::kError, inError.what());
-        mStateLoading = false;
-    }
+    setStateFromPresetData(mFeaturedPresets, true, false);
 }
 
 // Tells every listener of the assignment record that nothing changed, so that they

@@ -124,7 +124,7 @@ public:
     Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* ioState) override;
     Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* inState) override;
     // Applies a preset as the current state (a restored host state, the initial
-    // preset). Throws std::runtime_error when there is no browser controller to tell.
+    // preset).
     virtual Steinberg::tresult setStateFromPresetData(const JuceBrevoniLib::PresetData& inPreset, bool inEndLoad,
                                                       bool inHonourModified);
     // A value the processor reports; false for what cannot be applied at all.

@@ -154,7 +154,12 @@ tresult BaseController::setStateFromPresetData(const PresetData& inPreset, bool 
         mPresetManager->MarkCurrentPresetModified(0);
     if (mStateReceived && !IsStandaloneHost(hostContext))
         ResetMidiControllerForState();
-    mPresetManager->GetPresetBrowserController().OnCurrentPresetChanged(0);
+    // Without a preset database the plug-in still plays and restores: the values are
+    // in, only the browser is missing.
+    if (mPresetManager->HasPresetBrowserController())
+        mPresetManager->GetPresetBrowserController().OnCurrentPresetChanged(0);
+    else
+        BREVONI_LOG("state", CLog::kError, "The preset Browser Controller hasn't been created yet");
     mPresetManager->ResetEngineLoading();
     if (inEndLoad)
         mStateLoading = false;
