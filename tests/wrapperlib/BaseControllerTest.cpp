@@ -1523,4 +1523,21 @@ TEST_F(BaseControllerStateTest, TheMidiControllerHelpersReportADefaultTheHostCan
             << "inside, -1 still means no value yet";
     }
 }
+
+TEST_F(BaseControllerStateTest, ANewConnectionGetsThePreferencesAgain)
+{
+    std::filesystem::create_directories(UserTmp());
+    std::ofstream(UserTmp() / "plugin.pref.xml") << "<?xml version=\"1.0\" encoding=\"utf-8\"?><rootnode>"
+                                                    "<param name=\"GUI Size\" value=\"0.5\"/>"
+                                                    "<param name=\"Drive\" value=\"0.4\"/></rootnode>";
+    TestController& controller = MakeSynced();
+    EXPECT_EQ(controller.connect(&mPeer), kResultFalse) << "already connected";
+    EXPECT_EQ(controller.connect(nullptr), kInvalidArgument);
+    EXPECT_EQ(controller.disconnect(&mPeer), kResultOk);
+    mPeer.mSent.clear();
+    EXPECT_EQ(controller.connect(&mPeer), kResultOk);
+    EXPECT_EQ(mPeer.Count(Id(controller, "Drive")), 1u);
+    EXPECT_EQ(mPeer.Count(Id(controller, "GUI Size")), 1u);
+    EXPECT_TRUE(mLog.Contains("BaseController connect()"));
+}
 } // namespace Brevoni::WrapperLib::Testing
