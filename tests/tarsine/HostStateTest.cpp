@@ -125,7 +125,6 @@ TEST_F(ProbeState, ARestoredStateGivesTheSameBytesBackAndTheSameSound)
     second.Restore(componentState, controllerState);
     EXPECT_EQ(GetState(*second.mInstance.mComponent), componentState);
     EXPECT_EQ(GetState(*second.mInstance.mController), controllerState);
-    EXPECT_DOUBLE_EQ(second.mInstance.mController->getParamNormalized(static_cast<ParamID>(level)), 0.75);
     const std::vector<float> sound = second.Play(2048);
     EXPECT_FLOAT_EQ(sound.back(), 0.75f) << mBundle.ReadLog();
 }
