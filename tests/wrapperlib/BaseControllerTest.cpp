@@ -1540,4 +1540,60 @@ TEST_F(BaseControllerStateTest, ANewConnectionGetsThePreferencesAgain)
     EXPECT_EQ(mPeer.Count(Id(controller, "GUI Size")), 1u);
     EXPECT_TRUE(mLog.Contains("BaseController connect()"));
 }
+
+TEST_F(BaseControllerStateTest, ARestoredStateSelectsTheHardwareControllerItWasSavedWith)
+{
+    Write("controllers/controllers-common.prefmidi.xml", kControllersFile);
+    TestController& controller = MakeSynced();
+    const uint32_t name = Id(controller, "MidiControllerName");
+    const uint32_t choice = Id(controller, "MIDI Controller");
+    {
+        const juce::MessageManagerLock lock;
+        std::vector<uint8_t> text(controller.GetParamInterface(name).GetValue()->GetDataSize(), 0);
+        text[0] = 'C';
+        ParamValue value;
+        value.SetData(text.data(), text.size());
+        ASSERT_TRUE(controller.SetParamFromX(9, name, value));
+    }
+    const std::string state = GetState(controller);
+    {
+        const juce::MessageManagerLock lock;
+        controller.GetParamInterface(choice).SetValue(ParamValue(0.0f), 2);
+    }
+    ASSERT_EQ(SetState(controller, state), kResultOk);
+    EXPECT_EQ(controller.GetOutputMidiManager().GetCurrentControllerName(), "C");
+    EXPECT_FLOAT_EQ(Value(controller, "MIDI Controller"), 1.0f) << "the last of None, A, B, C";
+    EXPECT_TRUE(mLog.Contains("Reset the midi controller config to C for state except for standalone"));
+}
+
+TEST_F(BaseControllerStateTest, AnEditTheHostHandsStraightBackIsNotNewAutomation)
+{
+    // As JUCE's hosting does: performEdit sets the host's parameter, which tells the
+    // controller at once.
+    class EchoingHandler : public RecordingHandler
+    {
+    public:
+        tresult PLUGIN_API performEdit(ParamID inId, Steinberg::Vst::ParamValue inValue) override
+        {
+            RecordingHandler::performEdit(inId, inValue);
+            return mController->setParamNormalized(inId, inValue);
+        }
+        IEditController* mController = nullptr;
+    };
+    TestController& controller = MakeSynced();
+    EchoingHandler handler;
+    handler.mController = &controller;
+    controller.setComponentHandler(&handler);
+    const uint32_t cutoff = Id(controller, "Cutoff");
+    RecordingListener listener;
+    const juce::MessageManagerLock lock;
+    controller.GetParamInterface(cutoff).AddListener(&listener);
+    EXPECT_TRUE(controller.SetParamFromX(9, cutoff, ParamValue(0.8f)));
+    controller.GetParamInterface(cutoff).RemoveListener(&listener);
+    EXPECT_EQ(handler.Count("perform", cutoff), 1u);
+    ASSERT_EQ(listener.mHeard.size(), 1u) << "the echo is not applied again as host automation";
+    EXPECT_EQ(listener.mHeard[0].mSource, 9);
+    EXPECT_EQ(controller.setParamNormalized(cutoff, 0.8), kResultOk) << "the same value from the host itself";
+    controller.setComponentHandler(&mHandler);
+}
 } // namespace Brevoni::WrapperLib::Testing
