@@ -116,11 +116,12 @@ public:
     // at most).
     tresult SetControllerStateAndAwaitConfirmation(IBStream* inState)
     {
+        // The announcement, then the confirmation: nothing else goes out in between.
+        const size_t expected = mRelay->mSent.load() + 2;
         const tresult result = mController->setState(inState);
-        const size_t sent = mRelay->mSent.load();
-        for (int attempt = 0; attempt < 1000 && mRelay->mSent.load() == sent; ++attempt)
+        for (int attempt = 0; attempt < 1000 && mRelay->mSent.load() < expected; ++attempt)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        EXPECT_GT(mRelay->mSent.load(), sent) << "the controller never confirmed its state";
+        EXPECT_GE(mRelay->mSent.load(), expected) << "the controller never confirmed its state";
         return result;
     }
 

@@ -294,7 +294,7 @@ protected:
     bool RefusedForPresetPlayer(int32_t inMidiCC, int32_t inChannel);
     void PostAssignmentRecord(const MidiAssignmentChangeRecord& inRecord);
 
-    void ApplyStateFromHost(JuceBrevoniLib::PresetData& ioPreset);
+    void ResetRunTimeFields(JuceBrevoniLib::PresetData& ioPreset);
     void ResetMidiControllerForState();
     void TellHostValuesChanged();
     bool SendStateSyncStep(int inStep);

@@ -91,7 +91,7 @@ tresult PLUGIN_API BaseController::setState(IBStream* inState)
         PresetData received;
         ReadPresetStateFromStream(received, *inState);
         mStatePreset = std::move(received);
-        ApplyStateFromHost(mStatePreset);
+        ResetRunTimeFields(mStatePreset);
         DumpPresetDataToFile(mStatePreset, "debug_setStateController" + std::to_string(count) + ".bin");
         ++sRestoredStateCount;
         int32_t syncId = kNoParamId;
@@ -121,7 +121,7 @@ tresult PLUGIN_API BaseController::setState(IBStream* inState)
 
 // The run-time fields a restored state starts from, whatever the saving session left
 // in them.
-void BaseController::ApplyStateFromHost(PresetData& ioPreset)
+void BaseController::ResetRunTimeFields(PresetData& ioPreset)
 {
     ioPreset.mId.mBrowserFlag = true;
     ioPreset.mId.mRuntimeText = ioPreset.mId.mVersion;
