@@ -1596,4 +1596,63 @@ TEST_F(BaseControllerStateTest, AnEditTheHostHandsStraightBackIsNotNewAutomation
     EXPECT_EQ(controller.setParamNormalized(cutoff, 0.8), kResultOk) << "the same value from the host itself";
     controller.setComponentHandler(&mHandler);
 }
+
+TEST_F(BaseControllerStateTest, InTheAaxWrapperTheEngineLoadIsEndedBeforeTheStateIsApplied)
+{
+    class NamedHost : public IHostApplication
+    {
+    public:
+        explicit NamedHost(const char16_t* inName) : mName(inName) {}
+        tresult PLUGIN_API getName(String128 outName) override
+        {
+            std::fill(outName, outName + 128, 0);
+            std::copy(mName.begin(), mName.end(), outName);
+            return kResultOk;
+        }
+        tresult PLUGIN_API createInstance(TUID, TUID, void** outObject) override
+        {
+            *outObject = nullptr;
+            return kNotImplemented;
+        }
+        tresult PLUGIN_API queryInterface(const TUID inIid, void** outObject) override
+        {
+            *outObject = FUnknownPrivate::iidEqual(inIid, IHostApplication::iid) ? this : nullptr;
+            return *outObject != nullptr ? kResultOk : kNoInterface;
+        }
+        uint32 PLUGIN_API addRef() override { return 1; }
+        uint32 PLUGIN_API release() override { return 1; }
+
+    private:
+        std::u16string mName;
+    };
+    struct Case
+    {
+        const char16_t* mHost;
+        float mEngineLoadingWhileApplied;
+    };
+    const Case cases[] = {{u"Brevoni AAX Wrapper", 0.0f}, {u"Another Host", 1.0f}};
+    Description description = SyncedInstrument();
+    description.mInternal += "<param name=\"EngineLoading\" defaultvalnorm=\"0\" notsetmodified=\"1\"/>";
+    WriteInstrument(description);
+    for (const Case& item : cases)
+    {
+        NamedHost host(item.mHost);
+        TestController& controller = Make();
+        ASSERT_EQ(controller.initialize(&host), kResultOk);
+        const uint32_t cutoff = Id(controller, "Cutoff");
+        const uint32_t engineLoading = Id(controller, "EngineLoading");
+        float seen = -1.0f;
+        CallbackListener listener([&] { seen = controller.GetFloatValue(static_cast<int32_t>(engineLoading)); });
+        const juce::MessageManagerLock lock;
+        controller.GetParamInterface(engineLoading).SetValue(ParamValue(1.0f), 2);
+        controller.GetParamInterface(cutoff).AddListener(&listener);
+        JuceBrevoniLib::PresetData preset = controller.GetPresetManager()->GetCurrentPreset();
+        preset.mParams["Cutoff"] = 0.9f;
+        EXPECT_EQ(controller.setStateFromPresetData(preset, true, false), kResultOk);
+        controller.GetParamInterface(cutoff).RemoveListener(&listener);
+        EXPECT_EQ(seen, item.mEngineLoadingWhileApplied);
+        EXPECT_EQ(controller.GetFloatValue(static_cast<int32_t>(engineLoading)), 0.0f) << "reset in every host at the end";
+        controller.terminate();
+    }
+}
 } // namespace Brevoni::WrapperLib::Testing
