@@ -78,10 +78,11 @@ TEST(TestHost, ARandomisedSessionComesBackWholeInAFreshInstance)
     }
 }
 
-// The instrument's processor state comes back byte for byte, and the host can use
-// every parameter's default. (Parameters kept out of presets, and the targets that
-// mappings drive, need not come back as the host set them.)
-TEST(TestHost, TheInstrumentsRandomisedSessionGivesTheProcessorsBytesBack)
+// The instrument's states come back byte for byte, its mappings' macros and targets
+// included, and the host can use every parameter's default. (Parameters kept out of
+// presets, and the knobs that only mirror a mapped target, need not come back as the
+// host set them.)
+TEST(TestHost, TheInstrumentsRandomisedSessionGivesTheSameBytesBack)
 {
     const TestSupport::ScopedDataRoot dataRoot;
     const ProcessResult result = RunHost(TARSINE_BUNDLE_DIR, "--state-check 7");
@@ -89,6 +90,7 @@ TEST(TestHost, TheInstrumentsRandomisedSessionGivesTheProcessorsBytesBack)
     EXPECT_NE(result.Value("state automatable"), "0");
     EXPECT_EQ(result.Value("state defaults outside 0..1"), "0");
     EXPECT_EQ(result.Value("state IComponent saved again identical"), "yes");
+    EXPECT_EQ(result.Value("state IEditController saved again identical"), "yes") << result.mOutput;
 }
 
 struct RenderCase

@@ -1196,7 +1196,11 @@ TEST_F(BaseControllerStateTest, ARestoredStateWaitsForTheProcessorsConfirmationB
     EXPECT_FLOAT_EQ(Value(controller, "Cutoff"), 0.8f);
     EXPECT_DOUBLE_EQ(controller.getParamNormalized(cutoff), 0.8f);
     EXPECT_THAT(mHandler.mRestarts, ElementsAre(kParamValuesChanged)) << "the host reads the restored values";
-    EXPECT_EQ(mHandler.Count("perform", cutoff), 1u);
+    ASSERT_GT(mHandler.Count("perform", cutoff), 0u);
+    EXPECT_EQ(std::find_if(mHandler.mCalls.rbegin(), mHandler.mCalls.rend(),
+                           [&](const auto& inCall) { return inCall.second.first == cutoff; })
+                  ->second.second,
+              0.8f);
     EXPECT_THAT(controller.mBrowser->mChangedSlots, testing::Contains(0));
 
     // The processor's values are older than the state, except what it streams.
