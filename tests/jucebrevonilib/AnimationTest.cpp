@@ -1,3 +1,4 @@
+#include "ParameterStub.h"
 #include "BuilderTestSupport.h"
 
 #include "DeclarativeUI/Animation.h"
@@ -150,7 +151,7 @@ namespace
 class RecordingParameters : public IParameterControllerGenerator
 {
 public:
-    class Controller : public IParameterController
+    class Controller : public TestSupport::QuietParameterController
     {
     public:
         Controller(RecordingParameters& ioOwner, std::uint32_t inId) : mOwner(ioOwner), mId(inId) {}

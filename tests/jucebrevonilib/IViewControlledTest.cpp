@@ -1,3 +1,4 @@
+#include "ParameterStub.h"
 #include "GuiTestSupport.h"
 
 #include "DeclarativeUI/IParameterController.h"
@@ -49,7 +50,7 @@ struct FakeParameters
     std::vector<std::pair<bool, bool>> mLearnCalls;
 };
 
-class FakeController : public IParameterController
+class FakeController : public TestSupport::QuietParameterController
 {
 public:
     FakeController(FakeParameters& ioParameters, std::uint32_t inId) : mParameters(ioParameters), mId(inId) {}

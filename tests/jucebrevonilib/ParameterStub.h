@@ -3,6 +3,7 @@
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/IParameterControllerGenerator.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -10,6 +11,35 @@
 
 namespace TestSupport
 {
+// The questions that widget tests rarely ask, answered as a plain unnamed float
+// parameter would answer them; test controllers derive from it and answer the rest.
+class QuietParameterController : public Brevoni::JuceBrevoniLib::DeclarativeUI::IParameterController
+{
+public:
+    Brevoni::JuceBrevoniLib::DeclarativeUI::ParamDataRef GetDataValue() const override { return {}; }
+    std::string GetDataValueAsString() const override { return {}; }
+    bool HasName() const override { return false; }
+    std::int32_t GetDiscreteIndex() const override
+    {
+        const std::int32_t count = GetItemCount();
+        return count < 1 ? 0 : std::clamp(static_cast<std::int32_t>(GetValue() * float(count)), 0, count - 1);
+    }
+    bool IsResetable() const override { return false; }
+    float GetDefaultNormalizedValue() const override { return 0.0f; }
+    std::int32_t GetSteinbergId() const override { return -1; }
+    std::string GetUnit() const override { return {}; }
+    const Brevoni::MappingTools::Mapping& GetMapping() const override { return mMapping; }
+    bool IsMappable() const override { return false; }
+    bool IsAutomatable() const override { return true; }
+    bool IsPersistent() const override { return true; }
+    bool IsBypass() const override { return false; }
+    bool IsDataParam() const override { return false; }
+    bool IsSelectedForMidiLearn() const override { return false; }
+
+private:
+    Brevoni::MappingTools::Mapping mMapping;
+};
+
 // One parameter as the edit controller would show it: a value (normalized and
 // plain are the same here), item names for a discrete one, and a hook that runs on
 // every write, as the parameter's listeners would.
@@ -21,7 +51,7 @@ struct StubParameter
     std::function<void()> mOnWrite;
 };
 
-class StubController : public Brevoni::JuceBrevoniLib::DeclarativeUI::IParameterController
+class StubController : public QuietParameterController
 {
 public:
     StubController(StubParameter& ioParameter, std::uint32_t inId) : mParameter(ioParameter), mId(inId) {}

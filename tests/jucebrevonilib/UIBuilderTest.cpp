@@ -1,3 +1,4 @@
+#include "ParameterStub.h"
 #include "GuiTestSupport.h"
 
 #include "DeclarativeUI/ComponentRegistry.h"
@@ -116,7 +117,7 @@ private:
     Events& mEvents;
 };
 
-class ThirdOfFourController : public IParameterController
+class ThirdOfFourController : public TestSupport::QuietParameterController
 {
 public:
     float GetValue() const override { return 2.0f; }

@@ -45,6 +45,12 @@ public:
         if (BaseParameter* param = Find(inNewId))
             param->AddListener(inListener);
     }
+    // MIDI learn as a widget starts it: the last selection is kept as the target.
+    void SetLastSelectedParameterId(int32_t inId, bool inRemove, bool, juce::Component*) override
+    {
+        mLearnTarget = inRemove ? -1 : inId;
+    }
+    int32_t MIDICCAssignmentParamChanged() override { return mLearnTarget; }
     BaseParameter* GetInternalMandatoryParam(uint32_t inIndex) override
     {
         int32_t id = IParametersModifier::kNoParamId;
@@ -81,5 +87,6 @@ private:
     }
 
     int32_t mNextSource = 9;
+    int32_t mLearnTarget = -1;
 };
 } // namespace Brevoni::WrapperLib::Testing

@@ -30,12 +30,46 @@ void MidiAssignable::Attach(WrapperLib::IMidiAssignmentManager* inManager, Decla
 
 void MidiAssignable::UpdateMidiLearnOverlay(const DeclarativeUI::IParameterController& inController)
 {
-    if (mComponent == nullptr || mLabel != nullptr || !inController.IsMidiAssignable())
+    mMidiAssignable = inController.IsMidiAssignable();
+    mMappable = inController.IsMappable();
+    mAutomatable = inController.IsAutomatable();
+    if (mComponent == nullptr || mLabel != nullptr || !mMidiAssignable)
         return;
     // Hidden until MIDI-learn mode shows it; the component owns it like any child.
     mLabel = new DeclarativeUI::SmartComponent("MidiCCLabel");
     mComponent->AddChild(mLabel);
     mComponent->addChildComponent(mLabel);
     mLabel->setVisible(false);
+    if (!mLabelText.empty())
+        mLabel->SetText(mLabelText);
+}
+
+void MidiAssignable::SetSelected(bool inSelected)
+{
+    if (!mMidiAssignable && !mMappable)
+        return;
+    mSelected = inSelected;
+    RepaintComponent();
+}
+
+void MidiAssignable::SetLearnVisible(bool inVisible)
+{
+    mLearnVisible = inVisible;
+    if (mLabel != nullptr)
+        mLabel->setVisible(inVisible);
+}
+
+void MidiAssignable::UpdateCCLabel(int inController, int inChannel)
+{
+    mLabelText = inController < 0 ? std::string("---")
+                                  : "CC" + std::to_string(inController) + " Ch" + std::to_string(inChannel);
+    if (mLabel != nullptr)
+        mLabel->SetText(mLabelText);
+}
+
+void MidiAssignable::RepaintComponent() const
+{
+    if (mComponent != nullptr)
+        mComponent->repaint();
 }
 } // namespace Brevoni::JuceBrevoniLib

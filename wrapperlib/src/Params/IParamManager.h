@@ -80,6 +80,14 @@ public:
     virtual BaseParameter& GetReservedVstParam(uint32_t inIndex, uint32_t inSlot) = 0;
     virtual BaseParameter& GetReservedInternalParam(uint32_t inIndex, uint32_t inSlot) = 0;
 
+    // MIDI learn from a widget: selects the parameter (or what it maps to) as the
+    // target of the next moved controller; inRemove takes its assignment away instead,
+    // inSwitchMode switches learn mode on or off with it.
+    virtual void SetLastSelectedParameterId(int32_t inParamId, bool inRemove, bool inSwitchMode,
+                                            juce::Component* inOwner) = 0;
+    // The current MIDI-learn target, -1 when none.
+    virtual int32_t MIDICCAssignmentParamChanged() = 0;
+
     // Whether the preset manager is preloading or loading a preset; false while there
     // is no preset manager.
     virtual bool IsPresetLoading() const = 0;

@@ -106,9 +106,10 @@ public:
     // ---- MIDI learn, on the message thread
     // Selects inParamId (or the one parameter it maps to) as what the next moved
     // controller is learnt for; inRemove takes its assignment away instead.
-    void SetLastSelectedParameterId(int32_t inParamId, bool inRemove, bool inSwitchMode, juce::Component* inOwner);
+    void SetLastSelectedParameterId(int32_t inParamId, bool inRemove, bool inSwitchMode,
+                                    juce::Component* inOwner) override;
     // The learn target, -1 when none.
-    int32_t MIDICCAssignmentParamChanged();
+    int32_t MIDICCAssignmentParamChanged() override;
     virtual int32_t GetAssignedParamId(int32_t inMidiCC, int32_t inChannel, bool inControllerSet);
     virtual void LearnMidiCC(int32_t inMidiCC, int32_t inChannel);
     virtual bool AcceptsMidiLearn(int32_t inMidiCC, int32_t inChannel);
