@@ -177,7 +177,7 @@ TEST_F(VozedUIBuilderTest, BuiltWidgetsFollowTheirParameterAndARebindMovesThem)
     mPanel.SetParamFromX(BaseController::kSourceHost, resonance, ParamValue(0.6f));
     EXPECT_EQ(meter.GetLevel(), 6);
 
-    // A null controller and one from elsewhere are left alone.
+    // A null controller is left alone.
     builder->ChangeParameterId(nullptr, cutoff);
 }
 
