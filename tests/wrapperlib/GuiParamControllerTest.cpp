@@ -56,7 +56,10 @@ Description PanelInstrument()
           "<param name=\"Odd\" unit=\"s-ms prec-x\"/>"
           "<param name=\"Gain\" unit=\"dB\"/>"
           "<param name=\"Macro\"/><param name=\"A\"/><param name=\"B\"/><param name=\"C\"/>";
-    description.mInternal = "<param name=\"Name\" datasize=\"8\" transmittedtoprocessor=\"0\"/>";
+    description.mInternal = "<param name=\"Name\" datasize=\"8\" transmittedtoprocessor=\"0\"/>"
+                            "<param name=\"MapAssignModeOn\" defaultvalnorm=\"0\"/>"
+                            "<param name=\"MacroAssignIndex\" defaultvalnorm=\"0\"/>"
+                            "<param name=\"CurrentMapAssignTargetParamId\" defaultvalnorm=\"0\"/>";
     return description;
 }
 
@@ -269,5 +272,41 @@ TEST_F(GuiParamControllerTest, ControllerMovesOfTheSelectedParameterAreCopiedToT
     // From any other source the selected parameter moves alone.
     mPanel.GetParamInterface(macro).SetValue(ParamValue(0.9f), BaseController::kSourceHost);
     EXPECT_FLOAT_EQ(FloatOf(a), 0.6f);
+}
+
+TEST_F(GuiParamControllerTest, HardwareMapAssignmentDrivesTheOverlayOfAnAutomatableParameter)
+{
+    const uint32_t cutoff = Id("Cutoff");
+    auto component = std::make_unique<SmartComponent>("Knob");
+    auto knob = Bind({cutoff}, component.get());
+    JuceBrevoniLib::MidiAssignable::Init(*knob, &mPanel, component.get());
+    const JuceBrevoniLib::MidiAssignable& overlay = knob->GetOverlay(0);
+    const auto set = [&](const std::string& inName, float inValue) {
+        mPanel.GetParamInterface(Id(inName)).SetValue(ParamValue(inValue), BaseController::kChangeSourceProcessor);
+    };
+
+    set("MacroAssignIndex", 1.0f);
+    EXPECT_TRUE(overlay.IsMacroAssign());
+    EXPECT_TRUE(overlay.IsMapHighlighted());
+    EXPECT_TRUE(overlay.IsActive());
+    set("MacroAssignIndex", 0.0f);
+    EXPECT_FALSE(overlay.IsMacroAssign());
+    EXPECT_FALSE(overlay.IsActive());
+
+    set("CurrentMapAssignTargetParamId", static_cast<float>(cutoff));
+    EXPECT_TRUE(overlay.IsMapTarget());
+    set("CurrentMapAssignTargetParamId", static_cast<float>(Id("Gain")));
+    EXPECT_FALSE(overlay.IsMapTarget());
+
+    set("MapAssignModeOn", 1.0f);
+    EXPECT_TRUE(overlay.IsMapAssignMode());
+    // While assigning, the learn target selects only what a mappable parameter drives:
+    // this one drives nothing, so it is highlighted but not selected.
+    mPanel.GetParamInterface(BaseController::kLearnTargetId)
+        .SetValue(ParamValue(static_cast<float>(cutoff)), BaseController::kChangeSourceProcessor);
+    EXPECT_FALSE(overlay.IsSelected());
+    EXPECT_TRUE(overlay.IsMapHighlighted());
+    set("MapAssignModeOn", 0.0f);
+    EXPECT_FALSE(overlay.IsMapAssignMode());
 }
 } // namespace Brevoni::WrapperLib::Testing
