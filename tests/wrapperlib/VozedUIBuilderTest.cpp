@@ -148,14 +148,7 @@ TEST_F(VozedUIBuilderTest, AStrictBuildRefusesAnUnknownParameterName)
 TEST_F(VozedUIBuilderTest, BuiltWidgetsFollowTheirParameterAndARebindMovesThem)
 {
     auto builder = MakeBuilder(0);
-    builder->RegisterCustomComponent("probe", [](VozedUIBuilder& inBuilder, XMLNode&, const std::string& inTitle) {
-        auto* probe = new SmartComponent(inTitle);
-        probe->SetText("slot " + std::to_string(inBuilder.GetSlot()));
-        return probe;
-    });
     ASSERT_TRUE(builder->BuildUI(kFixtures + "bound_gui.xml", "Tarsine", false)) << builder->GetLastError();
-    ASSERT_NE(builder->GetComponent("Probe"), nullptr);
-    EXPECT_EQ(builder->GetComponent("Probe")->GetText(), "slot 0");
 
     CpuMeter& meter = Meter(*builder, "Knob1");
     const uint32_t cutoff = Id("Cutoff");

@@ -64,20 +64,6 @@ int32_t VozedUIBuilder::GetParamIdFromName(const std::string& inComponentTitle, 
     return id;
 }
 
-void VozedUIBuilder::RegisterCustomComponent(const std::string& inElementName, CustomComponentCreator inCreator)
-{
-    mCustomCreators[inElementName] = std::move(inCreator);
-}
-
-JuceBrevoniLib::DeclarativeUI::SmartComponent* VozedUIBuilder::CreateCustomComponent(XMLNode* inElement,
-                                                                                    const std::string& inTitle)
-{
-    if (inElement == nullptr)
-        return nullptr;
-    const auto found = mCustomCreators.find(inElement->name());
-    return found != mCustomCreators.end() ? found->second(*this, *inElement, inTitle) : nullptr;
-}
-
 void VozedUIBuilder::DumpParameters(bool inWithMidiCCHelpers)
 {
     std::string desktop;
