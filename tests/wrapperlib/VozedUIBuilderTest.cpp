@@ -126,6 +126,15 @@ TEST_F(VozedUIBuilderTest, NamesResolveToTheParametersOfTheBuildersSlot)
     EXPECT_TRUE(internal);
 }
 
+TEST_F(VozedUIBuilderTest, ASelectorOutsideThePanelRootIsRefusedByTheSelectorItself)
+{
+    auto builder = MakeBuilder(0);
+    Write("selector_gui.xml", "<rootnode><components x=\"0\" y=\"0\" w=\"100\" h=\"100\"><param-selector "
+                              "title=\"Sel\" param=\"Knob1\" x=\"0\" y=\"0\" w=\"20\" h=\"20\"/></components></rootnode>");
+    EXPECT_FALSE(builder->BuildUI((mResources / "selector_gui.xml").string(), "Tarsine", false));
+    EXPECT_THAT(builder->GetLastError(), HasSubstr("[ParamSelector] RootComponent should be a VozedViewComp"));
+}
+
 TEST_F(VozedUIBuilderTest, AStrictBuildRefusesAnUnknownParameterName)
 {
     auto builder = MakeBuilder(0);

@@ -1,6 +1,7 @@
 #include "GUI/VozedUIBuilder.h"
 
 #include "DeclarativeUI/SmartComponent.h"
+#include "GUI/ParamSelector.h"
 #include "GUI/VozedGuiParamController.h"
 #include "Params/BaseParameter.h"
 #include "Params/IParamManager.h"
@@ -30,6 +31,9 @@ VozedUIBuilder::VozedUIBuilder(JuceBrevoniLib::IPresetManager* inPresetManager,
     : UIBuilder(inPresetManager, inMidiAssignmentManager, inRootComponent, static_cast<int32_t>(inSlot)),
       mParams(ioParams), mDescriptors(ioDescriptors), mMappingMgr(inMappingMgr), mSlot(inSlot)
 {
+    // Descriptions this builder reads may place selectors under any root; the selector
+    // itself then says when that root cannot serve it.
+    ParamSelector::RegisterElement();
 }
 
 JuceBrevoniLib::DeclarativeUI::IParameterController* VozedUIBuilder::CreateParameterController(
