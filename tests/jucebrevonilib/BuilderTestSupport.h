@@ -3,6 +3,7 @@
 #include "GuiTestSupport.h"
 
 #include "common/DescriptionTestSupport.h"
+#include "common/MidiTableStub.h"
 #include "common/TempFolder.h"
 
 #include "DeclarativeUI/ISmartComponentListener.h"
@@ -12,8 +13,6 @@
 #include "DeclarativeUI/UIBuilder.h"
 #include "Preset/IPresetManager.h"
 #include "widgets/Button.h"
-
-#include "Midi/IMidiAssignmentManager.h"
 
 #include <boost/signals2/signal.hpp>
 
@@ -25,21 +24,6 @@
 
 namespace TestSupport
 {
-class MidiTableStub : public Brevoni::WrapperLib::IMidiAssignmentManager
-{
-public:
-    bool IsAftertouchController(int32_t) const override { return false; }
-    bool IsPitchBendController(int32_t) const override { return false; }
-    bool HasTableDimensions(int32_t inChannels, int32_t inControllers) const override
-    {
-        return inChannels == 16 && inControllers == 130;
-    }
-    bool IsMidiAssignModeOn() const override { return false; }
-    uint32_t GetMidiAssignParamId() const override { return 0x80000001u; }
-    uint32_t GetMidiAssignmentChangedParamId() const override { return 0x80000004u; }
-    std::string GetParameterName(int32_t) const override { return {}; }
-};
-
 // The base manager has no browser controller and is not in sound-design mode.
 class NoPresetManager : public Brevoni::JuceBrevoniLib::IPresetManager
 {

@@ -1,5 +1,6 @@
 #include "PresetDatabaseTestSupport.h"
 
+#include "common/PreferencesPresetManager.h"
 #include "common/RecordingPlaylistController.h"
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -22,21 +23,7 @@ uint64_t Now()
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
 }
 
-// The preset manager as the browser reads it: its preferences.
-class PreferencesManager : public IPresetManager
-{
-public:
-    bool GetPreferenceValue(const std::string& inName, float& outValue) override
-    {
-        const auto found = mPreferences.find(inName);
-        if (found == mPreferences.end())
-            return false;
-        outValue = found->second;
-        return true;
-    }
-
-    std::map<std::string, float> mPreferences;
-};
+using PreferencesManager = TestSupport::PreferencesPresetManager;
 
 // Hands its calls to the test when the browser that owns it lets it go.
 class OwnedPlaylists : public TestSupport::RecordingPlaylistController

@@ -3,6 +3,7 @@
 // ordering, sound-design filter and the name queries of the menus.
 #include "PresetDatabaseTestSupport.h"
 
+#include "common/PreferencesPresetManager.h"
 #include "common/RecordingPlaylistController.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Preset/IPresetManager.h"
@@ -47,21 +48,7 @@ const std::vector<TreePreset> kTree{
     {"Hidden Copy", "Secret", false, "Brass", {"Hidden Style"}, "pad", 0.8f},
 };
 
-class PreferencesManager : public IPresetManager
-{
-public:
-    bool GetPreferenceValue(const std::string& inName, float& outValue) override
-    {
-        const auto found = mPreferences.find(inName);
-        if (found == mPreferences.end())
-            return false;
-        outValue = found->second;
-        return true;
-    }
-    void SetPreferenceValue(const std::string& inName, float inValue) override { mPreferences[inName] = inValue; }
-
-    std::map<std::string, float> mPreferences;
-};
+using PreferencesManager = TestSupport::PreferencesPresetManager;
 
 // A filter list's component as the lists see it.
 class FilterView : public SmartComponent, public ISmartFilledView

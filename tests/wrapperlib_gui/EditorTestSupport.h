@@ -11,6 +11,8 @@
 #include "Params/ParamMappingMgr.h"
 #include "VST3/IParametersModifier.h"
 
+#include "common/MidiTableStub.h"
+
 #include "AColour.h"
 #include "AFont.h"
 #include "ALookAndFeel.h"
@@ -66,21 +68,6 @@ public:
     int mResolutionUpdates = 0;
     std::vector<bool> mResizingCalls;
     std::vector<juce::KeyPress> mKeys;
-};
-
-class MidiTablesStub : public IMidiAssignmentManager
-{
-public:
-    bool IsAftertouchController(int32_t) const override { return false; }
-    bool IsPitchBendController(int32_t) const override { return false; }
-    bool HasTableDimensions(int32_t inChannels, int32_t inControllers) const override
-    {
-        return inChannels == 16 && inControllers == 130;
-    }
-    bool IsMidiAssignModeOn() const override { return false; }
-    uint32_t GetMidiAssignParamId() const override { return 0x80000001u; }
-    uint32_t GetMidiAssignmentChangedParamId() const override { return 0x80000004u; }
-    std::string GetParameterName(int32_t) const override { return {}; }
 };
 
 class MappingUIBuilder : public JuceBrevoniLib::DeclarativeUI::UIBuilder, public IParamMappingMgrProvider

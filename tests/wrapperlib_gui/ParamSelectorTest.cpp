@@ -122,7 +122,7 @@ protected:
             delete mBuiltRoot->RemoveChild(name);
     }
 
-    MidiTablesStub mMidi;
+    TestSupport::MidiTableStub mMidi;
     VozedViewComp mRoot{VozedViewComp::kComponentName};
     SmartComponent mPlainRoot{"View Component"};
     SmartComponent* mBuiltRoot = nullptr;
