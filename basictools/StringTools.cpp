@@ -1,5 +1,6 @@
 #include "StringTools.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -158,5 +159,36 @@ std::string FloatToStringWithPrecision(float inValue, int inDecimals)
     std::string text(static_cast<std::size_t>(length), '\0');
     std::snprintf(text.data(), text.size() + 1, "%.*f", decimals, rounded);
     return text;
+}
+
+bool IsIntegerString(std::string_view inText)
+{
+    std::string_view digits = inText;
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+'))
+        digits.remove_prefix(1);
+    const auto isDigit = [](char inCharacter) { return inCharacter >= '0' && inCharacter <= '9'; };
+    return !digits.empty() && std::all_of(digits.begin(), digits.end(), isDigit);
+}
+
+bool IsValidConfigName(std::string_view inName, int inMaxLength, std::string& outMessage)
+{
+    static constexpr std::string_view kAllowed
+        = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+    if (static_cast<long long>(inName.size()) > inMaxLength)
+    {
+        outMessage = "The name's length cannot exceed " + std::to_string(inMaxLength) + " characters";
+        return false;
+    }
+    if (inName.empty())
+    {
+        outMessage = "Please enter a name for this config";
+        return false;
+    }
+    if (inName.find_first_not_of(kAllowed) != std::string_view::npos)
+    {
+        outMessage = "Please use alphanumeric characters or any of ' _-.&(){}[]'";
+        return false;
+    }
+    return true;
 }
 } // namespace Brevoni

@@ -53,4 +53,14 @@ int NormalizedToDiscreteIndex(float inValue, int inCount);
 // negative count picks the decimals from the magnitude: 3 below 1, 2 below 10, 1 below
 // 100, 0 above (2 for zero). Never prints a negative zero.
 std::string FloatToStringWithPrecision(float inValue, int inDecimals);
+
+// Whether a description's attribute text is a whole decimal number: an optional sign
+// then digits only, with nothing around them. Any number of digits counts, however
+// large the number.
+bool IsIntegerString(std::string_view inText);
+
+// Whether a name the user typed for something they save may be used; when not,
+// outMessage says why (and is left alone otherwise). Characters are bytes, so a
+// letter outside ASCII is refused like any other character outside the set.
+bool IsValidConfigName(std::string_view inName, int inMaxLength, std::string& outMessage);
 } // namespace Brevoni

@@ -148,6 +148,45 @@ TEST(StringTools, FloatToStringWithPrecision)
         EXPECT_EQ(FloatToStringWithPrecision(c.value, c.decimals), c.expected) << c.value << " n=" << c.decimals;
 }
 
+TEST(StringTools, IsIntegerStringTakesASignAndDigitsOnly)
+{
+    for (const char* text : {"-12", "+7", "007", "0", "99999999999"})
+        EXPECT_TRUE(Brevoni::IsIntegerString(text)) << text;
+    for (const char* text : {"", "+", "-", "12px", "1.5", " 1", "1 ", "--1", "x12"})
+        EXPECT_FALSE(Brevoni::IsIntegerString(text)) << text;
+}
+
+TEST(StringTools, IsValidConfigNameChecksLengthThenEmptinessThenCharacters)
+{
+    struct Case
+    {
+        std::string mName;
+        bool mValid;
+        std::string mMessage;
+    };
+    const std::string tooLong = "The name's length cannot exceed 8 characters";
+    const std::string badCharacter = "Please use alphanumeric characters or any of ' _-.&(){}[]'";
+    const Case cases[] = {
+        {"12345678", true, "untouched"},
+        {"    ", true, "untouched"},
+        {"_-.&(){}", true, "untouched"},
+        {"[]'", true, "untouched"},
+        {"Lead (2)", true, "untouched"},
+        {"123456789", false, tooLong},
+        {"a/b/c/d/e", false, tooLong}, // the length is reported before the characters
+        {"", false, "Please enter a name for this config"},
+        {"a/b", false, badCharacter},
+        {"a:b", false, badCharacter},
+        {"\xc3\xa9", false, badCharacter}, // one letter, two bytes outside the set
+    };
+    for (const Case& check : cases)
+    {
+        std::string message = "untouched";
+        EXPECT_EQ(Brevoni::IsValidConfigName(check.mName, 8, message), check.mValid) << check.mName;
+        EXPECT_EQ(message, check.mMessage) << check.mName;
+    }
+}
+
 TEST(AudioSamplePath, StartsEmptyAndKeepsAtMost255Characters)
 {
     AudioSamplePath sample;
