@@ -10,6 +10,10 @@
 #include "DeclarativeUI/MultipleStepComponentAnimator.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/UIBuilder.h"
+#include "actions/DataDispatcher.h"
+#include "actions/MouseDispatcher.h"
+#include "actions/MultiComponentListener.h"
+#include "actions/SignalDispatcher.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -60,6 +64,11 @@ ActionRegistry::ActionRegistry()
         return ComponentAnimator::Create(&inCreation.mElement, inCreation.mTitle, inCreation.mBuilder.GetContext())
             .release();
     });
+    // The actions of the actions room answer to their element names themselves.
+    SignalDispatcher::RegisterElement(*this);
+    DataDispatcher::RegisterElement(*this);
+    MouseDispatcher::RegisterElement(*this);
+    MultiComponentListener::RegisterElement(*this);
 }
 
 void ActionRegistry::Register(std::string_view inElementName, ActionCreator inCreator)

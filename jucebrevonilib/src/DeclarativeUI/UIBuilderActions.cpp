@@ -5,6 +5,8 @@
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/ParametersAttributes.h"
+#include "actions/DiscreteParamConverter.h"
 #include "actions/DiscreteSignalConverter.h"
 #include "widgets/Button.h"
 #include "widgets/TabbedGroup.h"
@@ -135,6 +137,8 @@ ISmartComponentListener* UIBuilder::CreateAction(XMLNode* inElement, const std::
         return CreateTabbedGroup(inElement, inTitle);
     case HashElementName("discrete_signal_converter"):
         return CreateDiscreteConverter(inElement, inTitle, false);
+    case HashElementName("discrete_param_converter"):
+        return CreateDiscreteConverter(inElement, inTitle, true);
     default:
         break;
     }
@@ -226,12 +230,26 @@ bool UIBuilder::MultiConnect(XMLNode* inElement)
 }
 
 ISmartComponentListener* UIBuilder::CreateDiscreteConverter(XMLNode* inElement, const std::string& inTitle,
-                                                            bool /*inParameterVariant*/)
+                                                            bool inParameterVariant)
 {
+    const std::uint32_t paramId
+        = inParameterVariant ? GetParametersAttributes(*inElement, inTitle, mContext).mId : kNoParamId;
     DiscreteSignalConverter::Type type = DiscreteSignalConverter::kString;
     std::vector<DiscreteSignalConverter::Item> items;
     DiscreteSignalConverter::GetTypeAndChildrenInfo(*inElement, inTitle, mContext, type, items);
-    auto converter = std::make_unique<DiscreteSignalConverter>(inTitle, type, std::move(items));
+    std::unique_ptr<DiscreteSignalConverter> converter;
+    if (inParameterVariant)
+    {
+        if (paramId == kNoParamId)
+            BREVONI_THROW("No parameter attribute for node " + inTitle);
+        const XMLAttribute* signal = inElement->first_attribute("signal_on_param_changed");
+        const bool signalOnChange
+            = signal == nullptr || GetBoolAttributeWithConstants(signal, inElement->name(), mContext.mNumericConstants);
+        converter = std::make_unique<DiscreteParamConverter>(inTitle, this, paramId, type, std::move(items),
+                                                             signalOnChange);
+    }
+    else
+        converter = std::make_unique<DiscreteSignalConverter>(inTitle, type, std::move(items));
 
     const XMLAttribute* source = inElement->first_attribute("src");
     const XMLAttribute* signal = inElement->first_attribute("signal");

@@ -55,6 +55,10 @@ public:
     Type GetType() const { return mType; }
     const std::vector<Item>& GetItems() const { return mItems; }
 
+protected:
+    // For a converter whose default items come from what it is bound to.
+    void SetItems(std::vector<Item> inItems) { mItems = std::move(inItems); }
+
 private:
     void ChangeChildText(const std::string& inText, int inIndex);
     void ChangeChildValue(int inValue, int inIndex);
