@@ -125,5 +125,18 @@ TEST_F(ListeningActionsTest, TheFirstVisibleOfTheListIsSentOnEveryShowOrHide)
     Component("C").setVisible(true);
     EXPECT_THAT(firstVisible.Take(), ElementsAre("2"));
 }
+TEST_F(ListeningActionsTest, AfterAListedComponentIsDeletedTheListenerKeepsQuietAndLetsGoOfTheOthers)
+{
+    ASSERT_TRUE(BuildFixture("multicomponentlistener_gui.xml")) << BuildError();
+    SignalRecorder<void(int)> firstVisible(ActionAs<Signals>("lst"), "sendfirstvisible");
+    JuceBrevoniLib::DeclarativeUI::SmartComponent& b = Component("B");
+    delete b.GetParentSmartComponent()->RemoveChild("B");
+
+    Component("A").setVisible(false);
+    Component("C").setVisible(false);
+    EXPECT_THAT(firstVisible.Get(), IsEmpty());
+    // The components left outlive the action at the end of the test: they must not
+    // call it then.
+}
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing

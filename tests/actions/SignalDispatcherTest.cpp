@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 namespace Brevoni::WrapperLib::Testing
 {
 namespace
@@ -136,6 +138,35 @@ TEST_F(SignalDispatcherTest, EveryOtherKindForwardsToItsTargetsSlot)
                                   "<target title=\"t\" slot=\"DoubleInt\"/>");
     CallSlot<void(double)>(addDouble, "Double_AddIdx_1", 0.25);
     EXPECT_THAT(Probe("t").Take(), ElementsAre("DoubleInt(0.25,1)"));
+
+    struct Case
+    {
+        std::string mKind;
+        std::string mSlot;
+        std::function<bool(Slots&)> mCall;
+        std::string mExpected;
+    };
+    const std::vector<Case> cases = {
+        {"TransfertStringToChildren", "String",
+         [](Slots& ioSlots) {
+             return CallSlot<void(const std::string&, int)>(ioSlots, "TransfertStringToChildren", std::string("s"), 0);
+         },
+         "String(s)"},
+        {"SignalAllVoid", "Void", [](Slots& ioSlots) { return CallSlot<void()>(ioSlots, "SignalAllVoid"); }, "Void()"},
+        {"SignalAllInt", "Int", [](Slots& ioSlots) { return CallSlot<void(int)>(ioSlots, "SignalAllInt", 9); },
+         "Int(9)"},
+        {"DropInt", "Void", [](Slots& ioSlots) { return CallSlot<void(int)>(ioSlots, "DropInt", 9); }, "Void()"},
+        {"DropString", "Void",
+         [](Slots& ioSlots) { return CallSlot<void(const std::string&)>(ioSlots, "DropString", std::string("s")); },
+         "Void()"},
+    };
+    for (const Case& check : cases)
+    {
+        const std::string target = "<target title=\"t\" slot=\"" + check.mSlot + "\"/>";
+        Slots& dispatcher = Dispatcher("slot_transfered=\"" + check.mKind + "\"", target);
+        EXPECT_TRUE(check.mCall(dispatcher)) << check.mKind;
+        EXPECT_THAT(Probe("t").Take(), ElementsAre(check.mExpected)) << check.mKind;
+    }
 
     Slots& drop = Dispatcher("slot_transfered=\"DropStringInt\"", "<target title=\"t\" slot=\"Void\"/>");
     CallSlot<void(const std::string&, int)>(drop, "DropStringInt", std::string("x"), 3);
