@@ -125,6 +125,15 @@ TEST_F(ListeningActionsTest, TheFirstVisibleOfTheListIsSentOnEveryShowOrHide)
     Component("C").setVisible(true);
     EXPECT_THAT(firstVisible.Take(), ElementsAre("2"));
 }
+TEST_F(ListeningActionsTest, ListedNamesMayComeFromAnAlias)
+{
+    ASSERT_TRUE(BuildFixture("multicomponentlistener_aliases_gui.xml")) << BuildError();
+    SignalRecorder<void(int)> firstVisible(ActionAs<Signals>("lst"), "sendfirstvisible");
+    Component("Page1").setVisible(false);
+    Component("Page2").setVisible(false);
+    EXPECT_THAT(firstVisible.Take(), ElementsAre("1", "2"));
+}
+
 TEST_F(ListeningActionsTest, AfterAListedComponentIsDeletedTheListenerKeepsQuietAndLetsGoOfTheOthers)
 {
     ASSERT_TRUE(BuildFixture("multicomponentlistener_gui.xml")) << BuildError();

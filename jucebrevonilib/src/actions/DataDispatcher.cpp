@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -24,11 +25,11 @@ constexpr const char* kNotEnoughData = "Data Dispatcher : there is more target b
 // The byte count an attribute starts with; 0 when it starts with no digit.
 std::int32_t LeadingCount(const char* inText)
 {
-    std::int32_t value = 0;
+    std::uint32_t value = 0;
     const char* end = inText + std::strlen(inText);
-    if (std::from_chars(inText, end, value).ec != std::errc())
+    if (std::from_chars(inText, end, value).ec != std::errc() || value > std::uint32_t(INT32_MAX))
         return 0;
-    return value;
+    return std::int32_t(value);
 }
 
 // The decimal number an optional attribute starts with (what follows it is
@@ -151,12 +152,9 @@ void DataDispatcher::ParamChanged(std::uint32_t inId)
         Forward();
 }
 
-bool DataDispatcher::FitsIn(std::size_t inOffset, std::int32_t inSize, std::size_t inDataSize) const
+bool DataDispatcher::FitsIn(std::size_t inOffset, std::int32_t inSize, std::size_t inDataSize)
 {
-    if (inSize >= 0 && inOffset + std::size_t(inSize) <= inDataSize)
-        return true;
-    BREVONI_LOG("parameters", CLog::kError, kNotEnoughData);
-    return false;
+    return inSize >= 0 && inOffset + std::size_t(inSize) <= inDataSize;
 }
 
 void DataDispatcher::DispatchData()
@@ -168,7 +166,10 @@ void DataDispatcher::DispatchData()
     for (const Block& block : mConfig.mBlocks)
     {
         if (!FitsIn(offset, block.mSize, bytes.size()))
+        {
+            BREVONI_LOG("parameters", CLog::kError, kNotEnoughData);
             return;
+        }
         if (block.mParamId != kSkipped)
             ApplyBlock(block, bytes.data() + offset);
         offset += std::size_t(block.mSize);
@@ -230,7 +231,10 @@ void DataDispatcher::UpdateViewWhenChildrenChange()
     for (const Block& block : mConfig.mBlocks)
     {
         if (!FitsIn(offset, block.mSize, bytes.size()))
+        {
+            BREVONI_LOG("parameters", CLog::kError, kNotEnoughData);
             break;
+        }
         if (block.mParamId != kSkipped)
             StoreBlock(block, bytes.data() + offset);
         offset += std::size_t(block.mSize);

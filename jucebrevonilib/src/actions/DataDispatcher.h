@@ -66,7 +66,7 @@ private:
     void StoreBlock(const Block& inBlock, std::uint8_t* outBytes);
     void Forward();
     void UpdateViewWhenChildrenChange();
-    bool FitsIn(std::size_t inOffset, std::int32_t inSize, std::size_t inDataSize) const;
+    static bool FitsIn(std::size_t inOffset, std::int32_t inSize, std::size_t inDataSize);
 
     Config mConfig;
     bool mBusy = false;
