@@ -10,9 +10,11 @@
 #include <boost/signals2/signal.hpp>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Brevoni::WrapperLib::Testing

@@ -2,6 +2,8 @@
 
 #include "SignalRecorder.h"
 
+#include <utility>
+
 namespace Brevoni::WrapperLib::Testing
 {
 SlotProbe::SlotProbe(const std::string& inName)
