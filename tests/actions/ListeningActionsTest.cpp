@@ -11,9 +11,11 @@ namespace Brevoni::WrapperLib::Testing
 namespace
 {
 using JuceBrevoniLib::DeclarativeUI::Signals;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 // Two targets under a mask that covers them.
 const std::string kMaskedTargets = "<smartcomponent title=\"L1\" x=\"0\" y=\"0\" w=\"100\" h=\"100\"/>"
@@ -66,6 +68,16 @@ TEST_F(MouseDispatcherTest, ADraggedTargetIsInFrontForItsDragAndTheMaskRightAfte
     MouseDrag(40, 40, Button::Right);
     EXPECT_THAT(mTargets.mEvents, ElementsAre("drag R1 front"));
     EXPECT_TRUE(MaskInFront());
+}
+
+TEST_F(MouseDispatcherTest, AGoneMaskLeavesTheTargetsAlone)
+{
+    delete Component("M").GetParentSmartComponent()->RemoveChild("M");
+    MouseDown(50, 50, Button::Left);
+    MouseUp(50, 50);
+    // The target on top gets the press by itself; the one below hears nothing.
+    EXPECT_THAT(mTargets.mEvents, Contains("down R1"));
+    EXPECT_THAT(mTargets.mEvents, Not(Contains(HasSubstr("L1"))));
 }
 
 class ListeningActionsTest : public ActionPanelTest
