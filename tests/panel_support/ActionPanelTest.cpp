@@ -1,6 +1,7 @@
 #include "ActionPanelTest.h"
 
 #include "VST3/DescriptionFiles.h"
+#include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 
 #include <fstream>
@@ -94,8 +95,9 @@ bool ActionPanelTest::BuildFile(const std::filesystem::path& inPath)
                                                 *mController, mController->mParamDescProxy,
                                                 &mController->GetParamMappingMgr());
     mBuilder->SetFlags(kStrictNames);
-    mBuilder->RegisterCustomComponent("slot_probe", [](VozedUIBuilder&, XMLNode&, const std::string& inTitle)
-                                      { return new SlotProbe(inTitle); });
+    JuceBrevoniLib::DeclarativeUI::ComponentRegistry::GetInstance().Register(
+        "slot_probe", [](JuceBrevoniLib::DeclarativeUI::ComponentCreation& ioCreation)
+                          -> JuceBrevoniLib::DeclarativeUI::SmartComponent* { return new SlotProbe(ioCreation.mTitle); });
     return mBuilder->BuildUI(inPath.string(), "Tarsine", false);
 }
 
