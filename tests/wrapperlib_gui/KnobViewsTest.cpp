@@ -1,0 +1,169 @@
+// The knob views: geometry of the sweep, what they paint of the parameter's value,
+// their ring and centre sizes and their pictures, probed in their pixels.
+#include "SliderTestSupport.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <filesystem>
+
+namespace Brevoni::WrapperLib::Testing
+{
+namespace
+{
+using JuceBrevoniLib::SoftImageKnob;
+using JuceBrevoniLib::SoftKnob;
+using testing::HasSubstr;
+
+constexpr float kDegrees = 180.0f / juce::MathConstants<float>::pi;
+const std::string kColours = "bg-color=\"FF0000FF\" fg-color=\"FFFF0000\" ";
+
+enum class Ink
+{
+    Ring,
+    Value,
+    Centre,
+    Nothing,
+    Other
+};
+
+Ink InkOf(juce::Colour inPixel)
+{
+    if (inPixel.getAlpha() < 20)
+        return Ink::Nothing;
+    if (inPixel.getRed() > 200 && inPixel.getGreen() < 60 && inPixel.getBlue() < 60)
+        return Ink::Value;
+    if (inPixel.getBlue() > 200 && inPixel.getRed() < 60 && inPixel.getGreen() < 60)
+        return Ink::Ring;
+    if (inPixel.getGreen() > 200 && inPixel.getRed() < 60 && inPixel.getBlue() < 60)
+        return Ink::Centre;
+    return Ink::Other;
+}
+
+class KnobViewsTest : public SliderTest
+{
+protected:
+    // What the knob paints at an angle (degrees clockwise from 12 o'clock) and a
+    // radius in units of the ring's outer radius.
+    static Ink InkAt(SoftKnob& inKnob, float inDegrees, float inRadius)
+    {
+        const juce::Image image = inKnob.createComponentSnapshot(inKnob.getLocalBounds());
+        const juce::Point<float> point = inKnob.PointAt(inDegrees / kDegrees, inRadius * inKnob.GetOuterRadius());
+        return InkOf(image.getPixelAt(juce::roundToInt(point.x), juce::roundToInt(point.y)));
+    }
+    // On the middle of the ring.
+    static Ink RingInkAt(SoftKnob& inKnob, float inDegrees)
+    {
+        return InkAt(inKnob, inDegrees, 1.0f - inKnob.GetRingThickness() / 2.0f);
+    }
+
+    void WritePicture(const std::string& inName, int inSize, juce::Colour inColour)
+    {
+        juce::Image picture(juce::Image::ARGB, inSize, inSize, true);
+        picture.clear(picture.getBounds(), inColour);
+        const std::filesystem::path path = mResources / inName;
+        std::filesystem::create_directories(path.parent_path());
+        juce::FileOutputStream out(juce::File(path.string()));
+        ASSERT_TRUE(out.openedOk());
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(picture, out));
+    }
+};
+
+TEST_F(KnobViewsTest, ThumbsFollowTheSweepFromMinus153To153Degrees)
+{
+    SoftKnob& knob = Knob("param=\"Cutoff\"");
+    const std::pair<float, float> kCases[] = {{0.0f, -153.0f}, {0.5f, 0.0f}, {1.0f, 153.0f}, {1.5f, 153.0f}};
+    for (const auto& [value, degrees] : kCases)
+    {
+        const juce::Rectangle<float> thumb = knob.GetThumbBounds(value, 8);
+        const juce::Point<float> offset = thumb.getCentre() - knob.GetCentre();
+        EXPECT_NEAR(std::atan2(offset.x, -offset.y) * kDegrees, degrees, 0.01) << value;
+        EXPECT_NEAR(offset.getDistanceFromOrigin(), 0.8f * knob.GetOuterRadius(), 0.01f) << value;
+        EXPECT_EQ(thumb.getWidth(), 8.0f);
+    }
+}
+
+TEST_F(KnobViewsTest, TheValueArcFillsFromTheStartOrFromTheMiddle)
+{
+    struct Case
+    {
+        std::string mBipolar;
+        float mValue;
+        float mDegrees;
+        Ink mInk;
+    };
+    for (const Case& test : {Case{"0", 0.5f, -120.0f, Ink::Value}, Case{"0", 0.5f, -10.0f, Ink::Value},
+                             Case{"0", 0.5f, 10.0f, Ink::Ring},     Case{"0", 0.0f, -145.0f, Ink::Ring},
+                             Case{"0", 1.0f, 150.0f, Ink::Value},   Case{"0", 0.5f, 170.0f, Ink::Nothing},
+                             Case{"1", 0.5f, -45.0f, Ink::Ring},    Case{"1", 0.5f, 45.0f, Ink::Ring},
+                             Case{"1", 0.75f, 45.0f, Ink::Value},   Case{"1", 0.75f, 74.0f, Ink::Value},
+                             Case{"1", 0.75f, 80.0f, Ink::Ring},    Case{"1", 0.75f, -10.0f, Ink::Ring},
+                             Case{"1", 0.25f, -45.0f, Ink::Value},  Case{"1", 0.25f, 10.0f, Ink::Ring}})
+    {
+        SCOPED_TRACE("bipolar " + test.mBipolar + " value " + std::to_string(test.mValue) + " at "
+                     + std::to_string(test.mDegrees));
+        SoftKnob& knob = Knob(kColours + "param=\"Cutoff\" bipolar=\"" + test.mBipolar + "\"");
+        SetValue("Cutoff", test.mValue);
+        EXPECT_EQ(RingInkAt(knob, test.mDegrees), test.mInk);
+        DeleteChildren();
+    }
+}
+
+TEST_F(KnobViewsTest, RingAndCentreSizesComplementEachOther)
+{
+    struct Case
+    {
+        std::string mAttributes;
+        float mRing;
+        float mCentre;
+    };
+    for (const Case& test : {Case{"", 0.4f, 0.54f}, Case{"center-size=\"0.5\" ring-thickness=\"0\"", 0.44f, 0.5f},
+                             Case{"ring-thickness=\"0\"", 0.4f, 0.54f}, Case{"ring-thickness=\"0.2\"", 0.2f, 0.74f},
+                             Case{"center-size=\"0.3\"", 0.4f, 0.3f}})
+    {
+        SoftKnob& knob = Knob("param=\"Cutoff\" " + test.mAttributes);
+        EXPECT_NEAR(knob.GetRingThickness(), test.mRing, 1e-6) << test.mAttributes;
+        EXPECT_NEAR(knob.GetCenterSize(), test.mCentre, 1e-6) << test.mAttributes;
+        EXPECT_FALSE(knob.HasCenter());
+        DeleteChildren();
+    }
+
+    // The centre disc fills its size; its colour alone serves the hovered state too.
+    SoftKnob& knob = Knob(kColours + "param=\"Cutoff\" center-size=\"0.5\" ring-thickness=\"0\" "
+                                     "center-color=\"FF00FF00\"");
+    SetValue("Cutoff", 0.0f);
+    EXPECT_TRUE(knob.HasCenter());
+    EXPECT_EQ(InkAt(knob, 30.0f, 0.45f), Ink::Centre);
+    EXPECT_EQ(InkAt(knob, 30.0f, 0.53f), Ink::Nothing);
+    EXPECT_EQ(InkAt(knob, 30.0f, 0.8f), Ink::Ring);
+    knob.SetForcedHover(true);
+    EXPECT_EQ(InkAt(knob, 30.0f, 0.45f), Ink::Centre);
+}
+
+TEST_F(KnobViewsTest, ImageKnobsNeedTheirNamedPicturesAndDrawTheCentreImage)
+{
+    EXPECT_FALSE(Build("<softimageknob title=\"Knob\" param=\"Cutoff\" x=\"0\" y=\"0\" w=\"100\" h=\"100\" "
+                       "center-image=\"images/none.png\"/>"));
+    EXPECT_THAT(mBuilder->GetLastError(), HasSubstr("Can't find center-image images/none.png for component Knob"));
+    DeleteChildren();
+
+    // Without a centre picture the middle stays empty.
+    SoftKnob& plain = Knob(kColours + "param=\"Cutoff\"", "softimageknob");
+    EXPECT_EQ(InkAt(plain, 0.0f, 0.0f), Ink::Nothing);
+    EXPECT_EQ(RingInkAt(plain, 90.0f), Ink::Ring);
+    DeleteChildren();
+
+    WritePicture("images/centre.png", 20, juce::Colour(0xFF00FF00u));
+    auto& knob = dynamic_cast<SoftImageKnob&>(
+        Knob(kColours + "param=\"Cutoff\" center-image=\"images/centre.png\" center-image-x=\"40\" "
+                        "center-image-y=\"40\"",
+             "softimageknob"));
+    EXPECT_EQ(knob.GetCenterImageBounds(), juce::Rectangle<int>(40, 40, 20, 20));
+    EXPECT_EQ(InkAt(knob, 0.0f, 0.0f), Ink::Centre);
+    EXPECT_EQ(InkAt(knob, 45.0f, 0.3f), Ink::Nothing);
+    // The hovered centre falls back on the same picture.
+    knob.SetForcedHover(true);
+    EXPECT_EQ(InkAt(knob, 0.0f, 0.0f), Ink::Centre);
+}
+} // namespace
+} // namespace Brevoni::WrapperLib::Testing
