@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 namespace Brevoni::WrapperLib::Testing
 {
@@ -40,6 +41,32 @@ Ink InkOf(juce::Colour inPixel)
     return Ink::Other;
 }
 
+// Edits its second parameter over the ring, as a feature does: the composer lets
+// features answer only over the value area.
+class RingFeatureKnob : public SoftKnob
+{
+public:
+    using SoftKnob::SoftKnob;
+    bool GetEditedParamId(int inKind, const juce::MouseEvent& inEvent, uint32_t& ioParamId) override
+    {
+        if (!IsOverValueArea())
+            return SoftKnob::GetEditedParamId(inKind, inEvent, ioParamId);
+        ioParamId = GetParamIdFromIdx(1);
+        return false;
+    }
+};
+
+Ink InkIn(const juce::Image& inImage, SoftKnob& inKnob, float inDegrees, float inRadius)
+{
+    const juce::Point<float> point = inKnob.PointAt(inDegrees / kDegrees, inRadius * inKnob.GetOuterRadius());
+    return InkOf(inImage.getPixelAt(juce::roundToInt(point.x), juce::roundToInt(point.y)));
+}
+
+float DegreesOf(float inValue)
+{
+    return (2.0f * inValue - 1.0f) * 153.0f;
+}
+
 class KnobViewsTest : public SliderTest
 {
 protected:
@@ -47,9 +74,14 @@ protected:
     // radius in units of the ring's outer radius.
     static Ink InkAt(SoftKnob& inKnob, float inDegrees, float inRadius)
     {
+        return InkIn(inKnob.createComponentSnapshot(inKnob.getLocalBounds()), inKnob, inDegrees, inRadius);
+    }
+    static juce::Colour RingPixelAt(SoftKnob& inKnob, float inDegrees)
+    {
         const juce::Image image = inKnob.createComponentSnapshot(inKnob.getLocalBounds());
-        const juce::Point<float> point = inKnob.PointAt(inDegrees / kDegrees, inRadius * inKnob.GetOuterRadius());
-        return InkOf(image.getPixelAt(juce::roundToInt(point.x), juce::roundToInt(point.y)));
+        const juce::Point<float> point
+            = inKnob.PointAt(inDegrees / kDegrees, (1.0f - inKnob.GetRingThickness() / 2.0f) * inKnob.GetOuterRadius());
+        return image.getPixelAt(juce::roundToInt(point.x), juce::roundToInt(point.y));
     }
     // On the middle of the ring.
     static Ink RingInkAt(SoftKnob& inKnob, float inDegrees)
@@ -164,6 +196,108 @@ TEST_F(KnobViewsTest, ImageKnobsNeedTheirNamedPicturesAndDrawTheCentreImage)
     // The hovered centre falls back on the same picture.
     knob.SetForcedHover(true);
     EXPECT_EQ(InkAt(knob, 0.0f, 0.0f), Ink::Centre);
+}
+
+TEST_F(KnobViewsTest, FeatureHooksDrawSpansRangesAndMarkersAlongTheRing)
+{
+    SoftKnob& knob = Knob("param=\"Cutoff\"");
+    const juce::Colour value(0xFFFF0000u);
+    const juce::Colour none(0x00000000u);
+    const auto draw = [&](const std::function<void(juce::Graphics&)>& inHook) {
+        juce::Image image(juce::Image::ARGB, knob.getWidth(), knob.getHeight(), true);
+        juce::Graphics graphics(image);
+        inHook(graphics);
+        return image;
+    };
+    struct Probe
+    {
+        float mValue;
+        float mRadius;
+        Ink mInk;
+    };
+    const auto expect = [&](const juce::Image& inImage, std::initializer_list<Probe> inProbes) {
+        for (const Probe& probe : inProbes)
+            EXPECT_EQ(InkIn(inImage, knob, DegreesOf(probe.mValue), probe.mRadius), probe.mInk)
+                << probe.mValue << " at " << probe.mRadius;
+    };
+    // Spans run on the inner band of the ring; a bipolar one leaves a gap at its start.
+    expect(draw([&](juce::Graphics& ioGraphics) { knob.DrawValueSpan(ioGraphics, 0.5f, 0.25f, value, none, false); }),
+           {{0.625f, 0.8f, Ink::Value}, {0.51f, 0.8f, Ink::Value}, {0.4f, 0.8f, Ink::Nothing},
+            {0.8f, 0.8f, Ink::Nothing}, {0.625f, 0.95f, Ink::Nothing}});
+    expect(draw([&](juce::Graphics& ioGraphics) { knob.DrawValueSpan(ioGraphics, 0.5f, 0.25f, value, none, true); }),
+           {{0.6f, 0.8f, Ink::Value}, {0.4f, 0.8f, Ink::Value}, {0.5f, 0.8f, Ink::Nothing},
+            {0.8f, 0.8f, Ink::Nothing}});
+    // Ranges inside the ring; a reversed range draws nothing.
+    expect(draw([&](juce::Graphics& ioGraphics) { knob.DrawValueRange(ioGraphics, 0.2f, 0.4f, value, none, 0); }),
+           {{0.3f, 0.48f, Ink::Value}, {0.5f, 0.48f, Ink::Nothing}, {0.3f, 0.8f, Ink::Nothing}});
+    expect(draw([&](juce::Graphics& ioGraphics) { knob.DrawValueRange(ioGraphics, 0.4f, 0.2f, value, none, 0); }),
+           {{0.3f, 0.48f, Ink::Nothing}});
+    // A marker across the ring's width at its position.
+    expect(draw([&](juce::Graphics& ioGraphics) { knob.DrawValueMarker(ioGraphics, 0.3f, value, none); }),
+           {{0.3f, 0.8f, Ink::Value}, {0.3f, 0.65f, Ink::Value}, {0.4f, 0.8f, Ink::Nothing}});
+    // A band fading from the marker: opaque at the position, transparent at its ends.
+    const SoftKnob::ValueMarkerBand band{0.2f, 0.6f, 0.4f, 0.0f, 0.0f};
+    const juce::Image faded
+        = draw([&](juce::Graphics& ioGraphics) { knob.DrawValueMarkerAt(ioGraphics, band, value, none); });
+    expect(faded, {{0.4f, 0.8f, Ink::Value}, {0.7f, 0.8f, Ink::Nothing}});
+    const juce::Point<float> nearEnd = knob.PointAt(DegreesOf(0.22f) / kDegrees, 0.8f * knob.GetOuterRadius());
+    EXPECT_LT(faded.getPixelAt(juce::roundToInt(nearEnd.x), juce::roundToInt(nearEnd.y)).getAlpha(), 60);
+}
+
+TEST_F(KnobViewsTest, HoverLearnAndDisabledTintsCoverTheRing)
+{
+    SoftKnob& knob = Knob(kColours + "param=\"Cutoff\" hover-color=\"80FFFFFF\"");
+    SetValue("Cutoff", 0.0f);
+    const juce::Colour plain = RingPixelAt(knob, -90.0f);
+    EXPECT_EQ(InkOf(plain), Ink::Ring);
+
+    knob.SetForcedHover(true);
+    EXPECT_GT(RingPixelAt(knob, -90.0f).getRed(), 100);
+    knob.SetForcedHover(false);
+
+    knob.GetOverlay(0).SetLearnVisible(true);
+    const juce::Colour learning = RingPixelAt(knob, -90.0f);
+    EXPECT_GT(learning.getRed(), 40) << learning.toDisplayString(true);
+    EXPECT_LT(learning.getGreen(), 60) << learning.toDisplayString(true);
+    knob.GetOverlay(0).SetLearnVisible(false);
+
+    mView.setEnabled(false);
+    const juce::Colour disabled = RingPixelAt(knob, -90.0f);
+    EXPECT_GT(disabled.getGreen(), 60) << disabled.toDisplayString(true);
+    mView.setEnabled(true);
+}
+
+TEST_F(KnobViewsTest, TheRingAndTheCentreAreSeparatePointerAreas)
+{
+    mCreators["ringknob"] = CreateSliderView<RingFeatureKnob>;
+    ASSERT_TRUE(Build("<ringknob title=\"Knob\" param=\"Cutoff\" center-color=\"FF00FF00\" x=\"100\" y=\"450\" "
+                      "w=\"100\" h=\"100\"><multiple_params param=\"Level\" title=\"ring\"/></ringknob>"))
+        << mBuilder->GetLastError();
+    auto& knob = dynamic_cast<SoftKnob&>(*mBuilder->GetComponent("Knob"));
+    SetValue("Cutoff", 0.5f);
+    SetValue("Level", 0.5f);
+
+    Mouse().Move(kKnobX, kKnobY);
+    EXPECT_EQ(knob.GetHoverPart(), SoftKnob::kHoverCentre);
+    EXPECT_FALSE(knob.IsOverValueArea());
+    Mouse().Move(kKnobX, kKnobY - 40.0f);
+    EXPECT_EQ(knob.GetHoverPart(), SoftKnob::kHoverRing);
+    EXPECT_TRUE(knob.IsMouseOverSlider());
+
+    // The ring drags the feature's parameter, the centre the knob's own.
+    Mouse().DragUp(kKnobX, kKnobY - 40.0f, 25.0f);
+    Mouse().Up(kKnobX, kKnobY - 65.0f);
+    EXPECT_NEAR(FloatOf(Id("Level")), 0.6f, 1e-5);
+    EXPECT_FLOAT_EQ(FloatOf(Id("Cutoff")), 0.5f);
+    Mouse().Pause();
+    Mouse().Move(kKnobX, kKnobY);
+    Mouse().DragUp(kKnobX, kKnobY, 25.0f);
+    Mouse().Up(kKnobX, kKnobY - 25.0f);
+    EXPECT_NEAR(FloatOf(Id("Cutoff")), 0.6f, 1e-5);
+
+    // Leaving forgets the area.
+    Mouse().Move(kKnobX + 150.0f, kKnobY);
+    EXPECT_EQ(knob.GetHoverPart(), SoftKnob::kHoverNone);
 }
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing

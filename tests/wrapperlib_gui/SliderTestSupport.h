@@ -11,6 +11,7 @@
 #include "GUI/VozedUIBuilder.h"
 
 #include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/MidiAssignable.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "widgets/sliders/SoftImageKnob.h"
 #include "widgets/sliders/SoftKnob.h"
@@ -19,6 +20,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -165,7 +167,7 @@ inline Description SliderInstrument()
 }
 
 // Makes the element's slider as the slider factory will: common attributes, the
-// view, then the view's own attributes.
+// view with its learn overlays, then the view's own attributes.
 template <typename View>
 JuceBrevoniLib::DeclarativeUI::SmartComponent* CreateSliderView(VozedUIBuilder& ioBuilder, XMLNode& inElement,
                                                                 const std::string& inTitle)
@@ -176,8 +178,13 @@ JuceBrevoniLib::DeclarativeUI::SmartComponent* CreateSliderView(VozedUIBuilder& 
         = DeclarativeUI::GetParametersAttributes(inElement, inTitle, context);
     ISliderAttribute record;
     ISlider::GetSliderAttribute(inElement, context, record);
-    const std::vector<uint32_t> ids = parameters.mIds.empty() ? std::vector<uint32_t>{parameters.mId} : parameters.mIds;
+    // The main parameter first, then those of the child entries.
+    std::vector<uint32_t> ids{parameters.mId};
+    for (const uint32_t id : parameters.mIds)
+        if (id != parameters.mId)
+            ids.push_back(id);
     auto view = std::make_unique<View>(inTitle, record, &ioBuilder, ids);
+    MidiAssignable::Init(*view, dynamic_cast<IMidiAssignmentManager*>(&ioBuilder.GetParamManager()), view.get());
     view->ReadViewAttributes(inElement, context);
     return view.release();
 }
@@ -217,6 +224,8 @@ protected:
         mBuilder->SetFlags(2u);
         mBuilder->RegisterCustomComponent("softknob", CreateSliderView<JuceBrevoniLib::SoftKnob>);
         mBuilder->RegisterCustomComponent("softimageknob", CreateSliderView<JuceBrevoniLib::SoftImageKnob>);
+        for (const auto& [name, creator] : mCreators)
+            mBuilder->RegisterCustomComponent(name, creator);
         const std::filesystem::path path = mRoot / "fragment_gui.xml";
         std::ofstream(path) << "<rootnode><components x=\"0\" y=\"0\" w=\"PW\" h=\"PH\">" << inComponents
                             << "</components></rootnode>";
@@ -262,6 +271,8 @@ protected:
     JuceBrevoniLib::DeclarativeUI::SmartComponent mView{"View Component"};
     std::unique_ptr<VozedUIBuilder> mBuilder;
     std::unique_ptr<PeerMouse> mMouse;
+    // Further elements a test builds.
+    std::map<std::string, VozedUIBuilder::CustomComponentCreator> mCreators;
     const juce::MessageManagerLock mLock;
 };
 

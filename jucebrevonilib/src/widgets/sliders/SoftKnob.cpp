@@ -83,7 +83,9 @@ bool SoftKnob::IsOnRing(juce::Point<float> inPoint) const
 
 bool SoftKnob::IsPointerOverRing()
 {
-    return isMouseOver(false) && IsOnRing(getMouseXYRelative().toFloat());
+    // Where the mouse source last was, which is where its events put it.
+    const juce::Point<float> screen = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition();
+    return isMouseOver(false) && IsOnRing(getLocalPoint(nullptr, screen));
 }
 
 // The arc primitive
