@@ -363,5 +363,89 @@ TEST(MouseModifiersTest, TextsGiveTheirMasksAndUnknownWordsFail)
         EXPECT_THAT(std::string(inError.what()), HasSubstr("unknown mouse modifier 'Ctrl'"));
     }
 }
+
+TEST_F(ISliderTest, ThePointerReappearsWhereTheDescriptionSays)
+{
+    struct Case
+    {
+        std::string mPosition;
+        std::function<juce::Point<float>(ISlider&)> mExpected;
+    };
+    const juce::Point<float> press(kKnobX + 10.0f, kKnobY + 20.0f);
+    for (const Case& test :
+         {Case{"click", [&](ISlider&) { return press; }},
+          Case{"middle", [](ISlider&) { return juce::Point<float>(kKnobX, kKnobY); }},
+          Case{"value", [](ISlider& ioKnob) {
+               return ioKnob.GetThumbBounds(ioKnob.GetDisplayValue(ioKnob.GetCurrentParamId()), 8).getCentre()
+                    + juce::Point<float>(100.0f, 450.0f);
+           }}})
+    {
+        SCOPED_TRACE(test.mPosition);
+        ISlider& knob = Knob("param=\"Cutoff\" drag-release-pos=\"" + test.mPosition + "\"");
+        SetValue("Cutoff", 0.2f);
+        Mouse().Down(press.x, press.y);
+        Mouse().DragOn(press.x, press.y, 100.0f);
+        Mouse().Up(press.x, press.y - 100.0f);
+        const juce::Point<float> expected = mView.localPointToGlobal(test.mExpected(knob));
+        const juce::Point<float> pointer = juce::Desktop::getMousePosition().toFloat();
+        EXPECT_NEAR(pointer.x, expected.x, 1.0f);
+        EXPECT_NEAR(pointer.y, expected.y, 1.0f);
+        Mouse().Pause();
+        mMouse.reset();
+        DeleteChildren();
+    }
+}
+
+TEST_F(ISliderTest, TheSliderFollowsItsParameterAndItsSlots)
+{
+    ISlider& knob = Knob("param=\"Shape\" discrete-value-offset=\"1\" move-in-parent=\"1\"");
+    // The first change places it; until then it stands where the description put it.
+    const std::pair<float, std::string> kTexts[] = {{0.5f, "2"}, {1.0f, "3"}, {0.0f, "1"}};
+    for (const auto& [value, text] : kTexts)
+    {
+        SetValue("Shape", value);
+        EXPECT_EQ(knob.GetValueString(Id("Shape")), text) << value;
+        // It moves along its parent with the value.
+        EXPECT_EQ(knob.getY(), static_cast<int>(700.0f * (1.0f - value))) << value;
+    }
+    const auto described = std::find_if(mView.GetChildren().begin(), mView.GetChildren().end(),
+                                         [&](const auto& inEntry) { return inEntry.mChild.get() == &knob; });
+    ASSERT_NE(described, mView.GetChildren().end());
+    EXPECT_DOUBLE_EQ(described->mAbsolute[1], 700.0);
+
+    // A MIDI controller's value is shown, not applied.
+    knob.ParamChangedWithValue(Id("Shape"), 0.3f);
+    EXPECT_FLOAT_EQ(knob.GetGhostValue(), 0.3f);
+    EXPECT_FLOAT_EQ(FloatOf(Id("Shape")), 0.0f);
+}
+
+TEST_F(ISliderTest, SlotsSwitchTheWheelAndTheShownParameter)
+{
+    ASSERT_TRUE(Build("<softknob title=\"Knob\" param=\"Cutoff\" x=\"100\" y=\"450\" w=\"100\" h=\"100\">"
+                      "<multiple_params param=\"Level\" title=\"second\"/></softknob>"))
+        << mBuilder->GetLastError();
+    auto& knob = dynamic_cast<ISlider&>(*mBuilder->GetComponent("Knob"));
+    SetValue("Cutoff", 0.5f);
+    const auto slot = [&](const std::string& inName, int inValue) {
+        SignalSlotEntry entry;
+        ASSERT_TRUE(knob.GetSlot(inName, entry)) << inName;
+        boost::any_cast<std::function<void(int)>>(entry.mValue)(inValue);
+    };
+    Mouse().Move(kKnobX, kKnobY);
+    Mouse().Wheel(kKnobX, kKnobY, 0.5f);
+    Mouse().Wheel(kKnobX, kKnobY, 0.5f);
+    EXPECT_FLOAT_EQ(FloatOf(Id("Cutoff")), 0.5f);
+    slot("DisableWheel", 0);
+    Mouse().Wheel(kKnobX, kKnobY, 0.5f);
+    Mouse().Wheel(kKnobX, kKnobY, 0.5f);
+    EXPECT_NEAR(FloatOf(Id("Cutoff")), 0.54f, 1e-5);
+
+    SetValue("Level", 0.75f);
+    EXPECT_EQ(knob.GetPaintedParamId(), Id("Cutoff"));
+    slot("SetParamIdxToPaint", 1);
+    EXPECT_EQ(knob.GetPaintedParamId(), Id("Level"));
+    slot("SetParamIdxToPaint", 5);
+    EXPECT_EQ(knob.GetPaintedParamId(), Id("Level"));
+}
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing
