@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace Brevoni::WrapperLib::Testing
 {
@@ -301,6 +302,29 @@ TEST_F(ISliderTest, WritesAreAnnouncedAndSlotsChangeTheSlider)
     ASSERT_TRUE(knob.GetSlot("SetSliderTooltip", tooltip));
     boost::any_cast<std::function<void(const std::string&)>>(tooltip.mValue)("Level @ dB");
     EXPECT_EQ(knob.GetSliderTooltipText(Id("Level")), "Level " + FloatToStringWithPrecision(0.0f, -1) + " dB");
+}
+
+TEST_F(ISliderTest, WrittenValuesAreFiniteAndWithinTheRange)
+{
+    struct Case
+    {
+        std::string mAttributes;
+        float mWritten;
+        float mExpected;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (const Case& test : {Case{"", 1.7f, 1.0f}, Case{"", -0.3f, 0.0f}, Case{"", nan, 0.0f},
+                             Case{"", infinity, 0.0f}, Case{"reverse=\"1\"", -0.3f, 1.0f},
+                             Case{"mapping-min=\"0\" mapping-max=\"10\" mapping-precision=\"1\"", nan, 0.0f}})
+    {
+        SCOPED_TRACE(test.mAttributes + " " + std::to_string(test.mWritten));
+        ISlider& knob = Knob("param=\"Cutoff\" " + test.mAttributes);
+        SetValue("Cutoff", 0.5f);
+        knob.SetValue(test.mWritten);
+        EXPECT_FLOAT_EQ(FloatOf(Id("Cutoff")), test.mExpected);
+        DeleteChildren();
+    }
 }
 
 TEST_F(ISliderTest, BadAttributesFailTheBuildWithTheirText)

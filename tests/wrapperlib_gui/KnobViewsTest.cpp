@@ -244,6 +244,36 @@ TEST_F(KnobViewsTest, FeatureHooksDrawSpansRangesAndMarkersAlongTheRing)
     EXPECT_LT(faded.getPixelAt(juce::roundToInt(nearEnd.x), juce::roundToInt(nearEnd.y)).getAlpha(), 60);
 }
 
+TEST_F(KnobViewsTest, WithValueWrapASpanPastTheEndComesBackFromTheStart)
+{
+    struct Case
+    {
+        std::string mAttributes;
+        Ink mPastTheEnd;
+    };
+    for (const Case& test : {Case{"value-wrap=\"1\"", Ink::Value}, Case{"", Ink::Nothing},
+                             Case{"value-wrap=\"1\" angle=\"3.14159265\"", Ink::Value}})
+    {
+        SCOPED_TRACE(test.mAttributes);
+        SoftKnob& knob = Knob("param=\"Cutoff\" " + test.mAttributes);
+        juce::Image image(juce::Image::ARGB, knob.getWidth(), knob.getHeight(), true);
+        {
+            juce::Graphics graphics(image);
+            knob.DrawValueSpan(graphics, 0.9f, 0.2f, juce::Colour(0xFFFF0000u), juce::Colour(0u), false);
+        }
+        const float angle = test.mAttributes.find("angle") != std::string::npos ? 180.0f : 153.0f;
+        const auto inkAt = [&](float inValue) {
+            const juce::Point<float> point
+                = knob.PointAt((2.0f * inValue - 1.0f) * angle / kDegrees, 0.8f * knob.GetOuterRadius());
+            return InkOf(image.getPixelAt(juce::roundToInt(point.x), juce::roundToInt(point.y)));
+        };
+        EXPECT_EQ(inkAt(0.95f), Ink::Value);
+        EXPECT_EQ(inkAt(0.05f), test.mPastTheEnd);
+        EXPECT_EQ(inkAt(0.5f), Ink::Nothing);
+        DeleteChildren();
+    }
+}
+
 TEST_F(KnobViewsTest, HoverLearnAndDisabledTintsCoverTheRing)
 {
     SoftKnob& knob = Knob(kColours + "param=\"Cutoff\" hover-color=\"80FFFFFF\"");

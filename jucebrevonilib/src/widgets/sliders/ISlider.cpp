@@ -145,7 +145,8 @@ void ISlider::GetSliderAttribute(const XMLNode& inNode, UIBuildContext& ioContex
     ioRecord.mValueWrap = flag("value-wrap", ioRecord.mValueWrap);
     ioRecord.mUseWheel = flag("use-wheel", ioRecord.mUseWheel);
     ioRecord.mDiscreteWheel = flag("discrete-wheel", ioRecord.mDiscreteWheel);
-    ioRecord.mSliderTooltip = GetStringAttributeOrDefault("slider-tooltip", &inNode, style, "", ioContext.mStringConstants);
+    ioRecord.mSliderTooltip
+        = GetStringAttributeOrDefault("slider-tooltip", &inNode, style, "", ioContext.mStringConstants);
     ioRecord.mUnboundedDrag = flag("unbounded-drag", ioRecord.mUnboundedDrag);
     ioRecord.mDragReleasePos = ParseDragReleasePos(
         GetStringAttributeOrDefault("drag-release-pos", &inNode, style, "", ioContext.mStringConstants),

@@ -260,8 +260,9 @@ void SoftKnob::DrawCenterValue(juce::Graphics& ioGraphics, bool inEnabled)
     const float value = GetDisplayValue(GetPaintedParamId());
     const float radius = GetOuterRadius() * mCenterSize * 1.05f;
     const float angle = (2.0f * value - 1.0f) * mAngle;
-    const juce::Colour colour = value < 0.5f ? mCenterValueColor.interpolatedWith(mCenterValueMinColor, 1.0f - 2.0f * value)
-                                             : mCenterValueColor.interpolatedWith(mCenterValueMaxColor, 2.0f * value - 1.0f);
+    const juce::Colour colour = value < 0.5f
+                                    ? mCenterValueColor.interpolatedWith(mCenterValueMinColor, 1.0f - 2.0f * value)
+                                    : mCenterValueColor.interpolatedWith(mCenterValueMaxColor, 2.0f * value - 1.0f);
     ioGraphics.setColour(Veiled(GetOverlayColour().overlaidWith(colour), inEnabled));
     ioGraphics.drawLine(juce::Line<float>(PointAt(angle, radius), PointAt(angle, (1.0f - mCenterValueWidth) * radius)),
                         radius * mCenterValueThickness);
@@ -334,8 +335,8 @@ void SoftKnob::DrawValueRange(juce::Graphics& ioGraphics, float inFrom, float in
         const float outer = std::min(1.0f / mRadius, 2.0f * ring + 1.0f);
         const float glow = GetOuterRadius() * (outer - (1.0f - 2.0f * ring))
                          * (getHeight() > 0 ? float(mInitialHeight) / float(getHeight()) : 1.0f);
-        DrawArc(ioGraphics, inFrom, inTo - inFrom, colour.withMultipliedAlpha(0.5f), (1.0f - 2.0f * ring + outer) / 2.0f,
-                0.0f, true, 0.0f, glow, true);
+        DrawArc(ioGraphics, inFrom, inTo - inFrom, colour.withMultipliedAlpha(0.5f),
+                (1.0f - 2.0f * ring + outer) / 2.0f, 0.0f, true, 0.0f, glow, true);
     }
     const float thickness = (mHasCenter ? 1.0f - ring - mCenterSize : ring) / 2.0f;
     DrawArc(ioGraphics, inFrom, inTo - inFrom, colour, 0.98f - ring, thickness, true, 0.0f, 0.0f, true);
