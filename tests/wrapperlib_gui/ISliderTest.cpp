@@ -355,6 +355,21 @@ TEST_F(ISliderTest, BadAttributesFailTheBuildWithTheirText)
     }
 }
 
+TEST(MouseModifiersTest, AnAttributeGivesItsMaskOrTheDefault)
+{
+    std::string text = "<rootnode><knob mods=\"ctrl+right\" empty=\"\" predefined-style=\"s\"/>"
+                       "<style mods=\"alt\" styled=\"shift\"/></rootnode>";
+    XMLDocument document;
+    document.parse<0>(text.data());
+    const XMLNode* knob = document.first_node()->first_node("knob");
+    const XMLNode* style = document.first_node()->first_node("style");
+    const UIBuildContext context;
+    EXPECT_EQ(ISlider::GetMouseModifiersAttribute("mods", knob, style, 7, context), 34);
+    EXPECT_EQ(ISlider::GetMouseModifiersAttribute("styled", knob, style, 7, context), 1);
+    EXPECT_EQ(ISlider::GetMouseModifiersAttribute("empty", knob, style, 7, context), 7);
+    EXPECT_EQ(ISlider::GetMouseModifiersAttribute("absent", knob, style, 7, context), 7);
+}
+
 TEST(MouseModifiersTest, TextsGiveTheirMasksAndUnknownWordsFail)
 {
     struct Case

@@ -172,6 +172,27 @@ TEST_F(KnobViewsTest, RingAndCentreSizesComplementEachOther)
     EXPECT_EQ(InkAt(knob, 30.0f, 0.45f), Ink::Centre);
 }
 
+TEST_F(KnobViewsTest, TheCentreValueLineTurnsAndShiftsColourWithTheValue)
+{
+    SoftKnob& knob = Knob("param=\"Cutoff\" center-value-color=\"FFFFFFFF\" center-value-min-color=\"FF00FF00\" "
+                          "center-value-max-color=\"FFFF0000\"");
+    EXPECT_TRUE(knob.HasCenter());
+    // Halfway along the line, which runs inwards from just outside the centre's size.
+    const float radius = 0.7f * 1.05f * knob.GetCenterSize();
+    struct Case
+    {
+        float mValue;
+        float mDegrees;
+        Ink mInk;
+    };
+    for (const Case& test : {Case{0.0f, -153.0f, Ink::Centre}, Case{1.0f, 153.0f, Ink::Value},
+                             Case{0.0f, 153.0f, Ink::Nothing}, Case{0.5f, 0.0f, Ink::Other}})
+    {
+        SetValue("Cutoff", test.mValue);
+        EXPECT_EQ(InkAt(knob, test.mDegrees, radius), test.mInk) << test.mValue << " at " << test.mDegrees;
+    }
+}
+
 TEST_F(KnobViewsTest, ImageKnobsNeedTheirNamedPicturesAndDrawTheCentreImage)
 {
     EXPECT_FALSE(Build("<softimageknob title=\"Knob\" param=\"Cutoff\" x=\"0\" y=\"0\" w=\"100\" h=\"100\" "

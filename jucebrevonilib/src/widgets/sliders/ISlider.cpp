@@ -593,11 +593,6 @@ void ISlider::mouseEnter(const juce::MouseEvent& inEvent)
     SmartComponent::mouseEnter(inEvent);
 }
 
-void ISlider::mouseExit(const juce::MouseEvent& inEvent)
-{
-    SmartComponent::mouseExit(inEvent);
-}
-
 void ISlider::UpdateAfterChildrenLoading()
 {
     mInitialHeight = getHeight();

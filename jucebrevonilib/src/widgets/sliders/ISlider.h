@@ -144,7 +144,6 @@ public:
     // juce::Component / SmartComponent
     void mouseMove(const juce::MouseEvent& inEvent) override;
     void mouseEnter(const juce::MouseEvent& inEvent) override;
-    void mouseExit(const juce::MouseEvent& inEvent) override;
     void mouseDown(const juce::MouseEvent& inEvent) override;
     void mouseDrag(const juce::MouseEvent& inEvent) override;
     void mouseUp(const juce::MouseEvent& inEvent) override;
