@@ -219,6 +219,29 @@ TEST_F(KnobViewsTest, ImageKnobsNeedTheirNamedPicturesAndDrawTheCentreImage)
     EXPECT_EQ(InkAt(knob, 0.0f, 0.0f), Ink::Centre);
 }
 
+TEST_F(KnobViewsTest, ImageKnobsTintTheirBackgroundAndShowTheHoverPictureOverTheRing)
+{
+    WritePicture("images/bg.png", 100, juce::Colours::white);
+    WritePicture("images/centre.png", 20, juce::Colour(0xFF00FF00u));
+    WritePicture("images/hover.png", 100, juce::Colour(0xFFFF0000u));
+    auto& knob = dynamic_cast<SoftImageKnob&>(
+        Knob("param=\"Cutoff\" bg-image=\"images/bg.png\" bg-image-color=\"FF0000FF\" "
+             "center-image=\"images/centre.png\" center-image-x=\"40\" center-image-y=\"40\" "
+             "span-hover-image=\"images/hover.png\"",
+             "softimageknob"));
+    const auto cornerInk = [&] { return InkOf(knob.createComponentSnapshot(knob.getLocalBounds()).getPixelAt(2, 2)); };
+    EXPECT_EQ(cornerInk(), Ink::Ring);
+    EXPECT_EQ(InkAt(knob, 0.0f, 0.0f), Ink::Centre);
+    // Over the ring the hover picture covers the background; over the centre it does not.
+    Mouse().Move(kKnobX, kKnobY - 40.0f);
+    EXPECT_EQ(cornerInk(), Ink::Value);
+    Mouse().Move(kKnobX, kKnobY);
+    EXPECT_EQ(cornerInk(), Ink::Ring);
+
+    Mouse().Move(kKnobX + 150.0f, kKnobY);
+    EXPECT_EQ(cornerInk(), Ink::Ring);
+}
+
 TEST_F(KnobViewsTest, FeatureHooksDrawSpansRangesAndMarkersAlongTheRing)
 {
     SoftKnob& knob = Knob("param=\"Cutoff\"");

@@ -81,11 +81,17 @@ bool SoftKnob::IsOnRing(juce::Point<float> inPoint) const
     return inPoint.getDistanceFrom(centre) >= threshold && std::abs(angle) <= mAngle + 0.1f;
 }
 
+// Kept from the events rather than asked of the system, which knows only where the
+// pointer is now, not where the event being handled put it.
+void SoftKnob::TrackPointer(const juce::MouseEvent& inEvent, bool inInside)
+{
+    mPointer = inEvent.getEventRelativeTo(this).position;
+    mPointerInside = inInside;
+}
+
 bool SoftKnob::IsPointerOverRing()
 {
-    // Where the mouse source last was, which is where its events put it.
-    const juce::Point<float> screen = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition();
-    return isMouseOver(false) && IsOnRing(getLocalPoint(nullptr, screen));
+    return mPointerInside && IsOnRing(mPointer);
 }
 
 // The arc primitive
@@ -458,8 +464,15 @@ bool SoftKnob::IsMouseOverSlider()
     return IsEnabledWithAncestors() && IsPointerOverRing();
 }
 
+void SoftKnob::mouseDrag(const juce::MouseEvent& inEvent)
+{
+    TrackPointer(inEvent, contains(inEvent.getEventRelativeTo(this).position.toInt()));
+    ISlider::mouseDrag(inEvent);
+}
+
 void SoftKnob::mouseMove(const juce::MouseEvent& inEvent)
 {
+    TrackPointer(inEvent, true);
     ISlider::mouseMove(inEvent);
     if (!mHasCenter)
         return;
@@ -486,6 +499,7 @@ void SoftKnob::mouseMove(const juce::MouseEvent& inEvent)
 
 void SoftKnob::mouseEnter(const juce::MouseEvent& inEvent)
 {
+    TrackPointer(inEvent, true);
     ISlider::mouseEnter(inEvent);
     if (mCenterColor != mCenterHoverColor || mCenterShadow != mCenterHoverShadow
         || mShadowColor != mShadowHoverColor)
@@ -494,6 +508,7 @@ void SoftKnob::mouseEnter(const juce::MouseEvent& inEvent)
 
 void SoftKnob::mouseExit(const juce::MouseEvent& inEvent)
 {
+    TrackPointer(inEvent, false);
     ISlider::mouseExit(inEvent);
     if (!mHasCenter)
         return;

@@ -49,6 +49,7 @@ public:
 
     // juce::Component / SmartComponent
     void mouseMove(const juce::MouseEvent& inEvent) override;
+    void mouseDrag(const juce::MouseEvent& inEvent) override;
     void mouseEnter(const juce::MouseEvent& inEvent) override;
     void mouseExit(const juce::MouseEvent& inEvent) override;
     void PaintComponent(juce::Graphics& ioGraphics) override;
@@ -114,8 +115,12 @@ protected:
     float mCenterValueThickness = 0.2f;
     float mCenterValueWidth = 0.6f;
     juce::Colour mBorderHoverColor{kUnsetColour};
+    // Where the last event put the pointer, in local coordinates.
+    juce::Point<float> mPointer;
+    bool mPointerInside = false;
 
 private:
+    void TrackPointer(const juce::MouseEvent& inEvent, bool inInside);
     void RegisterKnobSlots();
     void ReadCentre(const XMLNode& inNode, const XMLNode* inStyle, const UIBuildContext& inContext);
     juce::Rectangle<float> SpanRectangle(ValuePair inPair) const;
