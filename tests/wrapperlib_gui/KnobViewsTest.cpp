@@ -2,6 +2,8 @@
 // their ring and centre sizes and their pictures, probed in their pixels.
 #include "SliderTestSupport.h"
 
+#include "DeclarativeUI/SignalSlotEntry.h"
+
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -12,6 +14,7 @@ namespace Brevoni::WrapperLib::Testing
 {
 namespace
 {
+using JuceBrevoniLib::DeclarativeUI::SignalSlotEntry;
 using JuceBrevoniLib::SoftImageKnob;
 using JuceBrevoniLib::SoftKnob;
 using testing::HasSubstr;
@@ -240,6 +243,31 @@ TEST_F(KnobViewsTest, ImageKnobsTintTheirBackgroundAndShowTheHoverPictureOverThe
 
     Mouse().Move(kKnobX + 150.0f, kKnobY);
     EXPECT_EQ(cornerInk(), Ink::Ring);
+
+    // The description retints the background through its slot.
+    SignalSlotEntry tint;
+    ASSERT_TRUE(knob.GetSlot("SetBgImageColor", tint));
+    boost::any_cast<std::function<void(const std::string&)>>(tint.mValue)("FF00FF00");
+    EXPECT_EQ(cornerInk(), Ink::Centre);
+}
+
+TEST_F(KnobViewsTest, TheSpanOutlineSlotOutlinesTheRestOfTheRing)
+{
+    SoftKnob& knob = Knob("param=\"Cutoff\"");
+    const auto outlineAlpha = [&] {
+        juce::Image image(juce::Image::ARGB, knob.getWidth(), knob.getHeight(), true);
+        {
+            juce::Graphics graphics(image);
+            knob.DrawValueSpan(graphics, 0.5f, 0.0f, juce::Colour(0xFFFF0000u), juce::Colour(0u), false);
+        }
+        const juce::Point<float> point = knob.PointAt(-juce::MathConstants<float>::halfPi, 0.8f * knob.GetOuterRadius());
+        return image.getPixelAt(juce::roundToInt(point.x), juce::roundToInt(point.y)).getAlpha();
+    };
+    EXPECT_EQ(outlineAlpha(), 0);
+    SignalSlotEntry outline;
+    ASSERT_TRUE(knob.GetSlot("ShowSpanOutline", outline));
+    boost::any_cast<std::function<void(int)>>(outline.mValue)(1);
+    EXPECT_GT(outlineAlpha(), 0);
 }
 
 TEST_F(KnobViewsTest, FeatureHooksDrawSpansRangesAndMarkersAlongTheRing)
