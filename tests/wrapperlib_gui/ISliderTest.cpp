@@ -249,13 +249,30 @@ TEST_F(ISliderTest, AContinuousWheelDragsInsideAGesture)
 
 TEST_F(ISliderTest, ADisabledAncestorLeavesTheParameterAlone)
 {
-    Knob("param=\"Cutoff\" use-wheel=\"1\"");
+    ISlider& knob = Knob("param=\"Cutoff\" use-wheel=\"1\"");
     SetValue("Cutoff", 0.5f);
     mView.setEnabled(false);
     DragKnobUp(50.0f);
     Mouse().DoubleClick(kKnobX, kKnobY);
     Mouse().Wheel(kKnobX, kKnobY, 0.5f);
     Mouse().Wheel(kKnobX, kKnobY, 0.5f);
+
+    // Events that reach the slider all the same, as a parent forwarding them would.
+    const juce::Time now = juce::Time::getCurrentTime();
+    const auto event = [&](float inY) {
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {50.0f, inY},
+                                juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f,
+                                0.0f, &knob, &knob, now, {50.0f, 50.0f}, now, 2, inY != 50.0f);
+    };
+    juce::MouseWheelDetails wheel{};
+    wheel.deltaY = 0.5f;
+    knob.mouseDown(event(50.0f));
+    knob.mouseDrag(event(0.0f));
+    knob.mouseUp(event(0.0f));
+    knob.mouseDoubleClick(event(50.0f));
+    knob.mouseWheelMove(event(50.0f), wheel);
+    knob.mouseWheelMove(event(50.0f), wheel);
+
     EXPECT_FLOAT_EQ(FloatOf(Id("Cutoff")), 0.5f);
     EXPECT_TRUE(mEdits.mEdits.empty());
     mView.setEnabled(true);
@@ -269,6 +286,7 @@ TEST_F(ISliderTest, WhileLearningAPressOnlyBeginsTheGestureAndSelectsTheParamete
     Mouse().DragUp(kKnobX, kKnobY, 50.0f);
     EXPECT_FLOAT_EQ(FloatOf(Id("Cutoff")), 0.5f);
     EXPECT_THAT(mEdits.Kinds(), ElementsAre("begin"));
+    EXPECT_TRUE(knob.ControllerOf(Id("Cutoff")).IsSelectedForMidiLearn());
     Mouse().Up(kKnobX, kKnobY - 50.0f);
     Mouse().Pause();
     Mouse().DoubleClick(kKnobX, kKnobY);

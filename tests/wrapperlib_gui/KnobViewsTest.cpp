@@ -260,7 +260,8 @@ TEST_F(KnobViewsTest, TheSpanOutlineSlotOutlinesTheRestOfTheRing)
             juce::Graphics graphics(image);
             knob.DrawValueSpan(graphics, 0.5f, 0.0f, juce::Colour(0xFFFF0000u), juce::Colour(0u), false);
         }
-        const juce::Point<float> point = knob.PointAt(-juce::MathConstants<float>::halfPi, 0.8f * knob.GetOuterRadius());
+        const juce::Point<float> point
+            = knob.PointAt(-juce::MathConstants<float>::halfPi, 0.8f * knob.GetOuterRadius());
         return image.getPixelAt(juce::roundToInt(point.x), juce::roundToInt(point.y)).getAlpha();
     };
     EXPECT_EQ(outlineAlpha(), 0);
