@@ -39,24 +39,41 @@ TEST_F(ISliderTest, DragsCoverTheRangeInFixedDistances)
 {
     struct Case
     {
-        std::string mParam;
+        std::string mAttributes;
         int mKeys;
         float mPixels;
         float mExpected;
     };
-    for (const Case& test : {Case{"Cutoff", 0, 250.0f, 1.0f}, Case{"Cutoff", 0, 100.0f, 0.4f},
-                             Case{"Cutoff", kCtrl, 250.0f, 0.0625f}, Case{"Shape", 0, 33.0f, 0.0f},
-                             Case{"Shape", 0, 34.0f, 0.5f}, Case{"Shape", 0, 67.0f, 1.0f},
-                             Case{"Cutoff", 0, -40.0f, 0.0f}})
+    for (const Case& test :
+         {Case{"param=\"Cutoff\"", 0, 250.0f, 1.0f}, Case{"param=\"Cutoff\"", 0, 100.0f, 0.4f},
+          Case{"param=\"Cutoff\"", kCtrl, 250.0f, 0.0625f}, Case{"param=\"Shape\"", 0, 33.0f, 0.0f},
+          Case{"param=\"Shape\"", 0, 34.0f, 0.5f}, Case{"param=\"Shape\"", 0, 67.0f, 1.0f},
+          Case{"param=\"Cutoff\"", 0, -40.0f, 0.0f}, Case{"param=\"Cutoff\" fine-tune=\"0\"", kCtrl, 100.0f, 0.4f},
+          Case{"param=\"Cutoff\" follow-mouse=\"1\"", 0, 50.0f, 0.5f},
+          Case{"param=\"Cutoff\" horizontal=\"1\"", 0, 100.0f, 0.0f}})
     {
-        SCOPED_TRACE(test.mParam + " " + std::to_string(test.mPixels) + " keys " + std::to_string(test.mKeys));
-        Knob("param=\"" + test.mParam + "\"");
-        SetValue(test.mParam, 0.0f);
+        SCOPED_TRACE(test.mAttributes + " " + std::to_string(test.mPixels) + " keys " + std::to_string(test.mKeys));
+        Knob(test.mAttributes);
+        const std::string param = test.mAttributes.find("Shape") != std::string::npos ? "Shape" : "Cutoff";
+        SetValue(param, 0.0f);
         DragKnobUp(test.mPixels, test.mKeys);
-        EXPECT_NEAR(FloatOf(Id(test.mParam)), test.mExpected, 1e-5);
+        EXPECT_NEAR(FloatOf(Id(param)), test.mExpected, 1e-5);
         mMouse.reset();
         DeleteChildren();
     }
+}
+
+TEST_F(ISliderTest, AHorizontalSliderFollowsThePointerToTheRight)
+{
+    Knob("param=\"Cutoff\" horizontal=\"1\"");
+    SetValue("Cutoff", 0.5f);
+    Mouse().Down(kKnobX, kKnobY);
+    for (int step = 1; step <= 5; ++step)
+        Mouse().Drag(kKnobX + 10.0f * static_cast<float>(step), kKnobY - 30.0f);
+    EXPECT_NEAR(FloatOf(Id("Cutoff")), 0.7f, 1e-5);
+    Mouse().Drag(kKnobX - 25.0f, kKnobY);
+    EXPECT_NEAR(FloatOf(Id("Cutoff")), 0.4f, 1e-5);
+    Mouse().Up(kKnobX - 25.0f, kKnobY);
 }
 
 TEST_F(ISliderTest, ADragIsOneGestureOfOrderedEditsAndADoubleClickResets)
