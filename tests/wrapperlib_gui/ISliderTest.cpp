@@ -21,6 +21,16 @@ using testing::HasSubstr;
 
 constexpr int kCtrl = juce::ModifierKeys::ctrlModifier;
 
+// Answers the drag sensitivity as a feature may: -kNoSensitivity turns the drag
+// round, any other answer is the step per pixel.
+class SensitiveKnob : public JuceBrevoniLib::SoftKnob
+{
+public:
+    using SoftKnob::SoftKnob;
+    float GetSensitivity(const juce::MouseEvent&, uint32_t) override { return sAnswer; }
+    static inline float sAnswer = kNoSensitivity;
+};
+
 class ISliderTest : public SliderTest
 {
 protected:
@@ -61,6 +71,24 @@ TEST_F(ISliderTest, DragsCoverTheRangeInFixedDistances)
         mMouse.reset();
         DeleteChildren();
     }
+}
+
+TEST_F(ISliderTest, AFeaturesSensitivityStepsOrTurnsTheDrag)
+{
+    mCreators["sensitiveknob"] = CreateSliderView<SensitiveKnob>;
+    const std::pair<float, float> kCases[] = {{-ISlider::kNoSensitivity, 0.5f}, {0.001f, 0.75f}, {-0.002f, 0.6f}};
+    for (const auto& [answer, expected] : kCases)
+    {
+        SCOPED_TRACE(answer);
+        SensitiveKnob::sAnswer = answer;
+        Knob("param=\"Cutoff\"", "sensitiveknob");
+        SetValue("Cutoff", 0.7f);
+        DragKnobUp(50.0f);
+        EXPECT_NEAR(FloatOf(Id("Cutoff")), expected, 1e-5);
+        mMouse.reset();
+        DeleteChildren();
+    }
+    SensitiveKnob::sAnswer = ISlider::kNoSensitivity;
 }
 
 TEST_F(ISliderTest, AHorizontalSliderFollowsThePointerToTheRight)
