@@ -10,6 +10,7 @@
 
 #include "GUI/VozedUIBuilder.h"
 
+#include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/MidiAssignable.h"
 #include "DeclarativeUI/ParametersAttributes.h"
@@ -169,10 +170,12 @@ inline Description SliderInstrument()
 // Makes the element's slider as the slider factory will: common attributes, the
 // view with its learn overlays, then the view's own attributes.
 template <typename View>
-JuceBrevoniLib::DeclarativeUI::SmartComponent* CreateSliderView(VozedUIBuilder& ioBuilder, XMLNode& inElement,
-                                                                const std::string& inTitle)
+JuceBrevoniLib::DeclarativeUI::SmartComponent* CreateSliderView(JuceBrevoniLib::DeclarativeUI::ComponentCreation& ioCreation)
 {
     using namespace JuceBrevoniLib;
+    auto& ioBuilder = dynamic_cast<VozedUIBuilder&>(ioCreation.mBuilder);
+    XMLNode& inElement = ioCreation.mElement;
+    const std::string& inTitle = ioCreation.mTitle;
     UIBuildContext& context = ioBuilder.GetContext();
     const DeclarativeUI::ParametersAttributes parameters
         = DeclarativeUI::GetParametersAttributes(inElement, inTitle, context);
@@ -184,7 +187,7 @@ JuceBrevoniLib::DeclarativeUI::SmartComponent* CreateSliderView(VozedUIBuilder& 
         if (id != parameters.mId)
             ids.push_back(id);
     auto view = std::make_unique<View>(inTitle, record, &ioBuilder, ids);
-    MidiAssignable::Init(*view, dynamic_cast<IMidiAssignmentManager*>(&ioBuilder.GetParamManager()), view.get());
+    MidiAssignable::Init(*view, ioBuilder.GetMidiAssignmentManager(), view.get());
     view->ReadViewAttributes(inElement, context);
     return view.release();
 }
@@ -222,10 +225,11 @@ protected:
         mBuilder = std::make_unique<VozedUIBuilder>(mPanel.GetPresetManager(), &mPanel, &mView, 0, mPanel,
                                                     mPanel.mParamDescProxy, &mPanel.GetParamMappingMgr());
         mBuilder->SetFlags(2u);
-        mBuilder->RegisterCustomComponent("softknob", CreateSliderView<JuceBrevoniLib::SoftKnob>);
-        mBuilder->RegisterCustomComponent("softimageknob", CreateSliderView<JuceBrevoniLib::SoftImageKnob>);
+        auto& registry = JuceBrevoniLib::DeclarativeUI::ComponentRegistry::GetInstance();
+        registry.Register("softknob", CreateSliderView<JuceBrevoniLib::SoftKnob>);
+        registry.Register("softimageknob", CreateSliderView<JuceBrevoniLib::SoftImageKnob>);
         for (const auto& [name, creator] : mCreators)
-            mBuilder->RegisterCustomComponent(name, creator);
+            registry.Register(name, creator);
         const std::filesystem::path path = mRoot / "fragment_gui.xml";
         std::ofstream(path) << "<rootnode><components x=\"0\" y=\"0\" w=\"PW\" h=\"PH\">" << inComponents
                             << "</components></rootnode>";
@@ -272,7 +276,7 @@ protected:
     std::unique_ptr<VozedUIBuilder> mBuilder;
     std::unique_ptr<PeerMouse> mMouse;
     // Further elements a test builds.
-    std::map<std::string, VozedUIBuilder::CustomComponentCreator> mCreators;
+    std::map<std::string, JuceBrevoniLib::DeclarativeUI::ComponentCreator> mCreators;
     const juce::MessageManagerLock mLock;
 };
 

@@ -78,6 +78,8 @@ public:
     std::uint32_t GetFlags() const { return mFlags; }
     const std::string& GetLastError() const { return mLastError; }
     UIBuildContext& GetContext() { return mContext; }
+    // Creators of the component factory hand it to the widgets that take part in MIDI learn.
+    WrapperLib::IMidiAssignmentManager* GetMidiAssignmentManager() const { return mMidiAssignmentManager; }
     std::int32_t GetConstantsTime() const { return mConstantsTime; }
     ColorSelector* GetColorSelector() const { return mColorSelector.get(); }
     const std::map<std::string, std::int32_t>& GetComponentBuildTimes() const { return mComponentBuildTimes; }
@@ -152,7 +154,6 @@ protected:
     // The scale of the display that shows the root component's top-left corner.
     virtual float GetRootDisplayScale() const;
     IPresetManager* GetPresetManager() const { return mPresetManager; }
-    WrapperLib::IMidiAssignmentManager* GetMidiAssignmentManager() const { return mMidiAssignmentManager; }
 
 private:
     // A file read for the build, kept until the build ends because styles and
