@@ -7,6 +7,9 @@
 #include "DeclarativeUI/UIBuilder.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "widgets/AboutPanel.h"
+#include "widgets/Button.h"
+#include "widgets/ButtonControlled.h"
+#include "widgets/CircularButton.h"
 #include "widgets/CpuMeter.h"
 #include "widgets/TimeRuler.h"
 
@@ -46,6 +49,9 @@ ComponentRegistry::ComponentRegistry()
     Register("smartcomponentmousegroup", [](ComponentCreation& inCreation) -> SmartComponent* {
         return new SmartComponentMouseGroup(inCreation.mTitle);
     });
+    Button::RegisterElements(*this);
+    ButtonControlled::RegisterElements(*this);
+    CircularButton::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)

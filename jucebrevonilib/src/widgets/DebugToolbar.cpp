@@ -1,5 +1,7 @@
 #include "widgets/DebugToolbar.h"
 
+#include "AColour.h"
+
 #include "widgets/Button.h"
 
 namespace Brevoni::JuceBrevoniLib
@@ -24,6 +26,7 @@ Button& DebugToolbar::AddButton(const std::string& inText)
 {
     auto* button = new Button(inText + "_Button", false);
     button->SetText(inText);
+    button->SetBackgroundColour(AColour::GetInstance()->GetColour("popupmenu-bg"));
     // The buttons keep their places when the view widens the toolbar.
     button->SetPositionMode(DeclarativeUI::kPositionFixed);
     addAndMakeVisible(button);
