@@ -190,8 +190,11 @@ void ButtonControlled::mouseDown(const juce::MouseEvent& inEvent)
     mPressTakenByLearning = learning || IsAssigning();
     if (mPressTakenByLearning)
         return;
+    const bool before = GetToggleState();
     Button::mouseDown(inEvent);
-    if (TriggersOnMouseDown())
+    // A change of state has written already; a second pass would tell a MIDI-only
+    // press twice.
+    if (TriggersOnMouseDown() && GetToggleState() == before)
         UpdateParameterFromToggleState();
 }
 
@@ -199,8 +202,9 @@ void ButtonControlled::mouseUp(const juce::MouseEvent& inEvent)
 {
     if (!IsEnabledWithAncestors() || mPressTakenByLearning || IsAssigning())
         return;
+    const bool before = GetToggleState();
     Button::mouseUp(inEvent);
-    if (!(IsToggle() && TriggersOnMouseDown()))
+    if (!(IsToggle() && TriggersOnMouseDown()) && GetToggleState() == before)
         UpdateParameterFromToggleState();
 }
 
