@@ -142,6 +142,22 @@ TEST_F(ButtonTest, APushButtonIsOnWhilePressedAndAToggleFlipsOnlyOnAReleaseOverI
                                            "listener", "ToggleStatus 1", "clicked, state 1"));
 }
 
+TEST_F(ButtonTest, ARightClickOnlyToggleIgnoresTheLeftButtonButReportsItsClick)
+{
+    ASSERT_TRUE(BuildButtons("<button title=\"R\" x=\"0\" y=\"0\" w=\"100\" h=\"40\" bg-color=\"0xFF202020\" "
+                             "right-click-only=\"1\"/>"))
+        << mBuilder->GetLastError();
+    ButtonJournal journal(Get("R"));
+    TestSupport::InjectedMouse mouse(mRoot);
+
+    mouse.Click(50, 20);
+    EXPECT_THAT(journal.Take(), ElementsAre("clicked, state 0"));
+    mouse.Pause();
+    mouse.RightClick(50, 20);
+    EXPECT_THAT(journal.Take(), ElementsAre("ToggleStateChanged 1", "ToggleStateChangedInverted 0", "ToggleOn",
+                                            "listener", "ToggleStatus 1", "clicked, state 1"));
+}
+
 TEST_F(ButtonTest, SlotsSetTheStateAndTellOnlyRealChanges)
 {
     ASSERT_TRUE(BuildButtons("<button title=\"B\" x=\"0\" y=\"0\" w=\"100\" h=\"40\" text=\"Play\" "

@@ -32,10 +32,16 @@ public:
         Down(inX, inY);
         Up(inX, inY);
     }
+    void RightClick(float inX, float inY)
+    {
+        Send(inX, inY, kRight);
+        Up(inX, inY);
+    }
     void Pause() { mTime += 1000; }
 
 private:
     static constexpr int kLeft = juce::ModifierKeys::leftButtonModifier;
+    static constexpr int kRight = juce::ModifierKeys::rightButtonModifier;
 
     void Send(float inX, float inY, juce::ModifierKeys inModifiers)
     {

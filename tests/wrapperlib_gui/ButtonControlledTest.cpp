@@ -166,11 +166,20 @@ TEST_F(ButtonControlledTest, AClickWritesTheDiscreteOnValueInOneGestureAndThePar
                                            EditRecorder::Call{"end", mode}));
     EXPECT_NEAR(FloatOf(mode), 2.0f / 3.0f, 1e-6f);
 
-    // The state follows the item the value selects, and never writes back.
+    // The state follows the item the value selects, and never writes back; the value
+    // signal tells of the changes of state.
+    std::vector<double> told;
+    JuceBrevoniLib::DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(button.GetSignal("ParameterValueChanged", entry));
+    boost::any_cast<boost::signals2::signal<void(double)>*>(entry.mValue)->connect([&](double inValue) {
+        told.push_back(inValue);
+    });
     SetFromHost("Mode", 0.99f);
     EXPECT_FALSE(button.GetToggleState());
     SetFromHost("Mode", 0.70f);
     EXPECT_TRUE(button.GetToggleState());
+    SetFromHost("Mode", 0.72f);
+    EXPECT_THAT(told, ElementsAre(testing::DoubleNear(0.99, 1e-6), testing::DoubleNear(0.70, 1e-6)));
     SetFromHost("Mode", 2.0f / 3.0f);
     mEdits.Take();
 
