@@ -242,12 +242,18 @@ TEST_F(ButtonTest, TheIconSitsRightAlignedInItsBoxBeforeTheText)
     ASSERT_TRUE(BuildButtons("<icon-button title=\"I\" x=\"0\" y=\"0\" w=\"100\" h=\"30\" text=\"Ab\" "
                              "text-justify=\"l\" text-color=\"0xFFFFFFFF\" bg-color=\"0x00000000\" "
                              "icon-fontsize=\""
+                             + size + "\" icon-text=\"" + glyph + "\"/>"
+                             "<icon-button title=\"M\" x=\"0\" y=\"40\" w=\"100\" h=\"30\" text=\"Ab\" "
+                             "icon-margin=\"4\" icon-fontsize=\""
                              + size + "\" icon-text=\"" + glyph + "\"/>"))
         << mBuilder->GetLastError();
     Button& button = Get("I");
     const IconAttributes& icon = button.GetIcon();
     EXPECT_NEAR(icon.mX, 0.0f, 1e-6f);
     EXPECT_NEAR(icon.mW, 0.28f, 1e-5f);
+    // A margin given in pixels is a fraction of the width once laid out.
+    EXPECT_NEAR(Get("M").GetIcon().mMarginBefore, 0.04f, 1e-6f);
+    EXPECT_NEAR(Get("M").GetIcon().mW, 0.24f, 1e-5f);
 
     // Ink columns: the glyph ends at 28 and starts after 8; the text starts at 36.
     const juce::Image pixels = Render(button);

@@ -185,6 +185,8 @@ private:
         ioRecord.mH = NumberOr("icon-h", 0.0f);
     }
 
+    // Margins stay pending: they are pixels until the first layout makes them
+    // fractions of the width.
     void ReadMarginsAndLayout(IconAttributes& ioRecord) const
     {
         if (const auto margin = Number("icon-margin"))
@@ -193,17 +195,14 @@ private:
                 BREVONI_THROW(std::string(mNode.name())
                               + ": Can't set icon-margin if icon-margin-before or icon-margin-after is set.");
             ioRecord.mMarginBefore = ioRecord.mMarginAfter = static_cast<float>(*margin);
-            ioRecord.mMarginsPending = false;
         }
         if (const auto before = Number("icon-margin-before"))
         {
             ioRecord.mMarginBefore = static_cast<float>(*before);
-            ioRecord.mMarginsPending = false;
         }
         if (const auto after = Number("icon-margin-after"))
         {
             ioRecord.mMarginAfter = static_cast<float>(*after);
-            ioRecord.mMarginsPending = false;
         }
         ioRecord.mVerticalIcon = GetBoolAttributeOrDefault("vertical-icon", &mNode, mStyle, false, mContext);
         ioRecord.mTextBeforeIcon = GetBoolAttributeOrDefault("text-before-icon", &mNode, mStyle, false, mContext);
