@@ -135,6 +135,19 @@ protected:
         mPanel.SetParamFromX(BaseController::kSourceHost, Id(inName), ParamValue(inValue));
     }
 
+    // Pixels that differ from the button's background.
+    static int InkPixels(juce::Component& ioComponent)
+    {
+        juce::Image image(juce::Image::ARGB, ioComponent.getWidth(), ioComponent.getHeight(), true);
+        juce::Graphics graphics(image);
+        ioComponent.paintEntireComponent(graphics, true);
+        int count = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                count += image.getPixelAt(x, y) != image.getPixelAt(0, 0) ? 1 : 0;
+        return count;
+    }
+
     static std::string Bound(const std::string& inElement, const std::string& inTitle, int inY,
                              const std::string& inAttributes)
     {
@@ -196,12 +209,14 @@ TEST_F(ButtonControlledTest, AClickWritesTheDiscreteOnValueInOneGestureAndThePar
 
 TEST_F(ButtonControlledTest, AnInvertedButtonWritesTheOffValueForOnAndMidiOnlyWritesNothing)
 {
-    ASSERT_TRUE(Build(Bound("buttoncontrolled", "Inv", 0, "param=\"Switch\" invert=\"1\"")
+    ASSERT_TRUE(Build(Bound("buttoncontrolled", "Inv", 0, "param=\"Switch\" invert=\"1\" text=\"Go\"")
                       + Bound("buttoncontrolled", "Midi", 50, "param=\"Level\" midi-only=\"1\"")))
         << mBuilder->GetLastError();
     auto& inverted = Get<ButtonControlled>("Inv");
     const uint32_t switchId = Id("Switch");
     EXPECT_TRUE(inverted.GetToggleState());
+    // Switched on while it was built, it still shows its text.
+    EXPECT_GT(InkPixels(inverted), 0);
     SetFromHost("Switch", 1.0f);
     EXPECT_FALSE(inverted.GetToggleState());
 

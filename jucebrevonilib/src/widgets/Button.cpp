@@ -108,6 +108,18 @@ void Button::SwapTexts(bool inState)
 
 void Button::ApplyStateColours(bool inState)
 {
+    // Before loading the off colours are not known yet: applying them would blank
+    // the text and lose the hover colour the description gives afterwards.
+    if (mLoaded)
+        ApplyStateTextAndBackground(inState);
+    if (mTextGlowFollowsState)
+        mTextGlow = inState;
+    if (mInnerShadowRadius > 0.0f)
+        mInnerShadowMode = inState ? mInnerShadowOn : mInnerShadowOff;
+}
+
+void Button::ApplyStateTextAndBackground(bool inState)
+{
     if (mTextColoursSet)
         SmartComponent::SetTextColour(inState ? mActiveTextColour : mInactiveTextColour);
     if (mBackgroundColoursSet)
@@ -125,10 +137,6 @@ void Button::ApplyStateColours(bool inState)
     }
     if (mBorderColoursSet)
         mBorderColour = inState ? mActiveBorderColour : mInactiveBorderColour;
-    if (mTextGlowFollowsState)
-        mTextGlow = inState;
-    if (mInnerShadowRadius > 0.0f)
-        mInnerShadowMode = inState ? mInnerShadowOn : mInnerShadowOff;
 }
 
 void Button::FireStateChange()
@@ -256,6 +264,7 @@ void Button::enablementChanged()
 
 void Button::UpdateAfterChildrenLoading()
 {
+    mLoaded = true;
     mInactiveTextColour = mTextColour;
     if (IsUnsetColour(mActiveTextColour))
         mActiveTextColour = mTextColour;

@@ -123,6 +123,7 @@ protected:
 private:
     void SwapTexts(bool inState);
     void ApplyStateColours(bool inState);
+    void ApplyStateTextAndBackground(bool inState);
     void FireStateChange();
     juce::Colour GetIconColour() const;
     bool HasDistinctHoverOffImage() const;
@@ -131,6 +132,7 @@ private:
 
     bool mToggle;
     bool mToggleState = false;
+    bool mLoaded = false;
 
     bool mTextColoursSet = false;
     juce::Colour mInactiveTextColour{kUnsetColour};
