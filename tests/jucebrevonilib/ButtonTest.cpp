@@ -32,7 +32,8 @@ public:
     explicit ButtonJournal(Button& ioButton) : ISmartComponentListener("Journal"), mButton(ioButton)
     {
         for (const char* name : {"ToggleStateChanged", "ToggleStateChangedInverted", "ToggleStatus"})
-            Connect<void(int)>(name, [this, name](int inValue) { Add(std::string(name) + " " + std::to_string(inValue)); });
+            Connect<void(int)>(name,
+                               [this, name](int inValue) { Add(std::string(name) + " " + std::to_string(inValue)); });
         for (const char* name : {"ToggleOn", "ToggleOff"})
             Connect<void()>(name, [this, name] { Add(name); });
         mButton.AddListener(this);

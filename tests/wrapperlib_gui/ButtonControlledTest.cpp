@@ -71,6 +71,12 @@ private:
     std::vector<Call> mEdits;
 };
 
+// One edit gesture writing inValue.
+std::vector<EditRecorder::Call> Gesture(Steinberg::Vst::ParamID inId, double inValue)
+{
+    return {{"begin", inId}, {"perform", inId, inValue}, {"end", inId}};
+}
+
 Description ButtonInstrument()
 {
     Description description;
@@ -175,8 +181,7 @@ TEST_F(ButtonControlledTest, AClickWritesTheDiscreteOnValueInOneGestureAndThePar
 
     mouse.Click(50, 20);
     EXPECT_TRUE(button.GetToggleState());
-    EXPECT_THAT(mEdits.Take(), ElementsAre(EditRecorder::Call{"begin", mode}, EditRecorder::Call{"perform", mode, 2.0 / 3.0},
-                                           EditRecorder::Call{"end", mode}));
+    EXPECT_THAT(mEdits.Take(), testing::ElementsAreArray(Gesture(mode, 2.0 / 3.0)));
     EXPECT_NEAR(FloatOf(mode), 2.0f / 3.0f, 1e-6f);
 
     // The state follows the item the value selects, and never writes back; the value
@@ -203,8 +208,7 @@ TEST_F(ButtonControlledTest, AClickWritesTheDiscreteOnValueInOneGestureAndThePar
     mouse.Pause();
     mouse.Click(50, 20);
     EXPECT_FALSE(button.GetToggleState());
-    EXPECT_THAT(mEdits.Take(), ElementsAre(EditRecorder::Call{"begin", mode}, EditRecorder::Call{"perform", mode, 0.0},
-                                           EditRecorder::Call{"end", mode}));
+    EXPECT_THAT(mEdits.Take(), testing::ElementsAreArray(Gesture(mode, 0.0)));
 }
 
 TEST_F(ButtonControlledTest, AnInvertedButtonWritesTheOffValueForOnAndMidiOnlyWritesNothing)
@@ -224,8 +228,7 @@ TEST_F(ButtonControlledTest, AnInvertedButtonWritesTheOffValueForOnAndMidiOnlyWr
     mouse.Click(50, 20);
     EXPECT_TRUE(inverted.GetToggleState());
     EXPECT_THAT(mEdits.Take(),
-                ElementsAre(EditRecorder::Call{"begin", switchId}, EditRecorder::Call{"perform", switchId, 0.0},
-                            EditRecorder::Call{"end", switchId}));
+                testing::ElementsAreArray(Gesture(switchId, 0.0)));
 
     // Only the value signal tells of a MIDI-only press.
     auto& midi = Get<ButtonControlled>("Midi");
@@ -286,13 +289,11 @@ TEST_F(ButtonControlledTest, ACircularButtonStepsItsParameterRoundOneGesturePerP
     SetFromHost("Cycle", 1.0f);
 
     mouse.Click(50, 20);
-    EXPECT_THAT(mEdits.Take(), ElementsAre(EditRecorder::Call{"begin", cycle}, EditRecorder::Call{"perform", cycle, 0.0},
-                                           EditRecorder::Call{"end", cycle}));
+    EXPECT_THAT(mEdits.Take(), testing::ElementsAreArray(Gesture(cycle, 0.0)));
     EXPECT_FALSE(Get<CircularButton>("Next").GetToggleState());
     mouse.Pause();
     mouse.Click(50, 70);
-    EXPECT_THAT(mEdits.Take(), ElementsAre(EditRecorder::Call{"begin", cycle}, EditRecorder::Call{"perform", cycle, 1.0},
-                                           EditRecorder::Call{"end", cycle}));
+    EXPECT_THAT(mEdits.Take(), testing::ElementsAreArray(Gesture(cycle, 1.0)));
 
     // A parameter without items is only logged.
     mouse.Pause();

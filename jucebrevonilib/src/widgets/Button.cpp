@@ -148,7 +148,9 @@ void Button::FireStateChange()
         Emit(mSwitchedOn);
     else
         Emit(mSwitchedOff);
-    for (DeclarativeUI::ISmartComponentListener* listener : std::set<DeclarativeUI::ISmartComponentListener*>(mListeners))
+    // A listener may stop listening while it hears of the change.
+    const std::set<DeclarativeUI::ISmartComponentListener*> listeners(mListeners);
+    for (DeclarativeUI::ISmartComponentListener* listener : listeners)
         listener->OnButtonStateChanged(this);
 }
 

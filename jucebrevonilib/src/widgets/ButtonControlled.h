@@ -33,8 +33,8 @@ struct ButtonControlledAttributes
 class ButtonControlled : public Button, public DeclarativeUI::IViewControlled, public ButtonControlledAttributes
 {
 public:
-    ButtonControlled(const std::string& inTitle, bool inToggle, DeclarativeUI::IParameterControllerGenerator* inGenerator,
-                     std::uint32_t inParamId);
+    ButtonControlled(const std::string& inTitle, bool inToggle,
+                     DeclarativeUI::IParameterControllerGenerator* inGenerator, std::uint32_t inParamId);
     ~ButtonControlled() override;
 
     // Adds the creators of "buttoncontrolled" and "icon-buttoncontrolled".
