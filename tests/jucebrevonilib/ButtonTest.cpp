@@ -230,6 +230,28 @@ TEST_F(ButtonTest, StateImagesComeFromOneBaseAndTheirTransparentPixelsAreNoHit)
     EXPECT_THAT(mBuilder->GetLastError(), HasSubstr("Can't find image for button Stop"));
 }
 
+TEST_F(ButtonTest, ADisabledButtonShowsItsDisabledLookAndIgnoresPresses)
+{
+    UseResources(mScratch.Folder());
+    mScratch.WritePng("btn/onOn.png", 20, 10, juce::Colours::red);
+    mScratch.WritePng("btn/onOff.png", 20, 10, juce::Colours::red);
+    mScratch.WritePng("btn/grey.png", 20, 10, juce::Colours::green);
+    ASSERT_TRUE(BuildButtons("<button title=\"Own\" x=\"0\" y=\"0\" w=\"20\" h=\"10\" img-path=\"btn/on\" "
+                             "no-hover-img=\"1\" img-disable=\"btn/grey.png\" disable-color=\"0x00000000\" "
+                             "disable=\"1\"/>"
+                             "<button title=\"Tinted\" x=\"0\" y=\"20\" w=\"20\" h=\"10\" img-path=\"btn/on\" "
+                             "no-hover-img=\"1\" disable-color=\"0xFF0000FF\" disable=\"1\"/>"))
+        << mBuilder->GetLastError();
+    EXPECT_EQ(Render(Get("Own")).getPixelAt(10, 5), juce::Colours::green);
+    EXPECT_EQ(Render(Get("Tinted")).getPixelAt(10, 5), juce::Colour(0xFF0000FFu));
+
+    ButtonJournal journal(Get("Tinted"));
+    TestSupport::InjectedMouse mouse(mRoot);
+    mouse.Click(10, 25);
+    EXPECT_FALSE(Get("Tinted").GetToggleState());
+    EXPECT_TRUE(journal.Take().empty());
+}
+
 TEST_F(ButtonTest, TheIconSitsRightAlignedInItsBoxBeforeTheText)
 {
     UseResources(TARSINE_RESOURCES_DIR);
