@@ -11,6 +11,7 @@
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "actions/DataDispatcher.h"
+#include "actions/LocalPresetManager.h"
 #include "actions/MouseDispatcher.h"
 #include "actions/MultiComponentListener.h"
 #include "actions/SignalDispatcher.h"
@@ -69,6 +70,7 @@ ActionRegistry::ActionRegistry()
     DataDispatcher::RegisterElement(*this);
     MouseDispatcher::RegisterElement(*this);
     MultiComponentListener::RegisterElement(*this);
+    LocalPresetManager::RegisterElement(*this);
 }
 
 void ActionRegistry::Register(std::string_view inElementName, ActionCreator inCreator)
