@@ -130,20 +130,17 @@ protected:
     }
 };
 
-TEST_F(LocalPresetManagerTest, SavesABlockInOrderWhateverTheLocaleAndLoadsItIntoABlockBuiltTheSameWay)
+TEST_F(LocalPresetManagerTest, SavesABlockInOrderAndLoadsItIntoABlockBuiltTheSameWay)
 {
     ASSERT_TRUE(BuildManager("", kTwoBlocks)) << BuildError();
     LocalPresetManager& manager = Manager();
     // The user's folder lies under the data root, not in the resources.
     EXPECT_EQ(User().string().rfind(mResources.string(), 0), std::string::npos);
 
-    const std::string previousLocale = std::setlocale(LC_ALL, nullptr);
-    const bool commaLocale = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
     SetFromHost("P1", 0.5f);
     SetFromHost("Scratch", 0.25f);
     SetDataFromProcessor("Bytes3", {1, 2, 250});
     ASSERT_TRUE(manager.SavePreset("Pad", 0, true)) << manager.GetErrorText();
-    std::setlocale(LC_ALL, previousLocale.c_str());
 
     // The name parameter follows the save; the values follow the block's order, and
     // a parameter that is never stored stays out.
@@ -156,16 +153,51 @@ TEST_F(LocalPresetManagerTest, SavesABlockInOrderWhateverTheLocaleAndLoadsItInto
     for (const std::string& part : inOrder)
     {
         const std::size_t found = text.find(part, position);
-        ASSERT_NE(found, std::string::npos) << part << " in\n" << text << (commaLocale ? "" : " (no comma locale)");
+        ASSERT_NE(found, std::string::npos) << part << " in\n" << text;
         position = found;
     }
     EXPECT_THAT(manager.GetUserNames(), ElementsAre("Pad"));
 
+    mHandler.mCalls.clear();
     ASSERT_TRUE(manager.LoadPreset(0, 1)) << manager.GetErrorText();
     EXPECT_FLOAT_EQ(Value("P2"), 0.5f);
+    EXPECT_THAT(mHandler.mCalls, testing::Contains("perform " + std::to_string(Id("P2")) + " 0.500000"));
     EXPECT_THAT(Data("Bytes3b"), ElementsAre(1, 2, 250));
     EXPECT_EQ(Name("Blocks10"), "Pad");
     EXPECT_EQ(manager.GetCurrentTarget(), 1u);
+}
+
+// Restores the process's locale when the test ends, however it ends.
+class ScopedLocale
+{
+public:
+    explicit ScopedLocale(const char* inName)
+        : mPrevious(std::setlocale(LC_ALL, nullptr))
+        , mSet(std::setlocale(LC_ALL, inName) != nullptr)
+    {
+    }
+    ~ScopedLocale() { std::setlocale(LC_ALL, mPrevious.c_str()); }
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+    bool IsSet() const { return mSet; }
+
+private:
+    std::string mPrevious;
+    bool mSet;
+};
+
+TEST_F(LocalPresetManagerTest, ACommaLocaleNeitherWritesNorMisreadsValues)
+{
+    const ScopedLocale locale("de_DE.UTF-8");
+    if (!locale.IsSet())
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+    ASSERT_TRUE(BuildManager("", kTwoBlocks)) << BuildError();
+    LocalPresetManager& manager = Manager();
+    SetFromHost("P1", 0.5f);
+    ASSERT_TRUE(manager.SavePreset("Pad", 0, true)) << manager.GetErrorText();
+    EXPECT_THAT(ReadFile(User() / "Pad.lp"), HasSubstr("<param id=\"0\" value=\"0.500000\""));
+    ASSERT_TRUE(manager.LoadPreset(0, 1)) << manager.GetErrorText();
+    EXPECT_FLOAT_EQ(Value("P2"), 0.5f);
 }
 
 TEST_F(LocalPresetManagerTest, ListsFactoryThenUserPresetsAndLoadsByTheCombinedIndex)
