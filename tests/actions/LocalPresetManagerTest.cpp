@@ -242,7 +242,14 @@ TEST_F(LocalPresetManagerTest, ShowsOneSubfolderLevelAfterTheRootNamesAndNamesTh
     ASSERT_TRUE(manager.LoadPreset(1, 0)) << manager.GetErrorText();
     EXPECT_FLOAT_EQ(Value("P1"), 0.7f);
     EXPECT_EQ(Name("Blocks16"), "a");
-    EXPECT_THAT(dynamic_cast<RecordingBrowser&>(Component("Browser")).mNames, ElementsAre("0:a"));
+    auto& browser = dynamic_cast<RecordingBrowser&>(Component("Browser"));
+    EXPECT_THAT(browser.mNames, ElementsAre("0:a"));
+
+    // A name that arrives from elsewhere (a restored state) reaches the browser too;
+    // other parameters do not.
+    SetFromHost("P1", 0.1f);
+    SetDataFromProcessor("Blocks16", {'h', 'o', 's', 't', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_THAT(browser.mNames, ElementsAre("0:a", "0:host"));
 }
 
 TEST_F(LocalPresetManagerTest, SavesOnlyShownComponentsByTheirPositionsAndRestoresExactlyThose)
@@ -276,7 +283,8 @@ TEST_F(LocalPresetManagerTest, SavesOnlyShownComponentsByTheirPositionsAndRestor
 
 TEST_F(LocalPresetManagerTest, APrioritaryParameterComesFirstInTheFile)
 {
-    ASSERT_TRUE(BuildManager("prioritary-param=\"2\"", "<controlled-block><controlled name=\"V4\"/></controlled-block>"))
+    ASSERT_TRUE(
+        BuildManager("prioritary-param=\"2\"", "<controlled-block><controlled name=\"V4\"/></controlled-block>"))
         << BuildError();
     SetFromHost("Level", 0.1f);
     SetFromHost("P1", 0.2f);
@@ -363,7 +371,7 @@ TEST_F(LocalPresetManagerTest, SavingKeepsAnExistingPresetWhenAskedAndNeverLeave
     ASSERT_TRUE(manager.SavePreset("Pad", 0, false));
     EXPECT_THAT(ReadFile(User() / "Pad.lp"), HasSubstr("0.750000"));
 
-    for (const std::string name : {"../Escaped", "sub/Pad", ".hidden", "..", "Pad\\x"})
+    for (const std::string name : {"", "../Escaped", "sub/Pad", ".hidden", "..", "Pad\\x"})
     {
         EXPECT_FALSE(manager.SavePreset(name, 0, false)) << name;
         EXPECT_EQ(manager.GetErrorCode(), 7) << name;

@@ -544,9 +544,8 @@ bool LocalPresetManager::SavePreset(const std::string& inName, std::size_t inTar
 {
     mErrorCode = kNoError;
     const WorkListScope scope(mWorkList);
-    if (inName.empty())
-        return false;
-    // The name becomes a file name: one that names another folder is refused.
+    // The name becomes a file name: one that names another folder is refused, and so
+    // is none at all, which the browsers would otherwise report as no error.
     std::string reason;
     if (!IsValidFileName(inName) || !IsValidConfigName(inName, kMaxNameLength, reason))
     {

@@ -120,7 +120,8 @@ std::string RequiredText(XMLNode& inElement, const char* inName, const std::stri
 bool OptionalFlag(XMLNode& inElement, const char* inName, const UIBuildContext& inContext)
 {
     const XMLAttribute* attribute = inElement.first_attribute(inName);
-    return attribute != nullptr && GetBoolAttributeWithConstants(attribute, inElement.name(), inContext.mNumericConstants);
+    return attribute != nullptr
+           && GetBoolAttributeWithConstants(attribute, inElement.name(), inContext.mNumericConstants);
 }
 
 // The folder that holds the resources folder.
@@ -164,7 +165,8 @@ std::unique_ptr<LocalPresetManager> LocalPresetManager::Create(XMLNode& inElemen
                                                                DeclarativeUI::UIBuilder& ioBuilder)
 {
     UIBuildContext& context = ioBuilder.GetContext();
-    auto manager = std::make_unique<LocalPresetManager>(inTitle, &ioBuilder, BlockReader(inTitle, ioBuilder).Read(inElement));
+    auto manager =
+        std::make_unique<LocalPresetManager>(inTitle, &ioBuilder, BlockReader(inTitle, ioBuilder).Read(inElement));
     manager->SetExtension(RequiredText(inElement, "extension", inTitle, context));
     // The first listing sees no subfolder: the flag is read after it.
     manager->SetPresetFolders(ResourcesParent(context.mResourcesFolder),
