@@ -302,6 +302,20 @@ TEST_F(LocalPresetManagerTest, APrioritaryParameterComesFirstInTheFile)
     }
 }
 
+TEST_F(LocalPresetManagerTest, SavingAllTargetsWritesEveryBlockInOrderWhicheverTargetIsNamed)
+{
+    ASSERT_TRUE(BuildManager("save-all-targets=\"1\"", kTwoBlocks)) << BuildError();
+    SetFromHost("P1", 0.25f);
+    SetFromHost("P2", 0.75f);
+    ASSERT_TRUE(Manager().SavePreset("All", 1, true)) << Manager().GetErrorText();
+    const std::string text = ReadFile(User() / "All.lp");
+    EXPECT_THAT(text, HasSubstr("nb-params=\"4\""));
+    EXPECT_THAT(text, HasSubstr("<param id=\"0\" value=\"0.250000\""));
+    EXPECT_THAT(text, HasSubstr("<param id=\"2\" value=\"0.750000\""));
+    EXPECT_EQ(Name("Blocks10"), "All");
+    EXPECT_TRUE(Name("Blocks16").empty());
+}
+
 TEST_F(LocalPresetManagerTest, ABrokenFileFailsWithItsCodeAndChangesNothing)
 {
     struct Case
