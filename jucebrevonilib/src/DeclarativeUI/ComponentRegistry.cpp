@@ -11,7 +11,10 @@
 #include "widgets/ButtonControlled.h"
 #include "widgets/CircularButton.h"
 #include "widgets/CpuMeter.h"
+#include "widgets/CurveEditor.h"
+#include "widgets/CurveSmallView.h"
 #include "widgets/TimeRuler.h"
+#include "widgets/WaveformDisplay.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -46,6 +49,9 @@ ComponentRegistry::ComponentRegistry()
     Register("timeruler", [](ComponentCreation& inCreation) -> SmartComponent* {
         return TimeRuler::Create(inCreation.mElement, inCreation.mTitle, inCreation.mBuilder.GetContext());
     });
+    Register("curve-small-view", CurveSmallView::Create);
+    Register("curve-editor", CurveEditor::Create);
+    Register("waveformdisplay", WaveformDisplay::Create);
     Register("smartcomponentmousegroup", [](ComponentCreation& inCreation) -> SmartComponent* {
         return new SmartComponentMouseGroup(inCreation.mTitle);
     });
