@@ -79,5 +79,73 @@ TEST_F(CurveSmallViewTest, TrackingValueGivesPositionAndDirection)
     }
     EXPECT_THAT(View().GetTrackingAges(), testing::Each(0));
 }
+TEST_F(CurveSmallViewTest, TrailLeftForAHundredUpdatesIsTransparent)
+{
+    ASSERT_TRUE(BuildView(Param("Curve48", "Curve") + Param("Tracking", "Tracking"))) << BuildError();
+    SetDataFromProcessor("Curve48", CurveBytes(std::vector<float>(48, 0.0f)));
+    const auto forwardTo = [](std::int32_t inIndex) { return 100.0f + float(inIndex) / 23.5f - 1.0f; };
+    SetFromHost("Tracking", forwardTo(10));
+    SetFromHost("Tracking", forwardTo(20));
+    // The host only reports changes: a little aside and back, on the same index.
+    for (int update = 0; update < 99; ++update)
+        SetFromHost("Tracking", forwardTo(20) + 0.001f * float(update % 2));
+    EXPECT_EQ(View().GetTrackingAges()[5], CurveSmallView::kMaxAge);
+    const juce::Image image = Snapshot(View());
+    EXPECT_FALSE(ColumnPainted(image, 5));
+    EXPECT_TRUE(ColumnPainted(image, 20));
+}
+
+TEST_F(CurveSmallViewTest, InactiveTrackingDrawsOnlyTheRemanence)
+{
+    ASSERT_TRUE(BuildView(Param("Curve48", "Curve") + Param("Remanence", "Remanence") + Param("Tracking", "Tracking")
+                          + Param("Active", "Active")))
+        << BuildError();
+    // 32 traces of two positions: a voice that went from index 10 to 30, and one
+    // at positions the curve does not have.
+    std::vector<float> traces(64, 0.0f);
+    traces[0] = 30.0f;
+    traces[1] = 10.0f;
+    traces[2] = 60.0f;
+    traces[3] = -7.0f;
+    SetDataFromProcessor("Remanence", CurveBytes(traces));
+    SetFromHost("Active", 0.0f);
+    SetDataFromProcessor("Curve48", CurveBytes(std::vector<float>(48, 0.0f)));
+    const juce::Image inactive = Snapshot(View());
+    EXPECT_TRUE(PaintedNear(inactive, 20, 50));
+    EXPECT_FALSE(ColumnPainted(inactive, 40));
+
+    SetFromHost("Active", 1.0f);
+    EXPECT_TRUE(PaintedNear(Snapshot(View()), 40, 50));
+}
+
+TEST_F(CurveSmallViewTest, ADescriptionWithoutCurveDoesNotBuild)
+{
+    EXPECT_FALSE(BuildView(Param("Quantization", "Quantization")));
+    EXPECT_THAT(BuildError(), testing::HasSubstr("Not curve param id for curve-small-view cv"));
+}
+
+TEST_F(CurveSmallViewTest, AnUnknownRoleIsLoggedAndIgnored)
+{
+    ASSERT_TRUE(BuildView(Param("Curve48", "Curve") + Param("Level", "Volume"))) << BuildError();
+    EXPECT_TRUE(Logged("parameters", "Invalid param name for curve view"));
+    SetFromHost("Level", 0.2f);
+    SetDataFromProcessor("Curve48", CurveBytes(std::vector<float>(48, 0.0f)));
+    EXPECT_TRUE(PaintedNear(Snapshot(View()), 24, 50));
+}
+
+TEST_F(CurveSmallViewTest, CurveWithoutDataOrOfTheWrongSizeIsLoggedAndNotDrawn)
+{
+    ASSERT_TRUE(BuildView(Param("CurveLoose", "Curve"))) << BuildError();
+    SetDataFromProcessor("CurveLoose", CurveBytes(std::vector<float>(48, 0.0f)));
+    ASSERT_TRUE(ColumnPainted(Snapshot(View()), 24));
+
+    SetDataFromProcessor("CurveLoose", CurveBytes(std::vector<float>(47, 0.0f)));
+    EXPECT_TRUE(Logged("parameters", "Data number incorrect"));
+    EXPECT_FALSE(ColumnPainted(Snapshot(View()), 24));
+
+    SetDataFromProcessor("CurveLoose", {});
+    EXPECT_TRUE(Logged("parameters", "Data not found for parameter"));
+    EXPECT_FALSE(ColumnPainted(Snapshot(View()), 24));
+}
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing
