@@ -217,5 +217,22 @@ TEST_F(CurveEditorTest, InvalidCurveMakesDragsAndReleasesNoOps)
     EXPECT_THAT(CurveValues(Data("CurveLoose")), testing::Each(kFlat));
     EXPECT_TRUE(Logged("parameters", "Data number incorrect"));
 }
+// The noise goes on from gesture to gesture as a 32-bit sequence that wraps.
+TEST_F(CurveEditorTest, NoiseAddsTheSequenceToTheCurve)
+{
+    BuildEditor();
+    SelectTool(CurveEditor::kNoise);
+    Gesture({20.0f, 50.0f}, {60.0f, 25.0f});
+    std::uint32_t state = 0;
+    const std::vector<float>& preview = Editor().GetPreviewValues();
+    for (std::size_t index = 10; index <= 30; ++index)
+    {
+        EXPECT_NEAR(preview[index], kFlat + float(std::int32_t(state)) * 1e-10f * 0.5f, 1e-5f) << index;
+        state = state * 196314165u + 907633515u;
+    }
+    MouseUp(60.0f, 25.0f);
+    Gesture({20.0f, 50.0f}, {20.0f, 25.0f});
+    EXPECT_NEAR(Editor().GetPreviewValues()[10], kFlat + float(std::int32_t(state)) * 1e-10f * 0.5f, 1e-5f);
+}
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing

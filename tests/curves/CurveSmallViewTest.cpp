@@ -71,7 +71,9 @@ TEST_F(CurveSmallViewTest, TrackingValueGivesPositionAndDirection)
         std::int32_t mPosition;
     };
     // Index = round((position + 1) x 23.5).
-    for (const Case& c : {Case{100.5f, 1, 35}, Case{-100.0f, -1, 24}, Case{0.3f, 0, 31}})
+    // A position past the curve is held at its ends.
+    for (const Case& c : {Case{100.5f, 1, 35}, Case{-100.0f, -1, 24}, Case{105.0f, 1, 47}, Case{-103.0f, -1, 0},
+                          Case{0.3f, 0, 31}})
     {
         SetFromHost("Tracking", c.mValue);
         EXPECT_EQ(View().GetTrackingDirection(), c.mDirection) << c.mValue;
