@@ -234,5 +234,29 @@ TEST_F(CurveEditorTest, NoiseAddsTheSequenceToTheCurve)
     Gesture({20.0f, 50.0f}, {20.0f, 25.0f});
     EXPECT_NEAR(Editor().GetPreviewValues()[10], kFlat + float(std::int32_t(state)) * 1e-10f * 0.5f, 1e-5f);
 }
+// A curve at 0 with a voice that went from index 10 to 30; the editor then doubles
+// in size and draws both at the new scale: a marker of 32 pixels on the newest
+// position over strokes 6 pixels wide.
+TEST_F(CurveEditorTest, ResizeRedrawsCurveAndRemanenceAtTheNewScale)
+{
+    ASSERT_TRUE(Build("<curve-editor title=\"ce\" x=\"0\" y=\"0\" w=\"94\" h=\"100\" glow-size=\"0\" alpha-value=\"0\">"
+                      "<multiple_params param=\"Curve48\" title=\"Curve\"/>"
+                      "<multiple_params param=\"Remanence\" title=\"Remanence\"/></curve-editor>",
+                      ""))
+        << BuildError();
+    std::vector<float> traces(64, 0.0f);
+    traces[0] = 30.0f;
+    traces[1] = 10.0f;
+    SetDataFromProcessor("Remanence", CurveBytes(traces));
+    SetDataFromProcessor("Curve48", CurveBytes(std::vector<float>(48, 0.0f)));
+    Editor().setSize(188, 200);
+    const juce::Image image = Snapshot(Editor());
+    EXPECT_TRUE(PaintedNear(image, 170, 100));
+    EXPECT_FALSE(PaintedNear(image, 170, 50));
+    const int markerX = 30 * 188 / 48;
+    EXPECT_GT(image.getPixelAt(markerX, 88).getAlpha(), 0);
+    EXPECT_EQ(image.getPixelAt(60, 88).getAlpha(), 0);
+    EXPECT_GT(image.getPixelAt(60, 98).getAlpha(), 0);
+}
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing
