@@ -7,7 +7,7 @@
 
 #include <gmock/gmock.h>
 
-#include <cmath>
+#include <array>
 
 namespace Brevoni::WrapperLib::Testing
 {
