@@ -12,8 +12,13 @@
 #include "DeclarativeUI/UIBuilder.h"
 #include "actions/DataDispatcher.h"
 #include "actions/LocalPresetManager.h"
+#include "actions/EnvelopePanelManager.h"
+#include "actions/EnvelopeTabbedGroup.h"
+#include "actions/MouseBoundsScroll.h"
 #include "actions/MouseDispatcher.h"
+#include "actions/MsegPanelManager.h"
 #include "actions/MultiComponentListener.h"
+#include "actions/MultiEnvAutoZoom.h"
 #include "actions/SignalDispatcher.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
@@ -71,6 +76,11 @@ ActionRegistry::ActionRegistry()
     MouseDispatcher::RegisterElement(*this);
     MultiComponentListener::RegisterElement(*this);
     LocalPresetManager::RegisterElement(*this);
+    MouseBoundsScroll::RegisterElement(*this);
+    MultiEnvAutoZoom::RegisterElement(*this);
+    EnvelopePanelManager::RegisterElement(*this);
+    MsegPanelManager::RegisterElement(*this);
+    EnvelopeTabbedGroup::RegisterElement(*this);
 }
 
 void ActionRegistry::Register(std::string_view inElementName, ActionCreator inCreator)

@@ -73,6 +73,8 @@ public:
 
     SmartComponent* GetComponent(const std::string& inTitle) const;
     ISmartComponentListener* GetAction(const std::string& inTitle) const;
+    // Where the interface's components hang; actions that switch panels search under it.
+    SmartComponent* GetRootComponent() const { return mRootComponent; }
 
     void SetFlags(std::uint32_t inFlags);
     std::uint32_t GetFlags() const { return mFlags; }
