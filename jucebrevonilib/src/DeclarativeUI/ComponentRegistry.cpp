@@ -13,6 +13,7 @@
 #include "widgets/CpuMeter.h"
 #include "widgets/CurveEditor.h"
 #include "widgets/CurveSmallView.h"
+#include "widgets/EnvelopeEditor.h"
 #include "widgets/TimeRuler.h"
 #include "widgets/WaveformDisplay.h"
 
@@ -52,6 +53,9 @@ ComponentRegistry::ComponentRegistry()
     Register("curve-small-view", CurveSmallView::Create);
     Register("curve-editor", CurveEditor::Create);
     Register("waveformdisplay", WaveformDisplay::Create);
+    Register("envelopeeditor", [](ComponentCreation& inCreation) -> SmartComponent* {
+        return EnvelopeEditor::Create(inCreation.mElement, inCreation.mTitle, inCreation.mBuilder);
+    });
     Register("smartcomponentmousegroup", [](ComponentCreation& inCreation) -> SmartComponent* {
         return new SmartComponentMouseGroup(inCreation.mTitle);
     });
