@@ -1,6 +1,6 @@
 // The eleven-parameter envelope editor built from description fragments over live
 // parameters, dragged through its window's peer.
-#include "ActionPanelTest.h"
+#include "EditorPanelTest.h"
 
 #include "widgets/EnvelopeEditor.h"
 
@@ -16,22 +16,14 @@ using testing::HasSubstr;
 constexpr float kWidth = 390.0f;
 constexpr float kHeight = 212.0f;
 
-std::string ParamList(int inCount)
-{
-    std::string list;
-    for (int index = 0; index < inCount; ++index)
-        list += "<multiple_params param=\"" + (index == 10 ? std::string("EnvMode") : "E" + std::to_string(index))
-                + "\"/>";
-    return list;
-}
-
-class EnvelopeEditorTest : public ActionPanelTest
+class EnvelopeEditorTest : public EditorPanelTest
 {
 protected:
     bool BuildEditor(const std::string& inAttributes = "", int inNbParams = 11)
     {
         return Build("<envelopeeditor title=\"env\" x=\"0\" y=\"0\" w=\"390\" h=\"212\" line-color=\"FF20C0E0\" "
-                         + inAttributes + ">" + ParamList(inNbParams) + "</envelopeeditor>",
+                         + inAttributes + ">" + ParamList(0, std::min(inNbParams, 10) - 1)
+                         + (inNbParams > 10 ? "<multiple_params param=\"EnvMode\"/>" : "") + "</envelopeeditor>",
                      "");
     }
     JuceBrevoniLib::EnvelopeEditor& Editor() const
@@ -58,24 +50,6 @@ protected:
     {
         for (const char* duration : {"E1", "E3", "E5"})
             SetFromHost(duration, 0.0f);
-    }
-    std::string Begin(const std::string& inName) const { return "begin " + std::to_string(Id(inName)); }
-    std::string End(const std::string& inName) const { return "end " + std::to_string(Id(inName)); }
-    std::vector<std::string> CallsOtherThanPerforms() const
-    {
-        std::vector<std::string> calls;
-        for (const std::string& call : mHandler.mCalls)
-            if (call.rfind("perform ", 0) != 0)
-                calls.push_back(call);
-        return calls;
-    }
-    bool Performed(const std::string& inName) const
-    {
-        const std::string prefix = "perform " + std::to_string(Id(inName)) + " ";
-        for (const std::string& call : mHandler.mCalls)
-            if (call.rfind(prefix, 0) == 0)
-                return true;
-        return false;
     }
 };
 

@@ -14,6 +14,7 @@
 #include "widgets/CurveEditor.h"
 #include "widgets/CurveSmallView.h"
 #include "widgets/EnvelopeEditor.h"
+#include "widgets/EnvelopeMixer.h"
 #include "widgets/TimeRuler.h"
 #include "widgets/WaveformDisplay.h"
 
@@ -55,6 +56,9 @@ ComponentRegistry::ComponentRegistry()
     Register("waveformdisplay", WaveformDisplay::Create);
     Register("envelopeeditor", [](ComponentCreation& inCreation) -> SmartComponent* {
         return EnvelopeEditor::Create(inCreation.mElement, inCreation.mTitle, inCreation.mBuilder);
+    });
+    Register("envelopemixer", [](ComponentCreation& inCreation) -> SmartComponent* {
+        return EnvelopeMixer::Create(inCreation.mElement, inCreation.mTitle, inCreation.mBuilder);
     });
     Register("smartcomponentmousegroup", [](ComponentCreation& inCreation) -> SmartComponent* {
         return new SmartComponentMouseGroup(inCreation.mTitle);

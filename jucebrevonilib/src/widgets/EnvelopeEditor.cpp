@@ -26,16 +26,6 @@ constexpr float kHeight = 1.06f;
 constexpr float kPickDistanceSquared = 0.01f;
 constexpr std::int32_t kNbPoints = 5;
 
-std::int32_t ReadPrecision(const char* inKey, const XMLNode& inElement, const XMLNode* inStyle,
-                           std::int32_t inDefault, const std::string& inTitle, const UIBuildContext& inContext)
-{
-    const std::int32_t precision = GetIntAttribute(inKey, &inElement, inStyle, inDefault, inContext, INT_MAX);
-    // Drags divide the mouse movement by it.
-    if (precision == 0)
-        BREVONI_THROW(inTitle + ": attribute " + inKey + " can't be 0");
-    return precision;
-}
-
 std::int32_t ToPixelCoordinate(float inFraction, int inExtent)
 {
     return static_cast<std::int32_t>(inFraction * static_cast<float>(inExtent - 1) + 0.5f);
@@ -43,6 +33,17 @@ std::int32_t ToPixelCoordinate(float inFraction, int inExtent)
 } // namespace
 
 // ---- Creation ----
+
+std::int32_t EnvelopeEditor::ReadPrecision(const char* inKey, const XMLNode& inElement, const XMLNode* inStyle,
+                                           std::int32_t inDefault, const std::string& inTitle,
+                                           const UIBuildContext& inContext)
+{
+    const std::int32_t precision = GetIntAttribute(inKey, &inElement, inStyle, inDefault, inContext, INT_MAX);
+    // Drags divide the mouse movement by it.
+    if (precision == 0)
+        BREVONI_THROW(inTitle + ": attribute " + inKey + " can't be 0");
+    return precision;
+}
 
 EnvelopeEditorStyle EnvelopeEditor::ReadEnvelopeEditorStyle(const XMLNode& inElement, const std::string& inTitle,
                                                             const UIBuildContext& inContext)

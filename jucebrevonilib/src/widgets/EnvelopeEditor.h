@@ -58,6 +58,10 @@ public:
     static EnvelopeEditor* Create(XMLNode& inElement, const std::string& inTitle, DeclarativeUI::UIBuilder& ioBuilder);
     static EnvelopeEditorStyle ReadEnvelopeEditorStyle(const XMLNode& inElement, const std::string& inTitle,
                                                        const UIBuildContext& inContext);
+    // A drag precision attribute of the element or its style; throws CException for 0.
+    static std::int32_t ReadPrecision(const char* inKey, const XMLNode& inElement, const XMLNode* inStyle,
+                                      std::int32_t inDefault, const std::string& inTitle,
+                                      const UIBuildContext& inContext);
 
     // Throws CException when fewer than eleven ids are given.
     EnvelopeEditor(const std::string& inName, const EnvelopeEditorStyle& inStyle,
