@@ -15,6 +15,7 @@
 #include "widgets/CurveSmallView.h"
 #include "widgets/EnvelopeEditor.h"
 #include "widgets/EnvelopeMixer.h"
+#include "widgets/ModulationCurve.h"
 #include "widgets/TimeRuler.h"
 #include "widgets/WaveformDisplay.h"
 
@@ -59,6 +60,9 @@ ComponentRegistry::ComponentRegistry()
     });
     Register("envelopemixer", [](ComponentCreation& inCreation) -> SmartComponent* {
         return EnvelopeMixer::Create(inCreation.mElement, inCreation.mTitle, inCreation.mBuilder);
+    });
+    Register("modulation-curve", [](ComponentCreation& inCreation) -> SmartComponent* {
+        return ModulationCurve::Create(inCreation.mElement, inCreation.mTitle, inCreation.mBuilder);
     });
     Register("smartcomponentmousegroup", [](ComponentCreation& inCreation) -> SmartComponent* {
         return new SmartComponentMouseGroup(inCreation.mTitle);
