@@ -106,6 +106,29 @@ INSTANTIATE_TEST_SUITE_P(
                     DragCase{"RightButtonFineTunes", true, {0.5f, 0.25f}, 0.35f, 0.55f}),
     [](const testing::TestParamInfo<DragCase>& inInfo) { return inInfo.param.mName; });
 
+// Ctrl comes with the event, as a host or an action may hand it over.
+TEST_F(EnvelopeEditorTest, CtrlFineTunesLikeTheRightButton)
+{
+    ASSERT_TRUE(BuildEditor()) << BuildError();
+    SetFromHost("E1", 0.25f);
+    SetFromHost("E2", 0.5f);
+    JuceBrevoniLib::EnvelopeEditor& editor = Editor();
+    const juce::Point<float> press = At(0.25f, 0.5f);
+    const auto event = [&](juce::Point<float> inAt) {
+        const juce::Time now = juce::Time::getCurrentTime();
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), inAt,
+                                juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                juce::MouseInputSource::defaultRotation, 0.0f, 0.0f, &editor, &editor, now, press, now,
+                                1, false);
+    };
+    const juce::Point<float> to{press.x + kWidth / 4.29f * 0.5f, press.y};
+    editor.mouseDown(event(press));
+    editor.mouseDrag(event(to));
+    editor.mouseUp(event(to));
+    EXPECT_NEAR(Value("E1"), 0.35f, 1e-3f);
+}
+
 TEST_F(EnvelopeEditorTest, GestureFramesEveryWriteOfTheDrag)
 {
     ASSERT_TRUE(BuildEditor()) << BuildError();
