@@ -228,6 +228,21 @@ TEST_F(EnvelopeEditorTest, DisabledEditorIgnoresTheMouse)
     EXPECT_FLOAT_EQ(Value("E1"), 0.25f);
 }
 
+TEST_F(EnvelopeEditorTest, DisablingMidwayClosesTheDragsGestures)
+{
+    ASSERT_TRUE(BuildEditor()) << BuildError();
+    SetFromHost("E1", 0.25f);
+    SetFromHost("E2", 0.5f);
+    ShowWindow();
+    mHandler.mCalls.clear();
+    const juce::Point<float> press = At(0.25f, 0.5f);
+    MouseDown(press.x, press.y, Button::Left);
+    MouseDrag(press.x + 10.0f, press.y, Button::Left);
+    Component("View Component").setEnabled(false);
+    MouseUp(press.x + 10.0f, press.y);
+    EXPECT_THAT(CallsOtherThanPerforms(), ElementsAre(Begin("E1"), Begin("E2"), End("E1"), End("E2")));
+}
+
 TEST_F(EnvelopeEditorTest, BadDescriptionsEndTheBuild)
 {
     const struct

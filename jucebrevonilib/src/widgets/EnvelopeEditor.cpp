@@ -305,6 +305,17 @@ void EnvelopeEditor::mouseUp(const juce::MouseEvent& inEvent)
     SmartComponent::mouseUp(inEvent);
 }
 
+void EnvelopeEditor::enablementChanged()
+{
+    SmartComponent::enablementChanged();
+    // A drag cut short by disabling the panel still closes its gestures, so that the
+    // host is never left inside an edit.
+    if (IsEnabledWithAncestors() || mPickedPoint == kNoPoint)
+        return;
+    ForEachPickedParameter(false);
+    mPickedPoint = kNoPoint;
+}
+
 // ---- Painting ----
 
 juce::Path EnvelopeEditor::MakeLine(bool inClosedFill) const

@@ -88,6 +88,7 @@ public:
     void mouseDown(const juce::MouseEvent& inEvent) override;
     void mouseDrag(const juce::MouseEvent& inEvent) override;
     void mouseUp(const juce::MouseEvent& inEvent) override;
+    void enablementChanged() override;
 
 private:
     // The parameter positions of a handle: its duration (-1 for P0) and its level.

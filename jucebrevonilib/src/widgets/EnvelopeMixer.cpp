@@ -107,6 +107,12 @@ EnvelopeMixer::EnvelopeMixer(const std::string& inName, const EnvelopeMixerStyle
       mFineTunePrecision(inStyle.mFineTunePrecision), mLineColour(inStyle.mLineColour),
       mHighlightColour(inStyle.mHighlightColour), mComputeCoefficients(inStyle.mComputeCoefficients)
 {
+    // A generator may know no parameter under an id the description gave.
+    const std::size_t needed = kFirstCoefficient + (inStyle.mComputeCoefficients ? 4 : 0);
+    for (std::size_t position = 0; position < needed; ++position)
+        if (GetController(position) == nullptr)
+            throw CException("EnvelopeMixer::Create : unable to find parameter attached to " + PositionName(position),
+                             "Brevoni::JuceBrevoniLib::EnvelopeMixer::EnvelopeMixer", __LINE__);
     mClickOnMouseDown = true;
     RegisterHighlightSlots();
     for (std::int32_t point = 1; point <= kNbPoints; ++point)
@@ -273,6 +279,17 @@ void EnvelopeMixer::mouseUp(const juce::MouseEvent& inEvent)
         repaint();
     }
     SmartComponent::mouseUp(inEvent);
+}
+
+void EnvelopeMixer::enablementChanged()
+{
+    SmartComponent::enablementChanged();
+    // A drag cut short by disabling the panel still closes its gestures, so that the
+    // host is never left inside an edit.
+    if (IsEnabledWithAncestors() || mPickedPoint == kNoPoint)
+        return;
+    SetGestures(false);
+    mPickedPoint = kNoPoint;
 }
 
 // ---- Painting ----

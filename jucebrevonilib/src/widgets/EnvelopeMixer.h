@@ -77,6 +77,7 @@ public:
     void mouseDown(const juce::MouseEvent& inEvent) override;
     void mouseDrag(const juce::MouseEvent& inEvent) override;
     void mouseUp(const juce::MouseEvent& inEvent) override;
+    void enablementChanged() override;
 
 private:
     void RegisterHighlightSlots();

@@ -68,6 +68,10 @@ ModulationCurve::ModulationCurve(const std::string& inName, const ModulationCurv
       mLineColour(inStyle.mLineColour), mArrowColour(inStyle.mArrowColour),
       mBackgroundColour(inStyle.mBackgroundColour)
 {
+    // A generator may know no parameter under an id the description gave.
+    for (std::size_t position = 0; position < kNbParameters; ++position)
+        if (GetController(position) == nullptr)
+            BREVONI_THROW(inName + ": modulation-curve has no parameter at position " + std::to_string(position));
     mClickOnMouseDown = true;
     ParamChanged(DeclarativeUI::kNoParamId);
 }
@@ -198,6 +202,17 @@ void ModulationCurve::mouseUp(const juce::MouseEvent& inEvent)
         mPickedPoint = kNoPoint;
     }
     SmartComponent::mouseUp(inEvent);
+}
+
+void ModulationCurve::enablementChanged()
+{
+    SmartComponent::enablementChanged();
+    // A drag cut short by disabling the panel still closes its gestures, so that the
+    // host is never left inside an edit.
+    if (IsEnabledWithAncestors() || mPickedPoint == kNoPoint)
+        return;
+    SetGestures(false);
+    mPickedPoint = kNoPoint;
 }
 
 // ---- Painting ----

@@ -66,6 +66,7 @@ public:
     void mouseDown(const juce::MouseEvent& inEvent) override;
     void mouseDrag(const juce::MouseEvent& inEvent) override;
     void mouseUp(const juce::MouseEvent& inEvent) override;
+    void enablementChanged() override;
 
 private:
     std::int32_t Nearest(juce::Point<float> inMouse) const;
