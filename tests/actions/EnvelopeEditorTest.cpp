@@ -75,6 +75,11 @@ struct DragCase
     float mLevel;
 };
 
+void PrintTo(const DragCase& inCase, std::ostream* outStream)
+{
+    *outStream << inCase.mName;
+}
+
 class EnvelopeEditorDragTest : public EnvelopeEditorTest, public testing::WithParamInterface<DragCase>
 {
 };

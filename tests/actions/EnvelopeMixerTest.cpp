@@ -128,6 +128,11 @@ struct MixerDragCase
     std::vector<float> mCoefficients;
 };
 
+void PrintTo(const MixerDragCase& inCase, std::ostream* outStream)
+{
+    *outStream << inCase.mName;
+}
+
 class EnvelopeMixerDragTest : public EnvelopeMixerTest, public testing::WithParamInterface<MixerDragCase>
 {
 };
