@@ -9,6 +9,7 @@
 #include "widgets/AboutPanel.h"
 #include "widgets/Button.h"
 #include "widgets/ButtonControlled.h"
+#include "widgets/TextBox.h"
 #include "widgets/CircularButton.h"
 #include "widgets/CpuMeter.h"
 #include "widgets/CurveEditor.h"
@@ -70,6 +71,7 @@ ComponentRegistry::ComponentRegistry()
     Button::RegisterElements(*this);
     ButtonControlled::RegisterElements(*this);
     CircularButton::RegisterElements(*this);
+    TextBox::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)

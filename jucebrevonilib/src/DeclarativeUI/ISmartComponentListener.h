@@ -28,6 +28,7 @@ public:
     virtual void OnButtonStateChanged(SmartComponent*) {}
     virtual void OnTextValueChanged(SmartComponent*) {}
     virtual void OnTextEditionEnded(SmartComponent*, bool /*inValidated*/) {}
+    virtual void OnTextReturnKeyPressed(SmartComponent*) {}
     virtual void OnComponentNotification(SmartComponent*) {}
     virtual void OnComponentResized(SmartComponent*) {}
     virtual void OnComponentGeometryNotification(SmartComponent*) {}

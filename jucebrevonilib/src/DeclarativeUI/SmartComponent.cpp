@@ -356,10 +356,15 @@ void SmartComponent::SetText(const std::string& inText)
     if (inText == GetText())
         return;
     ADrawable::SetText(inText);
-    Fire<void(const std::string&)>(kTextChanged, inText);
-    Fire<void()>(kTextChangedVoid);
+    FireTextChanged(inText);
     if (!inText.empty() && mFitHeightToText)
         FitHeightToText();
+}
+
+void SmartComponent::FireTextChanged(const std::string& inText)
+{
+    Fire<void(const std::string&)>(kTextChanged, inText);
+    Fire<void()>(kTextChangedVoid);
 }
 
 void SmartComponent::SetTextColour(juce::Colour inColour)

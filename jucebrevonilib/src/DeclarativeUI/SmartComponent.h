@@ -191,6 +191,9 @@ public:
                                            const Brevoni::UIBuildContext& inContext);
 
 protected:
+    // The built-in text signals, for widgets that store their text before telling it.
+    void FireTextChanged(const std::string& inText);
+
     template <typename Signature, typename... Args>
     void Fire(std::size_t inIndex, Args&&... inArgs)
     {
