@@ -2,6 +2,8 @@
 
 #include "DeclarativeUI/IParameterController.h"
 
+#include "AColour.h"
+
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
 #include "basictools/StringTools.h"
@@ -617,6 +619,27 @@ juce::Rectangle<float> ISlider::GetThumbBounds(float inPosition, int inSize)
     if (!IsVertical())
         return {(static_cast<float>(getWidth()) - size) * inPosition, 0.0f, size, static_cast<float>(getHeight())};
     return {0.0f, (static_cast<float>(getHeight()) - size) * (1.0f - inPosition), static_cast<float>(getWidth()), size};
+}
+
+// Map assignment outranks macro and learn tints, as the learn overlay draws them.
+juce::Colour ISlider::GetLearnOverlayColour()
+{
+    const std::int64_t index = mParamIdxToPaint;
+    if (index < 0 || static_cast<std::size_t>(index) >= GetEntryCount() || !IsEnabledWithAncestors())
+        return juce::Colour(kUnsetColour);
+    const MidiAssignable& overlay = GetOverlay(static_cast<std::size_t>(index));
+    if (!overlay.IsActive())
+        return juce::Colour(kUnsetColour);
+    if (overlay.IsMappable() && overlay.IsMapAssignMode())
+        return overlay.IsSelected() ? juce::Colours::red.withAlpha(juce::uint8(0x7F))
+                                    : juce::Colours::darkcyan.withAlpha(juce::uint8(0xD9));
+    if (overlay.IsMidiAssignable() && overlay.IsLearnVisible())
+    {
+        const std::string& label = overlay.GetLabelText();
+        const bool unassigned = label.empty() || label == "---";
+        return (unassigned ? juce::Colours::blueviolet : juce::Colours::red).withAlpha(juce::uint8(0x7F));
+    }
+    return juce::Colour(kUnsetColour);
 }
 
 void ISlider::ParamChanged(std::uint32_t inId)

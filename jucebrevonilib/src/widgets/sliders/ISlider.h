@@ -196,6 +196,9 @@ protected:
     float ScreenAlongAxis(const juce::MouseEvent& inEvent) const;
     float LocalAlongAxis(const juce::MouseEvent& inEvent) const;
     bool IsOverlayActive(std::uint32_t inParamId);
+    // The tint that MIDI learn and map assignment lay over the painted parameter;
+    // the unset colour when none.
+    juce::Colour GetLearnOverlayColour();
     void MoveInParent();
 
     float mGuiOldValueNormalized = 0.0f;

@@ -164,25 +164,9 @@ juce::Colour SoftKnob::Veiled(juce::Colour inColour, bool inEnabled) const
     return inColour.overlaidWith(mDisabledVeilColour);
 }
 
-// Map assignment outranks macro and learn tints, as the learn overlay draws them.
 juce::Colour SoftKnob::GetOverlayColour()
 {
-    const std::int64_t index = mParamIdxToPaint;
-    if (index < 0 || static_cast<std::size_t>(index) >= GetEntryCount() || !IsEnabledWithAncestors())
-        return juce::Colour(kUnsetColour);
-    const MidiAssignable& overlay = GetOverlay(static_cast<std::size_t>(index));
-    if (!overlay.IsActive())
-        return juce::Colour(kUnsetColour);
-    if (overlay.IsMappable() && overlay.IsMapAssignMode())
-        return overlay.IsSelected() ? juce::Colours::red.withAlpha(juce::uint8(0x7F))
-                                    : juce::Colours::darkcyan.withAlpha(juce::uint8(0xD9));
-    if (overlay.IsMidiAssignable() && overlay.IsLearnVisible())
-    {
-        const std::string& label = overlay.GetLabelText();
-        const bool unassigned = label.empty() || label == "---";
-        return (unassigned ? juce::Colours::blueviolet : juce::Colours::red).withAlpha(juce::uint8(0x7F));
-    }
-    return juce::Colour(kUnsetColour);
+    return GetLearnOverlayColour();
 }
 
 void SoftKnob::PaintComponent(juce::Graphics& ioGraphics)
