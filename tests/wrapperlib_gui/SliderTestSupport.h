@@ -158,12 +158,25 @@ private:
     juce::int64 mTime = juce::Time::currentTimeMillis();
 };
 
+// The item children of a discrete parameter.
+inline std::string Items(const std::vector<std::string>& inNames)
+{
+    std::string items;
+    for (const std::string& name : inNames)
+        items += "<item text=\"" + name + "\"/>";
+    return items;
+}
+
 inline Description SliderInstrument()
 {
     Description description;
     description.mVst = "<param name=\"Cutoff\" defaultvalnorm=\"0.25\" resetable=\"1\"/>"
                        "<param name=\"Shape\"><item text=\"Saw\"/><item text=\"Square\"/><item text=\"Noise\"/></param>"
-                       "<param name=\"Level\" defaultvalnorm=\"0.5\" resetable=\"1\"/>";
+                       "<param name=\"Level\" defaultvalnorm=\"0.5\" resetable=\"1\"/>"
+                       "<param name=\"Rising\">" + Items({"1", "2", "4", "8"}) + "</param>"
+                       "<param name=\"Falling\">" + Items({"8", "4", "2", "1"}) + "</param>"
+                       "<param name=\"Mixed\">" + Items({"2", "1", "4"}) + "</param>"
+                       "<param name=\"Switch\">" + Items({"Off", "On"}) + "</param>";
     return description;
 }
 
