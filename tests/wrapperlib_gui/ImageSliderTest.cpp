@@ -1,0 +1,153 @@
+// The image strip view: frame counts from strip names, the frame each value
+// shows, alpha hit testing and value markers, with strips written per test.
+#include "SliderTestSupport.h"
+
+#include "widgets/sliders/ImageSlider.h"
+#include "widgets/sliders/SliderFeatures.h"
+
+#include <gmock/gmock.h>
+
+namespace Brevoni::WrapperLib::Testing
+{
+namespace
+{
+using JuceBrevoniLib::ImageSlider;
+using JuceBrevoniLib::SliderFeatures::CreateFor;
+using testing::HasSubstr;
+
+// Frame n is 8 x 8 pixels of red n, so that a pixel tells the frame apart.
+juce::Colour FrameColour(int inFrame)
+{
+    return juce::Colour(static_cast<juce::uint8>(inFrame * 3), 0, 0);
+}
+
+class ImageSliderTest : public SliderTest
+{
+protected:
+    ImageSliderTest() { mCreators["imageslider"] = CreateFor<ImageSlider>; }
+
+    void WriteStrip(const std::string& inStem, int inFrames, int inSize = 8)
+    {
+        for (int frame = 1; frame <= inFrames; ++frame)
+        {
+            juce::Image picture(juce::Image::ARGB, inSize, inSize, true);
+            picture.clear(picture.getBounds(), FrameColour(frame));
+            Save(picture, inStem + std::to_string(frame) + ".png");
+        }
+    }
+
+    void Save(const juce::Image& inPicture, const std::string& inName)
+    {
+        const std::filesystem::path path = mResources / inName;
+        std::filesystem::create_directories(path.parent_path());
+        juce::FileOutputStream out(juce::File(path.string()));
+        ASSERT_TRUE(out.openedOk());
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(inPicture, out));
+    }
+
+    ImageSlider& Make(const std::string& inAttributes, int inHeight = 8)
+    {
+        const bool built = Build("<imageslider title=\"Strip\" x=\"100\" y=\"450\" w=\"8\" h=\""
+                                 + std::to_string(inHeight) + "\" param=\"Level\" " + inAttributes + "/>");
+        auto* slider = built ? dynamic_cast<ImageSlider*>(mBuilder->GetComponent("Strip")) : nullptr;
+        if (slider == nullptr)
+            throw std::runtime_error("nothing built: " + mBuilder->GetLastError());
+        return *slider;
+    }
+};
+
+TEST_F(ImageSliderTest, FrameCountsComeFromTheStripNameUnlessGiven)
+{
+    EXPECT_EQ(ImageSlider::FrameCountFromPath("images/knob_64.png", "image-nb", "K"), 64);
+    EXPECT_EQ(ImageSlider::FrameCountFromPath("images/knob_+12", "image-nb", "K"), 12);
+    for (const char* path : {"images/knob.png", "images/knob_a64.png", "images/knob_64x.png", "images/knob_.png"})
+    {
+        try
+        {
+            ImageSlider::FrameCountFromPath(path, "image-nb", "K");
+            ADD_FAILURE() << path;
+        }
+        catch (const CException& inError)
+        {
+            EXPECT_THAT(inError.what(), HasSubstr("K: Attribute (image-nb) required not defined")) << path;
+        }
+    }
+    WriteStrip("images/knob_64", 12);
+    EXPECT_EQ(Make("image=\"images/knob_64.png\" image-nb=\"12\"").GetImageCount(), 12);
+}
+
+TEST_F(ImageSliderTest, ValuesPickTheirFramesAndReverseMirrorsThem)
+{
+    WriteStrip("images/knob_64", 64);
+    struct Case
+    {
+        std::string mAttributes;
+        float mValue;
+        int mFrame;
+    };
+    const Case kCases[] = {{"", 0.0f, 1}, {"", 0.5f, 33}, {"", 1.0f, 64}, {"reverse=\"1\"", 0.0f, 64}};
+    for (const Case& test : kCases)
+    {
+        ImageSlider& slider = Make("image=\"images/knob_64.png\" " + test.mAttributes);
+        SetValue("Level", test.mValue);
+        EXPECT_EQ(slider.GetCurrentFrame(), test.mFrame) << test.mAttributes << " " << test.mValue;
+        const juce::Image shown = slider.createComponentSnapshot(slider.getLocalBounds());
+        EXPECT_EQ(shown.getPixelAt(4, 4).getRed(), FrameColour(test.mFrame).getRed());
+        DeleteChildren();
+    }
+}
+
+TEST_F(ImageSliderTest, MissingStripsAndCountsFailTheBuild)
+{
+    WriteStrip("images/knob_64", 1);
+    const std::pair<std::string, std::string> kCases[] = {
+        {"image=\"images/none_4.png\"", "Can't find image strip images/none_4.png for slider Strip"},
+        {"image=\"images/plain.png\"", "Strip: Attribute (image-nb) required not defined"},
+        {"image=\"images/knob_64.png\" hover-image=\"images/none_4.png\"",
+         "Can't find (hover) image strip images/none_4.png for slider Strip"},
+        {"image=\"images/knob_64.png\" marker-image=\"images/none_4.png\"",
+         "Can't find marker image strip images/none_4.png for slider Strip"},
+        {"", "Strip: Attribute (image) required not defined"},
+    };
+    for (const auto& [attributes, error] : kCases)
+    {
+        EXPECT_FALSE(Build("<imageslider title=\"Strip\" x=\"0\" y=\"0\" w=\"8\" h=\"8\" param=\"Level\" " + attributes
+                           + "/>"));
+        EXPECT_THAT(mBuilder->GetLastError(), HasSubstr(error)) << attributes;
+    }
+}
+
+TEST_F(ImageSliderTest, PixelsOfAlphaBelow64Miss)
+{
+    juce::Image picture(juce::Image::ARGB, 8, 8, true);
+    picture.clear({0, 0, 4, 8}, juce::Colours::red.withAlpha(static_cast<juce::uint8>(63)));
+    picture.clear({4, 0, 4, 8}, juce::Colours::red.withAlpha(static_cast<juce::uint8>(64)));
+    Save(picture, "images/half_11.png");
+    ImageSlider& slider = Make("image=\"images/half_1.png\"", 16);
+    EXPECT_FALSE(slider.hitTest(2, 2));
+    EXPECT_TRUE(slider.hitTest(6, 2));
+    EXPECT_FALSE(slider.hitTest(6, 16)) << "outside the frame";
+    DeleteChildren();
+    ImageSlider& everywhere = Make("image=\"images/half_1.png\" alpha-hit-test=\"0\"");
+    EXPECT_TRUE(everywhere.hitTest(2, 2));
+}
+
+TEST_F(ImageSliderTest, AMarkerShowsTheFrameOfItsPositionScaledWithTheHeight)
+{
+    WriteStrip("images/knob_64", 1);
+    WriteStrip("images/marker_10", 10, 4);
+    ImageSlider& slider = Make("image=\"images/knob_64.png\" image-nb=\"1\" marker-image=\"images/marker_10.png\" "
+                               "marker-x=\"2\" marker-y=\"1\"");
+    EXPECT_EQ(slider.GetMarkerBounds(), juce::Rectangle<int>(2, 1, 4, 4));
+    juce::Image image(juce::Image::ARGB, 8, 8, true);
+    {
+        juce::Graphics graphics(image);
+        slider.DrawValueMarker(graphics, 1.0f, juce::Colours::white, juce::Colours::transparentBlack);
+    }
+    EXPECT_EQ(image.getPixelAt(3, 2).getRed(), FrameColour(10).getRed());
+    EXPECT_EQ(image.getPixelAt(7, 7).getAlpha(), 0);
+    slider.setSize(16, 16);
+    EXPECT_EQ(slider.GetMarkerBounds(), juce::Rectangle<int>(4, 2, 8, 8));
+}
+} // namespace
+} // namespace Brevoni::WrapperLib::Testing
