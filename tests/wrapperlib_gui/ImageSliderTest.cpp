@@ -3,6 +3,7 @@
 #include "SliderTestSupport.h"
 
 #include "widgets/sliders/ImageSlider.h"
+#include "widgets/sliders/ImageTextSlider.h"
 #include "widgets/sliders/SliderFeatures.h"
 
 #include <gmock/gmock.h>
@@ -12,6 +13,7 @@ namespace Brevoni::WrapperLib::Testing
 namespace
 {
 using JuceBrevoniLib::ImageSlider;
+using JuceBrevoniLib::ImageTextSlider;
 using JuceBrevoniLib::SliderFeatures::CreateFor;
 using testing::HasSubstr;
 
@@ -24,13 +26,17 @@ juce::Colour FrameColour(int inFrame)
 class ImageSliderTest : public SliderTest
 {
 protected:
-    ImageSliderTest() { mCreators["imageslider"] = CreateFor<ImageSlider>; }
-
-    void WriteStrip(const std::string& inStem, int inFrames, int inSize = 8)
+    ImageSliderTest()
     {
-        for (int frame = 1; frame <= inFrames; ++frame)
+        mCreators["imageslider"] = CreateFor<ImageSlider>;
+        mCreators["imagetextslider"] = CreateFor<ImageTextSlider>;
+    }
+
+    void WriteStrip(const std::string& inStem, int inFrames, int inSize = 8, int inFirst = 1, int inWidth = 0)
+    {
+        for (int frame = inFirst; frame <= inFrames; ++frame)
         {
-            juce::Image picture(juce::Image::ARGB, inSize, inSize, true);
+            juce::Image picture(juce::Image::ARGB, inWidth > 0 ? inWidth : inSize, inSize, true);
             picture.clear(picture.getBounds(), FrameColour(frame));
             Save(picture, inStem + std::to_string(frame) + ".png");
         }
@@ -148,6 +154,51 @@ TEST_F(ImageSliderTest, AMarkerShowsTheFrameOfItsPositionScaledWithTheHeight)
     EXPECT_EQ(image.getPixelAt(7, 7).getAlpha(), 0);
     slider.setSize(16, 16);
     EXPECT_EQ(slider.GetMarkerBounds(), juce::Rectangle<int>(4, 2, 8, 8));
+}
+TEST_F(ImageSliderTest, ItemNamesBecomeThreeGlyphs)
+{
+    const std::pair<const char*, std::array<int, 3>> kCases[] = {
+        {"-7", {10, 0, 7}}, {"12", {11, 1, 2}}, {"5", {11, 0, 5}}, {"0", {11, 10, 11}}, {"123", {11, 1, 2}},
+    };
+    for (const auto& [name, frames] : kCases)
+        EXPECT_EQ(ImageTextSlider::GlyphFrames(name), frames) << name;
+}
+
+TEST_F(ImageSliderTest, GlyphsAreDrawnInTheirPlacesAndMissingOnesSkipped)
+{
+    // Glyphs of 4 x 8 pixels on a 40 x 8 slider: places start at 3, 18 and 33.
+    WriteStrip("images/digits", 11, 8, 0, 4);
+    const int kPlaces[] = {4, 19, 34};
+    struct Case
+    {
+        float mValue;
+        std::array<int, 3> mFrames;
+    };
+    const Case kCases[] = {{0.0f, {10, 0, 7}}, {0.25f, {11, 1, 2}}, {0.75f, {11, 10, 11}}};
+    ASSERT_TRUE(Build("<imagetextslider title=\"Digits\" x=\"100\" y=\"450\" w=\"40\" h=\"8\" param=\"Digits\" "
+                      "image=\"images/digits.png\"/>"))
+        << mBuilder->GetLastError();
+    juce::Component& slider = *mBuilder->GetComponent("Digits");
+    for (const Case& test : kCases)
+    {
+        SetValue("Digits", test.mValue);
+        const juce::Image shown = slider.createComponentSnapshot(slider.getLocalBounds());
+        for (std::size_t place = 0; place < 3; ++place)
+            EXPECT_EQ(shown.getPixelAt(kPlaces[place], 4).getRed(), FrameColour(test.mFrames[place]).getRed())
+                << test.mValue << " " << place;
+    }
+    DeleteChildren();
+
+    WriteStrip("images/nosign", 11, 8, 0, 4);
+    std::filesystem::remove(mResources / "images/nosign10.png");
+    ASSERT_TRUE(Build("<imagetextslider title=\"Digits\" x=\"100\" y=\"450\" w=\"40\" h=\"8\" param=\"Digits\" "
+                      "image=\"images/nosign.png\"/>"))
+        << mBuilder->GetLastError();
+    juce::Component& withoutSign = *mBuilder->GetComponent("Digits");
+    SetValue("Digits", 0.0f);
+    const juce::Image shown = withoutSign.createComponentSnapshot(withoutSign.getLocalBounds());
+    EXPECT_EQ(shown.getPixelAt(kPlaces[0], 4).getAlpha(), 0) << "the missing sign frame is left out";
+    EXPECT_EQ(shown.getPixelAt(kPlaces[2], 4).getRed(), FrameColour(7).getRed());
 }
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing

@@ -176,7 +176,8 @@ inline Description SliderInstrument()
                        "<param name=\"Rising\">" + Items({"1", "2", "4", "8"}) + "</param>"
                        "<param name=\"Falling\">" + Items({"8", "4", "2", "1"}) + "</param>"
                        "<param name=\"Mixed\">" + Items({"2", "1", "4"}) + "</param>"
-                       "<param name=\"Switch\">" + Items({"Off", "On"}) + "</param>";
+                       "<param name=\"Switch\">" + Items({"Off", "On"}) + "</param>"
+                       "<param name=\"Digits\">" + Items({"-7", "12", "5", "0", "123"}) + "</param>";
     return description;
 }
 
