@@ -19,10 +19,6 @@ using JuceBrevoniLib::DeclarativeUI::SignalSlotEntry;
 using JuceBrevoniLib::SliderFeatures::CreateFor;
 using testing::HasSubstr;
 
-// The slider sits at (100, 450) and is 200 x 30 pixels.
-constexpr float kInsideX = 150.0f;
-constexpr float kInsideY = 460.0f;
-
 class TextSliderTest : public SliderTest
 {
 protected:
@@ -41,13 +37,23 @@ protected:
     // The editor tells its listeners from the message loop.
     static void Settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil(20); }
 
-    // A press and release on the slider arms the entry; what it wrote is forgotten.
+    // A press as the composer hands it to the view arms the entry. The window stays off
+    // the screen: taking the display's keyboard focus would disturb other tests'
+    // windows on the same display.
     void Arm(TextSlider& ioSlider)
     {
-        Mouse().Down(kInsideX, kInsideY);
-        Mouse().Up(kInsideX, kInsideY);
+        std::uint32_t id = ioSlider.GetCurrentParamId();
+        EXPECT_FALSE(ioSlider.GetEditedParamId(TextSlider::kActionPress, PressOn(ioSlider), id));
         ASSERT_TRUE(ioSlider.IsEntryArmed());
         mEdits.mEdits.clear();
+    }
+
+    static juce::MouseEvent PressOn(juce::Component& inComponent)
+    {
+        const juce::Time now = juce::Time::getCurrentTime();
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {5.0f, 5.0f},
+                                juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f,
+                                0.0f, &inComponent, &inComponent, now, {5.0f, 5.0f}, now, 1, false);
     }
 
     void Type(TextSlider& ioSlider, const std::string& inText)
@@ -156,7 +162,6 @@ TEST_F(TextSliderTest, ATypedValueSelectsTheItemItsNamesPointTo)
             EXPECT_TRUE(written.empty()) << test.mParam << " " << test.mTyped;
             EXPECT_TRUE(slider.IsEditing()) << "the editor stays open";
         }
-        mMouse.reset();
         DeleteChildren();
     }
 }
@@ -168,10 +173,8 @@ TEST_F(TextSliderTest, EscapeOrAClickElsewhereEndTheOpenEditorWithoutWriting)
             ioSlider.GetEditor()->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
             Settle();
         },
-        [this](TextSlider&) {
-            Mouse().Down(20.0f, 20.0f);
-            Mouse().Up(20.0f, 20.0f);
-        },
+        // What the desktop hands the slider, a global mouse listener, for a press elsewhere.
+        [this](TextSlider& ioSlider) { ioSlider.mouseDown(PressOn(mView)); },
     };
     int ending = 0;
     for (const auto& end : kEndings)
@@ -186,7 +189,6 @@ TEST_F(TextSliderTest, EscapeOrAClickElsewhereEndTheOpenEditorWithoutWriting)
         EXPECT_TRUE(slider.GetEditor()->isEmpty()) << ending;
         EXPECT_TRUE(mEdits.Performed().empty()) << ending;
         ++ending;
-        mMouse.reset();
         DeleteChildren();
     }
 }
