@@ -93,6 +93,11 @@ TEST(SpinLockedSampleBufferTest, DisplayReadsWhileTheAudioThreadWritesAndTheRate
             sample = next++;
         stream.Write(block.data(), block.size());
     }
+    // On a loaded machine the display thread may not have run yet: let it take
+    // what is buffered before the rate changes start, so the check below is not
+    // about scheduling.
+    while (received.load() == 0)
+        std::this_thread::yield();
     for (int i = 0; i < 50; ++i)
         stream.SetSampleRate(i % 2 == 0 ? 44100.0f : 48000.0f);
     running.store(false);
