@@ -39,10 +39,11 @@ public:
     }
     void Pause() { mTime += 1000; }
 
-private:
     static constexpr int kLeft = juce::ModifierKeys::leftButtonModifier;
     static constexpr int kRight = juce::ModifierKeys::rightButtonModifier;
 
+    // Buttons and keys held as given: a button held makes a press or a drag, none a
+    // move or a release.
     void Send(float inX, float inY, juce::ModifierKeys inModifiers)
     {
         if (mPeer == nullptr)
@@ -53,6 +54,7 @@ private:
         mTime += 10;
     }
 
+private:
     juce::Component& mWindow;
     juce::ComponentPeer* mPeer = nullptr;
     juce::int64 mTime = juce::Time::currentTimeMillis();
