@@ -9,7 +9,8 @@
 namespace TestSupport
 {
 // A multipoint envelope over a model held in memory, read from the element's
-// "points" (x y pairs) and "curves" attributes, with the plain mapping of times to
+// "points" (x y pairs) and "curves" attributes (and with markers when it has
+// "show-random"), with the plain mapping of times to
 // the full width and levels to the height less half a point at each end. It records
 // what the editor writes back and tells it.
 class MemoryEnvelopeEditor : public Brevoni::JuceBrevoniLib::IMultiPointEnvelopeEditor
@@ -20,6 +21,7 @@ public:
         : IMultiPointEnvelopeEditor(inTitle)
     {
         ReadAttributes(inElement, inContext);
+        mShowRandom = inElement.first_attribute("show-random") != nullptr;
         std::istringstream points(Text(inElement, "points"));
         for (float x = 0.0f, y = 0.0f; points >> x >> y;)
         {

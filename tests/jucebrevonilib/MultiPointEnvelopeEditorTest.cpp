@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -345,6 +346,72 @@ TEST_F(MultiPointEnvelopeEditorTest, ARightClickRemovesAnInnerPointAtTheRelease)
     EXPECT_EQ(editor.CallsStartingWith("OnPointRemoved"), (std::vector<std::string>{"OnPointRemoved 1"}));
     EXPECT_EQ(editor.mModelCount, 2);
     EXPECT_EQ(Centre(editor, 1), juce::Point<int>(400, 192));
+}
+
+class RecordingListener : public IMultiPointEnvelopeEditor::EnvelopeListener
+{
+public:
+    void OnPointAdded(int inIndex) override { mCalls.push_back("added " + std::to_string(inIndex)); }
+    void OnPointMoved(DraggablePoint* /*inPoint*/, int inIndex) override
+    {
+        mCalls.push_back("moved " + std::to_string(inIndex));
+    }
+    std::vector<std::string> mCalls;
+};
+
+// Markers come and go with their points, follow them and show the selection.
+TEST_F(MultiPointEnvelopeEditorTest, RandomnessMarkersFollowTheirPoints)
+{
+    MemoryEnvelopeEditor& editor = Build(kRequired + " show-random=\"1\"");
+    RecordingListener listener;
+    editor.mEnvelopeListeners.push_back(&listener);
+    ASSERT_NE(editor.GetMarkerComponent(2), nullptr);
+    EXPECT_EQ(editor.GetMarkerComponent(3), nullptr);
+    EXPECT_EQ(editor.GetMarkerComponent(1)->getBounds(), juce::Rectangle<int>(150, -34, 100, 132));
+    EXPECT_TRUE(editor.GetMarkerComponent(0)->mHighlighted);
+    EXPECT_EQ(editor.GetMarkerComponent(0)->mColour, juce::Colour(0xFF2080F0u));
+    EXPECT_EQ(editor.GetMarkerComponent(0)->mPointSize, 64);
+
+    InjectedMouse mouse(mRoot);
+    mouse.Down(300, 132);
+    ASSERT_NE(editor.GetMarkerComponent(3), nullptr);
+    EXPECT_EQ(editor.GetMarkerComponent(2)->getBounds().getCentre(), juce::Point<int>(300, 132));
+    EXPECT_TRUE(editor.GetMarkerComponent(2)->mHighlighted);
+    EXPECT_FALSE(editor.GetMarkerComponent(0)->mHighlighted);
+    ASSERT_FALSE(listener.mCalls.empty());
+    EXPECT_EQ(listener.mCalls.front(), "added 2");
+    EXPECT_NE(std::find(listener.mCalls.begin(), listener.mCalls.end(), "moved 3"), listener.mCalls.end());
+    mouse.Up(300, 132);
+
+    mouse.Pause();
+    mouse.Send(300, 132, InjectedMouse::kRight);
+    mouse.Up(300, 132);
+    EXPECT_EQ(editor.mCount, 3);
+    EXPECT_EQ(editor.GetMarkerComponent(3), nullptr);
+    EXPECT_EQ(editor.GetMarkerComponent(2)->getBounds().getCentre(), juce::Point<int>(400, 192));
+    editor.mEnvelopeListeners.clear();
+}
+
+TEST_F(MultiPointEnvelopeEditorTest, ALockedEditorHidesItsHandlesAndIgnoresPresses)
+{
+    MemoryEnvelopeEditor& editor = Build(kRequired);
+    editor.SetEditable(false);
+    EXPECT_FALSE(editor.GetPointComponent(1)->isVisible());
+    EXPECT_FALSE(editor.GetSegmentComponent(0)->isEnabled());
+    InjectedMouse mouse(mRoot);
+    mouse.Click(300, 132);
+    mouse.Pause();
+    mouse.Down(200, 40);
+    mouse.Drag(250, 82);
+    mouse.Up(250, 82);
+    EXPECT_EQ(editor.mCount, 3);
+    EXPECT_EQ(Centre(editor, 1), juce::Point<int>(200, 32));
+    EXPECT_TRUE(editor.mCalls.empty());
+
+    editor.SetEditable(true);
+    mouse.Pause();
+    mouse.Click(300, 132);
+    EXPECT_EQ(editor.mCount, 4);
 }
 
 // A damaged preset may claim more points than the editor holds.
