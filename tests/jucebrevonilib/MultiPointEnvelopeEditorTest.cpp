@@ -441,6 +441,20 @@ TEST_F(MultiPointEnvelopeEditorTest, AModelWithTooManyPointsIsCutToMaxPoints)
 
 // ---- Bending segments ----
 
+// A handle's release puts the display's real pointer back on the handle; other test
+// windows on the same display must not find it over them afterwards.
+class PointerRestorer
+{
+public:
+    PointerRestorer() : mPosition(juce::Desktop::getMousePosition()) {}
+    ~PointerRestorer() { juce::Desktop::setMousePosition(mPosition); }
+    PointerRestorer(const PointerRestorer&) = delete;
+    PointerRestorer& operator=(const PointerRestorer&) = delete;
+
+private:
+    juce::Point<int> mPosition;
+};
+
 struct BendCase
 {
     const char* mName;
@@ -451,6 +465,7 @@ struct BendCase
 // Segment 0 rises from (0, 132) to (200, 32); its straight handle sits midway.
 TEST_F(MultiPointEnvelopeEditorTest, AVerticalDragOnAHandleBendsItsSegment)
 {
+    const PointerRestorer pointer;
     const std::vector<BendCase> cases{
         {"plain", 0, std::exp(-1.0f) - 1.0f},
         {"with ctrl", kCtrl, std::exp(-0.1f) - 1.0f},
@@ -647,6 +662,8 @@ TEST_F(MultiPointEnvelopeEditorTest, TheDescriptionSetsTheEditorUp)
     EXPECT_EQ(defaultFlags, (std::vector<bool>{true, true, false, true, true, false, false}));
     EXPECT_EQ(defaults.mX.size(), 8u);
     EXPECT_EQ(defaults.mCurves.size(), 7u);
+    SignalSlotEntry pointMoved;
+    EXPECT_TRUE(defaults.GetSignal("PointMoved", pointMoved));
 
     // Numbers come from their leading characters; a pretty fill needs draw-alpha.
     MemoryEnvelopeEditor& given
