@@ -414,6 +414,16 @@ TEST_F(MultiPointEnvelopeEditorTest, ALockedEditorHidesItsHandlesAndIgnoresPress
     EXPECT_EQ(editor.mCount, 4);
 }
 
+TEST_F(MultiPointEnvelopeEditorTest, AResizeReplacesPointsAndHandles)
+{
+    MemoryEnvelopeEditor& editor = Build(kRequired + " widgets-scale=\"0.5\"");
+    editor.setSize(200, 132);
+    EXPECT_EQ(Centre(editor, 1), juce::Point<int>(100, 16));
+    EXPECT_EQ(Centre(editor, 2), juce::Point<int>(200, 96));
+    EXPECT_EQ(editor.GetPointComponent(1)->getWidth(), 32);
+    EXPECT_EQ(editor.GetSegmentComponent(0)->getBounds(), juce::Rectangle<int>(43, 31, 13, 19));
+}
+
 // A damaged preset may claim more points than the editor holds.
 TEST_F(MultiPointEnvelopeEditorTest, AModelWithTooManyPointsIsCutToMaxPoints)
 {
