@@ -31,6 +31,11 @@ void ResetStores()
 } // namespace
 
 ActionPanelTest::ActionPanelTest()
+    : ActionPanelTest(kInstrument)
+{
+}
+
+ActionPanelTest::ActionPanelTest(const std::filesystem::path& inInstrument)
     : mRoot(TestSupport::UniqueTempPath("tarsine-actions-"))
     , mResources(mRoot / "resources")
 {
@@ -46,7 +51,7 @@ ActionPanelTest::ActionPanelTest()
 
     // The controller reads the description named after the module it runs in.
     const std::string module = DescriptionFiles::GetModuleName();
-    WriteResource(module + ".xml", ReadFile(kInstrument));
+    WriteResource(module + ".xml", ReadFile(inInstrument));
     WriteResource(module + "_gui.xml", "<?xml version=\"1.0\"?><rootnode><database/></rootnode>");
     mController = owned(new PanelController());
     EXPECT_EQ(mController->initialize(nullptr), Steinberg::kResultOk) << testing::PrintToString(mLog.GetLines());

@@ -38,6 +38,8 @@ protected:
     };
 
     ActionPanelTest();
+    // Over another instrument description than the shared test instrument.
+    explicit ActionPanelTest(const std::filesystem::path& inInstrument);
     ~ActionPanelTest() override;
 
     // Builds the components (inside a 400 x 300 panel) and the actions of a
@@ -51,6 +53,7 @@ protected:
         return BuildFile(std::filesystem::path(TARSINE_TEST_SOURCE_DIR) / "fixtures" / inName);
     }
     const std::string& BuildError() const;
+    PanelController& Controller() const { return *mController; }
 
     JuceBrevoniLib::DeclarativeUI::SmartComponent& Component(const std::string& inTitle) const;
     SlotProbe& Probe(const std::string& inTitle) const;

@@ -10,9 +10,11 @@
 #include "DeclarativeUI/MultipleStepComponentAnimator.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/UIBuilder.h"
+#include "actions/ABComparison.h"
 #include "actions/DataDispatcher.h"
 #include "actions/EnvelopePanelManager.h"
 #include "actions/EnvelopeTabbedGroup.h"
+#include "actions/LinkedComponentParamDispatcher.h"
 #include "actions/LocalPresetManager.h"
 #include "actions/MouseBoundsScroll.h"
 #include "actions/MouseDispatcher.h"
@@ -20,6 +22,9 @@
 #include "actions/MultiComponentListener.h"
 #include "actions/MultiEnvAutoZoom.h"
 #include "actions/SignalDispatcher.h"
+#include "actions/ViewLinked.h"
+#include "actions/ViewLinkedControlled.h"
+#include "actions/ViewLinkedGroup.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -81,6 +86,11 @@ ActionRegistry::ActionRegistry()
     EnvelopePanelManager::RegisterElement(*this);
     MsegPanelManager::RegisterElement(*this);
     EnvelopeTabbedGroup::RegisterElement(*this);
+    ViewLinked::RegisterElement(*this);
+    ViewLinkedControlled::RegisterElement(*this);
+    ViewLinkedGroup::RegisterElement(*this);
+    LinkedComponentParamDispatcher::RegisterElement(*this);
+    ABComparison::RegisterElement(*this);
 }
 
 void ActionRegistry::Register(std::string_view inElementName, ActionCreator inCreator)

@@ -80,6 +80,8 @@ public:
     std::uint32_t GetFlags() const { return mFlags; }
     const std::string& GetLastError() const { return mLastError; }
     UIBuildContext& GetContext() { return mContext; }
+    // Actions that must know whether a preset is loading get it from here; may be null.
+    IPresetManager* GetPresetManager() const { return mPresetManager; }
     // Creators of the component factory hand it to the widgets that take part in MIDI learn.
     WrapperLib::IMidiAssignmentManager* GetMidiAssignmentManager() const { return mMidiAssignmentManager; }
     std::int32_t GetConstantsTime() const { return mConstantsTime; }
@@ -155,7 +157,6 @@ protected:
 
     // The scale of the display that shows the root component's top-left corner.
     virtual float GetRootDisplayScale() const;
-    IPresetManager* GetPresetManager() const { return mPresetManager; }
 
 private:
     // A file read for the build, kept until the build ends because styles and
