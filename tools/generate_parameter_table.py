@@ -35,6 +35,8 @@ Data file: one row per line, tab-separated, "#" starts a comment line.
                            (macros, knobs standing for hardware controls)
                   keyblock 128 internal parameters, key + 1 .. 128
                   itemlist a named item list of the description file
+                  closing  a parameter that closes its list (vst or internal): written
+                           last, so that whatever reads a range up to it covers the list
   key             see scope
   engine_display  the display name the engine reports: "-" none, "{key}" the full
                   key, "{key-1}" the full key without its last character
@@ -405,6 +407,7 @@ def render_description(rows):
     # Driven through the host's controller numbers; never automated, so they close the list.
     for row in by_index([row for row in pick("global") if row["list"].startswith("vst3:")]):
         lines.append(indent * 2 + render_param(row, row["list"][len("vst3:"):], processor_name=row["key"]))
+    lines += [indent * 2 + render_param(row, row["key"]) for row in pick("closing", "vst")]
     lines.append(indent + "</vst>")
 
     lines.append(indent + "<internal>")
@@ -416,6 +419,7 @@ def render_description(rows):
         lines.append(indent * 2 + "</block>")
     engine_internal = [row for row in rows if row["scope"] in ("global", "fixed", "unused") and row["list"] == "internal"]
     lines += [indent * 2 + render_param(row, row["key"]) for row in by_index(engine_internal)]
+    lines += [indent * 2 + render_param(row, row["key"]) for row in pick("closing", "internal")]
     lines.append(indent + "</internal>")
     lines.append("</rootnode>")
     return "\n".join(lines) + "\n"

@@ -203,6 +203,26 @@ TEST_F(InstrumentDescriptionFile, TheDefaultsAreWhatTheEnginesDefaultPatchReadsB
     EXPECT_EQ(compared + kept.size(), static_cast<size_t>(floats)) << "every engine value is compared or named";
 }
 
+// Whatever compares the whole instrument walks each list up to its closing parameter:
+// it must stay last, and it is no sound setting of its own.
+TEST_F(InstrumentDescriptionFile, EachListEndsWithItsClosingParameterThatIsNeverStored)
+{
+    ASSERT_EQ(LoadCopy(kResources + "/tarsine_vst3.xml", kResources), ContentLoader::kReadOk);
+    const std::pair<const std::vector<ParamDescriptor>*, std::string> lists[] = {
+        {&Instrument().GetVstParamDescriptors(), "LastVSTParam"},
+        {&Instrument().GetInternalParamDescriptors(), "LastInternalParam"}};
+    for (const auto& [list, name] : lists)
+    {
+        ASSERT_FALSE(list->empty()) << name;
+        const ParamDescriptor& last = list->back();
+        EXPECT_EQ(last.mName, name);
+        EXPECT_TRUE(last.mStorageFlags.test(ParamDescriptor::kDoesNotModifyPreset)) << name;
+        EXPECT_FALSE(last.mStorageFlags.test(ParamDescriptor::kSavedInHostState)) << name;
+        EXPECT_FALSE(last.mStorageFlags.test(ParamDescriptor::kSavedInPreset)) << name;
+        EXPECT_FALSE(last.mSendToEngine) << name;
+    }
+}
+
 TEST_F(InstrumentDescriptionFile, TheInstrumentsFileDeclaresEveryWellKnownParameter)
 {
     ASSERT_EQ(LoadCopy(kResources + "/tarsine_vst3.xml", kResources), ContentLoader::kReadOk);
