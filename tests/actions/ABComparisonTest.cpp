@@ -21,19 +21,21 @@ using testing::Not;
 const std::string kComparison = "<abcomparison title=\"ab\"><multiple_params param=\"LastVSTParam\"/>"
                                 "<multiple_params param=\"LastInternalParam\"/></abcomparison>";
 
+// What the host was asked to perform, which is how a VST parameter reaches the processor.
+std::vector<std::string> PerformedBy(const RecordingHostHandler& inHandler)
+{
+    std::vector<std::string> performed;
+    std::copy_if(inHandler.mCalls.begin(), inHandler.mCalls.end(), std::back_inserter(performed),
+                 [](const std::string& inCall) { return inCall.rfind("perform ", 0) == 0; });
+    return performed;
+}
+
 class ABComparisonTest : public LinkedInstrumentTest
 {
 protected:
     void Call(const std::string& inSlot) { ASSERT_TRUE(CallSlot<void()>(ActionAs<Slots>("ab"), inSlot)); }
 
-    // What the host was asked to perform, which is how a VST parameter reaches the processor.
-    std::vector<std::string> Performed() const
-    {
-        std::vector<std::string> performed;
-        std::copy_if(mHandler.mCalls.begin(), mHandler.mCalls.end(), std::back_inserter(performed),
-                     [](const std::string& inCall) { return inCall.rfind("perform ", 0) == 0; });
-        return performed;
-    }
+    std::vector<std::string> Performed() const { return PerformedBy(mHandler); }
 };
 
 TEST_F(ABComparisonTest, SwitchingExchangesTheEditedStateWithTheOtherOne)
@@ -113,6 +115,34 @@ TEST_F(ABComparisonTest, AComparisonWithoutTheClosingParametersEndsTheBuild)
                     HasSubstr("[AB Comparison] last VST, last Internal, and preset loading params must be defined."))
             << actions;
     }
+}
+} // namespace
+} // namespace Brevoni::WrapperLib::Testing
+
+namespace Brevoni::WrapperLib::Testing
+{
+namespace
+{
+// The instrument's own description: every parameter from the first to each closing
+// one gets a controller, and the cutoff goes back to the processor through the host.
+class InstrumentABComparisonTest : public ActionPanelTest
+{
+protected:
+    InstrumentABComparisonTest()
+        : ActionPanelTest(std::filesystem::path(TARSINE_TEST_SOURCE_DIR) / "../../resources/tarsine_vst3.xml")
+    {
+    }
+};
+
+TEST_F(InstrumentABComparisonTest, TheCutoffSwitchesBackAndReachesTheHost)
+{
+    SetFromHost("PROG1_LpfCut", 0.2f);
+    ASSERT_TRUE(Build("", kComparison)) << BuildError();
+    SetFromHost("PROG1_LpfCut", 0.7f);
+    mHandler.mCalls.clear();
+    ASSERT_TRUE(CallSlot<void()>(ActionAs<JuceBrevoniLib::DeclarativeUI::Slots>("ab"), "SwitchStates"));
+    EXPECT_FLOAT_EQ(Value("PROG1_LpfCut"), 0.2f);
+    EXPECT_THAT(PerformedBy(mHandler), ElementsAre("perform " + std::to_string(Id("PROG1_LpfCut")) + " 0.200000"));
 }
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing

@@ -73,7 +73,7 @@ ViewLinked::Mode ViewLinked::GetSynchronousModeFromXml(const XMLNode& inElement)
     BREVONI_THROW("Unknown mode " + text + " for ViewLinked");
 }
 
-std::unique_ptr<ViewLinked> ViewLinked::Create(XMLNode& inElement, const std::string& inTitle,
+ViewLinked::ParamIds ViewLinked::ReadLinkedIds(XMLNode& inElement, const std::string& inTitle,
                                                DeclarativeUI::UIBuilder& ioBuilder)
 {
     const DeclarativeUI::ParametersAttributes parameters
@@ -81,6 +81,13 @@ std::unique_ptr<ViewLinked> ViewLinked::Create(XMLNode& inElement, const std::st
     ParamIds ids = parameters.mIds;
     if (ids.empty() && parameters.mId != DeclarativeUI::kNoParamId)
         ids.push_back(parameters.mId);
+    return ids;
+}
+
+std::unique_ptr<ViewLinked> ViewLinked::Create(XMLNode& inElement, const std::string& inTitle,
+                                               DeclarativeUI::UIBuilder& ioBuilder)
+{
+    const ParamIds ids = ReadLinkedIds(inElement, inTitle, ioBuilder);
     auto action = std::make_unique<ViewLinked>(inTitle, ioBuilder.GetPresetManager(), &ioBuilder, ids, ids.size(),
                                                GetSynchronousModeFromXml(inElement));
     action->Configure(inElement);

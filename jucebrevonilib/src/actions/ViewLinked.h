@@ -56,6 +56,9 @@ public:
                                               DeclarativeUI::UIBuilder& ioBuilder);
     static void RegisterElement(DeclarativeUI::ActionRegistry& ioRegistry);
     static Mode GetSynchronousModeFromXml(const XMLNode& inElement);
+    // The element's list of parameters, or its single parameter. Throws CException.
+    static ParamIds ReadLinkedIds(XMLNode& inElement, const std::string& inTitle,
+                                  DeclarativeUI::UIBuilder& ioBuilder);
 
     // Every bound parameter starts active; the first inLinkedCount bound ids are the
     // linked ones.

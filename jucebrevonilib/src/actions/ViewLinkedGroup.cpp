@@ -1,8 +1,8 @@
 #include "actions/ViewLinkedGroup.h"
 
 #include "DeclarativeUI/ActionRegistry.h"
-#include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/UIBuilder.h"
+#include "actions/ViewLinked.h"
 
 #include <algorithm>
 
@@ -21,11 +21,7 @@ void ViewLinkedGroup::RegisterElement(DeclarativeUI::ActionRegistry& ioRegistry)
 std::unique_ptr<ViewLinkedGroup> ViewLinkedGroup::Create(XMLNode& inElement, const std::string& inTitle,
                                                          DeclarativeUI::UIBuilder& ioBuilder)
 {
-    const DeclarativeUI::ParametersAttributes parameters
-        = DeclarativeUI::GetParametersAttributes(inElement, inTitle, ioBuilder.GetContext());
-    ParamIds ids = parameters.mIds;
-    if (ids.empty() && parameters.mId != DeclarativeUI::kNoParamId)
-        ids.push_back(parameters.mId);
+    const ParamIds ids = ViewLinked::ReadLinkedIds(inElement, inTitle, ioBuilder);
     auto action = std::make_unique<ViewLinkedGroup>(inTitle, &ioBuilder, ids);
     const XMLAttribute* mode = inElement.first_attribute("mode");
     if (mode != nullptr && std::string(mode->value()) == "offset")
