@@ -204,18 +204,21 @@ TEST_F(InstrumentDescriptionFile, TheDefaultsAreWhatTheEnginesDefaultPatchReadsB
 }
 
 // Whatever compares the whole instrument walks each list up to its closing parameter:
-// it must stay last, and it is no sound setting of its own.
+// it must stay the last the file declares (the loader's own parameters follow), and
+// it is no sound setting of its own.
 TEST_F(InstrumentDescriptionFile, EachListEndsWithItsClosingParameterThatIsNeverStored)
 {
     ASSERT_EQ(LoadCopy(kResources + "/tarsine_vst3.xml", kResources), ContentLoader::kReadOk);
-    const std::pair<const std::vector<ParamDescriptor>*, std::string> lists[] = {
-        {&Instrument().GetVstParamDescriptors(), "LastVSTParam"},
-        {&Instrument().GetInternalParamDescriptors(), "LastInternalParam"}};
-    for (const auto& [list, name] : lists)
+    const std::pair<std::string, std::string> closings[] = {{"LastVSTParam", "VST_ProgramChange"},
+                                                            {"LastInternalParam", "__Mapped__0"}};
+    for (const auto& [name, firstAdded] : closings)
     {
-        ASSERT_FALSE(list->empty()) << name;
-        const ParamDescriptor& last = list->back();
-        EXPECT_EQ(last.mName, name);
+        uint32_t closing = 0;
+        uint32_t added = 0;
+        ASSERT_TRUE(Instrument().GetDescriptorIndexFromName(name, closing)) << name;
+        ASSERT_TRUE(Instrument().GetDescriptorIndexFromName(firstAdded, added)) << firstAdded;
+        EXPECT_EQ(closing + 1, added) << name;
+        const ParamDescriptor& last = Named(name);
         EXPECT_TRUE(last.mStorageFlags.test(ParamDescriptor::kDoesNotModifyPreset)) << name;
         EXPECT_FALSE(last.mStorageFlags.test(ParamDescriptor::kSavedInHostState)) << name;
         EXPECT_FALSE(last.mStorageFlags.test(ParamDescriptor::kSavedInPreset)) << name;
