@@ -4,6 +4,7 @@
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/UIBuilder.h"
+#include "actions/ScopedFlag.h"
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
@@ -56,24 +57,6 @@ float ReadFloat(const std::uint8_t* inBytes)
     std::memcpy(&value, inBytes, sizeof value);
     return value;
 }
-
-// Clears the flag on every way out, so a throwing controller cannot leave the
-// dispatcher deaf.
-class BusyScope
-{
-public:
-    explicit BusyScope(bool& ioBusy)
-        : mBusy(ioBusy)
-    {
-        mBusy = true;
-    }
-    ~BusyScope() { mBusy = false; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    bool& mBusy;
-};
 } // namespace
 
 void DataDispatcher::RegisterElement(DeclarativeUI::ActionRegistry& ioRegistry)
@@ -143,7 +126,7 @@ void DataDispatcher::ParamChanged(std::uint32_t inId)
     // What the dispatcher writes comes back here: it must not start again.
     if (mBusy)
         return;
-    const BusyScope busy(mBusy);
+    const ScopedFlag busy(mBusy);
     if (inId != mConfig.mSourceId)
         UpdateViewWhenChildrenChange();
     else if (mConfig.mDataMode)
