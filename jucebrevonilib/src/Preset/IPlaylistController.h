@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
 
 namespace Brevoni::JuceBrevoniLib
 {
@@ -30,5 +32,24 @@ public:
     // Moves the playlists of the older playlist file into a new concert, once. False
     // only when a file was read and gave no playlist.
     virtual bool ImportLegacyPlaylists() = 0;
+
+    // ---- live navigation: playlists without a live list answer that there is none
+    virtual bool HasLiveItems() const { return false; }
+    virtual bool HasCurrentItem() const { return false; }
+    // -1 clears the current item without loading anything.
+    virtual void SelectItem(int32_t, bool /*inLoad*/) {}
+    // Selects and loads the preset stored at slot inProgram of playlist inPlaylist
+    // (its index); false when that playlist has no such slot.
+    virtual bool SelectProgramOfPlaylist(int32_t /*inPlaylist*/, int32_t /*inProgram*/) { return false; }
+    // Steps through the presets of the live list, or to the first preset of the
+    // neighbouring playlist, and loads what it lands on.
+    virtual void SelectPreviousPreset() {}
+    virtual void SelectNextPreset() {}
+    virtual void SelectPreviousPlaylist() {}
+    virtual void SelectNextPlaylist() {}
+    virtual void SelectHighlightedItem() {}
+    virtual void ScrollToCurrentItem() {}
+    // The current item's playlist name and preset file name; empty without one.
+    virtual std::pair<std::string, std::string> GetCurrentPlaylistAndPresetNames() const { return {}; }
 };
 } // namespace Brevoni::JuceBrevoniLib

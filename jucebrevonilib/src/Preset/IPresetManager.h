@@ -81,6 +81,8 @@ public:
     virtual std::string GetParamNameFromKey(const std::string& inKey) { return inKey; }
     virtual void AddFilesToExport(PresetData&, std::vector<FileToExport>&) {}
     virtual void AddFilesToImport(PresetData&, std::vector<FileToImport>&) {}
+    // Sets the edit controller's internal parameter that tells the stage view is on.
+    virtual void SetReservedInternalParameter(float) {}
     virtual bool ExportInApp(const std::string&, const std::vector<PresetDataId>&, std::vector<std::string>&)
     {
         return true;
@@ -104,6 +106,10 @@ public:
     const SPresetState& GetPresetState() const { return mState; }
     bool IsCurrentPresetModified() const { return mState.mModified; }
     void SetCurrentPresetModified(bool inModified) { mState.mModified = inModified; }
+    // Set while the preset information panel holds edits of the current preset that
+    // a file load would throw away.
+    bool IsInfoPanelChanged() const { return mInfoPanelChanged; }
+    void SetInfoPanelChanged(bool inChanged) { mInfoPanelChanged = inChanged; }
     void UpdateCurrentPresetInfo(const PresetDataId& inId, int inInstrument);
     PresetDataId& GetCurrentEditedPresetId();
     std::vector<PresetDataId>& GetCurrentEditedPartIds();
@@ -165,6 +171,7 @@ private:
     SPresetState mState;
     int mEditedSlot = 0;
     bool mApplying = false;
+    bool mInfoPanelChanged = false;
     std::unique_ptr<IPresetParamWrapper> mParamWrapper;
     PresetDataId mPresetToDisplay;
     int mDisplaySlot = 0;

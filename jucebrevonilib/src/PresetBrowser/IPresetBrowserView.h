@@ -2,7 +2,9 @@
 
 #include "PresetBrowser/PresetResultRow.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Brevoni::JuceBrevoniLib
@@ -45,5 +47,22 @@ public:
     // it the category filter.
     virtual void RefreshSearchResultGroups(const std::vector<SearchResultGroup>& inGroups,
                                            int32_t inCategoryFilter) = 0;
+
+    // ---- what selection and loading tell the panel; a panel that shows none of it
+    // ignores them.
+    // The panel's signals "SetInstrumentCategories" and "Hotswap" (with a number),
+    // "OpenLiveView" and "CloseLiveView" (0), "NewPresetToDisplay" (empty text, 0).
+    virtual void EmitBrowserSignal(const std::string&, int32_t) {}
+    // The keyboard-active row of the result list, scrolled into view.
+    virtual void SetActiveResultRow(int32_t) {}
+    // Relocates the current preset in the results and clears the header's search.
+    virtual void OnCurrentPresetChanged() {}
+    virtual void ShowResultCounts(size_t /*inResults*/, size_t /*inSelected*/) {}
+    // Marks the first display row of that name and repaints the list.
+    virtual void SetDisplayedFavourite(const std::string& /*inPresetName*/, bool /*inFavourite*/) {}
+    virtual void ScrollResultsToRow(int32_t) {}
+    // Empties the search bar and the search-result dialog's groups, resets both
+    // configurable columns and makes the first column the active one.
+    virtual void ResetSearchAndColumns() {}
 };
 } // namespace Brevoni::JuceBrevoniLib

@@ -17,7 +17,6 @@ namespace Brevoni::JuceBrevoniLib
 namespace
 {
 constexpr const char* kChannel = "database";
-constexpr const char* kUpdateCounterStatus = "UpdateCounter";
 
 uint64_t SecondsSince1970()
 {
@@ -133,7 +132,7 @@ void PresetBrowserController::populateDatabase(Database& ioDatabase, const std::
     }
     // Other programs postpone their own update until the marker is back at "0".
     const std::string now = std::to_string(SecondsSince1970());
-    for (const char* status : {PresetBrowserModel::kUpdateStatus, kUpdateCounterStatus})
+    for (const char* status : {PresetBrowserModel::kUpdateStatus, PresetBrowserModel::kUpdateCounterStatus})
         ioDatabase.execute("INSERT OR REPLACE INTO Status (name, value, timestamp) VALUES (?, ?, ?)",
                            {std::string(status), std::string("0"), now}, nullptr, nullptr);
     ioDatabase.CallBoundFunction(0);
@@ -174,44 +173,6 @@ void PresetBrowserController::FillQuickFilters()
         filter.mValueLabel = GetInstrumentFamilyName(family);
         filter.mCategory = family;
     }
-}
-
-void PresetBrowserController::timerCallback(int inTimerId)
-{
-    switch (inTimerId)
-    {
-    case kDatabaseWatchTimer:
-        WatchDatabase();
-        break;
-    case kDelayedLoadTimer:
-        stopTimer(inTimerId);
-        break;
-    case kPlaylistsInitTimer:
-        stopTimer(inTimerId);
-        InitProjectAndPlaylists();
-        break;
-    default:
-        break;
-    }
-}
-
-// The only place where the message thread takes the update's end; it never blocks
-// the interface for more than a millisecond.
-void PresetBrowserController::WatchDatabase()
-{
-    if (mUpdateTask.valid())
-    {
-        if (mUpdateTask.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready)
-        {
-            mUpdateTask.get();
-            UpdateSmartFilledControllers(false);
-            mRefreshPending = false;
-            startTimer(kDatabaseWatchTimer, kWatchMs);
-            return;
-        }
-    }
-    if (mRefreshPending.exchange(false))
-        UpdateSmartFilledControllers(false);
 }
 
 // ---------------------------------------------------------------- preset database
@@ -323,36 +284,9 @@ void PresetBrowserController::ClearBrowseHighlights()
         filter.mHighlighted = false;
 }
 
-// ---------------------------------------------------------------- browsing and loading
-// The browser has no result list to load from or browse through yet: it reports no
-// playlist entry, refuses slot changes and has nothing to show.
-
-void PresetBrowserController::OnCurrentPresetChanged(int) {}
-
-// Program changes select entries of the playlists chosen for them; until the
-// playlists have a live list of their own, none is chosen and none is current.
-bool PresetBrowserController::SelectPresetFromProgramChange(int32_t inProgram)
-{
-    BREVONI_LOG("playlist", CLog::kNotice, "program change " << inProgram << ": no playlist is chosen for program changes");
-    return false;
-}
+// ---------------------------------------------------------------- playlists
 
 std::string PresetBrowserController::GetCurrentPlaylistPresetPath()
-{
-    return {};
-}
-
-bool PresetBrowserController::SelectSlotFromHardware(int32_t, std::string&)
-{
-    return false;
-}
-
-std::string PresetBrowserController::GetHardwareDisplayText()
-{
-    return {};
-}
-
-std::string PresetBrowserController::GetHardwareBrowseText(int32_t)
 {
     return {};
 }

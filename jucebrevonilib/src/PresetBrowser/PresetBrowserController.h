@@ -3,14 +3,19 @@
 #include "Preset/IPlaylistController.h"
 #include "Preset/IPresetBrowserController.h"
 #include "Preset/PresetData.h"
+#include "PresetBrowser/BrowseEntry.h"
+#include "PresetBrowser/BrowseInfo.h"
 #include "PresetBrowser/FilterCharacteristicsController.h"
 #include "PresetBrowser/FilterTagsController.h"
 #include "PresetBrowser/IPresetBrowserView.h"
+#include "PresetBrowser/IPresetToolbar.h"
 #include "PresetBrowser/IProjectPanel.h"
 #include "PresetBrowser/ISmartFilledOwner.h"
 #include "PresetBrowser/PacksController.h"
 #include "PresetBrowser/PresetInfoRecord.h"
 #include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/PresetBrowserResultList.h"
+#include "PresetBrowser/PresetBrowserResultListHeader.h"
 #include "PresetBrowser/PresetRows.h"
 #include "PresetBrowser/QuickFilter.h"
 #include "PresetBrowser/SmartFilledController.h"
@@ -30,7 +35,6 @@ namespace Brevoni::JuceBrevoniLib
 {
 class PresetDatabaseUpdate;
 class IPresetManager;
-class BrowserToolbarPreset;
 namespace DeclarativeUI
 {
 class SmartComponent;
@@ -43,7 +47,11 @@ class SmartComponent;
 // of its own (with its own connection) when no other program is running one.
 //
 // Everything runs on the message thread except that update.
-class PresetBrowserController : public juce::MultiTimer, public IPresetBrowserController, public ISmartFilledOwner
+class PresetBrowserController : public juce::MultiTimer,
+                                public IPresetBrowserController,
+                                public ISmartFilledOwner,
+                                public PresetBrowserResultList::IListener,
+                                public PresetBrowserResultListHeader::IListener
 {
 public:
     static constexpr int kDatabaseWatchTimer = 0;
@@ -57,6 +65,9 @@ public:
     static constexpr int32_t kDefaultColumn2Kind = 2;
     static constexpr const char* kColumn1Preference = "Pref_presetbrowserresultlist_column1_type";
     static constexpr const char* kColumn2Preference = "Pref_presetbrowserresultlist_column2_type";
+    static constexpr int kQuickLoadDelayMs = 100;
+    static constexpr int kBrowseLoadDelayMs = 1000;
+    static constexpr size_t kHeaderLength = 15;
 
     // Opens the database at inDatabasePath: DatabaseError when it cannot be opened,
     // with nothing left running. inOwner (not owned, may be null in tools) gives the
@@ -255,6 +266,82 @@ public:
     std::vector<std::string> GetCharacteristicNames(int32_t inCategory);
     std::vector<std::string> GetTagNames(int32_t inCategory);
 
+    // ---- selection and loading
+    // The toolbar is not owned; null detaches it.
+    void AttachToolbar(IPresetToolbar* inToolbar) { mToolbar = inToolbar; }
+    // 0 all, 1 "Synths", 2 "Pianos", 3 "Organs", 4 "Multi"; others are ignored.
+    void SetFilterMode(int32_t inCategory);
+    void SetLiveMode(bool inOn);
+    // 0 off, 1 or 2: the part the next load replaces. Ignored in live mode.
+    void SetHotswapSlot(int32_t inSlot);
+    // Only the preset player browses multis by their mode: nothing to do here.
+    void UpdateMultiModeAfterLoad(bool) {}
+    void SetMultiPresetFilter(bool inOn);
+    // Loads the row only when the loader accepts its file: the row then becomes the
+    // current preset. False for a row that does not exist, has no file or is refused.
+    bool LoadPresetFromResultList(int32_t inRow);
+    // inPart 0 loads a whole preset, 1 or 2 that part. A path that names nothing is
+    // looked for under the presets folder, never outside it.
+    bool LoadPresetFromFile(int32_t inPart, const std::string& inPath, bool inReadOption);
+    // Moves the selection and loads it once the steps have paused.
+    void SelectPresetWithDelay(int32_t inStep, bool inQuick);
+    void LoadSelectedPreset();
+    // inPressed false only records a released hardware button.
+    void PreviousPreset(bool inPressed, bool inStepPresets);
+    void NextPreset(bool inPressed, bool inStepPresets);
+    void Refilter() { filterResultList(true, true); }
+    int32_t GetCategoryFilter() const { return mCategoryFilter; }
+    bool IsLiveMode() const { return mLiveMode; }
+    bool IsMultiOnly() const { return mMultiOnly; }
+    bool IsBrowsingFilters() const { return mBrowseFilters; }
+    bool IsPreviousHeld() const { return mPreviousHeld; }
+    bool IsNextHeld() const { return mNextHeld; }
+    bool IsButtonHeld(int32_t inKind) const;
+
+    // ---- hardware browsing
+    // (instrument name, preset name) of the row the selection moved to; empty without
+    // rows or while a toolbar popup shows.
+    std::pair<std::string, std::string> BrowseResults(int32_t inStep);
+    std::vector<BrowseEntry> GetQuickFilterEntries();
+    // The highlighted entry's index in outHighlighted (0 when none is highlighted).
+    std::vector<BrowseEntry> CollectBrowseEntries(bool inAvailableOnly, int32_t& outHighlighted);
+    BrowseInfo StepBrowseEntry(int32_t inStep);
+    BrowseInfo ActivateBrowseEntry(bool inConfirm);
+    std::pair<std::string, std::string> EnterPresetBrowsing();
+    BrowseInfo EnterFilterBrowsing();
+    BrowseInfo PreviousBrowseGroup();
+    // Kind 0 to 2; other kinds are ignored.
+    void SetHardwareButtonState(int32_t inKind, bool inHeld);
+    // The controller's category buttons: resets search, columns and filters, then
+    // applies the button's category and list selection and loads the first row.
+    bool SelectQuickCategory(int32_t inButton);
+    // "Preset" for an empty text, "Part<n> " before it while a hotswap slot is set,
+    // at most kHeaderLength characters.
+    std::string GetHardwareHeader(const std::string& inText) const;
+    std::string GetHardwareStepText(const std::string& inInstrumentName, const std::string& inPresetName) const;
+
+    // ---- result list and header notifications
+    void OnRowClicked(int32_t inRow, bool inSingleClick) override;
+    void OnDeleteKeyPressed(const std::vector<int32_t>&) override {}
+    void OnSelectionChanged(const std::vector<int32_t>& inSelectedRows) override;
+    void OnFavouriteToggled(int32_t inRow, const SBrowserRow& inRowRecord) override;
+    void OnColumnOptionChosen(uint64_t inColumn, uint64_t inOption) override;
+    void OnSortRequested(uint64_t inColumn, uint64_t inOption, bool inAscending) override;
+    void OnFavouritesFilterToggled(bool inOn) override;
+    bool IsColumn1Descending() const { return mColumn1Descending; }
+    bool IsColumn2Descending() const { return mColumn2Descending; }
+    bool IsFavoritesFirst() const { return mFavoritesFirst; }
+
+    // ---- rows and favourites
+    // The first row of the same bank and name, inHint first; -1 when none.
+    int32_t FindResultRow(const PresetDataId& inId, int32_t inHint) const;
+    void SelectRowAtOrAfter(int32_t inRow);
+    void SelectRowAtOrBefore(int32_t inRow);
+    // Writes the favourite column of the rows, then each preset's file.
+    void SetFavorites(const std::vector<int64_t>& inKeys, bool inFavorite);
+    // The preset's file only: a factory preset keeps its file and gets a side file.
+    void SetFavorite(const std::string& inKey, bool inFavorite);
+
 private:
     // The complete update from the preset folders, on a connection of its own.
     // Polls mStopRequested; sets mRefreshPending when rows changed; lowers the
@@ -267,6 +354,18 @@ private:
     void ReadColumnPreferences();
     void FillQuickFilters();
     void WatchDatabase();
+    // Answers whether the shared database changed since the last tick.
+    bool CheckSharedDatabase(bool& outUpdateFinished, std::string& outCounter);
+    void LoadBrowsedRow();
+    // The loader's answer: 0 accepted, 1 refused; shown on the toolbar.
+    int StagePreset(const std::string& inPath, unsigned inSlot);
+    void StepLivePresets(bool inNext, bool inStepPresets);
+    void StepFilterGroups(bool inNext);
+    void SetColumnKind(bool inFirstColumn, int32_t inKind);
+    void ResetBrowser();
+    void ApplyQuickCategory(int32_t inButton);
+    int32_t CurrentResultRow() const;
+    bool IsPopupShowing() const { return mToolbar != nullptr && mToolbar->IsPopupShowing(); }
     std::filesystem::path GetPresetsRoot() const;
     void OnMessageThreadConnection(const std::function<void(PresetDatabaseUpdate&)>& inOperation);
     std::filesystem::path GetPlaylistsFolder() const;
@@ -304,7 +403,7 @@ private:
     bool mLiveMode = false;
     bool mShuffleResults = false;
     IPresetBrowserView* mBrowserView = nullptr;
-    BrowserToolbarPreset* mToolbar = nullptr;
+    IPresetToolbar* mToolbar = nullptr;
     IProjectPanel* mProjectPanel = nullptr;
     PacksController mPacks;
     SmartFilledController mTypes;

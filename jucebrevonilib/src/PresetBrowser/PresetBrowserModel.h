@@ -86,6 +86,7 @@ public:
     // -1 when none.
     int32_t GetHighlightedRow() const { return mHighlightedRow; }
     void ClearHighlightedRow() { mHighlightedRow = -1; }
+    void SetHighlightedRow(int32_t inRow) { mHighlightedRow = inRow; }
 
 private:
     int ReadSchemaVersion(int& outVersion);
