@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,15 @@ protected:
     }
 
     void Write(const std::string& inLine) override { mLog.push_back(inLine); }
+
+    // The database and preset channels down to debug level, where the result query
+    // is logged.
+    void LogAtDebugLevel()
+    {
+        const std::filesystem::path conf = mFolder / "log.conf";
+        std::ofstream(conf) << "database\tdebug\npreset\tdebug\n";
+        Brevoni::CLog::GetInstance()->Configure(conf.string(), "");
+    }
 
     size_t CountLines(const std::string& inText) const
     {

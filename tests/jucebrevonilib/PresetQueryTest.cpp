@@ -122,10 +122,7 @@ protected:
     void SetUp() override
     {
         PresetDatabaseTest::SetUp();
-        // The result query is logged at debug level.
-        const fs::path conf = mFolder / "log.conf";
-        std::ofstream(conf) << "database\tdebug\npreset\tdebug\n";
-        Brevoni::CLog::GetInstance()->Configure(conf.string(), "");
+        LogAtDebugLevel();
         for (const TreePreset& preset : kTree)
             WritePreset(preset);
         mController = MakeController();

@@ -42,9 +42,7 @@ protected:
     void SetUp() override
     {
         PresetDatabaseTest::SetUp();
-        const fs::path conf = mFolder / "log.conf";
-        std::ofstream(conf) << "database\tdebug\npreset\tdebug\n";
-        Brevoni::CLog::GetInstance()->Configure(conf.string(), "");
+        LogAtDebugLevel();
         for (int i = 0; i < 10; ++i)
             mPaths.push_back(WritePreset("P" + std::to_string(i), i < 5 ? "Bass" : "Lead", i == 7));
         mController = MakeController(false);
