@@ -473,6 +473,33 @@ TEST_F(PresetSelectionTest, FilterBrowsingStopsAtBothEndsAndActivatingATypeRepla
     EXPECT_EQ(mController->GetHardwareDisplayText(), "Types:\n*Bass");
 }
 
+TEST_F(PresetSelectionTest, TheDisplayNamesTheLoadedPresetAndTheSlotButtonsOfASinglePreset)
+{
+    std::string text = "unchanged";
+    EXPECT_TRUE(mController->SelectSlotFromHardware(1, text));
+    EXPECT_EQ(text, "Preset:\nBrowse to load") << "nothing loaded yet";
+
+    PresetData loaded;
+    loaded.mId.mName = "P3";
+    loaded.mId.mInstrumentId = 7;
+    mManager.SetCurrentPreset(loaded, 0);
+    EXPECT_TRUE(mController->SelectSlotFromHardware(1, text));
+    EXPECT_EQ(text, "Tarsine:\n*P3");
+    EXPECT_EQ(mController->GetHotswapSlot(), 0) << "a single preset's first part is the preset";
+    text = "unchanged";
+    EXPECT_FALSE(mController->SelectSlotFromHardware(0, text));
+    EXPECT_EQ(text, "unchanged");
+
+    EXPECT_EQ(mController->GetHardwareStepText("Tarsine", "P3"), "Tarsine:\n*P3");
+    EXPECT_EQ(mController->GetHardwareStepText("Tarsine", "P4"), "Tarsine:\n P4");
+
+    ASSERT_TRUE(mController->LoadPresetFromResultList(3));
+    const auto [instrument, name] = mController->EnterPresetBrowsing();
+    EXPECT_FALSE(mController->IsBrowsingFilters());
+    EXPECT_EQ(name, "P3") << "browsing starts on the current preset";
+    EXPECT_EQ(mController->GetHardwareDisplayText(), "");
+}
+
 TEST(BrowseInfoText, TheGroupTakesAColonOnlyWhenShortAndTheValueLeavesRoomForTheMark)
 {
     struct Case
