@@ -269,6 +269,18 @@ TEST_F(PresetSelectionTest, AFavouriteClickWritesTheColumnAndTheFileButNeverAFac
     EXPECT_EQ(Refilters(), before);
 }
 
+TEST_F(PresetSelectionTest, WithFavouritesFirstAFavouriteClickMovesThePresetUpEvenInShuffledResults)
+{
+    mController->OnFavouritesFilterToggled(true);
+    EXPECT_TRUE(mController->IsFavoritesFirst());
+    mController->SetShuffleResults(true);
+    SBrowserRow marked;
+    marked.mFavourite = 1;
+    mController->OnFavouriteToggled(6, marked);
+    EXPECT_EQ(ResultNames().front(), "P6");
+    EXPECT_EQ(ResultNames().size(), 10u);
+}
+
 TEST_F(PresetSelectionTest, AnUnreadablePresetKeepsItsFavouriteColumnAndIsLogged)
 {
     const int64_t key = mController->GetModel().GetResultRows()[3].mKey;
