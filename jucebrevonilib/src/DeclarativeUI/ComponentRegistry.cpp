@@ -11,6 +11,8 @@
 #include "widgets/ButtonControlled.h"
 #include "widgets/TextBox.h"
 #include "widgets/CircularButton.h"
+#include "widgets/Combobox.h"
+#include "widgets/ComboboxCustom.h"
 #include "widgets/CpuMeter.h"
 #include "widgets/CurveEditor.h"
 #include "widgets/CurveSmallView.h"
@@ -72,6 +74,8 @@ ComponentRegistry::ComponentRegistry()
     ButtonControlled::RegisterElements(*this);
     CircularButton::RegisterElements(*this);
     TextBox::RegisterElements(*this);
+    Combobox::RegisterElements(*this);
+    ComboboxCustom::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)

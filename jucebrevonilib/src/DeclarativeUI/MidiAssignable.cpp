@@ -72,4 +72,18 @@ void MidiAssignable::RepaintComponent() const
     if (mComponent != nullptr)
         mComponent->repaint();
 }
+
+std::uint32_t MidiAssignable::GetOverlayArgb() const
+{
+    constexpr std::uint32_t kNone = 0x00FFFFFFu;
+    if (!IsActive())
+        return kNone;
+    if (mMappable && mMapAssignMode)
+        return mSelected ? 0x7FFF0000u : 0xD9008B8Bu;
+    if (!mMidiAssignable || !mLearnVisible)
+        return kNone;
+    // Red marks a parameter some controller already drives.
+    const bool unassigned = mLabelText.empty() || mLabelText == "---";
+    return unassigned ? 0x7F8A2BE2u : 0x7FFF0000u;
+}
 } // namespace Brevoni::JuceBrevoniLib

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace Brevoni::WrapperLib
@@ -55,6 +56,9 @@ public:
     bool IsMacroAssign() const { return mMacroAssign; }
     // In one of the learn or assignment modes.
     bool IsActive() const { return mLearnVisible || mMapAssignMode || mMacroAssign; }
+    // The ARGB fill a widget lays over itself in the current learn or assignment mode;
+    // 0x00FFFFFF (no colour) outside them.
+    std::uint32_t GetOverlayArgb() const;
     const std::string& GetLabelText() const { return mLabelText; }
 
     void Attach(WrapperLib::IMidiAssignmentManager* inManager, DeclarativeUI::SmartComponent* inComponent);

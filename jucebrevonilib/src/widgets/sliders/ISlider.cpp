@@ -627,19 +627,7 @@ juce::Colour ISlider::GetLearnOverlayColour()
     const std::int64_t index = mParamIdxToPaint;
     if (index < 0 || static_cast<std::size_t>(index) >= GetEntryCount() || !IsEnabledWithAncestors())
         return juce::Colour(kUnsetColour);
-    const MidiAssignable& overlay = GetOverlay(static_cast<std::size_t>(index));
-    if (!overlay.IsActive())
-        return juce::Colour(kUnsetColour);
-    if (overlay.IsMappable() && overlay.IsMapAssignMode())
-        return overlay.IsSelected() ? juce::Colours::red.withAlpha(juce::uint8(0x7F))
-                                    : juce::Colours::darkcyan.withAlpha(juce::uint8(0xD9));
-    if (overlay.IsMidiAssignable() && overlay.IsLearnVisible())
-    {
-        const std::string& label = overlay.GetLabelText();
-        const bool unassigned = label.empty() || label == "---";
-        return (unassigned ? juce::Colours::blueviolet : juce::Colours::red).withAlpha(juce::uint8(0x7F));
-    }
-    return juce::Colour(kUnsetColour);
+    return juce::Colour(GetOverlay(static_cast<std::size_t>(index)).GetOverlayArgb());
 }
 
 void ISlider::ParamChanged(std::uint32_t inId)
