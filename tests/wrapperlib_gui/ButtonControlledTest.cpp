@@ -1,5 +1,6 @@
 // Parameter-bound buttons built by the edit controller's UI builder over real
 // parameters, pressed through the window's peer, with what the host hears recorded.
+#include "EditCallRecorder.h"
 #include "EditorTestSupport.h"
 #include "jucebrevonilib/InjectedMouse.h"
 #include "wrapperlib/PanelControllerTestSupport.h"
@@ -30,52 +31,7 @@ using JuceBrevoniLib::DeclarativeUI::SmartComponent;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-// Begin, perform and end edit, in the order the host hears them.
-class EditRecorder : public GestureHandler
-{
-public:
-    struct Call
-    {
-        std::string mKind;
-        Steinberg::Vst::ParamID mId = 0;
-        double mValue = 0.0;
-        bool operator==(const Call& inOther) const
-        {
-            return mKind == inOther.mKind && mId == inOther.mId && std::abs(mValue - inOther.mValue) < 1e-6;
-        }
-        friend void PrintTo(const Call& inCall, std::ostream* outStream)
-        {
-            *outStream << inCall.mKind << " " << inCall.mId << " " << inCall.mValue;
-        }
-    };
-
-    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID inId) override
-    {
-        mEdits.push_back({"begin", inId});
-        return Steinberg::kResultOk;
-    }
-    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID inId, Steinberg::Vst::ParamValue inValue) override
-    {
-        mEdits.push_back({"perform", inId, inValue});
-        return Steinberg::kResultOk;
-    }
-    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID inId) override
-    {
-        mEdits.push_back({"end", inId});
-        return Steinberg::kResultOk;
-    }
-
-    std::vector<Call> Take() { return std::exchange(mEdits, {}); }
-
-private:
-    std::vector<Call> mEdits;
-};
-
-// One edit gesture writing inValue.
-std::vector<EditRecorder::Call> Gesture(Steinberg::Vst::ParamID inId, double inValue)
-{
-    return {{"begin", inId}, {"perform", inId, inValue}, {"end", inId}};
-}
+using EditRecorder = EditCallRecorder;
 
 Description ButtonInstrument()
 {
@@ -181,7 +137,7 @@ TEST_F(ButtonControlledTest, AClickWritesTheDiscreteOnValueInOneGestureAndThePar
 
     mouse.Click(50, 20);
     EXPECT_TRUE(button.GetToggleState());
-    EXPECT_THAT(mEdits.Take(), testing::ElementsAreArray(Gesture(mode, 2.0 / 3.0)));
+    EXPECT_THAT(mEdits.Take(), testing::ElementsAreArray(EditRecorder::Gesture(mode, 2.0 / 3.0)));
     EXPECT_NEAR(FloatOf(mode), 2.0f / 3.0f, 1e-6f);
 
     // The state follows the item the value selects, and never writes back; the value
@@ -208,7 +164,7 @@ TEST_F(ButtonControlledTest, AClickWritesTheDiscreteOnValueInOneGestureAndThePar
     mouse.Pause();
     mouse.Click(50, 20);
     EXPECT_FALSE(button.GetToggleState());
-    EXPECT_THAT(mEdits.Take(), testing::ElementsAreArray(Gesture(mode, 0.0)));
+    EXPECT_THAT(mEdits.Take(), testing::ElementsAreArray(EditRecorder::Gesture(mode, 0.0)));
 }
 
 TEST_F(ButtonControlledTest, AnInvertedButtonWritesTheOffValueForOnAndMidiOnlyWritesNothing)
@@ -228,7 +184,7 @@ TEST_F(ButtonControlledTest, AnInvertedButtonWritesTheOffValueForOnAndMidiOnlyWr
     mouse.Click(50, 20);
     EXPECT_TRUE(inverted.GetToggleState());
     EXPECT_THAT(mEdits.Take(),
-                testing::ElementsAreArray(Gesture(switchId, 0.0)));
+                testing::ElementsAreArray(EditRecorder::Gesture(switchId, 0.0)));
 
     // Only the value signal tells of a MIDI-only press.
     auto& midi = Get<ButtonControlled>("Midi");
@@ -289,11 +245,11 @@ TEST_F(ButtonControlledTest, ACircularButtonStepsItsParameterRoundOneGesturePerP
     SetFromHost("Cycle", 1.0f);
 
     mouse.Click(50, 20);
-    EXPECT_THAT(mEdits.Take(), testing::ElementsAreArray(Gesture(cycle, 0.0)));
+    EXPECT_THAT(mEdits.Take(), testing::ElementsAreArray(EditRecorder::Gesture(cycle, 0.0)));
     EXPECT_FALSE(Get<CircularButton>("Next").GetToggleState());
     mouse.Pause();
     mouse.Click(50, 70);
-    EXPECT_THAT(mEdits.Take(), testing::ElementsAreArray(Gesture(cycle, 1.0)));
+    EXPECT_THAT(mEdits.Take(), testing::ElementsAreArray(EditRecorder::Gesture(cycle, 1.0)));
 
     // A parameter without items is only logged.
     mouse.Pause();
