@@ -42,7 +42,10 @@ struct HostEditInFlight
     uint32_t mParamId = 0;
     float mValue = 0.0f;
 };
-thread_local HostEditInFlight tHostEdit;
+// Initial-exec keeps the module's thread-local block in the static area the loader
+// reserves for dlopen'd modules: a dynamically allocated block is what the leak
+// checker of sanitizer builds crashes on when it walks the threads at exit.
+[[gnu::tls_model("initial-exec")]] thread_local HostEditInFlight tHostEdit;
 
 bool MarksModified(int32_t inSource)
 {
