@@ -36,6 +36,8 @@ constexpr uint32_t kProducers = 2;
 constexpr uint32_t kMaxSequence = 1u << 15;
 // Producers keep at most this many items in flight, well below every ring's capacity.
 constexpr uint32_t kInFlight = 256;
+// Far more blocks than the rings can hold records: a ring that never empties fails.
+constexpr int kMaxDrainBlocks = 100000;
 constexpr auto kRunTime = std::chrono::milliseconds(1500);
 
 float EncodeValue(uint32_t inProducer, uint32_t inSequence)
@@ -151,6 +153,15 @@ protected:
         }
     }
 
+    bool Drained() const
+    {
+        for (const Progress& progress : mProgress)
+            if (progress.mValuesSeen.load() != progress.mValuesPushed.load()
+                || progress.mDataSeen.load() != progress.mDataPushed.load())
+                return false;
+        return mNotesSeen.load() == mNotesPushed.load();
+    }
+
     void CheckData(const BrevoniProcessData& inRecord)
     {
         for (int32_t i = 0; i < inRecord.mDataCount; ++i)
@@ -200,8 +211,9 @@ TEST_F(ProcessDataManagerStressTest, ProducersAndAudioThreadLoseAndTearNothing)
         changes.mQueues.emplace_back(mEngineParam, std::vector<std::pair<int32_t, double>>{{0, 1.0}});
         for (uint32_t block = 0; producing.load() || block % 16 != 0; ++block)
             RunBlock(changes, block);
-        // What the producers left in the rings.
-        for (int block = 0; block < 4; ++block)
+        // What the producers left in the rings: on a loaded machine they may have run
+        // ahead of this thread, so drain until every ring has given everything back.
+        for (int block = 0; block < 4 || (!Drained() && block < kMaxDrainBlocks); ++block)
             RunBlock(changes, 0);
     });
     // The message thread's work, on two threads here: a producer, and the timer with
