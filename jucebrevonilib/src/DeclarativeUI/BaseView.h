@@ -35,6 +35,7 @@ public:
     // The builder of the view; it must outlive the view or be replaced by null first,
     // which takes the layout tools off its components.
     void SetBuilder(UIBuilder* inBuilder);
+    UIBuilder* GetBuilder() const { return mBuilder; }
     // The debug toolbar: the layout tools, which listen to every named component of
     // the builder while shown, and the Save and Rebuild buttons.
     void ShowRebuildButtons(bool inShow);

@@ -99,6 +99,10 @@ public:
     virtual void UpdateRootCompSize();
     bool ZoomIn();
     bool ZoomOut();
+    // The editor's shortcuts: show the "AboutPanel", focus the "searchbar". A panel
+    // without them logs and stays as it is.
+    void OpenAboutBox();
+    void FocusSearchBar();
     void SelectResolutionForDisplay(int inWidth, int inHeight, float inDisplayScale);
     std::vector<Resolution> GetResolutions() const;
     // Saved bounds, used-name record and listener switch for the layout tools.

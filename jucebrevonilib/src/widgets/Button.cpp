@@ -118,6 +118,15 @@ void Button::ApplyStateColours(bool inState)
         mInnerShadowMode = inState ? mInnerShadowOn : mInnerShadowOff;
 }
 
+void Button::SetBackgroundColours(juce::Colour inNormal, juce::Colour inToggled)
+{
+    mBackgroundColoursSet = true;
+    mInactiveBackgroundColour = inNormal;
+    mActiveBackgroundColour = inToggled;
+    ApplyStateTextAndBackground(mToggleState);
+    repaint();
+}
+
 void Button::ApplyStateTextAndBackground(bool inState)
 {
     if (mTextColoursSet)

@@ -100,6 +100,8 @@ public:
     // The drawable's background, for buttons made in code: without an image, only a
     // visible background is hit.
     void SetBackgroundColour(juce::Colour inColour);
+    // The backgrounds of the two states; the current one follows the toggle state.
+    void SetBackgroundColours(juce::Colour inNormal, juce::Colour inToggled);
     void SetTextColorInactive(juce::Colour inColour);
     void SetTextColorActive(juce::Colour inColour);
 

@@ -7,6 +7,11 @@
 //   tarsine_test_host --bundle PATH [--rate HZ] [--block N] [--render OUT.wav]
 //                     [--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]
 //                     [--preset FILE] [--state-check SEED]
+//                     [--editor CYCLES] [--screenshot OUT.png]
+//
+// --editor opens the plug-in's editor in a window of its own, lets the message loop
+// run, and closes it again, CYCLES times; with --screenshot the screen area of the
+// first window is written as a PNG file.
 //
 // --preset restores a preset file as the plug-in's state before playing (the plug-in's
 // state is a preset archive), as a host restores a saved session.
@@ -17,7 +22,8 @@
 // values the processor reports itself never reach the host's view, by design.
 //
 // Exit codes: 0 done, 1 usage, 2 the bundle offers no plug-in, 3 no instance, 4 the
-// WAV file could not be written, 5 the preset file could not be read.
+// WAV file could not be written, 5 the preset file could not be read, 6 the plug-in
+// has no editor, 7 the screenshot could not be written.
 
 #include <X11/Xlib.h>
 
@@ -52,6 +58,8 @@ struct Options
     long mNoteAt = 0;
     std::string mPreset;
     int mStateSeed = -1;
+    int mEditorCycles = 0;
+    std::string mScreenshot;
 };
 
 // X errors of a headless server (a missing extension, a window gone) are harmless to
@@ -103,6 +111,10 @@ bool ParseOptions(int argc, char** argv, Options& outOptions)
             outOptions.mPreset = value;
         else if (key == "--state-check")
             outOptions.mStateSeed = std::stoi(value);
+        else if (key == "--editor")
+            outOptions.mEditorCycles = std::stoi(value);
+        else if (key == "--screenshot")
+            outOptions.mScreenshot = value;
         else if (key == "--set" && !ParseSet(value, outOptions))
             return false;
         else if (key == "--note" && !ParseNote(value, outOptions))
@@ -353,6 +365,71 @@ int CheckState(juce::VST3PluginFormat& ioFormat, const juce::PluginDescription& 
     return 0;
 }
 
+// The host's run loop is JUCE's message loop: the plug-in's view gets its events only
+// while it runs.
+void RunMessageLoop(int inMilliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(inMilliseconds);
+}
+
+// What the screen shows in inArea, the plug-in's own window included: it draws into a
+// window of its own inside the host's, which only the screen's pixels show.
+bool WriteScreenshot(juce::Rectangle<int> inArea, const std::string& inPath)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    XImage* shot = XGetImage(display, DefaultRootWindow(display), inArea.getX(), inArea.getY(),
+                             static_cast<unsigned>(inArea.getWidth()), static_cast<unsigned>(inArea.getHeight()),
+                             AllPlanes, ZPixmap);
+    bool written = false;
+    if (shot != nullptr)
+    {
+        juce::Image image(juce::Image::RGB, inArea.getWidth(), inArea.getHeight(), false);
+        for (int y = 0; y < inArea.getHeight(); ++y)
+            for (int x = 0; x < inArea.getWidth(); ++x)
+                image.setPixelAt(x, y, juce::Colour(static_cast<juce::uint32>(XGetPixel(shot, x, y)) | 0xff000000u));
+        XDestroyImage(shot);
+        juce::File file(inPath);
+        file.deleteFile();
+        juce::FileOutputStream stream(file);
+        written = stream.openedOk() && juce::PNGImageFormat().writeImageToStream(image, stream);
+    }
+    XCloseDisplay(display);
+    return written;
+}
+
+constexpr int kEditorSettleMs = 1500;
+constexpr int kEditorCloseMs = 100;
+
+int RunEditor(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
+{
+    for (int cycle = 0; cycle < inOptions.mEditorCycles; ++cycle)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor(ioInstance.createEditorIfNeeded());
+        if (editor == nullptr)
+        {
+            std::cerr << "the plug-in has no editor\n";
+            return 6;
+        }
+        editor->setTopLeftPosition(0, 0);
+        editor->addToDesktop(0);
+        editor->setVisible(true);
+        RunMessageLoop(cycle == 0 ? kEditorSettleMs : kEditorCloseMs * 3);
+        if (cycle == 0)
+        {
+            sReport << "editor size: " << editor->getWidth() << "x" << editor->getHeight() << "\n";
+            if (!inOptions.mScreenshot.empty() &&
+                !WriteScreenshot(editor->getScreenBounds(), inOptions.mScreenshot))
+                return 7;
+        }
+        editor.reset();
+        RunMessageLoop(kEditorCloseMs);
+    }
+    sReport << "editor cycles: " << inOptions.mEditorCycles << "\n";
+    return 0;
+}
+
 int Run(const Options& inOptions)
 {
     juce::VST3PluginFormat format;
@@ -392,7 +469,9 @@ int Run(const Options& inOptions)
     instance->prepareToPlay(inOptions.mRate, inOptions.mBlock);
     sReport << "latency: " << instance->getLatencySamples() << "\n";
     instance->releaseResources();
-    const int result = inOptions.mRender.empty() ? 0 : Render(*instance, inOptions);
+    int result = inOptions.mRender.empty() ? 0 : Render(*instance, inOptions);
+    if (result == 0 && inOptions.mEditorCycles > 0)
+        result = RunEditor(*instance, inOptions);
     std::fputs(sReport.str().c_str(), stdout);
     std::fflush(stdout);
     return result;
@@ -407,7 +486,7 @@ int main(int argc, char** argv)
         if (!ParseOptions(argc, argv, options))
         {
             std::cerr << "usage: tarsine_test_host --bundle PATH [--rate HZ] [--block N] [--render OUT.wav] "
-                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE] [--preset FILE] [--state-check SEED]\n";
+                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE] [--preset FILE] [--state-check SEED] [--editor CYCLES] [--screenshot OUT.png]\n";
             return 1;
         }
     }

@@ -1,5 +1,9 @@
 #include "VST3/BaseController.h"
 
+#include "GUI/VozedBaseView.h"
+#include "GUI/VozedUIBuilder.h"
+#include "GUI/VozedViewComp.h"
+
 #include "BrevoniProcessor/ContentLoader.h"
 #include "JuceGuiLifetime.h"
 #include "Midi/MidiAssignmentChangeRecord.h"
@@ -98,6 +102,11 @@ BaseController::~BaseController()
         mSlots[slot].mSamplesManager.reset();
     }
     mMessageListener.reset();
+    if (mViewComp != nullptr || mPlugView != nullptr)
+    {
+        const juce::MessageManagerLock lock;
+        ReleasePanel();
+    }
     // A host that never called terminate must not leave the interface running for
     // a controller that is gone.
     if (mInJuceGuiUsers)
@@ -366,6 +375,7 @@ tresult PLUGIN_API BaseController::terminate()
 
 void BaseController::TerminateSteps()
 {
+    ReleasePanel();
     mHardwareDisplay.DisplayText("");
     if (mInitialized)
         RegisterReservedListeners(false);

@@ -32,9 +32,17 @@
 #include <string>
 #include <vector>
 
+namespace Brevoni::JuceBrevoniLib::DeclarativeUI
+{
+class SmartComponent;
+}
+
 namespace Brevoni::WrapperLib
 {
 class BaseControllerMessageListener;
+class VozedBaseView;
+class VozedUIBuilder;
+class VozedViewComp;
 struct MidiAssignmentChangeRecord;
 class PresetManager;
 class ProjectManager;
@@ -117,6 +125,36 @@ public:
     // What the plug-in view is told; no view exists to tell yet.
     virtual void ShowMidiAssignDialog(int32_t, juce::Component*) {}
     virtual void RefreshMidiAssignDialog(int32_t) {}
+
+    // ---- the editor, on the message thread
+    // Builds the panel on first use; later views share it. Null when no view could be
+    // made; a panel whose build failed still gives a view, with the failure overlay.
+    Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString inName) override;
+    // The main panel from the instrument's interface description.
+    virtual bool BuildGui(bool inRecordBuild);
+    virtual void CreateViewComp();
+    virtual void CreateUIBuilder(int inSlot, const std::string& inInstrumentName,
+                                 JuceBrevoniLib::DeclarativeUI::SmartComponent* inRoot);
+    // The slot builder's last error; throws std::runtime_error without a builder.
+    virtual const std::string& GetBuildErrorText(unsigned inSlot);
+    // "GUI Visible" of slot 0, and of the current part slot when its panel is built.
+    virtual void SetGuiVisible(bool inVisible);
+    void editorAttached(Steinberg::Vst::EditorView* inView) override;
+    void editorRemoved(Steinberg::Vst::EditorView* inView) override;
+    void editorDestroyed(Steinberg::Vst::EditorView* inView) override;
+    // Part slots (1, 2): their views are built into the main panel's containers.
+    virtual bool BuildSlotView(int inSlot, const std::string& inInstrumentName, bool inUseImageCache);
+    virtual void ClearSlotView(unsigned inSlot);
+    // After the current part changed: builds its instrument's view unless built.
+    void RebuildSlotGui(unsigned inSlot);
+    // The instrument whose part view gets the bottom padding constant; none by default.
+    void SetBottomPaddedInstrument(const std::string& inName) { mBottomPaddedInstrument = inName; }
+    // Writes the slot's parameter names to a file on the Desktop; false for a slot
+    // above 2.
+    virtual bool DumpParameterNames(unsigned inSlot);
+    VozedViewComp* GetViewComp() const { return mViewComp.get(); }
+    VozedUIBuilder* GetUIBuilder(unsigned inSlot) const;
+    VozedBaseView* GetPlugView() const { return mPlugView; }
 
     // ---- processor link and host state
     Steinberg::tresult PLUGIN_API connect(Steinberg::Vst::IConnectionPoint* inOther) override;
@@ -266,6 +304,17 @@ protected:
     void PostMidiAssignmentUnchanged();
     void PostToHardwareFilterDisplay();
     void CreateProjectManager();
+    void ReleasePanel();
+    void PostGuiVisible(uint32_t inSlot, float inValue);
+    bool IsProcessorConnected() const;
+    std::string GetGuiFileName() const;
+    void FitPanelToScreen();
+    void MoveToolbarPart(unsigned inSlot, const char* inFileName, const char* inBackgroundName,
+                         const char* inPartName, const std::string& inTargetName, bool inBottom);
+    void ReturnToolbarPart(unsigned inSlot, const char* inFileName, const char* inPartName,
+                           const std::string& inTargetName);
+    void ColourToolbarButtons(JuceBrevoniLib::DeclarativeUI::SmartComponent& ioPart, int inHeight);
+    JuceBrevoniLib::DeclarativeUI::SmartComponent* GetSlotContainer(unsigned inSlot) const;
 
     BaseParameter* FindInternalParam(uint32_t inParamId);
     BaseParameter* FindVstParam(uint32_t inParamId);
@@ -337,5 +386,15 @@ protected:
     bool mInJuceGuiUsers = false;
     std::vector<uint32_t> mHardwareListenedIds;
     JuceBrevoniLib::PresetData mHeldPresetState;
+    // The host owns the view; the controller owns the panel, which outlives it. The
+    // builders are declared last: they go before the root whose components their
+    // actions listen to.
+    std::string mBottomPaddedInstrument;
+    VozedBaseView* mPlugView = nullptr;
+    std::unique_ptr<VozedViewComp> mViewComp;
+    std::array<std::unique_ptr<VozedUIBuilder>, ParamIds::kNbSlots> mUIBuilders;
 };
+
+// Whether the connected hardware controller is of the second generation.
+bool IsSecondGenerationController(BaseController& inController);
 } // namespace Brevoni::WrapperLib

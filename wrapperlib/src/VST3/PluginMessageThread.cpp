@@ -26,7 +26,7 @@ void PluginMessageThread::Acquire()
     PluginMessageThread& instance = GetInstance();
     const std::lock_guard<std::mutex> lock(instance.mMutex);
     ++instance.mUsers;
-    if (!instance.mThread.joinable())
+    if (!instance.mThread.joinable() && instance.mHostLoops == 0)
         instance.Start();
 }
 
@@ -49,6 +49,35 @@ void PluginMessageThread::StopForUnload()
     const std::lock_guard<std::mutex> lock(instance.mMutex);
     if (instance.mThread.joinable())
         instance.Stop();
+}
+
+void PluginMessageThread::HandOverToHost()
+{
+    PluginMessageThread& instance = GetInstance();
+    const std::lock_guard<std::mutex> lock(instance.mMutex);
+    if (++instance.mHostLoops > 1)
+        return;
+    if (instance.mThread.joinable())
+        instance.Stop();
+    else
+        juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+}
+
+void PluginMessageThread::TakeBackFromHost()
+{
+    PluginMessageThread& instance = GetInstance();
+    const std::lock_guard<std::mutex> lock(instance.mMutex);
+    if (instance.mHostLoops == 0 || --instance.mHostLoops > 0)
+        return;
+    if (instance.mUsers > 0 && !instance.mThread.joinable())
+        instance.Start();
+}
+
+bool PluginMessageThread::IsHandedOverToHost()
+{
+    PluginMessageThread& instance = GetInstance();
+    const std::lock_guard<std::mutex> lock(instance.mMutex);
+    return instance.mHostLoops > 0;
 }
 
 PluginMessageThread::~PluginMessageThread()

@@ -25,6 +25,10 @@ namespace Brevoni::WrapperLib
 // component whose initialize failed, or one that calls ModuleExit first): StopForUnload
 // joins the thread whatever the count of users, since the code it runs is about to be
 // unmapped. A component acquired afterwards starts a new thread.
+//
+// While an editor view has the host's run loop dispatch JUCE's events (HandOverToHost),
+// the thread stands aside and the host's user-interface thread is JUCE's message
+// thread; the last TakeBackFromHost starts it again for the components still alive.
 class PluginMessageThread
 {
 public:
@@ -42,6 +46,11 @@ public:
     static void Release();
     static bool IsRunning();
     static void StopForUnload();
+    // Called on the host's user-interface thread, holding no JUCE lock: joining the
+    // thread would otherwise wait for a message the lock holder blocks.
+    static void HandOverToHost();
+    static void TakeBackFromHost();
+    static bool IsHandedOverToHost();
 
     // The last resort of a module unloaded without ModuleExit: a thread still
     // joinable here would end the host's process.
@@ -59,6 +68,7 @@ private:
 
     std::mutex mMutex;
     int mUsers = 0;
+    int mHostLoops = 0;
     std::thread mThread;
     std::atomic<bool> mStopping{false};
     std::atomic<bool> mRunning{false};

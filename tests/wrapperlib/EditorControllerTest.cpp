@@ -1,0 +1,346 @@
+// The edit controller's editor: the view it gives a host, the panel built from the
+// interface description behind it, and the part slots' views inside that panel.
+#include "DescriptionLoading.h"
+#include "GUI/VozedBaseView.h"
+#include "GUI/VozedUIBuilder.h"
+#include "GUI/VozedViewComp.h"
+#include "HardwareTestSupport.h"
+#include "LogCapture.h"
+#include "VST3/BaseController.h"
+#include "X11TestWindow.h"
+#include "common/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Brevoni::WrapperLib::Testing
+{
+namespace
+{
+using namespace Steinberg;
+using JuceBrevoniLib::DeclarativeUI::SmartComponent;
+
+constexpr const char* kModuleName = "wrapperlib_tests";
+
+Description EditorInstrument()
+{
+    Description description;
+    description.mVst = "<param name=\"Cutoff\" defaultvalnorm=\"0.5\"/>";
+    description.mInternal = "<param name=\"GUI Visible\" defaultvalnorm=\"0\"/>";
+    return description;
+}
+
+// A panel with the containers of part slot 1.
+const std::string kMainPanel =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?><rootnode><database/>"
+    "<resolutions><r name=\"100%\" w=\"400\" h=\"300\"/><r name=\"150%\" w=\"600\" h=\"450\"/></resolutions>"
+    "<components x=\"0\" y=\"0\" w=\"400\" h=\"300\">"
+    "<smartcomponent title=\"Slot 1 View\" x=\"0\" y=\"0\" w=\"400\" h=\"200\"/>"
+    "<smartcomponent title=\"Slot 1 Toolbar_Specific\" x=\"0\" y=\"200\" w=\"400\" h=\"40\"/>"
+    "<smartcomponent title=\"Slot 1 Toolbar_bottom_Specific\" x=\"0\" y=\"240\" w=\"400\" h=\"40\"/>"
+    "</components></rootnode>";
+
+const std::string kPanelWithoutSlots =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?><rootnode><database/>"
+    "<components x=\"0\" y=\"0\" w=\"400\" h=\"300\"/></rootnode>";
+
+// A part whose bottom toolbar part is 200 pixels wide.
+const std::string kPartWithBottomToolbar =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?><rootnode><database/>"
+    "<components x=\"0\" y=\"0\" w=\"400\" h=\"200\">"
+    "<smartcomponent title=\"bottomtoolbarfile\" x=\"0\" y=\"0\" w=\"400\" h=\"40\">"
+    "<smartcomponent title=\"Toolbar_bottom_BG\" x=\"0\" y=\"0\" w=\"400\" h=\"40\">"
+    "<smartcomponent title=\"Toolbar_bottom_Specific\" x=\"10\" y=\"0\" w=\"200\" h=\"40\"/>"
+    "</smartcomponent></smartcomponent></components></rootnode>";
+
+// Its top toolbar file lacks the background the part would move from.
+const std::string kPartWithoutToolbarBackground =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?><rootnode><database/>"
+    "<components x=\"0\" y=\"0\" w=\"400\" h=\"200\">"
+    "<smartcomponent title=\"toolbarfile\" x=\"0\" y=\"0\" w=\"400\" h=\"40\"/>"
+    "</components></rootnode>";
+
+class EditorControllerTest : public testing::Test
+{
+protected:
+    EditorControllerTest()
+    {
+        mResources = TestSupport::UniqueTempPath("tarsine-editor-") / "resources";
+        std::filesystem::create_directories(mResources);
+        ResetStores();
+        Resources::DestroyInstance();
+        mDataRoot = std::make_unique<TestSupport::ScopedDataRoot>();
+        Resources::GetInstance()->SetResourcesFolder(mResources.string());
+        Write("log.conf", "gui debug\ninternal debug\ninit debug\nexit debug\ndescription debug\n");
+        testing::internal::CaptureStdout();
+        CLog::GetInstance()->Configure((mResources / "log.conf").string(), std::string());
+        testing::internal::GetCapturedStdout();
+        mLog = std::make_unique<LogCapture>();
+    }
+
+    ~EditorControllerTest() override
+    {
+        for (IPlugView* view : mViews)
+            view->release();
+        if (mController != nullptr)
+            mController->terminate();
+        mController = nullptr;
+        mLog.reset();
+        std::error_code error;
+        std::filesystem::remove_all(mResources.parent_path(), error);
+        ResetStores();
+    }
+
+    static void ResetStores()
+    {
+        ProcessorDescriptors::DestroyInstance();
+        InstrumentParamDescArray::DestroyInstance();
+    }
+
+    void Write(const std::string& inName, const std::string& inText) { std::ofstream(mResources / inName) << inText; }
+
+    BaseController& Make(const std::string& inPanel)
+    {
+        Write(std::string(kModuleName) + ".xml", EditorInstrument().Text());
+        if (!inPanel.empty())
+            Write(std::string(kModuleName) + "_gui.xml", inPanel);
+        mController = owned(new BaseController(std::make_unique<FakeMidiOutputDevices>()));
+        EXPECT_EQ(mController->initialize(nullptr), kResultOk) << testing::PrintToString(mLog->GetLines());
+        return *mController;
+    }
+
+    VozedBaseView& OpenView()
+    {
+        IPlugView* view = mController->createView("editor");
+        EXPECT_NE(view, nullptr) << testing::PrintToString(mLog->GetLines());
+        mViews.push_back(view);
+        return *static_cast<VozedBaseView*>(view);
+    }
+
+    size_t CountLines(const std::string& inText) const
+    {
+        const auto& lines = mLog->GetLines();
+        return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& inLine) {
+            return inLine.find(inText) != std::string::npos;
+        }));
+    }
+
+    SmartComponent* Component(const std::string& inName) const
+    {
+        return mController->GetUIBuilder(0)->GetComponent(inName);
+    }
+
+    std::filesystem::path mResources;
+    std::unique_ptr<TestSupport::ScopedDataRoot> mDataRoot;
+    std::unique_ptr<LogCapture> mLog;
+    IPtr<BaseController> mController;
+    std::vector<IPlugView*> mViews;
+};
+
+TEST_F(EditorControllerTest, ASecondViewReusesThePanelBuiltForTheFirst)
+{
+    Make(kMainPanel);
+    const juce::MessageManagerLock lock;
+    VozedBaseView& first = OpenView();
+    ASSERT_TRUE(first.IsGuiLoaded()) << mController->GetBuildErrorText(0);
+    VozedViewComp* root = mController->GetViewComp();
+    EXPECT_EQ(root->GetBaseView(), &first);
+    mViews.back()->release();
+    mViews.pop_back();
+    EXPECT_EQ(mController->GetPlugView(), nullptr);
+
+    VozedBaseView& second = OpenView();
+    EXPECT_EQ(mController->GetViewComp(), root);
+    EXPECT_EQ(root->GetBaseView(), &second);
+    EXPECT_EQ(CountLines("[XML] Parse file /"), 1u);
+}
+
+TEST_F(EditorControllerTest, TheViewTakesX11WindowsOnlyAndAlwaysTheRootsSize)
+{
+    Make(kMainPanel);
+    const juce::MessageManagerLock lock;
+    VozedBaseView& view = OpenView();
+    EXPECT_EQ(view.isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultOk);
+    for (const char* type : {"HWND", "NSView", "x11embedwindowid", static_cast<const char*>(nullptr)})
+        EXPECT_EQ(view.isPlatformTypeSupported(type), kResultFalse) << (type != nullptr ? type : "null");
+    const VozedViewComp& root = *mController->GetViewComp();
+    ViewRect proposed(10, 20, 50, 60);
+    ASSERT_EQ(view.checkSizeConstraint(&proposed), kResultOk);
+    EXPECT_EQ(proposed.left, 10);
+    EXPECT_EQ(proposed.getWidth(), root.getWidth());
+    EXPECT_EQ(proposed.getHeight(), root.getHeight());
+    EXPECT_EQ(view.checkSizeConstraint(nullptr), kResultFalse);
+    view.ShowRebuildButtons(true);
+    ASSERT_EQ(view.checkSizeConstraint(&proposed), kResultOk);
+    EXPECT_EQ(proposed.getHeight(), root.getHeight() + view.GetDebugToolbarHeight());
+    EXPECT_GT(view.GetDebugToolbarHeight(), 0);
+}
+
+// The parent window's map state is what the watch reads; the editor notifications set
+// the value too.
+TEST_F(EditorControllerTest, GuiVisibleFollowsTheHostWindowsMapState)
+{
+    Make(kMainPanel);
+    const juce::MessageManagerLock lock;
+    VozedBaseView& view = OpenView();
+    int32_t id = IParametersModifier::kNoParamId;
+    ASSERT_TRUE(mController->GetHardwareParamId(8, &id, 0));
+    ASSERT_NE(id, IParametersModifier::kNoParamId);
+    X11TestWindow parent(400, 300);
+    ASSERT_NE(parent.GetHandle(), nullptr);
+    ASSERT_EQ(view.attached(parent.GetHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
+    EXPECT_EQ(mController->GetFloatValue(id), 1.0f);
+
+    parent.Unmap();
+    view.CheckWindowVisibility();
+    EXPECT_FALSE(view.IsWindowVisible());
+    EXPECT_EQ(mController->GetFloatValue(id), 0.0f);
+    EXPECT_FALSE(view.KeepRendering());
+
+    parent.Map();
+    view.CheckWindowVisibility();
+    EXPECT_TRUE(view.IsWindowVisible());
+    EXPECT_EQ(mController->GetFloatValue(id), 1.0f);
+    EXPECT_EQ(view.removed(), kResultOk);
+    view.CheckWindowVisibility();
+    EXPECT_EQ(mController->GetFloatValue(id), 0.0f);
+}
+
+TEST_F(EditorControllerTest, ShortcutsZoomAndAskForTheSearchBar)
+{
+    Make(kMainPanel);
+    const juce::MessageManagerLock lock;
+    VozedBaseView& view = OpenView();
+    auto& resolution = mController->GetUIBuilder(0)->GetContext().mCurrentResolution;
+    const auto ctrl = juce::ModifierKeys::ctrlModifier;
+    const auto shift = juce::ModifierKeys::shiftModifier;
+    mController->GetUIBuilder(0)->SetResolution("100%");
+    struct KeyCase
+    {
+        const char* mName;
+        juce::KeyPress mKey;
+        bool mUsed;
+        const char* mResolutionAfter;
+    };
+    const KeyCase cases[] = {
+        {"plain plus", juce::KeyPress('+', 0, '+'), false, "100%"},
+        {"ctrl plus", juce::KeyPress('+', ctrl, '+'), true, "150%"},
+        {"ctrl minus", juce::KeyPress('-', ctrl, '-'), true, "100%"},
+        {"ctrl shift equals", juce::KeyPress('=', ctrl | shift, '+'), true, "150%"},
+        {"ctrl keypad minus", juce::KeyPress(juce::KeyPress::numberPadSubtract, ctrl, '-'), true, "100%"},
+        {"alt plus", juce::KeyPress('+', juce::ModifierKeys::altModifier, '+'), false, "100%"},
+    };
+    for (const KeyCase& key : cases)
+    {
+        EXPECT_EQ(view.keyPressed(key.mKey), key.mUsed) << key.mName;
+        EXPECT_EQ(resolution, key.mResolutionAfter) << key.mName;
+    }
+    EXPECT_TRUE(view.keyPressed(juce::KeyPress('f', ctrl, 'f')));
+    EXPECT_TRUE(mLog->Contains("No component called searchbar"));
+}
+
+TEST_F(EditorControllerTest, ABrokenDescriptionStillGivesAViewWithTheBuildersError)
+{
+    Make("<rootnode><components x=\"0\" y=\"0\" w=\"400\" h=\"300\"><nosuchwidget title=\"x\"/></components>"
+         "</rootnode>");
+    const juce::MessageManagerLock lock;
+    VozedBaseView& view = OpenView();
+    EXPECT_FALSE(view.IsGuiLoaded());
+    EXPECT_FALSE(mController->GetBuildErrorText(0).empty());
+    EXPECT_EQ(&mController->GetBuildErrorText(0), &mController->GetUIBuilder(0)->GetLastError());
+    try
+    {
+        mController->GetBuildErrorText(2);
+        FAIL() << "no builder on slot 2";
+    }
+    catch (const std::runtime_error& inError)
+    {
+        EXPECT_STREQ(inError.what(), "No UI builder available for this slot idx: 2");
+    }
+}
+
+TEST_F(EditorControllerTest, WithoutAnInterfaceFileTheViewShowsTheFailureOverlay)
+{
+    Make(std::string());
+    const juce::MessageManagerLock lock;
+    VozedBaseView& view = OpenView();
+    EXPECT_FALSE(view.IsGuiLoaded());
+    EXPECT_TRUE(mLog->Contains("[XML] File not found wrapperlib_tests_gui.xml"));
+}
+
+TEST_F(EditorControllerTest, EditorNotificationsOfUnknownViewsAreLoggedAndHarmless)
+{
+    Make(kMainPanel);
+    const juce::MessageManagerLock lock;
+    mController->editorDestroyed(nullptr);
+    EXPECT_TRUE(mLog->Contains("inView is null"));
+    EXPECT_TRUE(mLog->Contains("mPlugView already destroyed and null"));
+    EXPECT_FALSE(mController->DumpParameterNames(3));
+    EXPECT_FALSE(IsSecondGenerationController(*mController));
+}
+
+// The host may keep its view past terminate and release it afterwards: the controller
+// lets go of the panel only, and the view's own release stays harmless.
+TEST_F(EditorControllerTest, AViewReleasedAfterTerminateIsFreedOnce)
+{
+    Make(kMainPanel);
+    VozedBaseView& view = OpenView();
+    view.addRef();
+    EXPECT_EQ(mController->terminate(), kResultOk);
+    EXPECT_EQ(mController->GetViewComp(), nullptr);
+    EXPECT_EQ(view.GetViewRoot(), nullptr);
+    EXPECT_EQ(view.release(), 1u);
+    mViews.back()->release();
+    mViews.clear();
+    mController = nullptr;
+}
+
+TEST_F(EditorControllerTest, APartsBottomToolbarMovesIntoTheMainPanelOnePixelNarrower)
+{
+    Make(kMainPanel);
+    const juce::MessageManagerLock lock;
+    Write("PartA_gui.xml", kPartWithBottomToolbar);
+    OpenView();
+    ASSERT_TRUE(mController->BuildSlotView(1, "PartA", false)) << mController->GetBuildErrorText(1);
+    SmartComponent* target = Component("Slot 1 Toolbar_bottom_Specific");
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->getWidth(), 199);
+    ASSERT_EQ(target->GetChildren().size(), 1u);
+    EXPECT_EQ(target->GetChildren()[0].mName, "Toolbar_bottom_Specific");
+    EXPECT_EQ(target->GetChildren()[0].mChild->getX(), 0);
+    EXPECT_NE(mController->GetViewComp()->GetChild("Slot 1 View Comp", true), nullptr);
+
+    mController->ClearSlotView(1);
+    EXPECT_TRUE(target->GetChildren().empty());
+    EXPECT_EQ(mController->GetViewComp()->GetChild("Slot 1 View Comp", true), nullptr);
+}
+
+TEST_F(EditorControllerTest, PartSlotsWithoutToolbarBackgroundOrContainer)
+{
+    Make(kMainPanel);
+    const juce::MessageManagerLock lock;
+    Write("PartB_gui.xml", kPartWithoutToolbarBackground);
+    OpenView();
+    EXPECT_TRUE(mController->BuildSlotView(1, "PartB", false)) << mController->GetBuildErrorText(1);
+    EXPECT_TRUE(Component("Slot 1 Toolbar_Specific")->GetChildren().empty());
+    EXPECT_FALSE(mController->BuildSlotView(1, "Missing", false));
+}
+
+TEST_F(EditorControllerTest, AMainPanelWithoutAPartViewSaysSo)
+{
+    Make(kPanelWithoutSlots);
+    const juce::MessageManagerLock lock;
+    Write("PartA_gui.xml", kPartWithBottomToolbar);
+    OpenView();
+    EXPECT_FALSE(mController->BuildSlotView(1, "PartA", false));
+    EXPECT_TRUE(mLog->Contains("The GUI file does not contain any instrument View"));
+}
+} // namespace
+} // namespace Brevoni::WrapperLib::Testing

@@ -1,0 +1,51 @@
+#include "X11TestWindow.h"
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+
+namespace Brevoni::WrapperLib::Testing
+{
+namespace
+{
+Display* AsDisplay(void* inDisplay)
+{
+    return static_cast<Display*>(inDisplay);
+}
+} // namespace
+
+X11TestWindow::X11TestWindow(int inWidth, int inHeight) : mDisplay(XOpenDisplay(nullptr))
+{
+    if (mDisplay == nullptr)
+        return;
+    Display* display = AsDisplay(mDisplay);
+    mWindow = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(inWidth),
+                                  static_cast<unsigned>(inHeight), 0, 0, 0);
+    Map();
+}
+
+X11TestWindow::~X11TestWindow()
+{
+    if (mDisplay == nullptr)
+        return;
+    XDestroyWindow(AsDisplay(mDisplay), mWindow);
+    XCloseDisplay(AsDisplay(mDisplay));
+}
+
+void* X11TestWindow::GetHandle() const
+{
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(mWindow));
+}
+
+void X11TestWindow::Map()
+{
+    XMapWindow(AsDisplay(mDisplay), mWindow);
+    XSync(AsDisplay(mDisplay), False);
+}
+
+void X11TestWindow::Unmap()
+{
+    XUnmapWindow(AsDisplay(mDisplay), mWindow);
+    XSync(AsDisplay(mDisplay), False);
+}
+} // namespace Brevoni::WrapperLib::Testing

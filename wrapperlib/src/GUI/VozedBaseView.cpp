@@ -1,0 +1,370 @@
+#include "GUI/VozedBaseView.h"
+
+#include "GUI/HostType.h"
+#include "GUI/VozedViewComp.h"
+#include "VST3/BaseController.h"
+#include "VST3/HostRunLoopLink.h"
+#include "actions/PresetManager.h"
+
+#include "DeclarativeUI/UIBuilder.h"
+
+#include "basictools/CLog.h"
+#include "basictools/platform/NativeWindow.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace Brevoni::WrapperLib
+{
+namespace
+{
+using JuceBrevoniLib::DeclarativeUI::UIBuilder;
+using Steinberg::kResultFalse;
+using Steinberg::kResultOk;
+using Steinberg::kResultTrue;
+
+constexpr int kModifierMask =
+    juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier;
+constexpr int kCtrl = juce::ModifierKeys::ctrlModifier;
+constexpr int kCtrlShift = juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier;
+constexpr int kEscapeCode = 27;
+
+// The VST3 key protocol's modifier bits and virtual keys (the SDK subset built here
+// leaves its key-code header out).
+enum HostModifier : Steinberg::int16
+{
+    kHostShift = 1 << 0,
+    kHostAlternate = 1 << 1,
+    kHostCommand = 1 << 2,
+};
+enum HostVirtualKey : Steinberg::int16
+{
+    kHostKeyBack = 1,
+    kHostKeyTab = 2,
+    kHostKeyReturn = 4,
+    kHostKeyEscape = 6,
+    kHostKeyEnter = 19,
+    kHostKeyAdd = 35,
+    kHostKeySubtract = 37,
+};
+
+// The host's modifier bits as JUCE's: the "command" key is ctrl off the Mac.
+juce::ModifierKeys ToJuceModifiers(Steinberg::int16 inModifiers)
+{
+    int flags = 0;
+    if ((inModifiers & kHostShift) != 0)
+        flags |= juce::ModifierKeys::shiftModifier;
+    if ((inModifiers & kHostAlternate) != 0)
+        flags |= juce::ModifierKeys::altModifier;
+    if ((inModifiers & kHostCommand) != 0)
+        flags |= juce::ModifierKeys::ctrlModifier;
+    return juce::ModifierKeys(flags);
+}
+
+// The virtual keys the editor's shortcuts use; others are handed over by character.
+int ToJuceKeyCode(Steinberg::char16 inKey, Steinberg::int16 inKeyCode)
+{
+    switch (inKeyCode)
+    {
+    case kHostKeyEscape:
+        return juce::KeyPress::escapeKey;
+    case kHostKeyAdd:
+        return juce::KeyPress::numberPadAdd;
+    case kHostKeySubtract:
+        return juce::KeyPress::numberPadSubtract;
+    case kHostKeyReturn:
+    case kHostKeyEnter:
+        return juce::KeyPress::returnKey;
+    case kHostKeyBack:
+        return juce::KeyPress::backspaceKey;
+    case kHostKeyTab:
+        return juce::KeyPress::tabKey;
+    default:
+        return static_cast<int>(inKey);
+    }
+}
+} // namespace
+
+VozedBaseView::VozedBaseView(BaseController& ioController, const Steinberg::ViewRect& inRect, UIBuilder* inBuilder,
+                             VozedViewComp* inRoot, bool inLoaded)
+    : EditorView(&ioController, const_cast<Steinberg::ViewRect*>(&inRect)),
+      BaseView(kComponentName),
+      mBaseController(&ioController),
+      mGuiLoaded(inLoaded)
+{
+    BREVONI_LOG_PLAIN("gui", CLog::kNotice, "CTOR BaseView");
+    setWantsKeyboardFocus(true);
+    setSize(inRect.getWidth(), inRect.getHeight());
+    SetPanel(inBuilder, inRoot);
+    startTimer(kVisibilityWatchMs);
+}
+
+VozedBaseView::~VozedBaseView()
+{
+    stopTimer();
+    if (VozedViewComp* root = GetRoot(); root != nullptr && root->GetBaseView() == this)
+        root->SetBaseView(nullptr);
+    if (mRunLoopAttached)
+        HostRunLoopLink::Detach();
+}
+
+void VozedBaseView::SetPanel(UIBuilder* inBuilder, VozedViewComp* inRoot)
+{
+    SetBuilder(inBuilder);
+    ShowRebuildButtons(inBuilder != nullptr && inBuilder->GetContext().mDebugToolbar);
+    SetViewRoot(inRoot);
+}
+
+void VozedBaseView::ForgetController()
+{
+    stopTimer();
+    if (VozedViewComp* root = GetRoot(); root != nullptr && root->GetBaseView() == this)
+        root->SetBaseView(nullptr);
+    SetPanel(nullptr, nullptr);
+    mBaseController = nullptr;
+}
+
+void VozedBaseView::SetGuiLoaded(bool inLoaded)
+{
+    mGuiLoaded = inLoaded;
+    repaint();
+}
+
+VozedViewComp* VozedBaseView::GetRoot() const
+{
+    return dynamic_cast<VozedViewComp*>(GetViewRoot());
+}
+
+Steinberg::uint32 PLUGIN_API VozedBaseView::release()
+{
+    const juce::MessageManagerLock lock;
+    return EditorView::release();
+}
+
+Steinberg::tresult PLUGIN_API VozedBaseView::isPlatformTypeSupported(Steinberg::FIDString inType)
+{
+    return inType != nullptr && std::strcmp(inType, Steinberg::kPlatformTypeX11EmbedWindowID) == 0 ? kResultOk
+                                                                                                      : kResultFalse;
+}
+
+// The host's thread becomes JUCE's message thread before any component is touched,
+// which is why the run loop is taken before the lock-free checks end.
+Steinberg::tresult PLUGIN_API VozedBaseView::attached(void* inParent, Steinberg::FIDString inType)
+{
+    if (inParent == nullptr || isPlatformTypeSupported(inType) != kResultOk)
+        return kResultFalse;
+    if (!mRunLoopAttached)
+        mRunLoopAttached = HostRunLoopLink::Attach(plugFrame);
+    const juce::MessageManagerLock lock;
+    BREVONI_LOG_PLAIN("gui", CLog::kNotice, "In : VozedBaseView::attached");
+    if (isOnDesktop())
+        removeFromDesktop();
+    setOpaque(true);
+    setVisible(false);
+    mParentWindow = inParent;
+    addToDesktop(0, inParent);
+    systemWindow = inParent;
+    attachedToParent();
+    setVisible(true);
+    ShowRoot();
+    BREVONI_LOG_PLAIN("gui", CLog::kNotice, "Out : VozedBaseView::attached");
+    return kResultOk;
+}
+
+void VozedBaseView::ShowRoot()
+{
+    VozedViewComp* root = GetRoot();
+    if (root == nullptr)
+        return;
+    root->InheritViewImageCache();
+    UpdateChildrenAfterResolution();
+    root->setVisible(true);
+    rect = Steinberg::ViewRect(0, 0, getWidth(), getHeight());
+}
+
+Steinberg::tresult PLUGIN_API VozedBaseView::removed()
+{
+    {
+        const juce::MessageManagerLock lock;
+        if (VozedViewComp* root = GetRoot())
+        {
+            root->DetachOpenGL();
+            if (root->isOnDesktop())
+                root->removeFromDesktop();
+            root->setVisible(false);
+        }
+        setVisible(false);
+        if (isOnDesktop())
+            removeFromDesktop();
+        mParentWindow = nullptr;
+        systemWindow = nullptr;
+        removedFromParent();
+    }
+    // Outside the lock: handing the message thread back starts the plug-in's own.
+    if (mRunLoopAttached)
+    {
+        mRunLoopAttached = false;
+        HostRunLoopLink::Detach();
+    }
+    return kResultOk;
+}
+
+Steinberg::tresult PLUGIN_API VozedBaseView::onKeyDown(Steinberg::char16 inKey, Steinberg::int16 inKeyCode,
+                                                      Steinberg::int16 inModifiers)
+{
+    juce::ComponentPeer* peer = getPeer();
+    if (peer == nullptr)
+        return kResultFalse;
+    const juce::KeyPress key(ToJuceKeyCode(inKey, inKeyCode), ToJuceModifiers(inModifiers),
+                             static_cast<juce::juce_wchar>(inKey));
+    return peer->handleKeyPress(key) ? kResultTrue : kResultFalse;
+}
+
+Steinberg::tresult PLUGIN_API VozedBaseView::onKeyUp(Steinberg::char16, Steinberg::int16, Steinberg::int16)
+{
+    juce::ComponentPeer* peer = getPeer();
+    return peer != nullptr && peer->handleKeyUpOrDown(false) ? kResultTrue : kResultFalse;
+}
+
+Steinberg::tresult PLUGIN_API VozedBaseView::getSize(Steinberg::ViewRect* outSize)
+{
+    VozedViewComp* root = GetRoot();
+    if (outSize == nullptr || root == nullptr)
+        return kResultFalse;
+    *outSize = Steinberg::ViewRect(0, 0, root->getWidth(), root->getHeight() + GetDebugToolbarHeight());
+    return kResultOk;
+}
+
+Steinberg::tresult PLUGIN_API VozedBaseView::onSize(Steinberg::ViewRect* inNewSize)
+{
+    if (inNewSize == nullptr)
+        return kResultOk;
+    const juce::MessageManagerLock lock;
+    rect = *inNewSize;
+    setSize(inNewSize->getWidth(), inNewSize->getHeight());
+    return kResultOk;
+}
+
+Steinberg::tresult PLUGIN_API VozedBaseView::setFrame(Steinberg::IPlugFrame* inFrame)
+{
+    // Set before the view is attached and cleared after it was removed, when the
+    // host's thread is not JUCE's message thread.
+    const juce::MessageManagerLock lock;
+    plugFrame = inFrame;
+    if (VozedViewComp* root = GetRoot())
+    {
+        setSize(root->getWidth(), root->getHeight() + GetDebugToolbarHeight());
+        root->UpdateChildrenBounds();
+    }
+    return kResultOk;
+}
+
+Steinberg::tresult PLUGIN_API VozedBaseView::checkSizeConstraint(Steinberg::ViewRect* ioRect)
+{
+    VozedViewComp* root = GetRoot();
+    if (ioRect == nullptr || root == nullptr)
+        return kResultFalse;
+    ioRect->right = ioRect->left + root->getWidth();
+    ioRect->bottom = ioRect->top + root->getHeight() + GetDebugToolbarHeight();
+    return kResultOk;
+}
+
+bool VozedBaseView::keyPressed(const juce::KeyPress& inKey)
+{
+    const int code = inKey.getKeyCode();
+    const int modifiers = inKey.getModifiers().getRawFlags() & kModifierMask;
+    UIBuilder* builder = GetBuilder();
+    if ((code == 'F' || code == 'f') && modifiers == kCtrl)
+    {
+        if (builder != nullptr)
+            builder->FocusSearchBar();
+        return true;
+    }
+    if (code == kEscapeCode && modifiers == 0 &&
+        (inKey.getTextCharacter() == 0 || inKey.getTextCharacter() == kEscapeCode))
+        return true;
+    if (builder == nullptr)
+        return false;
+    if ((modifiers == kCtrl && (code == '+' || code == juce::KeyPress::numberPadAdd)) ||
+        (modifiers == kCtrlShift && code == '='))
+    {
+        builder->ZoomIn();
+        return true;
+    }
+    if (modifiers == kCtrl && (code == '-' || code == juce::KeyPress::numberPadSubtract))
+    {
+        builder->ZoomOut();
+        return true;
+    }
+    return false;
+}
+
+void VozedBaseView::DrawOverlay(juce::Graphics& inGraphics)
+{
+    if (!mGuiLoaded)
+        inGraphics.fillAll(juce::Colour(kFailureOverlayColour));
+}
+
+void VozedBaseView::UpdateChildrenBounds()
+{
+    BaseView::UpdateChildrenBounds();
+    VozedViewComp* root = GetRoot();
+    if (mResizingFromContent && root != nullptr)
+    {
+        PushSizeToHost();
+        return;
+    }
+    if (root != nullptr)
+        root->setBounds(0, GetDebugToolbarHeight(), getWidth(), getHeight() - GetDebugToolbarHeight());
+}
+
+// The root grew or shrank: the host window follows.
+void VozedBaseView::PushSizeToHost()
+{
+    const juce::Rectangle<int> area = getLocalArea(GetRoot(), GetRoot()->getLocalBounds());
+    setSize(area.getWidth(), area.getHeight() + GetDebugToolbarHeight());
+    Steinberg::ViewRect size(0, 0, getWidth(), getHeight());
+    if (plugFrame != nullptr)
+        plugFrame->resizeView(this, &size);
+    if (IsWavelabHost(GetHostType()))
+        setBounds(0, 0, size.getWidth(), size.getHeight());
+}
+
+void VozedBaseView::CheckWindowVisibility()
+{
+    const bool visible = mParentWindow != nullptr && Platform::IsNativeWindowViewable(mParentWindow);
+    if (visible == mWindowVisible)
+        return;
+    mWindowVisible = visible;
+    if (mBaseController != nullptr)
+        mBaseController->SetGuiVisible(visible);
+}
+
+void VozedBaseView::Rebuild()
+{
+    if (mBaseController == nullptr)
+        return;
+    PresetManager* presets = mBaseController->GetPresetManager();
+    if (presets == nullptr || !presets->HasPresetBrowserController())
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    mBaseController->BuildGui(false);
+    if (VozedViewComp* root = GetRoot())
+        root->InheritViewImageCache();
+}
+
+ParamMappingMgr* VozedBaseView::GetParamMappingMgr() const
+{
+    return mBaseController != nullptr ? &mBaseController->GetParamMappingMgr() : nullptr;
+}
+
+ProjectManager* VozedBaseView::GetProjectManager() const
+{
+    return mBaseController != nullptr ? mBaseController->GetProjectManager() : nullptr;
+}
+
+void VozedBaseView::OpenAboutBox()
+{
+    if (UIBuilder* builder = GetBuilder())
+        builder->OpenAboutBox();
+}
+} // namespace Brevoni::WrapperLib

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "GUI/IVozedBaseView.h"
+
+#include "DeclarativeUI/BaseView.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <public.sdk/source/vst/vsteditcontroller.h>
+
+namespace Brevoni::WrapperLib
+{
+class BaseController;
+class VozedViewComp;
+
+// The editor view a host embeds: the VST3 plug-in view and the top JUCE component of
+// the editor window at once. It puts the component into the host's X11 window, lets
+// the host's run loop drive JUCE while attached, keeps the host window the size of
+// the panel's root, tells the controller whether the host window is shown ("GUI
+// Visible"), and routes the editor's keyboard shortcuts.
+//
+// The host owns it by reference count (it starts at 1); the controller owns the root
+// and the builder, which outlive it. Host's user-interface thread only.
+class VozedBaseView : public Steinberg::Vst::EditorView,
+                      public JuceBrevoniLib::DeclarativeUI::BaseView,
+                      public IVozedBaseView,
+                      private juce::Timer
+{
+public:
+    static constexpr const char* kComponentName = "JUCE_BASE_VIEW";
+    static constexpr int kVisibilityWatchMs = 100;
+    static constexpr juce::uint32 kFailureOverlayColour = 0x5CFF0000;
+
+    // inBuilder may be null; inLoaded false paints the failure overlay over the panel.
+    VozedBaseView(BaseController& ioController, const Steinberg::ViewRect& inRect,
+                  JuceBrevoniLib::DeclarativeUI::UIBuilder* inBuilder, VozedViewComp* inRoot, bool inLoaded);
+    ~VozedBaseView() override;
+
+    // IPlugView
+    Steinberg::tresult PLUGIN_API isPlatformTypeSupported(Steinberg::FIDString inType) override;
+    Steinberg::tresult PLUGIN_API attached(void* inParent, Steinberg::FIDString inType) override;
+    Steinberg::tresult PLUGIN_API removed() override;
+    Steinberg::tresult PLUGIN_API onKeyDown(Steinberg::char16 inKey, Steinberg::int16 inKeyCode,
+                                            Steinberg::int16 inModifiers) override;
+    Steinberg::tresult PLUGIN_API onKeyUp(Steinberg::char16 inKey, Steinberg::int16 inKeyCode,
+                                          Steinberg::int16 inModifiers) override;
+    Steinberg::tresult PLUGIN_API getSize(Steinberg::ViewRect* outSize) override;
+    Steinberg::tresult PLUGIN_API onSize(Steinberg::ViewRect* inNewSize) override;
+    Steinberg::tresult PLUGIN_API onFocus(Steinberg::TBool) override { return Steinberg::kResultFalse; }
+    Steinberg::tresult PLUGIN_API setFrame(Steinberg::IPlugFrame* inFrame) override;
+    Steinberg::tresult PLUGIN_API canResize() override { return Steinberg::kResultFalse; }
+    Steinberg::tresult PLUGIN_API checkSizeConstraint(Steinberg::ViewRect* ioRect) override;
+    // The last reference may go on a thread that is not JUCE's message thread (the
+    // host's, once the view was removed): the component is destroyed under the lock.
+    Steinberg::uint32 PLUGIN_API release() override;
+
+    // juce::Component and SmartComponent
+    bool keyPressed(const juce::KeyPress& inKey) override;
+    void DrawOverlay(juce::Graphics& inGraphics) override;
+    void UpdateChildrenBounds() override;
+
+    // BaseView
+    bool KeepRendering() const override { return mWindowVisible; }
+    // Throws std::runtime_error while the controller has no preset browser.
+    void Rebuild() override;
+
+    // IVozedBaseView
+    ParamMappingMgr* GetParamMappingMgr() const override;
+    ProjectManager* GetProjectManager() const override;
+    JuceBrevoniLib::DeclarativeUI::UIBuilder* GetUIBuilder() const override { return GetBuilder(); }
+    bool IsNKSHost() const override { return false; }
+    void OpenAboutBox() override;
+    void OpenAudioSettings() override {}
+    void SetResizingFromContent(bool inResizing) override { mResizingFromContent = inResizing; }
+
+    // The MIDI assignment dialog the controller asks for; none exists in the panel yet.
+    virtual void ShowMidiAssignDialog(int32_t, juce::Component*) {}
+    virtual void HideMidiAssignDialog() {}
+    virtual void RefreshMidiAssignDialog(int32_t) {}
+
+    // After a rebuild or when the controller lets go of the panel (null).
+    void SetPanel(JuceBrevoniLib::DeclarativeUI::UIBuilder* inBuilder, VozedViewComp* inRoot);
+    // The controller terminates: the view it can no longer serve keeps only itself.
+    void ForgetController();
+    bool IsGuiLoaded() const { return mGuiLoaded; }
+    void SetGuiLoaded(bool inLoaded);
+    bool IsWindowVisible() const { return mWindowVisible; }
+    // One visibility check, as the watch does every 100 ms.
+    void CheckWindowVisibility();
+
+private:
+    void timerCallback() override { CheckWindowVisibility(); }
+    VozedViewComp* GetRoot() const;
+    void ShowRoot();
+    void PushSizeToHost();
+
+    BaseController* mBaseController;
+    void* mParentWindow = nullptr;
+    bool mGuiLoaded;
+    bool mResizingFromContent = false;
+    bool mWindowVisible = true;
+    bool mRunLoopAttached = false;
+};
+} // namespace Brevoni::WrapperLib
