@@ -33,7 +33,6 @@ Description EditorInstrument()
 {
     Description description;
     description.mVst = "<param name=\"Cutoff\" defaultvalnorm=\"0.5\"/>";
-    description.mInternal = "<param name=\"GUI Visible\" defaultvalnorm=\"0\"/>";
     return description;
 }
 
@@ -45,6 +44,13 @@ const std::string kMainPanel =
     "<smartcomponent title=\"Slot 1 View\" x=\"0\" y=\"0\" w=\"400\" h=\"200\"/>"
     "<smartcomponent title=\"Slot 1 Toolbar_Specific\" x=\"0\" y=\"200\" w=\"400\" h=\"40\"/>"
     "<smartcomponent title=\"Slot 1 Toolbar_bottom_Specific\" x=\"0\" y=\"240\" w=\"400\" h=\"40\"/>"
+    "</components></rootnode>";
+
+const std::string kPaintedPanel =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?><rootnode><database/>"
+    "<components x=\"0\" y=\"0\" w=\"400\" h=\"300\">"
+    "<smartcomponent title=\"Background\" x=\"0\" y=\"0\" w=\"400\" h=\"300\">"
+    "<graphics><drawable title=\"fill\" bg-color=\"ff1e2a38\"/></graphics></smartcomponent>"
     "</components></rootnode>";
 
 const std::string kPanelWithoutSlots =
@@ -195,6 +201,9 @@ TEST_F(EditorControllerTest, GuiVisibleFollowsTheHostWindowsMapState)
     ASSERT_NE(id, IParametersModifier::kNoParamId);
     X11TestWindow parent(400, 300);
     ASSERT_NE(parent.GetHandle(), nullptr);
+    // The panel's OpenGL context stays off: what the driver keeps on its render thread
+    // would read as leaks, and the watch needs only the window.
+    mController->GetViewComp()->SetBaseView(nullptr);
     ASSERT_EQ(view.attached(parent.GetHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
     EXPECT_EQ(mController->GetFloatValue(id), 1.0f);
 
@@ -266,7 +275,27 @@ TEST_F(EditorControllerTest, ABrokenDescriptionStillGivesAViewWithTheBuildersErr
     }
 }
 
-TEST_F(EditorControllerTest, WithoutAnInterfaceFileTheViewShowsTheFailureOverlay)
+// What JUCE paints of the view: the panel's background, or over a failed build the
+// translucent red overlay.
+TEST_F(EditorControllerTest, TheViewShowsThePanelOrTheFailureOverlay)
+{
+    Make(kPaintedPanel);
+    const juce::MessageManagerLock lock;
+    VozedBaseView& view = OpenView();
+    ASSERT_TRUE(view.IsGuiLoaded()) << mController->GetBuildErrorText(0);
+    const juce::Image painted = view.createComponentSnapshot(view.getLocalBounds(), true, 1.0f);
+    EXPECT_EQ(painted.getPixelAt(view.getWidth() - 5, view.getHeight() - 5).getARGB(), 0xff1e2a38u);
+
+    view.SetGuiLoaded(false);
+    const juce::Image covered = view.createComponentSnapshot(view.getLocalBounds(), true, 1.0f);
+    const juce::Colour expected = juce::Colour(0xff1e2a38u).overlaidWith(juce::Colour(VozedBaseView::kFailureOverlayColour));
+    const juce::Colour actual = covered.getPixelAt(view.getWidth() - 5, view.getHeight() - 5);
+    EXPECT_NEAR(actual.getRed(), expected.getRed(), 2);
+    EXPECT_NEAR(actual.getGreen(), expected.getGreen(), 2);
+    EXPECT_NEAR(actual.getBlue(), expected.getBlue(), 2);
+}
+
+TEST_F(EditorControllerTest, WithoutAnInterfaceFileTheViewStillOpensWithTheOverlay)
 {
     Make(std::string());
     const juce::MessageManagerLock lock;

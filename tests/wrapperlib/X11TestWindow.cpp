@@ -12,10 +12,18 @@ Display* AsDisplay(void* inDisplay)
 {
     return static_cast<Display*>(inDisplay);
 }
+
+// A headless server lacks properties a window manager would offer, which JUCE's windows
+// ask for; as in a host, such errors must not end the process.
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
 } // namespace
 
 X11TestWindow::X11TestWindow(int inWidth, int inHeight) : mDisplay(XOpenDisplay(nullptr))
 {
+    XSetErrorHandler(IgnoreXError);
     if (mDisplay == nullptr)
         return;
     Display* display = AsDisplay(mDisplay);

@@ -26,6 +26,7 @@
 // has no editor, 7 the screenshot could not be written.
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
