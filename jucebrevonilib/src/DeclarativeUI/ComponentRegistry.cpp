@@ -6,6 +6,7 @@
 #include "DeclarativeUI/SmartComponentOver.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "DeclarativeUI/ParametersAttributes.h"
+#include "widgets/ADSREnvelope.h"
 #include "widgets/AboutPanel.h"
 #include "widgets/Button.h"
 #include "widgets/ButtonControlled.h"
@@ -19,6 +20,7 @@
 #include "widgets/EnvelopeEditor.h"
 #include "widgets/EnvelopeMixer.h"
 #include "widgets/ModulationCurve.h"
+#include "widgets/ParamEQEditor.h"
 #include "widgets/TimeRuler.h"
 #include "widgets/WaveformDisplay.h"
 
@@ -67,6 +69,8 @@ ComponentRegistry::ComponentRegistry()
     Register("modulation-curve", [](ComponentCreation& inCreation) -> SmartComponent* {
         return ModulationCurve::Create(inCreation.mElement, inCreation.mTitle, inCreation.mBuilder);
     });
+    Register("adsrenvelope", ADSREnvelope::Create);
+    Register("param-eq", ParamEQ::Create);
     Register("smartcomponentmousegroup", [](ComponentCreation& inCreation) -> SmartComponent* {
         return new SmartComponentMouseGroup(inCreation.mTitle);
     });
