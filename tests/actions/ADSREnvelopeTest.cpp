@@ -224,6 +224,56 @@ TEST_F(ADSREnvelopeTest, ReleaseDragMovesTheReleaseByTheMouseOnly)
     EXPECT_NEAR(Centre(4).x, before + 6, 1);
 }
 
+// Events handed straight to the editor, as the peer cannot hold the shift key.
+juce::MouseEvent PointEvent(JuceBrevoniLib::DraggablePoint& inPoint, juce::Point<float> inAt,
+                            juce::Point<float> inPress)
+{
+    const juce::Time now = juce::Time::getCurrentTime();
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), inAt,
+                            juce::ModifierKeys::shiftModifier | juce::ModifierKeys::leftButtonModifier,
+                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                            juce::MouseInputSource::defaultRotation, 0.0f, 0.0f, &inPoint, &inPoint, now, inPress,
+                            now, 1, false);
+}
+
+TEST_F(ADSREnvelopeTest, ShiftDragMovesThePeakBetweenItsNeighbours)
+{
+    ASSERT_TRUE(BuildEditor(FourStages() + Titled("E4", "Env peak"), "shift-drag-enable=\"1\"")) << BuildError();
+    for (const char* name : {"E0", "E1", "E2", "E3", "E4"})
+        SetFromHost(name, 0.5f);
+    ShowWindow();
+    mHandler.mCalls.clear();
+    ADSREnvelope& editor = Editor();
+    JuceBrevoniLib::DraggablePoint& peak = editor.Point(2);
+    const juce::Point<int> start = peak.GetCentre();
+    const int decayEnd = Centre(3).x;
+    const juce::Point<float> press{float(start.x), float(start.y)};
+    editor.OnPointMouseDown(&peak, 2, start, PointEvent(peak, press, press));
+    const juce::Point<int> to{start.x + 12, start.y};
+    editor.OnPointDragged(&peak, 2, to, PointEvent(peak, to.toFloat(), press));
+    editor.OnPointMouseUp(&peak, 2, to, PointEvent(peak, to.toFloat(), press));
+
+    EXPECT_GT(Value("E0"), 0.5f);
+    EXPECT_LT(Value("E1"), 0.5f);
+    EXPECT_NEAR(Value("E0") + Value("E1"), 1.0f, 0.02f);
+    EXPECT_EQ(Centre(2).x, to.x);
+    EXPECT_EQ(Centre(3).x, decayEnd);
+    EXPECT_THAT(CallsOtherThanPerforms(),
+                ElementsAre(Begin("E1"), Begin("E0"), Begin("E4"), End("E1"), End("E0"), End("E4")));
+}
+
+// Without a delay parameter the attack starts at the left edge: the initial peak's
+// point stays hidden, and without a peak parameter the attack rises to the top.
+TEST_F(ADSREnvelopeTest, UnboundLevelsAndDelayKeepTheirPlaces)
+{
+    ASSERT_TRUE(BuildEditor(FourStages() + Titled("E4", "Env initialPeak"))) << BuildError();
+    EXPECT_FALSE(Editor().Point(1).isVisible());
+    EXPECT_EQ(Centre(1).x, 0);
+    EXPECT_EQ(Centre(2).y, 200 - (200 - 32));
+    EXPECT_EQ(Centre(0).y, 200);
+    EXPECT_EQ(Centre(4).y, 200);
+}
+
 struct MarkerCase
 {
     const char* mName;
