@@ -224,18 +224,6 @@ TEST_F(ADSREnvelopeTest, ReleaseDragMovesTheReleaseByTheMouseOnly)
     EXPECT_NEAR(Centre(4).x, before + 6, 1);
 }
 
-// Events handed straight to the editor, as the peer cannot hold the shift key.
-juce::MouseEvent PointEvent(JuceBrevoniLib::DraggablePoint& inPoint, juce::Point<float> inAt,
-                            juce::Point<float> inPress)
-{
-    const juce::Time now = juce::Time::getCurrentTime();
-    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), inAt,
-                            juce::ModifierKeys::shiftModifier | juce::ModifierKeys::leftButtonModifier,
-                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                            juce::MouseInputSource::defaultRotation, 0.0f, 0.0f, &inPoint, &inPoint, now, inPress,
-                            now, 1, false);
-}
-
 TEST_F(ADSREnvelopeTest, ShiftDragMovesThePeakBetweenItsNeighbours)
 {
     ASSERT_TRUE(BuildEditor(FourStages() + Titled("E4", "Env peak"), "shift-drag-enable=\"1\"")) << BuildError();
@@ -247,11 +235,13 @@ TEST_F(ADSREnvelopeTest, ShiftDragMovesThePeakBetweenItsNeighbours)
     JuceBrevoniLib::DraggablePoint& peak = editor.Point(2);
     const juce::Point<int> start = peak.GetCentre();
     const int decayEnd = Centre(3).x;
+    // The peer cannot hold the shift key: the point's events are handed over directly.
+    const juce::ModifierKeys shift = juce::ModifierKeys::shiftModifier | juce::ModifierKeys::leftButtonModifier;
     const juce::Point<float> press{float(start.x), float(start.y)};
-    editor.OnPointMouseDown(&peak, 2, start, PointEvent(peak, press, press));
+    editor.OnPointMouseDown(&peak, 2, start, DirectEvent(peak, press, press, shift, 1));
     const juce::Point<int> to{start.x + 12, start.y};
-    editor.OnPointDragged(&peak, 2, to, PointEvent(peak, to.toFloat(), press));
-    editor.OnPointMouseUp(&peak, 2, to, PointEvent(peak, to.toFloat(), press));
+    editor.OnPointDragged(&peak, 2, to, DirectEvent(peak, to.toFloat(), press, shift, 1));
+    editor.OnPointMouseUp(&peak, 2, to, DirectEvent(peak, to.toFloat(), press, shift, 1));
 
     EXPECT_GT(Value("E0"), 0.5f);
     EXPECT_LT(Value("E1"), 0.5f);

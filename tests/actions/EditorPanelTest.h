@@ -30,6 +30,17 @@ protected:
                 return true;
         return false;
     }
+    // An event handed straight to a component, for what the peer cannot send: held
+    // keys, double clicks.
+    static juce::MouseEvent DirectEvent(juce::Component& inComponent, juce::Point<float> inAt,
+                                        juce::Point<float> inPress, juce::ModifierKeys inMods, int inClicks)
+    {
+        const juce::Time now = juce::Time::getCurrentTime();
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), inAt, inMods,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                juce::MouseInputSource::defaultRotation, 0.0f, 0.0f, &inComponent, &inComponent, now,
+                                inPress, now, inClicks, false);
+    }
     // The parameters E<first> ... E<last> as the children of an element.
     static std::string ParamList(int inFirst, int inLast)
     {

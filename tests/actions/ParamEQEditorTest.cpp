@@ -53,14 +53,10 @@ protected:
         for (const int active : kActive)
             SetFromHost(kBandParams[active], 0.0f);
     }
-    juce::MouseEvent Event(JuceBrevoniLib::DraggablePoint& inPoint, juce::ModifierKeys inMods, int inClicks)
+    juce::MouseEvent DoubleClick(JuceBrevoniLib::DraggablePoint& inPoint, juce::ModifierKeys inMods)
     {
-        const juce::Time now = juce::Time::getCurrentTime();
         const juce::Point<float> centre(float(inPoint.getWidth()) / 2.0f, float(inPoint.getHeight()) / 2.0f);
-        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), centre, inMods,
-                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                juce::MouseInputSource::defaultRotation, 0.0f, 0.0f, &inPoint, &inPoint, now, centre,
-                                now, inClicks, false);
+        return DirectEvent(inPoint, centre, centre, inMods, 2);
     }
     void DragPoint(int inBand, juce::Point<float> inBy, Button inButton)
     {
@@ -259,10 +255,10 @@ TEST_F(ParamEQEditorTest, DoubleClickResetsTheGainUnlessRightButton)
     SetBand(3, 0.6f, 0.9f);
     JuceBrevoniLib::DraggablePoint& point = Eq().Point(3);
     mHandler.mCalls.clear();
-    Eq().OnPointDoubleClick(&point, 3, Event(point, juce::ModifierKeys::rightButtonModifier, 2));
+    Eq().OnPointDoubleClick(&point, 3, DoubleClick(point, juce::ModifierKeys::rightButtonModifier));
     EXPECT_FLOAT_EQ(Value("E12"), 0.9f);
     EXPECT_TRUE(mHandler.mCalls.empty());
-    Eq().OnPointDoubleClick(&point, 3, Event(point, juce::ModifierKeys::leftButtonModifier, 2));
+    Eq().OnPointDoubleClick(&point, 3, DoubleClick(point, juce::ModifierKeys::leftButtonModifier));
     EXPECT_FLOAT_EQ(Value("E12"), 0.5f);
     EXPECT_THAT(CallsOtherThanPerforms(), ElementsAre(Begin("E12"), End("E12")));
 }
