@@ -2,12 +2,10 @@
 // its points dragged through its window's peer.
 #include "EditorPanelTest.h"
 
-#include "DeclarativeUI/SignalSlotEntry.h"
 #include "widgets/ADSREnvelope.h"
 
 #include <gmock/gmock.h>
 
-#include <functional>
 
 namespace Brevoni::WrapperLib::Testing
 {
@@ -66,9 +64,7 @@ protected:
     }
     static void SetStatus(ADSREnvelope& ioEditor, int inEnvelope, int inStatus)
     {
-        JuceBrevoniLib::DeclarativeUI::SignalSlotEntry slot;
-        ASSERT_TRUE(ioEditor.GetSlot("adsrenvelope_status", slot));
-        boost::any_cast<std::function<void(int, int)>>(slot.mValue)(inEnvelope, inStatus);
+        ASSERT_TRUE(CallSlot<void(int, int)>(ioEditor, "adsrenvelope_status", inEnvelope, inStatus));
     }
     // Every perform of the parameter lies inside its one gesture.
     void ExpectFramed(const std::string& inName) const
@@ -316,14 +312,32 @@ TEST_F(ADSREnvelopeTest, ResizeTallerThanBuiltKeepsPointsAndOutline)
     EXPECT_NE(Centre(3).y, sustain.y);
 }
 
-TEST_F(ADSREnvelopeTest, LastPointPositionFollowsTheReleaseEnd)
+// Asked for its last point, an editor in front answers the right edge of the release
+// point over its parent's width; one drawn faintly behind answers nothing.
+TEST_F(ADSREnvelopeTest, LastPointPositionFollowsTheReleaseEndOfTheEditorInFront)
 {
-    ASSERT_TRUE(BuildEditor(FourStages(), "index=\"1\"")) << BuildError();
-    SetFromHost("E3", 1.0f);
-    const JuceBrevoniLib::DraggablePoint& last = Editor().Point(4);
-    EXPECT_FLOAT_EQ(Editor().GetLastPointPosition(), float(last.getRight()) / 400.0f);
-    SetStatus(Editor(), 0, 1);
-    EXPECT_FLOAT_EQ(Editor().GetLastPointPosition(), 0.0f);
+    const std::string first = Element(FourStages("E0"), "index=\"1\"", "adsr1");
+    const std::string second = Element(FourStages("E5"), "index=\"2\"", "adsr2");
+    ASSERT_TRUE(Build(first + second, "<multienvautozoom title=\"z\"><comp name=\"adsr1\"/><comp name=\"adsr2\"/>"
+                                      "</multienvautozoom>"))
+        << BuildError();
+    SetFromHost("E3", 0.5f);
+    SetFromHost("E8", 1.0f);
+    SetStatus(Editor("adsr2"), 1, 1);
+    const float expected = float(Editor("adsr1").Point(4).getRight()) / 400.0f;
+    EXPECT_FLOAT_EQ(Editor("adsr1").GetLastPointPosition(), expected);
+    EXPECT_FLOAT_EQ(Editor("adsr2").GetLastPointPosition(), 0.0f);
+
+    SignalRecorder<void(double)> answers(Editor("adsr1"), "SendLastPtPosition");
+    SignalRecorder<void(double)> behind(Editor("adsr2"), "SendLastPtPosition");
+    ASSERT_TRUE(CallSlot<void()>(Editor("adsr1"), "LastPtPositionAsked"));
+    ASSERT_TRUE(CallSlot<void()>(Editor("adsr2"), "LastPtPositionAsked"));
+    EXPECT_THAT(answers.Take(), ElementsAre(ArgumentsText(double(expected))));
+    EXPECT_THAT(behind.Take(), testing::IsEmpty());
+
+    SignalRecorder<void(double)> zoom(ActionAs<JuceBrevoniLib::DeclarativeUI::Signals>("z"), "SendLastPtPosition");
+    ASSERT_TRUE(CallSlot<void()>(ActionAs<JuceBrevoniLib::DeclarativeUI::Slots>("z"), "LastPtPositionAsked"));
+    EXPECT_THAT(zoom.Take(), ElementsAre(ArgumentsText(double(expected))));
 }
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing
