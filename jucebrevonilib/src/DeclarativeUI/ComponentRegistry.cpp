@@ -17,10 +17,12 @@
 #include "widgets/CpuMeter.h"
 #include "widgets/CurveEditor.h"
 #include "widgets/CurveSmallView.h"
+#include "widgets/DoubleSlider.h"
 #include "widgets/EnvelopeEditor.h"
 #include "widgets/EnvelopeMixer.h"
 #include "widgets/ModulationCurve.h"
 #include "widgets/ParamEQEditor.h"
+#include "widgets/Slider.h"
 #include "widgets/TimeRuler.h"
 #include "widgets/WaveformDisplay.h"
 
@@ -80,6 +82,8 @@ ComponentRegistry::ComponentRegistry()
     TextBox::RegisterElements(*this);
     Combobox::RegisterElements(*this);
     ComboboxCustom::RegisterElements(*this);
+    Slider::RegisterElements(*this);
+    DoubleSlider::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)
