@@ -69,14 +69,17 @@ void Slider::Init()
         setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
         CreateNumberEditor();
     }
-    ReadDiscreteCount();
     RegisterSliderSlots();
-    const MappingTools::Mapping& own = GetParameter(kNoParamId).GetMapping();
-    mMapping = MappingTools::Mapping(own.GetMin(), own.GetMax(), own.GetPrecision(), own.GetFineTunePrecision(),
-                                     own.GetCurve());
-    mGuiOldValueNormalized = GetPosition();
-    SetFineTuneRemainderFromParameter();
-    ParamChanged(kNoParamId);
+    if (IsBound())
+    {
+        ReadDiscreteCount();
+        const MappingTools::Mapping& own = GetParameter(kNoParamId).GetMapping();
+        mMapping = MappingTools::Mapping(own.GetMin(), own.GetMax(), own.GetPrecision(), own.GetFineTunePrecision(),
+                                         own.GetCurve());
+        mGuiOldValueNormalized = GetPosition();
+        SetFineTuneRemainderFromParameter();
+        ParamChanged(kNoParamId);
+    }
     if (mAttributes.mHasMapping)
         mMapping = MappingTools::Mapping(mAttributes.mMapping.GetMin(), mAttributes.mMapping.GetMax(), -1, -1,
                                          mAttributes.mMapping.GetCurve());
@@ -219,6 +222,12 @@ void Slider::ParamChangedWithValue(std::uint32_t /*inId*/, float inValue)
         return;
     mGhostFrame = mAttributes.mImageStripFrames > 0 ? IndexOf(inValue, mAttributes.mImageStripFrames) + 1 : 1;
     repaint();
+}
+
+// A parameter the generator could not find leaves the slider drawing nothing.
+bool Slider::IsBound()
+{
+    return GetEntryCount() > 0 && GetController(static_cast<std::size_t>(std::max(GetCurrentIndex(), 0))) != nullptr;
 }
 
 bool Slider::IsAssigning()

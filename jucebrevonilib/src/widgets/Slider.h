@@ -155,6 +155,7 @@ public:
 
 protected:
     bool IsAssigning();
+    bool IsBound();
     // Counts the current parameter's items, or throws for an offset on a continuous one.
     void ReadDiscreteCount();
     void SetFineTuneRemainderFromParameter();

@@ -94,6 +94,8 @@ juce::Colour Slider::GhostColour() const
 
 void Slider::PaintComponent(juce::Graphics& inGraphics)
 {
+    if (!IsBound())
+        return;
     const float position = GetPosition();
     switch (mAttributes.mStyle)
     {
