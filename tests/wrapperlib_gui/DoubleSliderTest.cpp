@@ -52,16 +52,6 @@ protected:
         DeleteChildren();
         mEdits.mEdits.clear();
     }
-
-    void DragUp(float inPixels, int inKeys, int inButton = kLeft)
-    {
-        Mouse().Hold(inKeys);
-        Mouse().Down(kKnobX, kKnobY, inButton);
-        Mouse().DragOn(kKnobX, kKnobY, inPixels);
-        Mouse().Up(kKnobX, kKnobY - inPixels);
-        Mouse().Hold(0);
-        Mouse().Pause();
-    }
 };
 
 TEST_F(DoubleSliderTest, ShiftOrTheRightButtonEditTheSecondParameterForOneGesture)
@@ -88,7 +78,7 @@ TEST_F(DoubleSliderTest, ShiftOrTheRightButtonEditTheSecondParameterForOneGestur
         DoubleSlider& slider = Make(test.mAttributes);
         SetValue("Cutoff", 0.1f);
         SetValue("Level", 0.1f);
-        DragUp(10.0f, test.mKeys, test.mButton);
+        PressDragRelease(10.0f, test.mKeys, test.mButton);
         EXPECT_NEAR(FloatOf(Id("Cutoff")), test.mFirst, 1e-5);
         EXPECT_NEAR(FloatOf(Id("Level")), test.mSecond, 1e-5);
         // The release shows the first parameter again.

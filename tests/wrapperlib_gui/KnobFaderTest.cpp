@@ -98,16 +98,6 @@ protected:
         EXPECT_TRUE(ioSlider.GetSlot(inName, entry)) << inName;
         return boost::any_cast<std::function<Signature>>(entry.mValue);
     }
-
-    void DragUp(float inPixels, int inKeys = 0, int inButton = juce::ModifierKeys::leftButtonModifier)
-    {
-        Mouse().Hold(inKeys);
-        Mouse().Down(kKnobX, kKnobY, inButton);
-        Mouse().DragOn(kKnobX, kKnobY, inPixels);
-        Mouse().Up(kKnobX, kKnobY - inPixels);
-        Mouse().Hold(0);
-        Mouse().Pause();
-    }
 };
 
 TEST_F(KnobFaderTest, KnobAndFaderBuildTheSameSliderAndStripsCountTheirFrames)
@@ -234,7 +224,7 @@ TEST_F(KnobFaderTest, DragsMoveByTheirSensitivity)
         SCOPED_TRACE(test.mName);
         Make(kBounded + "param=\"Cutoff\" " + test.mAttributes);
         SetValue("Cutoff", test.mStart);
-        DragUp(test.mPixels, test.mKeys, test.mButton);
+        PressDragRelease(test.mPixels, test.mKeys, test.mButton);
         EXPECT_NEAR(FloatOf(Id("Cutoff")), test.mExpected, 1e-5);
         const std::vector<std::string> kinds = mEdits.Kinds();
         ASSERT_FALSE(kinds.empty());
@@ -284,18 +274,18 @@ TEST_F(KnobFaderTest, FineTunedDigitsSurviveNormalDragsUntilACtrlDoubleClick)
                     "mapping-precision-finetune=\"3\"");
     SetValue("Level", 0.54f);
     // A fine drag of 15 px at 4000 px for the range lands on 5.4375, shown as 5.437 or 5.438.
-    DragUp(15.0f, kCtrl);
+    PressDragRelease(15.0f, kCtrl);
     const float fine = FloatOf(Id("Level")) * 10.0f;
     EXPECT_NEAR(fine, 5.4375f, 6e-4);
     const float remainder = std::round(fine * 1000.0f) / 1000.0f - 5.4f;
 
     // A normal drag moves by whole tenths and keeps the fine digits.
-    DragUp(17.0f);
+    PressDragRelease(17.0f);
     EXPECT_NEAR(FloatOf(Id("Level")) * 10.0f, 6.1f + remainder, 1e-4);
 
     // From a value set to 5.437, the same drag writes 6.137.
     SetValue("Level", 0.5437f);
-    DragUp(17.0f);
+    PressDragRelease(17.0f);
     EXPECT_NEAR(FloatOf(Id("Level")) * 10.0f, 6.137f, 1e-4);
 
     Mouse().Hold(kCtrl);
@@ -355,7 +345,7 @@ TEST_F(KnobFaderTest, TheResetGlideWritesTenStepsInAGestureOfItsOwn)
 {
     Slider& slider = Make(kBounded + "param=\"Cutoff\" automatic-reset-ms=\"100\"");
     SetValue("Cutoff", 0.5f);
-    DragUp(200.0f);
+    PressDragRelease(200.0f);
     ASSERT_EQ(FloatOf(Id("Cutoff")), 1.0f);
     ASSERT_EQ(mEdits.Kinds().back(), "end");
     const std::size_t pressEdits = mEdits.mEdits.size();
@@ -379,9 +369,9 @@ TEST_F(KnobFaderTest, TheResetGlideWritesTenStepsInAGestureOfItsOwn)
         EXPECT_NEAR(glide[step].mValue, 0.25 + 0.075 * static_cast<double>(10 - step), 1e-5) << step;
 
     // A release during a glide closes it and starts the next.
-    DragUp(20.0f);
+    PressDragRelease(20.0f);
     timer.timerCallback();
-    DragUp(0.0f);
+    PressDragRelease(0.0f);
     const std::vector<std::string> kinds = mEdits.Kinds();
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "begin"), std::count(kinds.begin(), kinds.end(), "end"));
 }
@@ -475,7 +465,7 @@ TEST_F(KnobFaderTest, ADisabledSliderIgnoresTheMouse)
     Slider& slider = Make(kBounded + "param=\"Cutoff\" style=\"kVerticalBar\" fader-cursor-size=\"10\"", "fader");
     slider.setEnabled(false);
     SetValue("Cutoff", 0.5f);
-    DragUp(40.0f);
+    PressDragRelease(40.0f);
     Mouse().DoubleClick(kKnobX, 460.0f);
     EXPECT_TRUE(mEdits.mEdits.empty());
     EXPECT_EQ(FloatOf(Id("Cutoff")), 0.5f);

@@ -206,6 +206,10 @@ JuceBrevoniLib::DeclarativeUI::SmartComponent* CreateSliderView(JuceBrevoniLib::
     return view.release();
 }
 
+// The knob's centre in the window.
+constexpr float kKnobX = 150.0f;
+constexpr float kKnobY = 500.0f;
+
 class SliderTest : public PanelControllerTest
 {
 protected:
@@ -269,6 +273,18 @@ protected:
         return *mMouse;
     }
 
+    // A press at the knob's centre with inButton and inKeys held, a drag of inPixels
+    // straight up (down when negative), and the release.
+    void PressDragRelease(float inPixels, int inKeys = 0, int inButton = juce::ModifierKeys::leftButtonModifier)
+    {
+        Mouse().Hold(inKeys);
+        Mouse().Down(kKnobX, kKnobY, inButton);
+        Mouse().DragOn(kKnobX, kKnobY, inPixels);
+        Mouse().Up(kKnobX, kKnobY - inPixels);
+        Mouse().Hold(0);
+        Mouse().Pause();
+    }
+
     void SetValue(const std::string& inName, float inValue)
     {
         mPanel.SetParamFromX(0, Id(inName), ParamValue(inValue));
@@ -294,7 +310,4 @@ protected:
     const juce::MessageManagerLock mLock;
 };
 
-// The knob's centre in the window.
-constexpr float kKnobX = 150.0f;
-constexpr float kKnobY = 500.0f;
 } // namespace Brevoni::WrapperLib::Testing

@@ -73,18 +73,8 @@ bool Slider::OverlayColour(juce::Colour& outColour)
     const MidiAssignable& overlay = GetOverlay(0);
     if (!overlay.IsActive())
         return false;
-    if (overlay.IsMappable() && overlay.IsMapAssignMode())
-        outColour = overlay.IsSelected() ? juce::Colours::red.withAlpha(juce::uint8(0x7F))
-                                         : juce::Colours::darkcyan.withAlpha(juce::uint8(0xD9));
-    else if (overlay.IsMidiAssignable() && overlay.IsLearnVisible())
-    {
-        const std::string& label = overlay.GetLabelText();
-        const bool unassigned = label.empty() || label == "---";
-        outColour = (unassigned ? juce::Colours::blueviolet : juce::Colours::red).withAlpha(juce::uint8(0x7F));
-    }
-    else
-        return false;
-    return true;
+    outColour = juce::Colour(overlay.GetOverlayArgb());
+    return outColour != kNoColour;
 }
 
 juce::Colour Slider::GhostColour() const
