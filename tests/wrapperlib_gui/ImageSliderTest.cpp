@@ -42,15 +42,6 @@ protected:
         }
     }
 
-    void Save(const juce::Image& inPicture, const std::string& inName)
-    {
-        const std::filesystem::path path = mResources / inName;
-        std::filesystem::create_directories(path.parent_path());
-        juce::FileOutputStream out(juce::File(path.string()));
-        ASSERT_TRUE(out.openedOk());
-        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(inPicture, out));
-    }
-
     ImageSlider& Make(const std::string& inAttributes, int inHeight = 8)
     {
         const bool built = Build("<imageslider title=\"Strip\" x=\"100\" y=\"450\" w=\"8\" h=\""

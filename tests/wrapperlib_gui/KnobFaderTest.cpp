@@ -66,15 +66,6 @@ protected:
         }
     }
 
-    void Save(const juce::Image& inPicture, const std::string& inName)
-    {
-        const std::filesystem::path path = mResources / inName;
-        std::filesystem::create_directories(path.parent_path());
-        juce::FileOutputStream out(juce::File(path.string()));
-        ASSERT_TRUE(out.openedOk());
-        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(inPicture, out));
-    }
-
     static juce::Image Render(juce::Component& ioComponent)
     {
         juce::Image image(juce::Image::ARGB, ioComponent.getWidth(), ioComponent.getHeight(), true);

@@ -273,6 +273,16 @@ protected:
         return *mMouse;
     }
 
+    // A picture for the sliders to find, under the resources folder.
+    void Save(const juce::Image& inPicture, const std::string& inName)
+    {
+        const std::filesystem::path path = mResources / inName;
+        std::filesystem::create_directories(path.parent_path());
+        juce::FileOutputStream out(juce::File(path.string()));
+        ASSERT_TRUE(out.openedOk());
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(inPicture, out));
+    }
+
     // A press at the knob's centre with inButton and inKeys held, a drag of inPixels
     // straight up (down when negative), and the release.
     void PressDragRelease(float inPixels, int inKeys = 0, int inButton = juce::ModifierKeys::leftButtonModifier)
