@@ -360,6 +360,8 @@ TEST_F(InstalledBundle, CopiedElsewhereItPlaysTheDefaultPresetForANewUser)
     EXPECT_EQ(result.Value("name"), "Tarsine Synth3");
     EXPECT_EQ(result.Value("finite"), "yes");
     EXPECT_GT(std::stof(result.Value("peak")), 0.05f) << result.mOutput;
+    // The restored state is confirmed before the phrase starts: its first note sounds.
+    EXPECT_GT(std::stof(result.Value("first note peak")), 0.05f) << result.mOutput;
     ExpectUserDataInTheDataFolderOnly();
 }
 

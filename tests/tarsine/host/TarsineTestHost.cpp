@@ -14,7 +14,10 @@
 // first window is written as a PNG file.
 //
 // --preset restores a preset file as the plug-in's state before playing (the plug-in's
-// state is a preset archive), as a host restores a saved session.
+// state is a preset archive), as a host restores a saved session. The audio engine then
+// runs idle in real time for half a second before the phrase, as a host's engine does
+// between opening a session and playing it: the plug-in confirms a restored state
+// between its two halves on its own timers, holding notes until then.
 //
 // --state-check saves a session with every automatable parameter at a random value,
 // restores it into a fresh instance and reports what that instance's parameters show
@@ -44,6 +47,9 @@ namespace
 // The report is printed with C stdio at the end: a plug-in may redirect the C++
 // standard output stream into its own log file.
 std::ostringstream sReport;
+
+// Between restoring a session and playing it.
+constexpr double kSessionLeadInSeconds = 0.5;
 
 struct Options
 {
@@ -229,10 +235,26 @@ void AddPhrase(juce::MidiBuffer& ioMidi, long inBlockStart, int inBlockSize, dou
     }
 }
 
+// Silent blocks at the pace of real time; what they render is not kept.
+void RunIdle(juce::AudioPluginInstance& ioInstance, const Options& inOptions, double inSeconds)
+{
+    juce::AudioBuffer<float> buffer(2, inOptions.mBlock);
+    juce::MidiBuffer noMidi;
+    const auto blockMs = 1000.0 * inOptions.mBlock / inOptions.mRate;
+    for (double elapsed = 0.0; elapsed < inSeconds * 1000.0; elapsed += blockMs)
+    {
+        buffer.clear();
+        ioInstance.processBlock(buffer, noMidi);
+        juce::Thread::sleep(static_cast<int>(std::ceil(blockMs)));
+    }
+}
+
 int Render(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
 {
     ioInstance.setPlayConfigDetails(0, 2, inOptions.mRate, inOptions.mBlock);
     ioInstance.prepareToPlay(inOptions.mRate, inOptions.mBlock);
+    if (!inOptions.mPreset.empty())
+        RunIdle(ioInstance, inOptions, kSessionLeadInSeconds);
     juce::AudioProcessorParameter* automated =
         inOptions.mSetName.empty() ? nullptr : FindParameter(ioInstance, inOptions.mSetName);
     const auto total = static_cast<long>(inOptions.mSeconds * inOptions.mRate);
