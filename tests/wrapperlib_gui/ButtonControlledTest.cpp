@@ -1,12 +1,9 @@
 // Parameter-bound buttons built by the edit controller's UI builder over real
 // parameters, pressed through the window's peer, with what the host hears recorded.
-#include "EditCallRecorder.h"
-#include "EditorTestSupport.h"
+#include "BuiltPanelTestSupport.h"
 #include "jucebrevonilib/InjectedMouse.h"
-#include "wrapperlib/PanelControllerTestSupport.h"
 
 #include "DeclarativeUI/IParameterController.h"
-#include "GUI/VozedUIBuilder.h"
 #include "widgets/ButtonControlled.h"
 #include "widgets/CircularButton.h"
 
@@ -27,11 +24,8 @@ namespace
 using JuceBrevoniLib::ButtonControlled;
 using JuceBrevoniLib::CircularButton;
 using JuceBrevoniLib::DeclarativeUI::kNoParamId;
-using JuceBrevoniLib::DeclarativeUI::SmartComponent;
 using testing::ElementsAre;
 using testing::HasSubstr;
-
-using EditRecorder = EditCallRecorder;
 
 Description ButtonInstrument()
 {
@@ -47,55 +41,10 @@ Description ButtonInstrument()
     return description;
 }
 
-class ButtonControlledTest : public PanelControllerTest
+class ButtonControlledTest : public BuiltPanelTest
 {
 protected:
-    ButtonControlledTest() : mPanel(MakeButtonController())
-    {
-        mPanel.setComponentHandler(&mEdits);
-        mView.setSize(400, 300);
-    }
-
-    ~ButtonControlledTest() override
-    {
-        mBuilder.reset();
-        mPanel.setComponentHandler(&mHandler);
-        DestroyInterfaceSingletons();
-    }
-
-    // The controller reads the description named after the running binary.
-    PanelController& MakeButtonController()
-    {
-        const std::string text = ButtonInstrument().Text();
-        Write("wrapperlib_gui_tests.xml", text);
-        Write("wrapperlib_gui_tests_gui.xml", "<?xml version=\"1.0\"?><rootnode><database/></rootnode>");
-        return MakeController(ButtonInstrument());
-    }
-
-    // Builds the components given as text; false with the builder's error.
-    bool Build(const std::string& inComponents)
-    {
-        mBuilder.reset();
-        const std::filesystem::path path = mRoot / "buttons_gui.xml";
-        std::ofstream(path) << "<rootnode><components x=\"0\" y=\"0\" w=\"400\" h=\"300\">" << inComponents
-                            << "</components></rootnode>";
-        mBuilder = std::make_unique<VozedUIBuilder>(mPanel.GetPresetManager(), &mPanel, &mView, 0, mPanel,
-                                                    mPanel.mParamDescProxy, &mPanel.GetParamMappingMgr());
-        return mBuilder->BuildUI(path.string(), "Tarsine", false);
-    }
-
-    template <typename Type>
-    Type& Get(const std::string& inTitle)
-    {
-        auto* component = dynamic_cast<Type*>(mBuilder->GetComponent(inTitle));
-        EXPECT_NE(component, nullptr) << inTitle;
-        return *component;
-    }
-
-    void SetFromHost(const std::string& inName, float inValue)
-    {
-        mPanel.SetParamFromX(BaseController::kSourceHost, Id(inName), ParamValue(inValue));
-    }
+    ButtonControlledTest() : BuiltPanelTest(ButtonInstrument(), "buttons_gui.xml") {}
 
     // Pixels that differ from the button's background.
     static int InkPixels(juce::Component& ioComponent)
@@ -116,14 +65,6 @@ protected:
         return "<" + inElement + " title=\"" + inTitle + "\" x=\"0\" y=\"" + std::to_string(inY)
                + "\" w=\"100\" h=\"40\" bg-color=\"0xFF202020\" " + inAttributes + "/>";
     }
-
-    PanelController& mPanel;
-    // The controller's message thread waits while the test plays it: parameter
-    // changes reach the widgets at once and windows are not painted behind its back.
-    const juce::MessageManagerLock mLock;
-    EditRecorder mEdits;
-    SmartComponent mView{"View Component"};
-    std::unique_ptr<VozedUIBuilder> mBuilder;
 };
 } // namespace
 
@@ -137,7 +78,7 @@ TEST_F(ButtonControlledTest, AClickWritesTheDiscreteOnValueInOneGestureAndThePar
 
     mouse.Click(50, 20);
     EXPECT_TRUE(button.GetToggleState());
-    EXPECT_THAT(mEdits.Take(), testing::ElementsAreArray(EditRecorder::Gesture(mode, 2.0 / 3.0)));
+    EXPECT_THAT(mEdits.Take(), testing::ElementsAreArray(EditCallRecorder::Gesture(mode, 2.0 / 3.0)));
     EXPECT_NEAR(FloatOf(mode), 2.0f / 3.0f, 1e-6f);
 
     // The state follows the item the value selects, and never writes back; the value
@@ -164,7 +105,7 @@ TEST_F(ButtonControlledTest, AClickWritesTheDiscreteOnValueInOneGestureAndThePar
     mouse.Pause();
     mouse.Click(50, 20);
     EXPECT_FALSE(button.GetToggleState());
-    EXPECT_THAT(mEdits.Take(), testing::ElementsAreArray(EditRecorder::Gesture(mode, 0.0)));
+    EXPECT_THAT(mEdits.Take(), testing::ElementsAreArray(EditCallRecorder::Gesture(mode, 0.0)));
 }
 
 TEST_F(ButtonControlledTest, AnInvertedButtonWritesTheOffValueForOnAndMidiOnlyWritesNothing)
@@ -184,7 +125,7 @@ TEST_F(ButtonControlledTest, AnInvertedButtonWritesTheOffValueForOnAndMidiOnlyWr
     mouse.Click(50, 20);
     EXPECT_TRUE(inverted.GetToggleState());
     EXPECT_THAT(mEdits.Take(),
-                testing::ElementsAreArray(EditRecorder::Gesture(switchId, 0.0)));
+                testing::ElementsAreArray(EditCallRecorder::Gesture(switchId, 0.0)));
 
     // Only the value signal tells of a MIDI-only press.
     auto& midi = Get<ButtonControlled>("Midi");
@@ -245,11 +186,11 @@ TEST_F(ButtonControlledTest, ACircularButtonStepsItsParameterRoundOneGesturePerP
     SetFromHost("Cycle", 1.0f);
 
     mouse.Click(50, 20);
-    EXPECT_THAT(mEdits.Take(), testing::ElementsAreArray(EditRecorder::Gesture(cycle, 0.0)));
+    EXPECT_THAT(mEdits.Take(), testing::ElementsAreArray(EditCallRecorder::Gesture(cycle, 0.0)));
     EXPECT_FALSE(Get<CircularButton>("Next").GetToggleState());
     mouse.Pause();
     mouse.Click(50, 70);
-    EXPECT_THAT(mEdits.Take(), testing::ElementsAreArray(EditRecorder::Gesture(cycle, 1.0)));
+    EXPECT_THAT(mEdits.Take(), testing::ElementsAreArray(EditCallRecorder::Gesture(cycle, 1.0)));
 
     // A parameter without items is only logged.
     mouse.Pause();

@@ -1,10 +1,8 @@
 // Parameter-bound text boxes built by the edit controller's UI builder over real
 // parameters: what the user applies is written, what the parameter holds is shown.
-#include "EditorTestSupport.h"
-#include "wrapperlib/PanelControllerTestSupport.h"
+#include "BuiltPanelTestSupport.h"
 
 #include "DeclarativeUI/IParameterController.h"
-#include "GUI/VozedUIBuilder.h"
 #include "widgets/TextBoxControlled.h"
 
 #include <gmock/gmock.h>
@@ -22,7 +20,6 @@ namespace
 {
 using JuceBrevoniLib::TextBoxControlled;
 using JuceBrevoniLib::DeclarativeUI::kNoParamId;
-using JuceBrevoniLib::DeclarativeUI::SmartComponent;
 using testing::ElementsAre;
 
 Description TextInstrument()
@@ -45,42 +42,12 @@ Description TextInstrument()
     return description;
 }
 
-class TextBoxControlledTest : public PanelControllerTest
+class TextBoxControlledTest : public BuiltPanelTest
 {
 protected:
-    TextBoxControlledTest() : mPanel(MakeTextController()) { mView.setSize(400, 300); }
+    TextBoxControlledTest() : BuiltPanelTest(TextInstrument(), "texts_gui.xml") {}
 
-    ~TextBoxControlledTest() override
-    {
-        mBuilder.reset();
-        DestroyInterfaceSingletons();
-    }
-
-    // The controller reads the description named after the running binary.
-    PanelController& MakeTextController()
-    {
-        Write("wrapperlib_gui_tests.xml", TextInstrument().Text());
-        Write("wrapperlib_gui_tests_gui.xml", "<?xml version=\"1.0\"?><rootnode><database/></rootnode>");
-        return MakeController(TextInstrument());
-    }
-
-    bool Build(const std::string& inComponents)
-    {
-        mBuilder.reset();
-        const std::filesystem::path path = mRoot / "texts_gui.xml";
-        std::ofstream(path) << "<rootnode><components x=\"0\" y=\"0\" w=\"400\" h=\"300\">" << inComponents
-                            << "</components></rootnode>";
-        mBuilder = std::make_unique<VozedUIBuilder>(mPanel.GetPresetManager(), &mPanel, &mView, 0, mPanel,
-                                                    mPanel.mParamDescProxy, &mPanel.GetParamMappingMgr());
-        return mBuilder->BuildUI(path.string(), "Tarsine", false);
-    }
-
-    TextBoxControlled& Get(const std::string& inTitle)
-    {
-        auto* component = dynamic_cast<TextBoxControlled*>(mBuilder->GetComponent(inTitle));
-        EXPECT_NE(component, nullptr) << inTitle;
-        return *component;
-    }
+    TextBoxControlled& Get(const std::string& inTitle) { return BuiltPanelTest::Get<TextBoxControlled>(inTitle); }
 
     static std::string Box(const std::string& inTitle, const std::string& inParam, const std::string& inAttributes)
     {
@@ -96,11 +63,6 @@ protected:
         const auto* bytes = static_cast<const std::uint8_t*>(data);
         return data == nullptr ? std::vector<int>() : std::vector<int>(bytes, bytes + size);
     }
-
-    PanelController& mPanel;
-    const juce::MessageManagerLock mLock;
-    SmartComponent mView{"View Component"};
-    std::unique_ptr<VozedUIBuilder> mBuilder;
 };
 } // namespace
 

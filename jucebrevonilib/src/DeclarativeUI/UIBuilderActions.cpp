@@ -1,6 +1,7 @@
 #include "DeclarativeUI/UIBuilder.h"
 
 #include "DeclarativeUI/ActionRegistry.h"
+#include "DeclarativeUI/ExpandedAttribute.h"
 #include "DeclarativeUI/ElementNameHash.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SignalConnector.h"
@@ -30,13 +31,6 @@ bool IsHostReplacedComponent(const std::string& inTitle)
 {
     return inTitle == "Smart_preset_browser" || inTitle == "Toolbar_Preset_Lib"
            || inTitle == "Toolbar_MidiConfig_AssignOn";
-}
-
-std::string RequiredExpanded(const XMLNode* inElement, const char* inName, const ConstantMap& inConstants)
-{
-    const XMLAttribute* attribute = inElement->first_attribute(inName);
-    ThrowIfAttributeMissing(attribute, __FILE__, __LINE__, inName, "");
-    return ExpandConstants(attribute->value(), inConstants);
 }
 
 std::string Expanded(const XMLAttribute* inAttribute, const ConstantMap& inConstants)
@@ -102,7 +96,7 @@ void UIBuilder::BuildActionChild(XMLNode* inChild)
     const auto start = std::chrono::steady_clock::now();
     if (mContext.mSlotIndex != 0 && IsSiblingProduct() && elementName == "sliding_tabbed_group")
         elementName = "tabbed_group";
-    const std::string title = RequiredExpanded(inChild, "title", mContext.mStringConstants);
+    const std::string title = GetRequiredExpandedAttribute(inChild, "title", mContext.mStringConstants);
     BREVONI_LOG("gui", CLog::kNotice, "[XML] Add actions " << elementName << " (" << title << ")");
 
     std::unique_ptr<ISmartComponentListener> action;
@@ -152,15 +146,15 @@ ISmartComponentListener* UIBuilder::CreateAction(XMLNode* inElement, const std::
 
 bool UIBuilder::Connect(XMLNode* inElement)
 {
-    const std::string source = RequiredExpanded(inElement, "src", mContext.mStringConstants);
+    const std::string source = GetRequiredExpandedAttribute(inElement, "src", mContext.mStringConstants);
     Signals* signals = FindSignals(source);
     if (mContext.mSlotIndex != 0 && IsHostReplacedComponent(source))
         return true;
     if (signals == nullptr)
         BREVONI_THROW("Connector src (" + source + ") not found on component or listener");
-    const std::string signal = RequiredExpanded(inElement, "signal", mContext.mStringConstants);
-    const std::string slot = RequiredExpanded(inElement, "slot", mContext.mStringConstants);
-    const std::string destination = RequiredExpanded(inElement, "dest", mContext.mStringConstants);
+    const std::string signal = GetRequiredExpandedAttribute(inElement, "signal", mContext.mStringConstants);
+    const std::string slot = GetRequiredExpandedAttribute(inElement, "slot", mContext.mStringConstants);
+    const std::string destination = GetRequiredExpandedAttribute(inElement, "dest", mContext.mStringConstants);
     const XMLAttribute* subname = inElement->first_attribute("subname");
     const bool bySubname = subname != nullptr && std::atoi(subname->value()) > 0;
 
@@ -192,8 +186,8 @@ bool UIBuilder::Connect(XMLNode* inElement)
 
 bool UIBuilder::MultiConnect(XMLNode* inElement)
 {
-    const std::string signal = RequiredExpanded(inElement, "signal", mContext.mStringConstants);
-    const std::string slot = RequiredExpanded(inElement, "slot", mContext.mStringConstants);
+    const std::string signal = GetRequiredExpandedAttribute(inElement, "signal", mContext.mStringConstants);
+    const std::string slot = GetRequiredExpandedAttribute(inElement, "slot", mContext.mStringConstants);
     const XMLAttribute* self = inElement->first_attribute("self_connection");
     const bool selfConnection
         = self == nullptr || GetBoolAttributeWithConstants(self, inElement->name(), mContext.mNumericConstants);

@@ -1,6 +1,7 @@
 #include "actions/MouseBoundsScroll.h"
 
 #include "DeclarativeUI/ActionRegistry.h"
+#include "DeclarativeUI/ExpandedAttribute.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "widgets/DraggablePoint.h"
@@ -12,16 +13,6 @@
 
 namespace Brevoni::JuceBrevoniLib
 {
-namespace
-{
-std::string RequiredExpanded(const XMLNode& inElement, const char* inName, const ConstantMap& inConstants)
-{
-    const XMLAttribute* attribute = inElement.first_attribute(inName);
-    ThrowIfAttributeMissing(attribute, __FILE__, __LINE__, inName, "");
-    return ExpandConstants(attribute->value(), inConstants);
-}
-} // namespace
-
 void MouseBoundsScroll::RegisterElement(DeclarativeUI::ActionRegistry& ioRegistry)
 {
     ioRegistry.Register("mouseboundsscroll",
@@ -36,8 +27,8 @@ std::unique_ptr<MouseBoundsScroll> MouseBoundsScroll::Create(XMLNode& inElement,
                                                              DeclarativeUI::UIBuilder& ioBuilder)
 {
     const ConstantMap& constants = ioBuilder.GetContext().mStringConstants;
-    const std::string editorName = RequiredExpanded(inElement, "dragged-comp", constants);
-    const std::string rulerName = RequiredExpanded(inElement, "time-ruler", constants);
+    const std::string editorName = DeclarativeUI::GetRequiredExpandedAttribute(&inElement, "dragged-comp", constants);
+    const std::string rulerName = DeclarativeUI::GetRequiredExpandedAttribute(&inElement, "time-ruler", constants);
     DeclarativeUI::SmartComponent* editorComponent = ioBuilder.GetComponent(editorName);
     if (editorComponent == nullptr)
         BREVONI_THROW("Dragged Comp " + editorName + " not found for MouseBoundsScroll " + inTitle);

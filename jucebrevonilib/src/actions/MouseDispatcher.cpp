@@ -1,6 +1,7 @@
 #include "actions/MouseDispatcher.h"
 
 #include "DeclarativeUI/ActionRegistry.h"
+#include "DeclarativeUI/ExpandedAttribute.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/UIBuilder.h"
 
@@ -9,16 +10,6 @@
 
 namespace Brevoni::JuceBrevoniLib
 {
-namespace
-{
-std::string RequiredExpanded(const XMLNode& inElement, const char* inName, const ConstantMap& inConstants)
-{
-    const XMLAttribute* attribute = inElement.first_attribute(inName);
-    ThrowIfAttributeMissing(attribute, __FILE__, __LINE__, inName, "");
-    return ExpandConstants(attribute->value(), inConstants);
-}
-} // namespace
-
 void MouseDispatcher::RegisterElement(DeclarativeUI::ActionRegistry& ioRegistry)
 {
     ioRegistry.Register("mouse_dispatcher",
@@ -32,7 +23,7 @@ void MouseDispatcher::RegisterElement(DeclarativeUI::ActionRegistry& ioRegistry)
 std::unique_ptr<MouseDispatcher> MouseDispatcher::Create(XMLNode& inElement, const std::string& inTitle,
                                                          DeclarativeUI::UIBuilder& ioBuilder)
 {
-    const std::string maskName = RequiredExpanded(inElement, "mask-name", ioBuilder.GetContext().mStringConstants);
+    const std::string maskName = DeclarativeUI::GetRequiredExpandedAttribute(&inElement, "mask-name", ioBuilder.GetContext().mStringConstants);
     DeclarativeUI::SmartComponent* mask = ioBuilder.GetComponent(maskName);
     if (mask == nullptr)
         BREVONI_THROW("Maskcomponent " + maskName + " not found for MouseDispatcher " + inTitle);
@@ -61,7 +52,7 @@ void MouseDispatcher::GetDispatcherTargets(XMLNode& inElement, DeclarativeUI::UI
     {
         if (std::string(child->name()) != "smartcomponent")
             BREVONI_THROW("[MOUSE DISPATCHER] Unknown node " + std::string(child->name()));
-        const std::string title = RequiredExpanded(*child, "title", constants);
+        const std::string title = DeclarativeUI::GetRequiredExpandedAttribute(child, "title", constants);
         const XMLAttribute* eventType = child->first_attribute("event_type");
         ThrowIfAttributeMissing(eventType, __FILE__, __LINE__, "event_type", "");
         DeclarativeUI::SmartComponent* target = ioBuilder.GetComponent(title);
