@@ -22,7 +22,6 @@ static_assert(GalaxyModulatorModule::kRecordValueCount <= ModuleParameters::kVal
 
 namespace
 {
-constexpr int kControlInputCount = 4;
 constexpr int kThirdRateInput = 3;
 constexpr double kPhaseUnits = 4294967296.0;
 constexpr double kBlockPhaseUnits = 137438953472.0; // 2^32 x 32 samples
@@ -185,12 +184,19 @@ void GalaxyModulatorModule::Process(KernelModule* ioModule, const ModuleConnecti
                                            context.mTempo)
                 : record.Float(kFirstRateValue + oscillator);
     }
-    float m[kControlInputCount];
-    ModuleInputs::SumModuleInputs(inConnections, inInputs, inInputCounts, kControlInputCount, m);
+    // Only the third rate input changes anything here.
+    const float rateModulation = ModuleInputs::SumOneInput(inConnections, inInputs, inInputCounts, kThirdRateInput);
     // 256 to the power 0 is exactly 1: without modulation the power is skipped.
-    if (m[kThirdRateInput] != 0.0f)
-        galaxy->mRates[2] *= static_cast<float>(std::pow(256.0, static_cast<double>(m[kThirdRateInput])));
+    if (rateModulation != 0.0f)
+        galaxy->mRates[2] *= static_cast<float>(std::pow(256.0, static_cast<double>(rateModulation)));
 
+    // Unread and between trail points, the oscillators only move on: a
+    // silent instance pays for its phases, not for its shapes.
+    const bool trailPoint = ++galaxy->mBlockCounter >= kBlocksPerPoint;
+    const bool rotationRead =
+        galaxy->HasReader(kRotatedX) || galaxy->HasReader(kRotatedY) || galaxy->HasReader(kRotatedAverage);
+    const bool valuesRead = trailPoint || rotationRead || galaxy->HasReader(kX) || galaxy->HasReader(kY) ||
+                            galaxy->HasReader(kZ) || galaxy->HasReader(kAverage);
     const double sampleRate = context.mSampleRate;
     float values[kOscillatorCount];
     for (int oscillator = kOscillatorCount - 1; oscillator >= 0; --oscillator)
@@ -198,9 +204,12 @@ void GalaxyModulatorModule::Process(KernelModule* ioModule, const ModuleConnecti
         std::uint32_t& phase = galaxy->mPhases[oscillator];
         // The turning oscillator reads its ramp without interpolation.
         const bool turning = oscillator == 2;
-        values[oscillator] = Shape(record.Int(kFirstShapeValue + oscillator), phase, !turning, gateValue);
+        if (valuesRead)
+            values[oscillator] = Shape(record.Int(kFirstShapeValue + oscillator), phase, !turning, gateValue);
         phase = Advance(phase, kBlockPhaseUnits / sampleRate * static_cast<double>(galaxy->mRates[oscillator]));
     }
+    if (!valuesRead)
+        return;
 
     const auto x = static_cast<float>(kScale * values[0]);
     const auto y = static_cast<float>(kScale * values[1]);
@@ -212,9 +221,7 @@ void GalaxyModulatorModule::Process(KernelModule* ioModule, const ModuleConnecti
     galaxy->SetOutput(kAverage, (x + y + z) / 3.0f);
 
     // The rotation is only worked out for readers and for the trail.
-    const bool trailPoint = ++galaxy->mBlockCounter >= kBlocksPerPoint;
-    if (!trailPoint && !galaxy->HasReader(kRotatedX) && !galaxy->HasReader(kRotatedY) &&
-        !galaxy->HasReader(kRotatedAverage))
+    if (!trailPoint && !rotationRead)
         return;
     const double cosine = std::cos(angle);
     const double sine = std::sin(angle);

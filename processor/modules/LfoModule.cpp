@@ -22,7 +22,6 @@ static_assert(LfoModule::kRecordValueCount <= ModuleParameters::kValueCount);
 namespace
 {
 constexpr std::int32_t kTableModel = 8;
-constexpr int kControlInputCount = 4;
 constexpr int kRateInput = 2;
 constexpr int kSampleInput = 5;
 constexpr int kBlockSamples = 32;
@@ -189,16 +188,15 @@ void LfoModule::Construct(KernelModule* ioModule)
     lfo->mFadeStarted = 0;
 }
 
-float LfoModule::BlockRate(const float* inModulation) const
+float LfoModule::BlockRate(float inModulation) const
 {
     const ModuleParameters& record = *mParameters;
     const float base = record.Float(kSyncValue) != 0.0f
                            ? EffectCurves::SyncedRate(static_cast<int>(record.Float(kDivisionValue)), mContext->mTempo)
                            : record.Float(kRateValue);
     // 256 to the power 0 is exactly 1: without modulation the power is skipped.
-    const float modulation = inModulation[kRateInput];
     const float rate =
-        modulation != 0.0f ? static_cast<float>(std::pow(256.0, static_cast<double>(modulation))) * base : base;
+        inModulation != 0.0f ? static_cast<float>(std::pow(256.0, static_cast<double>(inModulation))) * base : base;
     if (!(static_cast<double>(rate) >= 0.0001))
         return kLowestRate;
     return rate > kHighestRate ? kHighestRate : rate;
@@ -260,9 +258,9 @@ void LfoModule::Process(KernelModule* ioModule, const ModuleConnection* inConnec
             lfo->mPhase = 0;
     }
 
-    float m[kControlInputCount];
-    ModuleInputs::SumModuleInputs(inConnections, inInputs, inInputCounts, kControlInputCount, m);
-    lfo->mRate = lfo->BlockRate(m);
+    // Only the rate input changes anything here.
+    const float rateModulation = ModuleInputs::SumOneInput(inConnections, inInputs, inInputCounts, kRateInput);
+    lfo->mRate = lfo->BlockRate(rateModulation);
     const float sample = SampleSource(inInputs, inInputCounts);
 
     const std::uint32_t phase = lfo->mPhase;

@@ -92,7 +92,7 @@ private:
     static ModuleOutput* Outputs(KernelModule* ioModule);
 
     static void SetRate(ModuleParameters& ioRecord, float inFraction, const EngineContext& inContext);
-    float BlockRate(const float* inModulation) const;
+    float BlockRate(float inModulation) const;
     // The value a sample-and-hold output takes when its cycle comes round.
     static float SampleSource(const ModuleOutput* const* inInputs, const InputCount* inInputCounts);
     float Waveform(std::int32_t inCode, std::uint32_t inPhase, float inSample, float inPrevious);

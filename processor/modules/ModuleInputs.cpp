@@ -142,6 +142,15 @@ int ModuleInputs::SumModuleInputsFrom(const ModuleConnection* inConnections, Mod
                            outResults);
 }
 
+float ModuleInputs::SumOneInput(const ModuleConnection* inConnections, ModuleOutput* const* inInputs,
+                                const InputCount* inInputCounts, int inInput)
+{
+    if (inInputCounts == nullptr || inConnections == nullptr || inInputs == nullptr || inInputCounts[inInput] == 0)
+        return 0.0f;
+    const int first = FirstConnectionOf(inInputCounts, inInput);
+    return SumInput(inConnections + first, inInputs + first, inInputCounts[inInput]);
+}
+
 int ModuleInputs::ReduceGateState(ModuleOutput* const* inInputs, const InputCount* inInputCounts)
 {
     int counts[4] = {0, 0, 0, 0};

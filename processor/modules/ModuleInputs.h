@@ -47,6 +47,11 @@ public:
     static int SumModuleInputsFrom(const ModuleConnection* inConnections, ModuleOutput* const* inInputs,
                                    const InputCount* inInputCounts, int inFirstInput, int inInputCount,
                                    float* outResults);
+    // The sum of input inInput alone of a module whose lists start at its
+    // input 0, as SumModuleInputsFrom gives it; an unwired input answers 0
+    // without walking the counts before it.
+    static float SumOneInput(const ModuleConnection* inConnections, ModuleOutput* const* inInputs,
+                             const InputCount* inInputCounts, int inInput);
 
     // One gate state from the inCounts[0] gate sources at the front of
     // inInputs: a note-off anywhere wins, then a note-on, then held.

@@ -187,6 +187,54 @@ TEST_F(Galaxy, ReportsATrailOfFivePointsEvery55BlocksEvenWhenUnread)
     EXPECT_NE(Phase(2), 0u);
 }
 
+// Whichever outputs are read, the orbit and the trail are the same: an
+// unread Galaxy still moves on and still reports.
+TEST(GalaxyReaders, TheOrbitAndTrailDoNotDependOnWhichOutputsAreRead)
+{
+    using Harness = EffectModuleHarness<GalaxyModulatorModule, VoiceModuleWrapperC>;
+    struct Run
+    {
+        std::vector<std::uint32_t> mPhases;
+        std::vector<std::vector<std::uint8_t>> mTrails;
+    };
+    const auto play = [](std::initializer_list<int> inReadOutputs) {
+        Harness harness(48000.0);
+        NotificationRecorder recorder;
+        harness.Context().mKernel = &recorder;
+        harness.Record().mModuleType = GalaxyModulatorModule::kModuleType;
+        // Three shapes, three rates, a turn and modulation of the third rate.
+        harness.Init({{8, 0}, {9, 2}, {10, 3}, {11, 9011}, {12, kOne}, {13, 4915}, {20, 3000}});
+        harness.Construct();
+        for (int output = 0; output < GalaxyModulatorModule::kOutputCount; ++output)
+            harness.Get().mOutputs[output].RemoveReader();
+        for (const int output : inReadOutputs)
+            harness.Get().mOutputs[output].AddReader();
+        harness.AddGate(0, 0);
+        harness.AddControl(3, 0.3f);
+        Run run;
+        for (int block = 1; block <= 200; ++block)
+        {
+            harness.Process();
+            recorder.EndBlock(block);
+            for (const std::uint32_t phase : harness.Get().mPhases)
+                run.mPhases.push_back(phase);
+        }
+        for (const Notification& report : recorder.Take())
+            run.mTrails.push_back(report.mPayload);
+        return run;
+    };
+    using G = GalaxyModulatorModule;
+    const Run everyOutput = play({G::kX, G::kY, G::kZ, G::kAverage, G::kRotatedX, G::kRotatedY, G::kRotatedAverage});
+    ASSERT_EQ(everyOutput.mTrails.size(), 3u);
+    const std::initializer_list<int> readers[] = {{}, {G::kZ}, {G::kRotatedAverage}};
+    for (const std::initializer_list<int>& read : readers)
+    {
+        const Run run = play(read);
+        EXPECT_EQ(run.mPhases, everyOutput.mPhases);
+        EXPECT_EQ(run.mTrails, everyOutput.mTrails);
+    }
+}
+
 TEST(FadeEnvelopeTimes, OneParameterGivesAThirdDelayAndTwoThirdsAttack)
 {
     ModuleParameters record;

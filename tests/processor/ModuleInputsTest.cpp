@@ -98,6 +98,10 @@ TEST(ModuleInputs, SumsEachInputInOrderAndAnswersWhatItConsumed)
     EXPECT_EQ(results[1], 0.0f);
     EXPECT_EQ(results[2], 0.0f);
     EXPECT_EQ(results[3], 0.0f);
+    // Each input alone sums to exactly what the whole sum gives it.
+    for (int input = 0; input < 4; ++input)
+        EXPECT_EQ(ModuleInputs::SumOneInput(connections.data(), inputs.data(), counts, input), results[input]) << input;
+    EXPECT_EQ(ModuleInputs::SumOneInput(nullptr, nullptr, nullptr, 2), 0.0f);
 
     // Beside a buffer source a tiny value is kept.
     inputs = {&buffer, &tiny};
