@@ -385,21 +385,6 @@ void ConnectionManager::UnbindInput(int inIndex, ModuleOutput** ioInputs) const
         output->RemoveReader();
 }
 
-ConnectionManager::Routing ConnectionManager::GetRouting(int inPosition, ModuleOutput* const* inInputs) const
-{
-    const int first = mFirstConnection[static_cast<std::size_t>(inPosition)];
-    if (first == kNone)
-        return {};
-    const int firstInput = ModulePositionTable::Get(inPosition).mFirstInput;
-    return {mConnections + first, inInputs + first, mInputCounts.data() + firstInput};
-}
-
-void ConnectionManager::ProcessModule(KernelModule& inModule, int inPosition, ModuleOutput* const* inInputs) const
-{
-    const Routing routing = GetRouting(inPosition, inInputs);
-    inModule.Process(routing.mConnections, routing.mInputs, routing.mInputCounts);
-}
-
 void ConnectionManager::OpenInputGap(ModuleOutput** ioInputs, int inIndex, int inCount)
 {
     if (inIndex < 0 || inIndex >= inCount || inCount > kMaxConnections)

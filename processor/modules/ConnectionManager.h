@@ -95,10 +95,22 @@ public:
         ModuleOutput* const* mInputs = nullptr;
         const InputCount* mInputCounts = nullptr;
     };
-    Routing GetRouting(int inPosition, ModuleOutput* const* inInputs) const;
+    // Inline, as both run for every module of every block.
+    Routing GetRouting(int inPosition, ModuleOutput* const* inInputs) const
+    {
+        const int first = mFirstConnection[static_cast<std::size_t>(inPosition)];
+        if (first == kNone)
+            return {};
+        const int firstInput = ModulePositionTable::Get(inPosition).mFirstInput;
+        return {mConnections + first, inInputs + first, mInputCounts.data() + firstInput};
+    }
 
     // Runs one block of inModule, the module of inPosition, with its routing.
-    void ProcessModule(KernelModule& inModule, int inPosition, ModuleOutput* const* inInputs) const;
+    void ProcessModule(KernelModule& inModule, int inPosition, ModuleOutput* const* inInputs) const
+    {
+        const Routing routing = GetRouting(inPosition, inInputs);
+        inModule.Process(routing.mConnections, routing.mInputs, routing.mInputCounts);
+    }
 
     // Input arrays are indexed by connection: a live insert at inIndex opens
     // a gap there (inCount: connections after the insert), a removal closes
