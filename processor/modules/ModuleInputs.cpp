@@ -70,14 +70,6 @@ float ModuleInputs::GetGain(const ModuleConnection& inConnection)
     return ShapeAmount(inConnection.mAmount, inConnection.mShape) * GetScale(inConnection.mShape);
 }
 
-int ModuleInputs::FirstConnectionOf(const InputCount* inInputCounts, int inInput)
-{
-    int first = 0;
-    for (int input = 0; input < inInput; ++input)
-        first += inInputCounts[input];
-    return first;
-}
-
 ModuleInputs::AudioInput ModuleInputs::GetAudioInput(const ModuleConnection* inConnections,
                                                      ModuleOutput* const* inInputs, const InputCount* inInputCounts,
                                                      int inInput)

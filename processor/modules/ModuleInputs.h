@@ -30,7 +30,14 @@ public:
 
     // Where input inInput's connections start in the lists of a module whose
     // lists start at its input 0.
-    static int FirstConnectionOf(const InputCount* inInputCounts, int inInput);
+    // Inline: modules look their inputs up every block.
+    static int FirstConnectionOf(const InputCount* inInputCounts, int inInput)
+    {
+        int first = 0;
+        for (int input = 0; input < inInput; ++input)
+            first += inInputCounts[input];
+        return first;
+    }
     // Input inInput of such a module; an input without connection, or
     // without lists, is silent.
     static AudioInput GetAudioInput(const ModuleConnection* inConnections, ModuleOutput* const* inInputs,
