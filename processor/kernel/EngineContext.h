@@ -50,5 +50,8 @@ public:
     const float* mVoiceVariation = nullptr;
     float mReferencePitch = 440.0f;
     std::int32_t mNoiseTableSwitch = 1;
+    // Counts every voice taken by a program or set playing or released: a
+    // kernel that found no voice sounding need not look again until it moves.
+    std::uint32_t mVoiceWakeups = 0;
 };
 } // namespace tarsine

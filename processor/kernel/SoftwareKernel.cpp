@@ -121,16 +121,17 @@ void SoftwareKernel::Process(int inChannels, float* const* inOutputs, int inSamp
     mContext.mBlockStartTime = Brevoni::Platform::HighResolutionCounter::Now();
     DrainMessages(kMessagesPerBlock);
     RunArpeggiatorClock();
-    RenderPrograms(samples);
+    const int soundingVoices = RenderPrograms(samples);
     ProcessGlobalSection();
     WriteOutputs(inChannels, inOutputs, samples);
     if (IsTestToneOn())
         AddTestTone(inChannels, inOutputs, samples);
-    FreeFinishedVoices();
+    if (soundingVoices > 0)
+        FreeFinishedVoices();
     mEvents.Publish();
 }
 
-void SoftwareKernel::RenderPrograms(int inSamples)
+int SoftwareKernel::RenderPrograms(int inSamples)
 {
     constexpr int kBeforeVoices = 0;
     constexpr int kAfterVoices = 1;
@@ -158,6 +159,7 @@ void SoftwareKernel::RenderPrograms(int inSamples)
         if (program.IsActive())
             program.ProcessPhase(kAfterVoices);
     }
+    return count;
 }
 
 void SoftwareKernel::RenderVoiceGroup(int inFirst, int inCount)
@@ -193,6 +195,10 @@ void SoftwareKernel::RenderVoiceGroup(int inFirst, int inCount)
 
 int SoftwareKernel::SortVoices()
 {
+    // An idle engine skips the look at its voices until one wakes.
+    if (mNoVoiceSounding && mContext.mVoiceWakeups == mCheckedWakeups)
+        return 0;
+    mCheckedWakeups = mContext.mVoiceWakeups;
     int count = 0;
     for (Voice& voice : mVoices)
     {
@@ -207,6 +213,7 @@ int SoftwareKernel::SortVoices()
             return inLeft->GetSortKey() > inRight->GetSortKey();
         return inLeft->GetIndex() < inRight->GetIndex();
     });
+    mNoVoiceSounding = count == 0;
     return count;
 }
 

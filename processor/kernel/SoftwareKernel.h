@@ -145,13 +145,15 @@ private:
     int NoteOnCommand(const Command& inCommand);
     int NoteOffCommand(const Command& inCommand);
     // Program modules before the voices, the voices in their order, then the
-    // program modules that follow the voices.
-    void RenderPrograms(int inSamples);
+    // program modules that follow the voices; answers how many voices sounded.
+    int RenderPrograms(int inSamples);
     // inCount (at most one filter's lanes) sorted voices from inFirst on, with
     // their filters run side by side.
     void RenderVoiceGroup(int inFirst, int inCount);
     // The sounding voices, highest voice-order key first; their number.
     int SortVoices();
+    // A voice finishes only in a block it renders in, and is freed at that
+    // block's end: a block without sounding voices has none to free.
     void FreeFinishedVoices();
     void ResetPrograms(int inProgramNumber);
     void ActivatePrograms(int inProgramNumber);
@@ -193,6 +195,9 @@ private:
     VoiceAllocator mVoiceAllocator{mVoices};
     ProgramNoteHandler* mNoteHandler = &mVoiceAllocator;
     std::array<Voice*, kVoiceCount> mSortedVoices{};
+    // The last look at the voices found none sounding, at this wakeup count.
+    bool mNoVoiceSounding = false;
+    std::uint32_t mCheckedWakeups = 0;
     // The global section's modules of positions 32..40, which programs read
     // through their connections; null where none is built.
     std::array<KernelModule*, Program::kGlobalPositionCount> mGlobalModules{};

@@ -33,6 +33,7 @@ void Voice::Setup(int inIndex, EngineContext* inContext, ModulePoolSet* inPools)
 int Voice::Start(Program& ioProgram, int inNote)
 {
     mOwner = ioProgram.GetIndex();
+    NoteWakeup();
     mNote = static_cast<std::uint8_t>(inNote);
     mReleasedFlag = false;
     mProgram = &ioProgram;
@@ -146,10 +147,31 @@ void Voice::FinishBlock(float* const* inMixBuffers)
     mReleasedFlag = false;
 }
 
+void Voice::SetOwner(int inOwner)
+{
+    mOwner = inOwner;
+    if (!IsFree())
+        NoteWakeup();
+}
+
+void Voice::SetState(State inState)
+{
+    mState = inState;
+    if (IsSounding())
+        NoteWakeup();
+}
+
+void Voice::NoteWakeup()
+{
+    if (mContext != nullptr)
+        ++mContext->mVoiceWakeups;
+}
+
 void Voice::Play(int inNote, int inVelocity)
 {
     mNote = static_cast<std::uint8_t>(inNote);
     mState = State::kPlaying;
+    NoteWakeup();
     SetGateState(GateModule::kOpening);
     SetPitchTarget(inNote, inVelocity);
 }
@@ -157,6 +179,7 @@ void Voice::Play(int inNote, int inVelocity)
 void Voice::Release()
 {
     mState = State::kReleased;
+    NoteWakeup();
     mReleasedFlag = true;
     SetGateState(GateModule::kClosing);
 }

@@ -85,9 +85,9 @@ public:
     int GetOwner() const { return mOwner; }
     bool IsFree() const { return mOwner == kNoProgram; }
     // Taking over a stolen voice keeps its modules.
-    void SetOwner(int inOwner) { mOwner = inOwner; }
+    void SetOwner(int inOwner);
     State GetState() const { return mState; }
-    void SetState(State inState) { mState = inState; }
+    void SetState(State inState);
     bool IsSounding() const { return mState == State::kPlaying || mState == State::kReleased; }
     int GetNote() const { return mNote; }
     void SetNote(int inNote) { mNote = static_cast<std::uint8_t>(inNote); }
@@ -100,6 +100,8 @@ private:
     int BuildVoiceSlot(int inSlot);
     void ShowProgramModules();
     void SetGateState(std::int32_t inState);
+    // Tells the kernel that this voice may have begun to sound.
+    void NoteWakeup();
     void Dispatch(int inSlot);
     bool IsRunning(int inSlot) const;
 

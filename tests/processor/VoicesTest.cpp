@@ -152,6 +152,32 @@ TEST_F(Voices, AReleasedVoiceEndsAtTheEndOfTheBlockAndLeavesTheReleasedList)
     EXPECT_EQ(GetProgram().GetActiveVoiceCount(), 1);
 }
 
+// Blocks without a sounding voice let the kernel stop looking at its voices;
+// a note after them, in any mode, must still be rendered in its first block
+// (its gate opens there), also once a voice has ended and been freed.
+TEST_F(Voices, ANoteAfterSilentBlocksIsRenderedInItsFirstBlock)
+{
+    for (const int mode : {kPoly, kRetrigger, kMonoHighest, kMonoLast})
+    {
+        SCOPED_TRACE(mode);
+        mKernel = std::make_unique<TarsineKernel>();
+        mKernel->Init();
+        Play(mode, 1, 8);
+        for (const int note : {60, 64})
+        {
+            for (int block = 0; block < 3; ++block)
+                RenderBlock();
+            NoteOn(note);
+            RenderBlock();
+            EXPECT_EQ(GateState(GetVoice(0)), GateModule::kOpen);
+            NoteOff(note);
+            for (int block = 0; block < 4000 && !GetVoice(0).IsFree(); ++block)
+                RenderBlock();
+            ASSERT_TRUE(GetVoice(0).IsFree());
+        }
+    }
+}
+
 TEST_F(Voices, GateEdgesOfVoicesAndTheProgramGateLastOneBlock)
 {
     Play(kPoly, 1, 8);
