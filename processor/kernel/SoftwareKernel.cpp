@@ -141,17 +141,7 @@ int SoftwareKernel::RenderPrograms(int inSamples)
             program.ProcessPhase(kBeforeVoices);
     }
     const int count = SortVoices();
-    mProgramMixBuffers.fill(nullptr);
-    GetProgramMixBuffers(mProgramMixBuffers.data());
-    for (float* buffer : mProgramMixBuffers)
-    {
-        if (buffer == nullptr)
-            continue;
-        if (inSamples >= kBlockSize)
-            BlockSamples::Clear(buffer);
-        else
-            std::fill_n(buffer, inSamples, 0.0f);
-    }
+    TakeMixBuffers(inSamples);
     for (int first = 0; first < count; first += VoiceFilterModule::kLanes)
         RenderVoiceGroup(first, std::min(count - first, VoiceFilterModule::kLanes));
     for (Program& program : mPrograms)
@@ -160,6 +150,24 @@ int SoftwareKernel::RenderPrograms(int inSamples)
             program.ProcessPhase(kAfterVoices);
     }
     return count;
+}
+
+void SoftwareKernel::TakeMixBuffers(int inSamples)
+{
+    for (int index = 0; index < mMixBufferCount; ++index)
+        mProgramMixBuffers[static_cast<std::size_t>(mMixBuffers[static_cast<std::size_t>(index)].mEntry)] = nullptr;
+    mMixBufferCount = std::clamp(GetProgramMixBuffers(mMixBuffers.data()), 0, kMixBufferEntries);
+    for (int index = 0; index < mMixBufferCount; ++index)
+    {
+        const MixBuffer& buffer = mMixBuffers[static_cast<std::size_t>(index)];
+        mProgramMixBuffers[static_cast<std::size_t>(buffer.mEntry)] = buffer.mSamples;
+        if (buffer.mSamples == nullptr)
+            continue;
+        if (inSamples >= kBlockSize)
+            BlockSamples::Clear(buffer.mSamples);
+        else
+            std::fill_n(buffer.mSamples, inSamples, 0.0f);
+    }
 }
 
 void SoftwareKernel::RenderVoiceGroup(int inFirst, int inCount)

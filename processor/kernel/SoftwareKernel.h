@@ -107,12 +107,25 @@ protected:
     virtual void SetGlobalModuleParameter(int inPosition, int inIndex, std::int16_t inValue,
                                           float* outDisplayValue, int* outDisplayKind) = 0;
 
+    // One of the programs' mix buffers: program p's left/right pairs are
+    // entries 8 p on of the list the voices' amplifiers add into.
+    struct MixBuffer
+    {
+        int mEntry;
+        float* mSamples;
+    };
+    static constexpr int kMixBufferEntries = kProgramCount * kMixBuffersPerProgram;
+
     // The global section: built once by Init (0, or -1 when storage ran
-    // out), asked each block for the programs' mix buffers (program p's
-    // left/right pairs from entry 8 p on; null where there is none), and run
-    // after the voices. It leaves the block's result in mOutputBuffers.
+    // out), asked each block for the programs' mix buffers it holds (at most
+    // kMixBufferEntries, each entry once; returns how many), and run after
+    // the voices. It leaves the block's result in mOutputBuffers.
     virtual int BuildGlobalSection() { return 0; }
-    virtual void GetProgramMixBuffers(float** outBuffers) { (void)outBuffers; }
+    virtual int GetProgramMixBuffers(MixBuffer* outBuffers)
+    {
+        (void)outBuffers;
+        return 0;
+    }
     virtual void ProcessGlobalSection() {}
 
     // Programs read global positions 32..40 through these.
@@ -147,6 +160,8 @@ private:
     // Program modules before the voices, the voices in their order, then the
     // program modules that follow the voices; answers how many voices sounded.
     int RenderPrograms(int inSamples);
+    // Sets the block's mix-buffer entries from the global section and clears their samples.
+    void TakeMixBuffers(int inSamples);
     // inCount (at most one filter's lanes) sorted voices from inFirst on, with
     // their filters run side by side.
     void RenderVoiceGroup(int inFirst, int inCount);
@@ -203,7 +218,11 @@ private:
     std::array<KernelModule*, Program::kGlobalPositionCount> mGlobalModules{};
     // Each program's four left/right pairs of mix buffers for the block, set
     // by the global section's mix bus; voices' amplifiers add into them.
-    std::array<float*, kProgramCount * kMixBuffersPerProgram> mProgramMixBuffers{};
+    // Only the entries the section named last are ever set, so that a block
+    // touches just those.
+    std::array<float*, kMixBufferEntries> mProgramMixBuffers{};
+    std::array<MixBuffer, kMixBufferEntries> mMixBuffers{};
+    int mMixBufferCount = 0;
 
     // One phase for every kernel of the process, so that several engines
     // play the tone in step.

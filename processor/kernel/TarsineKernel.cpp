@@ -13,6 +13,7 @@
 #include "processor/modules/VoiceAssignmentModule.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace tarsine
 {
@@ -91,15 +92,16 @@ int TarsineKernel::BuildGlobalSection()
     return result;
 }
 
-void TarsineKernel::GetProgramMixBuffers(float** outBuffers)
+int TarsineKernel::GetProgramMixBuffers(MixBuffer* outBuffers)
 {
     if (mMixBus == nullptr)
-        return;
+        return 0;
     // Program 0's pair from outputs 0 and 1, program 1's from 2 and 3.
-    outBuffers[0] = mMixBus->GetOutput(0)->GetSamples();
-    outBuffers[1] = mMixBus->GetOutput(1)->GetSamples();
-    outBuffers[kMixBuffersPerProgram] = mMixBus->GetOutput(2)->GetSamples();
-    outBuffers[kMixBuffersPerProgram + 1] = mMixBus->GetOutput(3)->GetSamples();
+    constexpr int kEntries[] = {0, 1, kMixBuffersPerProgram, kMixBuffersPerProgram + 1};
+    constexpr int kCount = static_cast<int>(std::size(kEntries));
+    for (int output = 0; output < kCount; ++output)
+        outBuffers[output] = {kEntries[output], mMixBus->GetOutput(output)->GetSamples()};
+    return kCount;
 }
 
 void TarsineKernel::ProcessGlobalSection()

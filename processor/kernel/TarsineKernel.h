@@ -38,7 +38,7 @@ public:
 
 protected:
     int BuildGlobalSection() override;
-    void GetProgramMixBuffers(float** outBuffers) override;
+    int GetProgramMixBuffers(MixBuffer* outBuffers) override;
     void ProcessGlobalSection() override;
     void LoadGlobalModuleBlock(int inPosition, int inWordCount, const std::int16_t* inWords) override;
     void SetGlobalModuleParameter(int inPosition, int inIndex, std::int16_t inValue, float* outDisplayValue,

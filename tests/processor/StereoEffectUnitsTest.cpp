@@ -50,13 +50,13 @@ public:
 protected:
     void ProcessGlobalSection() override
     {
-        float* buffers[kMixBuffersPerProgram * kProgramCount] = {};
+        MixBuffer buffers[kMixBufferEntries] = {};
         GetProgramMixBuffers(buffers);
         for (int sample = 0; sample < kBlock; ++sample, ++mFed)
         {
             const float value = mFed < mFeed.size() ? mFeed[mFed] : 0.0f;
-            buffers[0][sample] += value;
-            buffers[1][sample] += value;
+            buffers[0].mSamples[sample] += value;
+            buffers[1].mSamples[sample] += value;
         }
         TarsineKernel::ProcessGlobalSection();
     }

@@ -418,12 +418,12 @@ public:
 protected:
     void ProcessGlobalSection() override
     {
-        std::array<float*, kProgramCount * kMixBuffersPerProgram> buffers{};
+        std::array<MixBuffer, kMixBufferEntries> buffers{};
         GetProgramMixBuffers(buffers.data());
         for (int sample = 0; sample < kBlock; ++sample)
         {
-            buffers[0][sample] = mLevel * static_cast<float>(sample);
-            buffers[1][sample] = -mLevel;
+            buffers[0].mSamples[sample] = mLevel * static_cast<float>(sample);
+            buffers[1].mSamples[sample] = -mLevel;
         }
         TarsineKernel::ProcessGlobalSection();
     }

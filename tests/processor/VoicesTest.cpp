@@ -2,6 +2,8 @@
 // through MIDI and kernel commands as the audio filter drives them.
 #include "VoiceTestSupport.h"
 
+#include "processor/modules/VoiceAmplifierModule.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,7 +15,67 @@ using namespace tarsine::test;
 namespace
 {
 using Voices = PlayingKernel;
+
+// A global section that holds the parts' mix buffers only while mHolding.
+class LetGoMixKernel : public TarsineKernel
+{
+public:
+    bool mHolding = true;
+
+protected:
+    int GetProgramMixBuffers(MixBuffer* outBuffers) override
+    {
+        return mHolding ? TarsineKernel::GetProgramMixBuffers(outBuffers) : 0;
+    }
+};
+
+class MixBuffers : public PlayingKernel
+{
+protected:
+    MixBuffers()
+    {
+        mKernel = std::make_unique<LetGoMixKernel>();
+        mKernel->Init();
+    }
+
+    LetGoMixKernel& Kernel() { return static_cast<LetGoMixKernel&>(*mKernel); }
+
+    const VoiceAmplifierModule* Amplifier()
+    {
+        const int slots = GetProgram().GetConnections().GetVoiceSlotCount();
+        for (int slot = 0; slot < slots; ++slot)
+        {
+            const KernelModule* module = GetVoice(0).GetModule(slot);
+            if (module != nullptr && module->GetModuleType() == VoiceAmplifierModule::kModuleType)
+                return static_cast<const VoiceAmplifierModule*>(module);
+        }
+        return nullptr;
+    }
+};
 } // namespace
+
+// A voice adds into the buffers the global section holds in its block, and
+// into nothing once the section lets them go.
+TEST_F(MixBuffers, AVoiceMixesOnlyIntoTheBuffersOfItsBlock)
+{
+    Play(kPoly, 1, 8, false, {Wire(kController, kAmplifier), Wire(kProgramGate, kSink)});
+    ASSERT_EQ(NoteOn(60), 1);
+    RenderBlock();
+    const VoiceAmplifierModule* amplifier = Amplifier();
+    ASSERT_NE(amplifier, nullptr);
+    const float* left = amplifier->mLeft;
+    EXPECT_NE(left, nullptr);
+    EXPECT_NE(amplifier->mRight, nullptr);
+
+    Kernel().mHolding = false;
+    RenderBlock();
+    EXPECT_EQ(amplifier->mLeft, nullptr);
+    EXPECT_EQ(amplifier->mRight, nullptr);
+
+    Kernel().mHolding = true;
+    RenderBlock();
+    EXPECT_EQ(amplifier->mLeft, left);
+}
 
 TEST_F(Voices, PolyStealsTheOldestReleasingNoteFirstThenTheOldestHeld)
 {
