@@ -261,7 +261,6 @@ void LfoModule::Process(KernelModule* ioModule, const ModuleConnection* inConnec
     // Only the rate input changes anything here.
     const float rateModulation = ModuleInputs::SumOneInput(inConnections, inInputs, inInputCounts, kRateInput);
     lfo->mRate = lfo->BlockRate(rateModulation);
-    const float sample = SampleSource(inInputs, inInputCounts);
 
     const std::uint32_t phase = lfo->mPhase;
     const double increment = std::trunc(static_cast<double>(lfo->mRate) * kPhaseUnits * kBlockSamples /
@@ -278,6 +277,8 @@ void LfoModule::Process(KernelModule* ioModule, const ModuleConnection* inConnec
         ModuleOutput& out = lfo->mOutputs[output];
         if (out.GetReaderCount() == 0 || code == kNoWaveform)
             continue;
+        // Only sample-and-hold reads the sample input.
+        const float sample = code == kSampleAndHold ? SampleSource(inInputs, inInputCounts) : 0.0f;
         value = lfo->Waveform(code, phase, sample, value);
         out.SetValue(value * lfo->mFadeLevel);
     }
