@@ -14,6 +14,7 @@
 #include "actions/DataDispatcher.h"
 #include "actions/EnvelopePanelManager.h"
 #include "actions/EnvelopeTabbedGroup.h"
+#include "widgets/TabbedGroupFactory.h"
 #include "actions/LinkedComponentParamDispatcher.h"
 #include "actions/LocalPresetManager.h"
 #include "actions/MouseBoundsScroll.h"
@@ -91,6 +92,7 @@ ActionRegistry::ActionRegistry()
     ViewLinkedGroup::RegisterElement(*this);
     LinkedComponentParamDispatcher::RegisterElement(*this);
     ABComparison::RegisterElement(*this);
+    TabbedGroupFactory::RegisterElements(*this);
 }
 
 void ActionRegistry::Register(std::string_view inElementName, ActionCreator inCreator)

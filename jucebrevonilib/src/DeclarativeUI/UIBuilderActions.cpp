@@ -11,6 +11,7 @@
 #include "actions/DiscreteSignalConverter.h"
 #include "widgets/Button.h"
 #include "widgets/TabbedGroup.h"
+#include "widgets/TabbedGroupFactory.h"
 
 #include "basictools/description/StructureElements.h"
 #include "basictools/CException.h"
@@ -281,10 +282,7 @@ ISmartComponentListener* UIBuilder::CreateDiscreteConverter(XMLNode* inElement, 
 
 ISmartComponentListener* UIBuilder::CreateTabbedGroup(XMLNode* inElement, const std::string& inTitle)
 {
-    auto group = std::make_unique<TabbedGroup>(inTitle);
-    group->ReadAttributes(*inElement, mContext);
-    SetupTabbedGroup(group.get(), inElement, inTitle);
-    return group.release();
+    return TabbedGroupFactory::Build(*inElement, "tabbed_group", inTitle, *this);
 }
 
 void UIBuilder::SetupTabbedGroup(ISmartComponentListener* ioAction, XMLNode* inElement, const std::string& inTitle)

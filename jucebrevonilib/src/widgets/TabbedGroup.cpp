@@ -20,7 +20,7 @@ TabbedGroup::TabbedGroup(const std::string& inTitle) : ISmartComponentListener(i
     RegisterSignal("ChangeFinished", &mChangeFinished);
     RegisterSignal("ChangeFinishedForComponent", &mChangeFinishedForComponent);
     RegisterSlot<void()>("AllVisible", [this] { AllVisible(); });
-    RegisterSlot<void(int)>("SetActive", [this](int inIndex) { SetActive(inIndex, false); });
+    RegisterSlot<void(int)>("SetActive", [this](int inIndex) { SetActiveOrLog(inIndex); });
 }
 
 TabbedGroup::~TabbedGroup()
@@ -69,7 +69,7 @@ void TabbedGroup::RegisterTabSlots(std::int32_t inIndex)
 {
     const std::string number = std::to_string(inIndex);
     RegisterSlot<void()>("HidePage_" + number, [this, inIndex] { HidePage(inIndex); });
-    RegisterSlot<void()>("SetActivePage_" + number, [this, inIndex] { SetActive(inIndex, false); });
+    RegisterSlot<void()>("SetActivePage_" + number, [this, inIndex] { SetActiveOrLog(inIndex); });
 }
 
 void TabbedGroup::Listen(SmartComponent* inComponent)
@@ -78,6 +78,11 @@ void TabbedGroup::Listen(SmartComponent* inComponent)
         return;
     inComponent->AddListener(this);
     mListened.push_back(inComponent);
+}
+
+void TabbedGroup::Forget(SmartComponent* inComponent)
+{
+    mListened.erase(std::remove(mListened.begin(), mListened.end(), inComponent), mListened.end());
 }
 
 void TabbedGroup::SetActive(std::int32_t inIndex, bool inByClick)
@@ -107,6 +112,29 @@ void TabbedGroup::SetActive(std::int32_t inIndex, bool inByClick)
         mSwitchVisibleByClick(inIndex);
     mSwitchVisible(inIndex);
     mChangeFinishedForComponent(inIndex);
+}
+
+template <typename Call>
+void TabbedGroup::LogInvalidIndex(Call&& inCall)
+{
+    try
+    {
+        inCall();
+    }
+    catch (const CException& inError)
+    {
+        BREVONI_LOG("gui", CLog::kError, inError.what());
+    }
+}
+
+void TabbedGroup::SetActiveOrLog(std::int32_t inIndex)
+{
+    LogInvalidIndex([this, inIndex] { SetActive(inIndex, false); });
+}
+
+void TabbedGroup::TabSetActiveOrLog(std::int32_t inIndex)
+{
+    LogInvalidIndex([this, inIndex] { TabbedGroup::SetActive(inIndex, false); });
 }
 
 void TabbedGroup::SetSingleToggleState(bool inOn)

@@ -17,6 +17,7 @@
 namespace Brevoni::JuceBrevoniLib
 {
 class Button;
+class ResizableTabbedGroupBase;
 
 // Ties toggle buttons to pages like the tabs of a notebook: turning one button on
 // shows its page and hides the others. With one tab it switches between the page
@@ -53,8 +54,25 @@ public:
 
     std::size_t GetTabCount() const { return mTabs.size(); }
     DeclarativeUI::SmartComponent* GetPage(std::size_t inIndex) const { return mTabs[inIndex].mPage; }
+    Button* GetButton(std::size_t inIndex) const { return mTabs[inIndex].mButton; }
     DeclarativeUI::SmartComponent* GetOffComponent() const { return mOffComponent; }
     bool GetSetActiveOnShow() const { return mSetActiveOnShow; }
+
+protected:
+    friend class ResizableTabbedGroupBase;
+
+    void Listen(DeclarativeUI::SmartComponent* inComponent);
+    // A listened component that goes away on its own.
+    void Forget(DeclarativeUI::SmartComponent* inComponent);
+    // What a slot, a parameter or a timer asks for at run time: an index outside the
+    // tabs is logged and changes nothing, where the build raises it.
+    void SetActiveOrLog(std::int32_t inIndex);
+    void TabSetActiveOrLog(std::int32_t inIndex);
+
+    boost::signals2::signal<void(int)> mSwitchVisible;
+    boost::signals2::signal<void(int)> mSwitchVisibleByClick;
+    boost::signals2::signal<void()> mChangeFinished;
+    boost::signals2::signal<void(int)> mChangeFinishedForComponent;
 
 private:
     struct Tab
@@ -63,9 +81,10 @@ private:
         DeclarativeUI::SmartComponent* mPage = nullptr;
     };
 
-    void Listen(DeclarativeUI::SmartComponent* inComponent);
     void RegisterTabSlots(std::int32_t inIndex);
     bool IsTabButton(const DeclarativeUI::SmartComponent* inComponent) const;
+    template <typename Call>
+    void LogInvalidIndex(Call&& inCall);
 
     std::vector<Tab> mTabs;
     std::vector<DeclarativeUI::SmartComponent*> mListened;
@@ -73,9 +92,5 @@ private:
     bool mSelectOnMouseEntry = false;
     std::int32_t mAllOffIndex = -1;
     bool mSetActiveOnShow = true;
-    boost::signals2::signal<void(int)> mSwitchVisible;
-    boost::signals2::signal<void(int)> mSwitchVisibleByClick;
-    boost::signals2::signal<void()> mChangeFinished;
-    boost::signals2::signal<void(int)> mChangeFinishedForComponent;
 };
 } // namespace Brevoni::JuceBrevoniLib
