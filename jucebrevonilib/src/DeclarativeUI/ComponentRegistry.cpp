@@ -7,6 +7,7 @@
 #include "DeclarativeUI/UIBuilder.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "widgets/ADSREnvelope.h"
+#include "widgets/AWindow.h"
 #include "widgets/AboutPanel.h"
 #include "widgets/Button.h"
 #include "widgets/ButtonControlled.h"
@@ -84,6 +85,9 @@ ComponentRegistry::ComponentRegistry()
     ComboboxCustom::RegisterElements(*this);
     Slider::RegisterElements(*this);
     DoubleSlider::RegisterElements(*this);
+    OpenGLRenderedSmartComponent::RegisterElements(*this);
+    ATopLevelComponent::RegisterElements(*this);
+    AWindow::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)

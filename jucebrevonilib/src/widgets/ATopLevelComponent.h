@@ -1,6 +1,11 @@
 #pragma once
 
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/ISmartComponentListener.h"
+#include "widgets/OpenGLRenderedSmartComponent.h"
+
+#include "basictools/description/UIBuildContext.h"
+
+#include "basictools/XMLTools.h"
 
 #include <string>
 
@@ -16,20 +21,52 @@ struct TopLevelFlags
     bool mCenterOnOpening = true;
 };
 
-// A panel shown over the whole view; a darkening panel shades what lies below it.
-class ATopLevelComponent : public DeclarativeUI::SmartComponent
+// A pop-up panel over its parent: while shown, a transparent panel (darkened on
+// request) covers the parent below it and a click there may close it, as may
+// Escape. It can be centred on each opening and keep the proportions it was loaded
+// with. Element "toplevel".
+class ATopLevelComponent : public OpenGLRenderedSmartComponent, public DeclarativeUI::ISmartComponentListener
 {
 public:
     static constexpr std::uint32_t kDarkeningShade = 0x7F000000u;
 
     ATopLevelComponent(const std::string& inTitle, const TopLevelFlags& inFlags);
+    ~ATopLevelComponent() override;
+
+    static void RegisterElements(DeclarativeUI::ComponentRegistry& ioRegistry);
+    // Overwrites each flag whose attribute the element or its style has. Throws
+    // CException for a value that is not a flag.
+    static void GetTopLevelAttributes(const XMLNode& inElement, const UIBuildContext& inContext,
+                                      TopLevelFlags& ioFlags);
+
+    bool keyPressed(const juce::KeyPress& inKey) override;
+    // Throws CException when the parent is not a smart component; a top-level
+    // without any parent has nothing to cover.
+    void UpdateAfterChildrenLoading() override;
+    void UpdateChildrenBounds() override;
+    // Nothing happens before UpdateAfterChildrenLoading.
+    void SwitchToVisible(const std::string& inText) override;
+    void SwitchToNotVisible(const std::string& inText) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent) override;
 
     const TopLevelFlags& GetTopLevelFlags() const { return mFlags; }
+    DeclarativeUI::SmartComponent& GetTransparentPanel() { return mTransparentPanel; }
 
-    // A plain member: the owner may choose another shade.
+    // A plain member: the owner may choose another shade before loading.
     juce::Colour mShadeColour;
 
 private:
+    class TransparentPanel : public OpenGLRenderedSmartComponent
+    {
+    public:
+        explicit TransparentPanel(const std::string& inName);
+        void SetShade(juce::Colour inColour);
+    };
+
+    TransparentPanel mTransparentPanel;
+    DeclarativeUI::SmartComponent* mParent = nullptr;
     TopLevelFlags mFlags;
+    float mRatio = 0.0f;
+    bool mLoaded = false;
 };
 } // namespace Brevoni::JuceBrevoniLib

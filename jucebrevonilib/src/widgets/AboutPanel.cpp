@@ -14,7 +14,7 @@ TopLevelFlags AboutPanelFlags()
 } // namespace
 
 AboutPanel::AboutPanel(const std::string& inTitle)
-    : ATopLevelComponent(inTitle, AboutPanelFlags()), ISmartComponentListener(inTitle)
+    : ATopLevelComponent(inTitle, AboutPanelFlags())
 {
     // The About panel shades the view like a darkening panel, though it is not one.
     mShadeColour = juce::Colour(kDarkeningShade);
@@ -53,10 +53,12 @@ void AboutPanel::SetChildText(const std::string& inSuffix, const std::string& in
         child->SetText(inText);
 }
 
-void AboutPanel::onSmartComponentClicked(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent&)
+void AboutPanel::onSmartComponentClicked(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent)
 {
     if (inComponent != nullptr && (inComponent == mContent || inComponent == mScrollableContent))
         SwitchToNotVisible("");
+    else
+        ATopLevelComponent::onSmartComponentClicked(inComponent, inEvent);
 }
 
 void AboutPanel::OnComponentDeleted(DeclarativeUI::SmartComponent* inComponent)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
 #include "widgets/ATopLevelComponent.h"
 
 #include <string>
@@ -9,7 +8,7 @@ namespace Brevoni::JuceBrevoniLib
 {
 // The About panel: fills the version and build texts of the children named after
 // it, and closes on a click on its content.
-class AboutPanel : public ATopLevelComponent, public DeclarativeUI::ISmartComponentListener
+class AboutPanel : public ATopLevelComponent
 {
 public:
     explicit AboutPanel(const std::string& inTitle);

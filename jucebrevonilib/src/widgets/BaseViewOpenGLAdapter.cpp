@@ -6,4 +6,16 @@ BaseViewOpenGLAdapter::BaseViewOpenGLAdapter(const std::string& inName) : SmartC
 {
     mOpenGLRendered = true;
 }
+
+void BaseViewOpenGLAdapter::RenderOpenGL()
+{
+    if (!mContextSeen)
+        BaseViewOpenGLAdapter::NewOpenGLContextCreated();
+}
+
+void BaseViewOpenGLAdapter::NewOpenGLContextCreated()
+{
+    mContextSeen = true;
+    SmartComponent::NewOpenGLContextCreated();
+}
 } // namespace Brevoni::JuceBrevoniLib
