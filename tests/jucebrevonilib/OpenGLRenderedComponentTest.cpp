@@ -2,6 +2,7 @@
 // screen is its software snapshot, repainted whole only when its size or the view's
 // scale changes.
 #include "GuiTestSupport.h"
+#include "OpenGLTestSupport.h"
 
 #include "DeclarativeUI/ACachedComponentImage.h"
 #include "DeclarativeUI/BaseView.h"
@@ -11,9 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <cstdlib>
 #include <functional>
@@ -21,6 +19,7 @@
 
 using namespace Brevoni::JuceBrevoniLib;
 using namespace Brevoni::JuceBrevoniLib::DeclarativeUI;
+using TestSupport::PumpUntil;
 
 namespace
 {
@@ -74,9 +73,7 @@ public:
     // Mesa keeps per-thread state of JUCE's render thread past the tests.
     void NewOpenGLContextCreated() override
     {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_disable();
-#endif
+        TestSupport::IgnoreRenderThreadLeaks();
         OpenGLRenderedSmartComponent::NewOpenGLContextCreated();
     }
 
@@ -107,27 +104,11 @@ protected:
 
     static void Adopt(SmartComponent& ioParent, SmartComponent* inChild, juce::Rectangle<int> inBounds)
     {
-        ioParent.addAndMakeVisible(inChild);
-        ioParent.AddChild(inChild);
-        inChild->setBounds(inBounds);
+        TestSupport::Adopt(ioParent, inChild, inBounds);
         inChild->InheritViewImageCache();
     }
 
-    static bool PumpUntil(const std::function<bool()>& inDone, int inTimeoutMs = 10000)
-    {
-        for (int waited = 0; waited < inTimeoutMs && !inDone(); waited += 10)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-        return inDone();
-    }
-
-    // JUCE 7.0.5 never frees the X visual it chooses when a context attaches on Linux.
-    void AttachOpenGL()
-    {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan::ScopedDisabler ignoreJuceLeak;
-#endif
-        mView->InheritViewImageCache();
-    }
+    void AttachOpenGL() { TestSupport::AttachOpenGL(*mView); }
 
     // Some frames after the one that painted, so that the quad is on screen.
     void WaitForFrames(int inFrames)

@@ -1,6 +1,7 @@
 // Snapshots of a panel taken in a frame of the view's OpenGL context hold what its
 // OpenGL-rendered children draw, not only what JUCE paints.
 #include "GuiTestSupport.h"
+#include "OpenGLTestSupport.h"
 
 #include "common/DescriptionTestSupport.h"
 
@@ -11,14 +12,13 @@
 #include <gtest/gtest.h>
 #include <juce_opengl/juce_opengl.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <atomic>
 #include <functional>
 
 using namespace Brevoni::JuceBrevoniLib::DeclarativeUI;
+using TestSupport::Adopt;
+using TestSupport::PumpUntil;
 
 namespace
 {
@@ -35,9 +35,7 @@ public:
     // Mesa keeps per-thread state of JUCE's render thread past the tests.
     void NewOpenGLContextCreated() override
     {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_disable();
-#endif
+        TestSupport::IgnoreRenderThreadLeaks();
     }
 
     void RenderOpenGL() override
@@ -103,28 +101,7 @@ protected:
 
     ~OpenGLSnapshotTest() override { mHost.removeFromDesktop(); }
 
-    static void Adopt(SmartComponent& ioParent, SmartComponent* inChild, juce::Rectangle<int> inBounds)
-    {
-        ioParent.addAndMakeVisible(inChild);
-        ioParent.AddChild(inChild);
-        inChild->setBounds(inBounds);
-    }
-
-    static bool PumpUntil(const std::function<bool()>& inDone, int inTimeoutMs = 10000)
-    {
-        for (int waited = 0; waited < inTimeoutMs && !inDone(); waited += 10)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-        return inDone();
-    }
-
-    // JUCE 7.0.5 never frees the X visual it chooses when a context attaches on Linux.
-    void AttachOpenGL()
-    {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan::ScopedDisabler ignoreJuceLeak;
-#endif
-        mView->InheritViewImageCache();
-    }
+    void AttachOpenGL() { TestSupport::AttachOpenGL(*mView); }
 
     BaseView mHost{"Host"};
     ViewComp* mView = nullptr;

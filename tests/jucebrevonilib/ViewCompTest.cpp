@@ -1,4 +1,5 @@
 #include "GuiTestSupport.h"
+#include "OpenGLTestSupport.h"
 
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/GLDrawing.h"
@@ -11,15 +12,13 @@
 #include <gtest/gtest.h>
 #include <juce_opengl/juce_opengl.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <array>
 #include <atomic>
 #include <functional>
 
 using namespace Brevoni::JuceBrevoniLib::DeclarativeUI;
+using TestSupport::PumpUntil;
 using TestSupport::LogCapture;
 
 
@@ -37,9 +36,7 @@ public:
     // Mesa keeps per-thread state of JUCE's render thread past the tests.
     void NewOpenGLContextCreated() override
     {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_disable();
-#endif
+        TestSupport::IgnoreRenderThreadLeaks();
     }
 
     void RenderOpenGL() override
@@ -157,13 +154,6 @@ protected:
 
     ~ViewCompTest() override { mHost.removeFromDesktop(); }
 
-    static bool PumpUntil(const std::function<bool()>& inDone, int inTimeoutMs = 10000)
-    {
-        for (int waited = 0; waited < inTimeoutMs && !inDone(); waited += 10)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-        return inDone();
-    }
-
     // A frame already asked for may still be rendering on a loaded machine: wait until
     // the count holds still for a while, then it must stay put.
     int SettledPassCount()
@@ -180,14 +170,7 @@ protected:
         return -1;
     }
 
-    // JUCE 7.0.5 never frees the X visual it chooses when a context attaches on Linux.
-    void AttachOpenGL()
-    {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan::ScopedDisabler ignoreJuceLeak;
-#endif
-        mView->InheritViewImageCache();
-    }
+    void AttachOpenGL() { TestSupport::AttachOpenGL(*mView); }
 
     void SetRendering(int inValue)
     {
