@@ -120,7 +120,7 @@ TEST_F(TopLevelTest, NothingShowsBeforeLoadingAndTheRatioIsKeptWithinTheParent)
 TEST_F(TopLevelTest, APopupNeedsASmartParentAndAWindowATitle)
 {
     juce::Component plain;
-    ATopLevelComponent popup("T", TopLevelFlags());
+    ATopLevelComponent popup("T", false, true, false, false, true);
     plain.addChildComponent(popup);
     try
     {

@@ -32,6 +32,13 @@ ATopLevelComponent::ATopLevelComponent(const std::string& inTitle, const TopLeve
     mTransparentPanel.SetShade(mShadeColour);
 }
 
+ATopLevelComponent::ATopLevelComponent(const std::string& inTitle, bool inCloseOnClick, bool inCloseOnEscape,
+                                       bool inDarkeningParent, bool inResizeOnNewResOnly, bool inCenterOnOpening)
+    : ATopLevelComponent(inTitle, TopLevelFlags{inCloseOnClick, inCloseOnEscape, inDarkeningParent,
+                                                inResizeOnNewResOnly, inCenterOnOpening})
+{
+}
+
 ATopLevelComponent::~ATopLevelComponent()
 {
     mTransparentPanel.RemoveListener(this);

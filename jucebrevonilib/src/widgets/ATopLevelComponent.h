@@ -20,6 +20,8 @@ struct TopLevelFlags
     bool mResizeOnNewResOnly = false;
     bool mCenterOnOpening = true;
 };
+// The record's name where the dialogs read it.
+using TopLevelAttributes = TopLevelFlags;
 
 // A pop-up panel over its parent: while shown, a transparent panel (darkened on
 // request) covers the parent below it and a click there may close it, as may
@@ -31,6 +33,8 @@ public:
     static constexpr std::uint32_t kDarkeningShade = 0x7F000000u;
 
     ATopLevelComponent(const std::string& inTitle, const TopLevelFlags& inFlags);
+    ATopLevelComponent(const std::string& inTitle, bool inCloseOnClick, bool inCloseOnEscape, bool inDarkeningParent,
+                       bool inResizeOnNewResOnly, bool inCenterOnOpening);
     ~ATopLevelComponent() override;
 
     static void RegisterElements(DeclarativeUI::ComponentRegistry& ioRegistry);
