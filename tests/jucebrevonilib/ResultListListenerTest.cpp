@@ -2,6 +2,8 @@
 #include "PresetBrowser/PresetBrowserResultListHeader.h"
 #include "SoundStore/StoreResultList.h"
 
+#include "ResultListTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,13 +16,7 @@ namespace
 {
 using Log = std::vector<std::string>;
 
-std::string Rows(const std::vector<int32_t>& inRows)
-{
-    std::string text;
-    for (int32_t row : inRows)
-        text += (text.empty() ? "" : ",") + std::to_string(row);
-    return "[" + text + "]";
-}
+using TestSupport::RowsText;
 
 // Writes every call into the shared log, prefixed with its own tag.
 class RecordingListener : public PresetBrowserResultList::IListener, public PresetBrowserResultListHeader::IListener
@@ -36,8 +32,8 @@ public:
     {
         Add("click " + std::to_string(inRow) + (inSingle ? " single" : " double"));
     }
-    void OnDeleteKeyPressed(const std::vector<int32_t>& inRows) override { Add("delete " + Rows(inRows)); }
-    void OnSelectionChanged(const std::vector<int32_t>& inRows) override { Add("selection " + Rows(inRows)); }
+    void OnDeleteKeyPressed(const std::vector<int32_t>& inRows) override { Add("delete " + RowsText(inRows)); }
+    void OnSelectionChanged(const std::vector<int32_t>& inRows) override { Add("selection " + RowsText(inRows)); }
     void OnHoveredRowChanged(int32_t inRow) override { Add("hover " + std::to_string(inRow)); }
     void OnFavouriteToggled(int32_t inRow, const SBrowserRow& inRecord) override
     {
@@ -76,17 +72,13 @@ private:
 
 SBrowserRow Row(const std::string& inName, bool inAllowed = true)
 {
-    SBrowserRow row;
-    row.mFirstColumnText = inName;
-    row.mSecondColumnText = "Bass";
-    row.mAllowed = inAllowed ? 1 : 0;
-    return row;
+    return TestSupport::BrowserRow(inName, inAllowed);
 }
 
 class ResultListTest : public testing::Test
 {
 protected:
-    ResultListTest() : mList("PRL Body")
+    ResultListTest() : mList("PRL Body", {})
     {
         mList.SetRows({Row("Alpha"), Row("Beta"), Row(""), Row("Delta", false), Row("Echo")});
         mListener.Attach(&mLog, "");
@@ -97,7 +89,7 @@ protected:
     void Click(int32_t inRow, juce::ModifierKeys inModifiers = {}, int64_t inTime = 1000)
     {
         mList.HandleRelease(inRow, inModifiers, 5.0f, inTime);
-        mList.timerCallback();
+        mList.timerCallback(ResultList::kClickTimer);
     }
 
     PresetBrowserResultList mList;
@@ -112,9 +104,9 @@ TEST(ResultListListeners, EveryNotificationVisitsListenersInAscendingAddressOrde
     std::array<RecordingListener, 2> listeners;
     listeners[0].Attach(&log, "low ");
     listeners[1].Attach(&log, "high ");
-    PresetBrowserResultList list("PRL Body");
+    PresetBrowserResultList list("PRL Body", {});
     list.SetRows({Row("Alpha")});
-    PresetBrowserResultListHeader header("PRL Header");
+    PresetBrowserResultListHeader header("PRL Header", {});
     // Registered high address first: the set still calls the lower address first.
     list.AddListener(&listeners[1]);
     list.AddListener(&listeners[0]);
@@ -142,8 +134,8 @@ TEST(ResultListListeners, RegistrationIsASetAndRemovingAStrangerChangesNothing)
     RecordingListener listener;
     RecordingListener stranger;
     listener.Attach(&log, "");
-    PresetBrowserResultList list("PRL Body");
-    PresetBrowserResultListHeader header("PRL Header");
+    PresetBrowserResultList list("PRL Body", {});
+    PresetBrowserResultListHeader header("PRL Header", {});
 
     list.AddListener(&listener);
     list.AddListener(&listener);
@@ -165,9 +157,9 @@ TEST(ResultListListeners, BaseOnlyListenersHearBaseNotificationsAndMissTheExtend
 {
     Log log;
     BaseOnlyListener listener(log);
-    PresetBrowserResultList list("PRL Body");
+    PresetBrowserResultList list("PRL Body", {});
     list.SetRows({Row("Alpha")});
-    PresetBrowserResultListHeader header("PRL Header");
+    PresetBrowserResultListHeader header("PRL Header", {});
     list.AddListener(&listener);
     header.AddListener(&listener);
 
@@ -189,7 +181,7 @@ TEST_F(ResultListTest, ClicksSelectTheRowThenReportIt)
     mList.HandleRelease(4, {}, 5.0f, 5200);
     int doubleClicks = 0;
     mList.GetListDoubleClickedSignal().connect([&doubleClicks] { ++doubleClicks; });
-    mList.timerCallback();
+    mList.timerCallback(ResultList::kClickTimer);
     Click(0, juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier));
 
     EXPECT_EQ(mLog, (Log{"selection [1]", "click 1 single", "selection [4]", "click 4 double"}));
@@ -203,7 +195,7 @@ TEST_F(ResultListTest, RowsWithoutANameOrNotAllowedIgnoreClicks)
     Click(3);
     mList.HandleRelease(3, {}, 5.0f, 100);
     mList.HandleRelease(3, {}, 5.0f, 200);
-    mList.timerCallback();
+    mList.timerCallback(ResultList::kClickTimer);
     EXPECT_TRUE(mLog.empty());
     EXPECT_TRUE(mList.GetSelectedRows().empty());
 }
@@ -236,15 +228,14 @@ TEST(StoreResultListTest, OneRowAtATimeAndTheDeleteKeyIsNotTaken)
     Log log;
     RecordingListener listener;
     listener.Attach(&log, "");
-    StoreResultList list("Store PRL Body");
-    list.SetRowSource(&rows);
+    StoreResultList list("Store PRL Body", {}, &rows);
     list.AddListener(&listener);
 
     EXPECT_FALSE(list.keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
     list.HandleRelease(0, {}, 5.0f, 1000);
-    list.timerCallback();
+    list.timerCallback(ResultList::kClickTimer);
     list.HandleRelease(2, juce::ModifierKeys(juce::ModifierKeys::ctrlModifier), 5.0f, 3000);
-    list.timerCallback();
+    list.timerCallback(ResultList::kClickTimer);
     EXPECT_EQ(log, (Log{"selection [0]", "click 0 single", "selection [2]", "click 2 single"}));
 }
 
@@ -254,7 +245,7 @@ TEST_F(ResultListTest, ArrowKeysWrapAndActLikeASingleClickWhenTheTimerFires)
     EXPECT_EQ(mList.GetSelectedRows(), (std::vector<int32_t>{0}));
     EXPECT_TRUE(mList.keyPressed(juce::KeyPress(juce::KeyPress::upKey)));
     EXPECT_EQ(mList.GetSelectedRows(), (std::vector<int32_t>{4}));
-    mList.timerCallback();
+    mList.timerCallback(ResultList::kClickTimer);
     EXPECT_EQ(mLog, (Log{"selection [4]", "click 4 single"}));
 }
 
@@ -275,15 +266,14 @@ TEST(ResultListHeaderTest, SortKeepsTheFlagOfANewColumnAndInvertsItOnTheActiveOn
     Log log;
     RecordingListener listener;
     listener.Attach(&log, "");
-    PresetBrowserResultListHeader header("PRL Header");
+    PresetBrowserResultListHeader header("PRL Header", {});
     header.AddListener(&listener);
-    header.GetColumn(1).mAscending = false;
+    header.GetColumn(1).mUp = false;
 
     header.OnSortButtonClicked(1);
     EXPECT_EQ(header.GetActiveColumn(), 1u);
     header.OnSortButtonClicked(1);
-    EXPECT_EQ(header.GetColumn(1).mSortButton->getButtonText(),
-              juce::String::charToString(ResultListHeader::kUpCaret));
+    EXPECT_TRUE(header.GetColumn(1).mUp);
     EXPECT_EQ(log, (Log{"sort 1/0 down", "sort 1/0 up"}));
 }
 
@@ -292,7 +282,7 @@ TEST(ResultListHeaderTest, ChosenOptionIsStoredBeforeListenersHearAndDismissingS
     Log log;
     RecordingListener listener;
     listener.Attach(&log, "");
-    PresetBrowserResultListHeader header("PRL Header");
+    PresetBrowserResultListHeader header("PRL Header", {});
     header.AddListener(&listener);
 
     header.OnOptionMenuResult(1, 0);
@@ -300,28 +290,28 @@ TEST(ResultListHeaderTest, ChosenOptionIsStoredBeforeListenersHearAndDismissingS
     header.OnSortButtonClicked(1);
 
     EXPECT_EQ(header.GetColumn(1).mSelectedOption, 1u);
-    EXPECT_EQ(header.GetColumn(1).mSelectedOptionText, "Designer");
+    EXPECT_EQ(header.GetColumn(1).mCurrentOptionText, "Designer");
     EXPECT_EQ(log, (Log{"option 1/1", "sort 1/1 up"}));
 }
 
-TEST(ResultListHeaderTest, SetColumnsSelectsTheFirstNameAndAnEmptyListKeepsTheSelection)
+TEST(ResultListHeaderTest, SetOptionsSelectsTheFirstNameAndAnEmptyListKeepsTheSelection)
 {
-    PresetBrowserResultListHeader header("PRL Header");
-    ResultListHeader::Column& column = header.GetColumn(1);
+    PresetBrowserResultListHeader header("PRL Header", {});
+    ColumnDesc& column = header.GetColumn(1);
     header.SetColumnOption(1, 1);
-    header.SetColumns(column, {"Bank", "Instrument"});
+    column.SetOptions({"Bank", "Instrument"});
     EXPECT_EQ(column.mSelectedOption, 0u);
-    EXPECT_EQ(column.mSelectedOptionText, "Bank");
+    EXPECT_EQ(column.mCurrentOptionText, "Bank");
 
     header.SetColumnOption(1, 1);
-    header.SetColumns(column, column.mOptionNames);
-    EXPECT_EQ(column.mSelectedOptionText, "Bank");
+    column.SetOptions(column.mOptions);
+    EXPECT_EQ(column.mCurrentOptionText, "Bank");
 
     header.SetColumnOption(1, 1);
-    header.SetColumns(column, {});
-    EXPECT_TRUE(column.mOptionNames.empty());
+    column.SetOptions({});
+    EXPECT_TRUE(column.mOptions.empty());
     EXPECT_EQ(column.mSelectedOption, 1u);
-    EXPECT_EQ(column.mSelectedOptionText, "Instrument");
+    EXPECT_EQ(column.mCurrentOptionText, "Instrument");
     header.SetColumnOption(7, 0);
 }
 

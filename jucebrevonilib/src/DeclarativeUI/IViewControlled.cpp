@@ -28,6 +28,18 @@ IViewControlled::IViewControlled(IParameterControllerGenerator* inGenerator, std
 {
 }
 
+IViewControlled::IViewControlled(IParameterControllerGenerator* inGenerator, const ParamIds& inIds,
+                                 SmartComponent* inOwner, AllowNoParam)
+    : mGenerator(inGenerator), mOwner(inOwner)
+{
+    if (!inIds.empty())
+        Init(inIds);
+    else if (mGenerator == nullptr)
+        BREVONI_THROW("Init failed, ParameterController Generator is null for component " + GetOwnerTitle(""));
+    if (mOwner != nullptr)
+        mOwner->SetSignalSlotDelegate(this);
+}
+
 IViewControlled::~IViewControlled()
 {
     // Cleared first, so that the component never hands names to a dead binding.

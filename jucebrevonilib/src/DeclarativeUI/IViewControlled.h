@@ -125,6 +125,14 @@ private:
     SmartComponent* mOwner;
 
 protected:
+    // For bindings whose parameters are all optional: an empty list binds nothing
+    // instead of throwing. The generator is still required.
+    struct AllowNoParam
+    {
+    };
+    IViewControlled(IParameterControllerGenerator* inGenerator, const ParamIds& inIds, SmartComponent* inOwner,
+                    AllowNoParam);
+
     // Widgets emit these when the user changes a value through them; null until the
     // description asks for them.
     boost::signals2::signal<void(double)>* GetValueChangedSignal() const { return mValueChanged.get(); }

@@ -2,15 +2,15 @@
 
 namespace Brevoni::JuceBrevoniLib
 {
-PresetBrowserResultList::PresetBrowserResultList(const std::string& inName) : ResultList(inName)
+PresetBrowserResultList::PresetBrowserResultList(const std::string& inName, const ResultListAttributes& inAttributes)
+    : ResultList(inName, inAttributes, this)
 {
-    SetRowSource(this);
 }
 
 void PresetBrowserResultList::SetRows(std::vector<SBrowserRow> inRows)
 {
     mRows = std::move(inRows);
-    repaint();
+    OnRowsChanged();
 }
 
 bool PresetBrowserResultList::IsRowSelectable(int32_t inRow)

@@ -22,7 +22,7 @@ public:
         virtual void OnFavouriteToggled(int32_t inRow, const SBrowserRow& inRowRecord) = 0;
     };
 
-    explicit PresetBrowserResultList(const std::string& inName);
+    PresetBrowserResultList(const std::string& inName, const ResultListAttributes& inAttributes);
 
     void SetRows(std::vector<SBrowserRow> inRows);
     const std::vector<SBrowserRow>& GetRows() const { return mRows; }

@@ -2,10 +2,12 @@
 
 namespace Brevoni::JuceBrevoniLib
 {
-PresetBrowserResultListHeader::PresetBrowserResultListHeader(const std::string& inName) : ResultListHeader(inName, 2)
+PresetBrowserResultListHeader::PresetBrowserResultListHeader(const std::string& inName,
+                                                             const ResultListAttributes& inAttributes)
+    : ResultListHeader(inName, inAttributes, 2)
 {
-    SetColumns(GetColumn(0), {"Featured", "Name"});
-    SetColumns(GetColumn(1), {"Type", "Designer"});
+    GetColumn(0).SetOptions({"Featured", "Name"});
+    GetColumn(1).SetOptions({"Type", "Designer"});
 }
 
 void PresetBrowserResultListHeader::OnFavouritesButtonClicked(bool inToggleState)

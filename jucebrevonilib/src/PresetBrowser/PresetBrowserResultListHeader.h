@@ -18,7 +18,7 @@ public:
         virtual void OnFavouritesFilterToggled(bool inOn) = 0;
     };
 
-    explicit PresetBrowserResultListHeader(const std::string& inName);
+    PresetBrowserResultListHeader(const std::string& inName, const ResultListAttributes& inAttributes);
 
     void OnFavouritesButtonClicked(bool inToggleState);
 };

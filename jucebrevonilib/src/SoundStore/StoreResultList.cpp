@@ -2,7 +2,9 @@
 
 namespace Brevoni::JuceBrevoniLib
 {
-StoreResultList::StoreResultList(const std::string& inName) : ResultList(inName)
+StoreResultList::StoreResultList(const std::string& inName, const ResultListAttributes& inAttributes,
+                                 const IRowSource* inRowSource)
+    : ResultList(inName, inAttributes, inRowSource)
 {
     SetMultipleSelection(false);
     SetDeleteKey(false);

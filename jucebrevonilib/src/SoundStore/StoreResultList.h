@@ -10,6 +10,7 @@ namespace Brevoni::JuceBrevoniLib
 class StoreResultList : public ResultList
 {
 public:
-    explicit StoreResultList(const std::string& inName);
+    StoreResultList(const std::string& inName, const ResultListAttributes& inAttributes,
+                    const IRowSource* inRowSource);
 };
 } // namespace Brevoni::JuceBrevoniLib

@@ -111,6 +111,8 @@ public:
     void SetToggleAttributes(const ToggleAttributes& inAttributes);
     void SetIconAttributes(const IconAttributes& inAttributes);
     void UpdateIconLayout();
+    // Shows another glyph in the icon's place, laid out again.
+    void SetIconText(const std::string& inText);
     const IconAttributes& GetIcon() const { return mIcon; }
 
     // The image of the state, hover and enablement; null when none is registered.

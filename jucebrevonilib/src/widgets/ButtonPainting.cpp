@@ -140,6 +140,13 @@ void Button::PaintIcon(juce::Graphics& inGraphics)
     inGraphics.fillPath(outlines);
 }
 
+void Button::SetIconText(const std::string& inText)
+{
+    mIcon.mIconText = inText;
+    UpdateIconLayout();
+    repaint();
+}
+
 void Button::UpdateIconLayout()
 {
     const float width = static_cast<float>(getWidth());

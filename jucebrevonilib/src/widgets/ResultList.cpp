@@ -1,18 +1,46 @@
 #include "widgets/ResultList.h"
 
+#include "AFont.h"
+
 #include <algorithm>
+#include <climits>
 
 namespace Brevoni::JuceBrevoniLib
 {
-ResultList::ResultList(const std::string& inName) : SmartComponent(inName)
+namespace
 {
+// A slot text that is not a hexadecimal colour draws nothing.
+juce::Colour ColourFromSlotText(const std::string& inText)
+{
+    const juce::Colour colour = GetColourFromHexString(inText);
+    return IsUnsetColour(colour) ? juce::Colour() : colour;
+}
+} // namespace
+
+ResultList::ResultList(const std::string& inName, const ResultListAttributes& inAttributes,
+                       const IRowSource* inRowSource)
+    : SmartComponent(inName), mAttributes(inAttributes), mRowSource(inRowSource)
+{
+    RegisterSignal("ListChanged", &mListChanged);
     RegisterSignal("ListDoubleClicked", &mListDoubleClicked);
+    RegisterColourSlot("SetTextHoverColor", mAttributes.mTextHoverColour);
+    RegisterColourSlot("SetTextActiveColor", mAttributes.mTextActiveColour);
+    RegisterColourSlot("SetBgActiveColor", mAttributes.mBgActiveColour);
     setWantsKeyboardFocus(true);
 }
 
 ResultList::~ResultList()
 {
-    stopTimer();
+    stopTimer(kClickTimer);
+    stopTimer(kTextScrollTimer);
+}
+
+void ResultList::RegisterColourSlot(const std::string& inName, juce::Colour& ioColour)
+{
+    RegisterSlot<void(const std::string&)>(inName, [this, &ioColour](const std::string& inText) {
+        ioColour = ColourFromSlotText(inText);
+        repaint();
+    });
 }
 
 int32_t ResultList::GetRowCount() const
@@ -27,180 +55,142 @@ std::string ResultList::GetRowText(int32_t inRow, int inColumn) const
     return mRowSource->GetRowText(inRow, inColumn);
 }
 
-void ResultList::SetSelectedRows(std::vector<int32_t> inRows)
+void ResultList::OnRowsChanged()
 {
-    mSelection = std::move(inRows);
-    repaint();
-}
-
-// ---------------------------------------------------------------- input
-
-void ResultList::mouseUp(const juce::MouseEvent& inEvent)
-{
-    const int32_t row = PositionAt(inEvent.position.y);
-    if (row != kNoRow)
-        HandleRelease(row, inEvent.mods, inEvent.position.x, inEvent.eventTime.toMilliseconds());
-}
-
-void ResultList::mouseMove(const juce::MouseEvent& inEvent)
-{
-    HandlePointerAt(PositionAt(inEvent.position.y));
-}
-
-void ResultList::mouseExit(const juce::MouseEvent&)
-{
-    HandlePointerLeft();
-}
-
-bool ResultList::keyPressed(const juce::KeyPress& inKey)
-{
-    if (inKey == juce::KeyPress::deleteKey && mDeleteKey)
-    {
-        NotifyDeleteKeyPressed(mSelection);
-        return true;
-    }
-    if ((inKey == juce::KeyPress::upKey || inKey == juce::KeyPress::downKey) && GetRowCount() > 0)
-    {
-        MoveSelection(inKey == juce::KeyPress::upKey ? -1 : 1);
-        return true;
-    }
-    return false;
-}
-
-void ResultList::HandleRelease(int32_t inRow, const juce::ModifierKeys& inModifiers, float inX, int64_t inTimeMs)
-{
-    if (isTimerRunning() && inTimeMs - mTimerStartMs < kClickDelayMs)
-    {
-        mPending.mDoubleClick = true;
-        return;
-    }
-    mPending = PendingClick{inRow, inModifiers.isRightButtonDown() || inModifiers.isPopupMenu(), false, inX,
-                            inModifiers};
-    mTimerStartMs = inTimeMs;
-    startTimer(kClickDelayMs);
-}
-
-void ResultList::HandlePointerAt(int32_t inPosition)
-{
-    if (mHovered == inPosition)
-        return;
-    mHovered = inPosition;
-    repaint();
-    NotifyHoveredRowChanged(inPosition);
-}
-
-void ResultList::HandlePointerLeft()
-{
-    if (!mHovered.has_value())
-        return;
     mHovered.reset();
+    mUpdatingRows = true;
+    FitHeight();
+    SmartComponent::UpdateChildrenBounds();
+    LayoutColumns(mColumns, getWidth() - 2 * GetPadding(), GetPadding());
+    mUpdatingRows = false;
     repaint();
-    NotifyHoveredRowChanged(kNoRow);
+    mListChanged();
 }
 
-void ResultList::timerCallback()
+// ---------------------------------------------------------------- geometry
+
+int ResultList::GetRowHeight() const
 {
-    stopTimer();
-    const ClickKind kind = mPending.mDoubleClick   ? ClickKind::DoubleClick
-                           : mPending.mRightButton ? ClickKind::RightClick
-                                                   : ClickKind::SingleLeftClick;
-    HandleClick(kind);
-    if (kind == ClickKind::DoubleClick)
-        mListDoubleClicked();
+    const int declaredWidth = GetDescribedBounds().getWidth();
+    const float scale = declaredWidth > 0 ? static_cast<float>(getWidth()) / static_cast<float>(declaredWidth) : 1.0f;
+    // A list shrunk to nothing keeps rows of one pixel rather than dividing by zero.
+    return std::max(1, static_cast<int>(mAttributes.mRowHeight * scale));
+}
+
+int ResultList::GetPadding() const
+{
+    return static_cast<int>(static_cast<float>(getWidth()) * mAttributes.mPaddingX);
+}
+
+int32_t ResultList::GetRowSpan() const
+{
+    return GetRowCount() + mExtraRows;
+}
+
+int32_t ResultList::GetRowAt(int inY) const
+{
+    const int32_t row = inY / GetRowHeight();
+    return row < 0 || row >= GetRowSpan() ? kNoRow : row;
+}
+
+int ResultList::GetRowY(int32_t inRow) const
+{
+    return inRow < 0 || inRow >= GetRowSpan() ? 0 : inRow * GetRowHeight();
+}
+
+void ResultList::FitHeight()
+{
+    setBounds(getX(), getY(), getWidth(), std::max(1, GetRowSpan()) * GetRowHeight());
+}
+
+// ---------------------------------------------------------------- selection
+
+void ResultList::SetSelectedRows(std::vector<int32_t> inRows, bool inScroll)
+{
+    if (inScroll)
+    {
+        if (inRows.empty())
+            AutoScrollToRow(0, 3 * GetRowHeight(), INT_MAX);
+        else if (inRows.size() == 1 && mSelection != inRows)
+            ScrollToRow(inRows.front());
+    }
+    mSelection = std::move(inRows);
+    if (!mSelection.empty())
+        mActiveRow = kNoRow;
+    repaint();
+}
+
+void ResultList::AddRowToSelection(int32_t inRow)
+{
+    if (inRow < 0 || inRow >= GetRowCount() || IsSelected(inRow))
+        return;
+    mSelection.push_back(inRow);
+    repaint();
+}
+
+void ResultList::ToggleRowSelection(int32_t inRow)
+{
+    const auto found = std::find(mSelection.begin(), mSelection.end(), inRow);
+    if (found == mSelection.end())
+        return AddRowToSelection(inRow);
+    mSelection.erase(found);
+    repaint();
+}
+
+void ResultList::SelectRangeTo(int32_t inRow)
+{
+    if (mSelection.empty())
+        return;
+    const int32_t last = mSelection.back();
+    mSelection.clear();
+    for (int32_t row = std::min(last, inRow); row <= std::max(last, inRow); ++row)
+        AddRowToSelection(row);
+    repaint();
+}
+
+void ResultList::ClearSelection()
+{
+    mSelection.clear();
+    mActiveRow = kNoRow;
+    repaint();
+}
+
+void ResultList::SetActiveRow(int32_t inRow)
+{
+    mActiveRow = inRow;
+    if (inRow >= 0)
+        AutoScrollToRow(inRow, 3 * GetRowHeight(), INT_MAX);
+    repaint();
+}
+
+void ResultList::SelectNextRow()
+{
+    std::optional<int32_t> current;
+    if (mActiveRow >= 0)
+        current = mActiveRow;
+    else if (!mSelection.empty())
+        current = mSelection.front();
+    if (!current.has_value())
+    {
+        mActiveRow = 0;
+        AutoScrollToRow(0, 3 * GetRowHeight(), INT_MAX);
+        repaint();
+        SetSelectedRows({0}, true);
+        return;
+    }
+    const int32_t next = *current + 1;
+    if (next >= GetRowCount())
+        return;
+    SetActiveRow(next);
+    SetSelectedRows({next}, true);
+    mPending = PendingClick{next, false, false, 0.0f, juce::ModifierKeys()};
+    HandleClick(ClickKind::SingleLeftClick);
     mPending = PendingClick{};
 }
 
-void ResultList::HandleClick(ClickKind inKind)
+bool ResultList::IsSelected(int32_t inRow) const
 {
-    const int32_t row = mPending.mRow;
-    if (inKind == ClickKind::RightClick || row == kNoRow)
-        return;
-    if (inKind == ClickKind::SingleLeftClick && mMultipleSelection)
-    {
-        if (mPending.mModifiers.isCtrlDown())
-        {
-            ToggleInSelection(row);
-            NotifySelectionChanged(mSelection);
-            return;
-        }
-        if (mPending.mModifiers.isShiftDown() && !mSelection.empty())
-        {
-            SelectRangeTo(row);
-            NotifySelectionChanged(mSelection);
-            return;
-        }
-    }
-    if (!IsClickable(row))
-        return;
-    SelectOnly(row);
-    NotifySelectionChanged(mSelection);
-    NotifyRowClicked(row, inKind == ClickKind::SingleLeftClick);
-}
-
-bool ResultList::IsRowSelectable(int32_t)
-{
-    return true;
-}
-
-// ---------------------------------------------------------------- notifications
-
-void ResultList::NotifyDeleteKeyPressed(const std::vector<int32_t>& inSelectedRows)
-{
-    for (IListener* listener : mListeners)
-        listener->OnDeleteKeyPressed(inSelectedRows);
-}
-
-void ResultList::NotifyRowClicked(int32_t inRow, bool inSingleClick)
-{
-    for (IListener* listener : mListeners)
-        listener->OnRowClicked(inRow, inSingleClick);
-}
-
-void ResultList::NotifySelectionChanged(const std::vector<int32_t>& inSelectedRows)
-{
-    for (IListener* listener : mListeners)
-        listener->OnSelectionChanged(inSelectedRows);
-}
-
-void ResultList::NotifyHoveredRowChanged(int32_t inRow)
-{
-    for (IListener* listener : mListeners)
-        listener->OnHoveredRowChanged(inRow);
-}
-
-// ---------------------------------------------------------------- painting
-
-void ResultList::PaintComponent(juce::Graphics& inGraphics)
-{
-    const int32_t count = GetRowCount();
-    for (int32_t row = 0; row < count && row * mRowHeight < getHeight(); ++row)
-    {
-        const juce::Rectangle<int> area(0, row * mRowHeight, getWidth(), mRowHeight);
-        const bool selected = std::find(mSelection.begin(), mSelection.end(), row) != mSelection.end();
-        if (selected || mHovered == row)
-        {
-            inGraphics.setColour(juce::Colours::white.withAlpha(selected ? 0.25f : 0.1f));
-            inGraphics.fillRect(area);
-        }
-        inGraphics.setColour(juce::Colours::white);
-        inGraphics.drawText(GetRowText(row, 0), area.withTrimmedLeft(4).withWidth(getWidth() / 2),
-                            juce::Justification::centredLeft, true);
-        inGraphics.drawText(GetRowText(row, 1), area.withTrimmedLeft(getWidth() / 2), juce::Justification::centredLeft,
-                            true);
-    }
-}
-
-// ---------------------------------------------------------------- helpers
-
-int32_t ResultList::PositionAt(float inY) const
-{
-    const int32_t row = static_cast<int32_t>(inY) / mRowHeight;
-    return inY >= 0.0f && row < GetRowCount() ? row : kNoRow;
-}
-
-bool ResultList::IsClickable(int32_t inRow)
-{
-    return IsRowSelectable(inRow) && !GetRowText(inRow, 0).empty();
+    return std::find(mSelection.begin(), mSelection.end(), inRow) != mSelection.end();
 }
 
 void ResultList::SelectOnly(int32_t inRow)
@@ -209,36 +199,73 @@ void ResultList::SelectOnly(int32_t inRow)
     repaint();
 }
 
-void ResultList::ToggleInSelection(int32_t inRow)
+// ---------------------------------------------------------------- scrolling
+
+void ResultList::ScrollToRow(int32_t inRow)
 {
-    const auto found = std::find(mSelection.begin(), mSelection.end(), inRow);
-    if (found != mSelection.end())
-        mSelection.erase(found);
-    else
-        mSelection.push_back(inRow);
-    repaint();
+    AutoScrollToRow(inRow, 3 * GetRowHeight(), INT_MAX);
 }
 
-void ResultList::SelectRangeTo(int32_t inRow)
+void ResultList::AutoScrollToRow(int32_t inRow, int inBorder, int inMaxStep)
 {
-    const int32_t from = std::min(mSelection.back(), inRow);
-    const int32_t to = std::max(mSelection.back(), inRow);
-    mSelection.clear();
-    for (int32_t row = from; row <= to; ++row)
-        mSelection.push_back(row);
-    repaint();
+    if (mViewport == nullptr)
+        return;
+    const juce::Rectangle<int> visible = mViewport->getViewArea();
+    mViewport->autoScroll(-visible.getX(), GetRowY(inRow) - visible.getY(), inBorder, inMaxStep);
 }
 
-void ResultList::MoveSelection(int inStep)
+int32_t ResultList::GetFirstVisibleRow() const
 {
-    const int32_t count = GetRowCount();
-    int32_t row = 0;
-    if (!mSelection.empty())
-        row = ((mSelection.back() + inStep) % count + count) % count;
-    SelectOnly(row);
-    // The key acts like a single click on the new row once the click delay has passed.
-    mPending = PendingClick{row, false, false, 0.0f, juce::ModifierKeys()};
-    mTimerStartMs = juce::Time::currentTimeMillis();
-    startTimer(kClickDelayMs);
+    if (mViewport == nullptr)
+        return 0;
+    return std::clamp(GetRowAt(mViewport->getViewArea().getY()) - 1, 0, GetRowCount());
+}
+
+int32_t ResultList::GetLastVisibleRow() const
+{
+    if (mViewport == nullptr)
+        return GetRowCount();
+    const int32_t row = GetRowAt(mViewport->getViewArea().getBottom() - 1);
+    return row == kNoRow ? 0 : std::clamp(row + 1, 0, GetRowCount());
+}
+
+// ---------------------------------------------------------------- loading and layout
+
+void ResultList::parentHierarchyChanged()
+{
+    SmartComponent::parentHierarchyChanged();
+    FindEnclosingViewport();
+}
+
+void ResultList::InitAfterAllGUILoaded(DeclarativeUI::SmartComponent* inRoot)
+{
+    SmartComponent::InitAfterAllGUILoaded(inRoot);
+    FindEnclosingViewport();
+}
+
+void ResultList::FindEnclosingViewport()
+{
+    // A zoomable container attaches the list by making it its viewport's content.
+    auto* viewport = findParentComponentOfClass<juce::Viewport>();
+    if (viewport != nullptr && viewport->getViewedComponent() == this)
+        mViewport = viewport;
+}
+
+void ResultList::UpdateAfterChildrenLoading()
+{
+    // A missing font fails the build of the panel here rather than every paint.
+    LoadFonts();
+    mLoaded = true;
+    if (getWidth() > 0)
+        mAttributes.mFontSize /= static_cast<float>(getWidth());
+}
+
+void ResultList::UpdateChildrenBounds()
+{
+    FitHeight();
+    SmartComponent::UpdateChildrenBounds();
+    if (!mUpdatingRows)
+        AutoScrollToRow(mSelection.empty() ? 0 : mSelection.front(), 3 * GetRowHeight(), INT_MAX);
+    LayoutColumns(mColumns, getWidth() - 2 * GetPadding(), GetPadding());
 }
 } // namespace Brevoni::JuceBrevoniLib
