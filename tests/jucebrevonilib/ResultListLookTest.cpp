@@ -497,3 +497,23 @@ TEST_F(ResultListLookTest, HeaderPaintsLabelsUnderTheTitleAndTheBarUnlessPadding
         EXPECT_EQ(picture.getPixelAt(header->getWidth() / 2, barY) == kBar, entry.mBar) << entry.mPadding;
     }
 }
+
+TEST_F(ResultListLookTest, HoveredTextsTooLongForTheirColumnSlideLeftOnlyWhenSwitchedOn)
+{
+    PresetBrowserResultList& list = BuildList();
+    TwoColumns(list.GetColumns());
+    list.SetRows({Row("A name far too long to fit in half of a list two hundred pixels wide"), Row("Short")});
+
+    EXPECT_FALSE(list.ScrollRowText(0, 1.0f));
+    list.SetTextScrolling(true);
+    EXPECT_FALSE(list.ScrollRowText(1, 1.0f));
+    EXPECT_FALSE(list.ScrollRowText(2, 1.0f));
+    EXPECT_TRUE(list.ScrollRowText(0, 0.5f));
+    const int halfWay = list.GetTextOffset(0);
+    EXPECT_LT(halfWay, 0);
+    EXPECT_EQ(list.GetTextOffset(1), 0);
+    EXPECT_TRUE(list.ScrollRowText(0, 1.0f));
+    EXPECT_LT(list.GetTextOffset(0), halfWay);
+    EXPECT_TRUE(list.ScrollRowText(0, 0.0f));
+    EXPECT_EQ(list.GetTextOffset(0), 0);
+}
