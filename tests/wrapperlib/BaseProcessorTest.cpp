@@ -3,6 +3,7 @@
 #include "VST3/ControllerProcessorMessages.h"
 #include "VST3/WrapperMessage.h"
 #include "Preset/PresetArchive.h"
+#include "PresetBrowser/PlaylistController.h"
 
 #include <public.sdk/source/common/memorystream.h>
 
@@ -165,6 +166,16 @@ TEST_F(BaseProcessorTest, PresetLoadingHoldsWhileTheHostSideStillLoads)
     EXPECT_TRUE(mProcessor->IsPresetLoading()) << "the host side still loads";
     mProcessor->SetVstValue(vstPresetLoading, 0.0f, 2);
     EXPECT_FALSE(mProcessor->IsPresetLoading());
+}
+
+// The processor may be the first component the host makes: the playlist file's place
+// is known from then on, beside the resources folder.
+TEST_F(BaseProcessorTest, InitializingSetsUpTheUsersPlaylistFolder)
+{
+    mProcessor->initialize(nullptr);
+    EXPECT_TRUE(std::filesystem::is_directory(mRoot / "User" / "Playlist"));
+    EXPECT_EQ(JuceBrevoniLib::PlaylistController::GetConfFilePath(),
+              (mRoot / "User" / "Playlist" / "plugin.concert.xml").string());
 }
 
 TEST_F(BaseProcessorTest, AnnouncedEnginesKeepTheProcessorLoading)

@@ -70,8 +70,11 @@ protected:
     DescriptionTest()
     {
         static std::atomic<int> sCounter{0};
-        mFolder = std::filesystem::temp_directory_path() /
-                  ("tarsine-description-" + std::to_string(getpid()) + "-" + std::to_string(sCounter++));
+        // The resources folder one level down: the user's playlist folders are made
+        // beside it, inside the test's own folder.
+        mRoot = std::filesystem::temp_directory_path() /
+                ("tarsine-description-" + std::to_string(getpid()) + "-" + std::to_string(sCounter++));
+        mFolder = mRoot / "resources";
         std::filesystem::create_directories(mFolder);
         ResetStores();
         Resources::GetInstance()->SetResourcesFolder(mFolder.string());
@@ -80,7 +83,7 @@ protected:
     ~DescriptionTest() override
     {
         std::error_code error;
-        std::filesystem::remove_all(mFolder, error);
+        std::filesystem::remove_all(mRoot, error);
         ResetStores();
     }
 
@@ -134,6 +137,7 @@ protected:
     }
 
     LogCapture mLog;
+    std::filesystem::path mRoot;
     std::filesystem::path mFolder;
     int mNbFiles = 0;
 };

@@ -36,20 +36,26 @@ public:
     // ---- live navigation: playlists without a live list answer that there is none
     virtual bool HasLiveItems() const { return false; }
     virtual bool HasCurrentItem() const { return false; }
-    // -1 clears the current item without loading anything.
-    virtual void SelectItem(int32_t, bool /*inLoad*/) {}
+    // The playlists of this instrument, which program changes choose among.
+    virtual int32_t GetNbPlaylists() const { return 0; }
+    // -1 clears the current item without loading anything. False when refused: a
+    // position outside the list, or a selection already running.
+    virtual bool SelectItem(int32_t, bool /*inLoad*/) { return false; }
     // Selects and loads the preset stored at slot inProgram of playlist inPlaylist
     // (its index); false when that playlist has no such slot.
     virtual bool SelectProgramOfPlaylist(int32_t /*inPlaylist*/, int32_t /*inProgram*/) { return false; }
     // Steps through the presets of the live list, or to the first preset of the
     // neighbouring playlist, and loads what it lands on.
     virtual void SelectPreviousPreset() {}
-    virtual void SelectNextPreset() {}
+    // False when no preset follows.
+    virtual bool SelectNextPreset() { return false; }
     virtual void SelectPreviousPlaylist() {}
     virtual void SelectNextPlaylist() {}
     virtual void SelectHighlightedItem() {}
     virtual void ScrollToCurrentItem() {}
     // The current item's playlist name and preset file name; empty without one.
     virtual std::pair<std::string, std::string> GetCurrentPlaylistAndPresetNames() const { return {}; }
+    // File of the current item; empty when it is no preset.
+    virtual std::string GetCurrentPresetPath() const { return {}; }
 };
 } // namespace Brevoni::JuceBrevoniLib

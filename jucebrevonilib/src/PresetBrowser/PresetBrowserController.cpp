@@ -3,7 +3,7 @@
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetVocabulary.h"
 #include "Preset/ProductIdentity.h"
-#include "PresetBrowser/NoPlaylistController.h"
+#include "PresetBrowser/PlaylistController.h"
 #include "PresetBrowser/PresetDatabaseUpdate.h"
 #include "PresetBrowser/PresetRowReaders.h"
 #include "basictools/CLog.h"
@@ -38,10 +38,14 @@ PresetBrowserController::PresetBrowserController(const std::string& inDatabasePa
                                                  std::unique_ptr<IPlaylistController> inPlaylists)
     : mPresetManager(inOwner)
     , mDatabasePath(inDatabasePath)
-    , mPlaylistController(inPlaylists != nullptr ? std::move(inPlaylists) : std::make_unique<NoPlaylistController>())
+    , mPlaylistController(std::move(inPlaylists))
     , mOwnInstrumentKey(static_cast<int32_t>(GetCurrentInstrumentIndex()))
 {
     mModel.InitDatabase(inDatabasePath, inInstrumentNames);
+    // Only now: a damaged file has been replaced by the model, and this connection
+    // must open the new one.
+    if (mPlaylistController == nullptr)
+        mPlaylistController = std::make_unique<PlaylistController>(inDatabasePath, this);
     if (inCheckDatabaseUpdate)
         DecideDatabaseUpdate(inUpdateInBackground);
     InitFilterLists();
@@ -288,7 +292,7 @@ void PresetBrowserController::ClearBrowseHighlights()
 
 std::string PresetBrowserController::GetCurrentPlaylistPresetPath()
 {
-    return {};
+    return mPlaylistController->GetCurrentPresetPath();
 }
 
 int32_t PresetBrowserController::GetBrowsePosition() const

@@ -74,7 +74,8 @@ public:
     // preferences. inInstrumentNames are the instruments whose presets are browsed.
     // inCheckDatabaseUpdate decides on the complete update now, run on a task when
     // inUpdateInBackground, else before the constructor returns. inPlaylists are the
-    // playlists this browser owns; none keeps no playlists.
+    // playlists this browser owns; none gives it the instrument's playlists, on a
+    // connection of their own to the same file.
     PresetBrowserController(const std::string& inDatabasePath, IPresetManager* inOwner,
                             const std::vector<std::string>& inInstrumentNames, bool inCheckDatabaseUpdate,
                             bool inUpdateInBackground, std::unique_ptr<IPlaylistController> inPlaylists = nullptr);
@@ -102,9 +103,7 @@ public:
     std::string GetHardwareBrowseText(int32_t inBrowsePosition) override;
     int32_t GetBrowsePosition() const override;
     bool IsCurrentPresetShown() const override;
-    // The browser keeps no playlists yet: none is chosen for program changes and a
-    // bank select finds none to choose.
-    int32_t GetNbPlaylists() const override { return 0; }
+    int32_t GetNbPlaylists() const override { return mPlaylistController->GetNbPlaylists(); }
     int32_t GetCurrentPlaylistIndex() const override { return mCurrentPlaylistIndex; }
     void SetCurrentPlaylistIndex(int32_t inIndex) override { mCurrentPlaylistIndex = inIndex; }
     const std::vector<std::string>& GetInstrumentList() const override { return mModel.GetInstrumentKeyList(); }
@@ -175,6 +174,7 @@ public:
 
     // ---- state
     PresetBrowserModel& GetModel() { return mModel; }
+    IPresetManager* GetPresetManager() const { return mPresetManager; }
     void SetSearchTexts(const std::string& inSearchText, const std::string& inSoundDesignFilterText);
     const std::string& GetSearchText() const { return mSearchText; }
     const std::string& GetSoundDesignFilterText() const { return mSoundDesignFilterText; }

@@ -231,8 +231,10 @@ void PresetBrowserController::StepLivePresets(bool inNext, bool inStepPresets)
 {
     if (mLiveMode || mPlaylistController->HasCurrentItem())
     {
-        if (inStepPresets)
-            inNext ? mPlaylistController->SelectNextPreset() : mPlaylistController->SelectPreviousPreset();
+        if (inStepPresets && inNext)
+            mPlaylistController->SelectNextPreset();
+        else if (inStepPresets)
+            mPlaylistController->SelectPreviousPreset();
         else
             inNext ? mPlaylistController->SelectNextPlaylist() : mPlaylistController->SelectPreviousPlaylist();
         if (mLiveMode && mPlaylistController->HasCurrentItem())

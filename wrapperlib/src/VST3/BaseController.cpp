@@ -9,11 +9,13 @@
 #include "Midi/MidiAssignmentChangeRecord.h"
 #include "Params/InstrumentTable.h"
 #include "Preset/ProductIdentity.h"
+#include "PresetBrowser/PlaylistController.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/DescriptionFiles.h"
 #include "VST3/ParametersModifierHelpers.h"
 #include "VST3/StateSyncWatch.h"
 #include "actions/PresetManager.h"
+#include "actions/PlaylistProjectModule.h"
 #include "actions/ProjectManager.h"
 #include "actions/SamplesManager.h"
 #include "basictools/CLog.h"
@@ -215,6 +217,7 @@ void BaseController::InitializeServices()
     mHardwareDisplay.SetPresetManager(mPresetManager.get());
     CreateProjectManager();
     InitPresetDatabase();
+    AddPlaylistProjectModule();
     CreateAndAddAllParamActions(0, {});
     for (const std::string& file : {Resources::GetInstance()->GetResourcesFolder() + kFactoryMidiConfigs,
                                     UserMidiConfigs()})
@@ -224,6 +227,7 @@ void BaseController::InitializeServices()
     }
     mMappingMgr.Initialize(mPresetManager.get());
     mMappingMgr.SetMappingPage(0, mPresetManager->GetCurrentPreset().mId.mInstrumentId);
+    JuceBrevoniLib::PlaylistController::InitPlaylistConfFile();
 }
 
 void BaseController::CreateProjectManager()
@@ -241,6 +245,16 @@ void BaseController::CreateProjectManager()
     mPresetManager->SetProjectsRoot(userFolder);
     mProjectManager = std::make_unique<ProjectManager>(mPresetManager.get(), userFolder);
     mProjectManager->ReadProjectInfo();
+}
+
+// Concerts carry the playlists of the browser, which exists only with a database.
+void BaseController::AddPlaylistProjectModule()
+{
+    if (mProjectManager == nullptr || !mPresetManager->HasPresetBrowserController())
+        return;
+    mProjectManager->AddModule(std::make_unique<PlaylistProjectModule>(
+        Resources::GetInstance()->GetResourcesFolder(),
+        mPresetManager->GetPresetBrowserController().GetPlaylistController()));
 }
 
 void BaseController::ApplyInitialPreset()

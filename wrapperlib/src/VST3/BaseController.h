@@ -304,6 +304,7 @@ protected:
     void PostMidiAssignmentUnchanged();
     void PostToHardwareFilterDisplay();
     void CreateProjectManager();
+    void AddPlaylistProjectModule();
     void ReleasePanel();
     void PostGuiVisible(uint32_t inSlot, float inValue);
     bool IsProcessorConnected() const;

@@ -7,6 +7,7 @@
 #include "Midi/OutputMidiManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/InstrumentTable.h"
+#include "PresetBrowser/PlaylistController.h"
 #include "VST3/DescriptionFiles.h"
 #include "VST3/ParametersModifierHelpers.h"
 #include "VST3/PluginClassIds.h"
@@ -125,6 +126,7 @@ tresult PLUGIN_API BaseProcessor::initialize(FUnknown* inContext)
     mInternalValues.resize(nbSlots);
     mVstValues.resize(nbSlots);
     LoadMidiAssignments();
+    JuceBrevoniLib::PlaylistController::InitPlaylistConfFile();
     mInitialized = true;
     SelectConnectedHardwareController();
     BREVONI_LOG_PLAIN("init", CLog::kDebug, "Out : " << CLog::SourcePrefix(__FILE__, __LINE__, __PRETTY_FUNCTION__));

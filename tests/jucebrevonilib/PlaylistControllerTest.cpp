@@ -1,0 +1,552 @@
+// The playlists of a real preset database ("db.db3") and real folders: creating,
+// renaming and deleting playlists, the playlist file with its readers, backup and
+// legacy migration, and live navigation through the browser controller that owns them.
+#include "PresetDatabaseTestSupport.h"
+
+#include "common/PreferencesPresetManager.h"
+#include "Preset/PresetData.h"
+#include "PresetBrowser/PlaylistController.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "basictools/Resources.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+using namespace Brevoni::JuceBrevoniLib;
+using namespace PresetDatabaseTestSupport;
+using testing::ElementsAre;
+using testing::IsEmpty;
+namespace fs = std::filesystem;
+
+namespace
+{
+// Records every preset the loader hands over; a hook runs inside the load.
+class LoadingManager : public TestSupport::PreferencesPresetManager
+{
+public:
+    bool Load(PresetData& ioPreset, unsigned) override
+    {
+        mLoaded.push_back(ioPreset.mId.mName);
+        if (mOnLoad)
+            mOnLoad();
+        return true;
+    }
+    std::vector<std::string> mLoaded;
+    std::function<void()> mOnLoad;
+};
+
+std::string ReadText(const fs::path& inPath)
+{
+    std::ifstream stream(inPath, std::ios::binary);
+    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+void WriteText(const fs::path& inPath, const std::string& inText)
+{
+    fs::create_directories(inPath.parent_path());
+    std::ofstream(inPath, std::ios::binary) << inText;
+}
+
+std::string PlaylistFileText(const std::string& inBody)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>\n" + inBody + "</rootnode>\n";
+}
+
+std::string WithoutTrailingLineFeeds(std::string inText)
+{
+    while (!inText.empty() && inText.back() == '\n')
+        inText.pop_back();
+    return inText;
+}
+
+class PlaylistControllerTest : public PresetDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        PresetDatabaseTest::SetUp();
+        const fs::path conf = mFolder / "log.conf";
+        std::ofstream(conf) << "gui\tinfo\ninit\tinfo\npreset\tinfo\nplaylist\tinfo\ninternal\tinfo\n";
+        Brevoni::CLog::GetInstance()->Configure(conf.string(), "");
+        Brevoni::Resources::GetInstance()->SetResourcesFolder((mFolder / "resources").string() + "/");
+        fs::create_directories(mFolder / "resources");
+        PlaylistController::InitPlaylistConfFile();
+        mPlaylistsFolder = mFolder / "User" / "Playlist";
+        mConfFile = mPlaylistsFolder / "plugin.concert.xml";
+        mController = std::make_unique<PresetBrowserController>(mPath, &mManager, std::vector<std::string>{"Tarsine"},
+                                                                 false, false);
+        mPlaylists = dynamic_cast<PlaylistController*>(&mController->GetPlaylistController());
+        ASSERT_NE(mPlaylists, nullptr);
+        mPlaylists->SetMessageSink([this](const std::string& inTitle, const std::string& inText)
+                                   { mMessages.push_back(inTitle + " / " + inText); });
+    }
+
+    void TearDown() override
+    {
+        mController.reset();
+        PresetDatabaseTest::TearDown();
+    }
+
+    std::vector<std::string> Query(const std::string& inSql, const SqlValues& inValues = {})
+    {
+        return Rows(*mController->GetDatabase(), inSql, inValues);
+    }
+
+    // A preset file, registered in the database.
+    void WritePreset(const fs::path& inPath, const std::string& inPreset)
+    {
+        PresetData preset;
+        preset.mId.mName = inPreset;
+        preset.mId.mPack = "Mine";
+        preset.mId.mInstrumentId = 7;
+        preset.mId.mType = "Lead";
+        preset.mId.mSoundDesigner = "Ann";
+        preset.mParams["Cutoff"] = 0.5f;
+        fs::create_directories(inPath.parent_path());
+        EXPECT_TRUE(PresetData::SaveToFileFromFullPath(preset, inPath.string()));
+        mController->AddOrUpdatePreset(preset.mId, inPath.string(), 0, true);
+    }
+
+    // A preset file in the playlist's folder, registered and put into the slot.
+    fs::path FillSlot(const std::string& inPlaylist, int32_t inSlot, const std::string& inPreset)
+    {
+        const fs::path path = mPlaylistsFolder / inPlaylist / inPreset;
+        WritePreset(path, inPreset);
+        Query("UPDATE Preset_Playlists SET preset_key = (SELECT key_id FROM Preset_Id WHERE file_path = ?) WHERE "
+              "idx = ? AND playlist_key = (SELECT key_id FROM Playlists WHERE name = ?)",
+              {path.string(), int64_t{inSlot}, inPlaylist});
+        return path;
+    }
+
+    // A, a1, a2, B, b1, D: a2 sits in slot 5, after empty slots.
+    void MakeStageLists()
+    {
+        mPlaylists->AddOrRenamePlaylist("A", 0, false);
+        mPlaylists->AddOrRenamePlaylist("B", 1, false);
+        mPlaylists->AddOrRenamePlaylist("D", 2, false);
+        FillSlot("A", 0, "a1");
+        FillSlot("A", 5, "a2");
+        FillSlot("B", 0, "b1");
+        mPlaylists->RefreshPlaylists();
+        ASSERT_EQ(mPlaylists->GetItems().size(), 6u);
+    }
+
+    std::vector<std::string> PlaylistNames() { return Query("SELECT name FROM Playlists ORDER BY idx"); }
+
+    LoadingManager mManager;
+    fs::path mPlaylistsFolder;
+    fs::path mConfFile;
+    std::unique_ptr<PresetBrowserController> mController;
+    PlaylistController* mPlaylists = nullptr;
+    std::vector<std::string> mMessages;
+};
+
+TEST_F(PlaylistControllerTest, ANewPlaylistGetsItsRowTheEmptySlotsItsFolderAndAFileLikeTheShippedOne)
+{
+    mPlaylists->AddOrRenamePlaylist("A", 0, true);
+
+    EXPECT_THAT(Query("SELECT name, idx, instrument_id FROM Playlists"), ElementsAre("A|0|7"));
+    EXPECT_THAT(Query("SELECT COUNT(*), MIN(idx), MAX(idx), MAX(key_id) - MIN(key_id), MAX(preset_key), "
+                      "MIN(preset_key), COUNT(DISTINCT idx) FROM Preset_Playlists"),
+                ElementsAre("128|0|127|127|-1|-1|128"));
+    EXPECT_TRUE(fs::is_directory(mPlaylistsFolder / "A"));
+    EXPECT_EQ(WithoutTrailingLineFeeds(ReadText(mConfFile)),
+              WithoutTrailingLineFeeds(PlaylistFileText("\t<playlist index=\"0\" name=\"A\"/>\n"
+                                                        "\t<info current_index=\"-1\"/>\n")));
+    EXPECT_THAT(mMessages, IsEmpty());
+}
+
+TEST_F(PlaylistControllerTest, RefusedNamesChangeNothingAndSayWhy)
+{
+    mPlaylists->AddOrRenamePlaylist("A", 0, true);
+    struct Case
+    {
+        std::string mName;
+        std::string mMessage;
+    };
+    const std::vector<Case> cases{{"A", "Action canceled / Playlists names must be unique"},
+                                  {"Com1", "Action canceled / This playlist name is not allowed"},
+                                  {"lpt9", "Action canceled / This playlist name is not allowed"},
+                                  {" A", "Action canceled / This playlist name is not allowed"},
+                                  {"A.", "Action canceled / This playlist name is not allowed"},
+                                  {"../Escape", "Action canceled / This playlist name is not allowed"},
+                                  {"", ""}};
+    for (const Case& refused : cases)
+    {
+        mMessages.clear();
+        mPlaylists->AddOrRenamePlaylist(refused.mName, 1, true);
+        EXPECT_EQ(mMessages.empty() ? "" : mMessages.front(), refused.mMessage) << "\"" << refused.mName << "\"";
+        EXPECT_THAT(PlaylistNames(), ElementsAre("A")) << refused.mName;
+    }
+    EXPECT_FALSE(fs::exists(mFolder / "User" / "Escape"));
+
+    mPlaylists->AddOrRenamePlaylist("Rock'n Roll", 1, true);
+    mPlaylists->AddOrRenamePlaylist("Rock'n Roll", 2, true);
+    EXPECT_THAT(PlaylistNames(), ElementsAre("A", "Rock'n Roll"));
+    EXPECT_TRUE(fs::is_directory(mPlaylistsFolder / "Rock'n Roll"));
+}
+
+TEST_F(PlaylistControllerTest, RenamingMovesTheCopiesAndTheirPathsAndDeletingRemovesTheFolderOnly)
+{
+    mPlaylists->AddOrRenamePlaylist("A", 0, true);
+    FillSlot("A", 0, "a1");
+    // A preset elsewhere whose path merely contains "/A/" keeps it.
+    const std::string elsewhere = (mFolder / "Presets" / "A" / "x").string();
+    WritePreset(elsewhere, "x");
+
+    mPlaylists->AddOrRenamePlaylist("B", 0, true);
+
+    EXPECT_THAT(PlaylistNames(), ElementsAre("B"));
+    EXPECT_FALSE(fs::exists(mPlaylistsFolder / "A"));
+    EXPECT_TRUE(fs::is_regular_file(mPlaylistsFolder / "B" / "a1"));
+    EXPECT_THAT(Query("SELECT file_path FROM Preset_Id ORDER BY name"),
+                ElementsAre((mPlaylistsFolder / "B" / "a1").string(), elsewhere));
+    EXPECT_THAT(mPlaylists->GetPlaylistPresets(0),
+                ElementsAre(SPresetInfo{0, (mPlaylistsFolder / "B" / "a1").string(), "a1"}));
+
+    mPlaylists->DeletePlaylist(0, true);
+    EXPECT_THAT(PlaylistNames(), IsEmpty());
+    EXPECT_THAT(Query("SELECT COUNT(*) FROM Preset_Playlists"), ElementsAre("0"));
+    EXPECT_FALSE(fs::exists(mPlaylistsFolder / "B"));
+    EXPECT_THAT(Query("SELECT COUNT(*) FROM Preset_Id"), ElementsAre("2")) << "the copies' rows stay";
+}
+
+// After an import hands out free indices, live positions and indices differ: the
+// folder removed is the deleted playlist's, never the one at that live position.
+TEST_F(PlaylistControllerTest, DeletingTakesTheFolderFromThePlaylistsOwnRow)
+{
+    mPlaylists->AddOrRenamePlaylist("X", 5, false);
+    mPlaylists->AddOrRenamePlaylist("Y", 7, true);
+
+    mPlaylists->DeletePlaylist(1, true);
+    EXPECT_TRUE(fs::is_directory(mPlaylistsFolder / "Y")) << "no playlist has index 1";
+    mPlaylists->DeletePlaylist(7, true);
+    EXPECT_FALSE(fs::exists(mPlaylistsFolder / "Y"));
+    EXPECT_TRUE(fs::is_directory(mPlaylistsFolder / "X"));
+    EXPECT_THAT(PlaylistNames(), ElementsAre("X"));
+}
+
+TEST_F(PlaylistControllerTest, TheReaderDerivesNamesRewritesVersionsAndReadsNonNumbersAsZero)
+{
+    const fs::path file = mFolder / "read.xml";
+    WriteText(file, PlaylistFileText("<playlist index=\"x\" name=\"P\">"
+                                     "<preset path=\"Folder/Sub/Lead\" index=\"3\"/>"
+                                     "<preset path=\"Solo\" index=\"4x\"/>"
+                                     "<preset name=\"Keys\" path=\"Patchdeck 2/Keys\" index=\"x\"/>"
+                                     "<preset path=\"Bank\\Patchdeck 2\" index=\"-2\"/>"
+                                     "</playlist><playlist index=\"12\" name=\"Empty\"/>"));
+    std::vector<SPlaylistInfo> read;
+    ASSERT_TRUE(mPlaylists->ParseFromFile(read, file.string()));
+    EXPECT_THAT(read, ElementsAre(SPlaylistInfo{0,
+                                                "P",
+                                                {{3, "Folder/Sub/Lead", "Lead"},
+                                                 {4, "Solo", "Solo"},
+                                                 {0, "Patchdeck 3/Keys", "Keys"},
+                                                 {-2, "Bank\\Patchdeck 3", "Bank\\Patchdeck 2"}}},
+                                  SPlaylistInfo{12, "Empty", {}}));
+}
+
+// Whatever goes wrong, the database keeps the playlists it had; only a file that
+// proved damaged is kept aside.
+TEST_F(PlaylistControllerTest, AFileThatCannotBeReadChangesNothing)
+{
+    mPlaylists->AddOrRenamePlaylist("Keep", 0, true);
+    struct Case
+    {
+        const char* mWhat;
+        std::string mText;
+        std::string mLog;
+        bool mBackup;
+    };
+    const std::vector<Case> cases{
+        {"missing path", PlaylistFileText("<playlist index=\"0\" name=\"N\"><preset index=\"0\"/></playlist>"),
+         "Attribute (path) required not defined", true},
+        {"syntax error", PlaylistFileText("<playlist index=\"0\" name=\"N\">"), "[XML] Error on parse playlist file",
+         true},
+        {"no rootnode", "<?xml version=\"1.0\"?><other/>", " Error on opening playlist XML file : ", false},
+        {"missing file", "", " File not found : ", false}};
+    for (const Case& broken : cases)
+    {
+        mLog.clear();
+        fs::remove(mConfFile.string() + ".bck");
+        fs::remove(mConfFile);
+        if (!broken.mText.empty())
+            WriteText(mConfFile, broken.mText);
+        mPlaylists->LoadFromFile();
+        EXPECT_EQ(CountLines(broken.mLog), 1u) << broken.mWhat;
+        EXPECT_EQ(CountLines("Failed to parse playlist file."), 1u) << broken.mWhat;
+        EXPECT_THAT(PlaylistNames(), ElementsAre("Keep")) << broken.mWhat;
+        EXPECT_EQ(fs::exists(mConfFile.string() + ".bck"), broken.mBackup) << broken.mWhat;
+        if (broken.mBackup)
+            EXPECT_EQ(ReadText(mConfFile.string() + ".bck"), broken.mText) << broken.mWhat;
+    }
+}
+
+TEST_F(PlaylistControllerTest, AnotherFileFailingBacksUpThePlaylistFileAndTheLegacyReaderNever)
+{
+    mPlaylists->AddOrRenamePlaylist("Keep", 0, true);
+    const fs::path other = mFolder / "import.xml";
+    WriteText(other, PlaylistFileText("<playlist index=\"0\" name=\"N\"><preset index=\"0\"/></playlist>"));
+    std::vector<SPlaylistInfo> read;
+    EXPECT_FALSE(mPlaylists->ParseFromFile(read, other.string()));
+    EXPECT_EQ(ReadText(mConfFile.string() + ".bck"), ReadText(mConfFile));
+
+    fs::remove(mConfFile.string() + ".bck");
+    WriteText(other, PlaylistFileText("<playlist idx=\"0\" name=\"N\"><item path=\"Bank/P\"/></playlist>"));
+    EXPECT_FALSE(mPlaylists->ParseFromFileLegacy(read, other.string()));
+    EXPECT_EQ(CountLines("Attribute (idx) required not defined"), 1u);
+    EXPECT_FALSE(fs::exists(mConfFile.string() + ".bck"));
+
+    // Without a playlist file there is nothing to keep, and nothing is thrown.
+    fs::remove(mConfFile);
+    WriteText(other, PlaylistFileText("<playlist name=\"N\"/>"));
+    EXPECT_FALSE(mPlaylists->ParseFromFile(read, other.string()));
+    EXPECT_FALSE(fs::exists(mConfFile.string() + ".bck"));
+}
+
+TEST_F(PlaylistControllerTest, LoadingReplacesThePlaylistsAndKeepsTheFileOfAMissingPreset)
+{
+    mPlaylists->AddOrRenamePlaylist("Old", 0, true);
+    WriteText(mPlaylistsFolder / "Gig" / "Lead", "x");
+    const std::string text = PlaylistFileText("<playlist index=\"0\" name=\"Gig\">"
+                                              "<preset name=\"Lead\" path=\"Lead\" index=\"0\"/>"
+                                              "<preset name=\"Gone\" path=\"Sub\\Gone\" index=\"1\"/>"
+                                              "</playlist><playlist index=\"1\" name=\"\"/>"
+                                              "<playlist index=\"2\" name=\"Encore\"/>");
+    WriteText(mConfFile, text);
+
+    mPlaylists->LoadFromFile();
+
+    EXPECT_THAT(PlaylistNames(), ElementsAre("Gig", "Encore"));
+    EXPECT_TRUE(fs::is_directory(mPlaylistsFolder / "Encore"));
+    EXPECT_EQ(CountLines("[Playlist] Preset " + (mPlaylistsFolder / "Gig" / "Sub" / "Gone").generic_string() +
+                         " not found on filesystem for playlist Gig"),
+              1u);
+    EXPECT_EQ(ReadText(mConfFile.string() + ".bck"), text);
+    EXPECT_EQ(mPlaylists->GetItems().size(), 2u) << "two headers";
+}
+
+// A preset that may well be there (its folder cannot be searched) stops the load: the
+// next save would otherwise drop it from the file for good.
+TEST_F(PlaylistControllerTest, APresetThatCannotBeLookedUpStopsTheLoad)
+{
+    mPlaylists->AddOrRenamePlaylist("Old", 0, true);
+    fs::create_directories(mPlaylistsFolder / "Gig");
+    fs::create_symlink("Loop", mPlaylistsFolder / "Gig" / "Loop");
+    const std::string text = PlaylistFileText("<playlist index=\"0\" name=\"Gig\">"
+                                              "<preset name=\"Loop\" path=\"Loop\" index=\"0\"/></playlist>");
+    WriteText(mConfFile, text);
+
+    mPlaylists->LoadFromFile();
+
+    EXPECT_THAT(PlaylistNames(), ElementsAre("Old"));
+    EXPECT_EQ(ReadText(mConfFile), text);
+    EXPECT_FALSE(fs::exists(mConfFile.string() + ".bck"));
+}
+
+TEST_F(PlaylistControllerTest, TheStoredCurrentItemSurvivesSavesThatDoNotRecordIt)
+{
+    MakeStageLists();
+    ASSERT_TRUE(mPlaylists->SelectItem(4, false));
+    ASSERT_TRUE(mPlaylists->SaveToFile(true));
+    mPlaylists->SelectItem(1, false);
+    ASSERT_TRUE(mPlaylists->SaveToFile(false));
+    const std::string text = ReadText(mConfFile);
+    EXPECT_NE(text.find("<info current_index=\"4\"/>"), std::string::npos) << text;
+    EXPECT_NE(text.find("\t\t<preset name=\"a2\" path=\"a2\" index=\"5\"/>\n"), std::string::npos) << text;
+
+    mController.reset();
+    EXPECT_NE(ReadText(mConfFile).find("<info current_index=\"1\"/>"), std::string::npos)
+        << "destroying the browser saves the current item";
+}
+
+TEST_F(PlaylistControllerTest, SavedPlaylistsReadBackAsTheyWere)
+{
+    MakeStageLists();
+    ASSERT_TRUE(mPlaylists->SaveToFile(false));
+    std::vector<SPlaylistInfo> read;
+    ASSERT_TRUE(mPlaylists->ParseFromFile(read, ""));
+    EXPECT_THAT(read, ElementsAre(SPlaylistInfo{0, "A", {{0, "a1", "a1"}, {5, "a2", "a2"}}},
+                                  SPlaylistInfo{1, "B", {{0, "b1", "b1"}}}, SPlaylistInfo{2, "D", {}}));
+}
+
+TEST_F(PlaylistControllerTest, StepsThroughTheLiveListWithTheirWrapAround)
+{
+    MakeStageLists();
+    enum Step
+    {
+        kNextPreset,
+        kPreviousPreset,
+        kNextPlaylist,
+        kPreviousPlaylist
+    };
+    struct Case
+    {
+        int32_t mFrom;
+        std::vector<Step> mSteps;
+        int32_t mCurrent;
+        std::vector<std::string> mLoaded;
+    };
+    // 0 A, 1 a1, 2 a2, 3 B, 4 b1, 5 D
+    const std::vector<Case> cases{
+        {-1, {kNextPreset}, 1, {"a1"}},
+        {2, {kNextPreset}, 4, {"b1"}},
+        {4, {kNextPreset}, 5, {}},
+        {4, {kNextPreset, kNextPreset}, 5, {}},
+        {1, {kPreviousPreset}, 0, {}},
+        {4, {kPreviousPreset}, 2, {"a2"}},
+        {1, {kNextPlaylist}, 4, {"b1"}},
+        {2, {kNextPlaylist}, 4, {"b1"}},
+        {4, {kNextPlaylist}, 4, {}},
+        {4, {kNextPreset, kNextPlaylist}, 1, {"a1"}},
+        {-1, {kNextPlaylist}, 1, {"a1"}},
+        {1, {kPreviousPlaylist}, 1, {}},
+        {4, {kPreviousPlaylist}, 1, {"a1"}},
+    };
+    for (const Case& step : cases)
+    {
+        mPlaylists->SelectItem(step.mFrom, false);
+        mManager.mLoaded.clear();
+        for (Step kind : step.mSteps)
+        {
+            if (kind == kNextPreset)
+                mPlaylists->SelectNextPreset();
+            else if (kind == kPreviousPreset)
+                mPlaylists->SelectPreviousPreset();
+            else if (kind == kNextPlaylist)
+                mPlaylists->SelectNextPlaylist();
+            else
+                mPlaylists->SelectPreviousPlaylist();
+        }
+        EXPECT_EQ(mPlaylists->GetCurrentItem(), step.mCurrent) << "from " << step.mFrom;
+        EXPECT_EQ(mManager.mLoaded, step.mLoaded) << "from " << step.mFrom;
+    }
+    mPlaylists->SelectItem(4, false);
+    EXPECT_FALSE(mPlaylists->SelectNextPreset()) << "D is empty";
+    EXPECT_FALSE(mPlaylists->SelectItem(6, false));
+    EXPECT_FALSE(mPlaylists->SelectItem(-2, false));
+}
+
+TEST_F(PlaylistControllerTest, TheHighlightMovesByPlaylistsAndDisappearsBeforeTheFirst)
+{
+    MakeStageLists();
+    mPlaylists->SetHighlightedItem(0, true);
+    EXPECT_EQ(mPlaylists->GetHighlightedItem(), 1);
+    mPlaylists->HighlightNextPlaylist();
+    EXPECT_EQ(mPlaylists->GetHighlightedItem(), 4);
+    EXPECT_EQ(mPlaylists->GetHighlightedPlaylistName(), "B");
+    mPlaylists->HighlightPreviousPlaylist();
+    EXPECT_EQ(mPlaylists->GetHighlightedItem(), 1);
+    mPlaylists->HighlightPreviousPlaylist();
+    EXPECT_EQ(mPlaylists->GetHighlightedItem(), -1);
+
+    mPlaylists->SetHighlightedItem(2, false);
+    mPlaylists->SelectHighlightedItem();
+    EXPECT_EQ(mPlaylists->GetCurrentItem(), 2);
+    EXPECT_THAT(mManager.mLoaded, ElementsAre("a2"));
+}
+
+TEST_F(PlaylistControllerTest, DisplaysNameTheCurrentItemItself)
+{
+    MakeStageLists();
+    using Names = std::pair<std::string, std::string>;
+    EXPECT_EQ(mPlaylists->GetCurrentPlaylistAndPresetNames(), Names());
+    EXPECT_EQ(mPlaylists->GetPlaylistDisplayInfo(), Names("Playlist", "No Playlist"));
+
+    mPlaylists->SelectItem(2, false);
+    EXPECT_EQ(mPlaylists->GetCurrentPlaylistAndPresetNames(), Names("A", "a2")) << "a2 sits after empty slots";
+    EXPECT_EQ(mPlaylists->GetCurrentPresetIdxInPlaylist(), 5);
+    mPlaylists->SelectItem(4, false);
+    EXPECT_EQ(mPlaylists->GetCurrentPlaylistAndPresetNames(), Names("B", "b1"));
+    EXPECT_EQ(mController->GetCurrentPlaylistPresetPath(), (mPlaylistsFolder / "B" / "b1").string());
+    mPlaylists->SelectNextPreset();
+    ASSERT_EQ(mPlaylists->GetCurrentItem(), 5);
+    EXPECT_EQ(mPlaylists->GetCurrentPlaylistAndPresetNames(), Names("D", "No preset"));
+    EXPECT_EQ(mPlaylists->GetPlaylistDisplayInfo(), Names("Playlist", "D"));
+    EXPECT_EQ(mController->GetCurrentPlaylistPresetPath(), "");
+}
+
+TEST_F(PlaylistControllerTest, ASelectionLoadsThroughTheBrowserAndRefusesANestedOne)
+{
+    MakeStageLists();
+    std::vector<bool> nested;
+    mManager.mOnLoad = [&] { nested.push_back(mPlaylists->SelectItem(4, false)); };
+
+    EXPECT_TRUE(mPlaylists->SelectItem(1, false));
+    EXPECT_THAT(mManager.mLoaded, ElementsAre("a1"));
+    EXPECT_THAT(nested, ElementsAre(false));
+    EXPECT_EQ(mPlaylists->GetCurrentItem(), 1) << "the browser's own clearing call was refused too";
+}
+
+// A refresh finds the current preset again by its playlist's name and its path.
+TEST_F(PlaylistControllerTest, ARefreshSelectsTheCurrentPresetAgainOnlyInItsOwnPlaylist)
+{
+    MakeStageLists();
+    mPlaylists->SelectItem(4, false);
+    mPlaylists->AddOrRenamePlaylist("C", 3, true);
+    EXPECT_EQ(mPlaylists->GetCurrentItem(), 4);
+
+    mPlaylists->AddOrRenamePlaylist("E", 1, true);
+    EXPECT_EQ(mPlaylists->GetCurrentItem(), -1) << "B is E now";
+}
+
+TEST_F(PlaylistControllerTest, ProgramChangesSelectWithinTheCurrentPlaylist)
+{
+    mPlaylists->AddOrRenamePlaylist("Nine", 0, false);
+    mPlaylists->AddOrRenamePlaylist("Five", 1, false);
+    mPlaylists->AddOrRenamePlaylist("Three", 2, false);
+    for (int32_t slot = 0; slot < 9; ++slot)
+        FillSlot("Nine", slot, "n" + std::to_string(slot));
+    for (int32_t slot = 0; slot < 5; ++slot)
+        FillSlot("Five", slot, "f" + std::to_string(slot));
+    for (int32_t slot = 0; slot < 3; ++slot)
+        FillSlot("Three", slot, "t" + std::to_string(slot));
+    mPlaylists->RefreshPlaylists();
+    ASSERT_EQ(mPlaylists->GetHeaderItemOfPlaylist(1), 10);
+    EXPECT_EQ(mController->GetNbPlaylists(), 3);
+
+    mController->SetCurrentPlaylistIndex(1);
+    EXPECT_TRUE(mController->SelectPresetFromProgramChange(3));
+    EXPECT_EQ(mPlaylists->GetCurrentItem(), 14);
+    EXPECT_THAT(mManager.mLoaded, ElementsAre("f3"));
+
+    mController->SetCurrentPlaylistIndex(2);
+    EXPECT_FALSE(mController->SelectPresetFromProgramChange(9));
+    EXPECT_EQ(mPlaylists->GetCurrentItem(), 14);
+    mController->SetCurrentPlaylistIndex(-1);
+    EXPECT_TRUE(mController->SelectPresetFromProgramChange(0));
+    EXPECT_EQ(mPlaylists->GetCurrentItem(), 1) << "no current playlist means the first";
+}
+
+TEST_F(PlaylistControllerTest, LiveModeStepsThroughTheLiveListAndShowsItOnTheHardware)
+{
+    MakeStageLists();
+    mController->SetLiveMode(true);
+    EXPECT_EQ(mPlaylists->GetCurrentItem(), 1);
+    EXPECT_EQ(mController->GetHardwareDisplayText(), "A:\na1");
+    mController->NextPreset(true, true);
+    EXPECT_EQ(mController->GetHardwareDisplayText(), "A:\na2");
+    EXPECT_THAT(mManager.mLoaded, ElementsAre("a1", "a2"));
+}
+
+TEST_F(PlaylistControllerTest, TheLegacyFileBecomesTheConcertsPlaylistsAndGoesOnlyAfterward)
+{
+    mPlaylists->AddOrRenamePlaylist("Old", 0, true);
+    const fs::path legacy = mFolder / "User" / "User" / "plugin.playlist.xml";
+    WriteText(legacy, PlaylistFileText("<playlist idx=\"0\" name=\"Gig\"><item idx=\"0\" path=\"Bank/P\"/></playlist>"
+                                       "<playlist idx=\"1\" name=\"Encore\"/>"));
+
+    EXPECT_TRUE(mPlaylists->ImportLegacyPlaylists());
+    EXPECT_THAT(PlaylistNames(), ElementsAre("Gig", "Encore"));
+    EXPECT_FALSE(fs::exists(legacy));
+    EXPECT_TRUE(mPlaylists->ImportLegacyPlaylists()) << "nothing left to migrate";
+
+    // A file whose playlists could not be added stays for another attempt.
+    WriteText(legacy, PlaylistFileText("<playlist idx=\"0\" name=\"Bad/Name\"/>"));
+    EXPECT_FALSE(mPlaylists->ImportLegacyPlaylists());
+    EXPECT_TRUE(fs::exists(legacy));
+}
+} // namespace
