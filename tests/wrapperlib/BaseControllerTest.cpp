@@ -15,6 +15,7 @@
 #include "Preset/PresetArchive.h"
 #include "Preset/ProductIdentity.h"
 #include "actions/PresetManager.h"
+#include "actions/ProjectManager.h"
 #include "common/RecordingPresetBrowser.h"
 #include "common/TempFolder.h"
 
@@ -349,6 +350,20 @@ TEST_F(BaseControllerTest, InitializeBuildsTheRootUnitAndProgramListAndASecondCa
     EXPECT_THAT(controller.mRequests[0].mInstruments, ElementsAre("Tarsine"));
     EXPECT_THAT(controller.mRequests[0].mDatabase, HasSubstr("db.db3"));
     EXPECT_FALSE(controller.mRequests[0].mStore);
+}
+
+TEST_F(BaseControllerTest, ConcertsCarryThePlaylistsOfTheBrowser)
+{
+    TestController& controller = MakeReady();
+    ASSERT_NE(controller.mBrowser, nullptr);
+    ASSERT_NE(controller.GetProjectManager(), nullptr);
+    TestSupport::RecordingPlaylistController& playlists = controller.mBrowser->mPlaylists;
+    playlists.mConfFile = (mRoot / "User" / "Playlist" / "plugin.concert.xml").string();
+    playlists.mDatabase.mPlaylists.push_back({0, "Gig", {}});
+    playlists.mCalls.clear();
+
+    ASSERT_TRUE(controller.GetProjectManager()->SaveProject("Tour"));
+    EXPECT_THAT(playlists.mCalls, ElementsAre("SaveCurrentPlaylistPreset", "SaveToFile current"));
 }
 
 TEST_F(BaseControllerTest, ControllersShareTheInterfaceRuntimeAndTheLastOneShutsItDown)

@@ -58,7 +58,7 @@ void PlaylistController::AddOrRenamePlaylist(const std::string& inName, int32_t 
     {
         DatabaseTransaction transaction(mDatabase);
         if (InsertPlaylistRows(inName, inIndex) && transaction.Commit() == 0)
-            GetPlaylistFolder(inName);
+            CreatePlaylistFolders({inName});
     }
     if (inRefresh)
     {
@@ -174,9 +174,10 @@ void PlaylistController::RemovePlaylistFolder(const std::string& inName)
         BREVONI_LOG(kChannel, CLog::kWarning, "No folder removed for the playlist name \"" << inName << "\"");
         return;
     }
-    const fs::path folder = mPlaylistsFolder / fs::path(inName);
-    if (fs::exists(folder))
-        fs::remove_all(folder);
+    std::error_code error;
+    fs::remove_all(mPlaylistsFolder / fs::path(inName), error);
+    if (error)
+        BREVONI_LOG(kChannel, CLog::kError, "The folder of the playlist " << inName << " stays: " << error.message());
 }
 
 bool PlaylistController::DeletePlaylistRows(int64_t inKey)

@@ -4,25 +4,10 @@
 
 #include "PresetBrowser/PlaylistText.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/ScopedFlag.h"
 
 namespace Brevoni::JuceBrevoniLib
 {
-namespace
-{
-// Clears the re-entrancy flag however the selection ends.
-class BusyScope
-{
-public:
-    explicit BusyScope(bool& ioBusy) : mBusy(ioBusy) { mBusy = true; }
-    ~BusyScope() { mBusy = false; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    bool& mBusy;
-};
-} // namespace
-
 bool PlaylistController::IsPresetItem(int32_t inPosition) const
 {
     return inPosition >= 0 && static_cast<size_t>(inPosition) < mItems.size() &&
@@ -42,7 +27,7 @@ bool PlaylistController::SelectItem(int32_t inPosition, bool)
     const int32_t count = static_cast<int32_t>(mItems.size());
     if (inPosition < -1 || inPosition >= count || mBusy)
         return false;
-    BusyScope busy(mBusy);
+    ScopedFlag busy(mBusy);
     if (inPosition == -1)
         mCurrentItem = -1;
     else if (IsPresetItem(inPosition) && mOwner != nullptr)

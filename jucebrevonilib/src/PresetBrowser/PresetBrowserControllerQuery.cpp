@@ -7,6 +7,7 @@
 #include "Preset/ProductIdentity.h"
 #include "PresetBrowser/ISmartFilledView.h"
 #include "PresetBrowser/PresetRowReaders.h"
+#include "PresetBrowser/ScopedFlag.h"
 #include "basictools/CLog.h"
 #include "basictools/CTiming.h"
 
@@ -92,19 +93,6 @@ bool HasFamily(const std::vector<std::string>& inInstrumentIds, int32_t inFamily
                                   GetInstrumentFamily(static_cast<int32_t>(id)) == inFamily;
                        });
 }
-
-// Releases the refresh guard however the refresh ends.
-class GuardRelease
-{
-public:
-    explicit GuardRelease(bool& ioGuard) : mGuard(ioGuard) { mGuard = true; }
-    ~GuardRelease() { mGuard = false; }
-    GuardRelease(const GuardRelease&) = delete;
-    GuardRelease& operator=(const GuardRelease&) = delete;
-
-private:
-    bool& mGuard;
-};
 } // namespace
 
 // A row of an unexpected width is not a result row: it is skipped, never misread.
@@ -134,7 +122,7 @@ void PresetBrowserController::filterResultList(bool inRefilter, bool inSelectCur
 {
     if (mRefilterBusy)
         return;
-    GuardRelease guard(mRefilterBusy);
+    ScopedFlag guard(mRefilterBusy);
     CTiming timing("filterResultList", kTimingLevel);
     const bool storeOpen = IsStoreOpen();
     if (inRefilter)
