@@ -4,6 +4,7 @@
 #include "PresetDatabaseTestSupport.h"
 
 #include "common/PreferencesPresetManager.h"
+#include "common/TempFolder.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/PlaylistController.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -71,10 +72,14 @@ protected:
         const fs::path conf = mFolder / "log.conf";
         std::ofstream(conf) << "gui\tinfo\ninit\tinfo\npreset\tinfo\nplaylist\tinfo\ninternal\tinfo\n";
         Brevoni::CLog::GetInstance()->Configure(conf.string(), "");
+        // The user's playlists go to the product's data folder, one of this test's own.
+        Brevoni::Resources::DestroyInstance();
+        mDataRoot = std::make_unique<TestSupport::ScopedDataRoot>();
         Brevoni::Resources::GetInstance()->SetResourcesFolder((mFolder / "resources").string() + "/");
         fs::create_directories(mFolder / "resources");
         PlaylistController::InitPlaylistConfFile();
-        mPlaylistsFolder = mFolder / "User" / "Playlist";
+        mUserBase = fs::path(Brevoni::Resources::GetInstance()->GetProductFolder()) / "User";
+        mPlaylistsFolder = mUserBase / "Playlist";
         mConfFile = mPlaylistsFolder / "plugin.concert.xml";
         mController = std::make_unique<PresetBrowserController>(mPath, &mManager, std::vector<std::string>{"Tarsine"},
                                                                  false, false);
@@ -137,6 +142,8 @@ protected:
     std::vector<std::string> PlaylistNames() { return Query("SELECT name FROM Playlists ORDER BY idx"); }
 
     LoadingManager mManager;
+    std::unique_ptr<TestSupport::ScopedDataRoot> mDataRoot;
+    fs::path mUserBase;
     fs::path mPlaylistsFolder;
     fs::path mConfFile;
     std::unique_ptr<PresetBrowserController> mController;
@@ -181,7 +188,7 @@ TEST_F(PlaylistControllerTest, RefusedNamesChangeNothingAndSayWhy)
         EXPECT_EQ(mMessages.empty() ? "" : mMessages.front(), refused.mMessage) << "\"" << refused.mName << "\"";
         EXPECT_THAT(PlaylistNames(), ElementsAre("A")) << refused.mName;
     }
-    EXPECT_FALSE(fs::exists(mFolder / "User" / "Escape"));
+    EXPECT_FALSE(fs::exists(mUserBase / "Escape"));
 
     mPlaylists->AddOrRenamePlaylist("Rock'n Roll", 1, true);
     mPlaylists->AddOrRenamePlaylist("Rock'n Roll", 2, true);
@@ -535,7 +542,7 @@ TEST_F(PlaylistControllerTest, LiveModeStepsThroughTheLiveListAndShowsItOnTheHar
 TEST_F(PlaylistControllerTest, TheLegacyFileBecomesTheConcertsPlaylistsAndGoesOnlyAfterward)
 {
     mPlaylists->AddOrRenamePlaylist("Old", 0, true);
-    const fs::path legacy = mFolder / "User" / "User" / "plugin.playlist.xml";
+    const fs::path legacy = mUserBase / "User" / "plugin.playlist.xml";
     WriteText(legacy, PlaylistFileText("<playlist idx=\"0\" name=\"Gig\"><item idx=\"0\" path=\"Bank/P\"/></playlist>"
                                        "<playlist idx=\"1\" name=\"Encore\"/>"));
 

@@ -173,9 +173,12 @@ TEST_F(BaseProcessorTest, PresetLoadingHoldsWhileTheHostSideStillLoads)
 TEST_F(BaseProcessorTest, InitializingSetsUpTheUsersPlaylistFolder)
 {
     mProcessor->initialize(nullptr);
-    EXPECT_TRUE(std::filesystem::is_directory(mRoot / "User" / "Playlist"));
-    EXPECT_EQ(JuceBrevoniLib::PlaylistController::GetConfFilePath(),
-              (mRoot / "User" / "Playlist" / "plugin.concert.xml").string());
+    // In the product's data folder, never beside the resources, which may be read-only.
+    const std::filesystem::path playlists =
+        std::filesystem::path(Resources::GetInstance()->GetProductFolder()) / "User" / "Playlist";
+    EXPECT_TRUE(std::filesystem::is_directory(playlists));
+    EXPECT_FALSE(std::filesystem::exists(mRoot / "User"));
+    EXPECT_EQ(JuceBrevoniLib::PlaylistController::GetConfFilePath(), (playlists / "plugin.concert.xml").string());
 }
 
 TEST_F(BaseProcessorTest, AnnouncedEnginesKeepTheProcessorLoading)

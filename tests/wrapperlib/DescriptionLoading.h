@@ -8,8 +8,10 @@
 #include "basictools/CException.h"
 #include "basictools/Resources.h"
 #include "basictools/StringTools.h"
+#include "common/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <unistd.h>
 
 #include <atomic>
@@ -70,13 +72,16 @@ protected:
     DescriptionTest()
     {
         static std::atomic<int> sCounter{0};
-        // The resources folder one level down: the user's playlist folders are made
-        // beside it, inside the test's own folder.
+        // The resources folder one level down, so that a test can keep files of its own
+        // beside it.
         mRoot = std::filesystem::temp_directory_path() /
                 ("tarsine-description-" + std::to_string(getpid()) + "-" + std::to_string(sCounter++));
         mFolder = mRoot / "resources";
         std::filesystem::create_directories(mFolder);
         ResetStores();
+        // What the plug-in writes for the user goes to a data folder of the test's own.
+        Resources::DestroyInstance();
+        mDataRoot = std::make_unique<TestSupport::ScopedDataRoot>();
         Resources::GetInstance()->SetResourcesFolder(mFolder.string());
     }
 
@@ -137,6 +142,7 @@ protected:
     }
 
     LogCapture mLog;
+    std::unique_ptr<TestSupport::ScopedDataRoot> mDataRoot;
     std::filesystem::path mRoot;
     std::filesystem::path mFolder;
     int mNbFiles = 0;

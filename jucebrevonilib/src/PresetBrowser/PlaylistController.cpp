@@ -22,16 +22,14 @@ namespace
 {
 constexpr const char* kInitChannel = "init";
 
-// The folder that holds the resources folder; empty while that is unknown.
+// The product's folder for what the user writes, never beside the resources, which may
+// be a read-only bundle; empty while the data folder is unknown.
 fs::path BaseFolder()
 {
     Resources* resources = Resources::GetInstance();
-    if (!resources->HasResourcesFolder())
+    if (resources->GetProgramDataPath().empty())
         return {};
-    std::string folder = resources->GetResourcesFolder();
-    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
-        folder.pop_back();
-    return fs::path(folder).parent_path();
+    return fs::path(resources->GetProductFolder()).parent_path();
 }
 
 fs::path PlaylistsFolderOfModule()
@@ -86,9 +84,11 @@ void PlaylistController::InitPlaylistConfFile()
     const fs::path base = BaseFolder();
     if (base.empty())
     {
-        BREVONI_LOG(kInitChannel, CLog::kWarning, "No playlist file: the resources folder is not known yet");
+        BREVONI_LOG(kInitChannel, CLog::kWarning, "No playlist file: the data folder is not known");
         return;
     }
+    std::error_code error;
+    fs::create_directories(base, error);
     if (!CreateFolderIfMissing(base / "User") || !CreateFolderIfMissing(base / "User" / "Playlist"))
         return;
     sPlaylistConfFile = (base / "User" / "Playlist" / kConfFileName).string();
