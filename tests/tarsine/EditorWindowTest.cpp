@@ -1,5 +1,6 @@
 // The plug-in's editor opened by a real VST3 host (JUCE's hosting, in
 // tarsine_test_host) in a window on the test's X display.
+#include "BundleCopy.h"
 #include "ProcessRunner.h"
 #include "common/TempFolder.h"
 
@@ -50,6 +51,20 @@ juce::Image LoadShot(const std::filesystem::path& inPath)
 {
     return juce::ImageFileFormat::loadFrom(juce::File(inPath.string()));
 }
+
+int CountPixels(const juce::Image& inImage, juce::Rectangle<int> inArea, juce::uint32 inArgb)
+{
+    int count = 0;
+    for (int y = inArea.getY(); y < inArea.getBottom(); ++y)
+        for (int x = inArea.getX(); x < inArea.getRight(); ++x)
+            count += inImage.getPixelAt(x, y).getARGB() == inArgb ? 1 : 0;
+    return count;
+}
+
+constexpr juce::uint32 kPanelBackground = 0xff1e2a38u;
+constexpr juce::uint32 kTitleColour = 0xfff0c060u;
+// The title's box in the panel at 125%.
+const juce::Rectangle<int> kTitleArea(50, 25, 600, 100);
 } // namespace
 
 // A 1920 x 1080 display fits the panel's 125% size, frame included, and not the 150%.
@@ -63,6 +78,40 @@ TEST(EditorWindow, OpensAtThePanelSizeThatFitsTheDisplay)
     const juce::Image image = LoadShot(folder.Shot());
     ASSERT_TRUE(image.isValid());
     EXPECT_EQ(image.getBounds(), juce::Rectangle<int>(0, 0, 1500, 950));
+    EXPECT_EQ(result.Value("editor first frame"), "yes");
+    EXPECT_EQ(image.getPixelAt(1400, 900).getARGB(), kPanelBackground);
+    EXPECT_EQ(image.getPixelAt(750, 600).getARGB(), kPanelBackground);
+    // The letters' own pixels, not their smoothed edges.
+    EXPECT_GT(CountPixels(image, kTitleArea, kTitleColour), 2000);
+    EXPECT_EQ(CountPixels(image, image.getBounds().withTrimmedTop(kTitleArea.getBottom()), kTitleColour), 0);
+}
+
+// A bundle whose interface description is missing still opens an editor: the failure
+// overlay's translucent red over an empty panel.
+TEST(EditorWindow, WithoutItsInterfaceFileTheEditorShowsTheFailureOverlay)
+{
+    const BundleCopy bundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept);
+    std::filesystem::remove(bundle.GetResourcesPath() / "tarsine_vst3_gui.xml");
+    const ShotFolder folder;
+    const ProcessResult result = RunEditorHost(bundle.GetBundlePath().string(),
+                                               "--editor 1 --screenshot " + Quoted(folder.Shot().string()),
+                                               bundle.Environment());
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    EXPECT_EQ(result.Value("editor first frame"), "yes");
+    const juce::Image image = LoadShot(folder.Shot());
+    ASSERT_TRUE(image.isValid());
+    // The empty panel's own grey under the overlay; the OpenGL blend rounds a little
+    // differently from JUCE's.
+    const juce::Colour expected =
+        juce::Colours::black.overlaidWith(juce::Colour(0xee2a2a2au)).overlaidWith(juce::Colour(0x5cff0000u));
+    for (const juce::Point<int> point : {image.getBounds().getCentre(), juce::Point<int>(2, 2),
+                                         juce::Point<int>(image.getWidth() - 3, image.getHeight() - 3)})
+    {
+        const juce::Colour probe = image.getPixelAt(point.x, point.y);
+        EXPECT_NEAR(probe.getRed(), expected.getRed(), 8) << probe.toString();
+        EXPECT_NEAR(probe.getGreen(), expected.getGreen(), 8) << probe.toString();
+        EXPECT_NEAR(probe.getBlue(), expected.getBlue(), 8) << probe.toString();
+    }
 }
 
 TEST(EditorWindow, OpensAndClosesTwentyTimesWithoutACrash)

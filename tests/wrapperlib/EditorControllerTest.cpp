@@ -302,6 +302,9 @@ TEST_F(EditorControllerTest, WithoutAnInterfaceFileTheViewStillOpensWithTheOverl
     VozedBaseView& view = OpenView();
     EXPECT_FALSE(view.IsGuiLoaded());
     EXPECT_TRUE(mLog->Contains("[XML] File not found wrapperlib_tests_gui.xml"));
+    // Big enough for the overlay to be seen.
+    EXPECT_GE(view.getWidth(), 100);
+    EXPECT_GE(view.getHeight(), 100);
 }
 
 TEST_F(EditorControllerTest, EditorNotificationsOfUnknownViewsAreLoggedAndHarmless)

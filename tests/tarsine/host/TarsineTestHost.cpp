@@ -11,7 +11,7 @@
 //
 // --editor opens the plug-in's editor in a window of its own, lets the message loop
 // run, and closes it again, CYCLES times; with --screenshot the screen area of the
-// first window is written as a PNG file.
+// first window is written as a PNG file once the plug-in's first frame shows there.
 //
 // --preset restores a preset file as the plug-in's state before playing (the plug-in's
 // state is a preset archive), as a host restores a saved session. The audio engine then
@@ -395,35 +395,72 @@ void RunMessageLoop(int inMilliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil(inMilliseconds);
 }
 
-// What the screen shows in inArea, the plug-in's own window included: it draws into a
-// window of its own inside the host's, which only the screen's pixels show.
-bool WriteScreenshot(juce::Rectangle<int> inArea, const std::string& inPath)
+// What the screen shows in inArea, the plug-in's own windows included: it draws into
+// windows of its own inside the host's (the last one its OpenGL surface), which only
+// the screen's pixels show.
+juce::Image CaptureScreen(juce::Rectangle<int> inArea)
 {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
-        return false;
+        return {};
     XImage* shot = XGetImage(display, DefaultRootWindow(display), inArea.getX(), inArea.getY(),
                              static_cast<unsigned>(inArea.getWidth()), static_cast<unsigned>(inArea.getHeight()),
                              AllPlanes, ZPixmap);
-    bool written = false;
+    juce::Image image;
     if (shot != nullptr)
     {
-        juce::Image image(juce::Image::RGB, inArea.getWidth(), inArea.getHeight(), false);
+        image = juce::Image(juce::Image::RGB, inArea.getWidth(), inArea.getHeight(), false);
         for (int y = 0; y < inArea.getHeight(); ++y)
             for (int x = 0; x < inArea.getWidth(); ++x)
                 image.setPixelAt(x, y, juce::Colour(static_cast<juce::uint32>(XGetPixel(shot, x, y)) | 0xff000000u));
         XDestroyImage(shot);
-        juce::File file(inPath);
-        file.deleteFile();
-        juce::FileOutputStream stream(file);
-        written = stream.openedOk() && juce::PNGImageFormat().writeImageToStream(image, stream);
     }
     XCloseDisplay(display);
-    return written;
+    return image;
+}
+
+// The windows are black until the plug-in's first frame reaches the screen.
+bool ShowsAFrame(const juce::Image& inImage)
+{
+    const juce::Image::BitmapData pixels(inImage, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            if ((pixels.getPixelColour(x, y).getARGB() & 0x00ffffffu) != 0)
+                return true;
+    return false;
 }
 
 constexpr int kEditorSettleMs = 1500;
 constexpr int kEditorCloseMs = 100;
+constexpr int kFirstFrameTimeoutMs = 30000;
+constexpr int kFirstFramePollMs = 100;
+
+// The first frame comes from the plug-in's render thread once its context is up,
+// which takes seconds on a software renderer under the sanitizers: the screen is
+// read again, the message loop running, until it shows that frame or the time is up.
+juce::Image WaitForFirstFrame(const juce::Component& inEditor)
+{
+    const juce::uint32 start = juce::Time::getMillisecondCounter();
+    juce::Image shot = CaptureScreen(inEditor.getScreenBounds());
+    while (shot.isValid() && !ShowsAFrame(shot) &&
+           juce::Time::getMillisecondCounter() - start < static_cast<juce::uint32>(kFirstFrameTimeoutMs))
+    {
+        RunMessageLoop(kFirstFramePollMs);
+        shot = CaptureScreen(inEditor.getScreenBounds());
+    }
+    sReport << "editor first frame: " << (shot.isValid() && ShowsAFrame(shot) ? "yes" : "no") << "\n";
+    return shot;
+}
+
+bool WritePng(const juce::Image& inImage, const std::string& inPath)
+{
+    if (!inImage.isValid())
+        return false;
+    juce::File file(inPath);
+    file.deleteFile();
+    juce::FileOutputStream stream(file);
+    return stream.openedOk() && juce::PNGImageFormat().writeImageToStream(inImage, stream);
+}
 
 int RunEditor(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
 {
@@ -442,8 +479,7 @@ int RunEditor(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
         if (cycle == 0)
         {
             sReport << "editor size: " << editor->getWidth() << "x" << editor->getHeight() << "\n";
-            if (!inOptions.mScreenshot.empty() &&
-                !WriteScreenshot(editor->getScreenBounds(), inOptions.mScreenshot))
+            if (!inOptions.mScreenshot.empty() && !WritePng(WaitForFirstFrame(*editor), inOptions.mScreenshot))
                 return 7;
         }
         editor.reset();

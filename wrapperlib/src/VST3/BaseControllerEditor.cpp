@@ -31,6 +31,9 @@ constexpr uint32_t kRecordBuildFlag = 4;
 constexpr const char* kGuiFileSuffix = "_gui.xml";
 // Rows past this in the instrument table have no base name for the dump's file.
 constexpr int32_t kNamedInstrumentRows = 45;
+// A build that failed before the description gave the panel a size.
+constexpr int kUnsizedPanelWidth = 640;
+constexpr int kUnsizedPanelHeight = 400;
 
 } // namespace
 
@@ -106,6 +109,10 @@ bool BaseController::BuildGui(bool inRecordBuild)
     JuceBrevoniLib::BrevoniImageManager::GetInstance()->SetBuildCacheEnabled(inRecordBuild);
     const bool built = builder.BuildUI(path, std::string(), true);
     JuceBrevoniLib::BrevoniImageManager::GetInstance()->SetBuildCacheEnabled(false);
+    // The host would get a view of no size, and the user no sign of the failure that
+    // the view's overlay shows.
+    if (!built && mViewComp->getBounds().isEmpty())
+        mViewComp->setSize(kUnsizedPanelWidth, kUnsizedPanelHeight);
 
     if (mPlugView != nullptr)
     {
