@@ -7,8 +7,11 @@
 #include "HardwareTestSupport.h"
 #include "LogCapture.h"
 #include "VST3/BaseController.h"
+#include "Preset/ProductIdentity.h"
 #include "X11TestWindow.h"
+#include "actions/PresetManager.h"
 #include "common/TempFolder.h"
+#include "panel_support/SignalRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +139,16 @@ protected:
         return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& inLine) {
             return inLine.find(inText) != std::string::npos;
         }));
+    }
+
+    // The current preset becomes a multi whose first part plays inInstrument.
+    void SetFirstPartInstrument(int32_t inInstrument)
+    {
+        JuceBrevoniLib::PresetData preset;
+        preset.mId.mMode = 1;
+        preset.mParts.resize(2);
+        preset.mParts[0].mInstrumentId = inInstrument;
+        mController->GetPresetManager()->SetCurrentPreset(preset, 1);
     }
 
     SmartComponent* Component(const std::string& inName) const
@@ -373,6 +386,42 @@ TEST_F(EditorControllerTest, AMainPanelWithoutAPartViewSaysSo)
     OpenView();
     EXPECT_FALSE(mController->BuildSlotView(1, "PartA", false));
     EXPECT_TRUE(mLog->Contains("The GUI file does not contain any instrument View"));
+}
+// The part's view is built again only when its instrument changed; a failed build
+// names the part that failed; the variation is announced every time.
+TEST_F(EditorControllerTest, APartsViewIsRebuiltOnlyForAnotherInstrument)
+{
+    constexpr int32_t kInstrumentWithPanel = 7;
+    constexpr int32_t kInstrumentWithoutPanel = 4;
+    Make(kMainPanel);
+    const juce::MessageManagerLock lock;
+    const std::string name = JuceBrevoniLib::GetInstrumentFullName(kInstrumentWithPanel);
+    Write(name + "_gui.xml", kPartWithBottomToolbar);
+    OpenView();
+    VozedViewComp& root = *mController->GetViewComp();
+    SignalRecorder<void(int)> failed(root, "SlotBuildGuiFailed");
+    SignalRecorder<void(int)> variation(root, "CurrentGuiVariation");
+
+    SetFirstPartInstrument(kInstrumentWithPanel);
+    mController->RebuildSlotGui(1);
+    EXPECT_TRUE(failed.Take().empty());
+    EXPECT_EQ(variation.Take().size(), 1u);
+    const SmartComponent* built = root.GetChild("Slot 1 View Comp", true);
+    ASSERT_NE(built, nullptr);
+    const size_t parses = CountLines("[XML] Parse file /");
+
+    mController->RebuildSlotGui(1);
+    EXPECT_TRUE(failed.Take().empty());
+    EXPECT_EQ(variation.Take().size(), 1u);
+    EXPECT_EQ(CountLines("[XML] Parse file /"), parses);
+    EXPECT_EQ(root.GetChild("Slot 1 View Comp", true), built);
+
+    SetFirstPartInstrument(kInstrumentWithoutPanel);
+    mController->RebuildSlotGui(1);
+    EXPECT_EQ(failed.Take(), std::vector<std::string>{"0"});
+    EXPECT_EQ(variation.Take().size(), 1u);
+    EXPECT_TRUE(mLog->Contains("Building gui failed for " + JuceBrevoniLib::GetInstrumentFullName(kInstrumentWithoutPanel)));
+    EXPECT_EQ(root.GetChild("Slot 1 View Comp", true), nullptr);
 }
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing
