@@ -423,5 +423,20 @@ TEST_F(EditorControllerTest, APartsViewIsRebuiltOnlyForAnotherInstrument)
     EXPECT_TRUE(mLog->Contains("Building gui failed for " + JuceBrevoniLib::GetInstrumentFullName(kInstrumentWithoutPanel)));
     EXPECT_EQ(root.GetChild("Slot 1 View Comp", true), nullptr);
 }
+TEST_F(EditorControllerTest, EditingAPartShowsItsInstrumentsView)
+{
+    constexpr int32_t kInstrumentWithPanel = 7;
+    Make(kMainPanel);
+    const juce::MessageManagerLock lock;
+    Write(JuceBrevoniLib::GetInstrumentFullName(kInstrumentWithPanel) + "_gui.xml", kPartWithBottomToolbar);
+    OpenView();
+    SetFirstPartInstrument(kInstrumentWithPanel);
+    PresetManager& presets = *mController->GetPresetManager();
+    presets.SetEditedSlot(0);
+    EXPECT_EQ(mController->GetViewComp()->GetChild("Slot 1 View Comp", true), nullptr);
+    presets.SetEditedSlot(1);
+    EXPECT_EQ(presets.GetEditedSlot(), 1);
+    EXPECT_NE(mController->GetViewComp()->GetChild("Slot 1 View Comp", true), nullptr);
+}
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing

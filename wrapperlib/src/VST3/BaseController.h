@@ -146,7 +146,7 @@ public:
     virtual bool BuildSlotView(int inSlot, const std::string& inInstrumentName, bool inUseImageCache);
     virtual void ClearSlotView(unsigned inSlot);
     // After the current part changed: builds its instrument's view unless built.
-    void RebuildSlotGui(unsigned inSlot);
+    void RebuildSlotGui(unsigned inSlot) override;
     // The instrument whose part view gets the bottom padding constant; none by default.
     void SetBottomPaddedInstrument(const std::string& inName) { mBottomPaddedInstrument = inName; }
     // Writes the slot's parameter names to a file on the Desktop; false for a slot

@@ -34,5 +34,8 @@ public:
                                               std::vector<JuceBrevoniLib::FileToExport>& ioFiles) = 0;
     virtual void CollectPresetSamplesToImport(JuceBrevoniLib::PresetData& ioPreset,
                                               std::vector<JuceBrevoniLib::FileToImport>& ioFiles) = 0;
+    // The part now edited shows its own instrument's panel; a controller without an
+    // editor has nothing to rebuild.
+    virtual void RebuildSlotGui(unsigned /*inSlot*/) {}
 };
 } // namespace Brevoni::WrapperLib

@@ -208,6 +208,13 @@ void PresetManager::SetCurrentPreset(PresetData& inPreset, unsigned inSlot)
     UpdateSlotMode(singleOfPlayer ? 1 : static_cast<int>(inSlot));
 }
 
+void PresetManager::SetEditedSlot(int inSlot)
+{
+    IPresetManager::SetEditedSlot(inSlot);
+    if (inSlot > 0 && mController != nullptr)
+        mController->RebuildSlotGui(static_cast<unsigned>(inSlot));
+}
+
 // ---------------------------------------------------------------- preload and load
 
 bool PresetManager::Preload(PresetData& inPreset, unsigned inSlot)

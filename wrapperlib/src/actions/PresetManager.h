@@ -36,6 +36,7 @@ public:
     void SetLoading(bool inStart, int inSlot) override;
     void UpdateSlotMode(int inSlot) override;
     void SetCurrentPreset(JuceBrevoniLib::PresetData& inPreset, unsigned inSlot) override;
+    void SetEditedSlot(int inSlot) override;
     bool Preload(JuceBrevoniLib::PresetData& inPreset, unsigned inSlot) override;
     bool Load(JuceBrevoniLib::PresetData& ioPreset, unsigned inSlot) override;
     bool Save(JuceBrevoniLib::PresetData& ioPreset, unsigned inSlot) override;
