@@ -36,6 +36,8 @@ Description EditorInstrument()
 {
     Description description;
     description.mVst = "<param name=\"Cutoff\" defaultvalnorm=\"0.5\"/>";
+    description.mInternal = "<param name=\"GUI Size\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\">"
+                            "<item text=\"100%\"/><item text=\"150%\"/></param>";
     return description;
 }
 
@@ -179,6 +181,28 @@ TEST_F(EditorControllerTest, ASecondViewReusesThePanelBuiltForTheFirst)
     EXPECT_EQ(mController->GetViewComp(), root);
     EXPECT_EQ(root->GetBaseView(), &second);
     EXPECT_EQ(CountLines("[XML] Parse file /"), 1u);
+}
+
+// The size the user chose last time reaches its parameter; without one the panel
+// takes the largest resolution the display fits.
+TEST_F(EditorControllerTest, AStoredGuiSizeWinsOverTheDisplaysFit)
+{
+    Make(kMainPanel);
+    const juce::MessageManagerLock lock;
+    int32_t id = IParametersModifier::kNoParamId;
+    ASSERT_TRUE(mController->GetTemplateParamId(10, &id, 0));
+    const float initial = mController->GetFloatValue(id);
+    OpenView();
+    EXPECT_EQ(mController->GetUIBuilder(0)->GetContext().mCurrentResolution, "150%");
+    EXPECT_EQ(mController->GetFloatValue(id), initial);
+    mViews.back()->release();
+    mViews.pop_back();
+
+    mController->GetUIBuilder(0)->SetResolution("100%");
+    mController->GetPreferences().SetFloat("GUI Size", 0.75f);
+    OpenView();
+    EXPECT_EQ(mController->GetFloatValue(id), 0.75f);
+    EXPECT_EQ(mController->GetUIBuilder(0)->GetContext().mCurrentResolution, "100%");
 }
 
 TEST_F(EditorControllerTest, TheViewTakesX11WindowsOnlyAndAlwaysTheRootsSize)

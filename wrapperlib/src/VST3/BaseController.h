@@ -309,6 +309,7 @@ protected:
     void PostGuiVisible(uint32_t inSlot, float inValue);
     bool IsProcessorConnected() const;
     std::string GetGuiFileName() const;
+    void SizePanel();
     void FitPanelToScreen();
     void MoveToolbarPart(unsigned inSlot, const char* inFileName, const char* inBackgroundName,
                          const char* inPartName, const std::string& inTargetName, bool inBottom);

@@ -14,6 +14,7 @@
 #include "basictools/platform/KnownFolders.h"
 #include "basictools/platform/ThemeMetrics.h"
 
+#include <algorithm>
 #include <exception>
 #include <fstream>
 #include <stdexcept>
@@ -26,6 +27,8 @@ using Steinberg::Vst::EditorView;
 namespace
 {
 constexpr unsigned kGuiVisibleRow = 8;
+constexpr unsigned kGuiSizeRow = 10;
+constexpr const char* kGuiSizePreference = "GUI Size";
 constexpr uint32_t kStrictNamesFlag = 2;
 constexpr uint32_t kRecordBuildFlag = 4;
 constexpr const char* kGuiFileSuffix = "_gui.xml";
@@ -47,7 +50,7 @@ Steinberg::IPlugView* PLUGIN_API BaseController::createView(Steinberg::FIDString
         const Steinberg::ViewRect size(0, 0, mViewComp->getWidth(), mViewComp->getHeight());
         mPlugView = new VozedBaseView(*this, size, mUIBuilders[0].get(), mViewComp.get(), loaded);
         mViewComp->SetBaseView(mPlugView);
-        FitPanelToScreen();
+        SizePanel();
         NotifyAllParamListeners(0);
         mViewComp->ResizeHost();
     }
@@ -66,6 +69,21 @@ Steinberg::IPlugView* PLUGIN_API BaseController::createView(Steinberg::FIDString
     }
     BREVONI_LOG_PLAIN("init", CLog::kDebug, "Out : " << CLog::SourcePrefix(__FILE__, __LINE__, __PRETTY_FUNCTION__));
     return mPlugView;
+}
+
+// The size the user last chose, when the instrument keeps one; the panel's builder
+// follows its parameter.
+void BaseController::SizePanel()
+{
+    const auto& stored = GetPreferences().GetFloatPreferences();
+    const auto found = std::find_if(stored.begin(), stored.end(), [](const Preferences::FloatPreference& inEntry) {
+        return inEntry.first == kGuiSizePreference;
+    });
+    int32_t id = kNoParamId;
+    if (found != stored.end() && GetTemplateParamId(kGuiSizeRow, &id, 0) && id != kNoParamId)
+        SetFloatValue(id, found->second);
+    else
+        FitPanelToScreen();
 }
 
 // Without a stored size the panel takes the resolution that fits the display showing
