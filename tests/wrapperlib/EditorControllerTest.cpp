@@ -10,6 +10,7 @@
 #include "Preset/ProductIdentity.h"
 #include "X11TestWindow.h"
 #include "actions/PresetManager.h"
+#include "widgets/CpuMeter.h"
 #include "common/TempFolder.h"
 #include "panel_support/SignalRecorder.h"
 
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -183,26 +185,43 @@ TEST_F(EditorControllerTest, ASecondViewReusesThePanelBuiltForTheFirst)
     EXPECT_EQ(CountLines("[XML] Parse file /"), 1u);
 }
 
-// The size the user chose last time reaches its parameter; without one the panel
-// takes the largest resolution the display fits.
-TEST_F(EditorControllerTest, AStoredGuiSizeWinsOverTheDisplaysFit)
+// The size the user chose last time reaches its parameter, and sizes a panel that
+// follows that parameter; other panels take the largest resolution the display fits.
+TEST_F(EditorControllerTest, AStoredGuiSizeSizesAPanelThatFollowsIt)
 {
-    Make(kMainPanel);
-    const juce::MessageManagerLock lock;
-    int32_t id = IParametersModifier::kNoParamId;
-    ASSERT_TRUE(mController->GetTemplateParamId(10, &id, 0));
-    const float initial = mController->GetFloatValue(id);
-    OpenView();
-    EXPECT_EQ(mController->GetUIBuilder(0)->GetContext().mCurrentResolution, "150%");
-    EXPECT_EQ(mController->GetFloatValue(id), initial);
-    mViews.back()->release();
-    mViews.pop_back();
-
-    mController->GetUIBuilder(0)->SetResolution("100%");
-    mController->GetPreferences().SetFloat("GUI Size", 0.75f);
-    OpenView();
-    EXPECT_EQ(mController->GetFloatValue(id), 0.75f);
-    EXPECT_EQ(mController->GetUIBuilder(0)->GetContext().mCurrentResolution, "100%");
+    const std::string sizedPanel = std::string(kMainPanel).replace(
+        kMainPanel.find("<resolutions>"), 0,
+        "<constants><string name=\"__SIZE__\" param=\"GUI Size\" internal=\"1\"/></constants>");
+    struct SizeCase
+    {
+        const char* mName;
+        std::string mPanel;
+        float mStored;
+        const char* mResolution;
+    };
+    const SizeCase cases[] = {
+        {"following, small", sizedPanel, 0.0f, "100%"},
+        {"following, large", sizedPanel, 1.0f, "150%"},
+        {"not following", kMainPanel, 0.0f, "150%"},
+    };
+    for (const SizeCase& size : cases)
+    {
+        Make(size.mPanel);
+        {
+            const juce::MessageManagerLock lock;
+            int32_t id = IParametersModifier::kNoParamId;
+            ASSERT_TRUE(mController->GetTemplateParamId(10, &id, 0));
+            mController->GetPreferences().SetFloat("GUI Size", size.mStored);
+            OpenView();
+            EXPECT_EQ(mController->GetFloatValue(id), size.mStored) << size.mName;
+            EXPECT_EQ(mController->GetUIBuilder(0)->GetContext().mCurrentResolution, size.mResolution) << size.mName;
+        }
+        // Outside the lock: the controller's last release stops the plug-in's thread.
+        mViews.back()->release();
+        mViews.pop_back();
+        mController->terminate();
+        mController = nullptr;
+    }
 }
 
 TEST_F(EditorControllerTest, TheViewTakesX11WindowsOnlyAndAlwaysTheRootsSize)
@@ -461,6 +480,29 @@ TEST_F(EditorControllerTest, EditingAPartShowsItsInstrumentsView)
     presets.SetEditedSlot(1);
     EXPECT_EQ(presets.GetEditedSlot(), 1);
     EXPECT_NE(mController->GetViewComp()->GetChild("Slot 1 View Comp", true), nullptr);
+}
+// The instrument's own panel: its button opens the About box over it, and its meter
+// shows the processor load.
+TEST_F(EditorControllerTest, TheShippedPanelsButtonOpensItsAboutBox)
+{
+    std::ifstream file(std::string(TARSINE_RESOURCES_DIR) + "/tarsine_vst3_gui.xml");
+    Make(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+    const juce::MessageManagerLock lock;
+    ASSERT_TRUE(OpenView().IsGuiLoaded()) << mController->GetBuildErrorText(0);
+    EXPECT_NE(dynamic_cast<JuceBrevoniLib::CpuMeter*>(Component("CPU Meter")), nullptr);
+    SmartComponent* about = Component("AboutPanel");
+    ASSERT_NE(about, nullptr);
+    EXPECT_FALSE(about->isVisible());
+    SmartComponent* button = Component("AboutButton");
+    ASSERT_NE(button, nullptr);
+    const juce::Time now = juce::Time::getCurrentTime();
+    const juce::Point<float> centre = button->getLocalBounds().getCentre().toFloat();
+    button->mouseUp(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), centre, {},
+                                     juce::MouseInputSource::defaultPressure,
+                                     juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
+                                     0.0f, 0.0f, button, button, now, centre, now, 1, false));
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_FALSE(mLog->Contains("No component called AboutPanel"));
 }
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing

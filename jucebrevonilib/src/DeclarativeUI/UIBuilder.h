@@ -104,6 +104,9 @@ public:
     void OpenAboutBox();
     void FocusSearchBar();
     void SelectResolutionForDisplay(int inWidth, int inHeight, float inDisplayScale);
+    // Takes the resolution the description's size parameter stands on; false when the
+    // description names none.
+    bool ApplySizeParameter();
     std::vector<Resolution> GetResolutions() const;
     // Saved bounds, used-name record and listener switch for the layout tools.
     // Saving throws CException for an unreadable or unwritable description file.

@@ -18,6 +18,8 @@ namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
 namespace
 {
+// Internal parameters' identifiers read as negative numbers: only this one means none.
+constexpr std::int32_t kNoSizeParameter = -1;
 constexpr const char* kMismatchText = "The resolutions node doesn't match the size parameter: ";
 
 // "90%" gives 90: the leading integer of the text without its last character.
@@ -82,7 +84,7 @@ bool UIBuilder::BuildResolutionsNode(XMLNode* inElement)
     }
     if (inElement != nullptr && mContext.mResolutions.empty())
         BREVONI_THROW("The resolutions node has no resolution.");
-    if (mContext.mSizeParameter >= 0)
+    if (mContext.mSizeParameter != kNoSizeParameter)
         CheckSizeParameterItems();
     return true;
 }
@@ -134,7 +136,7 @@ void UIBuilder::SetResolution(const std::string& inName)
             mRootComponent->SetSize(list.back().mWidth, list.back().mHeight);
         return;
     }
-    if (mContext.mSizeParameter >= 0)
+    if (mContext.mSizeParameter != kNoSizeParameter)
     {
         IParameterController& controller = GetSizeController();
         const std::int32_t steps = controller.GetItemCount() - 1;
@@ -230,7 +232,7 @@ void UIBuilder::SelectResolutionForDisplay(int inWidth, int inHeight, float inDi
     const std::vector<Resolution>& list = mContext.mResolutions;
     if (list.empty())
         return;
-    if (mContext.mSizeParameter >= 0)
+    if (mContext.mSizeParameter != kNoSizeParameter)
     {
         const auto index = static_cast<std::size_t>(ItemIndex(GetSizeController()));
         if (index < list.size() && list[index].mWidth < inWidth && list[index].mHeight < inHeight)
@@ -244,6 +246,16 @@ void UIBuilder::SelectResolutionForDisplay(int inWidth, int inHeight, float inDi
         if (float(entry.mWidth) < float(inWidth) * inDisplayScale && entry.mHeight < inHeight)
             chosen = entry.mName;
     SetResolution(chosen);
+}
+
+bool UIBuilder::ApplySizeParameter()
+{
+    const std::vector<Resolution>& list = mContext.mResolutions;
+    if (mContext.mSizeParameter == kNoSizeParameter || list.empty())
+        return false;
+    const auto index = static_cast<std::size_t>(ItemIndex(GetSizeController()));
+    SetResolution(list[std::min(index, list.size() - 1)].mName);
+    return true;
 }
 
 std::vector<Resolution> UIBuilder::GetResolutions() const

@@ -71,8 +71,8 @@ Steinberg::IPlugView* PLUGIN_API BaseController::createView(Steinberg::FIDString
     return mPlugView;
 }
 
-// The size the user last chose, when the instrument keeps one; the panel's builder
-// follows its parameter.
+// The size the user last chose, when the instrument keeps one; a panel whose
+// description does not size itself by that parameter fits the display instead.
 void BaseController::SizePanel()
 {
     const auto& stored = GetPreferences().GetFloatPreferences();
@@ -81,9 +81,12 @@ void BaseController::SizePanel()
     });
     int32_t id = kNoParamId;
     if (found != stored.end() && GetTemplateParamId(kGuiSizeRow, &id, 0) && id != kNoParamId)
+    {
         SetFloatValue(id, found->second);
-    else
-        FitPanelToScreen();
+        if (mUIBuilders[0] != nullptr && mUIBuilders[0]->ApplySizeParameter())
+            return;
+    }
+    FitPanelToScreen();
 }
 
 // Without a stored size the panel takes the resolution that fits the display showing
