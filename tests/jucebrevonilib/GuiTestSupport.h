@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -89,6 +90,16 @@ protected:
     static void UseResources(const std::string& inFolder)
     {
         Brevoni::Resources::GetInstance()->SetResourcesFolder(inFolder);
+    }
+
+    // Runs the message loop until the condition holds, for 10 seconds at most.
+    template <typename Condition>
+    static bool RunUntil(Condition inCondition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!inCondition() && std::chrono::steady_clock::now() < deadline)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+        return inCondition();
     }
 
     // A fresh image of that size, cleared to transparent black.

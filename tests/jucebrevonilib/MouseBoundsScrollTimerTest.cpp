@@ -53,16 +53,6 @@ protected:
         mEditor.setBounds(0, 50, 1600, 200);
     }
 
-    // Runs the message loop until the condition holds, for 10 seconds at most.
-    template <typename Condition>
-    static bool RunUntil(Condition inCondition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!inCondition() && std::chrono::steady_clock::now() < deadline)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-        return inCondition();
-    }
-
     SmartComponent mWindow{"window"};
     // Zoomed 4 times: 1600 pixels, 400 visible.
     TimeRuler mRuler{"ruler", 10.0f, 20, 4.0f};

@@ -26,6 +26,7 @@
 #include "widgets/Slider.h"
 #include "widgets/TimeRuler.h"
 #include "widgets/WaveformDisplay.h"
+#include "widgets/ZoomableComponent.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -88,6 +89,7 @@ ComponentRegistry::ComponentRegistry()
     OpenGLRenderedSmartComponent::RegisterElements(*this);
     ATopLevelComponent::RegisterElements(*this);
     AWindow::RegisterElements(*this);
+    ZoomableComponent::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)

@@ -193,6 +193,9 @@ public:
 protected:
     // The built-in text signals, for widgets that store their text before telling it.
     void FireTextChanged(const std::string& inText);
+    // One child's OpenGL pass inside its own viewport of the view; the position is the
+    // child's from the view root, in pixels.
+    void RenderOpenGLChild(SmartComponent& ioChild, int inX, int inY);
 
     template <typename Signature, typename... Args>
     void Fire(std::size_t inIndex, Args&&... inArgs)

@@ -30,32 +30,34 @@ void SmartComponent::RenderOpenGLChildren(int inOffsetX, int inOffsetY)
         return;
     if (IsOpenGLRendered())
         RenderOpenGL();
-    juce::Component* root = mViewImageCache->GetRoot();
     for (juce::Component* child : getChildren())
     {
         auto* smart = dynamic_cast<SmartComponent*>(child);
-        if (smart == nullptr || !smart->isVisible())
-            continue;
-        const int x = inOffsetX + smart->getX();
-        const int y = inOffsetY + smart->getY();
-        if (root == nullptr)
-        {
-            smart->RenderOpenGLChildren(x, y);
-            continue;
-        }
-        const int rootHeight = root->getHeight();
-        mViewImageCache->PushViewport(juce::Rectangle<int>(x, rootHeight - smart->getHeight() - y, smart->getWidth(),
-                                                           smart->getHeight())
-                                          .toFloat());
-        const juce::Rectangle<int> scissor = mViewImageCache->GetCurrentScissor();
-        if (scissor.getWidth() >= 1 && scissor.getHeight() >= 1)
-        {
-            if (smart->IsOpenGLRendered() && juce::OpenGLContext::getCurrentContext() != nullptr)
-                PrepareOpenGLRenderedChild();
-            smart->RenderOpenGLChildren(x, y);
-        }
-        mViewImageCache->PopViewport();
+        if (smart != nullptr && smart->isVisible())
+            RenderOpenGLChild(*smart, inOffsetX + smart->getX(), inOffsetY + smart->getY());
     }
+}
+
+void SmartComponent::RenderOpenGLChild(SmartComponent& ioChild, int inX, int inY)
+{
+    juce::Component* root = mViewImageCache->GetRoot();
+    if (root == nullptr)
+    {
+        ioChild.RenderOpenGLChildren(inX, inY);
+        return;
+    }
+    const int rootHeight = root->getHeight();
+    mViewImageCache->PushViewport(
+        juce::Rectangle<int>(inX, rootHeight - ioChild.getHeight() - inY, ioChild.getWidth(), ioChild.getHeight())
+            .toFloat());
+    const juce::Rectangle<int> scissor = mViewImageCache->GetCurrentScissor();
+    if (scissor.getWidth() >= 1 && scissor.getHeight() >= 1)
+    {
+        if (ioChild.IsOpenGLRendered() && juce::OpenGLContext::getCurrentContext() != nullptr)
+            PrepareOpenGLRenderedChild();
+        ioChild.RenderOpenGLChildren(inX, inY);
+    }
+    mViewImageCache->PopViewport();
 }
 
 // JUCE paints no OpenGL: inside a frame of the view's context the OpenGL-rendered
