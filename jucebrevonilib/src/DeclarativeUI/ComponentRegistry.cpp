@@ -21,8 +21,10 @@
 #include "widgets/DoubleSlider.h"
 #include "widgets/EnvelopeEditor.h"
 #include "widgets/EnvelopeMixer.h"
+#include "widgets/FileNavigator.h"
 #include "widgets/ModulationCurve.h"
 #include "widgets/ParamEQEditor.h"
+#include "widgets/Ribbon.h"
 #include "widgets/Slider.h"
 #include "widgets/TimeRuler.h"
 #include "widgets/WaveformDisplay.h"
@@ -90,6 +92,8 @@ ComponentRegistry::ComponentRegistry()
     ATopLevelComponent::RegisterElements(*this);
     AWindow::RegisterElements(*this);
     ZoomableComponent::RegisterElements(*this);
+    FileNavigator::RegisterElements(*this);
+    Ribbon::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)
