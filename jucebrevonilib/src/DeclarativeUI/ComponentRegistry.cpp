@@ -24,6 +24,7 @@
 #include "widgets/FileNavigator.h"
 #include "widgets/ModulationCurve.h"
 #include "widgets/ParamEQEditor.h"
+#include "widgets/ResizableCornerComponent.h"
 #include "widgets/Ribbon.h"
 #include "widgets/Slider.h"
 #include "widgets/TimeRuler.h"
@@ -93,6 +94,7 @@ ComponentRegistry::ComponentRegistry()
     AWindow::RegisterElements(*this);
     ZoomableComponent::RegisterElements(*this);
     FileNavigator::RegisterElements(*this);
+    ResizableCornerComponent::RegisterElements(*this);
     Ribbon::RegisterElements(*this);
 }
 
