@@ -83,7 +83,8 @@ ZoomableComponent::ZoomableComponent(const std::string& inName, const ZoomableAt
       ISmartComponentListener(inName + "_Listener"),
       mAttributes(inAttributes),
       mViewport(std::make_unique<BrevoniViewport>("Viewport")),
-      mStoredScrollbarWidth(inAttributes.mScrollbarWidth / GetScale())
+      // No view cache is linked yet: the width is kept as described, before any scale.
+      mStoredScrollbarWidth(inAttributes.mScrollbarWidth)
 {
     mViewport->AddListener(this);
     RegisterSignal("IsScrolling", &mIsScrolling);
