@@ -19,6 +19,12 @@ class SmartComponent;
 class UIBuilder;
 } // namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 
+namespace Brevoni::JuceBrevoniLib
+{
+class ParamTooltipManager;
+class TextTooltipManager;
+} // namespace Brevoni::JuceBrevoniLib
+
 namespace Brevoni
 {
 // One size of the panel: a name such as "90%", its image folder and its pixel size.
@@ -71,6 +77,10 @@ struct UIBuildContext : DescriptionConstants
     // builder's life, so that widgets and actions resolve names after the build.
     std::map<std::string, JuceBrevoniLib::DeclarativeUI::SmartComponent*> mNamedComponents;
     std::map<std::string, JuceBrevoniLib::DeclarativeUI::ISmartComponentListener*> mNamedActions;
+    // The help managers of the description's shared help display; null without one
+    // (the parameter one also without a message manager).
+    JuceBrevoniLib::ParamTooltipManager* mParamTooltipManager = nullptr;
+    JuceBrevoniLib::TextTooltipManager* mTextTooltipManager = nullptr;
     // (component title, parameter name, out is-internal) -> parameter id.
     std::function<std::int32_t(const std::string&, const std::string&, bool&)> mParameterResolver;
 };

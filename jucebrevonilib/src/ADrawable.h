@@ -36,6 +36,14 @@ public:
     virtual const std::string& GetText() const;
     // Remembers the font's size relative to the drawable's height.
     virtual void SetFont(const juce::Font& inFont);
+    // What a help display copies from the component that describes its look.
+    const std::string& GetTooltip() const { return mTooltip; }
+    juce::Font GetScaledFont() const { return GetPaintFont(); }
+    juce::Colour GetBackgroundColour() const { return mBgColour; }
+    void SetBackgroundColour(juce::Colour inColour) { mBgColour = inColour; }
+    juce::Colour GetTextColour() const { return mTextColour; }
+    std::int32_t GetJustification() const { return mJustification; }
+    void SetJustification(std::int32_t inJustification) { mJustification = inJustification; }
     virtual void DrawBevelOutline(juce::Graphics& inGraphics, float inX, float inY, float inWidth, float inHeight,
                                   float inRadius, juce::Colour inLight, juce::Colour inDark, bool inPressed);
 

@@ -30,6 +30,7 @@
 #include "widgets/TimeRuler.h"
 #include "widgets/WaveformDisplay.h"
 #include "widgets/ZoomableComponent.h"
+#include "widgets/ParamTextDisplay.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -96,6 +97,7 @@ ComponentRegistry::ComponentRegistry()
     FileNavigator::RegisterElements(*this);
     ResizableCornerComponent::RegisterElements(*this);
     Ribbon::RegisterElements(*this);
+    ParamTextDisplay::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)

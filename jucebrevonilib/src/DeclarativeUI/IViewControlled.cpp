@@ -233,6 +233,27 @@ std::string IViewControlled::GetTooltipName(std::uint32_t inId)
     return mTooltipName.empty() ? GetParamName(inId) : mTooltipName;
 }
 
+std::uint32_t IViewControlled::GetCurrentParamId() const
+{
+    if (mCurrentIndex >= 0 && static_cast<std::size_t>(mCurrentIndex) < mEntries.size())
+        return mEntries[static_cast<std::size_t>(mCurrentIndex)].mId;
+    return mEntries.empty() ? kNoParamId : mEntries.front().mId;
+}
+
+void IViewControlled::AppendParamDisplayInfo(ParamDisplayInfos& outList)
+{
+    outList.clear();
+    outList.push_back({static_cast<std::int32_t>(GetCurrentParamId()), GetTooltipName(kNoParamId),
+                       GetValueText(kNoParamId)});
+}
+
+void IViewControlled::AppendParamDescriptionInfo(ParamDisplayInfos& outList)
+{
+    outList.clear();
+    outList.push_back({static_cast<std::int32_t>(GetCurrentParamId()), GetTooltipName(kNoParamId),
+                       GetDescriptionText(kNoParamId)});
+}
+
 // Writers
 
 void IViewControlled::SetActiveDataValue(const void* inData, std::size_t inSize, bool inNotify)

@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/IRegisterSignalSlotListener.h"
 #include "DeclarativeUI/MidiAssignable.h"
+#include "DeclarativeUI/ParamDisplayInfo.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 
 #include "basictools/description/UIBuildContext.h"
@@ -57,6 +58,10 @@ public:
     virtual std::vector<float> GetActiveValues();
     virtual std::string GetTooltipName(std::uint32_t inId);
     virtual std::uint32_t GetTooltipParamId() { return kNoParamId; }
+    // The help lines of the bound parameter: its tooltip name with its value text, or
+    // with its description text. Both replace what the list held.
+    virtual void AppendParamDisplayInfo(ParamDisplayInfos& outList);
+    virtual void AppendParamDescriptionInfo(ParamDisplayInfos& outList);
     virtual void OnParamIdForIndexChanged(std::int32_t /*inIndex*/, std::uint32_t /*inId*/) {}
     // Throws CException when the entry has no controller.
     virtual IParameterController& GetParameter(std::uint32_t inId);
@@ -88,6 +93,17 @@ public:
     void NotifyParamIdsChanged();
 
     void SetTooltipName(const std::string& inName) { mTooltipName = inName; }
+    // The id questions go to: the selected entry's, else the first entry's.
+    std::uint32_t GetCurrentParamId() const;
+    // Help switches: whether the parameter help shows at all, whether the popup tag
+    // may show beside the widget, and whether the help may close (cleared while a
+    // sweep over several widgets keeps it open).
+    bool GetShowTooltip() const { return mShowTooltip; }
+    void SetShowTooltip(bool inShow) { mShowTooltip = inShow; }
+    bool GetTooltipPopup() const { return mTooltipPopup; }
+    void SetTooltipPopup(bool inPopup) { mTooltipPopup = inPopup; }
+    bool GetTooltipRelease() const { return mTooltipRelease; }
+    void SetTooltipRelease(bool inRelease) { mTooltipRelease = inRelease; }
     IParameterController* GetMacroController() const { return mMacroController.get(); }
     void SetMacroController(std::uint32_t inId);
     MidiAssignable& GetOverlay(std::size_t inIndex) { return mEntries.at(inIndex).mOverlay; }
@@ -121,6 +137,9 @@ private:
     std::vector<ParameterEntry> mEntries;
     std::unique_ptr<IParameterController> mMacroController;
     std::string mTooltipName;
+    bool mShowTooltip = true;
+    bool mTooltipPopup = false;
+    bool mTooltipRelease = true;
     IParameterControllerGenerator* mGenerator;
     SmartComponent* mOwner;
 

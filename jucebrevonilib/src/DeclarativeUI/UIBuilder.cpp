@@ -7,6 +7,7 @@
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "widgets/ColorSelector.h"
+#include "widgets/HelpDisplays.h"
 
 #include "wrapperlib/src/Midi/IMidiAssignmentManager.h"
 
@@ -61,10 +62,12 @@ UIBuilder::UIBuilder(IPresetManager* inPresetManager, WrapperLib::IMidiAssignmen
                          "Brevoni::JuceBrevoniLib::DeclarativeUI::UIBuilder::UIBuilder", __LINE__);
     mContext.mNamedComponents.clear();
     mContext.mNamedComponents["View Component"] = inRootComponent;
+    mHelpDisplays = std::make_unique<HelpDisplays>(*this);
 }
 
 UIBuilder::~UIBuilder()
 {
+    mHelpDisplays.reset();
     for (auto& [title, action] : mContext.mNamedActions)
         delete action;
     mContext.mNamedActions.clear();
@@ -127,6 +130,7 @@ bool UIBuilder::BuildUI(const std::string& inPath, const std::string& inInstrume
 bool UIBuilder::BuildRootNode(XMLNode* inRootNode)
 {
     bool ok = true;
+    mHelpDisplays->Reset();
     if (mContext.mSlotIndex == 0)
         ok = BuildLookAndFeelNode(inRootNode->first_node("lookandfeel"));
     ok = BuildConstantsAndMacrosNode(inRootNode->first_node("constants"), true) && ok;
@@ -147,6 +151,7 @@ bool UIBuilder::BuildRootNode(XMLNode* inRootNode)
         mRootComponent->GetSmartComponentAttribute(components, mContext);
         ok = BuildComponentsNode(components, mRootComponent, 0) && ok;
     }
+    mHelpDisplays->PlaceMessageManager();
     if (XMLNode* actions = inRootNode->first_node("actions"))
         ok = BuildActionsNode(actions) && ok;
     RunAfterLoadingCalls();

@@ -21,6 +21,7 @@ class IMidiAssignmentManager;
 namespace Brevoni::JuceBrevoniLib
 {
 class ColorSelector;
+class HelpDisplays;
 class IPresetManager;
 } // namespace Brevoni::JuceBrevoniLib
 
@@ -240,6 +241,8 @@ private:
     std::unique_ptr<IParameterController> mSizeController;
     bool mSwitchingResolution = false;
     std::unique_ptr<ColorSelector> mColorSelector;
+    // The shared help display and its managers; they outlive no component they watch.
+    std::unique_ptr<HelpDisplays> mHelpDisplays;
     ISmartComponentListener* mGlobalListener = nullptr;
 };
 } // namespace Brevoni::JuceBrevoniLib::DeclarativeUI

@@ -4,6 +4,7 @@
 #include "DeclarativeUI/ElementNameHash.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "widgets/TextTooltipManager.h"
 
 #include "basictools/description/StructureElements.h"
 #include "basictools/CException.h"
@@ -106,6 +107,8 @@ void UIBuilder::AddComponentToParent(SmartComponent* inParent, SmartComponent* i
     SmartComponent* registered = inParent->GetChild(name, false);
     if (!mContext.mNamedComponents.emplace(name, registered).second)
         BREVONI_THROW("Component " + name + " already found.");
+    if (mContext.mTextTooltipManager != nullptr && !registered->GetTooltip().empty())
+        mContext.mTextTooltipManager->AddComponent(registered, registered);
 }
 
 SmartComponent* UIBuilder::CreateComponent(XMLNode* inElement, const std::string& inElementName,

@@ -1,6 +1,7 @@
 #include "DeclarativeUI/UIBuilder.h"
 
 #include "widgets/ColorSelector.h"
+#include "widgets/HelpDisplays.h"
 
 #include "basictools/description/ArrayConstructs.h"
 #include "basictools/description/ForConstant.h"
@@ -144,6 +145,8 @@ bool UIBuilder::BuildSharedComponentsNode(XMLNode* inElement)
             DefinePredefinedStyle(child);
         else if (name == "color_selector")
             OpenColorSelector();
+        else if (mHelpDisplays->BuildSharedElement(*child))
+            continue;
         else if (!BuildCustomSharedComponent(child))
             BREVONI_THROW("sharedcomponent - Node not existing " + name);
     }

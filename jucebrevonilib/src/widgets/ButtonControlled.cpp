@@ -6,6 +6,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/description/UIBuilderUtils.h"
+#include "widgets/ParamTooltipManager.h"
 
 #include <algorithm>
 #include <memory>
@@ -65,6 +66,7 @@ void ButtonControlled::InitFromNode(XMLNode& inNode, const std::string& inTitle,
     SetButtonControlledAttributes(inNode, inTitle, ioContext);
     GetViewControlledAttribute(inNode, inTitle, ioContext, inParameters, *this, true);
     MidiAssignable::Init(*this, inMidiManager, this);
+    ParamTooltipManager::RegisterBoundWidget(ioContext, *this, *this, inParameters);
 }
 
 void ButtonControlled::SetButtonControlledAttributes(const XMLNode& inNode, const std::string& inTitle,

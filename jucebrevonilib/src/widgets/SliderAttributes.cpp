@@ -12,6 +12,7 @@
 #include "basictools/StringTools.h"
 #include "basictools/description/UIBuilderUtils.h"
 #include "basictools/math/mapping/MappingTools.h"
+#include "widgets/ParamTooltipManager.h"
 
 #include <algorithm>
 #include <array>
@@ -171,6 +172,7 @@ void Slider::InitFromNode(XMLNode& inNode, const std::string& inTitle, const std
     SetImage("image");
     GetViewControlledAttribute(inNode, inTitle, ioContext, inParameters, *this, true);
     MidiAssignable::Init(*this, inMidiManager, this);
+    ParamTooltipManager::RegisterBoundWidget(ioContext, *this, *this, inParameters);
 }
 
 // A strip's frame, not the whole strip, gives the size.

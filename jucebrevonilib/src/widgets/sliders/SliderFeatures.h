@@ -10,6 +10,7 @@
 
 #include "basictools/XMLTools.h"
 #include "basictools/description/UIBuildContext.h"
+#include "widgets/ParamTooltipManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -162,6 +163,7 @@ DeclarativeUI::SmartComponent* Create(XMLNode& inElement, const std::string& inN
     // The view was built on the list already.
     DeclarativeUI::IViewControlled::GetViewControlledAttribute(inElement, inName, context, parameters, *slider, false);
     MidiAssignable::Init(*slider, ioBuilder.GetMidiAssignmentManager(), slider.get());
+    ParamTooltipManager::RegisterBoundWidget(context, *slider, *slider, parameters);
     slider->ReadViewAttributes(inElement, context);
     (static_cast<Features<Composer>&>(*slider).ReadFeatureAttributes(inElement, context, inName, parameters), ...);
     slider->ParamChanged(parameters.mIds.front());

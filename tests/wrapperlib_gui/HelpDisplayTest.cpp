@@ -1,0 +1,513 @@
+// The panel's help: the message manager's status line and value tag, the speech
+// bubble, the managers that watch the bound and the described components, the
+// variant that asks the processor for its texts, and the parameter value label, all
+// built by the edit controller's builder over real parameters.
+#include "EditCallRecorder.h"
+#include "EditorTestSupport.h"
+#include "wrapperlib/PanelControllerTestSupport.h"
+
+#include "GUI/VozedGuiParamController.h"
+#include "GUI/VozedUIBuilder.h"
+#include "Params/InstrumentParamDescArray.h"
+
+#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeUI/ViewCompImageCache.h"
+#include "widgets/ButtonControlled.h"
+#include "widgets/Combobox.h"
+#include "widgets/MessageManager.h"
+#include "widgets/MessageManagerControlled.h"
+#include "widgets/ParamTextDisplay.h"
+#include "widgets/ParamTooltipManager.h"
+#include "widgets/Slider.h"
+#include "widgets/TextTooltipManager.h"
+#include "widgets/Tooltip.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Brevoni::WrapperLib::Testing
+{
+namespace
+{
+using JuceBrevoniLib::MessageManager;
+using JuceBrevoniLib::MessageManagerControlled;
+using JuceBrevoniLib::DeclarativeUI::SmartComponent;
+using testing::HasSubstr;
+
+constexpr const char* kManager = "Message Manager";
+
+class HelpDisplayTest : public PanelControllerTest
+{
+protected:
+    HelpDisplayTest() : mPanel(MakeHelpController())
+    {
+        mPanel.setComponentHandler(&mEdits);
+        mView.setBounds(0, 0, 400, 300);
+    }
+
+    ~HelpDisplayTest() override
+    {
+        mBuilder.reset();
+        mPanel.setComponentHandler(&mHandler);
+        DestroyInterfaceSingletons();
+    }
+
+    static Description HelpInstrument()
+    {
+        Description description;
+        description.mVst = "<param name=\"Cutoff\" defaultvalnorm=\"0.25\" text_desc=\"Cutoff frequency\"/>"
+                           "<param name=\"Mode\"><item text=\"A\"/><item text=\"B\"/></param>"
+                           "<param name=\"Width\" defaultvalnorm=\"0.5\"/>";
+        description.mInternal = "<param name=\"TOOLTIP_TEXT\" datasize=\"256\" notsetmodified=\"1\"/>"
+                                "<param name=\"TOOLTIP_UPDATE\" defaultvalnorm=\"0\" notsetmodified=\"1\" "
+                                "ignoreonload=\"1\"/>";
+        return description;
+    }
+
+    PanelController& MakeHelpController()
+    {
+        Write("wrapperlib_gui_tests.xml", HelpInstrument().Text());
+        Write("wrapperlib_gui_tests_gui.xml", "<?xml version=\"1.0\"?><rootnode><database/></rootnode>");
+        return MakeController(HelpInstrument());
+    }
+
+    // Builds the shared components and the components given as text; false with the
+    // builder's error.
+    bool Build(const std::string& inShared, const std::string& inComponents)
+    {
+        mBuilder.reset();
+        while (!mView.GetChildren().empty())
+            delete mView.RemoveChild(mView.GetChildren().front().mName);
+        const std::filesystem::path path = mRoot / "help_gui.xml";
+        std::ofstream(path) << "<rootnode><sharedcomponents>" << inShared
+                            << "</sharedcomponents><components x=\"0\" y=\"0\" w=\"400\" h=\"300\">" << inComponents
+                            << "</components></rootnode>";
+        mBuilder = std::make_unique<VozedUIBuilder>(mPanel.GetPresetManager(), &mPanel, &mView, 0, mPanel,
+                                                    mPanel.mParamDescProxy, &mPanel.GetParamMappingMgr());
+        return mBuilder->BuildUI(path.string(), "Tarsine", false);
+    }
+
+    std::string BuildError(const std::string& inShared, const std::string& inComponents)
+    {
+        EXPECT_FALSE(Build(inShared, inComponents));
+        return mBuilder->GetLastError();
+    }
+
+    // A message manager over the status line's rectangle (10, 270, 200, 20), and a
+    // knob on Cutoff at (100, 100).
+    void BuildWithKnob(const std::string& inManagerAttributes, const std::string& inKnobAttributes = "")
+    {
+        ASSERT_TRUE(Build("<messagemanager x=\"10\" y=\"270\" w=\"200\" h=\"20\" " + inManagerAttributes + "/>",
+                          "<knob title=\"Knob\" x=\"100\" y=\"100\" w=\"50\" h=\"50\" param=\"Cutoff\" "
+                              + inKnobAttributes + "/>"))
+            << mBuilder->GetLastError();
+    }
+
+    template <typename Type>
+    Type& Get(const std::string& inTitle)
+    {
+        auto* component = dynamic_cast<Type*>(mBuilder->GetComponent(inTitle));
+        if (component == nullptr)
+            throw std::runtime_error("no " + inTitle);
+        return *component;
+    }
+
+    MessageManager& Manager() { return Get<MessageManager>(kManager); }
+    JuceBrevoniLib::ParamTooltipManager& ParamHelp() { return *mBuilder->GetContext().mParamTooltipManager; }
+    JuceBrevoniLib::TextTooltipManager& TextHelp() { return *mBuilder->GetContext().mTextTooltipManager; }
+    std::string Line() { return Manager().GetNotification().GetText(); }
+
+    static juce::MouseEvent Event(juce::Component& inComponent)
+    {
+        const juce::Time now = juce::Time::getCurrentTime();
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {1.0f, 1.0f}, {},
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                juce::MouseInputSource::defaultRotation, 0.0f, 0.0f, &inComponent, &inComponent, now,
+                                {1.0f, 1.0f}, now, 1, false);
+    }
+    static void Enter(SmartComponent& inComponent) { inComponent.mouseEnter(Event(inComponent)); }
+    static void Exit(SmartComponent& inComponent) { inComponent.mouseExit(Event(inComponent)); }
+
+    // Runs the message loop until the condition holds, for at most inMs.
+    static bool PumpUntil(const std::function<bool()>& inCondition, int inMs = 2000)
+    {
+        const juce::uint32 end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(inMs);
+        while (!inCondition() && juce::Time::getMillisecondCounter() < end)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+        return inCondition();
+    }
+
+    void SetFromHost(const std::string& inName, float inValue)
+    {
+        mPanel.SetParamFromX(BaseController::kSourceHost, Id(inName), ParamValue(inValue));
+    }
+
+    // The processor's answer, as the output data of the processor arrives.
+    void Answer(const std::string& inBytes)
+    {
+        std::string block(256, '\0');
+        block.replace(0, std::min<std::size_t>(inBytes.size(), 256), inBytes.substr(0, 256));
+        ParamValue value;
+        value.SetData(block.data(), block.size());
+        mPanel.SetParamFromX(VozedGuiParamController::kSourceProcessor, Id("TOOLTIP_TEXT"), value);
+    }
+
+    PanelController& mPanel;
+    const juce::MessageManagerLock mLock;
+    EditCallRecorder mEdits;
+    JuceBrevoniLib::DeclarativeUI::SmartComponent mView{"View Component"};
+    std::unique_ptr<VozedUIBuilder> mBuilder;
+};
+
+TEST_F(HelpDisplayTest, StatusLineNamesTheHoveredKnobByMode)
+{
+    struct Case
+    {
+        std::string mManager;
+        std::function<std::string(const std::string&)> mExpected;
+    };
+    const std::vector<Case> cases{
+        {"show-description=\"0\"", [](const std::string&) { return std::string("Cutoff"); }},
+        {"show-description=\"0\" popup-active=\"0\"", [](const std::string& inValue) { return "Cutoff: " + inValue; }},
+        {"show-description=\"2\" popup-active=\"0\"",
+         [](const std::string& inValue) { return "Cutoff: " + inValue + " [Cutoff frequency]"; }},
+        {"show-description=\"1\"", [](const std::string&) { return std::string("Cutoff: Cutoff frequency"); }},
+    };
+    for (const Case& test : cases)
+    {
+        BuildWithKnob(test.mManager, "param-tooltip-popup=\"1\"");
+        auto& knob = Get<JuceBrevoniLib::Slider>("Knob");
+        Enter(knob);
+        EXPECT_EQ(Line(), test.mExpected(knob.GetValueText(JuceBrevoniLib::DeclarativeUI::kNoParamId)))
+            << test.mManager;
+        EXPECT_TRUE(Manager().GetNotification().isVisible());
+        Exit(knob);
+        EXPECT_FALSE(Manager().GetNotification().isVisible());
+    }
+}
+
+TEST_F(HelpDisplayTest, ValueTagShowsBesideTheKnobAfterItsDelay)
+{
+    BuildWithKnob("", "param-tooltip-popup=\"1\"");
+    auto& knob = Get<JuceBrevoniLib::Slider>("Knob");
+    JuceBrevoniLib::TooltipComponent& popup = Manager().GetPopup();
+    Enter(knob);
+    EXPECT_EQ(Line(), "Cutoff");
+    EXPECT_TRUE(popup.IsShowDelayRunning());
+    EXPECT_FALSE(popup.isOnDesktop());
+    ASSERT_TRUE(PumpUntil([&] { return popup.isOnDesktop() && popup.isVisible(); }));
+    EXPECT_EQ(popup.GetText(), knob.GetValueText(JuceBrevoniLib::DeclarativeUI::kNoParamId));
+    const juce::Rectangle<int> target = knob.getScreenBounds();
+    EXPECT_FALSE(popup.IsFlipped());
+    EXPECT_EQ(popup.getScreenBounds().getX(), target.getRight() + 5);
+    EXPECT_NEAR(popup.getScreenBounds().getCentreY(), target.getCentreY(), 1);
+    Exit(knob);
+    EXPECT_FALSE(popup.isOnDesktop());
+}
+
+TEST_F(HelpDisplayTest, DragShowsTheTagAtOnceAndItFollowsTheValue)
+{
+    BuildWithKnob("", "param-tooltip-popup=\"1\"");
+    auto& knob = Get<JuceBrevoniLib::Slider>("Knob");
+    JuceBrevoniLib::TooltipComponent& popup = Manager().GetPopup();
+    Enter(knob);
+    ParamHelp().OnComponentMouseDrag(&knob, Event(knob));
+    EXPECT_FALSE(popup.IsShowDelayRunning());
+    ParamHelp().timerCallback();
+    ASSERT_TRUE(popup.isOnDesktop());
+    const std::string before = popup.GetText();
+    SetFromHost("Cutoff", 0.9f);
+    EXPECT_EQ(popup.GetText(), before);
+    ParamHelp().timerCallback();
+    EXPECT_NE(popup.GetText(), before);
+    EXPECT_EQ(popup.GetText(), knob.GetValueText(JuceBrevoniLib::DeclarativeUI::kNoParamId));
+    EXPECT_TRUE(ParamHelp().isTimerRunning());
+    EXPECT_EQ(ParamHelp().getTimerInterval(), JuceBrevoniLib::ParamTooltipManager::kRefreshMs);
+}
+
+TEST_F(HelpDisplayTest, TagAtTheScreensRightEdgeTurnsLeftWithItsArrowOnTheRight)
+{
+    BuildWithKnob("popup-bg-color=\"0xFF00FF00\"", "param-tooltip-popup=\"1\"");
+    const juce::Rectangle<int> screen
+        = juce::Desktop::getInstance().getDisplays().getDisplayForPoint({0, 0})->userArea;
+    mView.setTopLeftPosition(screen.getRight() - 160, 0);
+    auto& knob = Get<JuceBrevoniLib::Slider>("Knob");
+    JuceBrevoniLib::TooltipComponent& popup = Manager().GetPopup();
+    Enter(knob);
+    ParamHelp().OnComponentMouseDrag(&knob, Event(knob));
+    ParamHelp().timerCallback();
+    ASSERT_TRUE(popup.isOnDesktop());
+    EXPECT_TRUE(popup.IsFlipped());
+    EXPECT_EQ(popup.getScreenBounds().getRight(), knob.getScreenBounds().getX() - 5);
+    const juce::Image picture = popup.createComponentSnapshot(popup.getLocalBounds(), true, 1.0f);
+    // The arrow's middle column is painted at the arrow's height only; the body
+    // fills the left side.
+    const int middle = popup.getHeight() / 2;
+    const int arrow = popup.getWidth() - popup.getHeight() / 6;
+    EXPECT_EQ(picture.getPixelAt(arrow, middle).getARGB(), 0xFF00FF00u);
+    EXPECT_EQ(picture.getPixelAt(arrow, 1).getAlpha(), 0);
+    EXPECT_EQ(picture.getPixelAt(popup.getHeight() / 2, 1).getARGB(), 0xFF00FF00u);
+}
+
+TEST_F(HelpDisplayTest, PopupPositionIsAnOffsetScaledByTheView)
+{
+    ASSERT_TRUE(Build("<messagemanager x=\"10\" y=\"270\" w=\"200\" h=\"20\"/>",
+                      "<knob title=\"Knob\" x=\"100\" y=\"100\" w=\"50\" h=\"50\" param=\"Cutoff\" "
+                      "param-tooltip-popup=\"1\" popup-position=\"10,-20\"/>"))
+        << mBuilder->GetLastError();
+    JuceBrevoniLib::DeclarativeUI::ViewCompImageCache cache;
+    cache.SetScale(1.5);
+    Manager().GetPopup().SetViewImageCache(&cache);
+    auto& knob = Get<JuceBrevoniLib::Slider>("Knob");
+    Enter(knob);
+    ParamHelp().OnComponentMouseDrag(&knob, Event(knob));
+    ParamHelp().timerCallback();
+    const juce::Rectangle<int> target = knob.getScreenBounds();
+    EXPECT_EQ(Manager().GetPopup().getScreenBounds().getPosition(), target.getPosition().translated(15, -30));
+    Exit(knob);
+    Manager().GetPopup().SetViewImageCache(nullptr);
+}
+
+TEST_F(HelpDisplayTest, StatusLineScalesWithTheParentsWidth)
+{
+    BuildWithKnob("");
+    MessageManager& manager = Manager();
+    manager.ShowNotification("first");
+    const float height = manager.GetNotificationFont().getHeight();
+    const juce::Rectangle<int> bounds = manager.GetNotification().getBounds();
+    EXPECT_EQ(bounds, juce::Rectangle<int>(10, 270, 200, 20));
+    mView.setSize(800, 300);
+    EXPECT_EQ(manager.GetNotificationFont().getHeight(), height);
+    manager.ShowNotification("second");
+    EXPECT_FLOAT_EQ(manager.GetNotificationFont().getHeight(), 2.0f * height);
+    EXPECT_EQ(manager.GetNotification().getBounds(), juce::Rectangle<int>(20, 540, 400, 40));
+}
+
+TEST_F(HelpDisplayTest, SlotsOfTheManager)
+{
+    BuildWithKnob("show-description=\"0\" popup-active=\"0\"");
+    MessageManager& manager = Manager();
+    const auto slot = [&manager]<typename Signature>(const std::string& inName, Signature*) {
+        JuceBrevoniLib::DeclarativeUI::SignalSlotEntry entry;
+        EXPECT_TRUE(manager.GetSlot(inName, entry)) << inName;
+        return boost::any_cast<std::function<Signature>>(entry.mValue);
+    };
+    using TextSlot = void(const std::string&);
+    slot("show-msg-window", static_cast<TextSlot*>(nullptr))("ignored");
+    EXPECT_EQ(Line(), "");
+    slot("show-msg-notif", static_cast<TextSlot*>(nullptr))("Saved");
+    EXPECT_EQ(Line(), "Saved");
+    slot("ShowDescription", static_cast<void (*)(int)>(nullptr))(2);
+    EXPECT_EQ(manager.GetShowDescription(), 2);
+}
+
+TEST_F(HelpDisplayTest, ClickOnAComboBoxHidesTheHelp)
+{
+    ASSERT_TRUE(Build("<messagemanager x=\"10\" y=\"270\" w=\"200\" h=\"20\" popup-active=\"0\"/>",
+                      "<combobox title=\"Combo\" x=\"10\" y=\"10\" w=\"80\" h=\"20\" param=\"Mode\"/>"))
+        << mBuilder->GetLastError();
+    auto& combo = Get<JuceBrevoniLib::Combobox>("Combo");
+    Enter(combo);
+    EXPECT_EQ(Line(), "Mode: A");
+    ParamHelp().onSmartComponentClicked(&combo, Event(combo));
+    EXPECT_EQ(Line(), "");
+    EXPECT_FALSE(Manager().GetNotification().isVisible());
+    EXPECT_EQ(ParamHelp().GetHovered(), nullptr);
+    EXPECT_FALSE(ParamHelp().isTimerRunning());
+}
+
+TEST_F(HelpDisplayTest, BoundWidgetsRegisterForParameterHelpUnlessTheyOptOut)
+{
+    ASSERT_TRUE(Build("<messagemanager x=\"10\" y=\"270\" w=\"200\" h=\"20\"/>",
+                      "<knob title=\"Knob\" x=\"10\" y=\"10\" w=\"50\" h=\"50\" param=\"Cutoff\"/>"
+                      "<knob title=\"Quiet\" x=\"70\" y=\"10\" w=\"50\" h=\"50\" param=\"Cutoff\" param-tooltip=\"0\"/>"
+                      "<buttoncontrolled title=\"Button\" x=\"130\" y=\"10\" w=\"50\" h=\"20\" param=\"Mode\" "
+                      "param-tooltip-popup=\"1\"/>"
+                      "<combobox title=\"Combo\" x=\"190\" y=\"10\" w=\"80\" h=\"20\" param=\"Mode\"/>"
+                      "<double_knob title=\"Double\" x=\"280\" y=\"10\" w=\"50\" h=\"50\" param=\"Cutoff\">"
+                      "<multiple_params param=\"Cutoff\"/><multiple_params param=\"Width\"/></double_knob>"
+                      "<paramtext title=\"Label\" x=\"10\" y=\"100\" w=\"80\" h=\"20\" param=\"Cutoff\"/>"))
+        << mBuilder->GetLastError();
+    for (const std::string title : {"Knob", "Button", "Combo", "Double"})
+        EXPECT_TRUE(ParamHelp().IsRegistered(mBuilder->GetComponent(title))) << title;
+    for (const std::string title : {"Quiet", "Label"})
+        EXPECT_FALSE(ParamHelp().IsRegistered(mBuilder->GetComponent(title))) << title;
+    EXPECT_TRUE(Get<JuceBrevoniLib::ButtonControlled>("Button").GetTooltipPopup());
+    EXPECT_FALSE(Get<JuceBrevoniLib::Slider>("Knob").GetTooltipPopup());
+}
+
+TEST_F(HelpDisplayTest, TextHelpGoesToTheStatusLineForDescribedComponentsOnly)
+{
+    ASSERT_TRUE(Build("<messagemanager x=\"10\" y=\"270\" w=\"200\" h=\"20\"/>",
+                      "<button title=\"Save\" x=\"10\" y=\"10\" w=\"50\" h=\"20\" tooltip=\"Saves the preset\"/>"
+                      "<button title=\"Plain\" x=\"70\" y=\"10\" w=\"50\" h=\"20\" tooltip=\"\"/>"))
+        << mBuilder->GetLastError();
+    EXPECT_FALSE(TextHelp().IsRegistered(mBuilder->GetComponent("Plain")));
+    auto& save = *mBuilder->GetComponent("Save");
+    Enter(save);
+    EXPECT_EQ(Line(), "Saves the preset");
+    Exit(save);
+    EXPECT_EQ(Line(), "");
+}
+
+TEST_F(HelpDisplayTest, BubbleShowsOnEnterAndFadesSoonAfterExit)
+{
+    ASSERT_TRUE(Build("<text_tooltip/>",
+                      "<button title=\"Save\" x=\"10\" y=\"10\" w=\"50\" h=\"20\" tooltip=\"Saves the preset\"/>"
+                      "<button title=\"Plain\" x=\"70\" y=\"10\" w=\"50\" h=\"20\"/>"))
+        << mBuilder->GetLastError();
+    EXPECT_EQ(mBuilder->GetContext().mParamTooltipManager, nullptr);
+    EXPECT_FALSE(TextHelp().IsRegistered(mBuilder->GetComponent("Plain")));
+    auto& save = *mBuilder->GetComponent("Save");
+    mView.addToDesktop(0);
+    mView.setVisible(true);
+    Enter(save);
+    auto* bubble = dynamic_cast<JuceBrevoniLib::Tooltip*>(juce::Desktop::getInstance().getComponent(
+        juce::Desktop::getInstance().getNumComponents() - 1));
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_TRUE(bubble->isShowing());
+    Exit(save);
+    EXPECT_TRUE(bubble->isVisible());
+    EXPECT_TRUE(bubble->IsExpiring());
+    const juce::uint32 start = juce::Time::getMillisecondCounter();
+    ASSERT_TRUE(PumpUntil([&] { return !bubble->isVisible(); }));
+    EXPECT_GE(juce::Time::getMillisecondCounter() - start, static_cast<juce::uint32>(JuceBrevoniLib::Tooltip::kHideDelayMs));
+    mView.removeFromDesktop();
+}
+
+TEST_F(HelpDisplayTest, HoveredComponentOutsideTheMapIsLoggedAndShowsNothing)
+{
+    BuildWithKnob("popup-active=\"0\"");
+    SmartComponent stranger("Stranger");
+    mView.addAndMakeVisible(stranger);
+    ParamHelp().OnComponentDoubleClick(&stranger, Event(stranger));
+    EXPECT_TRUE(mLog.Contains("Component Stranger not found in map, should never happened"));
+    EXPECT_EQ(Line(), "");
+    ParamHelp().Hide();
+}
+
+TEST_F(HelpDisplayTest, RequestsBeforeTheParentIsKnownAreIgnored)
+{
+    MessageManager loose("Loose");
+    loose.ShowNotification("early");
+    loose.SetPopupWanted(true);
+    loose.ShowPopup({{1, "Cutoff", "440 Hz"}});
+    EXPECT_EQ(loose.GetNotification().GetText(), "");
+    EXPECT_FALSE(loose.GetPopup().isOnDesktop());
+
+    juce::Component plain;
+    plain.addChildComponent(loose);
+    try
+    {
+        loose.UpdateAfterChildrenLoading();
+        ADD_FAILURE() << "a manager without a smart parent loaded";
+    }
+    catch (const std::exception& inError)
+    {
+        EXPECT_THAT(inError.what(),
+                    HasSubstr("The parent component of toplevel Loose should be a smartcomponent"));
+    }
+    plain.removeChildComponent(&loose);
+}
+
+TEST_F(HelpDisplayTest, DescriptionErrors)
+{
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"<text_tooltip/><messagemanager x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>",
+         "Can't have both \"text_tooltip\" and \"messagemanager\"."},
+        {"<messagemanager x=\"0\" y=\"0\" w=\"10\" h=\"10\" parent=\"Nowhere\"/>",
+         "Widget (Nowhere) not found on node messagemanager"},
+        {"<messagemanager multiple_params=\"1\" param=\"TOOLTIP_UPDATE\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>",
+         "needs a request and an answer parameter"},
+    };
+    for (const auto& [shared, message] : cases)
+        EXPECT_THAT(BuildError(shared, ""), HasSubstr(message)) << shared;
+    EXPECT_FALSE(Build("", "<paramtext title=\"Label\" x=\"0\" y=\"0\" w=\"80\" h=\"20\"/>"));
+}
+
+TEST_F(HelpDisplayTest, ValueLabelFollowsTheParameterFromAnySource)
+{
+    ASSERT_TRUE(Build("", "<paramtext title=\"Label\" x=\"10\" y=\"10\" w=\"80\" h=\"20\" param=\"Mode\"/>"))
+        << mBuilder->GetLastError();
+    auto& label = Get<JuceBrevoniLib::ParamTextDisplay>("Label");
+    EXPECT_EQ(label.GetText(), "A");
+    SetFromHost("Mode", 1.0f);
+    EXPECT_EQ(label.GetText(), "B");
+}
+
+class ProcessorHelpTest : public HelpDisplayTest
+{
+protected:
+    void BuildControlled(const std::string& inAttributes)
+    {
+        ASSERT_TRUE(Build("<messagemanager x=\"10\" y=\"270\" w=\"200\" h=\"20\" multiple_params=\"1\" "
+                              + inAttributes
+                              + "><multiple_params param=\"TOOLTIP_UPDATE\"/><multiple_params param=\"TOOLTIP_TEXT\"/>"
+                                "</messagemanager>",
+                          "<knob title=\"Knob\" x=\"100\" y=\"100\" w=\"50\" h=\"50\" param=\"Cutoff\"/>"))
+            << mBuilder->GetLastError();
+    }
+    MessageManagerControlled& Controlled() { return Get<MessageManagerControlled>(kManager); }
+};
+
+TEST_F(ProcessorHelpTest, HoverWritesTheEngineIndexAndShowsTheAnswer)
+{
+    // The engine knows Cutoff as its parameter 12: the request carries 12, not a
+    // position in 0..1.
+    InstrumentParamDescArray::GetInstance()->GetAt(0).SetDescriptorPlugInsBinding(Id("Cutoff"), 12);
+    BuildControlled("popup-active=\"0\"");
+    auto& knob = Get<JuceBrevoniLib::Slider>("Knob");
+    Enter(knob);
+    EXPECT_EQ(Controlled().GetCurrentText(), MessageManagerControlled::kWaitingText);
+    EXPECT_EQ(Line(), "");
+    Controlled().timerCallback();
+    EXPECT_EQ(FloatOf(Id("TOOLTIP_UPDATE")), 12.0f);
+    EXPECT_TRUE(mEdits.Take().empty());
+    Answer("440 Hz");
+    EXPECT_EQ(Line(), "Cutoff: 440 Hz");
+    Exit(knob);
+    EXPECT_EQ(Line(), "");
+}
+
+TEST_F(ProcessorHelpTest, AnswerIsReadWithinItsBlockAndCutAtACodePoint)
+{
+    BuildControlled("popup-active=\"0\"");
+    auto& knob = Get<JuceBrevoniLib::Slider>("Knob");
+    Enter(knob);
+    // 255 bytes, then the first byte of a two-byte sequence, and no zero anywhere.
+    Answer(std::string(255, 'x') + "\xC3");
+    EXPECT_EQ(Controlled().GetCurrentText(), std::string(255, 'x'));
+}
+
+TEST_F(ProcessorHelpTest, ContinuedAnswersAndTheWaitInDescriptionMode)
+{
+    BuildControlled("show-description=\"2\" popup-active=\"0\"");
+    auto& knob = Get<JuceBrevoniLib::Slider>("Knob");
+    // The line as an earlier message left it.
+    Controlled().MessageManager::ShowNotification("before");
+    Enter(knob);
+    ParamHelp().OnComponentDoubleClick(&knob, Event(knob));
+    EXPECT_EQ(Line(), "before");
+    Answer("440 Hz");
+    ParamHelp().timerCallback();
+    EXPECT_EQ(Line(), "Cutoff: 440 Hz [Cutoff frequency]");
+    ParamHelp().Hide();
+
+    // Without descriptions, an answer ending with "@" waits for the text that follows.
+    BuildControlled("show-description=\"0\" popup-active=\"0\"");
+    auto& again = Get<JuceBrevoniLib::Slider>("Knob");
+    Enter(again);
+    Answer("part one@");
+    EXPECT_EQ(Line(), "");
+    ParamHelp().OnComponentDoubleClick(&again, Event(again));
+    EXPECT_THAT(Line(), testing::StartsWith("part one, Cutoff"));
+    ParamHelp().Hide();
+}
+} // namespace
+} // namespace Brevoni::WrapperLib::Testing
