@@ -378,6 +378,8 @@ TEST_F(HelpDisplayTest, BubbleShowsOnEnterAndFadesSoonAfterExit)
     const juce::uint32 start = juce::Time::getMillisecondCounter();
     ASSERT_TRUE(PumpUntil([&] { return !bubble->isVisible(); }));
     EXPECT_GE(juce::Time::getMillisecondCounter() - start, static_cast<juce::uint32>(JuceBrevoniLib::Tooltip::kHideDelayMs));
+    // The fading copy is a window of its own, which must go before the display does.
+    EXPECT_TRUE(PumpUntil([] { return !juce::Desktop::getInstance().getAnimator().isAnimating(); }));
     mView.removeFromDesktop();
 }
 
