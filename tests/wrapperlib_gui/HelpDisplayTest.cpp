@@ -190,6 +190,15 @@ TEST_F(HelpDisplayTest, StatusLineNamesTheHoveredKnobByMode)
         Exit(knob);
         EXPECT_FALSE(Manager().GetNotification().isVisible());
     }
+    // While a sweep holds the help open, leaving the knob keeps it.
+    auto& knob = Get<JuceBrevoniLib::Slider>("Knob");
+    knob.SetTooltipRelease(false);
+    Enter(knob);
+    Exit(knob);
+    EXPECT_TRUE(Manager().GetNotification().isVisible());
+    knob.SetTooltipRelease(true);
+    Exit(knob);
+    EXPECT_FALSE(Manager().GetNotification().isVisible());
 }
 
 TEST_F(HelpDisplayTest, ValueTagShowsBesideTheKnobAfterItsDelay)

@@ -75,13 +75,16 @@ void ParamTooltipManager::OnComponentMouseEnter(DeclarativeUI::SmartComponent* i
 
 void ParamTooltipManager::OnComponentMouseExit(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent&)
 {
+    const DeclarativeUI::IViewControlled* binding = FindBinding(inComponent);
+    // A sweep across several controls keeps the help of the one it started on.
+    if (binding != nullptr && !binding->GetTooltipRelease())
+        return;
     MessageManagerControlled* controlled = Controlled();
     if (controlled == nullptr)
     {
         Hide();
         return;
     }
-    const DeclarativeUI::IViewControlled* binding = FindBinding(inComponent);
     if (inComponent != mHovered || binding == nullptr || !binding->GetShowTooltip())
         return;
     mHovered = nullptr;
