@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace TarsineTest
 {
 namespace
@@ -24,8 +26,12 @@ ProcessResult RunEditorHost(const std::string& inBundle, const std::string& inAr
     const char* options = std::getenv("ASAN_OPTIONS");
     const std::string environment =
         "ASAN_OPTIONS=" + Quoted(std::string(options != nullptr ? options : "") + ":detect_leaks=0") + " ";
-    return RunCommand(inEnvironment + environment + Quoted(TARSINE_TEST_HOST) + " --bundle " + Quoted(inBundle) +
-                      " " + inArguments);
+    // An X server of the host's own: a screenshot reads the screen, where the window of
+    // another test running at the same time could lie over the editor.
+    const std::string display =
+        "xvfb-run -a -n " + std::to_string(200 + getpid() % 700) + " -s '-screen 0 1920x1080x24 -nolisten tcp' ";
+    return RunCommand(inEnvironment + environment + display + Quoted(TARSINE_TEST_HOST) + " --bundle " +
+                      Quoted(inBundle) + " " + inArguments);
 }
 
 // The screenshot's folder, this test's alone.

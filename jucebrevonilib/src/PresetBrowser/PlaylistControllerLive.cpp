@@ -4,7 +4,7 @@
 
 #include "PresetBrowser/PlaylistText.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/ScopedFlag.h"
+#include "actions/ScopedFlag.h"
 
 namespace Brevoni::JuceBrevoniLib
 {

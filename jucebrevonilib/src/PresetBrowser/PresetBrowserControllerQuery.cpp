@@ -7,7 +7,7 @@
 #include "Preset/ProductIdentity.h"
 #include "PresetBrowser/ISmartFilledView.h"
 #include "PresetBrowser/PresetRowReaders.h"
-#include "PresetBrowser/ScopedFlag.h"
+#include "actions/ScopedFlag.h"
 #include "basictools/CLog.h"
 #include "basictools/CTiming.h"
 
