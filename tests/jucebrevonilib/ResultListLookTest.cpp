@@ -10,6 +10,7 @@
 #include "SoundStore/StoreResultList.h"
 #include "widgets/Button.h"
 #include "widgets/ResultListAttributes.h"
+#include "widgets/ZoomableComponent.h"
 
 #include "basictools/CException.h"
 
@@ -403,6 +404,25 @@ TEST_F(ResultListLookTest, TheActiveRowIsBroughtWellInsideTheEnclosingViewport)
     EXPECT_EQ(viewport.getViewPositionY(), 0);
     viewport.setViewedComponent(nullptr, false);
     mRoot.addChildComponent(&list);
+}
+
+TEST_F(ResultListLookTest, AListAttachedToAZoomableScrollsThroughItsViewport)
+{
+    ASSERT_TRUE(BuildElements(R"(<zoomablecomponent title="Zoom" x="0" y="0" w="200" h="200" )"
+                              R"(attached_comp="Results" show-scrollbar="0">)"
+                              R"(<presetbrowserresultlist title="Results" x="0" y="0" w="200" h="100")"
+                              + LookAttributes() + R"(padding-x="0.05"/></zoomablecomponent>)"))
+        << mBuilder->GetLastError();
+    auto& zoomable = *Component<ZoomableComponent>("Zoom");
+    auto& list = *Component<PresetBrowserResultList>("Results");
+    EXPECT_EQ(list.GetEnclosingViewport(), &zoomable.GetViewport());
+
+    list.SetRows(std::vector<SBrowserRow>(100, Row("Row")));
+    list.SetActiveRow(40);
+    const int h = list.GetRowHeight();
+    const int inside = list.GetRowY(40) - zoomable.GetViewport().getViewPositionY();
+    EXPECT_GE(inside, 3 * h);
+    EXPECT_LE(inside, zoomable.GetViewport().getViewHeight() - 3 * h);
 }
 
 namespace

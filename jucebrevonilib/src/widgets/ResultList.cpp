@@ -1,6 +1,7 @@
 #include "widgets/ResultList.h"
 
 #include "AFont.h"
+#include "widgets/ZoomableComponent.h"
 
 #include <algorithm>
 #include <climits>
@@ -245,7 +246,14 @@ void ResultList::InitAfterAllGUILoaded(DeclarativeUI::SmartComponent* inRoot)
 
 void ResultList::FindEnclosingViewport()
 {
-    // A zoomable container attaches the list by making it its viewport's content.
+    // A zoomable container that attached the list scrolls it through its own viewport;
+    // a plain viewport scrolls it when the list is what it shows.
+    if (auto* zoomable = findParentComponentOfClass<ZoomableComponent>();
+        zoomable != nullptr && zoomable->GetAttachedComponent() == this)
+    {
+        mViewport = &zoomable->GetViewport();
+        return;
+    }
     auto* viewport = findParentComponentOfClass<juce::Viewport>();
     if (viewport != nullptr && viewport->getViewedComponent() == this)
         mViewport = viewport;
