@@ -150,10 +150,11 @@ TEST_F(ProbeState, TheProcessorWaitsForTheControllerWhicheverStateComesFirst)
     // applied its own.
     ReadyInstance early(mBundle);
     IPtr<MemoryStream> stream = owned(new MemoryStream(const_cast<char*>(preset.data()), static_cast<TSize>(preset.size())));
-    const size_t sent = early.mInstance.mRelay->mSent.load();
+    const size_t confirmed = early.mInstance.mRelay->mConfirmed.load();
+    early.mInstance.mRelay->ExpectStateAnnouncement();
     ASSERT_EQ(early.mInstance.mController->setState(stream), kResultOk);
     ASSERT_EQ(SetState(*early.mInstance.mComponent, preset), kResultOk);
-    for (int attempt = 0; attempt < 1000 && early.mInstance.mRelay->mSent.load() <= sent + 1; ++attempt)
+    for (int attempt = 0; attempt < 1000 && early.mInstance.mRelay->mConfirmed.load() <= confirmed; ++attempt)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_FLOAT_EQ(early.Play(2048).back(), 0.6f);
 }

@@ -8,6 +8,8 @@
 #include "common/AllocationCounter.h"
 #include "VST3/BlockEventList.h"
 #include "VST3/BlockParameterChanges.h"
+#include "VST3/ControllerProcessorMessages.h"
+#include "VST3/IParametersModifier.h"
 
 #include <gtest/gtest.h>
 #include <pluginterfaces/base/smartpointer.h>
@@ -26,7 +28,7 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 
 // Stands between the controller and the processor component, as a host's proxy may,
-// and counts what the controller sends.
+// and counts the controller's confirmations of a restored state.
 class ControllerRelay : public IConnectionPoint
 {
 public:
@@ -36,9 +38,11 @@ public:
     tresult PLUGIN_API disconnect(IConnectionPoint*) override { return kResultOk; }
     tresult PLUGIN_API notify(IMessage* inMessage) override
     {
+        const int step = ReadStateSyncStep(inMessage);
         // Counted once the processor has it.
         const tresult result = mProcessor->notify(inMessage);
-        ++mSent;
+        if (step == kAcknowledgeStep)
+            ++mConfirmed;
         return result;
     }
     tresult PLUGIN_API queryInterface(const TUID inIid, void** outObject) override
@@ -55,10 +59,47 @@ public:
     uint32 PLUGIN_API addRef() override { return 1; }
     uint32 PLUGIN_API release() override { return 1; }
 
-    std::atomic<size_t> mSent{0};
+    // The next announcement names the hand-shake's parameter: its confirmation is the
+    // acknowledgement on that parameter. Call it before the controller's setState.
+    void ExpectStateAnnouncement() { mLearning = true; }
+
+    std::atomic<size_t> mConfirmed{0};
 
 private:
+    static constexpr int kAnnounceStep = 1;
+    static constexpr int kAcknowledgeStep = 2;
+
+    // The hand-shake's step when the message carries one. Other controller messages (a
+    // timer's value, a link) may come in between, so counting messages cannot tell the
+    // confirmation apart, and a plain value may look like a step.
+    int ReadStateSyncStep(IMessage* inMessage)
+    {
+        IAttributeList* attributes = inMessage != nullptr ? inMessage->getAttributes() : nullptr;
+        const void* binary = nullptr;
+        uint32 size = 0;
+        namespace Messages = Brevoni::WrapperLib::ControllerProcessorMessages;
+        if (attributes == nullptr || attributes->getBinary(Messages::kInternalParamAttribute, binary, size) != kResultOk ||
+            binary == nullptr || size != Messages::kHeaderSize + sizeof(float))
+            return 0;
+        int32 id = 0;
+        float value = 0.0f;
+        std::memcpy(&id, binary, sizeof(id));
+        std::memcpy(&value, static_cast<const uint8*>(binary) + Messages::kHeaderSize, sizeof(value));
+        if (mLearning && value == Brevoni::WrapperLib::StateSyncStepValue(kAnnounceStep))
+        {
+            mStateSyncId = id;
+            mLearning = false;
+            return kAnnounceStep;
+        }
+        return id == mStateSyncId && value == Brevoni::WrapperLib::StateSyncStepValue(kAcknowledgeStep) ? kAcknowledgeStep
+                                                                                                        : 0;
+    }
+
     IConnectionPoint* mProcessor;
+    // The announcement goes out from the caller's thread, the confirmation from the
+    // plug-in's message thread.
+    std::atomic<int32> mStateSyncId{-1};
+    std::atomic<bool> mLearning{false};
 };
 
 class PluginInstance
@@ -112,16 +153,15 @@ public:
 
     // Sets the controller's state. With the instrument's hand-shake it is confirmed
     // later, on the plug-in's own message thread, once the processor reports its side
-    // applied: waits for the confirmation, the controller's next message (five seconds
-    // at most).
+    // applied: waits for that confirmation (five seconds at most).
     tresult SetControllerStateAndAwaitConfirmation(IBStream* inState)
     {
-        // The announcement, then the confirmation: nothing else goes out in between.
-        const size_t expected = mRelay->mSent.load() + 2;
+        const size_t expected = mRelay->mConfirmed.load() + 1;
+        mRelay->ExpectStateAnnouncement();
         const tresult result = mController->setState(inState);
-        for (int attempt = 0; attempt < 1000 && mRelay->mSent.load() < expected; ++attempt)
+        for (int attempt = 0; attempt < 1000 && mRelay->mConfirmed.load() < expected; ++attempt)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        EXPECT_GE(mRelay->mSent.load(), expected) << "the controller never confirmed its state";
+        EXPECT_GE(mRelay->mConfirmed.load(), expected) << "the controller never confirmed its state";
         return result;
     }
 
