@@ -9,6 +9,7 @@
 #include "widgets/ADSREnvelope.h"
 #include "widgets/AWindow.h"
 #include "widgets/AboutPanel.h"
+#include "widgets/BasicCurveEditor.h"
 #include "widgets/Button.h"
 #include "widgets/ButtonControlled.h"
 #include "widgets/TextBox.h"
@@ -23,11 +24,13 @@
 #include "widgets/EnvelopeMixer.h"
 #include "widgets/FileNavigator.h"
 #include "widgets/ModulationCurve.h"
+#include "widgets/NoteCurveEditor.h"
 #include "widgets/ParamEQEditor.h"
 #include "widgets/ResizableCornerComponent.h"
 #include "widgets/Ribbon.h"
 #include "widgets/Slider.h"
 #include "widgets/TimeRuler.h"
+#include "widgets/VelocityCurveEditor.h"
 #include "widgets/WaveformDisplay.h"
 #include "widgets/ZoomableComponent.h"
 #include "widgets/ParamTextDisplay.h"
@@ -98,6 +101,9 @@ ComponentRegistry::ComponentRegistry()
     ResizableCornerComponent::RegisterElements(*this);
     Ribbon::RegisterElements(*this);
     ParamTextDisplay::RegisterElements(*this);
+    BasicCurveEditor::RegisterElements(*this);
+    VelocityCurveEditor::RegisterElements(*this);
+    NoteCurveEditor::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)

@@ -1,0 +1,82 @@
+#pragma once
+
+// The stage of the point curve editors: the panel over an instrument with the feedback
+// of the 128 MIDI notes (N0 ... N127), a velocity curve of at most four points
+// (VelCount, VX0 VY0 ... VX3 VY3) and a note curve block with its table.
+#include "ActionPanelTest.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Brevoni::WrapperLib::Testing
+{
+class CurveInstrumentTest : public ActionPanelTest
+{
+protected:
+    CurveInstrumentTest()
+        : ActionPanelTest(std::filesystem::path(TARSINE_TEST_SOURCE_DIR) / "fixtures/curve_instrument.xml")
+    {
+    }
+
+    static std::string Params(const std::vector<std::string>& inNames)
+    {
+        std::string list;
+        for (const std::string& name : inNames)
+            list += "<multiple_params param=\"" + name + "\"/>";
+        return list;
+    }
+    static std::vector<std::string> Notes()
+    {
+        std::vector<std::string> names;
+        for (int note = 0; note < 128; ++note)
+            names.push_back("N" + std::to_string(note));
+        return names;
+    }
+    static std::vector<std::string> With(std::vector<std::string> inFirst, const std::vector<std::string>& inMore)
+    {
+        inFirst.insert(inFirst.end(), inMore.begin(), inMore.end());
+        return inFirst;
+    }
+
+    void WritePicture(const std::string& inName, int inSize)
+    {
+        juce::Image picture(juce::Image::ARGB, inSize, inSize, true);
+        picture.clear(picture.getBounds(), juce::Colours::white);
+        const std::filesystem::path path = mResources / inName;
+        std::filesystem::create_directories(path.parent_path());
+        juce::FileOutputStream out(juce::File(path.string()));
+        ASSERT_TRUE(out.openedOk());
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(picture, out));
+    }
+
+    void Click(float inX, float inY, Button inButton)
+    {
+        MouseDown(inX, inY, inButton);
+        MouseUp(inX, inY);
+    }
+    void Drag(juce::Point<float> inFrom, juce::Point<float> inTo)
+    {
+        MouseDown(inFrom.x, inFrom.y, Button::Left);
+        MouseDrag((inFrom.x + inTo.x) / 2.0f, (inFrom.y + inTo.y) / 2.0f, Button::Left);
+        MouseDrag(inTo.x, inTo.y, Button::Left);
+        MouseUp(inTo.x, inTo.y);
+    }
+
+    // The host calls of one kind ("begin", "perform", "end"), each reduced to its id.
+    std::vector<std::string> HostCalls(const std::string& inKind) const
+    {
+        std::vector<std::string> ids;
+        for (const std::string& call : mHandler.mCalls)
+            if (call.rfind(inKind + " ", 0) == 0)
+            {
+                const std::string rest = call.substr(inKind.size() + 1);
+                ids.push_back(rest.substr(0, rest.find(' ')));
+            }
+        return ids;
+    }
+    std::string IdText(const std::string& inName) const { return std::to_string(Id(inName)); }
+};
+} // namespace Brevoni::WrapperLib::Testing
