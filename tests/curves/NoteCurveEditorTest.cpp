@@ -3,6 +3,7 @@
 #include "CurveInstrumentTest.h"
 #include "CurveTestSupport.h"
 
+#include "widgets/BendableSegment.h"
 #include "widgets/NoteCurveData.h"
 #include "widgets/NoteCurveEditor.h"
 
@@ -86,6 +87,7 @@ TEST_F(NoteCurveEditorTest, EveryDragStepWritesTheWholeBlockAndTheTable)
         SetDataFromProcessor("NoteCurve", Block(2, {0.0f, 1.0f}, {0.5f, 0.5f}));
         ASSERT_TRUE(BuildEditor(onMouseUp)) << BuildError();
         ShowWindow();
+        mHandler.mCalls.clear();
         // The press inserts a point at x 127 and drags it at once.
         MouseDown(127.0f, 150.0f, Button::Left);
         for (const float y : {132.0f, 66.0f})
@@ -103,9 +105,36 @@ TEST_F(NoteCurveEditorTest, EveryDragStepWritesTheWholeBlockAndTheTable)
             EXPECT_FLOAT_EQ(table[0], 0.5f);
             EXPECT_NEAR(table[64], 1.0f - level, 0.02f) << onMouseUp;
             EXPECT_FLOAT_EQ(table[127], 0.5f);
+            EXPECT_THAT(HostCalls("end"), testing::IsEmpty());
         }
         MouseUp(127.0f, 66.0f);
+        // One gesture per parameter over the whole drag, ended at the release.
+        const std::vector<std::string> written{IdText("NoteCurve"), IdText("NoteTable")};
+        EXPECT_EQ(HostCalls("begin"), written) << onMouseUp;
+        EXPECT_EQ(HostCalls("end"), written) << onMouseUp;
     }
+}
+
+TEST_F(NoteCurveEditorTest, BendingASegmentWritesItsBendInsideTheGestures)
+{
+    // The handle's release puts the display's real pointer back on it: other test
+    // windows must not find it over them afterwards.
+    const juce::Point<int> pointer = juce::Desktop::getMousePosition();
+    SetDataFromProcessor("NoteCurve", Block(2, {0.0f, 1.0f}, {0.5f, 0.5f}));
+    ASSERT_TRUE(BuildEditor()) << BuildError();
+    ShowWindow();
+    mHandler.mCalls.clear();
+    const juce::Point<float> handle = Editor().GetSegmentComponent(0)->getBounds().getCentre().toFloat();
+    MouseDown(handle.x, handle.y, Button::Left);
+    MouseDrag(handle.x, handle.y - 40.0f, Button::Left);
+    const float bend = Floats(Data("NoteCurve"), 260, 1).front();
+    EXPECT_NE(bend, 0.0f);
+    EXPECT_NEAR(bend, Editor().GetSegmentComponent(0)->GetBend(), 1e-5f);
+    MouseUp(handle.x, handle.y - 40.0f);
+    const std::vector<std::string> written{IdText("NoteCurve"), IdText("NoteTable")};
+    EXPECT_EQ(HostCalls("begin"), written);
+    EXPECT_EQ(HostCalls("end"), written);
+    juce::Desktop::setMousePosition(pointer);
 }
 
 TEST_F(NoteCurveEditorTest, WithoutSendingNoTableIsWritten)
