@@ -1,12 +1,14 @@
 // The point curve under the mouse: loading, adding, dragging and removing points, the
 // re-layout of a resize and the gaps of the line.
 #include "CurveInstrumentTest.h"
+#include "CurveTestSupport.h"
 
 #include "widgets/BasicCurveEditor.h"
 
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <numeric>
 
 namespace Brevoni::WrapperLib::Testing
 {
@@ -182,6 +184,20 @@ TEST_F(BasicCurveEditorTest, GapsAroundPointsFollowTheHeight)
         EXPECT_TRUE(Editor().GetFillPath().getBounds().contains(Editor().Point(1).GetCentre().toFloat()));
         Editor().setSize(300, 200);
     }
+}
+TEST_F(BasicCurveEditorTest, FillFadesDownFromTheCurveInItsColour)
+{
+    BuildEditor("lastxaxisfixed=\"1\" fg-color=\"FF0000FF\"");
+    Editor().AddPoint(150.0f, 100.0f);
+    Editor().ConstrainAllPoints();
+    const juce::Image picture = Snapshot(Editor());
+    const juce::Colour below = picture.getPixelAt(150, 150);
+    EXPECT_EQ(below.getBlue(), 255);
+    EXPECT_EQ(below.getRed(), 0);
+    // Half the colour's alpha at the top, none at the bottom: a quarter of the way up.
+    EXPECT_NEAR(below.getAlpha(), 32, 4);
+    EXPECT_LT(picture.getPixelAt(150, 190).getAlpha(), below.getAlpha());
+    EXPECT_EQ(picture.getPixelAt(150, 40).getAlpha(), 0);
 }
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing
