@@ -30,13 +30,7 @@ protected:
         ShowWindow();
     }
     BasicCurveEditor& Editor() const { return dynamic_cast<BasicCurveEditor&>(Component("bc")); }
-    std::vector<juce::Point<int>> Centres() const
-    {
-        std::vector<juce::Point<int>> centres;
-        for (int index = 0; index < Editor().GetNumberOfPoints(); ++index)
-            centres.push_back(Editor().Point(index).GetCentre());
-        return centres;
-    }
+    std::vector<juce::Point<int>> Centres() const { return CentresOf(Editor()); }
     std::vector<int> Indices() const
     {
         std::vector<int> indices;

@@ -5,6 +5,8 @@
 // (VelCount, VX0 VY0 ... VX3 VY3) and a note curve block with its table.
 #include "ActionPanelTest.h"
 
+#include "widgets/BasicCurveEditor.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <filesystem>
@@ -39,6 +41,14 @@ protected:
     {
         inFirst.insert(inFirst.end(), inMore.begin(), inMore.end());
         return inFirst;
+    }
+
+    static std::vector<juce::Point<int>> CentresOf(const JuceBrevoniLib::BasicCurveEditor& inEditor)
+    {
+        std::vector<juce::Point<int>> centres;
+        for (int index = 0; index < inEditor.GetNumberOfPoints(); ++index)
+            centres.push_back(inEditor.Point(index).GetCentre());
+        return centres;
     }
 
     void WritePicture(const std::string& inName, int inSize)

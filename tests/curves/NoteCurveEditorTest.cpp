@@ -236,7 +236,7 @@ TEST_F(NoteCurveEditorTest, FullScaleNoteStandsAsABarOthersOnlyGlow)
 
     SetFromHost("N61", 0.0f);
     SetFromHost("N61", 0.5f);
-    for (int tick = 0; tick < NoteCurveEditor::kFadeTicks; ++tick)
+    for (int tick = 0; tick < JuceBrevoniLib::NoteFades::kTicks; ++tick)
         Editor().timerCallback();
     EXPECT_FALSE(Editor().isTimerRunning());
     EXPECT_EQ(alpha(122, 100), 0);
@@ -244,7 +244,7 @@ TEST_F(NoteCurveEditorTest, FullScaleNoteStandsAsABarOthersOnlyGlow)
     SetFromHost("N90", 0.5f);
     EXPECT_LT(alpha(180, 2), 16);
     EXPECT_GT(alpha(180, 150), 128);
-    for (int tick = 0; tick < NoteCurveEditor::kFadeTicks; ++tick)
+    for (int tick = 0; tick < JuceBrevoniLib::NoteFades::kTicks; ++tick)
         Editor().timerCallback();
     EXPECT_FALSE(Editor().isTimerRunning());
     EXPECT_EQ(alpha(180, 150), 0);

@@ -36,13 +36,7 @@ protected:
         mHandler.mCalls.clear();
     }
     VelocityCurveEditor& Editor() const { return dynamic_cast<VelocityCurveEditor&>(Component("vc")); }
-    std::vector<juce::Point<int>> Centres() const
-    {
-        std::vector<juce::Point<int>> centres;
-        for (int index = 0; index < Editor().GetNumberOfPoints(); ++index)
-            centres.push_back(Editor().Point(index).GetCentre());
-        return centres;
-    }
+    std::vector<juce::Point<int>> Centres() const { return CentresOf(Editor()); }
     void SetAll(const std::vector<std::pair<std::string, float>>& inValues)
     {
         for (const auto& [name, value] : inValues)
@@ -167,7 +161,7 @@ TEST_F(VelocityCurveEditorTest, PlayedVelocityFadesAsAGreyLineBelowTheCurve)
     EXPECT_TRUE(grey(150, 102));
     EXPECT_FALSE(grey(150, 97));
     EXPECT_FALSE(grey(152, 150));
-    for (int tick = 1; tick < VelocityCurveEditor::kFadeTicks; ++tick)
+    for (int tick = 1; tick < JuceBrevoniLib::NoteFades::kTicks; ++tick)
         Editor().timerCallback();
     EXPECT_TRUE(Editor().isTimerRunning());
     EXPECT_TRUE(grey(150, 150));

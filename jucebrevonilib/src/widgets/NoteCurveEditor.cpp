@@ -65,7 +65,7 @@ void NoteCurveEditor::RegisterElements(DeclarativeUI::ComponentRegistry& ioRegis
 NoteCurveEditor::NoteCurveEditor(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
                                  const ParamIds& inIds)
     : IMultiPointEnvelopeEditor(inName), IViewControlled(inGenerator, CheckedIds(inIds), this), mIds(inIds),
-      mNoteIds(inIds.begin(), inIds.begin() + kNbNotes), mNoteFades(kNbNotes, 0), mNoteLevels(kNbNotes, 0)
+      mNoteIds(inIds.begin(), inIds.begin() + kNbNotes), mNoteLevels(kNbNotes, 0)
 {
     mBlock.mCount = kMinPoints;
     mBlock.mX[1] = 1.0f;
@@ -313,18 +313,15 @@ void NoteCurveEditor::NoteChanged(std::size_t inNote)
         return;
     // Only a full-scale note raises a solid bar; any other only glows.
     mNoteLevels[inNote] = getHeight() * static_cast<int>(value);
-    mNoteFades[inNote] = kFadeTicks;
+    mNoteFades.Start(inNote);
     if (!isTimerRunning())
-        startTimer(kTimerMs);
+        startTimer(NoteFades::kTimerMs);
     repaint();
 }
 
 void NoteCurveEditor::timerCallback()
 {
-    for (int& fade : mNoteFades)
-        if (fade > 0)
-            --fade;
-    if (std::all_of(mNoteFades.begin(), mNoteFades.end(), [](int inFade) { return inFade == 0; }))
+    if (!mNoteFades.Tick())
         stopTimer();
     repaint();
 }
@@ -395,7 +392,7 @@ void NoteCurveEditor::PaintNoteBars(juce::Graphics& inGraphics)
     const float height = float(getHeight());
     for (std::size_t note = 0; note < kNbNotes; ++note)
     {
-        const int fade = mNoteFades[note];
+        const int fade = mNoteFades.Get(note);
         if (fade <= 0)
             continue;
         const int column = NoteColumn(note, width);

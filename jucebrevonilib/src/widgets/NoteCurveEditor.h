@@ -5,6 +5,7 @@
 #include "widgets/EditGestureSet.h"
 #include "widgets/IMultiPointEnvelopeEditor.h"
 #include "widgets/NoteCurveData.h"
+#include "widgets/NoteFades.h"
 
 #include <juce_events/juce_events.h>
 
@@ -32,10 +33,8 @@ class ComponentRegistry;
 class NoteCurveEditor : public IMultiPointEnvelopeEditor, public DeclarativeUI::IViewControlled, public juce::Timer
 {
 public:
-    static constexpr std::size_t kNbNotes = 128;
+    static constexpr std::size_t kNbNotes = NoteFades::kNbNotes;
     static constexpr std::size_t kTableSize = kNbNotes * 4;
-    static constexpr int kFadeTicks = 20;
-    static constexpr int kTimerMs = 60;
 
     struct OctaveMark
     {
@@ -102,7 +101,7 @@ private:
     ParamIds mIds;
     NoteCurveData mBlock;
     std::vector<std::uint32_t> mNoteIds;
-    std::vector<int> mNoteFades;
+    NoteFades mNoteFades;
     std::vector<int> mNoteLevels;
     bool mSendToProcessor = true;
     // Set while the editor writes, so that its own block does not come back to it.

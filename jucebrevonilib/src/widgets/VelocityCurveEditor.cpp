@@ -61,8 +61,7 @@ VelocityCurveEditor::VelocityCurveEditor(const std::string& inName,
                                          const ParamIds& inIds, const CurveEditorOptions& inOptions)
     : BasicCurveEditor(inName, inOptions), IViewControlled(inGenerator, CheckedIds(inIds), this), mIds(inIds),
       mCountId(inIds[kCountPosition]), mNoteIds(inIds.begin(), inIds.begin() + kNbNotes),
-      mCurveIds(inIds.begin() + kFirstCurvePosition, inIds.end()), mNoteFades(kNbNotes, 0),
-      mNoteVelocities(kNbNotes, 0.0f)
+      mCurveIds(inIds.begin() + kFirstCurvePosition, inIds.end()), mNoteVelocities(kNbNotes, 0.0f)
 {
     for (std::size_t position = 0; position < mIds.size(); ++position)
         if (GetController(position) == nullptr)
@@ -124,9 +123,9 @@ void VelocityCurveEditor::NoteChanged(std::size_t inNote)
     const float velocity = GetController(inNote)->GetNormalizedValue();
     if (velocity <= 0.0f || velocity > 1.0f)
         return;
-    mNoteFades[inNote] = kFadeTicks;
+    mNoteFades.Start(inNote);
     mNoteVelocities[inNote] = velocity;
-    startTimer(kTimerMs);
+    startTimer(NoteFades::kTimerMs);
     repaint();
 }
 
@@ -195,10 +194,7 @@ void VelocityCurveEditor::OnPointMouseDown(DraggablePoint* inPoint, int inIndex,
 
 void VelocityCurveEditor::timerCallback()
 {
-    for (int& fade : mNoteFades)
-        if (fade > 0)
-            --fade;
-    if (std::all_of(mNoteFades.begin(), mNoteFades.end(), [](int inFade) { return inFade == 0; }))
+    if (!mNoteFades.Tick())
         stopTimer();
     repaint();
 }
@@ -219,7 +215,8 @@ void VelocityCurveEditor::PaintNoteMarkers(juce::Graphics& inGraphics)
     const int last = GetNumberOfPoints() - 2;
     for (std::size_t note = 0; note < kNbNotes; ++note)
     {
-        if (mNoteFades[note] <= 0)
+        const int fade = mNoteFades.Get(note);
+        if (fade <= 0)
             continue;
         const int x = static_cast<int>(float(getWidth() - edge) * mNoteVelocities[note] + float(edge / 2));
         int segment = 0;
@@ -232,7 +229,7 @@ void VelocityCurveEditor::PaintNoteMarkers(juce::Graphics& inGraphics)
             y += float(to.y - from.y) * float(x - from.x) / float(to.x - from.x);
         if (y >= float(height))
             continue;
-        inGraphics.setColour(kMarkerColour.withAlpha(std::min(1.0f, float(mNoteFades[note]) * 0.05f)));
+        inGraphics.setColour(kMarkerColour.withAlpha(std::min(1.0f, float(fade) * 0.05f)));
         inGraphics.fillRect(juce::Rectangle<float>(float(x), y, 1.0f, float(height) - y));
     }
 }

@@ -4,6 +4,7 @@
 #include "widgets/BasicCurveEditor.h"
 #include "widgets/EditGestureCloser.h"
 #include "widgets/EditGestureSet.h"
+#include "widgets/NoteFades.h"
 
 #include <juce_events/juce_events.h>
 
@@ -25,9 +26,7 @@ namespace Brevoni::JuceBrevoniLib
 class VelocityCurveEditor : public BasicCurveEditor, public DeclarativeUI::IViewControlled, public juce::Timer
 {
 public:
-    static constexpr std::size_t kNbNotes = 128;
-    static constexpr int kFadeTicks = 20;
-    static constexpr int kTimerMs = 60;
+    static constexpr std::size_t kNbNotes = NoteFades::kNbNotes;
 
     // Element "velocitycurveeditor".
     static DeclarativeUI::SmartComponent* Create(DeclarativeUI::ComponentCreation& ioCreation);
@@ -68,7 +67,7 @@ private:
     std::uint32_t mCountId;
     std::vector<std::uint32_t> mNoteIds;
     std::vector<std::uint32_t> mCurveIds;
-    std::vector<int> mNoteFades;
+    NoteFades mNoteFades;
     std::vector<float> mNoteVelocities;
     // Set while the editor writes, so that its own values do not come back to it.
     bool mWriting = false;
