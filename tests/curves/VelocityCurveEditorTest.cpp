@@ -121,7 +121,8 @@ TEST_F(VelocityCurveEditorTest, CountPastThePairsIsHeldToThem)
 
 TEST_F(VelocityCurveEditorTest, ClicksOnAFullEditorOrAnEndPointWriteButKeepThePoints)
 {
-    SetAll({{"VelCount", 1.0f}, {"VY0", 0.0f}, {"VX1", 0.2f}, {"VY1", 0.0f}, {"VX2", 0.6f}, {"VY2", 0.0f}, {"VY3", 1.0f}});
+    SetAll({{"VelCount", 1.0f}, {"VY0", 0.0f}, {"VX1", 0.2f}, {"VY1", 0.0f}, {"VX2", 0.6f}, {"VY2", 0.0f},
+            {"VY3", 1.0f}});
     BuildShown();
     ASSERT_EQ(Editor().GetNumberOfPoints(), 4);
     Click(100.0f, 190.0f, Button::Left);

@@ -39,6 +39,22 @@ std::size_t PositionOf(const std::vector<std::uint32_t>& inIds, std::uint32_t in
     return static_cast<std::size_t>(std::find(inIds.begin(), inIds.end(), inId) - inIds.begin());
 }
 
+std::size_t SizeOf(const DeclarativeUI::ParamDataRef& inData)
+{
+    return static_cast<std::size_t>(std::max(inData.mSize, 0));
+}
+
+// A block too short to hold a curve is left aside, never read past its end.
+std::optional<NoteCurveData> ReadCurve(const std::uint8_t* inData, std::size_t inSize)
+{
+    std::optional<NoteCurveData> curve = NoteCurveData::Read(inData, inSize);
+    if (!curve)
+        BREVONI_LOG("preset", CLog::kError,
+                    "Note curve editor : curve data of " << inSize << " bytes ignored, " << NoteCurveData::kSize
+                                                         << " needed");
+    return curve;
+}
+
 int NoteColumn(std::size_t inNote, int inWidth)
 {
     return static_cast<int>(float(inNote) / kLastNote * float(inWidth));
@@ -87,22 +103,18 @@ void NoteCurveEditor::ReadAttributes(const XMLNode& inElement, const UIBuildCont
     // A note curve is bipolar unless its description says otherwise.
     if (GetAttributeNode("bipolar", &inElement, style) == nullptr)
         mBipolar = true;
-    if (const std::optional<double> send = GetOptionalDoubleAttribute("send-to-processor", &inElement, style, inContext))
+    const std::optional<double> send = GetOptionalDoubleAttribute("send-to-processor", &inElement, style, inContext);
+    if (send)
         mSendToProcessor = *send > 0.0;
-    if (mIds.size() < (mSendToProcessor ? kTablePosition + 1 : kTablePosition))
-        BREVONI_THROW("Note curve editor - Wrong number of parameters");
     const std::size_t used = mSendToProcessor ? kTablePosition + 1 : kTablePosition;
+    if (mIds.size() < used)
+        BREVONI_THROW("Note curve editor - Wrong number of parameters");
     for (std::size_t position = 0; position < used; ++position)
         if (GetController(position) == nullptr)
             BREVONI_THROW("Note curve editor - Unknown parameter " + std::to_string(mIds[position]));
     const DeclarativeUI::ParamDataRef stored = GetController(kCurvePosition)->GetDataValue();
-    if (const std::optional<NoteCurveData> curve
-        = NoteCurveData::Read(stored.mData, static_cast<std::size_t>(std::max(stored.mSize, 0))))
+    if (const std::optional<NoteCurveData> curve = ReadCurve(stored.mData, SizeOf(stored)))
         mBlock = *curve;
-    else
-        BREVONI_LOG("preset", CLog::kError,
-                    "Note curve editor : curve data of " << stored.mSize << " bytes ignored, "
-                                                         << NoteCurveData::kSize << " needed");
 }
 
 // ---- The model ----
@@ -269,14 +281,9 @@ std::array<float, NoteCurveEditor::kNbNotes> NoteCurveEditor::ComputeTable(const
 
 bool NoteCurveEditor::ConsumeGuiData(const std::uint8_t* inData, std::size_t inSize)
 {
-    std::optional<NoteCurveData> curve = NoteCurveData::Read(inData, inSize);
+    std::optional<NoteCurveData> curve = ReadCurve(inData, inSize);
     if (!curve)
-    {
-        BREVONI_LOG("preset", CLog::kError,
-                    "Note curve editor : curve data of " << inSize << " bytes ignored, " << NoteCurveData::kSize
-                                                         << " needed");
         return false;
-    }
     bool sound = true;
     if (curve->mCount <= 1)
     {
@@ -299,7 +306,7 @@ void NoteCurveEditor::ParamChanged(std::uint32_t inId)
         if (mWriting)
             return;
         const DeclarativeUI::ParamDataRef data = GetController(kCurvePosition)->GetDataValue();
-        ConsumeGuiData(data.mData, static_cast<std::size_t>(std::max(data.mSize, 0)));
+        ConsumeGuiData(data.mData, SizeOf(data));
         return;
     }
     if (const std::size_t note = PositionOf(mNoteIds, inId); note < kNbNotes)
