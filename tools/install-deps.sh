@@ -9,7 +9,7 @@ packages=(
   libboost-dev libboost-serialization-dev libboost-filesystem-dev libboost-system-dev
   libpoco-dev libssl-dev librapidxml-dev libutfcpp-dev
   libsqlite3-dev libsqlite3-0 libsndfile1-dev libsndfile1 fst-dev
-  libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
+  libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxtst-dev
   libfreetype-dev libfontconfig-dev libasound2-dev libgl-dev libgl1-mesa-dri
   zlib1g-dev libpng-dev libjpeg-dev
   xvfb xauth x11-apps imagemagick sox

@@ -7,11 +7,17 @@
 //   tarsine_test_host --bundle PATH [--rate HZ] [--block N] [--render OUT.wav]
 //                     [--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]
 //                     [--preset FILE] [--state-check SEED]
-//                     [--editor CYCLES] [--screenshot OUT.png]
+//                     [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT]
 //
 // --editor opens the plug-in's editor in a window of its own, lets the message loop
 // run, and closes it again, CYCLES times; with --screenshot the screen area of the
 // first window is written as a PNG file once the plug-in's first frame shows there.
+//
+// --events plays a script of mouse and key input to the first editor window once the
+// plug-in's first frame shows (see EventScript.h) and prints, in order, every gesture
+// begin, parameter change and gesture end the plug-in sent the host meanwhile (see
+// HostEditRecorder.h); the screenshot is then taken after the script. With --render
+// too, the phrase or note is played after the editor closed, with what it edited.
 //
 // --preset restores a preset file as the plug-in's state before playing (the plug-in's
 // state is a preset archive), as a host restores a saved session. The audio engine then
@@ -26,10 +32,14 @@
 //
 // Exit codes: 0 done, 1 usage, 2 the bundle offers no plug-in, 3 no instance, 4 the
 // WAV file could not be written, 5 the preset file could not be read, 6 the plug-in
-// has no editor, 7 the screenshot could not be written.
+// has no editor, 7 the screenshot could not be written, 8 the event script could not be
+// read or played.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include "EventScript.h"
+#include "HostEditRecorder.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -67,6 +77,7 @@ struct Options
     int mStateSeed = -1;
     int mEditorCycles = 0;
     std::string mScreenshot;
+    std::string mEvents;
 };
 
 // X errors of a headless server (a missing extension, a window gone) are harmless to
@@ -122,6 +133,8 @@ bool ParseOptions(int argc, char** argv, Options& outOptions)
             outOptions.mEditorCycles = std::stoi(value);
         else if (key == "--screenshot")
             outOptions.mScreenshot = value;
+        else if (key == "--events")
+            outOptions.mEvents = value;
         else if (key == "--set" && !ParseSet(value, outOptions))
             return false;
         else if (key == "--note" && !ParseNote(value, outOptions))
@@ -462,6 +475,54 @@ bool WritePng(const juce::Image& inImage, const std::string& inPath)
     return stream.openedOk() && juce::PNGImageFormat().writeImageToStream(inImage, stream);
 }
 
+// The script runs once the first frame shows: before it, the plug-in's windows may not
+// be mapped yet and a click would land on the host's empty window.
+int PlayEvents(juce::AudioPluginInstance& ioInstance, const juce::Component& inEditor, const Options& inOptions)
+{
+    TarsineTestHost::EventScript script;
+    std::string error;
+    if (!script.Load(inOptions.mEvents, error))
+    {
+        std::cerr << error << "\n";
+        return 8;
+    }
+    TarsineTestHost::HostEditRecorder recorder(ioInstance);
+    WaitForFirstFrame(inEditor);
+    TarsineTestHost::EventScript::Host host;
+    host.mOrigin = inEditor.getScreenPosition();
+    host.mRunLoop = RunMessageLoop;
+    host.mShot = [&inEditor](const std::string& inPath) {
+        return WritePng(CaptureScreen(inEditor.getScreenBounds()), inPath);
+    };
+    host.mMark = [&recorder](const std::string& inText) { recorder.Mark(inText); };
+    const bool played = script.Play(host, error);
+    sReport << recorder.GetLines();
+    if (!played)
+    {
+        std::cerr << error << "\n";
+        return 8;
+    }
+    sReport << "events played: yes\n";
+    return 0;
+}
+
+// The first window's size, the script played to it and its screenshot.
+int UseFirstEditor(juce::AudioPluginInstance& ioInstance, const juce::Component& inEditor, const Options& inOptions)
+{
+    sReport << "editor size: " << inEditor.getWidth() << "x" << inEditor.getHeight() << "\n";
+    if (!inOptions.mEvents.empty())
+    {
+        if (const int result = PlayEvents(ioInstance, inEditor, inOptions); result != 0)
+            return result;
+        if (!inOptions.mScreenshot.empty() && !WritePng(CaptureScreen(inEditor.getScreenBounds()), inOptions.mScreenshot))
+            return 7;
+        return 0;
+    }
+    if (!inOptions.mScreenshot.empty() && !WritePng(WaitForFirstFrame(inEditor), inOptions.mScreenshot))
+        return 7;
+    return 0;
+}
+
 int RunEditor(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
 {
     for (int cycle = 0; cycle < inOptions.mEditorCycles; ++cycle)
@@ -478,9 +539,8 @@ int RunEditor(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
         RunMessageLoop(cycle == 0 ? kEditorSettleMs : kEditorCloseMs * 3);
         if (cycle == 0)
         {
-            sReport << "editor size: " << editor->getWidth() << "x" << editor->getHeight() << "\n";
-            if (!inOptions.mScreenshot.empty() && !WritePng(WaitForFirstFrame(*editor), inOptions.mScreenshot))
-                return 7;
+            if (const int result = UseFirstEditor(ioInstance, *editor, inOptions); result != 0)
+                return result;
         }
         editor.reset();
         RunMessageLoop(kEditorCloseMs);
@@ -528,8 +588,14 @@ int Run(const Options& inOptions)
     instance->prepareToPlay(inOptions.mRate, inOptions.mBlock);
     sReport << "latency: " << instance->getLatencySamples() << "\n";
     instance->releaseResources();
-    int result = inOptions.mRender.empty() ? 0 : Render(*instance, inOptions);
-    if (result == 0 && inOptions.mEditorCycles > 0)
+    // A script's edits are heard in the render that follows the editor.
+    const bool editFirst = !inOptions.mEvents.empty();
+    int result = 0;
+    if (editFirst && inOptions.mEditorCycles > 0)
+        result = RunEditor(*instance, inOptions);
+    if (result == 0 && !inOptions.mRender.empty())
+        result = Render(*instance, inOptions);
+    if (result == 0 && !editFirst && inOptions.mEditorCycles > 0)
         result = RunEditor(*instance, inOptions);
     std::fputs(sReport.str().c_str(), stdout);
     std::fflush(stdout);
@@ -545,7 +611,7 @@ int main(int argc, char** argv)
         if (!ParseOptions(argc, argv, options))
         {
             std::cerr << "usage: tarsine_test_host --bundle PATH [--rate HZ] [--block N] [--render OUT.wav] "
-                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE] [--preset FILE] [--state-check SEED] [--editor CYCLES] [--screenshot OUT.png]\n";
+                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE] [--preset FILE] [--state-check SEED] [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT]\n";
             return 1;
         }
     }

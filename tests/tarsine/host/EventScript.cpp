@@ -1,0 +1,221 @@
+#include "EventScript.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace TarsineTestHost
+{
+namespace
+{
+// How long the run loop runs after each event: the X server, the plug-in's event
+// thread and its message loop all take part before a press has been handled.
+constexpr int kEventSettleMs = 40;
+constexpr int kDragStepMs = 20;
+
+struct Syntax
+{
+    size_t mNumbers;
+    size_t mOptionalNumbers;
+    bool mText;
+};
+
+const std::map<std::string, Syntax>& Verbs()
+{
+    static const std::map<std::string, Syntax> sVerbs{
+        {"move", {2, 0, false}}, {"down", {0, 1, false}}, {"up", {0, 1, false}},  {"click", {2, 1, false}},
+        {"drag", {5, 0, false}}, {"key", {0, 0, true}},   {"wait", {1, 0, false}}, {"shot", {0, 0, true}},
+        {"mark", {0, 0, true}}};
+    return sVerbs;
+}
+
+// One connection for the whole script; closed with it.
+class FakeInput
+{
+public:
+    explicit FakeInput(juce::Point<int> inOrigin) : mDisplay(XOpenDisplay(nullptr)), mOrigin(inOrigin) {}
+    ~FakeInput()
+    {
+        if (mDisplay != nullptr)
+            XCloseDisplay(mDisplay);
+    }
+    FakeInput(const FakeInput&) = delete;
+    FakeInput& operator=(const FakeInput&) = delete;
+
+    bool IsAvailable() const
+    {
+        int event = 0;
+        int error = 0;
+        int major = 0;
+        int minor = 0;
+        return mDisplay != nullptr && XTestQueryExtension(mDisplay, &event, &error, &major, &minor) != 0;
+    }
+
+    void Move(int inX, int inY)
+    {
+        XTestFakeMotionEvent(mDisplay, -1, mOrigin.x + inX, mOrigin.y + inY, CurrentTime);
+        Flush();
+    }
+
+    void Button(int inButton, bool inDown)
+    {
+        XTestFakeButtonEvent(mDisplay, static_cast<unsigned>(inButton), inDown ? True : False, CurrentTime);
+        Flush();
+    }
+
+    bool Keys(const std::string& inNames)
+    {
+        std::vector<KeyCode> codes;
+        std::istringstream names(inNames);
+        std::string name;
+        while (std::getline(names, name, '+'))
+        {
+            const KeySym symbol = XStringToKeysym(name.c_str());
+            const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(mDisplay, symbol);
+            if (code == 0)
+                return false;
+            codes.push_back(code);
+        }
+        for (const KeyCode code : codes)
+            XTestFakeKeyEvent(mDisplay, code, True, CurrentTime);
+        for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+            XTestFakeKeyEvent(mDisplay, *code, False, CurrentTime);
+        Flush();
+        return true;
+    }
+
+private:
+    void Flush() { XSync(mDisplay, False); }
+
+    Display* mDisplay;
+    juce::Point<int> mOrigin;
+};
+} // namespace
+
+bool EventScript::Load(const std::string& inPath, std::string& outError)
+{
+    std::ifstream file(inPath);
+    if (!file)
+    {
+        outError = "cannot read the event script " + inPath;
+        return false;
+    }
+    mCommands.clear();
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number)
+    {
+        const size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#')
+            continue;
+        Command command;
+        if (!ParseLine(line.substr(first), number, command, outError))
+            return false;
+        mCommands.push_back(std::move(command));
+    }
+    return true;
+}
+
+bool EventScript::ParseLine(const std::string& inLine, int inNumber, Command& outCommand, std::string& outError)
+{
+    std::istringstream words(inLine);
+    words >> outCommand.mVerb;
+    outCommand.mLine = inNumber;
+    const auto verb = Verbs().find(outCommand.mVerb);
+    const std::string where = "event script line " + std::to_string(inNumber) + ": ";
+    if (verb == Verbs().end())
+    {
+        outError = where + "unknown command " + outCommand.mVerb;
+        return false;
+    }
+    if (verb->second.mText)
+    {
+        std::getline(words >> std::ws, outCommand.mText);
+        if (outCommand.mText.empty())
+            outError = where + outCommand.mVerb + " needs a text";
+        return !outCommand.mText.empty();
+    }
+    std::string word;
+    while (words >> word)
+    {
+        try
+        {
+            size_t used = 0;
+            outCommand.mNumbers.push_back(std::stoi(word, &used));
+            if (used != word.size())
+                throw std::invalid_argument(word);
+        }
+        catch (const std::exception&)
+        {
+            outError = where + "not a whole number: " + word;
+            return false;
+        }
+    }
+    const size_t count = outCommand.mNumbers.size();
+    if (count < verb->second.mNumbers || count > verb->second.mNumbers + verb->second.mOptionalNumbers)
+    {
+        outError = where + outCommand.mVerb + " takes " + std::to_string(verb->second.mNumbers) + " numbers";
+        return false;
+    }
+    return true;
+}
+
+bool EventScript::Play(const Host& inHost, std::string& outError) const
+{
+    FakeInput input(inHost.mOrigin);
+    if (!input.IsAvailable())
+    {
+        outError = "the display offers no XTest extension";
+        return false;
+    }
+    for (const Command& command : mCommands)
+    {
+        const std::vector<int>& n = command.mNumbers;
+        const auto buttonAt = [&n](size_t inIndex) { return n.size() > inIndex ? n[inIndex] : 1; };
+        if (command.mVerb == "move")
+            input.Move(n[0], n[1]);
+        else if (command.mVerb == "down" || command.mVerb == "up")
+            input.Button(buttonAt(0), command.mVerb == "down");
+        else if (command.mVerb == "click")
+        {
+            input.Move(n[0], n[1]);
+            inHost.mRunLoop(kEventSettleMs);
+            input.Button(buttonAt(2), true);
+            inHost.mRunLoop(kEventSettleMs);
+            input.Button(buttonAt(2), false);
+        }
+        else if (command.mVerb == "drag")
+        {
+            input.Move(n[0], n[1]);
+            inHost.mRunLoop(kEventSettleMs);
+            input.Button(1, true);
+            inHost.mRunLoop(kEventSettleMs);
+            const int steps = std::max(1, n[4]);
+            for (int step = 1; step <= steps; ++step)
+            {
+                input.Move(n[0] + (n[2] - n[0]) * step / steps, n[1] + (n[3] - n[1]) * step / steps);
+                inHost.mRunLoop(kDragStepMs);
+            }
+            input.Button(1, false);
+        }
+        else if (command.mVerb == "key" && !input.Keys(command.mText))
+        {
+            outError = "event script line " + std::to_string(command.mLine) + ": no key " + command.mText;
+            return false;
+        }
+        else if (command.mVerb == "wait")
+            inHost.mRunLoop(std::max(0, n[0]));
+        else if (command.mVerb == "shot" && !inHost.mShot(command.mText))
+        {
+            outError = "could not write " + command.mText;
+            return false;
+        }
+        else if (command.mVerb == "mark")
+            inHost.mMark(command.mText);
+        inHost.mRunLoop(kEventSettleMs);
+    }
+    return true;
+}
+} // namespace TarsineTestHost

@@ -1,0 +1,65 @@
+#pragma once
+
+// A small script of user input played to the plug-in's editor as real X events (the
+// XTest extension), so that they travel the way a user's do: through the X server, to
+// whichever of the plug-in's windows lies under the pointer or holds the focus, and
+// through the plug-in's own event handling while the host's run loop runs.
+//
+// One command a line; blank lines and lines starting with '#' are skipped. Points are
+// in the editor's own pixels, from its top-left corner.
+//
+//   move X Y                  the pointer to (X, Y)
+//   down [BUTTON]             presses a mouse button where the pointer is (1 left, 3 right)
+//   up [BUTTON]               releases it
+//   click X Y [BUTTON]        move, down, up
+//   drag X1 Y1 X2 Y2 STEPS    presses the left button at the first point, moves in STEPS
+//                             even steps to the second and releases it there
+//   key NAMES                 presses keys named as X names them, joined by '+'
+//                             ("Escape", "Shift_L+Escape", "Return", "a"), then
+//                             releases them in reverse order
+//   wait MS                   lets the run loop run
+//   shot FILE                 writes what the screen shows over the editor as a PNG file
+//   mark TEXT                 a marker among the recorded edits
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace TarsineTestHost
+{
+class EventScript
+{
+public:
+    struct Command
+    {
+        std::string mVerb;
+        std::vector<int> mNumbers;
+        std::string mText;
+        int mLine = 0;
+    };
+
+    // What playing needs from the host.
+    struct Host
+    {
+        juce::Point<int> mOrigin;
+        std::function<void(int)> mRunLoop;
+        std::function<bool(const std::string&)> mShot;
+        std::function<void(const std::string&)> mMark;
+    };
+
+    // False, with the reason in outError, when the file cannot be read or a line is
+    // not a command.
+    bool Load(const std::string& inPath, std::string& outError);
+
+    // False, with the reason in outError, when the display offers no XTest or a
+    // command cannot be played.
+    bool Play(const Host& inHost, std::string& outError) const;
+
+private:
+    static bool ParseLine(const std::string& inLine, int inNumber, Command& outCommand, std::string& outError);
+
+    std::vector<Command> mCommands;
+};
+} // namespace TarsineTestHost

@@ -1,0 +1,43 @@
+#pragma once
+
+// What reaches the host from the plug-in while its editor is used: every gesture begin,
+// parameter change (with its value) and gesture end, in the order they arrive, as lines
+//   host event: begin NAME
+//   host event: edit NAME VALUE
+//   host event: end NAME
+// among the script's markers ("host event: mark TEXT"). NAME is the parameter's name as
+// the host shows it.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <mutex>
+#include <sstream>
+#include <string>
+
+namespace TarsineTestHost
+{
+class HostEditRecorder : public juce::AudioProcessorListener
+{
+public:
+    explicit HostEditRecorder(juce::AudioProcessor& ioProcessor);
+    ~HostEditRecorder() override;
+    HostEditRecorder(const HostEditRecorder&) = delete;
+    HostEditRecorder& operator=(const HostEditRecorder&) = delete;
+
+    void Mark(const std::string& inText);
+    std::string GetLines() const;
+
+    void audioProcessorParameterChanged(juce::AudioProcessor* inProcessor, int inIndex, float inValue) override;
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor* inProcessor, int inIndex) override;
+    void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor* inProcessor, int inIndex) override;
+
+private:
+    void Add(const std::string& inLine);
+    static std::string NameOf(juce::AudioProcessor* inProcessor, int inIndex);
+
+    juce::AudioProcessor& mProcessor;
+    mutable std::mutex mMutex;
+    std::ostringstream mLines;
+};
+} // namespace TarsineTestHost
