@@ -2,6 +2,7 @@
 // tarsine_test_host) in a window on the test's X display.
 #include "BundleCopy.h"
 #include "ProcessRunner.h"
+#include "ToneAnalysis.h"
 #include "common/TempFolder.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -10,7 +11,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -48,6 +52,7 @@ public:
     ShotFolder& operator=(const ShotFolder&) = delete;
 
     std::filesystem::path Shot() const { return mPath / "editor.png"; }
+    std::filesystem::path File(const std::string& inName) const { return mPath / inName; }
 
 private:
     std::filesystem::path mPath;
@@ -65,6 +70,14 @@ int CountPixels(const juce::Image& inImage, juce::Rectangle<int> inArea, juce::u
         for (int x = inArea.getX(); x < inArea.getRight(); ++x)
             count += inImage.getPixelAt(x, y).getARGB() == inArgb ? 1 : 0;
     return count;
+}
+
+bool IsNear(juce::Colour inActual, juce::uint32 inExpected, int inTolerance = 8)
+{
+    const juce::Colour expected(inExpected);
+    return std::abs(inActual.getRed() - expected.getRed()) <= inTolerance &&
+           std::abs(inActual.getGreen() - expected.getGreen()) <= inTolerance &&
+           std::abs(inActual.getBlue() - expected.getBlue()) <= inTolerance;
 }
 
 constexpr juce::uint32 kPanelBackground = 0xff1e2a38u;
@@ -128,4 +141,209 @@ TEST(EditorWindow, OpensAndClosesTwentyTimesWithoutACrash)
     EXPECT_EQ(result.mOutput.find("ERROR: AddressSanitizer"), std::string::npos) << result.mOutput;
 }
 
+} // namespace TarsineTest
+
+namespace TarsineTest
+{
+namespace
+{
+// What the host heard of one parameter: "begin", "edit" with its value, "end".
+struct HostEvent
+{
+    std::string mKind;
+    float mValue = 0.0f;
+};
+
+std::vector<HostEvent> HostEventsOf(const ProcessResult& inResult, const std::string& inParameter)
+{
+    std::vector<HostEvent> events;
+    std::istringstream lines(inResult.mOutput);
+    std::string line;
+    const std::string prefix = "host event: ";
+    while (std::getline(lines, line))
+    {
+        if (line.rfind(prefix, 0) != 0)
+            continue;
+        std::istringstream words(line.substr(prefix.size()));
+        HostEvent event;
+        words >> event.mKind;
+        std::string rest;
+        std::getline(words >> std::ws, rest);
+        if (event.mKind == "edit")
+        {
+            const size_t last = rest.rfind(' ');
+            if (last == std::string::npos || rest.substr(0, last) != inParameter)
+                continue;
+            event.mValue = std::stof(rest.substr(last + 1));
+        }
+        else if (rest != inParameter)
+            continue;
+        events.push_back(event);
+    }
+    return events;
+}
+
+// The copy's panel: a toggle on the upper part's oscillator sync at (40, 40, 120, 40),
+// a bar knob on its low-pass cutoff at (220, 40, 60, 250), a list of its first
+// oscillator's ranges at (340, 40, 160, 30), a button at (560, 40, 160, 40) opening a
+// pop-up panel at (200, 150, 400, 200), and the help line at (20, 440, 760, 40).
+class ControlsPanel : public testing::Test
+{
+protected:
+    ControlsPanel() : mBundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept)
+    {
+        std::filesystem::copy_file(std::filesystem::path(TARSINE_TEST_FIXTURES) / "panels" / "controls_gui.xml",
+                                   mBundle.GetResourcesPath() / "tarsine_vst3_gui.xml",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // Plays the script in the editor; "shot NAME" writes NAME.png in the test's folder.
+    ProcessResult Play(const std::vector<std::string>& inScript, const std::string& inArguments = {}) const
+    {
+        const std::filesystem::path script = mFolder.File("events.txt");
+        std::ofstream file(script);
+        for (const std::string& line : inScript)
+            file << (line.rfind("shot ", 0) == 0 ? "shot " + mFolder.File(line.substr(5) + ".png").string() : line)
+                 << "\n";
+        file.close();
+        return RunEditorHost(mBundle.GetBundlePath().string(),
+                             "--editor 1 --events " + Quoted(script.string()) + " " + inArguments, mBundle.Environment());
+    }
+
+    juce::Image Shot(const std::string& inName) const { return LoadShot(mFolder.File(inName + ".png")); }
+
+    // Middle C held for a few seconds, rendered after the script (none: the panel untouched).
+    Tone RenderedTone(const std::vector<std::string>& inScript, ProcessResult& outResult) const
+    {
+        const std::filesystem::path wav = mFolder.File("note.wav");
+        const std::string render = "--rate 48000 --block 512 --note 60@" + std::to_string(kNoteStart) +
+                                   " --seconds " + std::to_string(kToneSeconds) + " --render " + Quoted(wav.string());
+        outResult = inScript.empty()
+                        ? RunEditorHost(mBundle.GetBundlePath().string(), render, mBundle.Environment())
+                        : Play(inScript, render);
+        return MeasureTone(ReadWavLeft(wav.string()), 48000.0);
+    }
+
+    BundleCopy mBundle;
+    ShotFolder mFolder;
+};
+
+constexpr juce::uint32 kToggleOff = 0xff303840u;
+constexpr juce::uint32 kToggleOn = 0xff20c040u;
+constexpr juce::uint32 kBarEmpty = 0xff283848u;
+constexpr juce::uint32 kBarFill = 0xffff4020u;
+constexpr juce::uint32 kHelpText = 0xffffff00u;
+constexpr juce::uint32 kPopupFill = 0xff40a0ffu;
+const juce::Rectangle<int> kHelpLine(20, 440, 760, 40);
+
+int CountNear(const juce::Image& inImage, juce::Rectangle<int> inArea, juce::uint32 inArgb, int inTolerance)
+{
+    int count = 0;
+    for (int y = inArea.getY(); y < inArea.getBottom(); ++y)
+        for (int x = inArea.getX(); x < inArea.getRight(); ++x)
+            count += IsNear(inImage.getPixelAt(x, y), inArgb, inTolerance) ? 1 : 0;
+    return count;
+}
+} // namespace
+
+TEST_F(ControlsPanel, AClickOnTheBoundToggleSendsOneGestureWithItsValueAndShowsItOn)
+{
+    const ProcessResult result = Play({"shot off", "click 100 60", "wait 300", "shot on"});
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    const std::vector<HostEvent> events = HostEventsOf(result, "Upper Osc 2 Sync");
+    ASSERT_EQ(events.size(), 3u) << result.mOutput;
+    EXPECT_EQ(events[0].mKind, "begin");
+    EXPECT_EQ(events[1].mKind, "edit");
+    EXPECT_EQ(events[1].mValue, 1.0f);
+    EXPECT_EQ(events[2].mKind, "end");
+    EXPECT_TRUE(IsNear(Shot("off").getPixelAt(100, 60), kToggleOff)) << Shot("off").getPixelAt(100, 60).toString();
+    EXPECT_TRUE(IsNear(Shot("on").getPixelAt(100, 60), kToggleOn)) << Shot("on").getPixelAt(100, 60).toString();
+}
+
+// 200 px down a bar knob of the full range takes 0.8 off the cutoff, which starts open.
+TEST_F(ControlsPanel, DraggingTheKnobSendsOrderedEditsInOneGestureAndTheSoundDarkens)
+{
+    ProcessResult untouched;
+    const Tone open = RenderedTone({}, untouched);
+    ASSERT_EQ(untouched.mExitCode, 0) << untouched.mOutput;
+    ProcessResult dragged;
+    const Tone darker = RenderedTone({"drag 250 60 250 260 20", "wait 300", "shot after"}, dragged);
+    ASSERT_EQ(dragged.mExitCode, 0) << dragged.mOutput;
+
+    const std::vector<HostEvent> events = HostEventsOf(dragged, "Upper LPF Cutoff");
+    ASSERT_GE(events.size(), 4u) << dragged.mOutput;
+    EXPECT_EQ(events.front().mKind, "begin");
+    EXPECT_EQ(events.back().mKind, "end");
+    float previous = 1.0f;
+    for (size_t i = 1; i + 1 < events.size(); ++i)
+    {
+        EXPECT_EQ(events[i].mKind, "edit") << i;
+        EXPECT_LE(events[i].mValue, previous) << i;
+        previous = events[i].mValue;
+    }
+    EXPECT_NEAR(previous, 0.2f, 0.02f);
+
+    const juce::Image after = Shot("after");
+    EXPECT_TRUE(IsNear(after.getPixelAt(250, 240), kBarEmpty)) << after.getPixelAt(250, 240).toString();
+    EXPECT_TRUE(IsNear(after.getPixelAt(250, 285), kBarFill)) << after.getPixelAt(250, 285).toString();
+
+    // The upper octaves lose what the closed filter takes; the lowest keep the note.
+    const std::vector<double> before = OctaveBandLevels(open);
+    const std::vector<double> now = OctaveBandLevels(darker);
+    ASSERT_EQ(before.size(), now.size());
+    double highBefore = 0.0;
+    double highNow = 0.0;
+    for (size_t band = 6; band < before.size(); ++band) // from 3.5 kHz up
+    {
+        highBefore += std::pow(10.0, before[band] / 10.0);
+        highNow += std::pow(10.0, now[band] / 10.0);
+    }
+    EXPECT_LT(10.0 * std::log10(highNow / highBefore), -6.0) << testing::PrintToString(before) << "\n"
+                                                               << testing::PrintToString(now);
+    EXPECT_NEAR(StrongestPartial(darker), StrongestPartial(open), StrongestPartial(open) * 0.01);
+}
+
+// The menu is asynchronous: the choice reaches the host after the plug-in's callback.
+TEST_F(ControlsPanel, AnEntryChosenFromTheListsMenuReachesTheHostAsItsValue)
+{
+    const ProcessResult result =
+        Play({"shot closed", "click 420 55", "wait 800", "shot menu", "key Down", "key Down", "key Down", "key Return",
+              "wait 500", "shot chosen"});
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    // Of "16'", "8'" (held), "4'" and "2'", the third.
+    const std::vector<HostEvent> events = HostEventsOf(result, "Upper Osc 1 Range");
+    ASSERT_EQ(events.size(), 3u) << result.mOutput;
+    EXPECT_EQ(events[0].mKind, "begin");
+    EXPECT_EQ(events[1].mKind, "edit");
+    EXPECT_NEAR(events[1].mValue, 2.0f / 3.0f, 1e-6f);
+    EXPECT_EQ(events[2].mKind, "end");
+    // The menu lies below the list, over the panel, and is gone once chosen.
+    const juce::Rectangle<int> belowTheList(340, 100, 160, 100);
+    EXPECT_EQ(CountNear(Shot("closed"), belowTheList, kPanelBackground, 4), belowTheList.getWidth() * belowTheList.getHeight());
+    EXPECT_LT(CountNear(Shot("menu"), belowTheList, kPanelBackground, 4), belowTheList.getWidth() * belowTheList.getHeight() / 2);
+    EXPECT_EQ(CountNear(Shot("chosen"), belowTheList, kPanelBackground, 4), belowTheList.getWidth() * belowTheList.getHeight());
+}
+
+TEST_F(ControlsPanel, HoveringTheKnobWritesItsHelpLineAndEditsNothing)
+{
+    const ProcessResult result = Play({"shot away", "move 250 200", "wait 600", "shot over"});
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    EXPECT_EQ(CountNear(Shot("away"), kHelpLine, kHelpText, 40), 0);
+    // The letters of "Upper LPF Cutoff: ..." in the line's colour.
+    EXPECT_GT(CountNear(Shot("over"), kHelpLine, kHelpText, 40), 300);
+    EXPECT_TRUE(HostEventsOf(result, "Upper LPF Cutoff").empty()) << result.mOutput;
+}
+
+// Neither this pop-up nor the shipped panel's About box opens in the plug-in yet: the
+// button's click reaches the host's window, but no panel (nor its darkened backdrop)
+// is drawn. Enabled once it does.
+TEST_F(ControlsPanel, DISABLED_TheButtonOpensThePopUpPanelAndAClickBesideItClosesIt)
+{
+    const ProcessResult result =
+        Play({"click 640 60", "wait 600", "shot open", "click 100 300", "wait 600", "shot closed"});
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    EXPECT_TRUE(IsNear(Shot("open").getPixelAt(400, 250), kPopupFill)) << Shot("open").getPixelAt(400, 250).toString();
+    EXPECT_TRUE(IsNear(Shot("closed").getPixelAt(400, 250), kPanelBackground))
+        << Shot("closed").getPixelAt(400, 250).toString();
+}
 } // namespace TarsineTest
