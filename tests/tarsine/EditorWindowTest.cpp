@@ -184,9 +184,10 @@ std::vector<HostEvent> HostEventsOf(const ProcessResult& inResult, const std::st
 }
 
 // The copy's panel: a toggle on the upper part's oscillator sync at (40, 40, 120, 40),
-// a bar knob on its low-pass cutoff at (220, 40, 60, 250), a list of its first
-// oscillator's ranges at (340, 40, 160, 30), a button at (560, 40, 160, 40) opening a
-// pop-up panel at (200, 150, 400, 200), and the help line at (20, 440, 760, 40).
+// a bar knob on its low-pass cutoff at (220, 40, 60, 250) whose value is tagged, a
+// list of its first oscillator's ranges at (340, 40, 160, 30), a button at
+// (560, 40, 160, 40) opening a pop-up panel at (200, 150, 400, 200), and the help
+// line at (20, 440, 760, 40).
 class ControlsPanel : public testing::Test
 {
 protected:
@@ -235,6 +236,8 @@ constexpr juce::uint32 kBarFill = 0xffff4020u;
 constexpr juce::uint32 kHelpText = 0xffffff00u;
 constexpr juce::uint32 kPopupFill = 0xff40a0ffu;
 const juce::Rectangle<int> kHelpLine(20, 440, 760, 40);
+constexpr juce::uint32 kValueTag = 0xffe0e0e0u;
+const juce::Rectangle<int> kBesideTheKnob(280, 115, 200, 100);
 
 int CountNear(const juce::Image& inImage, juce::Rectangle<int> inArea, juce::uint32 inArgb, int inTolerance)
 {
@@ -307,10 +310,10 @@ TEST_F(ControlsPanel, DraggingTheKnobSendsOrderedEditsInOneGestureAndTheSoundDar
 TEST_F(ControlsPanel, AnEntryChosenFromTheListsMenuReachesTheHostAsItsValue)
 {
     const ProcessResult result =
-        Play({"shot closed", "click 420 55", "wait 800", "shot menu", "key Down", "key Down", "key Down", "key Return",
-              "wait 500", "shot chosen"});
+        Play({"shot closed", "click 420 55", "wait 800", "key Escape", "wait 400", "click 420 55", "wait 800",
+              "shot menu", "key Down", "key Down", "key Down", "key Return", "wait 500", "shot chosen"});
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
-    // Of "16'", "8'" (held), "4'" and "2'", the third.
+    // The dismissed menu wrote nothing; of "16'", "8'" (held), "4'" and "2'", the third.
     const std::vector<HostEvent> events = HostEventsOf(result, "Upper Osc 1 Range");
     ASSERT_EQ(events.size(), 3u) << result.mOutput;
     EXPECT_EQ(events[0].mKind, "begin");
@@ -324,13 +327,18 @@ TEST_F(ControlsPanel, AnEntryChosenFromTheListsMenuReachesTheHostAsItsValue)
     EXPECT_EQ(CountNear(Shot("chosen"), belowTheList, kPanelBackground, 4), belowTheList.getWidth() * belowTheList.getHeight());
 }
 
-TEST_F(ControlsPanel, HoveringTheKnobWritesItsHelpLineAndEditsNothing)
+// The line names the hovered knob; its value tag, a window of its own, shows beside it
+// once its delay has run out. (How soon is the widgets' own tests' matter: screenshots
+// of a loaded machine cannot tell 350 ms.)
+TEST_F(ControlsPanel, HoveringTheKnobNamesItInTheHelpLineAndTagsItsValueAndEditsNothing)
 {
-    const ProcessResult result = Play({"shot away", "move 250 200", "wait 600", "shot over"});
+    const ProcessResult result = Play({"shot away", "move 250 200", "wait 800", "shot over"});
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
     EXPECT_EQ(CountNear(Shot("away"), kHelpLine, kHelpText, 40), 0);
-    // The letters of "Upper LPF Cutoff: ..." in the line's colour.
+    EXPECT_EQ(CountNear(Shot("away"), kBesideTheKnob, kValueTag, 4), 0);
+    // The letters of "Upper LPF Cutoff" in the line's colour.
     EXPECT_GT(CountNear(Shot("over"), kHelpLine, kHelpText, 40), 300);
+    EXPECT_GT(CountNear(Shot("over"), kBesideTheKnob, kValueTag, 4), 1000);
     EXPECT_TRUE(HostEventsOf(result, "Upper LPF Cutoff").empty()) << result.mOutput;
 }
 
