@@ -342,9 +342,10 @@ TEST_F(ControlsPanel, HoveringTheKnobNamesItInTheHelpLineAndTagsItsValueAndEdits
     EXPECT_TRUE(HostEventsOf(result, "Upper LPF Cutoff").empty()) << result.mOutput;
 }
 
-// Neither this pop-up nor the shipped panel's About box opens in the plug-in yet: the
-// button's click reaches the host's window, but no panel (nor its darkened backdrop)
-// is drawn. Enabled once it does.
+// Not yet true in the plug-in: the pop-up opens (its SwitchToVisible signal fires) and
+// is rendered in the view's OpenGL pass, but JUCE draws the painted components'
+// buffer after that pass, so the panel's opaque background covers it (the shipped
+// About box too). To be enabled once the pop-up reaches the screen.
 TEST_F(ControlsPanel, DISABLED_TheButtonOpensThePopUpPanelAndAClickBesideItClosesIt)
 {
     const ProcessResult result =
