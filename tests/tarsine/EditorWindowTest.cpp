@@ -356,3 +356,33 @@ TEST_F(ControlsPanel, DISABLED_TheButtonOpensThePopUpPanelAndAClickBesideItClose
         << Shot("closed").getPixelAt(400, 250).toString();
 }
 } // namespace TarsineTest
+
+namespace TarsineTest
+{
+// A script the host cannot play is refused before anything starts, naming its line:
+// a test whose script were half ignored would check nothing.
+TEST(EditorWindow, TheHostRefusesAnEventScriptItCannotPlay)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"jump 10 10\n", "event script line 1: unknown command jump"},
+        {"# a comment\n\nmove 10\n", "event script line 3: move takes 2 numbers"},
+        {"click 10 x\n", "event script line 1: not a whole number: x"},
+        {"wait 10ms\n", "event script line 1: not a whole number: 10ms"},
+        {"shot\n", "event script line 1: shot needs a text"},
+    };
+    for (const auto& [script, message] : cases)
+    {
+        const ShotFolder folder;
+        std::ofstream(folder.File("events.txt")) << script;
+        const ProcessResult result = RunCommand(Quoted(TARSINE_TEST_HOST) + " --bundle " + Quoted(TARSINE_BUNDLE_DIR) +
+                                                " --editor 1 --events " + Quoted(folder.File("events.txt").string()));
+        EXPECT_EQ(result.mExitCode, 8) << script << result.mOutput;
+        EXPECT_NE(result.mOutput.find(message), std::string::npos) << script << result.mOutput;
+    }
+    const ShotFolder folder;
+    const ProcessResult missing = RunCommand(Quoted(TARSINE_TEST_HOST) + " --bundle " + Quoted(TARSINE_BUNDLE_DIR) +
+                                             " --editor 1 --events " + Quoted(folder.File("none.txt").string()));
+    EXPECT_EQ(missing.mExitCode, 8) << missing.mOutput;
+    EXPECT_NE(missing.mOutput.find("cannot read the event script"), std::string::npos) << missing.mOutput;
+}
+} // namespace TarsineTest

@@ -78,6 +78,8 @@ struct Options
     int mEditorCycles = 0;
     std::string mScreenshot;
     std::string mEvents;
+    // Read before anything starts: a script that cannot be played is known at once.
+    TarsineTestHost::EventScript mScript;
 };
 
 // X errors of a headless server (a missing extension, a window gone) are harmless to
@@ -479,13 +481,6 @@ bool WritePng(const juce::Image& inImage, const std::string& inPath)
 // be mapped yet and a click would land on the host's empty window.
 int PlayEvents(juce::AudioPluginInstance& ioInstance, const juce::Component& inEditor, const Options& inOptions)
 {
-    TarsineTestHost::EventScript script;
-    std::string error;
-    if (!script.Load(inOptions.mEvents, error))
-    {
-        std::cerr << error << "\n";
-        return 8;
-    }
     TarsineTestHost::HostEditRecorder recorder(ioInstance);
     WaitForFirstFrame(inEditor);
     TarsineTestHost::EventScript::Host host;
@@ -495,7 +490,8 @@ int PlayEvents(juce::AudioPluginInstance& ioInstance, const juce::Component& inE
         return WritePng(CaptureScreen(inEditor.getScreenBounds()), inPath);
     };
     host.mMark = [&recorder](const std::string& inText) { recorder.Mark(inText); };
-    const bool played = script.Play(host, error);
+    std::string error;
+    const bool played = inOptions.mScript.Play(host, error);
     sReport << recorder.GetLines();
     if (!played)
     {
@@ -619,6 +615,12 @@ int main(int argc, char** argv)
     {
         std::cerr << "bad option value\n";
         return 1;
+    }
+    std::string scriptError;
+    if (!options.mEvents.empty() && !options.mScript.Load(options.mEvents, scriptError))
+    {
+        std::cerr << scriptError << "\n";
+        return 8;
     }
     // Before JUCE starts: the plug-in and JUCE may use X from several threads.
     XInitThreads();
