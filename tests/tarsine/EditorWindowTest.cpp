@@ -213,6 +213,22 @@ protected:
 
     juce::Image Shot(const std::string& inName) const { return LoadShot(mFolder.File(inName + ".png")); }
 
+    // The help line then asks the processor for the hovered parameter's text, without
+    // the value tag.
+    void AskTheProcessorForHelp() const
+    {
+        const std::filesystem::path panel = mBundle.GetResourcesPath() / "tarsine_vst3_gui.xml";
+        std::ifstream in(panel);
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string tag = "popup-active=\"1\" popup-bg-color=\"ffe0e0e0\" popup-text-color=\"ff000000\"/>";
+        const size_t at = text.find(tag);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, tag.size(),
+                     "popup-active=\"0\" multiple_params=\"1\"><multiple_params param=\"TOOLTIP_UPDATE\"/>"
+                     "<multiple_params param=\"TOOLTIP_TEXT\"/></messagemanager>");
+        std::ofstream(panel, std::ios::trunc) << text;
+    }
+
     // Middle C held for a few seconds, rendered after the script (none: the panel untouched).
     Tone RenderedTone(const std::vector<std::string>& inScript, ProcessResult& outResult) const
     {
@@ -340,6 +356,25 @@ TEST_F(ControlsPanel, HoveringTheKnobNamesItInTheHelpLineAndTagsItsValueAndEdits
     EXPECT_GT(CountNear(Shot("over"), kHelpLine, kHelpText, 40), 300);
     EXPECT_GT(CountNear(Shot("over"), kBesideTheKnob, kValueTag, 4), 1000);
     EXPECT_TRUE(HostEventsOf(result, "Upper LPF Cutoff").empty()) << result.mOutput;
+}
+
+// The line waits for the processor's answer ("Upper LPF Cutoff: 16050.00 Hz"), which
+// comes only while the host's audio engine runs.
+TEST_F(ControlsPanel, TheHelpLineShowsTheProcessorsAnswerOnceTheEngineRuns)
+{
+    AskTheProcessorForHelp();
+    for (const bool live : {false, true})
+    {
+        const ProcessResult result = Play({"move 250 200", "wait 1500", "shot over"},
+                                          std::string("--live-audio ") + (live ? "1" : "0"));
+        ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+        const int letters = CountNear(Shot("over"), kHelpLine, kHelpText, 40);
+        if (live)
+            EXPECT_GT(letters, 300);
+        else
+            EXPECT_EQ(letters, 0);
+        EXPECT_TRUE(HostEventsOf(result, "Upper LPF Cutoff").empty()) << result.mOutput;
+    }
 }
 
 // Not yet true in the plug-in: the pop-up opens (its SwitchToVisible signal fires) and

@@ -8,6 +8,7 @@
 //                     [--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]
 //                     [--preset FILE] [--state-check SEED]
 //                     [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT]
+//                     [--live-audio 1]
 //
 // --editor opens the plug-in's editor in a window of its own, lets the message loop
 // run, and closes it again, CYCLES times; with --screenshot the screen area of the
@@ -18,6 +19,8 @@
 // begin, parameter change and gesture end the plug-in sent the host meanwhile (see
 // HostEditRecorder.h); the screenshot is then taken after the script. With --render
 // too, the phrase or note is played after the editor closed, with what it edited.
+// With --live-audio 1 the audio engine runs in real time while the script plays (see
+// LiveAudio.h).
 //
 // --preset restores a preset file as the plug-in's state before playing (the plug-in's
 // state is a preset archive), as a host restores a saved session. The audio engine then
@@ -40,6 +43,7 @@
 
 #include "EventScript.h"
 #include "HostEditRecorder.h"
+#include "LiveAudio.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -49,6 +53,7 @@
 #include <iostream>
 #include <sstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +83,7 @@ struct Options
     int mEditorCycles = 0;
     std::string mScreenshot;
     std::string mEvents;
+    bool mLiveAudio = false;
     // Read before anything starts: a script that cannot be played is known at once.
     TarsineTestHost::EventScript mScript;
 };
@@ -137,6 +143,8 @@ bool ParseOptions(int argc, char** argv, Options& outOptions)
             outOptions.mScreenshot = value;
         else if (key == "--events")
             outOptions.mEvents = value;
+        else if (key == "--live-audio")
+            outOptions.mLiveAudio = std::stoi(value) != 0;
         else if (key == "--set" && !ParseSet(value, outOptions))
             return false;
         else if (key == "--note" && !ParseNote(value, outOptions))
@@ -491,7 +499,11 @@ int PlayEvents(juce::AudioPluginInstance& ioInstance, const juce::Component& inE
     };
     host.mMark = [&recorder](const std::string& inText) { recorder.Mark(inText); };
     std::string error;
+    std::optional<TarsineTestHost::LiveAudio> audio;
+    if (inOptions.mLiveAudio)
+        audio.emplace(ioInstance, inOptions.mRate, inOptions.mBlock);
     const bool played = inOptions.mScript.Play(host, error);
+    audio.reset();
     sReport << recorder.GetLines();
     if (!played)
     {
@@ -607,7 +619,7 @@ int main(int argc, char** argv)
         if (!ParseOptions(argc, argv, options))
         {
             std::cerr << "usage: tarsine_test_host --bundle PATH [--rate HZ] [--block N] [--render OUT.wav] "
-                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE] [--preset FILE] [--state-check SEED] [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT]\n";
+                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE] [--preset FILE] [--state-check SEED] [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT] [--live-audio 1]\n";
             return 1;
         }
     }
