@@ -1,5 +1,7 @@
 #include "HostEditRecorder.h"
 
+#include <sstream>
+
 namespace TarsineTestHost
 {
 HostEditRecorder::HostEditRecorder(juce::AudioProcessor& ioProcessor) : mProcessor(ioProcessor)
@@ -14,42 +16,54 @@ HostEditRecorder::~HostEditRecorder()
 
 void HostEditRecorder::Mark(const std::string& inText)
 {
-    Add("mark " + inText);
+    Add({"mark", -1, 0.0f, inText});
 }
 
 std::string HostEditRecorder::GetLines() const
 {
+    std::vector<Event> events;
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        events = mEvents;
+    }
+    std::ostringstream lines;
+    for (const Event& event : events)
+    {
+        lines << "host event: " << event.mKind << " " << (event.mIndex < 0 ? event.mText : NameOf(event.mIndex));
+        if (event.mKind == "edit")
+            lines << " " << juce::String(event.mValue, 6);
+        lines << "\n";
+    }
+    return lines.str();
+}
+
+// Changes the processor reports come from the audio thread: they are only noted there,
+// and the plug-in is asked for names on the message thread.
+void HostEditRecorder::audioProcessorParameterChanged(juce::AudioProcessor*, int inIndex, float inValue)
+{
+    Add({"edit", inIndex, inValue, {}});
+}
+
+void HostEditRecorder::audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int inIndex)
+{
+    Add({"begin", inIndex, 0.0f, {}});
+}
+
+void HostEditRecorder::audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int inIndex)
+{
+    Add({"end", inIndex, 0.0f, {}});
+}
+
+void HostEditRecorder::Add(Event inEvent)
+{
     const std::lock_guard<std::mutex> lock(mMutex);
-    return mLines.str();
+    mEvents.push_back(std::move(inEvent));
 }
 
-// Changes the processor reports from the audio thread come here too: the lines are
-// guarded, and the host plays no audio while the editor is used anyway.
-void HostEditRecorder::audioProcessorParameterChanged(juce::AudioProcessor* inProcessor, int inIndex, float inValue)
+std::string HostEditRecorder::NameOf(int inIndex) const
 {
-    Add("edit " + NameOf(inProcessor, inIndex) + " " + juce::String(inValue, 6).toStdString());
-}
-
-void HostEditRecorder::audioProcessorParameterChangeGestureBegin(juce::AudioProcessor* inProcessor, int inIndex)
-{
-    Add("begin " + NameOf(inProcessor, inIndex));
-}
-
-void HostEditRecorder::audioProcessorParameterChangeGestureEnd(juce::AudioProcessor* inProcessor, int inIndex)
-{
-    Add("end " + NameOf(inProcessor, inIndex));
-}
-
-void HostEditRecorder::Add(const std::string& inLine)
-{
-    const std::lock_guard<std::mutex> lock(mMutex);
-    mLines << "host event: " << inLine << "\n";
-}
-
-std::string HostEditRecorder::NameOf(juce::AudioProcessor* inProcessor, int inIndex)
-{
-    const auto& parameters = inProcessor->getParameters();
-    if (inIndex < 0 || inIndex >= parameters.size())
+    const auto& parameters = mProcessor.getParameters();
+    if (inIndex >= parameters.size())
         return "#" + std::to_string(inIndex);
     return parameters[inIndex]->getName(64).toStdString();
 }

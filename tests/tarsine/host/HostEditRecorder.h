@@ -11,8 +11,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <mutex>
-#include <sstream>
 #include <string>
+#include <vector>
 
 namespace TarsineTestHost
 {
@@ -25,6 +25,7 @@ public:
     HostEditRecorder& operator=(const HostEditRecorder&) = delete;
 
     void Mark(const std::string& inText);
+    // On the message thread: the parameters are named there.
     std::string GetLines() const;
 
     void audioProcessorParameterChanged(juce::AudioProcessor* inProcessor, int inIndex, float inValue) override;
@@ -33,11 +34,19 @@ public:
     void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor* inProcessor, int inIndex) override;
 
 private:
-    void Add(const std::string& inLine);
-    static std::string NameOf(juce::AudioProcessor* inProcessor, int inIndex);
+    struct Event
+    {
+        std::string mKind;
+        int mIndex = -1;
+        float mValue = 0.0f;
+        std::string mText;
+    };
+
+    void Add(Event inEvent);
+    std::string NameOf(int inIndex) const;
 
     juce::AudioProcessor& mProcessor;
     mutable std::mutex mMutex;
-    std::ostringstream mLines;
+    std::vector<Event> mEvents;
 };
 } // namespace TarsineTestHost
