@@ -638,5 +638,11 @@ int main(int argc, char** argv)
     XInitThreads();
     XSetErrorHandler(&IgnoreXError);
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    // The desktop asks the system for its dark mode through a child process. Forked
+    // once the plug-in's threads run, that child can hang in the sanitizers' allocator
+    // before it starts the command, and outlive the host: it is made here, while the
+    // host still runs one thread.
+    if (options.mEditorCycles > 0)
+        juce::Desktop::getInstance();
     return Run(options);
 }
