@@ -24,6 +24,20 @@ void DrawableImage::Draw(juce::Graphics& inGraphics)
     DrawTextAndGlow(inGraphics, false);
 }
 
+bool DrawableImage::SetImagePath(const std::string& inPath)
+{
+    if (inPath.empty())
+    {
+        mImageName.clear();
+        return true;
+    }
+    std::string found;
+    if (!BrevoniImageManager::GetInstance()->FindImageFile(inPath, found, false, true))
+        return false;
+    mImageName = found;
+    return true;
+}
+
 void DrawableImage::DrawImage(juce::Graphics& inGraphics) const
 {
     if (mImageName.empty())
@@ -58,15 +72,9 @@ void DrawableImage::GetDrawableImageAttribute(const XMLNode* inElement, Drawable
     GetDrawableAttribute(inElement, ioDrawable, inContext, false);
     const XMLNode* style = Brevoni::GetPredefinedStyleNode(inElement->first_attribute("predefined-style"),
                                                            inContext.mPredefinedStyles, inContext.mStringConstants);
+    // An image that cannot be found leaves the look without it; the panel still shows.
     if (const XMLAttribute* image = Brevoni::GetAttributeNode("bg-image", inElement, style))
-    {
-        const std::string name = Brevoni::ExpandConstants(image->value(), inContext.mStringConstants);
-        std::string registered;
-        if (name.empty())
-            ioDrawable.mImageName.clear();
-        else if (BrevoniImageManager::GetInstance()->FindImageFile(name, registered, false, true))
-            ioDrawable.mImageName = registered;
-    }
+        ioDrawable.SetImagePath(Brevoni::ExpandConstants(image->value(), inContext.mStringConstants));
     ioDrawable.mFgColour = GetColourAttributeOrDefault("fg-color", inElement, style, ioDrawable.mFgColour, inContext);
 }
 } // namespace Brevoni::JuceBrevoniLib

@@ -16,12 +16,18 @@ public:
 
     void Draw(juce::Graphics& inGraphics) override;
 
+    // True when the image manager finds the path as a single image, which is then
+    // kept, or when the path is empty, which removes the image; an unknown path keeps
+    // the image drawn so far.
+    bool SetImagePath(const std::string& inPath);
+    // As the image manager knows it: the resource folder followed by the path as written.
+    const std::string& GetImagePath() const { return mImageName; }
+
     // Reads a "drawable-image" element: the look with its bounds, then the image and the tint.
     static void GetDrawableImageAttribute(const XMLNode* inElement, DrawableImage& ioDrawable,
                                           const Brevoni::UIBuildContext& inContext);
 
 protected:
-    // As the image manager knows it: the resource folder followed by the path as written.
     std::string mImageName;
     juce::Colour mFgColour{kUnsetColour};
 

@@ -6,6 +6,9 @@
 #include "DeclarativeUI/SmartComponentOver.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "DeclarativeUI/ParametersAttributes.h"
+#include "dialogs/BrevoniDialog.h"
+#include "dialogs/MessagePopup.h"
+#include "dialogs/OkCancelDialog.h"
 #include "widgets/ADSREnvelope.h"
 #include "widgets/AWindow.h"
 #include "widgets/AboutPanel.h"
@@ -104,6 +107,9 @@ ComponentRegistry::ComponentRegistry()
     BasicCurveEditor::RegisterElements(*this);
     VelocityCurveEditor::RegisterElements(*this);
     NoteCurveEditor::RegisterElements(*this);
+    BrevoniDialog::RegisterElements(*this);
+    OkCancelDialog::RegisterElements(*this);
+    MessagePopup::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)

@@ -59,6 +59,10 @@ public:
     // A plain member: the owner may choose another shade before loading.
     juce::Colour mShadeColour;
 
+protected:
+    // Height / width kept on re-layouts; 0 keeps none.
+    void SetHeightRatio(float inRatio) { mRatio = inRatio; }
+
 private:
     class TransparentPanel : public OpenGLRenderedSmartComponent
     {
