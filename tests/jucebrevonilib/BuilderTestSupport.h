@@ -158,6 +158,15 @@ protected:
         return built;
     }
 
+    // The component inside an 800 x 500 smart component "host" of a 1000 x 600 root.
+    bool BuildInHost(const std::string& inComponent)
+    {
+        mRoot.setSize(1000, 600);
+        return BuildText(R"(<rootnode><components x="0" y="0" w="1000" h="600">
+            <smartcomponent title="host" x="0" y="0" w="800" h="500">)"
+                         + inComponent + "</smartcomponent></components></rootnode>");
+    }
+
     std::string Failure() const { return FailureText(mBuilder->GetLastError()); }
 
     // The actions go first: they stop listening to the components they watch.

@@ -28,15 +28,6 @@ constexpr const char* kNoCheck = "";
 class DialogTest : public TestSupport::BuilderTest
 {
 protected:
-    // The dialog inside an 800 x 500 host.
-    bool BuildDialog(const std::string& inDialog)
-    {
-        mRoot.setSize(1000, 600);
-        return BuildText(R"(<rootnode><components x="0" y="0" w="1000" h="600">
-            <smartcomponent title="host" x="0" y="0" w="800" h="500">)"
-                         + inDialog + "</smartcomponent></components></rootnode>");
-    }
-
     BrevoniDialog& Dialog() const { return *Component<BrevoniDialog>("D"); }
 
     // Opens the dialog modally; the result arrives once the message loop ran.
@@ -148,7 +139,7 @@ TEST_F(DialogTest, AModalDialogHandsBackHowItWasClosed)
     };
     for (const CloseCase& close : cases)
     {
-        ASSERT_TRUE(BuildDialog(R"(<dialog title="D" x="0" y="0" w="300" h="150" window-title="Choose")"
+        ASSERT_TRUE(BuildInHost(R"(<dialog title="D" x="0" y="0" w="300" h="150" window-title="Choose")"
                                 R"( darkening-parent="1"/>)"))
             << mBuilder->GetLastError();
         BrevoniDialog& dialog = Dialog();
@@ -200,7 +191,7 @@ TEST_F(DialogTest, AButtonThatRefusesKeepsTheModalDialogOpen)
 
 TEST_F(DialogTest, ANonModalDialogClosesOnlyWhenHiddenAndAfterThePostedMessage)
 {
-    ASSERT_TRUE(BuildDialog(R"(<dialog title="D" x="0" y="0" w="300" h="150" window-title="Edit" modal="0"/>)"))
+    ASSERT_TRUE(BuildInHost(R"(<dialog title="D" x="0" y="0" w="300" h="150" window-title="Edit" modal="0"/>)"))
         << mBuilder->GetLastError();
     BrevoniDialog& dialog = Dialog();
     int calls = 0;
@@ -334,7 +325,7 @@ TEST_F(DialogTest, EscapeInTheEditorCancelsWithoutCheckingAndReturnOnNothingDoes
 
 TEST_F(DialogTest, TheDescriptionsOfDialogsAreChecked)
 {
-    ASSERT_TRUE(BuildDialog(R"(<okcanceldialog title="D" x="0" y="0" w="400" h="200" window-title="Sure"
+    ASSERT_TRUE(BuildInHost(R"(<okcanceldialog title="D" x="0" y="0" w="400" h="200" window-title="Sure"
                                label="Delete it?"/>)"))
         << mBuilder->GetLastError();
     auto* confirm = Component<OkCancelDialog>("D");
@@ -343,7 +334,7 @@ TEST_F(DialogTest, TheDescriptionsOfDialogsAreChecked)
     EXPECT_EQ(confirm->GetDescription().getText(), "Delete it?");
     EXPECT_TRUE(confirm->IsModal());
 
-    ASSERT_TRUE(BuildDialog(R"(<dialog title="D" x="0" y="0" w="400" h="200" window-title="T" padding-w="50"
+    ASSERT_TRUE(BuildInHost(R"(<dialog title="D" x="0" y="0" w="400" h="200" window-title="T" padding-w="50"
                                edit-length="12" modal="0" darkening-parent="0"/>)"))
         << mBuilder->GetLastError();
     EXPECT_FALSE(Dialog().IsModal());
@@ -355,7 +346,7 @@ TEST_F(DialogTest, TheDescriptionsOfDialogsAreChecked)
 
     for (const char* element : {"dialog", "okcanceldialog"})
     {
-        EXPECT_FALSE(BuildDialog(std::string("<") + element + R"( title="D" x="0" y="0" w="400" h="200"/>)"));
+        EXPECT_FALSE(BuildInHost(std::string("<") + element + R"( title="D" x="0" y="0" w="400" h="200"/>)"));
         EXPECT_EQ(Failure(), "Attribute (window-title) required not defined") << element;
     }
 
@@ -369,8 +360,8 @@ TEST_F(DialogTest, TheDescriptionsOfDialogsAreChecked)
     }
     catch (const Brevoni::CException& inError)
     {
-        EXPECT_NE(std::string(inError.what()).find("The parent component of toplevel Orphan should be a smartcomponent"),
-                  std::string::npos)
+        const std::string text = inError.what();
+        EXPECT_NE(text.find("The parent component of toplevel Orphan should be a smartcomponent"), std::string::npos)
             << inError.what();
     }
 }

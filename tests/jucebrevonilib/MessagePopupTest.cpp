@@ -51,14 +51,6 @@ std::string Children(const std::string& inPrefix, const std::vector<int>& inButt
 class MessagePopupTest : public TestSupport::BuilderTest
 {
 protected:
-    bool BuildPopup(const std::string& inPopup)
-    {
-        mRoot.setSize(1000, 600);
-        return BuildText(R"(<rootnode><components x="0" y="0" w="1000" h="600">
-            <smartcomponent title="host" x="0" y="0" w="800" h="500">)"
-                         + inPopup + "</smartcomponent></components></rootnode>");
-    }
-
     MessagePopup& Popup(const std::string& inName = "MessagePopup") const
     {
         return *Component<MessagePopup>(inName);
@@ -145,7 +137,7 @@ TEST_F(MessagePopupTest, AButtonRunsItsCallbackThenTheTickedCheckboxsThenCloses)
         {"unticked", false, 0, {"yes"}},
         {"panel", true, -1, {}},
     };
-    ASSERT_TRUE(BuildPopup(PopupDescription("Ask MessagePopup", Children("Ask ", {1, 2, 3}, true))))
+    ASSERT_TRUE(BuildInHost(PopupDescription("Ask MessagePopup", Children("Ask ", {1, 2, 3}, true))))
         << mBuilder->GetLastError();
     MessagePopup& popup = Popup("Ask MessagePopup");
     EXPECT_EQ(popup.GetPrefix(), "Ask ");
@@ -181,7 +173,7 @@ TEST_F(MessagePopupTest, AButtonRunsItsCallbackThenTheTickedCheckboxsThenCloses)
 TEST_F(MessagePopupTest, TheMessageSetsTheHeightAndTheButtonsMoveWithTheBottom)
 {
     // Button 2 absent: each present button keeps its own distance from the bottom.
-    ASSERT_TRUE(BuildPopup(PopupDescription("MessagePopup", Children("", {1, 3}, false))))
+    ASSERT_TRUE(BuildInHost(PopupDescription("MessagePopup", Children("", {1, 3}, false))))
         << mBuilder->GetLastError();
     MessagePopup& popup = Popup();
     SmartComponent& message = *popup.GetMessage();
@@ -214,7 +206,7 @@ TEST_F(MessagePopupTest, TheMessageSetsTheHeightAndTheButtonsMoveWithTheBottom)
 
 TEST_F(MessagePopupTest, APopupWithoutWidthKeepsNoProportions)
 {
-    ASSERT_TRUE(BuildPopup(PopupDescription("MessagePopup", Children("", {1}, false)))) << mBuilder->GetLastError();
+    ASSERT_TRUE(BuildInHost(PopupDescription("MessagePopup", Children("", {1}, false)))) << mBuilder->GetLastError();
     MessagePopup& popup = Popup();
     popup.setSize(0, popup.getHeight());
     popup.SetMessage("Hello");
@@ -250,11 +242,11 @@ TEST_F(MessagePopupTest, NamesAndMandatoryChildrenAreChecked)
     const std::string message = R"(<smartcomponent title="MessagePopup Message" x="0" y="40" w="400" h="50"/>)";
     for (const std::string& children : {title, message})
     {
-        EXPECT_FALSE(BuildPopup(PopupDescription("MessagePopup", children)));
+        EXPECT_FALSE(BuildInHost(PopupDescription("MessagePopup", children)));
         EXPECT_EQ(Failure(), "Missing mandatory button in MessagePopup");
     }
 
-    ASSERT_TRUE(BuildPopup(PopupDescription("MessagePopup", title + message))) << mBuilder->GetLastError();
+    ASSERT_TRUE(BuildInHost(PopupDescription("MessagePopup", title + message))) << mBuilder->GetLastError();
     MessagePopup& bare = Popup();
     bare.SetCheckbox("Remember", [] {}, {0});
     EXPECT_TRUE(mLog.Has("gui", "warning", "Trying to use a checkbox in a popup that does not have it.",

@@ -26,15 +26,6 @@ juce::MouseEvent MouseAt(juce::Component& ioComponent, juce::Point<float> inPosi
 class TopLevelTest : public TestSupport::BuilderTest
 {
 protected:
-    // The pop-up inside an 800 x 500 host.
-    bool BuildPopup(const std::string& inPopup)
-    {
-        mRoot.setSize(1000, 600);
-        return BuildText(R"(<rootnode><components x="0" y="0" w="1000" h="600">
-            <smartcomponent title="host" x="0" y="0" w="800" h="500">)"
-                         + inPopup + "</smartcomponent></components></rootnode>");
-    }
-
     bool LoggedOnGui(const std::string& inEnd) const
     {
         for (const TestSupport::LogCapture::Entry& entry : mLog.mEntries)
@@ -50,7 +41,7 @@ protected:
 
 TEST_F(TopLevelTest, ACentredPopupCoversItsParentAndClosesOnPlainEscape)
 {
-    ASSERT_TRUE(BuildPopup(R"(<toplevel title="T" x="10" y="10" w="301" h="100" close-on-escape="1"/>)"))
+    ASSERT_TRUE(BuildInHost(R"(<toplevel title="T" x="10" y="10" w="301" h="100" close-on-escape="1"/>)"))
         << mBuilder->GetLastError();
     auto& popup = *Component<ATopLevelComponent>("T");
     SmartComponent& panel = popup.GetTransparentPanel();
@@ -79,7 +70,7 @@ TEST_F(TopLevelTest, AClickOnTheTransparentPanelIsLoggedAndClosesOnlyWhenAskedTo
     const std::pair<const char*, bool> cases[] = {{"0", true}, {"1", false}};
     for (const auto& [closeOnClick, staysOpen] : cases)
     {
-        ASSERT_TRUE(BuildPopup(std::string(R"(<toplevel title="T" x="10" y="10" w="100" h="100" close-on-click=")")
+        ASSERT_TRUE(BuildInHost(std::string(R"(<toplevel title="T" x="10" y="10" w="100" h="100" close-on-click=")")
                                + closeOnClick + R"(" darkening-parent="1"/>)"))
             << mBuilder->GetLastError();
         auto& popup = *Component<ATopLevelComponent>("T");
@@ -107,7 +98,7 @@ TEST_F(TopLevelTest, NothingShowsBeforeLoadingAndTheRatioIsKeptWithinTheParent)
     EXPECT_FALSE(alone.isVisible());
     EXPECT_EQ(shown, 0);
 
-    ASSERT_TRUE(BuildPopup(R"(<toplevel title="T" x="0" y="0" w="400" h="300" resize-on-new-res-only="1"/>)"))
+    ASSERT_TRUE(BuildInHost(R"(<toplevel title="T" x="0" y="0" w="400" h="300" resize-on-new-res-only="1"/>)"))
         << mBuilder->GetLastError();
     auto& popup = *Component<ATopLevelComponent>("T");
     popup.setSize(800, 300);
@@ -133,9 +124,9 @@ TEST_F(TopLevelTest, APopupNeedsASmartParentAndAWindowATitle)
                   0u)
             << inError.what();
     }
-    EXPECT_FALSE(BuildPopup(R"(<window title="W" x="0" y="0" w="300" h="200"/>)"));
+    EXPECT_FALSE(BuildInHost(R"(<window title="W" x="0" y="0" w="300" h="200"/>)"));
     EXPECT_EQ(Failure(), "W: Attribute (window-title) required not defined");
-    EXPECT_FALSE(BuildPopup(R"(<toplevel title="T" x="0" y="0" w="30" h="20" close-on-click="yes"/>)"));
+    EXPECT_FALSE(BuildInHost(R"(<toplevel title="T" x="0" y="0" w="30" h="20" close-on-click="yes"/>)"));
 }
 
 TEST_F(TopLevelTest, AWindowHasACloseButtonOverItsTitleBarAndAnOptionalSeparator)
@@ -143,7 +134,7 @@ TEST_F(TopLevelTest, AWindowHasACloseButtonOverItsTitleBarAndAnOptionalSeparator
     const std::pair<const char*, bool> cases[] = {{"0x00FF0000", false}, {"0xFFFF0000", true}};
     for (const auto& [separator, drawn] : cases)
     {
-        ASSERT_TRUE(BuildPopup(std::string(R"(<window title="W" x="0" y="0" w="300" h="200" window-title="Mix")"
+        ASSERT_TRUE(BuildInHost(std::string(R"(<window title="W" x="0" y="0" w="300" h="200" window-title="Mix")"
                                            R"( title-bg-color="0xFF000000" title-separator-color=")")
                                + separator + R"("/>)"))
             << mBuilder->GetLastError();

@@ -93,7 +93,8 @@ void BrevoniDialog::RegisterElements(DeclarativeUI::ComponentRegistry& ioRegistr
         auto dialog = std::make_unique<BrevoniDialog>(ioCreation.mTitle, 0, 0, ioCreation.mBuilder.GetRootComponent(),
                                                       !context.mStandaloneHost);
         dialog->mWindowTitle = title;
-        dialog->mEditorPadding = GetIntAttribute("padding-w", element, nullptr, dialog->mEditorPadding, context, INT_MAX);
+        dialog->mEditorPadding
+            = GetIntAttribute("padding-w", element, nullptr, dialog->mEditorPadding, context, INT_MAX);
         dialog->mEditLength = GetIntAttribute("edit-length", element, nullptr, dialog->mEditLength, context, INT_MAX);
         if (const XMLAttribute* darkening = element->first_attribute("darkening-parent"))
             dialog->mTransparentPanel.SetBackgroundColour(

@@ -191,8 +191,8 @@ float MessagePopup::MeasureMessage(const std::string& inText) const
     for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
     {
         const juce::PositionedGlyph& glyph = glyphs.getGlyph(i);
-        const juce::Rectangle<float> box(glyph.getLeft(), glyph.getBaselineY() - font.getAscent(), glyph.getRight() - glyph.getLeft(),
-                                         font.getHeight());
+        const juce::Rectangle<float> box(glyph.getLeft(), glyph.getBaselineY() - font.getAscent(),
+                                         glyph.getRight() - glyph.getLeft(), font.getHeight());
         bounds = i == 0 ? box : bounds.getUnion(box);
     }
     return bounds.getHeight();
