@@ -73,6 +73,13 @@ public:
     // Where the multiline layout of the current text lies, in the parent's coordinates.
     juce::Rectangle<float> GetMultilineTextBounds() const;
 
+    // Multi-line text wraps inside the drawable; it excludes fitted text.
+    void SetMultiline()
+    {
+        mMultiline = true;
+        mFitted = false;
+    }
+
     // The drawable's rectangle in the parent's pixels.
     juce::Rectangle<float> GetPixelBounds() const;
     // A length stored relative to the drawable's width, in pixels.

@@ -19,20 +19,6 @@ constexpr const char* kPopupWord = "MessagePopup";
 // The share of the popup's chrome the message keeps around its text.
 constexpr float kMessageMargin = 0.15f;
 
-// The message is a plain component of the description, whose drawable keeps its
-// text mode to itself; multi-line and fitted text exclude each other.
-struct TextMode : ADrawable
-{
-    using ADrawable::mFitted;
-    using ADrawable::mMultiline;
-};
-
-void SwitchToMultiline(ADrawable& ioLook)
-{
-    ioLook.*(&TextMode::mMultiline) = true;
-    ioLook.*(&TextMode::mFitted) = false;
-}
-
 std::string PrefixOf(const std::string& inName)
 {
     const std::size_t found = inName.rfind(kPopupWord);
@@ -142,7 +128,7 @@ void MessagePopup::SetMessage(const std::string& inText)
 {
     if (mMessage == nullptr)
         return;
-    SwitchToMultiline(*mMessage);
+    mMessage->SetMultiline();
     mMessage->SetText(inText);
     ResizeToMessage(inText);
 }
