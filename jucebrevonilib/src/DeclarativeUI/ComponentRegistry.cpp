@@ -31,6 +31,7 @@
 #include "widgets/ParamEQEditor.h"
 #include "widgets/ResizableCornerComponent.h"
 #include "widgets/Ribbon.h"
+#include "widgets/SampleMissingPopup.h"
 #include "widgets/Slider.h"
 #include "widgets/TimeRuler.h"
 #include "widgets/VelocityCurveEditor.h"
@@ -110,6 +111,7 @@ ComponentRegistry::ComponentRegistry()
     BrevoniDialog::RegisterElements(*this);
     OkCancelDialog::RegisterElements(*this);
     MessagePopup::RegisterElements(*this);
+    SampleMissingPopup::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)

@@ -92,6 +92,29 @@ bool SignalConnector::Connect(const std::string& inSignalName, const std::string
     return false;
 }
 
+std::size_t SignalConnector::DisconnectReceiver(Signals& ioSignals, const Slots& inReceiver)
+{
+    std::size_t parted = 0;
+    auto& connections = ioSignals.mConnections;
+    for (auto connection = connections.begin(); connection != connections.end();)
+    {
+        if (std::get<2>(connection->first) != &inReceiver)
+        {
+            ++connection;
+            continue;
+        }
+        connection->second.disconnect();
+        connection = connections.erase(connection);
+        ++parted;
+    }
+    return parted;
+}
+
+std::size_t SignalConnector::CountConnections(const Signals& inSignals)
+{
+    return inSignals.mConnections.size();
+}
+
 bool SignalConnector::Disconnect(const std::string& inSignalName, const std::string& inSlotName)
 {
     SignalSlotEntry signal;

@@ -3,6 +3,7 @@
 #include "DeclarativeUI/SignalSlotEntry.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
@@ -20,6 +21,11 @@ public:
     virtual ~SignalConnector() = default;
 
     bool Connect(const std::string& inSignalName, const std::string& inSlotName);
+    // Parts every connection from ioSignals to inReceiver's slots, so that a receiver
+    // torn down before the emitter leaves nothing of itself behind; answers how many
+    // there were.
+    static std::size_t DisconnectReceiver(Signals& ioSignals, const Slots& inReceiver);
+    static std::size_t CountConnections(const Signals& inSignals);
     bool Disconnect(const std::string& inSignalName, const std::string& inSlotName);
 
     // Finds both ends (creating built-in ones on demand) and checks that their

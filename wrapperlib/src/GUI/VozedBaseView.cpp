@@ -352,6 +352,11 @@ void VozedBaseView::Rebuild()
         root->InheritViewImageCache();
 }
 
+bool VozedBaseView::IsNKSHost() const
+{
+    return mBaseController != nullptr && mBaseController->IsNKSHost();
+}
+
 ParamMappingMgr* VozedBaseView::GetParamMappingMgr() const
 {
     return mBaseController != nullptr ? &mBaseController->GetParamMappingMgr() : nullptr;

@@ -67,7 +67,7 @@ public:
     ParamMappingMgr* GetParamMappingMgr() const override;
     ProjectManager* GetProjectManager() const override;
     JuceBrevoniLib::DeclarativeUI::UIBuilder* GetUIBuilder() const override { return GetBuilder(); }
-    bool IsNKSHost() const override { return false; }
+    bool IsNKSHost() const override;
     void OpenAboutBox() override;
     void OpenAudioSettings() override {}
     void SetResizingFromContent(bool inResizing) override { mResizingFromContent = inResizing; }

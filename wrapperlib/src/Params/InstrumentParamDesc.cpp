@@ -63,6 +63,12 @@ ParamDescriptor& InstrumentParamDesc::GetDescriptorForInternalBrevoniMandatoryPa
     return const_cast<ParamDescriptor&>(constThis.GetDescriptorForInternalBrevoniMandatoryParameter(inId));
 }
 
+void InstrumentParamDesc::ClearVstMidiAssignable()
+{
+    for (ParamDescriptor& descriptor : mVstParamDescriptors)
+        descriptor.mMidiAssignable = false;
+}
+
 bool InstrumentParamDesc::GetDescriptorIndexFromName(const std::string& inName, uint32_t& outIndex) const
 {
     const auto found = mNameToId.find(inName);

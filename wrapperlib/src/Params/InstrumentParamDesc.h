@@ -48,6 +48,9 @@ public:
     const std::vector<ParamDescriptor>& GetVstParamDescriptors() const { return mVstParamDescriptors; }
     const std::vector<ParamDescriptor>& GetInternalParamDescriptors() const { return mInternalParamDescriptors; }
     bool IsIndexInRange(uint32_t inId) const;
+    // An instrument hosted in a part is not learnt on its own: slot 0's controller
+    // parameters reach it.
+    void ClearVstMidiAssignable();
 
     // Loading: room is reserved first so that adding never moves descriptors.
     void ReserveDescriptors(size_t inNbVst, size_t inNbInternal);

@@ -12,12 +12,14 @@
 #include "PresetBrowser/PlaylistController.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/DescriptionFiles.h"
+#include "VST3/NKSColorUpdaterTimer.h"
 #include "VST3/ParametersModifierHelpers.h"
 #include "VST3/StateSyncWatch.h"
 #include "actions/PresetManager.h"
 #include "actions/PlaylistProjectModule.h"
 #include "actions/ProjectManager.h"
 #include "actions/SamplesManager.h"
+#include "widgets/SampleMissingPopup.h"
 #include "basictools/CLog.h"
 #include "basictools/MultiThreadLoader.h"
 #include "basictools/Resources.h"
@@ -83,9 +85,14 @@ BaseController::BaseController(std::unique_ptr<IMidiOutputDevices> inMidiOutputs
             const std::string instrument =
                 JuceBrevoniLib::GetInstrumentFullName(static_cast<unsigned>(std::max(slot.mInstrumentIndex, 0)));
             // The new manager replaces the previous one only once it exists.
-            slot.mSamplesManager = SamplesManager::Create(&inElement, inResolver, this, mPresetManager.get(),
-                                                          kChangeSourceProcessor, instrument);
+            auto manager = SamplesManager::Create(&inElement, inResolver, this, mPresetManager.get(),
+                                                  kChangeSourceProcessor, instrument);
+            ReleaseSamplesManager(inSlot);
+            slot.mSamplesManager = std::move(manager);
             mSampleCollection.SetSlotSamplesManager(inSlot, slot.mInstrumentIndex, slot.mSamplesManager.get());
+            // A part loaded while the panel exists reports its missing samples too.
+            if (JuceBrevoniLib::SampleMissingPopup* popup = GetSampleMissingPopup())
+                popup->RegisterSamplesManager(slot.mSamplesManager.get());
         });
     ResolveDescriptionFiles(DescriptionFiles::GetModuleName());
 }
@@ -100,8 +107,7 @@ BaseController::~BaseController()
     for (uint32_t slot = 0; slot < ParamIds::kNbSlots; ++slot)
     {
         mActionLists.DeleteParamActions(slot);
-        mSampleCollection.SetSlotSamplesManager(slot, 0, nullptr);
-        mSlots[slot].mSamplesManager.reset();
+        ReleaseSamplesManager(slot);
     }
     mMessageListener.reset();
     if (mViewComp != nullptr || mPlugView != nullptr)
@@ -408,10 +414,7 @@ void BaseController::TerminateSteps()
             StoreParametersInPreferences(ParamPreferences::kAllParams);
     }
     for (uint32_t slot = 0; slot < ParamIds::kNbSlots; ++slot)
-    {
-        mSampleCollection.SetSlotSamplesManager(slot, 0, nullptr);
-        mSlots[slot].mSamplesManager.reset();
-    }
+        ReleaseSamplesManager(slot);
     mHardwareDisplay.SetPresetManager(nullptr);
     mProjectManager.reset();
     mPresetManager.reset();

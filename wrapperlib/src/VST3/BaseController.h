@@ -37,9 +37,16 @@ namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 class SmartComponent;
 }
 
+namespace Brevoni::JuceBrevoniLib
+{
+class SampleMissingPopup;
+}
+
 namespace Brevoni::WrapperLib
 {
 class BaseControllerMessageListener;
+class IVst2Effect;
+class NKSColorUpdaterTimer;
 class VozedBaseView;
 class VozedUIBuilder;
 class VozedViewComp;
@@ -152,6 +159,11 @@ public:
     // Writes the slot's parameter names to a file on the Desktop; false for a slot
     // above 2.
     virtual bool DumpParameterNames(unsigned inSlot);
+    // Set by the VST2 entry point only; null otherwise and when it goes.
+    void SetVst2Effect(IVst2Effect* inEffect) { mVst2Effect = inEffect; }
+    // The VST2 host speaks the NKS extensions.
+    bool IsNKSHost() const;
+    bool IsNKSColourUpdatePending() const;
     VozedViewComp* GetViewComp() const { return mViewComp.get(); }
     VozedUIBuilder* GetUIBuilder(unsigned inSlot) const;
     VozedBaseView* GetPlugView() const { return mPlugView; }
@@ -317,6 +329,16 @@ protected:
                            const std::string& inTargetName);
     void ColourToolbarButtons(JuceBrevoniLib::DeclarativeUI::SmartComponent& ioPart, int inHeight);
     JuceBrevoniLib::DeclarativeUI::SmartComponent* GetSlotContainer(unsigned inSlot) const;
+    void DisconnectSlotFromRoot(unsigned inSlot);
+    void AnnounceMacroAssignIndex();
+    // False when the instrument's parameter file could not be read.
+    bool ReplaceSlotInstrument(unsigned inSlot, int32_t inInstrument, const std::string& inName);
+    void PostSlotChoice(unsigned inSlot, int32_t inInstrument, const std::string& inName);
+    // The missing-sample popup of the main panel; null when it has none.
+    JuceBrevoniLib::SampleMissingPopup* GetSampleMissingPopup() const;
+    void ReleaseSamplesManager(uint32_t inSlot);
+    void RegisterSamplesWithPopup();
+    void StartNKSColourUpdate();
 
     BaseParameter* FindInternalParam(uint32_t inParamId);
     BaseParameter* FindVstParam(uint32_t inParamId);
@@ -392,6 +414,8 @@ protected:
     // builders are declared last: they go before the root whose components their
     // actions listen to.
     std::string mBottomPaddedInstrument;
+    IVst2Effect* mVst2Effect = nullptr;
+    std::unique_ptr<NKSColorUpdaterTimer> mNKSColourTimer;
     VozedBaseView* mPlugView = nullptr;
     std::unique_ptr<VozedViewComp> mViewComp;
     std::array<std::unique_ptr<VozedUIBuilder>, ParamIds::kNbSlots> mUIBuilders;

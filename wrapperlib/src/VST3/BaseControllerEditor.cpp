@@ -4,6 +4,9 @@
 #include "GUI/VozedUIBuilder.h"
 #include "GUI/VozedViewComp.h"
 #include "VST3/DescriptionFiles.h"
+#include "VST3/IVst2Effect.h"
+#include "VST3/NKSColorUpdaterTimer.h"
+#include "VST3/NKSHostNotifier.h"
 #include "actions/PresetManager.h"
 
 #include "BrevoniImageManager.h"
@@ -53,6 +56,7 @@ Steinberg::IPlugView* PLUGIN_API BaseController::createView(Steinberg::FIDString
         SizePanel();
         NotifyAllParamListeners(0);
         mViewComp->ResizeHost();
+        StartNKSColourUpdate();
     }
     catch (const std::exception& inError)
     {
@@ -69,6 +73,24 @@ Steinberg::IPlugView* PLUGIN_API BaseController::createView(Steinberg::FIDString
     }
     BREVONI_LOG_PLAIN("init", CLog::kDebug, "Out : " << CLog::SourcePrefix(__FILE__, __LINE__, __PRETTY_FUNCTION__));
     return mPlugView;
+}
+
+bool BaseController::IsNKSHost() const
+{
+    return mVst2Effect != nullptr && mVst2Effect->CanHostDo(NKSHostNotifier::kCapability) > 0;
+}
+
+bool BaseController::IsNKSColourUpdatePending() const
+{
+    return mNKSColourTimer != nullptr && mNKSColourTimer->IsPending();
+}
+
+void BaseController::StartNKSColourUpdate()
+{
+    if (!IsNKSHost())
+        return;
+    mNKSColourTimer = std::make_unique<NKSColorUpdaterTimer>([this] { NotifyAllParamListeners(0); });
+    mNKSColourTimer->Start();
 }
 
 // The size the user last chose, when the instrument keeps one; a panel whose
@@ -144,6 +166,7 @@ bool BaseController::BuildGui(bool inRecordBuild)
         mPlugView->setBounds(0, 0, mPlugView->getWidth(), mPlugView->getHeight());
     }
     mViewComp->FireGuiLoaded();
+    RegisterSamplesWithPopup();
     return built;
 }
 
@@ -235,6 +258,7 @@ void BaseController::editorDestroyed(EditorView* inView)
 // A view the host still holds keeps working on its own; the panel it showed goes.
 void BaseController::ReleasePanel()
 {
+    mNKSColourTimer.reset();
     if (mPlugView != nullptr)
     {
         mPlugView->ForgetController();

@@ -5,6 +5,7 @@
 #include "actions/PresetManager.h"
 
 #include "BrevoniImageManager.h"
+#include "DeclarativeUI/SignalConnector.h"
 #include "Preset/IPresetBrowserController.h"
 #include "Preset/ProductIdentity.h"
 #include "widgets/BaseViewOpenGLAdapter.h"
@@ -27,6 +28,7 @@ constexpr const char* kGuiFileSuffix = "_gui.xml";
 constexpr const char* kBottomPaddingConstant = "PATCHDECK_BOTTOM_PADDING";
 constexpr double kBottomPadding = 30.0;
 constexpr const char* kToolbarColourConstant = "BROWSER_RL_BG_COLOR";
+constexpr unsigned kMacroAssignIndexRow = 18;
 
 std::string SlotName(unsigned inSlot, const char* inSuffix)
 {
@@ -75,6 +77,8 @@ bool BaseController::BuildSlotView(int inSlot, const std::string& inInstrumentNa
         BREVONI_LOG("gui", CLog::kError, "The GUI file does not contain any instrument View");
         return false;
     }
+    if (mUIBuilders[slot] != nullptr)
+        DisconnectSlotFromRoot(slot);
     DeleteChildren(*container);
     auto root = std::make_unique<JuceBrevoniLib::BaseViewOpenGLAdapter>(SlotName(slot, " View Comp"));
     const std::string resolution =
@@ -118,6 +122,7 @@ bool BaseController::BuildSlotView(int inSlot, const std::string& inInstrumentNa
     NotifyAllParamListeners(slot);
     container->InheritViewImageCache();
     container->UpdateChildrenAfterResolution();
+    AnnounceMacroAssignIndex();
     PostGuiVisible(slot, 1.0f);
     return built;
 }
@@ -180,6 +185,29 @@ void BaseController::ReturnToolbarPart(unsigned inSlot, const char* inFileName, 
     }
 }
 
+// The part's widgets show the macro being assigned, when one is.
+void BaseController::AnnounceMacroAssignIndex()
+{
+    int32_t id = kNoParamId;
+    if (!GetTemplateParamId(kMacroAssignIndexRow, &id, 0) || id == kNoParamId || GetFloatValue(id) <= 0.0f)
+        return;
+    if (BaseParameter* macro = FindParam(static_cast<uint32_t>(id)))
+        macro->NotifyListeners(kChangeSourceProcessor);
+}
+
+// The main panel outlives the part's view: what the part's description wired to the
+// main root's signals is parted before the part's components and actions go.
+void BaseController::DisconnectSlotFromRoot(unsigned inSlot)
+{
+    const auto& context = mUIBuilders[inSlot]->GetContext();
+    for (const auto& [name, component] : context.mNamedComponents)
+        if (component != nullptr && component != mViewComp.get())
+            JuceBrevoniLib::DeclarativeUI::SignalConnector::DisconnectReceiver(*mViewComp, *component);
+    for (const auto& [name, action] : context.mNamedActions)
+        if (const auto* slots = dynamic_cast<const JuceBrevoniLib::DeclarativeUI::Slots*>(action))
+            JuceBrevoniLib::DeclarativeUI::SignalConnector::DisconnectReceiver(*mViewComp, *slots);
+}
+
 void BaseController::ClearSlotView(unsigned inSlot)
 {
     if (inSlot == 0 || inSlot >= ParamIds::kNbSlots)
@@ -192,6 +220,7 @@ void BaseController::ClearSlotView(unsigned inSlot)
         ReturnToolbarPart(inSlot, "toolbarfile", "Toolbar_Specific", SlotName(inSlot, " Toolbar_Specific"));
         ReturnToolbarPart(inSlot, "bottomtoolbarfile", "Toolbar_bottom_Specific",
                           SlotName(inSlot, " Toolbar_bottom_Specific"));
+        DisconnectSlotFromRoot(inSlot);
     }
     if (SmartComponent* container = GetSlotContainer(inSlot))
     {

@@ -1,6 +1,5 @@
 #include "VST3/BaseController.h"
 
-#include "BrevoniProcessor/ContentLoader.h"
 #include "Params/ParamIds.h"
 #include "Preset/ProductIdentity.h"
 #include "VST3/ParametersModifierHelpers.h"
@@ -9,8 +8,6 @@
 #include "actions/PresetManager.h"
 #include "actions/PresetParamWrapper.h"
 #include "basictools/CLog.h"
-#include "basictools/MultiThreadLoader.h"
-#include "basictools/Resources.h"
 
 #include <algorithm>
 #include <atomic>
@@ -237,23 +234,6 @@ bool BaseController::ExpireStateSync(std::chrono::steady_clock::time_point inNow
 }
 
 // ---------------------------------------------------------------- IPresetController
-
-void BaseController::LoadSlotParameterFile(unsigned inSlot, int inInstrument)
-{
-    if (inSlot == 0 || inSlot >= ParamIds::kNbSlots || inInstrument <= 0)
-        return;
-    const std::string file = JuceBrevoniLib::GetInstrumentFullName(static_cast<unsigned>(inInstrument)) + ".xml";
-    std::string folder;
-    if (!Resources::GetInstance()->FindFile(file, folder, true))
-        return;
-    ContentLoader loader(inSlot, {});
-    if (MultiThreadLoader::LoadFile(loader, folder + file, nullptr) == MultiThreadLoader::kLoadFailed)
-    {
-        BREVONI_LOG("parameters", CLog::kError, "The parameter file '" << folder + file << "' has not been parsed correctly");
-        return;
-    }
-    mParamDescProxy.SetInstrumentIndexForSlot(inSlot, inInstrument);
-}
 
 void BaseController::CollectPresetSamplesToExport(JuceBrevoniLib::PresetData& ioPreset,
                                                   std::vector<JuceBrevoniLib::FileToExport>& ioFiles)

@@ -267,7 +267,8 @@ bool BaseProcessor::LoadInstrumentOnSlot(int32_t inInstrument, uint32_t inSlot)
     const std::string file = name + ".xml";
     if (Resources::GetInstance()->FindFile(file, folder, true))
     {
-        ContentLoader loader(inSlot, {});
+        // Descriptors are stored by instrument, where the controller reads them too.
+        ContentLoader loader(static_cast<uint32_t>(inInstrument), {});
         if (MultiThreadLoader::LoadFile(loader, folder + file, &mHostName) == MultiThreadLoader::kLoadFailed)
         {
             BREVONI_LOG("parameters", CLog::kError, "The parameter file '" << folder + file << "' has not been parsed correctly");

@@ -1,5 +1,6 @@
 #include "VST3/Vst2Wrapper.h"
 
+#include "VST3/BaseController.h"
 #include "VST3/Vst2HostApplication.h"
 #include "basictools/CLog.h"
 
@@ -73,6 +74,8 @@ bool Vst2Wrapper::CreateComponents(IPluginFactory& inFactory, const TUID inProce
     {
         mController = owned(static_cast<IEditController*>(object));
         mController->initialize(mHostApplication);
+        if (auto* controller = dynamic_cast<BaseController*>(mController.get()))
+            controller->SetVst2Effect(this);
         FUnknownPtr<IConnectionPoint> componentPoint(mComponent);
         FUnknownPtr<IConnectionPoint> controllerPoint(mController);
         if (componentPoint && controllerPoint)
@@ -108,6 +111,8 @@ Vst2Wrapper::~Vst2Wrapper()
         componentPoint->disconnect(controllerPoint);
         controllerPoint->disconnect(componentPoint);
     }
+    if (auto* controller = dynamic_cast<BaseController*>(mController.get()))
+        controller->SetVst2Effect(nullptr);
     if (mController)
         mController->terminate();
     if (mComponent)

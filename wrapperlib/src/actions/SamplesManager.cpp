@@ -295,13 +295,29 @@ void SamplesManager::OnCurrentPresetChanged()
         ResolveAndNotify(id);
 }
 
+void SamplesManager::AnnounceSampleStatuses()
+{
+    for (const uint32_t id : mSampleParamIds)
+    {
+        std::string path;
+        const SampleLoadResult result = ResolveSamplePath(GetAudioSample(id), path);
+        NotifyListeners(id, result, path);
+    }
+}
+
 void SamplesManager::ResolveAndNotify(uint32_t inSampleParamId)
 {
     std::string path;
     const SampleLoadResult result = LoadSample(GetAudioSample(inSampleParamId), inSampleParamId, false, path);
+    NotifyListeners(inSampleParamId, result, path);
+}
+
+// A listener may unregister itself while it is told.
+void SamplesManager::NotifyListeners(uint32_t inSampleParamId, SampleLoadResult inResult, const std::string& inPath)
+{
     const std::set<ISamplesManager::IListener*> listeners = mListeners;
     for (ISamplesManager::IListener* listener : listeners)
-        listener->SampleStatusChanged(inSampleParamId, result, path);
+        listener->SampleStatusChanged(inSampleParamId, inResult, inPath);
 }
 
 void SamplesManager::ParamChangedNotification(uint32_t inParamId, const ParamValue*, int32_t inChangeSource)

@@ -77,6 +77,10 @@ public:
     // IParamListener
     void ParamChangedNotification(uint32_t inParamId, const ParamValue* inValue, int32_t inChangeSource) override;
 
+    // Resolves every sample held and tells each listener the outcome, so that one
+    // registered late knows at once what is missing.
+    void AnnounceSampleStatuses();
+
     bool SaveIndexerChain(int32_t inTableId);
     AudioSample MakeAudioSample(const std::string& inPath) { return mTables.MakeAudioSample(inPath); }
 
@@ -109,6 +113,7 @@ private:
     bool IsSampleParam(uint32_t inParamId) const;
     void ReloadTable(size_t inPosition);
     void ResolveAndNotify(uint32_t inSampleParamId);
+    void NotifyListeners(uint32_t inSampleParamId, SampleLoadResult inResult, const std::string& inPath);
     void ProcessorPathChanged(uint32_t inSampleParamId, uint32_t inPathParamId);
 
     IParamManager* mController;
