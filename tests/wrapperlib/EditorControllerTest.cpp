@@ -1,6 +1,6 @@
 // The edit controller's editor: the view it gives a host, the panel built from the
 // interface description behind it, and the part slots' views inside that panel.
-#include "DescriptionLoading.h"
+#include "EditorControllerFixture.h"
 #include "GUI/VozedBaseView.h"
 #include "GUI/VozedUIBuilder.h"
 #include "GUI/VozedViewComp.h"
@@ -31,8 +31,6 @@ namespace
 {
 using namespace Steinberg;
 using JuceBrevoniLib::DeclarativeUI::SmartComponent;
-
-constexpr const char* kModuleName = "wrapperlib_tests";
 
 Description EditorInstrument()
 {
@@ -80,62 +78,19 @@ const std::string kPartWithoutToolbarBackground =
     "<smartcomponent title=\"toolbarfile\" x=\"0\" y=\"0\" w=\"400\" h=\"40\"/>"
     "</components></rootnode>";
 
-class EditorControllerTest : public testing::Test
+class EditorControllerTest : public EditorControllerFixture
 {
 protected:
     EditorControllerTest()
+        : EditorControllerFixture("tarsine-editor-")
     {
-        mResources = TestSupport::UniqueTempPath("tarsine-editor-") / "resources";
-        std::filesystem::create_directories(mResources);
-        ResetStores();
-        Resources::DestroyInstance();
-        mDataRoot = std::make_unique<TestSupport::ScopedDataRoot>();
-        Resources::GetInstance()->SetResourcesFolder(mResources.string());
         Write("log.conf", "gui debug\ninternal debug\ninit debug\nexit debug\ndescription debug\n");
         testing::internal::CaptureStdout();
         CLog::GetInstance()->Configure((mResources / "log.conf").string(), std::string());
         testing::internal::GetCapturedStdout();
-        mLog = std::make_unique<LogCapture>();
     }
 
-    ~EditorControllerTest() override
-    {
-        for (IPlugView* view : mViews)
-            view->release();
-        if (mController != nullptr)
-            mController->terminate();
-        mController = nullptr;
-        mLog.reset();
-        std::error_code error;
-        std::filesystem::remove_all(mResources.parent_path(), error);
-        ResetStores();
-    }
-
-    static void ResetStores()
-    {
-        ProcessorDescriptors::DestroyInstance();
-        InstrumentParamDescArray::DestroyInstance();
-    }
-
-    void Write(const std::string& inName, const std::string& inText) { std::ofstream(mResources / inName) << inText; }
-
-    BaseController& Make(const std::string& inPanel)
-    {
-        Write(std::string(kModuleName) + ".xml", EditorInstrument().Text());
-        if (!inPanel.empty())
-            Write(std::string(kModuleName) + "_gui.xml", inPanel);
-        mController = owned(new BaseController(std::make_unique<FakeMidiOutputDevices>()));
-        EXPECT_EQ(mController->initialize(nullptr), kResultOk) << testing::PrintToString(mLog->GetLines());
-        return *mController;
-    }
-
-    VozedBaseView& OpenView()
-    {
-        IPlugView* view = mController->createView("editor");
-        EXPECT_NE(view, nullptr) << testing::PrintToString(mLog->GetLines());
-        mViews.push_back(view);
-        return *static_cast<VozedBaseView*>(view);
-    }
+    BaseController& Make(const std::string& inPanel) { return MakeController(EditorInstrument().Text(), inPanel); }
 
     size_t CountLines(const std::string& inText) const
     {
@@ -159,12 +114,6 @@ protected:
     {
         return mController->GetUIBuilder(0)->GetComponent(inName);
     }
-
-    std::filesystem::path mResources;
-    std::unique_ptr<TestSupport::ScopedDataRoot> mDataRoot;
-    std::unique_ptr<LogCapture> mLog;
-    IPtr<BaseController> mController;
-    std::vector<IPlugView*> mViews;
 };
 
 TEST_F(EditorControllerTest, ASecondViewReusesThePanelBuiltForTheFirst)

@@ -2,7 +2,7 @@
 // actions and samples into the controller and takes the old one's out, the part's view
 // inside the main panel goes with it, and the missing-sample popup hears of every
 // part's samples.
-#include "DescriptionLoading.h"
+#include "EditorControllerFixture.h"
 #include "GUI/VozedBaseView.h"
 #include "GUI/VozedUIBuilder.h"
 #include "GUI/VozedViewComp.h"
@@ -33,7 +33,6 @@ namespace
 using namespace Steinberg;
 using JuceBrevoniLib::DeclarativeUI::SmartComponent;
 
-constexpr const char* kModuleName = "wrapperlib_tests";
 // Rows of the instrument table: none, this product, the preset player, and a reserved
 // row without a name that no part choice lists.
 constexpr int32_t kNone = 0;
@@ -126,40 +125,13 @@ private:
     VstIntPtr mAnswer;
 };
 
-class PartSlotControllerTest : public testing::Test
+class PartSlotControllerTest : public EditorControllerFixture
 {
 protected:
     PartSlotControllerTest()
+        : EditorControllerFixture("tarsine-parts-")
     {
-        mResources = TestSupport::UniqueTempPath("tarsine-parts-") / "resources";
-        std::filesystem::create_directories(mResources);
-        ResetStores();
-        Resources::DestroyInstance();
-        mDataRoot = std::make_unique<TestSupport::ScopedDataRoot>();
-        Resources::GetInstance()->SetResourcesFolder(mResources.string());
-        mLog = std::make_unique<LogCapture>();
     }
-
-    ~PartSlotControllerTest() override
-    {
-        for (IPlugView* view : mViews)
-            view->release();
-        if (mController != nullptr)
-            mController->terminate();
-        mController = nullptr;
-        mLog.reset();
-        std::error_code error;
-        std::filesystem::remove_all(mResources.parent_path(), error);
-        ResetStores();
-    }
-
-    static void ResetStores()
-    {
-        ProcessorDescriptors::DestroyInstance();
-        InstrumentParamDescArray::DestroyInstance();
-    }
-
-    void Write(const std::string& inName, const std::string& inText) { std::ofstream(mResources / inName) << inText; }
 
     void WriteInstrument(int32_t inInstrument, const std::string& inVst, const std::string& inInternal = {})
     {
@@ -169,22 +141,7 @@ protected:
         Write(Name(inInstrument) + ".xml", description.Text());
     }
 
-    BaseController& Make(const std::string& inPanel = kMainPanel)
-    {
-        Write(std::string(kModuleName) + ".xml", MainInstrument().Text());
-        Write(std::string(kModuleName) + "_gui.xml", inPanel);
-        mController = owned(new BaseController(std::make_unique<FakeMidiOutputDevices>()));
-        EXPECT_EQ(mController->initialize(nullptr), kResultOk) << testing::PrintToString(mLog->GetLines());
-        return *mController;
-    }
-
-    VozedBaseView& OpenView()
-    {
-        IPlugView* view = mController->createView("editor");
-        EXPECT_NE(view, nullptr) << testing::PrintToString(mLog->GetLines());
-        mViews.push_back(view);
-        return *static_cast<VozedBaseView*>(view);
-    }
+    BaseController& Make() { return MakeController(MainInstrument().Text(), kMainPanel); }
 
     uint32_t SlotChoiceId(unsigned inSlot) const
     {
@@ -219,11 +176,6 @@ protected:
             mController->GetUIBuilder(0)->GetComponent("sample-missing-popup"));
     }
 
-    std::filesystem::path mResources;
-    std::unique_ptr<TestSupport::ScopedDataRoot> mDataRoot;
-    std::unique_ptr<LogCapture> mLog;
-    IPtr<BaseController> mController;
-    std::vector<IPlugView*> mViews;
 };
 
 // Each load replaces the part's parameters with the new instrument's, or leaves them
