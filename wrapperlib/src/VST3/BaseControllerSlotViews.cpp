@@ -227,6 +227,9 @@ void BaseController::ClearSlotView(unsigned inSlot)
         mUIBuilders[inSlot].reset();
         DeleteChildren(*container);
     }
+    // The part's images go with it; the main panel's components keep their own.
+    JuceBrevoniLib::BrevoniImageManager::GetInstance()->ClearImages();
+    juce::ImageCache::releaseUnusedImages();
     PostGuiVisible(inSlot, 0.0f);
 }
 
