@@ -38,6 +38,17 @@ fs::path PlaylistsFolderOfModule()
     return base.empty() ? fs::path() : base / "User" / "Playlist";
 }
 
+// The rows of copies store the paths the copies were written at, and a copy is
+// found again through its canonical path: the two agree only below a canonical folder.
+fs::path CanonicalFolder(const fs::path& inFolder)
+{
+    if (inFolder.empty())
+        return inFolder;
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(inFolder, error);
+    return error ? inFolder : canonical;
+}
+
 // One level only: a base folder that is gone is not silently recreated.
 bool CreateFolderIfMissing(const fs::path& inFolder)
 {
@@ -63,7 +74,7 @@ int CollectRows(void* ioRows, int inColumns, char** inTexts, char**)
 } // namespace
 
 PlaylistController::PlaylistController(const std::string& inDatabasePath, PresetBrowserController* inOwner)
-    : mOwner(inOwner), mDatabase(inDatabasePath), mPlaylistsFolder(PlaylistsFolderOfModule())
+    : mOwner(inOwner), mDatabase(inDatabasePath), mPlaylistsFolder(CanonicalFolder(PlaylistsFolderOfModule()))
 {
 }
 
@@ -245,17 +256,12 @@ void PlaylistController::LoadFromFile()
         BREVONI_LOG(kInitChannel, CLog::kError, "Failed to parse playlist file.");
         return;
     }
-    bool missing = false;
-    if (!CheckPresetFiles(playlists, missing))
-        return;
-    if (!ReplacePlaylists(playlists))
+    if (!StoreParsedPlaylists(playlists, true))
     {
         BREVONI_LOG(kInitChannel, CLog::kError, "The playlists of the playlist file could not be stored");
         return;
     }
-    if (missing)
-        BackupPlaylistFile();
-    RefreshPlaylists();
+    RenumberPlaylists();
 }
 
 bool PlaylistController::ImportLegacyPlaylists()
@@ -287,12 +293,21 @@ int32_t PlaylistController::ImportPlaylistsIntoNewConcert(const std::vector<SPla
     if (mOwner == nullptr)
         return 0;
     int32_t added = 0;
+    const std::string presetsFolder = GetPresetsFolder();
     for (const SPlaylistInfo& playlist : inPlaylists)
     {
         AddOrRenamePlaylist(playlist.mName, playlist.mIndex, true);
         const auto created = FindPlaylistAt(playlist.mIndex);
-        if (created.has_value() && created->second == playlist.mName)
-            ++added;
+        if (!created.has_value() || created->second != playlist.mName)
+            continue;
+        ++added;
+        // The older file named presets below the presets folder; their copies go in.
+        std::vector<std::string> paths;
+        for (const SPresetInfo& preset : playlist.mPresets)
+            paths.push_back(presetsFolder + preset.mPath);
+        for (size_t position = 0; position < mPlaylists.size(); ++position)
+            if (mPlaylists[position].mName == playlist.mName)
+                AppendPresetToPlaylist(paths, static_cast<int32_t>(position), true);
     }
     SaveToFile(false);
     return added;

@@ -100,6 +100,59 @@ public:
     void DeletePlaylist(int32_t inIndex, bool inRefresh);
     void SetMessageSink(MessageSink inSink) { mMessageSink = std::move(inSink); }
 
+    // ---- presets in playlists: a playlist holds copies of its presets, each in a copy
+    // folder of ten hexadecimal digits inside the playlist's folder, registered as a
+    // hidden row so that the browser never lists them.
+    // Copies the registered preset at inSourcePath into the playlist at live position
+    // inPlaylist; answers the copy's path relative to the playlist's folder, empty
+    // when nothing was copied. Throws std::out_of_range for a position without header.
+    std::string CopyPresetIntoPlaylist(const std::string& inSourcePath, int32_t inPlaylist);
+    // Registers the preset file as it is, as a hidden row; its key, empty when the
+    // file cannot be read or registered.
+    std::string RegisterPresetFile(const std::string& inPath);
+    // Copies before the preset item at inPosition of the live list.
+    void InsertPresetInPlaylist(const std::string& inPath, int32_t inPosition, bool inRefresh)
+    {
+        InsertPresetInPlaylist(std::vector<std::string>{inPath}, inPosition, inRefresh);
+    }
+    void InsertPresetInPlaylist(const std::vector<std::string>& inPaths, int32_t inPosition, bool inRefresh);
+    // Copies after the last preset of the playlist at live position inPlaylist.
+    void AppendPresetToPlaylist(const std::string& inPath, int32_t inPlaylist, bool inRefresh)
+    {
+        AppendPresetToPlaylist(std::vector<std::string>{inPath}, inPlaylist, inRefresh);
+    }
+    void AppendPresetToPlaylist(const std::vector<std::string>& inPaths, int32_t inPlaylist, bool inRefresh);
+    // Places existing files, uncopied, into consecutive slots of the playlist with
+    // index inPlaylistIndex from inFirstSlot; a file without row is registered. Slots
+    // past the last are skipped.
+    void SetPlaylistPreset(const std::string& inPath, int32_t inPlaylistIndex, int32_t inFirstSlot, bool inRefresh)
+    {
+        SetPlaylistPreset(std::vector<std::string>{inPath}, inPlaylistIndex, inFirstSlot, inRefresh);
+    }
+    void SetPlaylistPreset(const std::vector<std::string>& inPaths, int32_t inPlaylistIndex, int32_t inFirstSlot,
+                           bool inRefresh);
+    // Empties every slot of the playlist holding the preset and forgets its hidden row;
+    // only a copy folder of that playlist is removed from disk.
+    void RemovePresetFromPlaylist(const std::string& inPath, int32_t inPlaylistIndex);
+    // A drag of a preset item from live position inFrom to before inTo; onto a header
+    // it goes to the end of the playlist above. Between playlists its copy folder moves.
+    void MovePresetItem(int32_t inFrom, int32_t inTo);
+
+    // ---- order and slots
+    // Writes the presets of the playlist at live position inPlaylist into its slots, in
+    // live-list order from slot 0, empties the rest and saves the playlist file.
+    void RewritePlaylistSlots(int32_t inPlaylist);
+    // The filled slots of the playlist at live position inPlaylist up to its last
+    // preset; -1 for a full playlist or a position without playlist.
+    int32_t GetUsedSlotCount(int32_t inPlaylist);
+    // Gives the playlists the indices 0, 1, 2 ... in their order and rewrites every
+    // playlist's slots.
+    void RenumberPlaylists();
+    void UpdatePlaylistIndex(const std::string& inName, int32_t inOldIndex, int32_t inNewIndex);
+    // Moves the named playlist from index inFrom to inTo; the playlists between shift
+    // by one. All indices change together or none does.
+    void MovePlaylist(const std::string& inName, int32_t inFrom, int32_t inTo);
+
     // ---- the playlist file
     bool ParseFromFile(std::vector<SPlaylistInfo>& outPlaylists, const std::string& inPath);
     bool ParseFromFileLegacy(std::vector<SPlaylistInfo>& outPlaylists, const std::string& inPath);
@@ -146,17 +199,19 @@ private:
     void Refuse(const std::string& inText);
     int32_t ReadCurrentIndexOfFile() const;
     std::string StoredPresetPath(const std::string& inPath, const std::string& inPlaylistName) const;
-    // Whether every preset of the file can be told present or missing; outMissing is
-    // set when one definitely is not there.
-    bool CheckPresetFiles(const std::vector<SPlaylistInfo>& inPlaylists, bool& outMissing) const;
+    // The presets of each parsed playlist that are there, as full paths. False when one
+    // cannot be told present or missing; outMissing is set when one definitely is not
+    // there.
+    bool CheckPresetFiles(const std::vector<SPlaylistInfo>& inPlaylists,
+                          std::vector<std::vector<std::string>>& outPaths, bool& outMissing) const;
     // In one transaction: with inReplaceAll the instrument's playlists go first, then
-    // the parsed ones are created with their empty slots. False, with the database as
-    // it was, when a statement failed.
-    bool WriteParsedPlaylists(const std::vector<SPlaylistInfo>& inPlaylists, bool inReplaceAll);
-    bool ReplacePlaylists(const std::vector<SPlaylistInfo>& inPlaylists)
-    {
-        return WriteParsedPlaylists(inPlaylists, true);
-    }
+    // the parsed ones are created with their presets (inPaths, one list per playlist)
+    // in their first slots. False, with the database as it was, when a statement failed.
+    bool WriteParsedPlaylists(const std::vector<SPlaylistInfo>& inPlaylists,
+                              const std::vector<std::vector<std::string>>& inPaths, bool inReplaceAll);
+    // Parses nothing: checks the presets, writes the playlists, keeps a backup of a file
+    // naming a missing preset.
+    bool StoreParsedPlaylists(const std::vector<SPlaylistInfo>& inPlaylists, bool inReplaceAll);
     // Creates the folders of the playlists the database holds.
     void CreatePlaylistFolders(const std::vector<std::string>& inNames);
     bool ParsePlaylistDocument(std::vector<SPlaylistInfo>& outPlaylists, const std::string& inPath, bool inLegacy);
@@ -164,6 +219,26 @@ private:
     bool IsPresetItem(int32_t inPosition) const;
     bool IsHeaderItem(int32_t inPosition) const;
     int32_t HighlightTargetFromHeader(int32_t inHeader) const;
+    // The live list changes in place only through these, which keep the header
+    // positions in step.
+    void InsertLiveItem(int32_t inPosition, PlaylistItem inItem);
+    PlaylistItem EraseLiveItem(int32_t inPosition);
+    // Presets of the playlist at live position inPlaylist in the live list.
+    int32_t CountLivePresets(int32_t inPlaylist) const;
+    // The Playlists row shown at live position inPlaylist; none when the list and the
+    // database disagree.
+    std::optional<std::pair<int64_t, std::string>> FindLivePlaylist(int32_t inPlaylist);
+    std::string FindPresetKey(const std::string& inPath);
+    // <playlists folder>/<inPlaylist>/<inRelative> with "/" separators.
+    std::string PlaylistFilePath(const std::string& inPlaylist, const std::string& inRelative) const;
+    // The copy folder holding inPath when it is one of inPlaylist's; none for a file
+    // placed elsewhere.
+    std::optional<std::filesystem::path> FindCopyFolder(const std::string& inPath, const std::string& inPlaylist) const;
+    bool WritePlaylistSlots(int32_t inPlaylist);
+    // The slot rows of one statement; false when a statement failed.
+    bool PlacePresets(const std::vector<std::string>& inPaths, int64_t inPlaylistKey, int32_t inFirstSlot);
+    bool ForgetPresetRow(const std::string& inKey, int64_t inPlaylistKey);
+    void MovePresetToPlaylist(int32_t inFrom, int32_t inTo, int32_t inSourcePlaylist, int32_t inTargetPlaylist);
 
     std::vector<PlaylistRow> mPlaylists;
     PresetBrowserController* mOwner;

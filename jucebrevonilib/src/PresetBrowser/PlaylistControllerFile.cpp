@@ -249,15 +249,29 @@ bool PlaylistController::BackupPlaylistFile()
 
 // Only a preset that is definitely not there counts as missing: any other failure
 // (a folder that cannot be read, a disk error) would drop it from the playlist for
-// good at the next save.
-bool PlaylistController::CheckPresetFiles(const std::vector<SPlaylistInfo>& inPlaylists, bool& outMissing) const
+// good at the next save. A stored path leaving its playlist's folder names no preset
+// of that playlist: a concert from elsewhere cannot point the slots at other files.
+bool PlaylistController::CheckPresetFiles(const std::vector<SPlaylistInfo>& inPlaylists,
+                                          std::vector<std::vector<std::string>>& outPaths, bool& outMissing) const
 {
     outMissing = false;
-    for (const SPlaylistInfo& playlist : inPlaylists)
+    outPaths.assign(inPlaylists.size(), {});
+    for (size_t index = 0; index < inPlaylists.size(); ++index)
     {
+        const SPlaylistInfo& playlist = inPlaylists[index];
+        const fs::path folder = mPlaylistsFolder / fs::path(playlist.mName);
         for (const SPresetInfo& preset : playlist.mPresets)
         {
-            const fs::path path = StoredPathOnDisk(mPlaylistsFolder / fs::path(playlist.mName), preset.mPath);
+            const fs::path path = StoredPathOnDisk(folder, preset.mPath).lexically_normal();
+            const fs::path relative = path.lexically_relative(folder.lexically_normal());
+            if (relative.empty() || *relative.begin() == "..")
+            {
+                BREVONI_LOG("preset", CLog::kError,
+                            "[Playlist] Preset " << path.generic_string() << " lies outside the folder of playlist "
+                                                 << playlist.mName << ": left out");
+                outMissing = true;
+                continue;
+            }
             std::error_code error;
             const fs::file_status status = fs::status(path, error);
             if (status.type() == fs::file_type::not_found)
@@ -276,6 +290,7 @@ bool PlaylistController::CheckPresetFiles(const std::vector<SPlaylistInfo>& inPl
                                                  << "): the playlists are not loaded");
                 return false;
             }
+            outPaths[index].push_back(path.generic_string());
         }
     }
     return true;
@@ -283,23 +298,32 @@ bool PlaylistController::CheckPresetFiles(const std::vector<SPlaylistInfo>& inPl
 
 bool PlaylistController::LoadFromFileIntoDB(const std::vector<SPlaylistInfo>& inPlaylists)
 {
+    return StoreParsedPlaylists(inPlaylists, false);
+}
+
+bool PlaylistController::StoreParsedPlaylists(const std::vector<SPlaylistInfo>& inPlaylists, bool inReplaceAll)
+{
     bool missing = false;
-    if (!CheckPresetFiles(inPlaylists, missing) || !WriteParsedPlaylists(inPlaylists, false))
+    std::vector<std::vector<std::string>> paths;
+    if (!CheckPresetFiles(inPlaylists, paths, missing) || !WriteParsedPlaylists(inPlaylists, paths, inReplaceAll))
         return false;
     if (missing)
         BackupPlaylistFile();
     return true;
 }
 
-bool PlaylistController::WriteParsedPlaylists(const std::vector<SPlaylistInfo>& inPlaylists, bool inReplaceAll)
+bool PlaylistController::WriteParsedPlaylists(const std::vector<SPlaylistInfo>& inPlaylists,
+                                              const std::vector<std::vector<std::string>>& inPaths,
+                                              bool inReplaceAll)
 {
     std::vector<std::string> created;
     {
         DatabaseTransaction transaction(mDatabase, DatabaseTransaction::Start::Immediate);
         if (inReplaceAll && !DeleteAllPlaylistRows())
             return false;
-        for (const SPlaylistInfo& playlist : inPlaylists)
+        for (size_t index = 0; index < inPlaylists.size(); ++index)
         {
+            const SPlaylistInfo& playlist = inPlaylists[index];
             if (playlist.mName.empty() || playlist.mIndex < 0)
                 continue;
             if (!IsValidFileName(playlist.mName) || PlaylistNameExists(playlist.mName) ||
@@ -311,6 +335,9 @@ bool PlaylistController::WriteParsedPlaylists(const std::vector<SPlaylistInfo>& 
                 continue;
             }
             if (!InsertPlaylistRows(playlist.mName, playlist.mIndex))
+                return false;
+            const auto row = FindPlaylistAt(playlist.mIndex);
+            if (!row.has_value() || !PlacePresets(inPaths[index], row->first, 0))
                 return false;
             created.push_back(playlist.mName);
         }
