@@ -186,6 +186,25 @@ TEST_F(PlaylistPresetsTest, UsedSlotsCountUpToTheLastPresetAndSettingStopsAtTheL
         EXPECT_EQ(mPlaylists->GetUsedSlotCount(position), used) << position;
 }
 
+TEST_F(PlaylistPresetsTest, InsertingPutsCopiesBeforeTheDropPositionAndTheCurrentPresetFollows)
+{
+    MakePlaylists({{"A", {"a1", "a2"}}, {"B", {"b1"}}});
+    // 0 [A], 1 a1, 2 a2, 3 [B], 4 b1
+    mPlaylists->SelectItem(4, false);
+    const std::vector<std::string> news{BrowserPreset("x"), BrowserPreset("y")};
+
+    mPlaylists->InsertPresetInPlaylist(news, 2, false);
+    EXPECT_THAT(LivePaths(), ElementsAre("[A]", "a1", "x", "y", "a2", "[B]", "b1"));
+    EXPECT_EQ(mPlaylists->GetCurrentItem(), 6);
+    EXPECT_THAT(Slots(0), ElementsAre("0|a1", "1|x", "2|y", "3|a2"));
+
+    // Dropped on the header, the copy is the playlist's first preset, not the one above's.
+    mPlaylists->InsertPresetInPlaylist(news[0], 5, true);
+    EXPECT_THAT(Slots(1), ElementsAre("0|x", "1|b1"));
+    EXPECT_THAT(Slots(0), ElementsAre("0|a1", "1|x", "2|y", "3|a2"));
+    EXPECT_EQ(mPlaylists->GetCurrentItem(), 7);
+}
+
 TEST_F(PlaylistPresetsTest, RenumberingClosesGapsAndRewritesEverySlot)
 {
     for (const auto& [name, index] : std::vector<std::pair<std::string, int32_t>>{{"P0", 0}, {"P2", 2}, {"P5", 5}})
