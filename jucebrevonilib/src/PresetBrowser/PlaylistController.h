@@ -235,6 +235,10 @@ private:
     // placed elsewhere.
     std::optional<std::filesystem::path> FindCopyFolder(const std::string& inPath, const std::string& inPlaylist) const;
     bool WritePlaylistSlots(int32_t inPlaylist);
+    // Copies inPaths into the playlist at live position inPlaylist, their items from
+    // live position inPosition on, and rewrites its slots.
+    void CopyIntoLiveList(const std::vector<std::string>& inPaths, int32_t inPlaylist, int32_t inPosition,
+                          bool inRefresh);
     // The slot rows of one statement; false when a statement failed.
     bool PlacePresets(const std::vector<std::string>& inPaths, int64_t inPlaylistKey, int32_t inFirstSlot);
     bool ForgetPresetRow(const std::string& inKey, int64_t inPlaylistKey);

@@ -269,45 +269,27 @@ void PlaylistController::InsertPresetInPlaylist(const std::vector<std::string>& 
     const int32_t header = GetHeaderItemOfPlaylist(playlist);
     if (header < 0)
         throw std::out_of_range("No playlist at position " + std::to_string(playlist));
-    const auto row = FindLivePlaylist(playlist);
-    const std::string name = mItems[static_cast<size_t>(header)].mPlaylist.mName;
     // Before the header would put the preset into the playlist above.
-    const int32_t first = std::max(inPosition, header + 1);
-    int32_t position = first;
-    for (const std::string& path : inPaths)
-    {
-        if (CountLivePresets(playlist) >= kNbSlots)
-        {
-            BREVONI_LOG(kChannel, CLog::kWarning, "Playlist " << name << " is full: " << path << " not added");
-            break;
-        }
-        const std::string relative = CopyPresetIntoPlaylist(path, playlist);
-        if (relative.empty())
-            continue;
-        const std::string full = PlaylistFilePath(name, relative);
-        if (!row.has_value() || FindPresetKey(PresetRows::GetCanonicalPath(full)).empty())
-            continue;
-        PlaylistItem item;
-        item.mPreset.mPath = full;
-        InsertLiveItem(position++, std::move(item));
-    }
-    RewritePlaylistSlots(playlist);
-    if (mCurrentItem >= first)
-        mCurrentItem += position - first;
-    if (inRefresh)
-        RefreshPlaylists();
+    CopyIntoLiveList(inPaths, playlist, std::max(inPosition, header + 1), inRefresh);
 }
 
 void PlaylistController::AppendPresetToPlaylist(const std::vector<std::string>& inPaths, int32_t inPlaylist,
                                                 bool inRefresh)
 {
-    const int32_t header = GetHeaderItemOfPlaylist(inPlaylist);
-    if (header < 0)
+    if (GetHeaderItemOfPlaylist(inPlaylist) < 0)
         return;
-    const std::string name = mItems[static_cast<size_t>(header)].mPlaylist.mName;
     const int32_t next = GetHeaderItemOfPlaylist(inPlaylist + 1);
-    const int32_t first = next >= 0 ? next : static_cast<int32_t>(mItems.size());
-    int32_t position = first;
+    CopyIntoLiveList(inPaths, inPlaylist, next >= 0 ? next : static_cast<int32_t>(mItems.size()), inRefresh);
+}
+
+// A copy joins the live list only when its row can be found again, and no more
+// presets than the playlist has slots.
+void PlaylistController::CopyIntoLiveList(const std::vector<std::string>& inPaths, int32_t inPlaylist,
+                                          int32_t inPosition, bool inRefresh)
+{
+    const std::string name = GetPlaylistName(inPlaylist);
+    const bool stored = FindLivePlaylist(inPlaylist).has_value();
+    int32_t position = inPosition;
     for (const std::string& path : inPaths)
     {
         if (CountLivePresets(inPlaylist) >= kNbSlots)
@@ -319,15 +301,15 @@ void PlaylistController::AppendPresetToPlaylist(const std::vector<std::string>& 
         if (relative.empty())
             continue;
         const std::string full = PlaylistFilePath(name, relative);
-        if (FindPresetKey(PresetRows::GetCanonicalPath(full)).empty())
+        if (!stored || FindPresetKey(PresetRows::GetCanonicalPath(full)).empty())
             continue;
         PlaylistItem item;
         item.mPreset.mPath = full;
         InsertLiveItem(position++, std::move(item));
     }
     RewritePlaylistSlots(inPlaylist);
-    if (mCurrentItem >= first)
-        mCurrentItem += position - first;
+    if (mCurrentItem >= inPosition)
+        mCurrentItem += position - inPosition;
     if (inRefresh)
         RefreshPlaylists();
 }
