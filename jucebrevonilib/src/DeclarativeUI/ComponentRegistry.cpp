@@ -13,6 +13,7 @@
 #include "widgets/AWindow.h"
 #include "widgets/AboutPanel.h"
 #include "widgets/BasicCurveEditor.h"
+#include "widgets/BasicMultiPointEnvelopEditor.h"
 #include "widgets/Button.h"
 #include "widgets/ButtonControlled.h"
 #include "widgets/TextBox.h"
@@ -26,6 +27,7 @@
 #include "widgets/EnvelopeEditor.h"
 #include "widgets/EnvelopeMixer.h"
 #include "widgets/FileNavigator.h"
+#include "widgets/LoopableMultiPointEnvelopEditor.h"
 #include "widgets/ModulationCurve.h"
 #include "widgets/NoteCurveEditor.h"
 #include "widgets/ParamEQEditor.h"
@@ -86,6 +88,8 @@ ComponentRegistry::ComponentRegistry()
     });
     Register("adsrenvelope", ADSREnvelope::Create);
     Register("param-eq", ParamEQ::Create);
+    Register("multisegment", BasicMultiPointEnvelopEditor::Create);
+    Register("loopablemultisegment", LoopableMultipointEnvelopEditor::Create);
     Register("smartcomponentmousegroup", [](ComponentCreation& inCreation) -> SmartComponent* {
         return new SmartComponentMouseGroup(inCreation.mTitle);
     });
