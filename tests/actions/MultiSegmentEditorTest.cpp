@@ -284,5 +284,82 @@ TEST_F(MultiSegmentEditorTest, NoTallerThanItsPointsAnEditorStillBuildsAndMaps)
     ASSERT_TRUE(Build(Element("multisegment", "mseg", "max-points=\"2\"", Points(2), 40), "")) << BuildError();
     EXPECT_TRUE(std::isfinite(Editor().PixelToY(10)));
 }
+TEST_F(MultiSegmentEditorTest, BendsFollowTheirParametersAndABentSegmentSelectsItsStart)
+{
+    SetEvenPoints(3);
+    SetFromHost("C0", 0.8f);
+    SetFromHost("C1", 0.5f);
+    const std::string params
+        = Points(3) + Bends(2) + Param("EnvelopLastActivePointIndex") + Param("Env1 Edited Point");
+    ASSERT_TRUE(Build(Element("multisegment", "mseg", "max-points=\"3\" has-tension=\"1\"", params), ""))
+        << BuildError();
+    BasicMultiPointEnvelopEditor& editor = Editor();
+    EXPECT_FLOAT_EQ(editor.GetSegmentComponent(0)->GetBend(), 6.0f);
+    SetFromHost("C0", 0.25f);
+    EXPECT_FLOAT_EQ(editor.GetSegmentComponent(0)->GetBend(), -5.0f);
+    EXPECT_FLOAT_EQ(editor.mCurves[0], 0.25f);
+
+    ShowWindow();
+    const juce::Point<float> handle = editor.GetSegmentComponent(1)->getBounds().getCentre().toFloat();
+    MouseDown(handle.x, handle.y, Button::Left);
+    MouseDrag(handle.x, handle.y - 20.0f, Button::Left);
+    MouseUp(handle.x, handle.y - 20.0f);
+    EXPECT_NE(Value("C1"), 0.5f);
+    EXPECT_FLOAT_EQ(Value("C1"), editor.mCurves[1]);
+    EXPECT_EQ(editor.mSelected, 1);
+    EXPECT_FLOAT_EQ(Value("Env1 Edited Point"), 1.0f / 7.0f);
+}
+
+TEST_F(MultiSegmentEditorTest, RandomAmountsFollowTheirParametersExceptTheFirstPointsTime)
+{
+    SetEvenPoints(3);
+    const std::string params = Points(3) + Param("EnvelopLastActivePointIndex") + Param("RandX1") + Param("RandX2")
+                               + Param("RandY1") + Param("RandY3");
+    ASSERT_TRUE(Build(Element("multisegment", "mseg", "max-points=\"3\" show-random=\"1\"", params), ""))
+        << BuildError();
+    BasicMultiPointEnvelopEditor& editor = Editor();
+    ASSERT_NE(editor.GetMarkerComponent(1), nullptr);
+    SetFromHost("RandX2", 0.3f);
+    SetFromHost("RandY3", 0.6f);
+    EXPECT_FLOAT_EQ(editor.mRandomX[1], 0.3f);
+    EXPECT_FLOAT_EQ(editor.mRandomY[2], 0.6f);
+    // The first point starts the envelope: it has no time spread, whatever is asked.
+    SetFromHost("RandX1", 0.4f);
+    EXPECT_FLOAT_EQ(editor.mRandomX[0], 0.0f);
+    EXPECT_FLOAT_EQ(Value("RandX1"), 0.0f);
+}
+
+TEST_F(MultiSegmentEditorTest, PressOnTheBackgroundAddsAPointAndTellsIt)
+{
+    SetEvenPoints(3);
+    const std::string params = Points(8) + Param("EnvelopLastActivePointIndex") + Param("Env1 Added Point");
+    ASSERT_TRUE(Build(Element("multisegment", "mseg", "max-points=\"8\"", params), "")) << BuildError();
+    ShowWindow();
+    MouseDown(100.0f, 60.0f, Button::Left);
+    MouseUp(100.0f, 60.0f);
+    EXPECT_EQ(Editor().mCount, 4);
+    EXPECT_FLOAT_EQ(Value("EnvelopLastActivePointIndex"), 3.0f / 7.0f);
+    EXPECT_FLOAT_EQ(Value("Env1 Added Point"), 2.0f / 7.0f);
+    EXPECT_NEAR(Value("X1"), 0.25f, 1e-6f);
+    EXPECT_NEAR(Value("X2"), 0.5f, 1e-6f);
+
+    SetCount(2);
+    EXPECT_EQ(Editor().mCount, 2);
+}
+
+TEST_F(MultiSegmentEditorTest, LastPointPositionIsSentOnlyByAShownEditor)
+{
+    SetEvenPoints(3);
+    const std::string params = Points(3) + Param("EnvelopLastActivePointIndex");
+    ASSERT_TRUE(Build(Element("multisegment", "mseg", "max-points=\"3\"", params), "")) << BuildError();
+    SignalRecorder<void(double)> sent(Editor(), "SendLastPtPosition");
+    ASSERT_TRUE(CallSlot<void()>(Editor(), "LastPtPositionAsked"));
+    // The last point's right edge: the width plus half a point.
+    EXPECT_EQ(sent.Take(), std::vector<std::string>{ArgumentsText(432.0 / 400.0)});
+    Editor().SetStatus(1);
+    ASSERT_TRUE(CallSlot<void()>(Editor(), "LastPtPositionAsked"));
+    EXPECT_TRUE(sent.Take().empty());
+}
+
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing
