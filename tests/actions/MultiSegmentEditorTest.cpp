@@ -22,9 +22,11 @@ TEST(CurvedSegmentValue, StraightBentAndZeroWidthSegments)
         float mX0, mY0, mX1, mY1, mX, mCurve, mExpected;
     };
     const float late = std::expm1(5.0f) / std::expm1(10.0f);
-    for (const Case& c : {Case{0.0f, 0.0f, 1.0f, 1.0f, 0.5f, 0.0f, 0.5f}, Case{0.0f, 0.0f, 1.0f, 1.0f, 0.5f, 10.0f, late},
+    for (const Case& c : {Case{0.0f, 0.0f, 1.0f, 1.0f, 0.5f, 0.0f, 0.5f},
+                          Case{0.0f, 0.0f, 1.0f, 1.0f, 0.5f, 10.0f, late},
                           Case{0.0f, 0.0f, 1.0f, 1.0f, 0.5f, -10.0f, 1.0f - late},
-                          Case{2.0f, 0.2f, 2.0f, 0.8f, 2.0f, 0.0f, 0.5f}, Case{2.0f, 0.2f, 2.0f, 0.8f, 2.0f, 7.0f, 0.5f}})
+                          Case{2.0f, 0.2f, 2.0f, 0.8f, 2.0f, 0.0f, 0.5f},
+                          Case{2.0f, 0.2f, 2.0f, 0.8f, 2.0f, 7.0f, 0.5f}})
         EXPECT_NEAR(JuceBrevoniLib::GetCurvedSegmentValue(c.mX0, c.mY0, c.mX1, c.mY1, c.mX, c.mCurve), c.mExpected,
                     1e-4f)
             << c.mCurve;
@@ -104,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadDescriptionCase{"TensionWithoutBends", "max-points=\"2\" has-tension=\"1\"", 2, "",
                            "BasicMultiPointEnvelopEditor needs at least 1 segment"},
         BadDescriptionCase{"SnapWithoutGridSize", "max-points=\"2\"", 2,
-                           "<multiple_params param=\"Env1 Snap To Grid\"/>", "Attribute (grid-size) required not defined"},
+                           "<multiple_params param=\"Env1 Snap To Grid\"/>",
+                           "Attribute (grid-size) required not defined"},
         BadDescriptionCase{"RandomWithoutNumber", "max-points=\"2\"", 2, "<multiple_params param=\"RandXfoo\"/>",
                            "mseg: no point number in the parameter name RandXfoo"},
         BadDescriptionCase{"FewerPointsThanMaxPoints", "max-points=\"8\"", 5, "",

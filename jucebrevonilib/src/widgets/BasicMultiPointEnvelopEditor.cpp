@@ -54,16 +54,25 @@ BasicMultiPointEnvelopEditor::NotBendableSegment::NotBendableSegment(const std::
 
 // ---- Creation ----
 
-DeclarativeUI::SmartComponent* BasicMultiPointEnvelopEditor::Create(DeclarativeUI::ComponentCreation& ioCreation)
+DeclarativeUI::SmartComponent* BasicMultiPointEnvelopEditor::CreateWith(DeclarativeUI::ComponentCreation& ioCreation,
+                                                                        const EditorFactory& inFactory)
 {
     UIBuildContext& context = ioCreation.mBuilder.GetContext();
     const DeclarativeUI::ParametersAttributes parameters
         = DeclarativeUI::GetParametersAttributes(ioCreation.mElement, ioCreation.mTitle, context);
     ioCreation.mBuildChildren = false;
-    auto editor = std::make_unique<BasicMultiPointEnvelopEditor>(ioCreation.mTitle, &ioCreation.mBuilder,
-                                                                 parameters.mIds);
+    std::unique_ptr<BasicMultiPointEnvelopEditor> editor
+        = inFactory(ioCreation.mTitle, &ioCreation.mBuilder, parameters.mIds);
     editor->ReadAttributes(ioCreation.mElement, context);
     return editor.release();
+}
+
+DeclarativeUI::SmartComponent* BasicMultiPointEnvelopEditor::Create(DeclarativeUI::ComponentCreation& ioCreation)
+{
+    return CreateWith(ioCreation, [](const std::string& inName,
+                                     DeclarativeUI::IParameterControllerGenerator* inGenerator, const ParamIds& inIds) {
+        return std::make_unique<BasicMultiPointEnvelopEditor>(inName, inGenerator, inIds);
+    });
 }
 
 BasicMultiPointEnvelopEditor::BasicMultiPointEnvelopEditor(const std::string& inName,

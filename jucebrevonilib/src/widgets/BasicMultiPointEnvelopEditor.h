@@ -13,6 +13,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,11 @@ public:
     void PaintComponent(juce::Graphics& inGraphics) override;
 
 protected:
+    using EditorFactory = std::function<std::unique_ptr<BasicMultiPointEnvelopEditor>(
+        const std::string&, DeclarativeUI::IParameterControllerGenerator*, const ParamIds&)>;
+    // Reads the element's parameters, makes the editor and reads its attributes.
+    static DeclarativeUI::SmartComponent* CreateWith(DeclarativeUI::ComponentCreation& ioCreation,
+                                                     const EditorFactory& inFactory);
     // Index k of a list of inCount as a normalised value: k / (inCount - 1), 0 for a
     // list of one.
     static float IndexFraction(int inIndex, int inCount);

@@ -290,7 +290,8 @@ void BasicMultiPointEnvelopEditor::PaintGrid(juce::Graphics& inGraphics) const
 {
     if (mGridSize <= 0 || !mDisplayGrid)
         return;
-    const float alpha = static_cast<float>(mBorderColour.getAlpha()) * (mSnapActive ? kSnappedGridAlpha : kFreeGridAlpha);
+    const float alpha
+        = static_cast<float>(mBorderColour.getAlpha()) * (mSnapActive ? kSnappedGridAlpha : kFreeGridAlpha);
     inGraphics.setColour(mBorderColour.withAlpha(static_cast<juce::uint8>(std::min(std::round(alpha), 255.0f))));
     const auto width = static_cast<std::int64_t>(getWidth());
     for (std::int64_t cell = 0; cell <= mGridSize; ++cell)

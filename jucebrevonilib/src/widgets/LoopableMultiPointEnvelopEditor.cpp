@@ -1,10 +1,7 @@
 #include "widgets/LoopableMultiPointEnvelopEditor.h"
 
 #include "AColour.h"
-#include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/UIBuilder.h"
 
 #include "basictools/CLog.h"
 #include "basictools/description/UIBuilderUtils.h"
@@ -61,14 +58,11 @@ void LoopableMultipointEnvelopEditor::LooperPin::mouseUp(const juce::MouseEvent&
 
 DeclarativeUI::SmartComponent* LoopableMultipointEnvelopEditor::Create(DeclarativeUI::ComponentCreation& ioCreation)
 {
-    UIBuildContext& context = ioCreation.mBuilder.GetContext();
-    const DeclarativeUI::ParametersAttributes parameters
-        = DeclarativeUI::GetParametersAttributes(ioCreation.mElement, ioCreation.mTitle, context);
-    ioCreation.mBuildChildren = false;
-    auto editor = std::make_unique<LoopableMultipointEnvelopEditor>(ioCreation.mTitle, &ioCreation.mBuilder,
-                                                                    parameters.mIds);
-    editor->ReadAttributes(ioCreation.mElement, context);
-    return editor.release();
+    return CreateWith(ioCreation,
+                      [](const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
+                         const ParamIds& inIds) -> std::unique_ptr<BasicMultiPointEnvelopEditor> {
+                          return std::make_unique<LoopableMultipointEnvelopEditor>(inName, inGenerator, inIds);
+                      });
 }
 
 LoopableMultipointEnvelopEditor::LoopableMultipointEnvelopEditor(
