@@ -30,7 +30,9 @@ protected:
         SetFromHost("Env1 Loop Start", Index(inStart));
         const std::string params = Points(8) + Param("EnvelopLastActivePointIndex") + Param("Env1 Sustain Point")
                                    + Param("Env1 Loop Start") + Param("Env1 Display Sust Point");
-        return Build(Element("loopablemultisegment", "mseg", "max-points=\"8\" pin-color=\"0xFFFFFFFF\"", params), "");
+        return Build(Element("loopablemultisegment", "mseg",
+                             "max-points=\"8\" pin-color=\"0xFFFFFFFF\" loop-color=\"0xFF00FF00\"", params),
+                     "");
     }
     LoopableMultipointEnvelopEditor& Loop() const
     {
@@ -174,5 +176,23 @@ TEST_F(LoopableMultiSegmentEditorTest, SustainDisplayHidesThePinsAndMarksTheSust
     EXPECT_TRUE(Loop().Pin(0).isVisible());
     EXPECT_EQ(Loop().GetSustainLookPoint(), -1);
 }
+// The loop section is shaded over the envelope between the pins, below their heads,
+// and only in loop display.
+TEST_F(LoopableMultiSegmentEditorTest, LoopSectionIsShadedBetweenThePinsInLoopDisplayOnly)
+{
+    const juce::Colour loop(0xFF00FF00u);
+    for (const bool loopDisplay : {true, false})
+    {
+        ASSERT_TRUE(BuildLoop(1, 3, loopDisplay)) << BuildError();
+        const juce::Image image = Loop().createComponentSnapshot(Loop().getLocalBounds());
+        const int startX = Loop().GetPointComponent(1)->GetCentre().x;
+        const int endX = Loop().GetPointComponent(3)->GetCentre().x;
+        EXPECT_EQ(image.getPixelAt((startX + endX) / 2 + 3, 190) == loop, loopDisplay) << loopDisplay;
+        EXPECT_EQ(image.getPixelAt((startX + endX) / 2 + 3, 40) == loop, loopDisplay) << loopDisplay;
+        EXPECT_NE(image.getPixelAt(startX - 20, 190), loop);
+        EXPECT_NE(image.getPixelAt(endX + 20, 190), loop);
+    }
+}
+
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing
