@@ -303,10 +303,21 @@ TEST_F(MultiSegmentEditorTest, BendsFollowTheirParametersAndABentSegmentSelectsI
     EXPECT_FLOAT_EQ(editor.mCurves[0], 0.25f);
 
     ShowWindow();
+    mHandler.mCalls.clear();
     const juce::Point<float> handle = editor.GetSegmentComponent(1)->getBounds().getCentre().toFloat();
     MouseDown(handle.x, handle.y, Button::Left);
     MouseDrag(handle.x, handle.y - 20.0f, Button::Left);
     MouseUp(handle.x, handle.y - 20.0f);
+    // The bend is written inside its gesture, which ends with the drag.
+    const std::vector<std::string>& calls = mHandler.mCalls;
+    const auto begin = std::find(calls.begin(), calls.end(), "begin " + std::to_string(Id("C1")));
+    const auto end = std::find(calls.begin(), calls.end(), "end " + std::to_string(Id("C1")));
+    ASSERT_NE(begin, calls.end());
+    ASSERT_NE(end, calls.end());
+    const std::string perform = "perform " + std::to_string(Id("C1")) + " ";
+    for (auto call = calls.begin(); call != calls.end(); ++call)
+        if (call->rfind(perform, 0) == 0)
+            EXPECT_TRUE(call > begin && call < end) << *call;
     EXPECT_NE(Value("C1"), 0.5f);
     EXPECT_FLOAT_EQ(Value("C1"), editor.mCurves[1]);
     EXPECT_EQ(editor.mSelected, 1);

@@ -101,6 +101,14 @@ BasicMultiPointEnvelopEditor::BasicMultiPointEnvelopEditor(const std::string& in
 BasicMultiPointEnvelopEditor::~BasicMultiPointEnvelopEditor()
 {
     mGestures.CloseAll();
+    for (int index = 0; BendableSegment* segment = GetSegmentComponent(index); ++index)
+        segment->removeMouseListener(&mSegmentGestures);
+}
+
+void BasicMultiPointEnvelopEditor::EndGestures()
+{
+    mGestures.CloseAll();
+    mInPointGesture = false;
 }
 
 void BasicMultiPointEnvelopEditor::ReadAttributes(const XMLNode& inElement, const Brevoni::UIBuildContext& inContext)
@@ -450,9 +458,11 @@ void BasicMultiPointEnvelopEditor::WriteEditedPoint()
 
 BendableSegment* BasicMultiPointEnvelopEditor::CreateSegment(const std::string& inName, int inIndex)
 {
-    if (mHasTension)
-        return IMultiPointEnvelopeEditor::CreateSegment(inName, inIndex);
-    return new NotBendableSegment(inName, this, inIndex);
+    if (!mHasTension)
+        return new NotBendableSegment(inName, this, inIndex);
+    BendableSegment* segment = IMultiPointEnvelopeEditor::CreateSegment(inName, inIndex);
+    segment->addMouseListener(&mSegmentGestures, false);
+    return segment;
 }
 
 int BasicMultiPointEnvelopEditor::ClampPointX(int inIndex, int inPixelX, bool inFreeEnd)
@@ -499,10 +509,7 @@ void BasicMultiPointEnvelopEditor::SetStatus(int inStatus)
     mStatus = inStatus;
     const bool edited = inStatus == kEdited;
     if (!edited)
-    {
-        mGestures.CloseAll();
-        mInPointGesture = false;
-    }
+        EndGestures();
     if (inStatus != kInactive)
         toFront(false);
     else
@@ -584,7 +591,6 @@ void BasicMultiPointEnvelopEditor::OnPointMouseUp(DraggablePoint* inPoint, int i
                                                   const juce::MouseEvent& inEvent)
 {
     IMultiPointEnvelopeEditor::OnPointMouseUp(inPoint, inIndex, inCentre, inEvent);
-    mGestures.CloseAll();
-    mInPointGesture = false;
+    EndGestures();
 }
 } // namespace Brevoni::JuceBrevoniLib

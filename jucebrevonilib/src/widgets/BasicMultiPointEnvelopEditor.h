@@ -189,6 +189,19 @@ protected:
     int mStatus = kEdited;
 
 private:
+    // Frames a bend drag in the gestures of what it writes, as a point drag is.
+    class SegmentGestures : public juce::MouseListener
+    {
+    public:
+        explicit SegmentGestures(BasicMultiPointEnvelopEditor& inEditor) : mEditor(inEditor) {}
+        void mouseDown(const juce::MouseEvent&) override { mEditor.mInPointGesture = true; }
+        void mouseUp(const juce::MouseEvent&) override { mEditor.EndGestures(); }
+
+    private:
+        BasicMultiPointEnvelopEditor& mEditor;
+    };
+
+    void EndGestures();
     void FindRoles(const std::string& inTitle);
     void FindRandomRole(const std::string& inName, int inPosition, const std::string& inTitle);
     void ReadOwnAttributes(const XMLNode& inElement, const Brevoni::UIBuildContext& inContext);
@@ -214,6 +227,7 @@ private:
     int mNbSegmentParams = 0;
     bool mInPointGesture = false;
     EditGestureSet mGestures;
+    SegmentGestures mSegmentGestures{*this};
     boost::signals2::signal<void(double)> mSendLastPtPosition;
 };
 } // namespace Brevoni::JuceBrevoniLib
