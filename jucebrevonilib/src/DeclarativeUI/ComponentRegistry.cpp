@@ -30,6 +30,7 @@
 #include "widgets/LoopableMultiPointEnvelopEditor.h"
 #include "widgets/ModulationCurve.h"
 #include "widgets/NoteCurveEditor.h"
+#include "widgets/OpenGLRenderedSmartComponent.h"
 #include "widgets/ParamEQEditor.h"
 #include "widgets/ResizableCornerComponent.h"
 #include "widgets/Ribbon.h"

@@ -11,7 +11,7 @@
 
 namespace Brevoni::JuceBrevoniLib
 {
-ATopLevelComponent::TransparentPanel::TransparentPanel(const std::string& inName) : OpenGLRenderedSmartComponent(inName)
+ATopLevelComponent::TransparentPanel::TransparentPanel(const std::string& inName) : SmartComponent(inName)
 {
     // Closing must not wait for the button to come up over what lies below.
     mClickOnMouseDown = true;
@@ -24,7 +24,7 @@ void ATopLevelComponent::TransparentPanel::SetShade(juce::Colour inColour)
 }
 
 ATopLevelComponent::ATopLevelComponent(const std::string& inTitle, const TopLevelFlags& inFlags)
-    : OpenGLRenderedSmartComponent(inTitle), ISmartComponentListener(inTitle),
+    : SmartComponent(inTitle), ISmartComponentListener(inTitle),
       mShadeColour(inFlags.mDarkeningParent ? juce::Colour(kDarkeningShade) : juce::Colour(kUnsetColour)),
       mTransparentPanel(inTitle + "_TransparentPanel"), mFlags(inFlags)
 {
@@ -71,7 +71,7 @@ void ATopLevelComponent::GetTopLevelAttributes(const XMLNode& inElement, const U
 
 void ATopLevelComponent::UpdateAfterChildrenLoading()
 {
-    OpenGLRenderedSmartComponent::UpdateAfterChildrenLoading();
+    SmartComponent::UpdateAfterChildrenLoading();
     mLoaded = true;
     juce::Component* parent = getParentComponent();
     if (parent != nullptr)
@@ -102,7 +102,7 @@ void ATopLevelComponent::UpdateChildrenBounds()
             return;
         }
     }
-    OpenGLRenderedSmartComponent::UpdateChildrenBounds();
+    SmartComponent::UpdateChildrenBounds();
     if (isVisible() && isShowing())
         SwitchToVisible("");
 }
@@ -119,7 +119,7 @@ void ATopLevelComponent::SwitchToVisible(const std::string& inText)
         if (mFlags.mCenterOnOpening)
             setTopLeftPosition(mParent->getWidth() / 2 - getWidth() / 2, mParent->getHeight() / 2 - getHeight() / 2);
     }
-    OpenGLRenderedSmartComponent::SwitchToVisible(inText);
+    SmartComponent::SwitchToVisible(inText);
     mTransparentPanel.toFront(false);
     setAlwaysOnTop(true);
     setWantsKeyboardFocus(true);
@@ -131,7 +131,7 @@ void ATopLevelComponent::SwitchToNotVisible(const std::string& inText)
 {
     mTransparentPanel.setVisible(false);
     setAlwaysOnTop(false);
-    OpenGLRenderedSmartComponent::SwitchToNotVisible(inText);
+    SmartComponent::SwitchToNotVisible(inText);
 }
 
 bool ATopLevelComponent::keyPressed(const juce::KeyPress& inKey)

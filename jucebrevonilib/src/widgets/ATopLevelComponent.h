@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DeclarativeUI/ISmartComponentListener.h"
-#include "widgets/OpenGLRenderedSmartComponent.h"
+#include "DeclarativeUI/SmartComponent.h"
 
 #include "basictools/description/UIBuildContext.h"
 
@@ -11,6 +11,11 @@
 
 namespace Brevoni::JuceBrevoniLib
 {
+namespace DeclarativeUI
+{
+class ComponentRegistry;
+} // namespace DeclarativeUI
+
 // How a panel shown over the whole view behaves.
 struct TopLevelFlags
 {
@@ -27,7 +32,11 @@ using TopLevelAttributes = TopLevelFlags;
 // request) covers the parent below it and a click there may close it, as may
 // Escape. It can be centred on each opening and keep the proportions it was loaded
 // with. Element "toplevel".
-class ATopLevelComponent : public OpenGLRenderedSmartComponent, public DeclarativeUI::ISmartComponentListener
+//
+// It and its transparent panel are painted in JUCE's component pass, not as quads of
+// the view's OpenGL pass: JUCE lays the painted components over that pass, so the
+// view's opaque background would hide anything drawn there.
+class ATopLevelComponent : public DeclarativeUI::SmartComponent, public DeclarativeUI::ISmartComponentListener
 {
 public:
     static constexpr std::uint32_t kDarkeningShade = 0x7F000000u;
@@ -64,7 +73,7 @@ protected:
     void SetHeightRatio(float inRatio) { mRatio = inRatio; }
 
 private:
-    class TransparentPanel : public OpenGLRenderedSmartComponent
+    class TransparentPanel : public DeclarativeUI::SmartComponent
     {
     public:
         explicit TransparentPanel(const std::string& inName);
