@@ -58,6 +58,21 @@ private:
     std::filesystem::path mPath;
 };
 
+// Plays the script in the editor; "shot NAME" writes NAME.png in the folder.
+ProcessResult PlayScript(const ShotFolder& inFolder, const std::string& inBundle,
+                         const std::vector<std::string>& inScript, const std::string& inArguments = {},
+                         const std::string& inEnvironment = {})
+{
+    const std::filesystem::path script = inFolder.File("events.txt");
+    std::ofstream file(script);
+    for (const std::string& line : inScript)
+        file << (line.rfind("shot ", 0) == 0 ? "shot " + inFolder.File(line.substr(5) + ".png").string() : line)
+             << "\n";
+    file.close();
+    return RunEditorHost(inBundle, "--editor 1 --events " + Quoted(script.string()) + " " + inArguments,
+                         inEnvironment);
+}
+
 juce::Image LoadShot(const std::filesystem::path& inPath)
 {
     return juce::ImageFileFormat::loadFrom(juce::File(inPath.string()));
@@ -81,6 +96,8 @@ bool IsNear(juce::Colour inActual, juce::uint32 inExpected, int inTolerance = 8)
 }
 
 constexpr juce::uint32 kPanelBackground = 0xff1e2a38u;
+// The background under a pop-up's darkening shade, black at alpha 127.
+const juce::uint32 kShadedBackground = juce::Colour(kPanelBackground).overlaidWith(juce::Colour(0x7f000000u)).getARGB();
 constexpr juce::uint32 kTitleColour = 0xfff0c060u;
 // The title's box in the panel at 125%.
 const juce::Rectangle<int> kTitleArea(50, 25, 600, 100);
@@ -131,6 +148,37 @@ TEST(EditorWindow, WithoutItsInterfaceFileTheEditorShowsTheFailureOverlay)
         EXPECT_NEAR(probe.getGreen(), expected.getGreen(), 8) << probe.toString();
         EXPECT_NEAR(probe.getBlue(), expected.getBlue(), 8) << probe.toString();
     }
+}
+
+// The shipped panel at 125%: ABOUT at (1300, 40, 150, 40) opens the About box, its
+// content at (437, 287, 625, 375) over the shaded panel; a click on the content closes
+// it (the box covers the whole panel, so no click reaches the shade).
+TEST(EditorWindow, TheAboutButtonShowsTheAboutBoxOverTheShadedPanel)
+{
+    constexpr juce::uint32 kAboutFill = 0xff2c3c50u;
+    const ShotFolder folder;
+    const ProcessResult result = PlayScript(folder, TARSINE_BUNDLE_DIR,
+                                            {"shot before", "click 1375 60", "wait 1500", "shot open", "click 750 620",
+                                             "wait 1500", "shot closed"});
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    const juce::Point<int> inTheBox(750, 620);
+    const juce::Point<int> beside(200, 800);
+    const std::pair<const char*, std::pair<juce::uint32, juce::uint32>> expected[] = {
+        {"before", {kPanelBackground, kPanelBackground}},
+        {"open", {kAboutFill, kShadedBackground}},
+        {"closed", {kPanelBackground, kPanelBackground}},
+    };
+    for (const auto& [shot, colours] : expected)
+    {
+        const juce::Image image = LoadShot(folder.File(std::string(shot) + ".png"));
+        ASSERT_TRUE(image.isValid()) << shot;
+        EXPECT_TRUE(IsNear(image.getPixelAt(inTheBox.x, inTheBox.y), colours.first))
+            << shot << " " << image.getPixelAt(inTheBox.x, inTheBox.y).toString();
+        EXPECT_TRUE(IsNear(image.getPixelAt(beside.x, beside.y), colours.second))
+            << shot << " " << image.getPixelAt(beside.x, beside.y).toString();
+    }
+    // The name the box fills in, in the title's colour.
+    EXPECT_GT(CountPixels(LoadShot(folder.File("open.png")), {475, 337, 550, 63}, kTitleColour), 200);
 }
 
 TEST(EditorWindow, OpensAndClosesTwentyTimesWithoutACrash)
@@ -201,14 +249,7 @@ protected:
     // Plays the script in the editor; "shot NAME" writes NAME.png in the test's folder.
     ProcessResult Play(const std::vector<std::string>& inScript, const std::string& inArguments = {}) const
     {
-        const std::filesystem::path script = mFolder.File("events.txt");
-        std::ofstream file(script);
-        for (const std::string& line : inScript)
-            file << (line.rfind("shot ", 0) == 0 ? "shot " + mFolder.File(line.substr(5) + ".png").string() : line)
-                 << "\n";
-        file.close();
-        return RunEditorHost(mBundle.GetBundlePath().string(),
-                             "--editor 1 --events " + Quoted(script.string()) + " " + inArguments, mBundle.Environment());
+        return PlayScript(mFolder, mBundle.GetBundlePath().string(), inScript, inArguments, mBundle.Environment());
     }
 
     juce::Image Shot(const std::string& inName) const { return LoadShot(mFolder.File(inName + ".png")); }
@@ -377,18 +418,19 @@ TEST_F(ControlsPanel, TheHelpLineShowsTheProcessorsAnswerOnceTheEngineRuns)
     }
 }
 
-// Not yet true in the plug-in: the pop-up opens (its SwitchToVisible signal fires) and
-// is rendered in the view's OpenGL pass, but JUCE draws the painted components'
-// buffer after that pass, so the panel's opaque background covers it (the shipped
-// About box too). To be enabled once the pop-up reaches the screen.
-TEST_F(ControlsPanel, DISABLED_TheButtonOpensThePopUpPanelAndAClickBesideItClosesIt)
+// The pop-up lies over the panel's opaque background, which the darkening shade
+// covers beside it.
+TEST_F(ControlsPanel, TheButtonOpensThePopUpPanelAndAClickBesideItClosesIt)
 {
     const ProcessResult result =
         Play({"click 640 60", "wait 600", "shot open", "click 100 300", "wait 600", "shot closed"});
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
-    EXPECT_TRUE(IsNear(Shot("open").getPixelAt(400, 250), kPopupFill)) << Shot("open").getPixelAt(400, 250).toString();
-    EXPECT_TRUE(IsNear(Shot("closed").getPixelAt(400, 250), kPanelBackground))
-        << Shot("closed").getPixelAt(400, 250).toString();
+    const juce::Image open = Shot("open");
+    const juce::Image closed = Shot("closed");
+    EXPECT_TRUE(IsNear(open.getPixelAt(400, 250), kPopupFill)) << open.getPixelAt(400, 250).toString();
+    EXPECT_TRUE(IsNear(open.getPixelAt(100, 300), kShadedBackground)) << open.getPixelAt(100, 300).toString();
+    EXPECT_TRUE(IsNear(closed.getPixelAt(400, 250), kPanelBackground)) << closed.getPixelAt(400, 250).toString();
+    EXPECT_TRUE(IsNear(closed.getPixelAt(100, 300), kPanelBackground)) << closed.getPixelAt(100, 300).toString();
 }
 } // namespace TarsineTest
 
