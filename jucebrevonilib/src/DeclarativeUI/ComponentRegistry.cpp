@@ -18,6 +18,7 @@
 #include "widgets/ButtonControlled.h"
 #include "widgets/TextBox.h"
 #include "widgets/CircularButton.h"
+#include "widgets/CircularStatusBar.h"
 #include "widgets/Combobox.h"
 #include "widgets/ComboboxCustom.h"
 #include "widgets/CpuMeter.h"
@@ -27,6 +28,7 @@
 #include "widgets/EnvelopeEditor.h"
 #include "widgets/EnvelopeMixer.h"
 #include "widgets/FileNavigator.h"
+#include "widgets/Led.h"
 #include "widgets/LoopableMultiPointEnvelopEditor.h"
 #include "widgets/ModulationCurve.h"
 #include "widgets/NoteCurveEditor.h"
@@ -36,8 +38,11 @@
 #include "widgets/Ribbon.h"
 #include "widgets/SampleMissingPopup.h"
 #include "widgets/Slider.h"
+#include "widgets/StatusBar.h"
 #include "widgets/TimeRuler.h"
+#include "widgets/VellicoWaveDrawer.h"
 #include "widgets/VelocityCurveEditor.h"
+#include "widgets/VuMeter.h"
 #include "widgets/WaveformDisplay.h"
 #include "widgets/ZoomableComponent.h"
 #include "widgets/ParamTextDisplay.h"
@@ -117,6 +122,11 @@ ComponentRegistry::ComponentRegistry()
     OkCancelDialog::RegisterElements(*this);
     MessagePopup::RegisterElements(*this);
     SampleMissingPopup::RegisterElements(*this);
+    StatusBar::RegisterElements(*this);
+    CircularStatusBar::RegisterElements(*this);
+    VuMeter::RegisterElements(*this);
+    Led::RegisterElements(*this);
+    VellicoWaveDrawer::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)

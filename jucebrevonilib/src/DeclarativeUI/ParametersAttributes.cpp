@@ -115,6 +115,15 @@ ParametersAttributes GetParameterIdFromNode(const XMLNode& inElement, const std:
     return record;
 }
 
+std::vector<std::uint32_t> ListedParamIds(const ParametersAttributes& inRecord)
+{
+    if (!inRecord.mIds.empty())
+        return inRecord.mIds;
+    if (inRecord.mId == kNoParamId)
+        return {};
+    return {inRecord.mId};
+}
+
 void ReadMultipleParamsChild(XMLNode& inChild, const std::string& inTitle, UIBuildContext& ioContext,
                              std::vector<std::uint32_t>& ioIds, std::vector<std::string>& ioNames)
 {

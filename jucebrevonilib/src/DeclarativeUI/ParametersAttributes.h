@@ -37,6 +37,10 @@ ParametersAttributes GetParameterIdFromNode(const XMLNode& inElement, const std:
 ParametersAttributes GetParametersAttributes(XMLNode& inElement, const std::string& inTitle,
                                              UIBuildContext& ioContext);
 
+// The parameters the element lists: its family or child entries in order when it
+// has any, else its main parameter; empty when it names none.
+std::vector<std::uint32_t> ListedParamIds(const ParametersAttributes& inRecord);
+
 void ReadMultipleParamsChild(XMLNode& inChild, const std::string& inTitle, UIBuildContext& ioContext,
                              std::vector<std::uint32_t>& ioIds, std::vector<std::string>& ioNames);
 void ReadParamsChildren(XMLNode& inChild, const std::string& inTitle, UIBuildContext& ioContext,
