@@ -183,10 +183,19 @@ TEST_F(WaveDrawerTest, DraggingSetsEachBarUnderThePointerAndCtrlKeepsToTheFirst)
     DragAcross(60.0f, juce::ModifierKeys::ctrlModifier);
     EXPECT_THAT(Values(), Pointwise(FloatNear(1e-6f), Bars({0.8f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f})));
 
+    // The next press with Ctrl keeps to the bar under it, not to the one held before.
+    Mouse().Hold(juce::ModifierKeys::ctrlModifier);
+    Mouse().Down(150.0f, 90.0f);
+    Mouse().Drag(300.0f, 90.0f);
+    Mouse().Up(300.0f, 90.0f);
+    Mouse().Hold(0);
+    Mouse().Pause();
+    EXPECT_THAT(Values(), Pointwise(FloatNear(1e-6f), Bars({0.8f, 0.5f, 0.5f, 0.7f, 0.5f, 0.5f, 0.5f, 0.5f})));
+
     // Without Shift a double click resets only the bar under the pointer.
     Mouse().DoubleClick(100.0f, 30.0f);
     Mouse().Pause();
-    EXPECT_THAT(Values(), Pointwise(FloatNear(1e-6f), Bars({0.8f, 0.5f, 0.25f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f})));
+    EXPECT_THAT(Values(), Pointwise(FloatNear(1e-6f), Bars({0.8f, 0.5f, 0.25f, 0.7f, 0.5f, 0.5f, 0.5f, 0.5f})));
 
     Mouse().Hold(juce::ModifierKeys::shiftModifier);
     Mouse().DoubleClick(200.0f, 30.0f);
