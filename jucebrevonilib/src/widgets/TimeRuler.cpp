@@ -69,12 +69,7 @@ TimeRuler* TimeRuler::Create(const XMLNode& inElement, const std::string& inTitl
 
     const int bandHeight = Brevoni::EvaluateTruncated(rulerHeight->value(), inContext);
     auto ruler = std::make_unique<TimeRuler>(inTitle, maxTime, bandHeight, defaultZoom);
-    if (const XMLAttribute* reset = Brevoni::GetAttributeNode("zoom_reset", &inElement, style))
-    {
-        ruler->mZoomReset = GetBoolAttribute(reset, inElement.name());
-        if (const XMLAttribute* autoReset = Brevoni::GetAttributeNode("auto_zoom_reset", &inElement, style))
-            ruler->mAutoZoomReset = GetBoolAttribute(autoReset, inElement.name());
-    }
+    ruler->ReadZoomResetAttributes(inElement, style);
     const auto maxZoom = Brevoni::GetOptionalDoubleAttribute("max-zoom-factor", &inElement, style, inContext);
     const auto interval = Brevoni::GetOptionalDoubleAttribute("min-time-interval", &inElement, style, inContext);
     if (maxZoom && interval)
@@ -89,6 +84,16 @@ TimeRuler* TimeRuler::Create(const XMLNode& inElement, const std::string& inTitl
             ruler->mMaxZoom = std::max(1, Brevoni::TruncateToInt32(maxTime / ruler->mMinTimeInterval));
     }
     return ruler.release();
+}
+
+void TimeRuler::ReadZoomResetAttributes(const XMLNode& inElement, const XMLNode* inStyle)
+{
+    if (const XMLAttribute* reset = Brevoni::GetAttributeNode("zoom_reset", &inElement, inStyle))
+    {
+        mZoomReset = GetBoolAttribute(reset, inElement.name());
+        if (const XMLAttribute* autoReset = Brevoni::GetAttributeNode("auto_zoom_reset", &inElement, inStyle))
+            mAutoZoomReset = GetBoolAttribute(autoReset, inElement.name());
+    }
 }
 
 TimeRuler::TimeRuler(const std::string& inName, float inMaxTime, int inRulerHeight, float inDefaultZoom)

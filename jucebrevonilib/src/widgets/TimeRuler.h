@@ -58,6 +58,8 @@ public:
     bool mLastDragZoomed = true;
 
 protected:
+    // "zoom_reset", and "auto_zoom_reset" only beside it, from the element or its style.
+    void ReadZoomResetAttributes(const XMLNode& inElement, const XMLNode* inStyle);
     void EmitZoomChanged();
     // Zoom back to 1, then to the factor, with the ruler at its left end.
     void ResetZoom(float inFactor);
