@@ -46,6 +46,13 @@
 #include "widgets/WaveformDisplay.h"
 #include "widgets/ZoomableComponent.h"
 #include "widgets/ParamTextDisplay.h"
+#include "widgets/DistortionScreen.h"
+#include "widgets/GraduationComponent.h"
+#include "widgets/LiveClock.h"
+#include "widgets/ReverbScreen.h"
+#include "widgets/SyncedTimeRuler.h"
+#include "widgets/VoiceModulator.h"
+#include "widgets/VuMeterPeakDisplay.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -127,6 +134,13 @@ ComponentRegistry::ComponentRegistry()
     VuMeter::RegisterElements(*this);
     Led::RegisterElements(*this);
     VellicoWaveDrawer::RegisterElements(*this);
+    SyncedTimeRuler::RegisterElements(*this);
+    GraduationComponent::RegisterElements(*this);
+    VuMeterPeakDisplay::RegisterElements(*this);
+    LiveClock::RegisterElements(*this);
+    ReverbScreen::RegisterElements(*this);
+    VoiceModulator::RegisterElements(*this);
+    DistortionScreen::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)

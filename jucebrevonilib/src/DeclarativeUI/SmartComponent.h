@@ -142,6 +142,8 @@ public:
     void SetExcludedRegion(float inX, float inY, float inWidth, float inHeight);
     juce::Rectangle<float> GetExcludedRegion() const { return mExcludedRegion; }
     void SetHoverColour(juce::Colour inColour);
+    juce::Colour GetForegroundColour() const { return mForegroundColour; }
+    void SetForegroundColour(juce::Colour inColour) { mForegroundColour = inColour; }
     std::string DescribePosition(int inX, int inY) const;
 
     std::int32_t GetPositionMode() const { return mPositionMode; }
