@@ -46,6 +46,16 @@ protected:
         return mBuilder->BuildUI(path.string(), "Tarsine", false);
     }
 
+    // Builds in place of the components of the last build, so that a title names
+    // the newest component.
+    bool BuildAfresh(const std::string& inComponents)
+    {
+        mBuilder.reset();
+        while (!mView.GetChildren().empty())
+            delete mView.RemoveChild(mView.GetChildren().front().mName);
+        return Build(inComponents);
+    }
+
     template <typename Type>
     Type& Get(const std::string& inTitle)
     {

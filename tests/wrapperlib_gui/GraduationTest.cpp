@@ -36,7 +36,7 @@ protected:
     GraduationComponent& Make(const std::string& inAttributes, bool inHorizontal = false)
     {
         const std::string size = inHorizontal ? "w=\"200\" h=\"40\"" : "w=\"40\" h=\"200\"";
-        EXPECT_TRUE(Build("<graduation title=\"G\" x=\"0\" y=\"0\" " + size + " " + inAttributes + "/>"))
+        EXPECT_TRUE(BuildAfresh("<graduation title=\"G\" x=\"0\" y=\"0\" " + size + " " + inAttributes + "/>"))
             << mBuilder->GetLastError();
         return Get<GraduationComponent>("G");
     }
@@ -163,7 +163,7 @@ TEST_F(GraduationTest, DescriptionErrorsStopTheBuild)
     };
     for (const auto& [attributes, message] : cases)
     {
-        EXPECT_FALSE(Build("<graduation title=\"G\" x=\"0\" y=\"0\" w=\"40\" h=\"200\" " + attributes + "/>"))
+        EXPECT_FALSE(BuildAfresh("<graduation title=\"G\" x=\"0\" y=\"0\" w=\"40\" h=\"200\" " + attributes + "/>"))
             << attributes;
         EXPECT_THAT(mBuilder->GetLastError(), HasSubstr(message)) << attributes;
     }

@@ -97,7 +97,7 @@ TEST(PeakText, DecibelsWithOneDecimalAndALineBreakBetweenSilenceAndClip)
 
 TEST_F(LevelAndActivityDisplaysTest, ThePeakOnlyRisesUntilADoubleClickTakesTheLevelsAsTheyAre)
 {
-    ASSERT_TRUE(Build(Element("vumeterpeak", "", Params({"Left", "Right"})))) << mBuilder->GetLastError();
+    ASSERT_TRUE(BuildAfresh(Element("vumeterpeak", "", Params({"Left", "Right"})))) << mBuilder->GetLastError();
     auto& peak = Get<VuMeterPeakDisplay>("D");
     EXPECT_EQ(peak.GetText(), "-inf");
     EXPECT_EQ(peak.GetResetTime(), VuMeterPeakDisplay::kDefaultResetTimeMs);
@@ -123,7 +123,7 @@ TEST_F(LevelAndActivityDisplaysTest, ThePeakOnlyRisesUntilADoubleClickTakesTheLe
 TEST_F(LevelAndActivityDisplaysTest, WithTheHoldSwitchOnAClipFallsBackToTheLevelsAfterTheResetTime)
 {
     SetFromHost("Hold", 1.0f);
-    ASSERT_TRUE(Build(Element("vumeterpeak", "param=\"Hold\" reset-time=\"50\"", Params({"Left", "Right"}))))
+    ASSERT_TRUE(BuildAfresh(Element("vumeterpeak", "param=\"Hold\" reset-time=\"50\"", Params({"Left", "Right"}))))
         << mBuilder->GetLastError();
     auto& peak = Get<VuMeterPeakDisplay>("D");
     EXPECT_TRUE(peak.IsHoldEnabled());
@@ -143,7 +143,7 @@ TEST_F(LevelAndActivityDisplaysTest, WithTheHoldSwitchOnAClipFallsBackToTheLevel
 
 TEST_F(LevelAndActivityDisplaysTest, APeakDisplayWithoutALevelListIsNotBuilt)
 {
-    EXPECT_FALSE(Build(Element("vumeterpeak", "param=\"Left\"")));
+    EXPECT_FALSE(BuildAfresh(Element("vumeterpeak", "param=\"Left\"")));
     EXPECT_THAT(mBuilder->GetLastError(), HasSubstr("vumeterpeak D: needs a multi-param list of level parameters"));
 }
 
@@ -151,7 +151,7 @@ TEST_F(LevelAndActivityDisplaysTest, APeakDisplayWithoutALevelListIsNotBuilt)
 
 TEST_F(LevelAndActivityDisplaysTest, TheClockKeepsSixteenPositionsAndUnwrapsThemPastTwelve)
 {
-    ASSERT_TRUE(Build(Element("liveclock", "param=\"Phase\""))) << mBuilder->GetLastError();
+    ASSERT_TRUE(BuildAfresh(Element("liveclock", "param=\"Phase\""))) << mBuilder->GetLastError();
     auto& clock = Get<LiveClock>("D");
     // Before the first value the face shows no hand: the point where a hand at 3
     // o'clock would be keeps the face's colour.
@@ -190,7 +190,7 @@ TEST(ReverbRoom, TheRoomGrowsWithItsSizeFromNothingToNinetyPercent)
 
 TEST_F(LevelAndActivityDisplaysTest, TheReverbScreenFollowsSizeAndFill)
 {
-    ASSERT_TRUE(Build(Element("reverb-screen", "color=\"0xFF00FF00\"", Params({"Size", "Fill"}))))
+    ASSERT_TRUE(BuildAfresh(Element("reverb-screen", "color=\"0xFF00FF00\"", Params({"Size", "Fill"}))))
         << mBuilder->GetLastError();
     auto& screen = Get<ReverbScreen>("D");
     SetFromHost("Size", 1.0f);
@@ -200,15 +200,15 @@ TEST_F(LevelAndActivityDisplaysTest, TheReverbScreenFollowsSizeAndFill)
     juce::Image image = Paint(screen);
     // Inside the back wall only the fill shows, at half strength; the walls' edges are
     // drawn over it; outside the room there is nothing.
-    EXPECT_NEAR(image.getPixelAt(5, 95).getGreen(), 255, 1);
-    EXPECT_NEAR(image.getPixelAt(5, 95).getAlpha(), 127, 1);
+    EXPECT_NEAR(image.getPixelAt(5, 60).getGreen(), 255, 1);
+    EXPECT_NEAR(image.getPixelAt(5, 60).getAlpha(), 127, 1);
     EXPECT_GT(image.getPixelAt(0, 50).getAlpha(), image.getPixelAt(5, 50).getAlpha());
     EXPECT_EQ(image.getPixelAt(2, 2).getAlpha(), 0);
 
     SetFromHost("Fill", 0.0f);
     EXPECT_FLOAT_EQ(screen.GetFillValue(), 0.0f);
     image = Paint(screen);
-    EXPECT_EQ(image.getPixelAt(5, 95).getAlpha(), 0);
+    EXPECT_EQ(image.getPixelAt(5, 60).getAlpha(), 0);
     EXPECT_GT(image.getPixelAt(0, 50).getAlpha(), 0);
 }
 
@@ -224,7 +224,7 @@ protected:
         for (int child = 0; child < 4; ++child)
             children += "<smartcomponent title=\"C" + std::to_string(child) + "\" x=\"" + std::to_string(25 * child)
                         + "\" y=\"0\" w=\"25\" h=\"100\" fg-color=\"0xFF000080\"/>";
-        EXPECT_TRUE(Build(Element("voicemodulator", "active-color=\"0xFFFFFF00\" " + inAttributes, children)))
+        EXPECT_TRUE(BuildAfresh(Element("voicemodulator", "active-color=\"0xFFFFFF00\" " + inAttributes, children)))
             << mBuilder->GetLastError();
         mView.setWantsKeyboardFocus(false);
         mView.addToDesktop(0);
@@ -289,7 +289,7 @@ TEST_F(VoiceModulatorTest, InListModeEachParameterLightsItsChildAndKeepsItLitWhi
 
 TEST_F(LevelAndActivityDisplaysTest, AVoiceModulatorWithoutChildrenLightsNothing)
 {
-    ASSERT_TRUE(Build(Element("voicemodulator", "param=\"Voice\""))) << mBuilder->GetLastError();
+    ASSERT_TRUE(BuildAfresh(Element("voicemodulator", "param=\"Voice\""))) << mBuilder->GetLastError();
     auto& modulator = Get<VoiceModulator>("D");
     mView.addToDesktop(0);
     mView.setVisible(true);
@@ -310,7 +310,7 @@ TEST(DistortionDrive, TheDriveRisesThroughItsTableAndStopsAtEitherEnd)
 
 TEST_F(LevelAndActivityDisplaysTest, TheDistortionCurveRisesFromBottomLeftToTopRightOverFourPanels)
 {
-    ASSERT_TRUE(Build(Element("distortion-screen", "param=\"Drive\""))) << mBuilder->GetLastError();
+    ASSERT_TRUE(BuildAfresh(Element("distortion-screen", "param=\"Drive\""))) << mBuilder->GetLastError();
     auto& screen = Get<DistortionScreen>("D");
     EXPECT_FLOAT_EQ(screen.GetGap(), 3.0f);
     const auto inkInColumn = [](const juce::Image& inImage, int inX, int inFrom, int inTo) {

@@ -114,7 +114,7 @@ TEST(SyncedTimeRulerLabels, LevelsSplitBarsIntoBeatsThenEighthsOrSixteenthsThenT
 TEST_F(SyncedTimeRulerTest, TheWidthDecidesWhichLevelsAreLabelledAndANarrowRulerLabelsEveryFourthBar)
 {
     // 64 bars of sixteenths cannot all be labelled in 400 pixels.
-    ASSERT_TRUE(Build(Ruler("length=\"1024\" resolution=\"16\""))) << mBuilder->GetLastError();
+    ASSERT_TRUE(BuildAfresh(Ruler("length=\"1024\" resolution=\"16\""))) << mBuilder->GetLastError();
     auto& narrow = Get<SyncedTimeRuler>("R");
     EXPECT_FALSE(narrow.IsLevelLabelled(0));
     std::vector<int> everyFourthBar;
@@ -126,7 +126,7 @@ TEST_F(SyncedTimeRulerTest, TheWidthDecidesWhichLevelsAreLabelledAndANarrowRuler
     EXPECT_EQ(narrow.GetMaxZoom(), 1024);
 
     // One bar: bars and beats get labels, the sixteenths only once zoomed in.
-    ASSERT_TRUE(Build(Ruler("length=\"16\" resolution=\"16\" max-synced-zoom=\"8\""))) << mBuilder->GetLastError();
+    ASSERT_TRUE(BuildAfresh(Ruler("length=\"16\" resolution=\"16\" max-synced-zoom=\"8\""))) << mBuilder->GetLastError();
     auto& wide = Get<SyncedTimeRuler>("R");
     EXPECT_EQ(wide.GetMaxZoom(), 8);
     EXPECT_TRUE(wide.IsLevelLabelled(0));
@@ -143,7 +143,7 @@ TEST_F(SyncedTimeRulerTest, TheWidthDecidesWhichLevelsAreLabelledAndANarrowRuler
 
 TEST_F(SyncedTimeRulerTest, TicksSitInTheBandAndGridLinesBelowItFainterForFinerLevels)
 {
-    ASSERT_TRUE(Build(Ruler("length=\"8\" resolution=\"8\""))) << mBuilder->GetLastError();
+    ASSERT_TRUE(BuildAfresh(Ruler("length=\"8\" resolution=\"8\""))) << mBuilder->GetLastError();
     auto& ruler = Get<SyncedTimeRuler>("R");
     ASSERT_TRUE(ruler.IsLevelTicked(2));
     const juce::Image image = Paint(ruler);
@@ -158,7 +158,7 @@ TEST_F(SyncedTimeRulerTest, TicksSitInTheBandAndGridLinesBelowItFainterForFinerL
 
 TEST_F(SyncedTimeRulerTest, TheControlledRulerFollowsItsParameterAndKeepsItsBars)
 {
-    ASSERT_TRUE(Build(Ruler("length=\"128\" param=\"Grid\""))) << mBuilder->GetLastError();
+    ASSERT_TRUE(BuildAfresh(Ruler("length=\"128\" param=\"Grid\""))) << mBuilder->GetLastError();
     auto& ruler = Get<SyncedTimeRulerControlled>("R");
     EXPECT_EQ(ruler.GetResolution(), 32);
     EXPECT_FLOAT_EQ(ruler.mMaxTime, 128.0f);
@@ -174,7 +174,7 @@ TEST_F(SyncedTimeRulerTest, TheControlledRulerFollowsItsParameterAndKeepsItsBars
     }
 
     // Steps beyond the table keep its coarsest resolution.
-    ASSERT_TRUE(Build(Ruler("length=\"128\" param=\"Wide\""))) << mBuilder->GetLastError();
+    ASSERT_TRUE(BuildAfresh(Ruler("length=\"128\" param=\"Wide\""))) << mBuilder->GetLastError();
     auto& wide = Get<SyncedTimeRulerControlled>("R");
     SetFromHost("Wide", 1.0f);
     EXPECT_EQ(wide.GetResolution(), 4);
@@ -185,7 +185,7 @@ TEST_F(SyncedTimeRulerTest, TheControlledRulerFollowsItsParameterAndKeepsItsBars
 TEST_F(SyncedTimeRulerTest, TheSyncableRulerSwitchesWithItsFirstParameterOnly)
 {
     SetFromHost("Sync", 1.0f);
-    ASSERT_TRUE(Build(Ruler("length=\"64\" resolution=\"16\"",
+    ASSERT_TRUE(BuildAfresh(Ruler("length=\"64\" resolution=\"16\"",
                             "<multiple_params param=\"Sync\"/><multiple_params param=\"Rate\"/>")))
         << mBuilder->GetLastError();
     auto& ruler = Get<SyncableTimeRuler>("R");
@@ -202,7 +202,7 @@ TEST_F(SyncedTimeRulerTest, TheSyncableRulerSwitchesWithItsFirstParameterOnly)
 TEST_F(SyncedTimeRulerTest, ABoundRulerWithoutResolutionDrawsOnlyItsBand)
 {
     SetFromHost("Sync", 1.0f);
-    ASSERT_TRUE(Build(Ruler("length=\"64\"", "<multiple_params param=\"Sync\"/>"))) << mBuilder->GetLastError();
+    ASSERT_TRUE(BuildAfresh(Ruler("length=\"64\"", "<multiple_params param=\"Sync\"/>"))) << mBuilder->GetLastError();
     auto& ruler = Get<SyncableTimeRuler>("R");
     ASSERT_TRUE(ruler.IsSynced());
     EXPECT_EQ(ruler.GetResolution(), 0);
@@ -225,7 +225,7 @@ TEST_F(SyncedTimeRulerTest, MissingRequiredAttributesStopTheBuild)
     };
     for (const auto& [element, message] : cases)
     {
-        EXPECT_FALSE(Build(element)) << element;
+        EXPECT_FALSE(BuildAfresh(element)) << element;
         EXPECT_THAT(mBuilder->GetLastError(), HasSubstr(message));
         EXPECT_THAT(mBuilder->GetLastError(), HasSubstr("widgets/SyncedTimeRuler"));
     }
