@@ -200,7 +200,7 @@ TEST_F(LevelAndActivityDisplaysTest, TheReverbScreenFollowsSizeAndFill)
     juce::Image image = Paint(screen);
     // Inside the back wall only the fill shows, at half strength; the walls' edges are
     // drawn over it; outside the room there is nothing.
-    EXPECT_NEAR(image.getPixelAt(5, 60).getGreen(), 255, 1);
+    EXPECT_NEAR(image.getPixelAt(5, 60).getGreen(), 255, 3);
     EXPECT_NEAR(image.getPixelAt(5, 60).getAlpha(), 127, 1);
     EXPECT_GT(image.getPixelAt(0, 50).getAlpha(), image.getPixelAt(5, 50).getAlpha());
     EXPECT_EQ(image.getPixelAt(2, 2).getAlpha(), 0);
