@@ -432,6 +432,31 @@ TEST_F(ControlsPanel, TheButtonOpensThePopUpPanelAndAClickBesideItClosesIt)
     EXPECT_TRUE(IsNear(closed.getPixelAt(400, 250), kPanelBackground)) << closed.getPixelAt(400, 250).toString();
     EXPECT_TRUE(IsNear(closed.getPixelAt(100, 300), kPanelBackground)) << closed.getPixelAt(100, 300).toString();
 }
+
+// Each tab's page has a fill of its own; the wave list starts on its second entry.
+TEST_F(ControlsPanel, ATabClickWritesTheListParameterInOneGestureAndShowsItsPage)
+{
+    constexpr juce::uint32 kPageFills[] = {0xff20a040u, 0xffa04020u, 0xff2040a0u, 0xffa0a020u};
+    const juce::Point<int> page(700, 200);
+    const ProcessResult result = Play({"shot start", "mark last", "click 730 125", "wait 600", "shot last",
+                                       "mark first", "click 580 125", "wait 600", "shot first"});
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    const std::vector<HostEvent> events = HostEventsOf(result, "Upper Osc 1 Wave");
+    ASSERT_EQ(events.size(), 6u) << result.mOutput;
+    const std::pair<const char*, float> expected[] = {{"begin", 0.0f}, {"edit", 1.0f}, {"end", 0.0f},
+                                                      {"begin", 0.0f}, {"edit", 0.0f}, {"end", 0.0f}};
+    for (size_t i = 0; i < events.size(); ++i)
+    {
+        EXPECT_EQ(events[i].mKind, expected[i].first) << i;
+        if (events[i].mKind == "edit")
+            EXPECT_FLOAT_EQ(events[i].mValue, expected[i].second) << i;
+    }
+    const std::pair<const char*, juce::uint32> shown[] = {
+        {"start", kPageFills[1]}, {"last", kPageFills[3]}, {"first", kPageFills[0]}};
+    for (const auto& [shot, fill] : shown)
+        EXPECT_TRUE(IsNear(Shot(shot).getPixelAt(page.x, page.y), fill))
+            << shot << ": " << Shot(shot).getPixelAt(page.x, page.y).toString();
+}
 } // namespace TarsineTest
 
 namespace TarsineTest
