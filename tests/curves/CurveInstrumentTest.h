@@ -4,6 +4,7 @@
 // of the 128 MIDI notes (N0 ... N127), a velocity curve of at most four points
 // (VelCount, VX0 VY0 ... VX3 VY3) and a note curve block with its table.
 #include "ActionPanelTest.h"
+#include "common/SolidPicture.h"
 
 #include "widgets/BasicCurveEditor.h"
 
@@ -53,13 +54,7 @@ protected:
 
     void WritePicture(const std::string& inName, int inSize)
     {
-        juce::Image picture(juce::Image::ARGB, inSize, inSize, true);
-        picture.clear(picture.getBounds(), juce::Colours::white);
-        const std::filesystem::path path = mResources / inName;
-        std::filesystem::create_directories(path.parent_path());
-        juce::FileOutputStream out(juce::File(path.string()));
-        ASSERT_TRUE(out.openedOk());
-        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(picture, out));
+        ASSERT_TRUE(TestSupport::WriteSolidPng(mResources / inName, inSize, inSize, juce::Colours::white));
     }
 
     void Click(float inX, float inY, Button inButton)

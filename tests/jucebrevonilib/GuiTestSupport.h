@@ -7,6 +7,7 @@
 
 #include "basictools/CLog.h"
 #include "basictools/Resources.h"
+#include "common/SolidPicture.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -51,11 +52,7 @@ public:
                          juce::Colour inColour = juce::Colours::red) const
     {
         const std::filesystem::path path = mPath / inRelativePath;
-        std::filesystem::create_directories(path.parent_path());
-        juce::Image image(juce::Image::ARGB, inWidth, inHeight, true);
-        image.clear(image.getBounds(), inColour);
-        juce::FileOutputStream stream{juce::File(path.string())};
-        juce::PNGImageFormat().writeImageToStream(image, stream);
+        TestSupport::WriteSolidPng(path, inWidth, inHeight, inColour);
         return path.string();
     }
 

@@ -3,6 +3,7 @@
 // over the real parameters of a small instrument, with pictures written for them
 // under the test's own resources folder.
 #include "BuiltPanelTestSupport.h"
+#include "common/SolidPicture.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -63,13 +64,7 @@ protected:
     // A picture of one colour for the displays to find under the resources folder.
     void SavePicture(const std::string& inName, int inWidth, int inHeight, juce::Colour inColour)
     {
-        juce::Image picture(juce::Image::ARGB, inWidth, inHeight, true);
-        picture.clear(picture.getBounds(), inColour);
-        const std::filesystem::path path = mResources / inName;
-        std::filesystem::create_directories(path.parent_path());
-        juce::FileOutputStream out(juce::File(path.string()));
-        ASSERT_TRUE(out.openedOk());
-        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(picture, out));
+        ASSERT_TRUE(TestSupport::WriteSolidPng(mResources / inName, inWidth, inHeight, inColour));
     }
 
     static juce::Image Render(juce::Component& ioComponent)

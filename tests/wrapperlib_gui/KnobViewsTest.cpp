@@ -1,6 +1,7 @@
 // The knob views: geometry of the sweep, what they paint of the parameter's value,
 // their ring and centre sizes and their pictures, probed in their pixels.
 #include "SliderTestSupport.h"
+#include "common/SolidPicture.h"
 
 #include "DeclarativeUI/SignalSlotEntry.h"
 
@@ -94,13 +95,7 @@ protected:
 
     void WritePicture(const std::string& inName, int inSize, juce::Colour inColour)
     {
-        juce::Image picture(juce::Image::ARGB, inSize, inSize, true);
-        picture.clear(picture.getBounds(), inColour);
-        const std::filesystem::path path = mResources / inName;
-        std::filesystem::create_directories(path.parent_path());
-        juce::FileOutputStream out(juce::File(path.string()));
-        ASSERT_TRUE(out.openedOk());
-        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(picture, out));
+        ASSERT_TRUE(TestSupport::WriteSolidPng(mResources / inName, inSize, inSize, inColour));
     }
 };
 
