@@ -5,6 +5,9 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TARSINE_TEST_BUILD_DIR:-$root/build-tests}"
 jobs="${TARSINE_JOBS:-$(nproc)}"
+# The sanitized test build and the release build together outgrow ccache's
+# default 5 GB, which then evicts the objects a warm rebuild needs.
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-15G}"
 
 bash "$root/tools/install-deps.sh"
 

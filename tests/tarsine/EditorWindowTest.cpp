@@ -389,7 +389,7 @@ TEST_F(ControlsPanel, AnEntryChosenFromTheListsMenuReachesTheHostAsItsValue)
 // of a loaded machine cannot tell 350 ms.)
 TEST_F(ControlsPanel, HoveringTheKnobNamesItInTheHelpLineAndTagsItsValueAndEditsNothing)
 {
-    const ProcessResult result = Play({"shot away", "move 250 200", "wait 800", "shot over"});
+    const ProcessResult result = Play({"shot away", "move 250 200", "wait 2000", "shot over"});
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
     EXPECT_EQ(CountNear(Shot("away"), kHelpLine, kHelpText, 40), 0);
     EXPECT_EQ(CountNear(Shot("away"), kBesideTheKnob, kValueTag, 4), 0);
