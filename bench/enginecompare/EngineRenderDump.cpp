@@ -6,8 +6,8 @@
 // more from a fresh processor in calls of odd sizes that cut across the
 // engine's blocks, into OUTPUT.odd. Two builds of the engine render the same
 // when the files are the same bytes (cmp). With the
-// arguments "idle N" it only renders N idle blocks, with "held K N" N blocks
-// of K held notes, for a profiler.
+// arguments "idle N" it only renders N idle blocks ("effects N": with every
+// effect on), with "held K N" N blocks of K held notes, for a profiler.
 #include "basictools/platform/DynamicLibrary.h"
 #include "processor/interface/ProcessorInterface.h"
 
@@ -191,6 +191,15 @@ void PlayNotes(Engine& ioEngine)
     ioEngine.Render(kQuietBlocks);
 }
 
+void AllEffectsOn(Engine& ioEngine)
+{
+    const float lineKinds[] = {0.2f, 0.4f, 0.6f, 0.8f};
+    for (int line = 0; line < 4; ++line)
+        ioEngine.Set(kLineTypes[line], lineKinds[line]);
+    ioEngine.Set(kUnitTypes[0], 0.5f);
+    ioEngine.Set(kUnitTypes[1], 0.75f);
+}
+
 // Each effect alone in a line and in a unit, played, left to die out and
 // played again; then all of them at once.
 void PlayEffects(Engine& ioEngine)
@@ -221,11 +230,7 @@ void PlayEffects(Engine& ioEngine)
             ioEngine.Note(kNoteOff, 60);
             ioEngine.Render(400);
         }
-    const float lineKinds[] = {0.2f, 0.4f, 0.6f, 0.8f};
-    for (int line = 0; line < 4; ++line)
-        ioEngine.Set(kLineTypes[line], lineKinds[line]);
-    ioEngine.Set(kUnitTypes[0], 0.5f);
-    ioEngine.Set(kUnitTypes[1], 0.75f);
+    AllEffectsOn(ioEngine);
     ioEngine.Chord(kNoteOn, 32);
     ioEngine.Render(400);
     ioEngine.Chord(kNoteOff, 32);
@@ -251,13 +256,15 @@ int main(int inCount, char** inArguments)
 {
     if (inCount < 3)
     {
-        std::fprintf(stderr, "usage: %s LIBRARY OUTPUT [idle BLOCKS | held KEYS BLOCKS]\n", inArguments[0]);
+        std::fprintf(stderr, "usage: %s LIBRARY OUTPUT [idle BLOCKS | effects BLOCKS | held KEYS BLOCKS]\n", inArguments[0]);
         return 2;
     }
     _mm_setcsr(_mm_getcsr() | 0x8040); // flush to zero, denormals are zero, as hosts run
     Engine engine(inArguments[1]);
-    if (inCount > 4 && std::string(inArguments[3]) == "idle")
+    if (inCount > 4 && (std::string(inArguments[3]) == "idle" || std::string(inArguments[3]) == "effects"))
     {
+        if (std::string(inArguments[3]) == "effects")
+            AllEffectsOn(engine);
         engine.Render(std::atoi(inArguments[4]));
         return 0;
     }

@@ -45,6 +45,7 @@ constexpr float kDampingSemitones = 107.0f;
 // The high-pass is tuned as if the engine always ran at 44.1 kHz.
 constexpr double kHighPassWarp = 7.12379286528e-05;
 constexpr int kLineMask = ReverbModule::kLineLength - 1;
+constexpr int kBlockSize = 32;
 
 void Report(float inValue, int inKind, float* outDisplayValue, int* outDisplayKind)
 {
@@ -157,13 +158,15 @@ void ReverbModule::Construct(KernelModule* ioModule)
     reverb->mWritten = 0;
     reverb->mPreDelayIndex = 0;
     reverb->mPreDelayWritten = 0;
+    reverb->mNetworkZeroRun = 0;
+    reverb->mPreDelayZeroRun = 0;
     reverb->mSmoothedPreDelay = record.Float(kPreDelay) * reverb->mContext->mSamplesPerMillisecond;
     // A new reverb starts at its set mix rather than fading in from whatever
     // the storage last held.
     reverb->mSmoothedMix = record.Int(kBypass) != 0 ? 0.0f : record.Float(kMix);
 }
 
-void ReverbModule::RunSample(double inLeft, double inRight, int inDelay, const double* inHighPass, double inLowPass,
+bool ReverbModule::RunSample(double inLeft, double inRight, int inDelay, const double* inHighPass, double inLowPass,
                              double inFeedback)
 {
     int preDelayRead = mPreDelayIndex - inDelay;
@@ -177,19 +180,13 @@ void ReverbModule::RunSample(double inLeft, double inRight, int inDelay, const d
     if (mPreDelayWritten < kPreDelayLength)
         ++mPreDelayWritten;
 
+    MoveOffsets();
     double taps[kLineCount];
     double sum = 0.0;
     for (int line = 0; line < kLineCount; ++line)
     {
         Line& state = mLines[line];
         const LineConstants& constants = kLines[line];
-        if (mSampleCounter % constants.mPeriod == 0)
-        {
-            mRandom = mRandom * 296314169u + 970633518u;
-            state.mTarget = (static_cast<double>(mRandom) * (1.0 / 4294967296.0) + 0.5) * constants.mDepth;
-        }
-        state.mOffset -= (state.mOffset - state.mTarget) * kOffsetGlide;
-
         const double position = constants.mLength + state.mOffset;
         const int whole = static_cast<int>(position);
         const double weight = 1.0 - (position - whole);
@@ -215,12 +212,86 @@ void ReverbModule::RunSample(double inLeft, double inRight, int inDelay, const d
     // a reflection that keeps the feedback from ever gaining energy, so the
     // filters and the feedback gain alone set how fast the tail dies.
     const double mixed = 0.25 * sum;
+    bool sounding = false;
     for (int line = 0; line < kLineCount; ++line)
-        mNetwork[line][mWriteIndex] = mixed + delayed[line < kLineCount / 2 ? 0 : 1] - taps[line];
+    {
+        const double written = mixed + delayed[line < kLineCount / 2 ? 0 : 1] - taps[line];
+        mNetwork[line][mWriteIndex] = written;
+        sounding |= written != 0.0;
+    }
     mWriteIndex = (mWriteIndex + 1) & kLineMask;
     if (mWritten < kLineLength)
         ++mWritten;
     ++mSampleCounter;
+    return sounding;
+}
+
+void ReverbModule::MoveOffsets()
+{
+    for (int line = 0; line < kLineCount; ++line)
+    {
+        Line& state = mLines[line];
+        const LineConstants& constants = kLines[line];
+        if (mSampleCounter % constants.mPeriod == 0)
+        {
+            mRandom = mRandom * 296314169u + 970633518u;
+            state.mTarget = (static_cast<double>(mRandom) * (1.0 / 4294967296.0) + 0.5) * constants.mDepth;
+        }
+        state.mOffset -= (state.mOffset - state.mTarget) * kOffsetGlide;
+    }
+}
+
+bool ReverbModule::IsAtRest() const
+{
+    if (mNetworkZeroRun < mWritten || mPreDelayZeroRun < mPreDelayWritten)
+        return false;
+    return std::all_of(std::begin(mLines), std::end(mLines), [](const Line& inLine) {
+        return inLine.mOutput == 0.0 && inLine.mHighInputs[0] == 0.0 && inLine.mHighInputs[1] == 0.0 &&
+               inLine.mHighOutputs[0] == 0.0 && inLine.mHighOutputs[1] == 0.0 && inLine.mLow == 0.0;
+    });
+}
+
+// What a block of silence does to a reverb at rest: zeros out, zeros written
+// over zeros, and the clocks and the lines' wander moved on.
+void ReverbModule::AdvanceAtRest(float* const* outOutputs)
+{
+    for (int sample = 0; sample < kBlockSize; ++sample)
+    {
+        MoveOffsets();
+        ++mSampleCounter;
+    }
+    // Memory not yet written holds whatever an earlier module left there, so
+    // the zeros that make it readable are written as processing would.
+    for (int sample = 0; sample < kBlockSize; ++sample)
+    {
+        if (mWritten < kLineLength)
+        {
+            for (auto& line : mNetwork)
+                line[mWriteIndex] = 0.0;
+            ++mWritten;
+        }
+        mWriteIndex = (mWriteIndex + 1) & kLineMask;
+        if (mPreDelayWritten < kPreDelayLength)
+        {
+            mPreDelayLines[0][mPreDelayIndex] = 0.0;
+            mPreDelayLines[1][mPreDelayIndex] = 0.0;
+            ++mPreDelayWritten;
+        }
+        if (++mPreDelayIndex == kPreDelayLength)
+            mPreDelayIndex = 0;
+    }
+    CountZeroRuns(true, true);
+    for (int side = 0; side < kOutputCount; ++side)
+    {
+        if (outOutputs[side] != nullptr)
+            std::fill_n(outOutputs[side], kBlockSize, 0.0f);
+    }
+}
+
+void ReverbModule::CountZeroRuns(bool inSilentInput, bool inSilentNetwork)
+{
+    mPreDelayZeroRun = inSilentInput ? std::min(mPreDelayZeroRun + kBlockSize, kPreDelayLength) : 0;
+    mNetworkZeroRun = inSilentNetwork ? std::min(mNetworkZeroRun + kBlockSize, kLineLength) : 0;
 }
 
 void ReverbModule::Process(KernelModule* ioModule, const ModuleConnection* inConnections,
@@ -261,11 +332,24 @@ void ReverbModule::Process(KernelModule* ioModule, const ModuleConnection* inCon
     const double feedback = record.Float(kFeedback);
     const bool stereo = record.Int(kStereo) != 0;
 
-    for (int sample = 0; sample < 32; ++sample)
+    const auto dryAt = [&](const ModuleInputs::AudioInput& inInput, int inSample) {
+        return inInput.mSamples != nullptr ? inInput.mGain * inInput.mSamples[inSample] : 0.0f;
+    };
+    bool silentInput = true;
+    for (int sample = 0; sample < kBlockSize && silentInput; ++sample)
+        silentInput = dryAt(left, sample) == 0.0f && dryAt(right, sample) == 0.0f;
+    if (silentInput && reverb->IsAtRest())
     {
-        const double dryLeft = left.mSamples != nullptr ? left.mGain * left.mSamples[sample] : 0.0f;
-        const double dryRight = right.mSamples != nullptr ? right.mGain * right.mSamples[sample] : 0.0f;
-        reverb->RunSample(dryLeft, dryRight, delay, highPass, lowPass, feedback);
+        reverb->AdvanceAtRest(outputs);
+        return;
+    }
+
+    bool silentNetwork = true;
+    for (int sample = 0; sample < kBlockSize; ++sample)
+    {
+        const double dryLeft = dryAt(left, sample);
+        const double dryRight = dryAt(right, sample);
+        silentNetwork &= !reverb->RunSample(dryLeft, dryRight, delay, highPass, lowPass, feedback);
 
         const Line* lines = reverb->mLines;
         const double wetLeft = lines[0].mOutput + lines[1].mOutput + lines[2].mOutput + lines[3].mOutput;
@@ -279,6 +363,7 @@ void ReverbModule::Process(KernelModule* ioModule, const ModuleConnection* inCon
                     static_cast<float>(EffectCurves::FlushTiny(((1.0 - mix) * dry[side] + mix * wet[side]) * gain));
         }
     }
+    reverb->CountZeroRuns(silentInput, silentNetwork);
 }
 
 ModuleOutput* ReverbModule::Outputs(KernelModule* ioModule)

@@ -76,6 +76,11 @@ public:
     std::int32_t mPreDelayWritten;
     float mSmoothedMix;
     float mSmoothedPreDelay;
+    // How many of the latest samples written into the network and into the
+    // pre-delay were exact zeros: once they cover all that was written, the
+    // memory holds only silence.
+    std::int32_t mNetworkZeroRun;
+    std::int32_t mPreDelayZeroRun;
     double mNetwork[kLineCount][kLineLength];
     double mPreDelayLines[2][kPreDelayLength];
 
@@ -97,7 +102,15 @@ private:
     {
         return inIndex < mPreDelayWritten ? mPreDelayLines[inSide][inIndex] : 0.0;
     }
-    void RunSample(double inLeft, double inRight, int inDelay, const double* inHighPass, double inLowPass,
+    // Runs one sample and answers whether it wrote sound into the network.
+    bool RunSample(double inLeft, double inRight, int inDelay, const double* inHighPass, double inLowPass,
                    double inFeedback);
+    // The lines' random wander, which goes on whatever the reverb hears.
+    void MoveOffsets();
+    // Whether silence in leaves every line, filter and memory as it is: the
+    // block's outputs are then zeros and only the clocks move on.
+    bool IsAtRest() const;
+    void AdvanceAtRest(float* const* outOutputs);
+    void CountZeroRuns(bool inSilentInput, bool inSilentNetwork);
 };
 } // namespace tarsine
