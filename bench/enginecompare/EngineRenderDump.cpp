@@ -48,6 +48,9 @@ constexpr std::int32_t kUnitTypes[] = {936, 951};
 constexpr float kUnitKinds[] = {0.25f, 0.5f, 0.75f, 1.0f, 0.0f};
 // Two seconds: longer than any tail of the default patch and its effects.
 constexpr int kQuietBlocks = 3000;
+// Twenty seconds: a unit alone dies out and its whole memory (sixteen
+// seconds for the stereo delay) is silent again before the next note.
+constexpr int kDelayMemoryBlocks = 30000;
 
 class Engine
 {
@@ -224,7 +227,7 @@ void PlayEffects(Engine& ioEngine)
             ioEngine.Chord(kNoteOn, 8);
             ioEngine.Render(150);
             ioEngine.Chord(kNoteOff, 8);
-            ioEngine.Render(kQuietBlocks);
+            ioEngine.Render(kDelayMemoryBlocks);
             ioEngine.Note(kNoteOn, 60);
             ioEngine.Render(100);
             ioEngine.Note(kNoteOff, 60);
@@ -238,6 +241,12 @@ void PlayEffects(Engine& ioEngine)
     ioEngine.Chord(kNoteOn, 4);
     ioEngine.Render(200);
     ioEngine.Chord(kNoteOff, 4);
+    // Long enough for the delay's whole memory to be silent again before the
+    // last note.
+    ioEngine.Render(kDelayMemoryBlocks);
+    ioEngine.Note(kNoteOn, 67);
+    ioEngine.Render(200);
+    ioEngine.Note(kNoteOff, 67);
     ioEngine.Render(kQuietBlocks);
 }
 

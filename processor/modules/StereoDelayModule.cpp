@@ -23,6 +23,7 @@ constexpr float kTimeTable[11] = {200.0f,  400.0f,   800.0f,   1600.0f,  3200.0f
                                   12800.0f, 17000.0f, 22050.0f, 44100.0f, 88200.0f};
 constexpr float kTable15[11] = {0.01f, 0.01f, 0.01f, 0.01f, 0.5f, 0.76f, 0.99f, 1.01f, 1.03f, 1.0f, 1.0f};
 constexpr double kTimeGlide = 0.0001;
+constexpr int kBlockSize = 32;
 constexpr float kWetGlide = 0.01f;
 // The damping scale stays at this rate whatever the engine runs at.
 constexpr double kDampingRate = 88200.0;
@@ -191,6 +192,7 @@ void StereoDelayModule::Construct(KernelModule* ioModule)
         state.mLow = 0.0;
         state.mCross = 0.0;
         state.mGlidedTime = TargetTime(record, *delay->mContext, channel);
+        state.mZeroRun = 0;
     }
     // A new delay starts at its set mix rather than fading in from whatever
     // the storage last held.
@@ -225,7 +227,20 @@ void StereoDelayModule::Process(KernelModule* ioModule, const ModuleConnection* 
     const double wet = delay->mWetShare;
     const double gain = bypassed ? 1.0f : record.Float(kOutputGain);
 
-    for (int sample = 0; sample < 32; ++sample)
+    bool silentInput = true;
+    for (const ModuleInputs::AudioInput& input : inputs)
+    {
+        for (int sample = 0; sample < kBlockSize && silentInput && input.mSamples != nullptr; ++sample)
+            silentInput = input.mGain * input.mSamples[sample] == 0.0f;
+    }
+    if (silentInput && delay->IsAtRest())
+    {
+        delay->AdvanceAtRest(targets, outputs);
+        return;
+    }
+
+    bool silentLines[2] = {true, true};
+    for (int sample = 0; sample < kBlockSize; ++sample)
     {
         double taps[2];
         double dry[2];
@@ -261,7 +276,9 @@ void StereoDelayModule::Process(KernelModule* ioModule, const ModuleConnection* 
 
             state.mCross = crosses[channel] * w;
             const double crossIn = delay->mChannels[1 - channel].mCross;
-            state.mLine[state.mWriteIndex] = EffectCurves::FlushTiny(crossIn) + EffectCurves::FlushTiny(w);
+            const double written = EffectCurves::FlushTiny(crossIn) + EffectCurves::FlushTiny(w);
+            state.mLine[state.mWriteIndex] = written;
+            silentLines[channel] &= written == 0.0;
             if (++state.mWriteIndex == kLineLength)
                 state.mWriteIndex = 0;
             if (state.mWritten < kLineLength)
@@ -273,6 +290,45 @@ void StereoDelayModule::Process(KernelModule* ioModule, const ModuleConnection* 
                 outputs[channel][sample] = static_cast<float>(
                     EffectCurves::FlushTiny((dry[channel] * (1.0 - wet) + wet * taps[channel]) * gain));
         }
+    }
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        Channel& state = delay->mChannels[channel];
+        state.mZeroRun = silentLines[channel] ? std::min(state.mZeroRun + kBlockSize, kLineLength) : 0;
+    }
+}
+
+bool StereoDelayModule::IsAtRest() const
+{
+    return std::all_of(std::begin(mChannels), std::end(mChannels), [](const Channel& inChannel) {
+        return inChannel.mZeroRun >= inChannel.mWritten && inChannel.mAllpassState == 0.0 && inChannel.mBand == 0.0 &&
+               inChannel.mLow == 0.0 && inChannel.mCross == 0.0;
+    });
+}
+
+// What a block of silence does to a delay at rest: zeros out, zeros written
+// over zeros, and the times glided on. Memory not yet written holds whatever
+// an earlier module left there, so the zeros that make it readable are
+// written as processing would.
+void StereoDelayModule::AdvanceAtRest(const double* inTargets, float* const* outOutputs)
+{
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        Channel& state = mChannels[channel];
+        for (int sample = 0; sample < kBlockSize; ++sample)
+        {
+            state.mGlidedTime -= (state.mGlidedTime - inTargets[channel]) * kTimeGlide;
+            if (state.mWritten < kLineLength)
+            {
+                state.mLine[state.mWriteIndex] = 0.0;
+                ++state.mWritten;
+            }
+            if (++state.mWriteIndex == kLineLength)
+                state.mWriteIndex = 0;
+        }
+        state.mZeroRun = std::min(state.mZeroRun + kBlockSize, kLineLength);
+        if (outOutputs[channel] != nullptr)
+            std::fill_n(outOutputs[channel], kBlockSize, 0.0f);
     }
 }
 

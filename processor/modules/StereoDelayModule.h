@@ -76,6 +76,9 @@ public:
         double mLow;
         double mCross;
         double mGlidedTime;
+        // How many of the latest samples written into the line were exact
+        // zeros: once they cover all that was written, the line is silent.
+        std::int32_t mZeroRun;
         double mLine[kLineLength];
     };
 
@@ -94,5 +97,10 @@ private:
     static void Process(KernelModule* ioModule, const ModuleConnection* inConnections,
                         ModuleOutput* const* inInputs, const InputCount* inInputCounts);
     static ModuleOutput* Outputs(KernelModule* ioModule);
+
+    // Whether silence in leaves the lines and filters as they are: the
+    // block's outputs are then zeros and only the times glide on.
+    bool IsAtRest() const;
+    void AdvanceAtRest(const double* inTargets, float* const* outOutputs);
 };
 } // namespace tarsine

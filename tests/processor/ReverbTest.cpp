@@ -257,52 +257,27 @@ TEST_F(ReverbTest, ARestingReverbPlaysTheNextSoundAsIfItHadRunThroughTheSilence)
     Reverb& resting = mHarness.GetModule();
     Reverb& reference = running.GetModule();
     const std::vector<float> noises[2] = {Noise(kBurst, 70), Noise(kBurst, 71)};
-    std::vector<float> outputs[2][2];
-    std::vector<float> left;
-    std::vector<float> right;
-    const auto play = [&](const std::vector<float>* inSound, int inCount) {
-        for (int start = 0; start < inCount; start += 32)
-        {
-            const auto block = [&](int inSide) {
-                if (inSound == nullptr)
-                    return std::vector<float>(32, 0.0f);
-                const auto first = inSound[inSide].begin() + start;
-                return std::vector<float>(first, first + 32);
-            };
-            reference.mNetworkZeroRun = 0;
-            for (int which = 0; which < 2; ++which)
-            {
-                (which == 0 ? mHarness : running).Render(block(0), block(1), 32, left, right);
-                outputs[which][0].insert(outputs[which][0].end(), left.begin(), left.end());
-                outputs[which][1].insert(outputs[which][1].end(), right.begin(), right.end());
-            }
-        }
-    };
+    TwinPlayer player(mHarness, running, [&reference] { reference.mNetworkZeroRun = 0; });
     // A new reverb rests over memory an earlier module left behind.
-    play(nullptr, kLeadIn);
-    play(noises, kBurst);
-    play(nullptr, kSilence / 2);
+    player.Play(nullptr, kLeadIn);
+    player.Play(noises, kBurst);
+    player.Play(nullptr, kSilence / 2);
     // Glides go on at rest: a new pre-delay and mix while nothing sounds.
     for (ReverbHarness* harness : {&mHarness, &running})
     {
         harness->Set(12, 0.9f);
         harness->Set(13, 0.6f);
     }
-    play(nullptr, kSilence / 2);
+    player.Play(nullptr, kSilence / 2);
     EXPECT_EQ(resting.mNetworkZeroRun, Reverb::kLineLength);
     EXPECT_EQ(resting.mPreDelayZeroRun, Reverb::kPreDelayLength);
-    play(noises, kBurst);
-    play(nullptr, kTail);
+    player.Play(noises, kBurst);
+    player.Play(nullptr, kTail);
 
-    for (int side = 0; side < 2; ++side)
-    {
-        ASSERT_EQ(outputs[0][side].size(), outputs[1][side].size());
-        EXPECT_EQ(std::memcmp(outputs[0][side].data(), outputs[1][side].data(), outputs[0][side].size() * sizeof(float)),
-                  0)
-            << "side " << side;
-        const int secondBurst = kLeadIn + kBurst + kSilence;
-        EXPECT_GT(Energy(outputs[0][side], secondBurst, secondBurst + kBurst), 1.0);
-    }
+    EXPECT_TRUE(player.SameOutputs());
+    const int secondBurst = kLeadIn + kBurst + kSilence;
+    for (const std::vector<float>& side : player.mOutputs[0])
+        EXPECT_GT(Energy(side, secondBurst, secondBurst + kBurst), 1.0);
     EXPECT_EQ(std::memcmp(resting.mLines, reference.mLines, sizeof(resting.mLines)), 0);
     EXPECT_EQ(resting.mRandom, reference.mRandom);
     EXPECT_EQ(resting.mSampleCounter, reference.mSampleCounter);

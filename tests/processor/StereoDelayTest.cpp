@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace StereoEffectTests;
 
 namespace
@@ -223,4 +225,57 @@ TEST_F(StereoDelay, MemoryLeftByAnEarlierModuleIsNeverHeard)
     EXPECT_EQ(FirstAbove(mLeft, 0.0f), FirstAbove(burst, 0.0f) + 2400);
     EXPECT_EQ(CountUnclean(mLeft), 0);
     EXPECT_EQ(CountUnclean(mRight), 0);
+}
+
+// A delay whose memory has gone silent skips its silent blocks; a second one
+// is kept from ever skipping by forgetting, before each block, that its left
+// line is silent. Both must play and end up the same, bit for bit.
+TEST_F(StereoDelay, ARestingDelayPlaysTheNextSoundAsIfItHadRunThroughTheSilence)
+{
+    const FlushToZeroScope scope(true);
+    constexpr int kBurst = 4800;
+    constexpr int kLeadIn = 4800;
+    // The line's whole memory after the echoes have died out.
+    constexpr int kSilence = 48000 * 24;
+    EffectHarness<Delay, VoiceModuleWrapperF> running;
+    for (auto* harness : {&mHarness, &running})
+    {
+        harness->Init(Delay::kFirstParameter, {0.25f, 0.3f, 0.2f, 0.2f, 0.1f, 0.1f, 0.0f, 0.6f, 0.0f, 0.0f, 0.5f,
+                                               0.0f, 0.75f, 0.0f});
+        harness->Build(true);
+    }
+    Delay& resting = mHarness.GetModule();
+    Delay& reference = running.GetModule();
+    const std::vector<float> noises[2] = {Noise(kBurst, 80), Noise(kBurst, 81)};
+    TwinPlayer player(mHarness, running, [&reference] { reference.mChannels[0].mZeroRun = 0; });
+    // A new delay rests over memory an earlier module left behind.
+    player.Play(nullptr, kLeadIn);
+    player.Play(noises, kBurst);
+    player.Play(nullptr, kSilence / 2);
+    // The times glide on at rest: a new time and mix while nothing sounds.
+    for (auto* harness : {&mHarness, &running})
+    {
+        harness->Set(7, 0.3f);
+        harness->Set(17, 0.8f);
+    }
+    player.Play(nullptr, kSilence / 2);
+    for (const Delay::Channel& channel : resting.mChannels)
+        EXPECT_EQ(channel.mZeroRun, Delay::kLineLength);
+    player.Play(noises, kBurst);
+    player.Play(nullptr, 48000);
+
+    EXPECT_TRUE(player.SameOutputs());
+    const int secondBurst = kLeadIn + kBurst + kSilence;
+    for (const std::vector<float>& side : player.mOutputs[0])
+        EXPECT_GT(Energy(side, secondBurst, secondBurst + 48000), 1.0);
+    EXPECT_EQ(resting.mWetShare, reference.mWetShare);
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        const Delay::Channel& rested = resting.mChannels[channel];
+        const Delay::Channel& ran = reference.mChannels[channel];
+        EXPECT_EQ(rested.mGlidedTime, ran.mGlidedTime) << channel;
+        EXPECT_EQ(rested.mWriteIndex, ran.mWriteIndex) << channel;
+        EXPECT_EQ(rested.mWritten, ran.mWritten) << channel;
+        EXPECT_EQ(std::memcmp(rested.mLine, ran.mLine, sizeof(rested.mLine)), 0) << channel;
+    }
 }

@@ -224,6 +224,63 @@ inline int CountUnclean(const std::vector<float>& inSignal)
     }));
 }
 
+// Plays the same sound through two harnesses block by block and keeps what
+// each put out; inBeforeBlock runs before every block, to hold one of them
+// in a chosen state. A null sound is silence.
+template <typename Harness, typename BeforeBlock>
+class TwinPlayer
+{
+public:
+    static constexpr int kBlock = 32;
+
+    TwinPlayer(Harness& ioFirst, Harness& ioSecond, BeforeBlock inBeforeBlock)
+        : mHarnesses{&ioFirst, &ioSecond}, mBeforeBlock(inBeforeBlock)
+    {
+    }
+
+    void Play(const std::vector<float>* inSound, int inCount)
+    {
+        std::vector<float> left;
+        std::vector<float> right;
+        for (int start = 0; start < inCount; start += kBlock)
+        {
+            const auto block = [&](int inSide) {
+                if (inSound == nullptr)
+                    return std::vector<float>(kBlock, 0.0f);
+                const auto first = inSound[inSide].begin() + start;
+                return std::vector<float>(first, first + kBlock);
+            };
+            mBeforeBlock();
+            for (int which = 0; which < 2; ++which)
+            {
+                mHarnesses[which]->Render(block(0), block(1), kBlock, left, right);
+                mOutputs[which][0].insert(mOutputs[which][0].end(), left.begin(), left.end());
+                mOutputs[which][1].insert(mOutputs[which][1].end(), right.begin(), right.end());
+            }
+        }
+    }
+
+    // Whether both put out the same bits on both sides.
+    bool SameOutputs() const
+    {
+        for (int side = 0; side < 2; ++side)
+        {
+            const std::vector<float>& first = mOutputs[0][side];
+            const std::vector<float>& second = mOutputs[1][side];
+            if (first.size() != second.size() ||
+                std::memcmp(first.data(), second.data(), first.size() * sizeof(float)) != 0)
+                return false;
+        }
+        return true;
+    }
+
+    std::vector<float> mOutputs[2][2];
+
+private:
+    Harness* mHarnesses[2];
+    BeforeBlock mBeforeBlock;
+};
+
 // Sets or clears the processor's flush-to-zero and denormals-are-zero modes
 // for one scope, so that a test sees what an unflushed host would produce.
 class FlushToZeroScope
