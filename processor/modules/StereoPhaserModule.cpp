@@ -211,6 +211,22 @@ void StereoPhaserModule::Process(KernelModule* ioModule, const ModuleConnection*
     const double gain = bypassed ? 1.0 : record.Float(kOutputGain);
     const double link = record.Int(kLink) != 0 ? 1.0 : 0.0;
 
+    bool silentInput = true;
+    for (const ModuleInputs::AudioInput& input : inputs)
+    {
+        for (int sample = 0; sample < 32 && silentInput && input.mSamples != nullptr; ++sample)
+            silentInput = input.mGain * input.mSamples[sample] == 0.0f;
+    }
+    if (silentInput && phaser->IsAtRest())
+    {
+        for (float* output : outputs)
+        {
+            if (output != nullptr)
+                std::fill_n(output, 32, 0.0f);
+        }
+        return;
+    }
+
     for (int sample = 0; sample < 32; ++sample)
     {
         double dry[2];
@@ -230,6 +246,15 @@ void StereoPhaserModule::Process(KernelModule* ioModule, const ModuleConnection*
             outputs[channel][sample] = static_cast<float>(EffectCurves::FlushTiny(mixed * gain));
         }
     }
+}
+
+bool StereoPhaserModule::IsAtRest() const
+{
+    return std::all_of(std::begin(mChains), std::end(mChains), [](const Chain& inChain) {
+        const auto silent = [](double inValue) { return inValue == 0.0; };
+        return inChain.mOutput == 0.0 && std::all_of(std::begin(inChain.mStages), std::end(inChain.mStages), silent) &&
+               std::all_of(std::begin(inChain.mPreviousInputs), std::end(inChain.mPreviousInputs), silent);
+    });
 }
 
 ModuleOutput* StereoPhaserModule::Outputs(KernelModule* ioModule)

@@ -90,5 +90,9 @@ private:
     static void Process(KernelModule* ioModule, const ModuleConnection* inConnections,
                         ModuleOutput* const* inInputs, const InputCount* inInputCounts);
     static ModuleOutput* Outputs(KernelModule* ioModule);
+
+    // Whether every stage is silent, so that silence in gives silence out
+    // and leaves the stages as they are: only the sweeps move on.
+    bool IsAtRest() const;
 };
 } // namespace tarsine

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace StereoEffectTests;
 
 namespace
@@ -193,4 +195,46 @@ TEST_F(StereoPhaser, StartsAtRestInStorageAnEarlierModuleLeft)
     mHarness.Render(Noise(4800, 12), Noise(4800, 13), 4800, mLeft, mRight);
     EXPECT_EQ(CountUnclean(mLeft), 0);
     EXPECT_EQ(CountUnclean(mRight), 0);
+}
+
+// A phaser whose stages have all gone silent skips its silent blocks; a
+// second one is kept from ever skipping by a first stage of 1e-31, a value
+// the stage flushes away at its first use. Both must play and end up the
+// same, bit for bit: the sweeps go on while the stages rest.
+TEST_F(StereoPhaser, ARestingPhaserPlaysTheNextSoundAsIfItHadRunThroughTheSilence)
+{
+    const FlushToZeroScope scope(true);
+    constexpr int kBurst = 4800;
+    constexpr int kSilence = 48000 * 2;
+    InitPatch(0.5f, 0.9f);
+    EffectHarness<Phaser, VoiceModuleWrapperA> running;
+    running.mRecord = mHarness.mRecord;
+    mHarness.Build(true);
+    running.Build(true);
+    Phaser& resting = mHarness.GetModule();
+    Phaser& reference = running.GetModule();
+    const std::vector<float> noises[2] = {Noise(kBurst, 90), Noise(kBurst, 91)};
+    TwinPlayer player(mHarness, running, [&reference] {
+        double& stage = reference.mChains[0].mStages[0];
+        if (stage == 0.0)
+            stage = 1e-31;
+    });
+    player.Play(noises, kBurst);
+    player.Play(nullptr, kSilence / 2);
+    for (auto* harness : {&mHarness, &running})
+        harness->Set(8, 0.8f);
+    player.Play(nullptr, kSilence / 2);
+    for (const Phaser::Chain& chain : resting.mChains)
+    {
+        EXPECT_EQ(chain.mOutput, 0.0);
+        EXPECT_EQ(chain.mStages[Phaser::kStageCount - 1], 0.0);
+    }
+    player.Play(noises, kBurst);
+    player.Play(nullptr, kBurst);
+
+    EXPECT_TRUE(player.SameOutputs());
+    for (const std::vector<float>& side : player.mOutputs[0])
+        EXPECT_GT(Energy(side, kBurst + kSilence, 2 * kBurst + kSilence), 1.0);
+    EXPECT_EQ(std::memcmp(resting.mPhases, reference.mPhases, sizeof(resting.mPhases)), 0);
+    EXPECT_EQ(std::memcmp(resting.mChains, reference.mChains, sizeof(resting.mChains)), 0);
 }
