@@ -48,9 +48,10 @@ constexpr std::int32_t kUnitTypes[] = {936, 951};
 constexpr float kUnitKinds[] = {0.25f, 0.5f, 0.75f, 1.0f, 0.0f};
 // Two seconds: longer than any tail of the default patch and its effects.
 constexpr int kQuietBlocks = 3000;
-// Twenty seconds: a unit alone dies out and its whole memory (sixteen
-// seconds for the stereo delay) is silent again before the next note.
-constexpr int kDelayMemoryBlocks = 30000;
+// A minute: every unit alone, at its default settings, dies out to exact
+// zeros and its whole memory (sixteen seconds for the stereo delay) is
+// silent again before the next note.
+constexpr int kDelayMemoryBlocks = 90000;
 
 class Engine
 {
