@@ -26,6 +26,18 @@ public:
     {
         const float* mSamples = nullptr;
         float mGain = 0.0f;
+
+        // Whether every one of the block's 32 samples it gives, gain times
+        // source, is zero: what lets an effect at rest skip its block.
+        bool IsSilent() const
+        {
+            for (int sample = 0; sample < 32 && mSamples != nullptr; ++sample)
+            {
+                if (mGain * mSamples[sample] != 0.0f)
+                    return false;
+            }
+            return true;
+        }
     };
 
     // Where input inInput's connections start in the lists of a module whose

@@ -332,12 +332,7 @@ void ReverbModule::Process(KernelModule* ioModule, const ModuleConnection* inCon
     const double feedback = record.Float(kFeedback);
     const bool stereo = record.Int(kStereo) != 0;
 
-    const auto dryAt = [&](const ModuleInputs::AudioInput& inInput, int inSample) {
-        return inInput.mSamples != nullptr ? inInput.mGain * inInput.mSamples[inSample] : 0.0f;
-    };
-    bool silentInput = true;
-    for (int sample = 0; sample < kBlockSize && silentInput; ++sample)
-        silentInput = dryAt(left, sample) == 0.0f && dryAt(right, sample) == 0.0f;
+    const bool silentInput = left.IsSilent() && right.IsSilent();
     if (silentInput && reverb->IsAtRest())
     {
         reverb->AdvanceAtRest(outputs);
@@ -347,8 +342,8 @@ void ReverbModule::Process(KernelModule* ioModule, const ModuleConnection* inCon
     bool silentNetwork = true;
     for (int sample = 0; sample < kBlockSize; ++sample)
     {
-        const double dryLeft = dryAt(left, sample);
-        const double dryRight = dryAt(right, sample);
+        const double dryLeft = left.mSamples != nullptr ? left.mGain * left.mSamples[sample] : 0.0f;
+        const double dryRight = right.mSamples != nullptr ? right.mGain * right.mSamples[sample] : 0.0f;
         silentNetwork &= !reverb->RunSample(dryLeft, dryRight, delay, highPass, lowPass, feedback);
 
         const Line* lines = reverb->mLines;

@@ -227,13 +227,7 @@ void StereoDelayModule::Process(KernelModule* ioModule, const ModuleConnection* 
     const double wet = delay->mWetShare;
     const double gain = bypassed ? 1.0f : record.Float(kOutputGain);
 
-    bool silentInput = true;
-    for (const ModuleInputs::AudioInput& input : inputs)
-    {
-        for (int sample = 0; sample < kBlockSize && silentInput && input.mSamples != nullptr; ++sample)
-            silentInput = input.mGain * input.mSamples[sample] == 0.0f;
-    }
-    if (silentInput && delay->IsAtRest())
+    if (inputs[0].IsSilent() && inputs[1].IsSilent() && delay->IsAtRest())
     {
         delay->AdvanceAtRest(targets, outputs);
         return;

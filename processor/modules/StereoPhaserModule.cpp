@@ -211,13 +211,7 @@ void StereoPhaserModule::Process(KernelModule* ioModule, const ModuleConnection*
     const double gain = bypassed ? 1.0 : record.Float(kOutputGain);
     const double link = record.Int(kLink) != 0 ? 1.0 : 0.0;
 
-    bool silentInput = true;
-    for (const ModuleInputs::AudioInput& input : inputs)
-    {
-        for (int sample = 0; sample < 32 && silentInput && input.mSamples != nullptr; ++sample)
-            silentInput = input.mGain * input.mSamples[sample] == 0.0f;
-    }
-    if (silentInput && phaser->IsAtRest())
+    if (inputs[0].IsSilent() && inputs[1].IsSilent() && phaser->IsAtRest())
     {
         for (float* output : outputs)
         {
