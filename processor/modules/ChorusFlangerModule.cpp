@@ -9,7 +9,9 @@
 #include "processor/modules/ModuleParameters.h"
 #include "processor/modules/ModuleSlotClasses.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace tarsine
@@ -176,6 +178,7 @@ void ChorusFlangerModule::Construct(KernelModule* ioModule)
         chorus->mAllpassState[line] = 0.0;
         chorus->mDampingInput[line] = 0.0;
         chorus->mDampingOutput[line] = 0.0;
+        chorus->mZeroRun[line] = 0;
     }
     for (double& phase : chorus->mLfoPhase)
         phase = 0.0;
@@ -220,7 +223,9 @@ void ChorusFlangerModule::Process(KernelModule* ioModule, const ModuleConnection
     settings.mSpreadFactor = std::pow(kSpreadBase, 10.0 * static_cast<double>(chorus->mSpread));
     settings.mTapSpacing = kTapSpacing * settings.mSpreadFactor;
     settings.mLevel = record.Int(kBypass) != 0 ? 1.0f : record.Float(kOutputGain);
-    if (stereo)
+    if (stereo && left.IsSilent() && right.IsSilent() && chorus->IsAtRest())
+        chorus->AdvanceAtRest(settings, out);
+    else if (stereo)
         chorus->RenderStereo(settings, in, out);
     else
         chorus->RenderMono(settings, in[0], out[0]);
@@ -321,6 +326,8 @@ void ChorusFlangerModule::RenderMono(const BlockSettings& inSettings, const floa
     }
     mLfoPhase[0] += step1 * kBlockSize;
     mLfoPhase[1] += step2 * kBlockSize;
+    // Counted only where the stereo chorus writes its lines.
+    std::fill(std::begin(mZeroRun), std::end(mZeroRun), 0);
 }
 
 void ChorusFlangerModule::RenderStereo(const BlockSettings& inSettings, const float* const* inSamples,
@@ -331,15 +338,15 @@ void ChorusFlangerModule::RenderStereo(const BlockSettings& inSettings, const fl
     const double depth = static_cast<double>(mAmount) * kDepthSamples;
     const double spreadDepth = depth * b;
     double steps[kLfoCount];
+    StereoSteps(inSettings, steps);
     SineRecurrence lfos[kLfoCount] = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}};
-    double rate = inSettings.mRate;
     for (int lfo = 0; lfo < kLfoCount; ++lfo)
     {
-        steps[lfo] = kTwoPi * rate * mContext->mInverseSampleRate;
         mLfoPhase[lfo] = WrapPhase(mLfoPhase[lfo]);
         lfos[lfo] = SineRecurrence(mLfoPhase[lfo], steps[lfo]);
-        rate *= b;
     }
+    bool silentLines[kLineCount];
+    std::fill(std::begin(silentLines), std::end(silentLines), true);
     const double wet = mWet;
     const double feedback = mFeedback;
 
@@ -369,7 +376,9 @@ void ChorusFlangerModule::RenderStereo(const BlockSettings& inSettings, const fl
             mDampingInput[line] = delayed;
             mDampingOutput[line] = damped;
             const double fedBack = EffectCurves::FlushTiny(feedback * damped * 1.6);
-            WriteLine(line, x[side] - feedback * fedBack);
+            const double written = x[side] - feedback * fedBack;
+            WriteLine(line, written);
+            silentLines[line] &= written == 0.0;
         }
         for (int side = 0; side < 2; ++side)
         {
@@ -379,6 +388,53 @@ void ChorusFlangerModule::RenderStereo(const BlockSettings& inSettings, const fl
     }
     for (int lfo = 0; lfo < kLfoCount; ++lfo)
         mLfoPhase[lfo] += steps[lfo] * kBlockSize;
+    for (int line = 0; line < kLineCount; ++line)
+        mZeroRun[line] = silentLines[line] ? std::min(mZeroRun[line] + kBlockSize, kLineLength) : 0;
+}
+
+void ChorusFlangerModule::StereoSteps(const BlockSettings& inSettings, double* outSteps) const
+{
+    double rate = inSettings.mRate;
+    for (int lfo = 0; lfo < kLfoCount; ++lfo)
+    {
+        outSteps[lfo] = kTwoPi * rate * mContext->mInverseSampleRate;
+        rate *= inSettings.mSpreadFactor;
+    }
+}
+
+bool ChorusFlangerModule::IsAtRest() const
+{
+    for (int line = 0; line < kLineCount; ++line)
+    {
+        if (mZeroRun[line] < mWritten[line] || mAllpassState[line] != 0.0 || mDampingInput[line] != 0.0 ||
+            mDampingOutput[line] != 0.0)
+            return false;
+    }
+    return true;
+}
+
+// What a block of silence does to a stereo chorus at rest: zeros out, zeros
+// written over zeros (and over memory not yet written, which an earlier
+// module left behind, as processing would), and the sweeps moved on.
+void ChorusFlangerModule::AdvanceAtRest(const BlockSettings& inSettings, float* const* outSamples)
+{
+    double steps[kLfoCount];
+    StereoSteps(inSettings, steps);
+    for (int lfo = 0; lfo < kLfoCount; ++lfo)
+        mLfoPhase[lfo] = WrapPhase(mLfoPhase[lfo]) + steps[lfo] * kBlockSize;
+    for (int line = 0; line < kLineCount; ++line)
+    {
+        for (int n = 0; n < kBlockSize; ++n)
+        {
+            if (mWritten[line] < kLineLength)
+                WriteLine(line, 0.0);
+            else
+                mWriteIndex[line] = (mWriteIndex[line] + 1) & kLineMask;
+        }
+        mZeroRun[line] = std::min(mZeroRun[line] + kBlockSize, kLineLength);
+    }
+    for (int side = 0; side < 2; ++side)
+        std::fill_n(outSamples[side], kBlockSize, 0.0f);
 }
 
 ModuleOutput* ChorusFlangerModule::Outputs(KernelModule* ioModule)

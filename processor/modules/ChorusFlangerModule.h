@@ -78,6 +78,9 @@ public:
     double mDampingInput[kLineCount];
     double mDampingOutput[kLineCount];
     double mLfoPhase[kLfoCount];
+    // How many of the latest samples written into each line were exact
+    // zeros: once they cover all that was written, the line is silent.
+    std::int32_t mZeroRun[kLineCount];
     float mWet;
     float mDelay;
     float mRate;
@@ -101,6 +104,12 @@ private:
     void UpdateGlides(const float* inControls);
     void RenderMono(const BlockSettings& inSettings, const float* inSamples, float* outSamples);
     void RenderStereo(const BlockSettings& inSettings, const float* const* inSamples, float* const* outSamples);
+    // The stereo sweeps' phase steps per sample, each LFO spread from the last.
+    void StereoSteps(const BlockSettings& inSettings, double* outSteps) const;
+    // Whether silence in leaves every line and filter of the stereo chorus as
+    // it is: the block's outputs are then zeros and only the sweeps move on.
+    bool IsAtRest() const;
+    void AdvanceAtRest(const BlockSettings& inSettings, float* const* outSamples);
 
     double ReadLine(int inLine, int inPosition) const;
     double ReadAllpass(int inLine, float inDelay);

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
+#include <vector>
 
 using namespace tarsine;
 using namespace tarsine::test;
@@ -272,4 +275,65 @@ TEST(ChorusFlanger, ParametersReportTheirValuesAndKinds)
     EXPECT_EQ(harness.SetRaw(Chorus::kTapCount, 7), std::make_pair(3.0f, 7));
     EXPECT_EQ(harness.SetRaw(Chorus::kStoredSwitch, 1), std::make_pair(1.0f, 8));
     EXPECT_EQ(harness.SetRaw(15, 1).second, -1);
+}
+
+// A stereo chorus whose lines have gone silent skips its silent blocks; a
+// second one is kept from ever skipping by forgetting, before each block,
+// that its first line is silent. Both rest first over memory an earlier
+// module left behind, and must play and end up the same, bit for bit.
+TEST(ChorusFlanger, ARestingStereoChorusPlaysTheNextSoundAsIfItHadRunThroughTheSilence)
+{
+    std::map<int, std::int16_t> patch = Patch(0.4f);
+    patch[Chorus::kFeedback] = FractionWord(0.6f);
+    patch[Chorus::kSpread] = FractionWord(0.3f);
+    Rig resting(patch, true);
+    Rig running(patch, true);
+    for (Rig* rig : {&resting, &running})
+    {
+        for (auto& line : rig->mHarness.Get().mLines)
+            std::fill(std::begin(line), std::end(line), 0.75);
+    }
+    std::mt19937 generator(5);
+    std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+    std::vector<float> outputs[2];
+    const auto play = [&](int inBlocks, bool inSound) {
+        for (int block = 0; block < inBlocks; ++block)
+        {
+            float samples[2][32];
+            for (auto& side : samples)
+                for (float& sample : side)
+                    sample = inSound ? noise(generator) : 0.0f;
+            running.mHarness.Get().mZeroRun[0] = 0;
+            for (int which = 0; which < 2; ++which)
+            {
+                Rig& rig = which == 0 ? resting : running;
+                std::copy_n(samples[0], 32, rig.mLeft);
+                std::copy_n(samples[1], 32, rig.mRight);
+                rig.mHarness.Process();
+                for (int side = 0; side < 2; ++side)
+                    outputs[which].insert(outputs[which].end(), rig.mHarness.Output(side),
+                                          rig.mHarness.Output(side) + 32);
+            }
+        }
+    };
+    play(200, false);
+    play(150, true);
+    play(1500, false);
+    // The sweeps go on at rest: a new rate while nothing sounds.
+    for (Rig* rig : {&resting, &running})
+        rig->mHarness.Set(Chorus::kRate, 0.8f);
+    play(1500, false);
+    for (const std::int32_t run : resting.mHarness.Get().mZeroRun)
+        EXPECT_EQ(run, Chorus::kLineLength);
+    play(150, true);
+    play(500, false);
+
+    ASSERT_EQ(outputs[0].size(), outputs[1].size());
+    EXPECT_EQ(std::memcmp(outputs[0].data(), outputs[1].data(), outputs[0].size() * sizeof(float)), 0);
+    const Chorus& rested = resting.mHarness.Get();
+    const Chorus& ran = running.mHarness.Get();
+    EXPECT_EQ(std::memcmp(rested.mLfoPhase, ran.mLfoPhase, sizeof(rested.mLfoPhase)), 0);
+    EXPECT_EQ(std::memcmp(rested.mWriteIndex, ran.mWriteIndex, sizeof(rested.mWriteIndex)), 0);
+    EXPECT_EQ(std::memcmp(rested.mWritten, ran.mWritten, sizeof(rested.mWritten)), 0);
+    EXPECT_EQ(std::memcmp(rested.mLines, ran.mLines, sizeof(rested.mLines)), 0);
 }
