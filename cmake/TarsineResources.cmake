@@ -75,6 +75,18 @@ foreach(_source ${_bitmap_sources})
     list(APPEND _outputs "${_output}")
 endforeach()
 
+# Image strips of the slider views, each frame numbered so that pictures of the
+# panel tell the frames apart.
+set(_strips_dir "${TARSINE_RESOURCES_DIR}/bitmap/sliders")
+set(_strips "${_strips_dir}/knob_6464.png" "${_strips_dir}/knob_hover_6464.png" "${_strips_dir}/marker_1010.png"
+            "${_strips_dir}/digits11.png")
+add_custom_command(OUTPUT ${_strips}
+    COMMAND "${TARSINE_PYTHON3}" "${_content_dir}/make_slider_strips.py" "${_strips_dir}"
+    DEPENDS "${_content_dir}/make_slider_strips.py"
+    COMMENT "Drawing the slider image strips"
+    VERBATIM)
+list(APPEND _outputs ${_strips})
+
 add_custom_target(tarsine_resources ALL DEPENDS ${_outputs})
 
 # Installed inside the plug-in bundle (tarsine/CMakeLists.txt).

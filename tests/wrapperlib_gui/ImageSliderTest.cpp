@@ -5,8 +5,13 @@
 #include "widgets/sliders/ImageSlider.h"
 #include "widgets/sliders/ImageTextSlider.h"
 #include "widgets/sliders/SliderFeatures.h"
+#include "widgets/sliders/SliderViews.h"
+#include "widgets/sliders/TextSlider.h"
 
 #include <gmock/gmock.h>
+
+#include <fstream>
+#include <sstream>
 
 namespace Brevoni::WrapperLib::Testing
 {
@@ -190,6 +195,51 @@ TEST_F(ImageSliderTest, GlyphsAreDrawnInTheirPlacesAndMissingOnesSkipped)
     const juce::Image shown = withoutSign.createComponentSnapshot(withoutSign.getLocalBounds());
     EXPECT_EQ(shown.getPixelAt(kPlaces[0], 4).getAlpha(), 0) << "the missing sign frame is left out";
     EXPECT_EQ(shown.getPixelAt(kPlaces[2], 4).getRed(), FrameColour(7).getRed());
+}
+TEST_F(ImageSliderTest, TheDrawnStripsLoadThroughADescriptionOfEveryView)
+{
+    mCreators["softbar"] = CreateFor<JuceBrevoniLib::SoftBar>;
+    mCreators["slidingknob"] = CreateFor<JuceBrevoniLib::SlidingKnob>;
+    mCreators["textslider"] = CreateFor<JuceBrevoniLib::TextSlider>;
+    std::filesystem::create_directories(mResources / "bitmap");
+    std::filesystem::copy(std::filesystem::path(TARSINE_RESOURCES_DIR) / "bitmap/sliders", mResources / "bitmap/sliders");
+    std::stringstream fragment;
+    fragment << std::ifstream(std::filesystem::path(TARSINE_GUI_FIXTURES) / "slider_views_gui.xml").rdbuf();
+    const std::string text = fragment.str();
+    const std::size_t open = text.find('>', text.find("<components")) + 1;
+    ASSERT_TRUE(Build(text.substr(open, text.find("</components>") - open))) << mBuilder->GetLastError();
+    for (const char* title : {"Strip", "Digits", "Bar", "Sliding", "Text"})
+        EXPECT_NE(mBuilder->GetComponent(title), nullptr) << title;
+
+    auto& strip = dynamic_cast<ImageSlider&>(*mBuilder->GetComponent("Strip"));
+    EXPECT_EQ(strip.GetImageCount(), 64);
+    // Every frame carries its number, so frames 1, 33 and 64 look different.
+    std::vector<juce::Image> shown;
+    for (const float value : {0.0f, 0.5f, 1.0f})
+    {
+        SetValue("Level", value);
+        shown.push_back(strip.createComponentSnapshot(strip.getLocalBounds()));
+    }
+    const auto differ = [](const juce::Image& inA, const juce::Image& inB) {
+        for (int y = 0; y < inA.getHeight(); ++y)
+            for (int x = 0; x < inA.getWidth(); ++x)
+                if (inA.getPixelAt(x, y) != inB.getPixelAt(x, y))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(differ(shown[0], shown[1]));
+    EXPECT_TRUE(differ(shown[1], shown[2]));
+    EXPECT_EQ(strip.GetCurrentFrame(), 64);
+    EXPECT_EQ(strip.GetMarkerBounds(), juce::Rectangle<int>(20, 20, 24, 24)) << "marker frames are 24 pixels";
+
+    juce::Component& digits = *mBuilder->GetComponent("Digits");
+    SetValue("Digits", 0.25f);
+    const juce::Image glyphs = digits.createComponentSnapshot(digits.getLocalBounds());
+    int inked = 0;
+    for (int y = 0; y < glyphs.getHeight(); ++y)
+        for (int x = 0; x < glyphs.getWidth(); ++x)
+            inked += glyphs.getPixelAt(x, y).getAlpha() > 0 ? 1 : 0;
+    EXPECT_GT(inked, 0) << "the glyphs of 12 are drawn";
 }
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing

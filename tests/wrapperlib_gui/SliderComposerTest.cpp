@@ -31,6 +31,8 @@ struct ProbeAnswers
     std::uint32_t mRewrite = JuceBrevoniLib::DeclarativeUI::kNoParamId;
     float mSensitivity = ISlider::kNoSensitivity;
     ISlider::DragResult mDrag{-1.0f, false};
+    // Appended to the help records.
+    std::int32_t mRecordId = -1;
 };
 
 template <char Name>
@@ -66,6 +68,11 @@ struct Probe
             return sAnswers.mDrag;
         }
         void UpdateFromParameterHook(std::uint32_t) { Log("update"); }
+        void DisplayInfoHook(JuceBrevoniLib::DeclarativeUI::ParamDisplayInfos& ioList)
+        {
+            if (sAnswers.mRecordId != -1)
+                ioList.push_back({sAnswers.mRecordId, std::string(1, Name), "from " + std::string(1, Name)});
+        }
 
     private:
         static void Log(const std::string& inWhat) { sCalls.push_back(std::string(1, Name) + " " + inWhat); }
@@ -127,10 +134,12 @@ protected:
         mCreators["probeslider"] = CreateFor<RecordingBar, ProbeA, Silent, ProbeB>;
     }
 
-    Composition& Make(const std::string& inChildren = "")
+    Composition& Make(const std::string& inChildren = "", const std::string& inAttributes = "",
+                      const std::string& inShared = "")
     {
-        const bool built = Build("<probeslider title=\"Probe\" x=\"0\" y=\"0\" w=\"100\" h=\"20\" param=\"Level\">"
-                                 + inChildren + "</probeslider>");
+        const bool built = Build("<probeslider title=\"Probe\" x=\"0\" y=\"0\" w=\"100\" h=\"20\" param=\"Level\" "
+                                     + inAttributes + ">" + inChildren + "</probeslider>",
+                                 inShared);
         auto* slider = built ? dynamic_cast<Composition*>(mBuilder->GetComponent("Probe")) : nullptr;
         if (slider == nullptr)
             throw std::runtime_error("nothing built: " + mBuilder->GetLastError());
@@ -300,6 +309,78 @@ TEST_F(SliderComposerTest, ADragWritesWhatTheFeatureAnswers)
     Mouse().Up(150.0f, 430.0f);
     ASSERT_FALSE(mEdits.Performed().empty());
     EXPECT_NEAR(mEdits.Performed().back(), 0.8, 1e-6);
+}
+TEST_F(SliderComposerTest, HelpRecordsAreTheStandardOneThenTheFeaturesWithTheEditedOneMarked)
+{
+    const std::int32_t level = static_cast<std::int32_t>(Id("Level"));
+    const std::int32_t cutoff = static_cast<std::int32_t>(Id("Cutoff"));
+    struct Record
+    {
+        std::int32_t mId;
+        std::string mName;
+        bool mMarked;
+        bool operator==(const Record&) const = default;
+    };
+    struct Case
+    {
+        std::string mAttributes;
+        std::int32_t mA;
+        std::int32_t mB;
+        std::vector<Record> mRecords;
+    };
+    const Case kCases[] = {
+        {"", -1, -1, {{level, "Level", true}}},
+        {"", cutoff, level, {{level, "Level", true}, {cutoff, "A", false}, {level, "B", false}}},
+        {"show-standard-tooltip=\"0\"", cutoff, level, {{cutoff, "A", false}, {level, "B", true}}},
+        {"show-standard-tooltip=\"0\"", -1, -1, {}},
+    };
+    for (const Case& test : kCases)
+    {
+        A().mRecordId = test.mA;
+        B().mRecordId = test.mB;
+        Composition& slider = Make("", test.mAttributes + " slider-tooltip=\"at @ now\"");
+        slider.setBounds(100, 450, 100, 20);
+        // A press makes the main parameter the edited one.
+        Mouse().Down(150.0f, 460.0f);
+        Mouse().Up(150.0f, 460.0f);
+        Mouse().Pause();
+        JuceBrevoniLib::DeclarativeUI::ParamDisplayInfos records{{7, "stale", "stale"}};
+        slider.AppendParamDisplayInfo(records);
+        std::vector<Record> seen;
+        for (const auto& record : records)
+            seen.push_back({record.mParamId, record.mName, record.mPreferred});
+        EXPECT_EQ(seen, test.mRecords) << test.mAttributes << " " << test.mA;
+        if (!test.mRecords.empty() && test.mRecords.front().mName == "Level")
+            EXPECT_EQ(records.front().mText, "at " + slider.ControllerOf(Id("Level")).GetValueText() + " now");
+        DeleteChildren();
+    }
+}
+
+TEST_F(SliderComposerTest, ASliderAskingForParameterHelpRegistersWithItsPopupSwitch)
+{
+    const std::string help = "<messagemanager x=\"10\" y=\"270\" w=\"200\" h=\"20\"/>";
+    struct Case
+    {
+        std::string mAttributes;
+        bool mRegistered;
+        bool mPopup;
+    };
+    const Case kCases[] = {
+        {"", true, false},
+        {"param-tooltip-popup=\"1\"", true, true},
+        {"param-tooltip=\"0\" param-tooltip-popup=\"1\"", false, false},
+    };
+    for (const Case& test : kCases)
+    {
+        Composition& slider = Make("", test.mAttributes, help);
+        const auto* manager = mBuilder->GetContext().mParamTooltipManager;
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(manager->IsRegistered(&slider), test.mRegistered) << test.mAttributes;
+        EXPECT_EQ(slider.GetTooltipPopup(), test.mPopup) << test.mAttributes;
+        // The managers let go of their components before these go.
+        mBuilder.reset();
+        DeleteChildren();
+    }
 }
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing

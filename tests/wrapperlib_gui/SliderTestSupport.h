@@ -237,8 +237,9 @@ protected:
         return MakeController(inDescription);
     }
 
-    // Builds the components given as text; false with the builder's error.
-    bool Build(const std::string& inComponents)
+    // Builds the components given as text, after the shared ones (the help
+    // displays); false with the builder's error.
+    bool Build(const std::string& inComponents, const std::string& inShared = "")
     {
         mBuilder = std::make_unique<VozedUIBuilder>(mPanel.GetPresetManager(), &mPanel, &mView, 0, mPanel,
                                                     mPanel.mParamDescProxy, &mPanel.GetParamMappingMgr());
@@ -249,7 +250,8 @@ protected:
         for (const auto& [name, creator] : mCreators)
             registry.Register(name, creator);
         const std::filesystem::path path = mRoot / "fragment_gui.xml";
-        std::ofstream(path) << "<rootnode><components x=\"0\" y=\"0\" w=\"PW\" h=\"PH\">" << inComponents
+        std::ofstream(path) << "<rootnode><sharedcomponents>" << inShared
+                            << "</sharedcomponents><components x=\"0\" y=\"0\" w=\"PW\" h=\"PH\">" << inComponents
                             << "</components></rootnode>";
         return mBuilder->BuildUI(path.string(), "", false);
     }

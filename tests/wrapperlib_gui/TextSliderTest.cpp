@@ -237,5 +237,45 @@ TEST_F(TextSliderTest, ASpanBarGrowsFromTheCentre)
     EXPECT_EQ(end, 199);
     EXPECT_EQ(image.getPixelAt(150, 10).getAlpha(), 0) << "the bar keeps to the bottom fifth";
 }
+TEST_F(TextSliderTest, AValueMarkerTextsTheLowerHalfUnderTheValue)
+{
+    // Rows of a 200 x 30 picture that something was drawn on.
+    const auto inkedRows = [](const juce::Image& inImage) {
+        std::pair<int, int> rows{inImage.getHeight(), -1};
+        for (int y = 0; y < inImage.getHeight(); ++y)
+            for (int x = 0; x < inImage.getWidth(); ++x)
+                if (inImage.getPixelAt(x, y).getAlpha() > 0)
+                {
+                    rows = {std::min(rows.first, y), std::max(rows.second, y)};
+                    break;
+                }
+        return rows;
+    };
+    for (const bool marker : {false, true})
+    {
+        TextSlider& slider = Make("Level", marker ? "value-marker=\"1\" text-color=\"0xFFFFFFFF\"" : "text-color=\"0xFFFFFFFF\"");
+        SetValue("Level", 0.5f);
+        const auto [valueTop, valueBottom] = inkedRows(slider.createComponentSnapshot(slider.getLocalBounds()));
+        EXPECT_LE(valueTop, valueBottom) << "the value is shown";
+        juce::Image image(juce::Image::ARGB, 200, 30, true);
+        {
+            juce::Graphics graphics(image);
+            slider.DrawValueMarker(graphics, 0.25f, juce::Colours::white, juce::Colours::transparentBlack);
+        }
+        const auto [markerTop, markerBottom] = inkedRows(image);
+        if (marker)
+        {
+            EXPECT_LT(valueBottom, 15) << "the value keeps to the upper half";
+            EXPECT_GE(markerTop, 15) << "the marker's text keeps to the lower half";
+            EXPECT_LE(markerTop, markerBottom);
+        }
+        else
+        {
+            EXPECT_GT(valueBottom, 15) << "the value is centred in the whole height";
+            EXPECT_GT(markerTop, markerBottom) << "no marker without value-marker";
+        }
+        DeleteChildren();
+    }
+}
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing

@@ -622,9 +622,9 @@ juce::Rectangle<float> ISlider::GetThumbBounds(float inPosition, int inSize)
 }
 
 // Map assignment outranks macro and learn tints, as the learn overlay draws them.
-juce::Colour ISlider::GetLearnOverlayColour()
+juce::Colour ISlider::GetLearnOverlayColour(std::int64_t inIndex)
 {
-    const std::int64_t index = mParamIdxToPaint;
+    const std::int64_t index = inIndex;
     if (index < 0 || static_cast<std::size_t>(index) >= GetEntryCount() || !IsEnabledWithAncestors())
         return juce::Colour(kUnsetColour);
     return juce::Colour(GetOverlay(static_cast<std::size_t>(index)).GetOverlayArgb());
@@ -680,11 +680,22 @@ std::string ISlider::GetValueString(std::uint32_t inId)
 
 std::string ISlider::GetSliderTooltipText(std::uint32_t inParamId)
 {
-    const std::string value = GetValueString(inParamId);
+    return InSliderTooltip(GetValueString(inParamId));
+}
+
+std::string ISlider::InSliderTooltip(const std::string& inValueText) const
+{
     const std::size_t at = mSliderTooltip.find('@');
     if (at == std::string::npos)
-        return value;
-    return mSliderTooltip.substr(0, at) + value + mSliderTooltip.substr(at + 1);
+        return inValueText;
+    return mSliderTooltip.substr(0, at) + inValueText + mSliderTooltip.substr(at + 1);
+}
+
+void ISlider::AppendParamDisplayInfo(DeclarativeUI::ParamDisplayInfos& outList)
+{
+    IViewControlled::AppendParamDisplayInfo(outList);
+    if (!outList.empty())
+        outList.back().mText = InSliderTooltip(outList.back().mText);
 }
 
 void ISlider::OnParamIdForIndexChanged(std::int32_t inIndex, std::uint32_t inId)

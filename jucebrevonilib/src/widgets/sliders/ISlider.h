@@ -157,6 +157,8 @@ public:
     // The position a MIDI controller would give, shown but not applied.
     void ParamChangedWithValue(std::uint32_t /*inId*/, float inValue) override { mGhostValue = inValue; }
     std::string GetValueString(std::uint32_t inId) override;
+    // The standard record, its value text set into the slider's tooltip text.
+    void AppendParamDisplayInfo(DeclarativeUI::ParamDisplayInfos& outList) override;
     void OnParamIdForIndexChanged(std::int32_t inIndex, std::uint32_t inId) override;
 
     // Writes the current parameter at the normal precision.
@@ -189,16 +191,19 @@ public:
     float GetGhostValue() const { return mGhostValue; }
     std::int64_t GetParamIdxToPaint() const { return mParamIdxToPaint; }
     std::uint32_t GetEditedParamIdNow() const { return mEditedParamId; }
+    // The height the slider was laid out at; lengths in descriptions are in its pixels.
+    std::int32_t GetInitialHeight() const { return mInitialHeight; }
+    bool IsVertical() const { return mOrientation != 0; }
+    bool IsOverlayActive(std::uint32_t inParamId);
+    // The tint that MIDI learn and map assignment lay over the painted parameter (or
+    // the entry at inIndex); the unset colour when none.
+    juce::Colour GetLearnOverlayColour() { return GetLearnOverlayColour(mParamIdxToPaint); }
+    juce::Colour GetLearnOverlayColour(std::int64_t inIndex);
 
 protected:
-    bool IsVertical() const { return mOrientation != 0; }
     float AlongAxis(juce::Point<float> inPoint) const { return IsVertical() ? inPoint.y : inPoint.x; }
     float ScreenAlongAxis(const juce::MouseEvent& inEvent) const;
     float LocalAlongAxis(const juce::MouseEvent& inEvent) const;
-    bool IsOverlayActive(std::uint32_t inParamId);
-    // The tint that MIDI learn and map assignment lay over the painted parameter;
-    // the unset colour when none.
-    juce::Colour GetLearnOverlayColour();
     void MoveInParent();
 
     float mGuiOldValueNormalized = 0.0f;
@@ -229,5 +234,7 @@ private:
     void PlacePointerAfterDrag(const juce::MouseEvent& inEvent);
     void WheelDrag(const juce::MouseEvent& inEvent, const juce::MouseWheelDetails& inWheel);
     void LogDrag(float inValue, float inSensitivity, float inDistance) const;
+    // The value text in place of the first "@" of the slider's tooltip text.
+    std::string InSliderTooltip(const std::string& inValueText) const;
 };
 } // namespace Brevoni::JuceBrevoniLib

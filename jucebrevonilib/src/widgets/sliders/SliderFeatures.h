@@ -10,6 +10,7 @@
 
 #include "basictools/XMLTools.h"
 #include "basictools/description/UIBuildContext.h"
+#include "basictools/description/UIBuilderUtils.h"
 #include "widgets/ParamTooltipManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -48,6 +49,7 @@ public:
     }
     void UpdateFromParameterHook(std::uint32_t /*inParamId*/) {}
     void ControllerPositionHook() {}
+    void DisplayInfoHook(DeclarativeUI::ParamDisplayInfos& /*ioList*/) {}
 
 protected:
     SC& Slider() { return static_cast<SC&>(static_cast<WithX<SC>&>(*this)); }
@@ -117,6 +119,29 @@ public:
         (Feature<Features>().ControllerPositionHook(), ...);
     }
 
+    // The help records: the standard one (unless a feature has its own), then the
+    // features' in order, with the edited parameter's record marked.
+    void AppendParamDisplayInfo(DeclarativeUI::ParamDisplayInfos& outList) override
+    {
+        if (mShowStandardTooltip)
+            View::AppendParamDisplayInfo(outList);
+        else
+            outList.clear();
+        (Feature<Features>().DisplayInfoHook(outList), ...);
+        const std::uint32_t edited = this->GetEditedParamIdNow();
+        if (edited == DeclarativeUI::kNoParamId)
+            return;
+        for (DeclarativeUI::ParamDisplayInfo& record : outList)
+            if (static_cast<std::uint32_t>(record.mParamId) == edited)
+            {
+                record.mPreferred = true;
+                return;
+            }
+    }
+
+    // What is laid over the slider while it is disabled ("disable-color").
+    juce::Colour GetDisabledVeilColour() const { return this->mDisabledVeilColour; }
+
     bool ShowsStandardTooltip() const { return mShowStandardTooltip; }
     void SetShowStandardTooltip(bool inShow) { mShowStandardTooltip = inShow; }
 
@@ -141,6 +166,13 @@ private:
 
 namespace SliderFeatures
 {
+// The style features fall back on for every attribute; none without one.
+inline const XMLNode* StyleOf(const XMLNode& inNode, const UIBuildContext& inContext)
+{
+    return GetPredefinedStyleNode(inNode.first_attribute("predefined-style"), inContext.mPredefinedStyles,
+                                  inContext.mStringConstants);
+}
+
 // Builds and configures one composition from its element. Throws CException; a
 // partly built slider is destroyed.
 template <typename View, template <typename> class... Features>
