@@ -26,7 +26,7 @@ const std::set<std::uint64_t> kHostOnlyElements{HashElementName("aboutpanel"), H
                                                 HashElementName("preset-viewer"), HashElementName("presetbrowser")};
 
 // Elements that the widget containing them reads itself.
-const std::set<std::string> kElementsOfTheirParent{"graphics", "multiple_params", "submenu", "input-submenu",
+const std::set<std::string> kElementsOfTheirParent{"graphics", "multiple_params", "zone", "submenu", "input-submenu",
                                                    "output-submenu"};
 
 std::int32_t MicrosecondsSince(std::chrono::steady_clock::time_point inStart)
