@@ -207,6 +207,17 @@ TEST_F(FaderFeatureTest, ShapesAreDrawnInTheirColourAtTheSlidersScale)
     EXPECT_NE(shown.getPixelAt(50, 123).getARGB(), 0xFF00FF00u) << "outside it";
     EXPECT_NE(shown.getPixelAt(10, 100).getARGB(), 0xFF00FF00u) << "the circle, not the handle's rectangle";
     DeleteChildren();
+    // Corners of 8 pixels, 16 at twice the height: (3, 83) is cut off from the handle
+    // at y = 80 ... 120 only by the larger radius.
+    Fader& rounded = Make("fader-size=\"20\" fader-corners-size=\"8\" fader-color=\"0xFF00FF00\" "
+                          "bg-color=\"0xFF000000\" fg-color=\"0xFF000000\"");
+    SetValue("Level", 0.5f);
+    rounded.setSize(100, 200);
+    const juce::Image corners = rounded.createComponentSnapshot(rounded.getLocalBounds());
+    EXPECT_EQ(corners.getPixelAt(20, 100).getARGB(), 0xFF00FF00u);
+    EXPECT_EQ(corners.getPixelAt(3, 83).getARGB(), 0xFF000000u);
+    EXPECT_EQ(corners.getPixelAt(8, 88).getARGB(), 0xFF00FF00u);
+    DeleteChildren();
     Fader& colourless = Make("fader-size=\"20\" bg-color=\"0xFF000000\" fg-color=\"0xFF000000\"");
     SetValue("Level", 0.5f);
     const juce::Image plain = colourless.createComponentSnapshot(colourless.getLocalBounds());
