@@ -223,5 +223,27 @@ TEST_F(FaderFeatureTest, ShapesAreDrawnInTheirColourAtTheSlidersScale)
     const juce::Image plain = colourless.createComponentSnapshot(colourless.getLocalBounds());
     EXPECT_EQ(plain.getPixelAt(50, 50).getARGB(), 0xFF000000u) << "no colour, no handle";
 }
+TEST_F(FaderFeatureTest, TheHandleCanCarryTheValueText)
+{
+    // A handle of 40 pixels at 0.5 covers y = 30 ... 70; white text on its black fill.
+    for (const bool withText : {false, true})
+    {
+        Fader& fader = Make(std::string("fader-size=\"40\" fader-color=\"0xFF000000\" text-color=\"0xFFFFFFFF\" "
+                                        "bg-color=\"0xFF000000\" fg-color=\"0xFF000000\" fader-with-text=\"")
+                            + (withText ? "1" : "0") + "\"");
+        SetValue("Level", 0.5f);
+        const juce::Image shown = fader.createComponentSnapshot(fader.getLocalBounds());
+        int lit = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (shown.getPixelAt(x, y).getBrightness() > 0.5f)
+                {
+                    EXPECT_TRUE(y >= 30 && y < 70) << "text stays in the handle: " << x << ", " << y;
+                    ++lit;
+                }
+        EXPECT_EQ(lit > 0, withText);
+        DeleteChildren();
+    }
+}
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing
