@@ -27,14 +27,16 @@ namespace fs = std::filesystem;
 
 // The probe instrument: one VST parameter "Level" bound to the probe engine, the
 // parameter through which the components agree on a restored state, and the two that
-// announce preset and engine loads (internal parameters 7 and 8).
-inline std::string ProbeDescription()
+// announce preset and engine loads (internal parameters 7 and 8). Further processors
+// come first in the list, further internal parameters after these.
+inline std::string ProbeDescription(const std::string& inMoreProcessors = {}, const std::string& inMoreInternal = {})
 {
     std::string channels;
     for (int item = 0; item < 17; ++item)
         channels += "<item text=\"" + (item == 0 ? std::string("All") : std::to_string(item)) + "\"/>";
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><rootnode version=\"1.0.0\">"
-           "<processor instance=\"main\" libname=\"probeengine\" libpath=\".\" libpath64=\".\"/>"
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><rootnode version=\"1.0.0\">" +
+           inMoreProcessors +
+           "<processor instance=\"main\" libname=\"probeengine\" libpath=\".\" libpath64=\".\" is_main=\"1\"/>"
            "<vst><param name=\"Level\" defaultvalnorm=\"0.25\"/></vst><internal>"
            "<param name=\"PluginEnabled\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\"/>"
            "<param name=\"MIDI Assign\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\"/>"
@@ -47,8 +49,8 @@ inline std::string ProbeDescription()
            "<param name=\"StateSynchronisation\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\" "
            "notsetmodified=\"1\"/>"
            "<param name=\"PresetLoading\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\" notsetmodified=\"1\"/>"
-           "<param name=\"EngineLoading\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\" notsetmodified=\"1\"/>"
-           "</internal></rootnode>";
+           "<param name=\"EngineLoading\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\" notsetmodified=\"1\"/>" +
+           inMoreInternal + "</internal></rootnode>";
 }
 
 class PluginBundle
@@ -87,9 +89,14 @@ public:
         if (inContent == Content::kProbeInstrument)
             std::ofstream(moduleFolder / "resources" / "tarsine_vst3.xml") << ProbeDescription();
 
-        if (!inLoad)
-            return;
-        mHandle = dlopen((moduleFolder / "tarsine_vst3.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (inLoad)
+            Load();
+    }
+
+    // For a bundle made without loading, once its content is complete.
+    void Load()
+    {
+        mHandle = dlopen((GetModuleFolder() / "tarsine_vst3.so").c_str(), RTLD_NOW | RTLD_LOCAL);
         if (mHandle == nullptr)
             throw std::runtime_error(std::string("dlopen failed: ") + dlerror());
     }
@@ -107,6 +114,7 @@ public:
     PluginBundle& operator=(const PluginBundle&) = delete;
 
     fs::path GetBundlePath() const { return mRoot / "tarsine_vst3.vst3"; }
+    fs::path GetModuleFolder() const { return GetBundlePath() / "Contents" / "x86_64-linux"; }
 
     template <typename Function>
     Function Symbol(const char* inName) const

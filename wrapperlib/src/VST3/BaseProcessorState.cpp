@@ -248,6 +248,14 @@ bool BaseProcessor::ExpireStateSync(std::chrono::steady_clock::time_point inNow)
 bool BaseProcessor::LoadInstrumentOnSlot(int32_t inInstrument, uint32_t inSlot)
 {
     const std::string name = InstrumentName(inInstrument);
+    if (inInstrument != 0 && name.empty())
+    {
+        // Neither an engine nor a description can be found without a name (an empty
+        // name is part of every library path): the slot plays nothing, as for none.
+        BREVONI_LOG_PLAIN("audio_engine", CLog::kError,
+                          "[Processor] no instrument has the id " << inInstrument << ": slot " << inSlot << " is emptied");
+        return LoadInstrumentOnSlot(0, inSlot);
+    }
     const int32_t processorId = inInstrument == 0 ? PlugInsManager::kNoProcessor : FindProcessorId(name);
     if (mPlugInsManager == nullptr || mPlugInsManager->GetProcessorIdOnSlot(inSlot) == processorId)
     {
