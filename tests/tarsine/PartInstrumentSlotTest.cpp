@@ -68,9 +68,9 @@ std::string SlotChoice(const std::string& inName)
     return "<param name=\"" + inName + "\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\">" + items + "</param>";
 }
 
-// The probe instrument whose parts may be this product: its engine in a folder named
-// after it, where the instrument's library path says, and its description beside the
-// probe's.
+// The probe instrument, its engine mixing in its parts, whose parts may be this
+// product: its engine in a folder named after it, where the instrument's library path
+// says, and its description beside the probe's.
 void AddPartInstrument(PluginBundle& ioBundle)
 {
     namespace fs = std::filesystem;
@@ -79,6 +79,7 @@ void AddPartInstrument(PluginBundle& ioBundle)
                              kPartInstrumentName + "\" libpath64=\"" + kPartInstrumentName + "\" is_main=\"0\"/>";
     std::ofstream(module / "resources" / "tarsine_vst3.xml")
         << ProbeDescription(part, SlotChoice("SlotChoice1") + SlotChoice("SlotChoice2"));
+    fs::copy_file(TARSINE_PROBE_MIXER, module / "libprobeengine.so", fs::copy_options::overwrite_existing);
     fs::create_directories(module / kPartInstrumentName);
     fs::copy_file(TARSINE_PROCESSOR_LIBRARY, module / kPartInstrumentName / "libtarsineProcessor.so");
     fs::copy_file(fs::path(TARSINE_BUNDLE_DIR) / "Contents" / "Resources" / "tarsine_vst3.xml",
