@@ -238,6 +238,13 @@ TEST_F(PartInstrumentSlot, AChosenInstrumentLoadsItsEngineAndTheNextNoteSoundsOn
     // The default patch may sit an octave below the key it plays.
     const double fundamental = std::fabs(strongest - kMiddleC / 2.0) < kMiddleC / 2.0 * 0.01 ? kMiddleC / 2.0 : kMiddleC;
     EXPECT_NEAR(strongest, fundamental, fundamental * 0.01);
+
+    // Chosen again, it is already there: the engine keeps playing the held key.
+    ChooseInstrument(kSlotChoice1, kPartInstrument);
+    EXPECT_NE(mBundle.ReadLog().find(std::string("[Processor] ") + kPartInstrumentName + " already loaded on slot 1"),
+              std::string::npos);
+    const Tone again = MeasureTone(PartOnly(Render(kToneStart + kToneLength), kMainLevel), kRate);
+    EXPECT_NEAR(RmsDecibels(again), RmsDecibels(tone), 3.0) << "the held note was lost";
     EXPECT_EQ(mInstance->mAudioAllocations.mAllocations, 0u);
     EXPECT_EQ(mInstance->mAudioAllocations.mFrees, 0u);
 }
