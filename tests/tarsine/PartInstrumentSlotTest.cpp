@@ -14,7 +14,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 
@@ -75,6 +78,8 @@ void AddPartInstrument(PluginBundle& ioBundle)
 {
     namespace fs = std::filesystem;
     const fs::path module = ioBundle.GetModuleFolder();
+    // Listed before the probe: a look-up by an empty name, which every library path
+    // contains, would find this engine, and be heard.
     const std::string part = std::string("<processor instance=\"tarsineProcessor\" libname=\"tarsineProcessor\" libpath=\"") +
                              kPartInstrumentName + "\" libpath64=\"" + kPartInstrumentName + "\" is_main=\"0\"/>";
     std::ofstream(module / "resources" / "tarsine_vst3.xml")
