@@ -3,9 +3,6 @@
 // Driven through the raw VST3 interfaces, as a host does, with the audio thread's
 // allocations counted.
 #include "PluginInstance.h"
-#include "VST3/ControllerProcessorMessages.h"
-#include "VST3/MessageAttributeList.h"
-#include "VST3/WrapperMessage.h"
 
 #include <public.sdk/source/common/memorystream.h>
 
@@ -21,10 +18,6 @@ namespace TarsineTest
 {
 namespace
 {
-using Brevoni::WrapperLib::MessageAttributeList;
-using Brevoni::WrapperLib::WrapperMessage;
-namespace Messages = Brevoni::WrapperLib::ControllerProcessorMessages;
-
 double PitchOf(int inKey)
 {
     return 440.0 * std::pow(2.0, (inKey - 69) / 12.0);
@@ -100,16 +93,6 @@ public:
             Block();
     }
 
-    // What the controller sends when it starts or ends a load.
-    void SendInternal(uint32_t inIndex, float inValue)
-    {
-        IPtr<WrapperMessage> message = owned(new WrapperMessage());
-        IPtr<MessageAttributeList> scratch = owned(new MessageAttributeList());
-        const auto id = static_cast<int32_t>(0x80000000u | inIndex);
-        ASSERT_TRUE(Messages::SendInternalParamMessage(id, &inValue, sizeof(inValue), message, scratch));
-        EXPECT_EQ(mInstance.mComponentPoint->notify(message), kResultOk);
-    }
-
     size_t End() const { return mOutput.size(); }
 
     PluginInstance mInstance;
@@ -155,19 +138,19 @@ TEST(NotesAroundLoads, NotesAndValuesOfSilentBlocksArePlayedWhenTheLoadEndsAndAN
         // As the controller ends a load once the processor has played: its
         // "VST_PresetLoading" reaches the processor with the host's next block, which
         // still holds its notes.
-        {"a preset", [](ActiveInstance& ioActive) { ioActive.SendInternal(kPresetLoading, 1.0f); },
+        {"a preset", [](ActiveInstance& ioActive) { ioActive.mInstance.SendInternal(kPresetLoading, 1.0f); },
          [](ActiveInstance& ioActive) {
-             ioActive.SendInternal(kPresetLoading, 0.0f);
+             ioActive.mInstance.SendInternal(kPresetLoading, 0.0f);
              const int64_t vstPresetLoading = ioActive.mInstance.FindParameter(u"VST_PresetLoading");
              ASSERT_GE(vstPresetLoading, 0);
              ioActive.mInstance.mChanges.Add(static_cast<ParamID>(vstPresetLoading), 0, 0.0);
              ioActive.Block();
          }},
         {"an engine",
-         [](ActiveInstance& ioActive) { ioActive.SendInternal(kEngineLoading, 1.0f); },
+         [](ActiveInstance& ioActive) { ioActive.mInstance.SendInternal(kEngineLoading, 1.0f); },
          [](ActiveInstance& ioActive) {
-             ioActive.SendInternal(kEngineLoading, 0.0f);
-             ioActive.SendInternal(kPresetLoading, 0.0f);
+             ioActive.mInstance.SendInternal(kEngineLoading, 0.0f);
+             ioActive.mInstance.SendInternal(kPresetLoading, 0.0f);
          }},
     };
     constexpr int32 kBlock = 256;
@@ -214,15 +197,15 @@ TEST(NotesAroundLoads, ANoteHeldWhenTheHostStopsIsNotPlayedWhenItStartsAgain)
     PluginBundle bundle(PluginBundle::Content::kProbeInstrument);
     ActiveInstance active(bundle, 48000.0, 256);
     active.Block();
-    active.SendInternal(kEngineLoading, 1.0f);
+    active.mInstance.SendInternal(kEngineLoading, 1.0f);
     active.mInstance.NoteOn(0, 60);
     active.Block();
     active.mInstance.mProcessor->setProcessing(false);
     active.mInstance.mComponent->setActive(false);
     active.mInstance.mComponent->setActive(true);
     active.mInstance.mProcessor->setProcessing(true);
-    active.SendInternal(kEngineLoading, 0.0f);
-    active.SendInternal(kPresetLoading, 0.0f);
+    active.mInstance.SendInternal(kEngineLoading, 0.0f);
+    active.mInstance.SendInternal(kPresetLoading, 0.0f);
     active.Block();
     active.Block();
     EXPECT_TRUE(AllEqual(active.mOutput, 0, active.End(), 0.0f));
@@ -319,12 +302,12 @@ TEST_F(InstrumentNotes, AKeyStruckWhileAPresetLoadsSoundsWhenTheLoadEnds)
     constexpr uint32_t kInstrumentPresetLoading = 385;
     ActiveInstance active(mBundle, kRate, 512);
     active.Block();
-    active.SendInternal(kInstrumentPresetLoading, 1.0f);
+    active.mInstance.SendInternal(kInstrumentPresetLoading, 1.0f);
     active.mInstance.NoteOn(0, 67);
     active.Block();
     active.Block();
     // As the controller ends the load: both parameters back to 0.
-    active.SendInternal(kInstrumentPresetLoading, 0.0f);
+    active.mInstance.SendInternal(kInstrumentPresetLoading, 0.0f);
     const int64_t vstPresetLoading = active.mInstance.FindParameter(u"VST_PresetLoading");
     ASSERT_GE(vstPresetLoading, 0);
     active.mInstance.mChanges.Add(static_cast<ParamID>(vstPresetLoading), 0, 0.0);

@@ -6,8 +6,6 @@
 #include "PluginInstance.h"
 #include "ToneAnalysis.h"
 #include "VST3/ControllerProcessorMessages.h"
-#include "VST3/MessageAttributeList.h"
-#include "VST3/WrapperMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +23,6 @@ namespace TarsineTest
 {
 namespace
 {
-using Brevoni::WrapperLib::MessageAttributeList;
-using Brevoni::WrapperLib::WrapperMessage;
 namespace Messages = Brevoni::WrapperLib::ControllerProcessorMessages;
 
 // The product's own row of the instrument table, a row whose instrument has neither
@@ -168,16 +164,6 @@ protected:
         mControllerPoint->disconnect(mComponentPoint);
     }
 
-    // As the controller sends it.
-    void SendInternal(uint32_t inIndex, float inValue)
-    {
-        IPtr<WrapperMessage> message = owned(new WrapperMessage());
-        IPtr<MessageAttributeList> scratch = owned(new MessageAttributeList());
-        const auto id = static_cast<int32_t>(0x80000000u | inIndex);
-        ASSERT_TRUE(Messages::SendInternalParamMessage(id, &inValue, sizeof(inValue), message, scratch));
-        EXPECT_EQ(mComponentPoint->notify(message), kResultOk);
-    }
-
     // What the controller does to change a part's instrument: it announces one engine
     // load (the processor holds its blocks from then on), chooses, waits for the
     // processor to report the engines loaded, and ends the load. The processor reports
@@ -185,12 +171,12 @@ protected:
     void ChooseInstrument(uint32_t inSlotChoice, int inInstrument)
     {
         const size_t reported = mTap->Count(kEngineLoading, 0.0f);
-        SendInternal(kEngineLoading, 1.0f);
-        SendInternal(inSlotChoice, ChoiceOf(inInstrument));
+        mInstance->SendInternal(kEngineLoading, 1.0f);
+        mInstance->SendInternal(inSlotChoice, ChoiceOf(inInstrument));
         for (int waited = 0; waited < 5000 && mTap->Count(kEngineLoading, 0.0f) == reported; waited += 5)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_EQ(mTap->Count(kEngineLoading, 0.0f), reported + 1) << "the controller never heard the engines loaded";
-        SendInternal(kPresetLoading, 0.0f);
+        mInstance->SendInternal(kPresetLoading, 0.0f);
     }
 
     // The left channel of inFrames samples; a key held from inNoteAt on.

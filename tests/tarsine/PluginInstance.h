@@ -10,6 +10,8 @@
 #include "VST3/BlockParameterChanges.h"
 #include "VST3/ControllerProcessorMessages.h"
 #include "VST3/IParametersModifier.h"
+#include "VST3/MessageAttributeList.h"
+#include "VST3/WrapperMessage.h"
 
 #include <gtest/gtest.h>
 #include <pluginterfaces/base/smartpointer.h>
@@ -214,6 +216,18 @@ public:
         mChanges.Clear();
         mEvents.Clear();
         return result;
+    }
+
+    // An internal parameter's value (its index in the internal list) as the controller
+    // sends it to the processor component.
+    void SendInternal(uint32_t inIndex, float inValue)
+    {
+        namespace Messages = Brevoni::WrapperLib::ControllerProcessorMessages;
+        IPtr<Brevoni::WrapperLib::WrapperMessage> message = owned(new Brevoni::WrapperLib::WrapperMessage());
+        IPtr<Brevoni::WrapperLib::MessageAttributeList> scratch = owned(new Brevoni::WrapperLib::MessageAttributeList());
+        const auto id = static_cast<int32_t>(0x80000000u | inIndex);
+        ASSERT_TRUE(Messages::SendInternalParamMessage(id, &inValue, sizeof(inValue), message, scratch));
+        EXPECT_EQ(FUnknownPtr<IConnectionPoint>(mComponent)->notify(message), kResultOk);
     }
 
     void NoteOn(int32 inOffset, int16 inPitch)
