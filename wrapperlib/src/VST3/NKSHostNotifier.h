@@ -28,8 +28,13 @@ public:
     // True when the host answered exactly 1.
     virtual bool Send(std::int32_t inMessage, const void* inData, std::int32_t inSize);
 
+    // Raised once the host told the plug-in how it embeds the view.
+    void SetViewModeSet(bool inSet) { mViewModeSet = inSet; }
+    bool IsViewModeSet() const { return mViewModeSet; }
+
 private:
     WrapperLib::IVst2Effect* mEffect;
     WrapperLib::Vst2HostCallback mCallback;
+    bool mViewModeSet = false;
 };
 } // namespace Brevoni

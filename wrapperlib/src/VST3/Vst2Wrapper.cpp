@@ -2,10 +2,13 @@
 
 #include "VST3/BaseController.h"
 #include "VST3/Vst2HostApplication.h"
+#include "VST3/Vst2NksMessages.h"
 #include "basictools/CLog.h"
 
 #include <pluginterfaces/vst/ivstmessage.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace Brevoni::WrapperLib
@@ -27,6 +30,13 @@ void CopyText(char* outText, size_t inSize, const std::string& inText)
     const size_t count = std::min(inText.size(), inSize - 1);
     std::memcpy(outText, inText.data(), count);
     outText[count] = 0;
+}
+
+bool SameWord(const std::string& inText, const std::string& inWord)
+{
+    return std::equal(inText.begin(), inText.end(), inWord.begin(), inWord.end(), [](char inA, char inB) {
+        return std::tolower(static_cast<unsigned char>(inA)) == std::tolower(static_cast<unsigned char>(inB));
+    });
 }
 
 std::string Narrow(const TChar* inText)
@@ -75,7 +85,10 @@ bool Vst2Wrapper::CreateComponents(IPluginFactory& inFactory, const TUID inProce
         mController = owned(static_cast<IEditController*>(object));
         mController->initialize(mHostApplication);
         if (auto* controller = dynamic_cast<BaseController*>(mController.get()))
+        {
             controller->SetVst2Effect(this);
+            controller->SetNKSHostNotifier(&mNotifier);
+        }
         FUnknownPtr<IConnectionPoint> componentPoint(mComponent);
         FUnknownPtr<IConnectionPoint> controllerPoint(mController);
         if (componentPoint && controllerPoint)
@@ -102,6 +115,7 @@ bool Vst2Wrapper::CreateComponents(IPluginFactory& inFactory, const TUID inProce
 
 Vst2Wrapper::~Vst2Wrapper()
 {
+    mEditor.reset();
     if (mActive)
         SetActive(false);
     FUnknownPtr<IConnectionPoint> componentPoint(mComponent);
@@ -112,7 +126,10 @@ Vst2Wrapper::~Vst2Wrapper()
         controllerPoint->disconnect(componentPoint);
     }
     if (auto* controller = dynamic_cast<BaseController*>(mController.get()))
+    {
         controller->SetVst2Effect(nullptr);
+        controller->SetNKSHostNotifier(nullptr);
+    }
     if (mController)
         mController->terminate();
     if (mComponent)
@@ -147,6 +164,21 @@ void Vst2Wrapper::FillEffectRecord()
     mEffect.object = this;
     mEffect.uniqueID = kUniqueId;
     mEffect.version = 1;
+    if (OffersEditor())
+    {
+        mEditor = std::make_unique<Vst2Editor>(*mController);
+        mEffect.flags |= effFlagsHasEditor;
+    }
+}
+
+bool Vst2Wrapper::OffersEditor()
+{
+    if (!mController)
+        return false;
+    if (CanHostDo(NKSHostNotifier::kCapability) == 0)
+        return true;
+    const IPtr<IPlugView> view = owned(mController->createView(ViewType::kEditor));
+    return view != nullptr;
 }
 
 Vst2Wrapper* Vst2Wrapper::From(AEffect* inEffect)
@@ -228,17 +260,55 @@ VstIntPtr Vst2Wrapper::Dispatch(int inOpcode, int inIndex, VstIntPtr inValue, vo
     case effGetVendorVersion:
         return 1;
     case effCanDo:
-        if (inPtr == nullptr)
-            return 0;
-        return std::strcmp(static_cast<const char*>(inPtr), "receiveVstEvents") == 0 ||
-                       std::strcmp(static_cast<const char*>(inPtr), "receiveVstMidiEvent") == 0
-                   ? 1
-                   : 0;
+        return CanDo(static_cast<const char*>(inPtr));
+    case effVendorSpecific:
+        return Vst2NksMessages::Handle(inIndex, inValue, inPtr, mNotifier);
+    case effEditGetRect:
+    case effEditOpen:
+    case effEditClose:
+    case effEditIdle:
+        return DispatchEditor(inOpcode, inPtr);
     case effGetVstVersion:
         return kVst2Version;
     default:
         return 0;
     }
+}
+
+VstIntPtr Vst2Wrapper::DispatchEditor(int inOpcode, void* inPtr)
+{
+    if (mEditor == nullptr)
+        return 0;
+    switch (inOpcode)
+    {
+    case effEditGetRect:
+        return mEditor->GetRect(inPtr);
+    case effEditOpen:
+        return mEditor->Open(inPtr);
+    case effEditClose:
+        return mEditor->Close();
+    default:
+        return mEditor->Idle();
+    }
+}
+
+// The host's words of the VST2 standard are compared without regard to case.
+VstIntPtr Vst2Wrapper::CanDo(const char* inCapability) const
+{
+    if (inCapability == nullptr)
+        return 0;
+    for (const char* received : {"receiveVstEvents", "receiveVstMidiEvent"})
+    {
+        if (SameWord(inCapability, received))
+            return 1;
+    }
+    for (const char* refused : {"sendVstEvents", "sendVstMidiEvent", "receiveVstTimeInfo", "offline",
+                                "midiProgramNames", "bypass"})
+    {
+        if (SameWord(inCapability, refused))
+            return 0;
+    }
+    return Vst2NksMessages::CanDo(inCapability);
 }
 
 void Vst2Wrapper::SetActive(bool inActive)

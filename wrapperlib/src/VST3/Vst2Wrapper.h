@@ -4,6 +4,7 @@
 #include "VST3/BlockParameterChanges.h"
 #include "VST3/IVst2Effect.h"
 #include "VST3/NKSHostNotifier.h"
+#include "VST3/Vst2Editor.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/base/smartpointer.h>
@@ -22,8 +23,9 @@ namespace Brevoni::WrapperLib
 // Lets a VST2 host drive the plug-in's two VST3 components: the effect record that
 // VSTPluginMain hands out dispatches the host's calls to the processor component and
 // the edit controller, turns the host's MIDI into VST3 events and its parameter
-// changes into the next block's parameter changes. Owns an NKS notifier for the
-// edit controller. The host deletes it through effClose.
+// changes into the next block's parameter changes, and shows the controller's view in
+// the host's window. Owns an NKS notifier for the edit controller and answers an NKS
+// host's vendor-specific messages. The host deletes it through effClose.
 class Vst2Wrapper : public IVst2Effect
 {
 public:
@@ -43,6 +45,11 @@ private:
 
     bool CreateComponents(Steinberg::IPluginFactory& inFactory, const Steinberg::TUID inProcessorClassId);
     void FillEffectRecord();
+    // An NKS host gets an editor only when the controller makes a view; any other
+    // host always gets one.
+    bool OffersEditor();
+    VstIntPtr DispatchEditor(int inOpcode, void* inPtr);
+    VstIntPtr CanDo(const char* inCapability) const;
     VstIntPtr Dispatch(int inOpcode, int inIndex, VstIntPtr inValue, void* inPtr, float inOption);
     void SetActive(bool inActive);
     void AddEvents(const VstEvents& inEvents);
@@ -78,5 +85,7 @@ private:
     std::atomic<bool> mAnyPending{false};
     BlockEventList mEvents;
     BlockParameterChanges mParamChanges;
+    // Declared last: the view goes before the controller it belongs to.
+    std::unique_ptr<Vst2Editor> mEditor;
 };
 } // namespace Brevoni::WrapperLib
