@@ -1,7 +1,7 @@
 // The module's entry points: the VST3 factory, the Linux module hooks, the two
 // legacy hooks and the VST2 entry point. Only these are exported.
-#include "VST3/BaseController.h"
 #include "VST3/BaseProcessor.h"
+#include "controller/TrsController.h"
 #include "VST3/ModuleLifetime.h"
 #include "VST3/PluginClassIds.h"
 #include "VST3/PluginFactory.h"
@@ -92,7 +92,7 @@ TARSINE_EXPORT IPluginFactory* GetPluginFactory()
     }
     sFactory = new ModuleFactory();
     sFactory->RegisterClass(ProcessorClassInfo(), &BaseProcessor::CreateInstance);
-    sFactory->RegisterClass(ControllerClassInfo(), &BaseController::CreateInstance);
+    sFactory->RegisterClass(ControllerClassInfo(), &Brevoni::Tarsine::TrsController::CreateInstance);
     return sFactory;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GUI/IVozedBaseView.h"
+#include "VST3/StandaloneHostNotifier.h"
 
 #include "DeclarativeUI/BaseView.h"
 
@@ -23,6 +24,7 @@ class VozedViewComp;
 class VozedBaseView : public Steinberg::Vst::EditorView,
                       public JuceBrevoniLib::DeclarativeUI::BaseView,
                       public IVozedBaseView,
+                      public StandaloneHostNotifier,
                       private juce::Timer
 {
 public:
@@ -69,7 +71,8 @@ public:
     JuceBrevoniLib::DeclarativeUI::UIBuilder* GetUIBuilder() const override { return GetBuilder(); }
     bool IsNKSHost() const override;
     void OpenAboutBox() override;
-    void OpenAudioSettings() override {}
+    // Only the maker's standalone application has audio settings to open.
+    void OpenAudioSettings() override { StandaloneHostNotifier::OpenAudioSettings(0, 0); }
     void SetResizingFromContent(bool inResizing) override { mResizingFromContent = inResizing; }
 
     // The MIDI assignment dialog the controller asks for; none exists in the panel yet.

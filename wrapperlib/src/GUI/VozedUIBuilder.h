@@ -41,6 +41,9 @@ public:
                                bool& ioIsInternal) override;
 
     ParamMappingMgr* GetParamMappingMgr() const override { return mMappingMgr; }
+    // Raised on the main panel's builder when the VST2 host speaks the NKS extensions.
+    void SetNKSHost(bool inNKSHost) { mNKSHost = inNKSHost; }
+    bool IsNKSHost() const { return mNKSHost; }
 
 private:
     static constexpr uint32_t kStrictNamesFlag = 2u;
@@ -51,5 +54,6 @@ private:
     InstrumentParamDescProxy& mDescriptors;
     ParamMappingMgr* mMappingMgr;
     uint32_t mSlot;
+    bool mNKSHost = false;
 };
 } // namespace Brevoni::WrapperLib

@@ -15,6 +15,7 @@
 #include "VST3/LiveComponentCount.h"
 #include "VST3/MessageAttributeList.h"
 #include "VST3/PluginMessageThread.h"
+#include "VST3/StandaloneHostNotifier.h"
 #include "actions/IPresetController.h"
 #include "actions/ParamActionLists.h"
 #include "actions/ParamPreferences.h"
@@ -40,6 +41,11 @@ class SmartComponent;
 namespace Brevoni::JuceBrevoniLib
 {
 class SampleMissingPopup;
+}
+
+namespace Brevoni
+{
+class NKSHostNotifier;
 }
 
 namespace Brevoni::WrapperLib
@@ -69,7 +75,8 @@ class BaseController : public IBaseController,
                        public IParamListener,
                        public IParametersModifier,
                        public IPresetController,
-                       public JuceBrevoniLib::IPresetManager::IListener
+                       public JuceBrevoniLib::IPresetManager::IListener,
+                       public StandaloneHostNotifier
 {
 public:
     // Change sources with a fixed meaning; the user interface's listeners get 9, 11, ...
@@ -146,6 +153,8 @@ public:
     virtual const std::string& GetBuildErrorText(unsigned inSlot);
     // "GUI Visible" of slot 0, and of the current part slot when its panel is built.
     virtual void SetGuiVisible(bool inVisible);
+    // Asks the open view for the about panel; answers kResultOk whether or not one opened.
+    Steinberg::tresult PLUGIN_API openAboutBox(Steinberg::TBool inOnlyCheck) override;
     void editorAttached(Steinberg::Vst::EditorView* inView) override;
     void editorRemoved(Steinberg::Vst::EditorView* inView) override;
     void editorDestroyed(Steinberg::Vst::EditorView* inView) override;
@@ -161,6 +170,9 @@ public:
     virtual bool DumpParameterNames(unsigned inSlot);
     // Set by the VST2 entry point only; null otherwise and when it goes.
     void SetVst2Effect(IVst2Effect* inEffect) { mVst2Effect = inEffect; }
+    // The VST2 entry point's notifier of NKS hosts; null otherwise and when it goes.
+    void SetNKSHostNotifier(NKSHostNotifier* inNotifier) { mNKSNotifier = inNotifier; }
+    NKSHostNotifier* GetNKSHostNotifier() const { return mNKSNotifier; }
     // The VST2 host speaks the NKS extensions.
     bool IsNKSHost() const;
     bool IsNKSColourUpdatePending() const;
@@ -415,6 +427,7 @@ protected:
     // actions listen to.
     std::string mBottomPaddedInstrument;
     IVst2Effect* mVst2Effect = nullptr;
+    NKSHostNotifier* mNKSNotifier = nullptr;
     std::unique_ptr<NKSColorUpdaterTimer> mNKSColourTimer;
     VozedBaseView* mPlugView = nullptr;
     std::unique_ptr<VozedViewComp> mViewComp;

@@ -75,6 +75,16 @@ Steinberg::IPlugView* PLUGIN_API BaseController::createView(Steinberg::FIDString
     return mPlugView;
 }
 
+tresult PLUGIN_API BaseController::openAboutBox(Steinberg::TBool inOnlyCheck)
+{
+    if (inOnlyCheck)
+        return Steinberg::kResultOk;
+    const juce::MessageManagerLock lock;
+    if (mPlugView != nullptr)
+        mPlugView->OpenAboutBox();
+    return Steinberg::kResultOk;
+}
+
 bool BaseController::IsNKSHost() const
 {
     return mVst2Effect != nullptr && mVst2Effect->CanHostDo(NKSHostNotifier::kCapability) > 0;
@@ -139,6 +149,7 @@ bool BaseController::BuildGui(bool inRecordBuild)
     CreateViewComp();
     CreateUIBuilder(0, std::string(), mViewComp.get());
     VozedUIBuilder& builder = *mUIBuilders[0];
+    builder.SetNKSHost(IsNKSHost());
 
     const std::string fileName = GetGuiFileName();
     std::string folder;

@@ -1,5 +1,6 @@
 #include "VST3/BaseController.h"
 
+#include "Params/DenormalizeToInt.h"
 #include "Params/ParamDescriptor.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/ControllerProcessorMessages.h"
@@ -161,7 +162,7 @@ bool BaseController::HandleProgramChange(uint32_t inParamId, const ParamValue& i
     if (firstHelper == ParamIds::kInvalidId || firstHelper < kProgramChangeOffset ||
         inParamId != firstHelper - kProgramChangeOffset || !inValue.IsFloat())
         return true;
-    const auto program = static_cast<int32_t>(std::round(inValue.GetFloat() * 127.0f));
+    const int32_t program = DenormalizeToInt(inValue.GetFloat(), 0, 127);
     BREVONI_LOG_PLAIN("midi", CLog::kNotice, " Program Change message catch to select a preset " << program);
     if (mPresetManager == nullptr)
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");

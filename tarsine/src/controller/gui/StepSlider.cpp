@@ -1,0 +1,109 @@
+#include "controller/gui/StepSlider.h"
+
+#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/ParametersAttributes.h"
+#include "DeclarativeUI/UIBuilder.h"
+
+#include "basictools/CException.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace Brevoni::Tarsine
+{
+using JuceBrevoniLib::DeclarativeUI::kNoParamId;
+using JuceBrevoniLib::DeclarativeUI::SmartComponent;
+
+StepSlider* StepSlider::Create(XMLNode& inNode, const std::string& inName,
+                               WrapperLib::IMidiAssignmentManager* inMidiManager,
+                               JuceBrevoniLib::DeclarativeUI::UIBuilder& ioBuilder)
+{
+    UIBuildContext& context = ioBuilder.GetContext();
+    const JuceBrevoniLib::DeclarativeUI::ParametersAttributes parameters
+        = JuceBrevoniLib::DeclarativeUI::GetParametersAttributes(inNode, inName, context);
+    JuceBrevoniLib::SliderAttributes attributes = Slider::GetSliderAttribute(inNode, inName, context);
+    // Whatever the description says, the steps lie side by side.
+    attributes.mStyle = JuceBrevoniLib::kHorizontalBar;
+    auto slider = std::make_unique<StepSlider>(inName, attributes, &ioBuilder, parameters.mId);
+    if (!slider->GetParameter(kNoParamId).IsDiscrete())
+        throw CException("[StepSlider] The assigned parameter is not discrete", "StepSlider", __LINE__);
+    slider->InitFromNode(inNode, inName, "StepSlider", inMidiManager, context, parameters, false);
+    return slider.release();
+}
+
+StepSlider::StepSlider(const std::string& inName, const JuceBrevoniLib::SliderAttributes& inAttributes,
+                       JuceBrevoniLib::DeclarativeUI::IParameterControllerGenerator* inGenerator,
+                       std::uint32_t inParamId)
+    : Slider(inName, inAttributes, inGenerator, inParamId), ISmartComponentListener(inName)
+{
+}
+
+StepSlider::~StepSlider()
+{
+    StopListeningToChildren();
+}
+
+void StepSlider::StopListeningToChildren()
+{
+    if (!mListening)
+        return;
+    for (const ChildEntry& child : GetChildren())
+        child.mChild->RemoveListener(this);
+    mListening = false;
+}
+
+void StepSlider::UpdateAfterChildrenLoading()
+{
+    Slider::UpdateAfterChildrenLoading();
+    const std::int32_t items = GetParameter(kNoParamId).GetItemCount();
+    if (static_cast<std::int32_t>(GetChildren().size()) != items)
+        throw CException("[StepSlider] The nb discrete values of the parameter and the nb of children are not equal",
+                         "StepSlider", __LINE__);
+    for (const ChildEntry& child : GetChildren())
+        child.mChild->AddListener(this);
+    mListening = true;
+    mUnboundedDrag = false;
+}
+
+juce::Rectangle<int> StepSlider::GetOutlineArea()
+{
+    const std::vector<ChildEntry>& children = GetChildren();
+    if (children.empty())
+        return {};
+    const std::int32_t last = static_cast<std::int32_t>(children.size()) - 1;
+    const std::int32_t index = std::clamp(GetParameter(kNoParamId).GetDiscreteIndex(), 0, last);
+    const juce::Rectangle<int> first = children.front().mChild->getBounds();
+    const juce::Rectangle<int> selected = children[static_cast<std::size_t>(index)].mChild->getBounds();
+    return {first.getX(), first.getY(), selected.getRight() - first.getX(), getHeight() - first.getY()};
+}
+
+// A slider without a border draws an outline of no thickness: nothing.
+void StepSlider::DrawOverlay(juce::Graphics& inGraphics)
+{
+    const juce::Rectangle<int> area = GetOutlineArea();
+    if (area.isEmpty() || !mBorder)
+        return;
+    const float thickness = BorderThicknessInPixels();
+    if (thickness <= 0.0f)
+        return;
+    inGraphics.setColour(mBorderColour);
+    inGraphics.drawRect(area.toFloat(), thickness);
+}
+
+// A child's events reach the bar in the bar's own coordinates, so that the position
+// under the pointer is the step of that child.
+void StepSlider::onSmartComponentClicked(SmartComponent*, const juce::MouseEvent& inEvent)
+{
+    mouseDown(inEvent.getEventRelativeTo(this));
+}
+
+void StepSlider::OnComponentMouseUp(SmartComponent*, const juce::MouseEvent& inEvent)
+{
+    mouseUp(inEvent.getEventRelativeTo(this));
+}
+
+void StepSlider::OnComponentMouseDrag(SmartComponent*, const juce::MouseEvent& inEvent)
+{
+    mouseDrag(inEvent.getEventRelativeTo(this));
+}
+} // namespace Brevoni::Tarsine
