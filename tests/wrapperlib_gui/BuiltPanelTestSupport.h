@@ -6,6 +6,7 @@
 #include "wrapperlib/PanelControllerTestSupport.h"
 
 #include "GUI/VozedUIBuilder.h"
+#include "VST3/DescriptionFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Brevoni::WrapperLib::Testing
 {
@@ -34,26 +36,33 @@ protected:
         DestroyInterfaceSingletons();
     }
 
-    // Builds the components given as text; false with the builder's error.
-    bool Build(const std::string& inComponents)
+    // Builds the components given as text, after inHead (constants, styles); false with
+    // the builder's error.
+    bool Build(const std::string& inComponents, const std::string& inHead = "")
     {
         mBuilder.reset();
         const std::filesystem::path path = mRoot / mPanelFile;
-        std::ofstream(path) << "<rootnode><components x=\"0\" y=\"0\" w=\"400\" h=\"300\">" << inComponents
-                            << "</components></rootnode>";
-        mBuilder = std::make_unique<VozedUIBuilder>(mPanel.GetPresetManager(), &mPanel, &mView, 0, mPanel,
-                                                    mPanel.mParamDescProxy, &mPanel.GetParamMappingMgr());
+        std::ofstream(path) << "<rootnode>" << inHead << "<components x=\"0\" y=\"0\" w=\"400\" h=\"300\">"
+                            << inComponents << "</components></rootnode>";
+        mBuilder = MakeBuilder();
         return mBuilder->BuildUI(path.string(), "Tarsine", false);
+    }
+
+    // The builder of the panels under test.
+    virtual std::unique_ptr<VozedUIBuilder> MakeBuilder()
+    {
+        return std::make_unique<VozedUIBuilder>(mPanel.GetPresetManager(), &mPanel, &mView, 0, mPanel,
+                                                mPanel.mParamDescProxy, &mPanel.GetParamMappingMgr());
     }
 
     // Builds in place of the components of the last build, so that a title names
     // the newest component.
-    bool BuildAfresh(const std::string& inComponents)
+    bool BuildAfresh(const std::string& inComponents, const std::string& inHead = "")
     {
         mBuilder.reset();
         while (!mView.GetChildren().empty())
             delete mView.RemoveChild(mView.GetChildren().front().mName);
-        return Build(inComponents);
+        return Build(inComponents, inHead);
     }
 
     template <typename Type>
@@ -62,6 +71,24 @@ protected:
         auto* component = dynamic_cast<Type*>(mBuilder->GetComponent(inTitle));
         EXPECT_NE(component, nullptr) << inTitle;
         return *component;
+    }
+
+    // The component and its children, painted on a transparent picture.
+    static juce::Image Paint(juce::Component& ioComponent)
+    {
+        juce::Image image(juce::Image::ARGB, ioComponent.getWidth(), ioComponent.getHeight(), true);
+        juce::Graphics graphics(image);
+        ioComponent.paintEntireComponent(graphics, true);
+        return image;
+    }
+
+    // The children that bind a component to the named parameters, in order.
+    static std::string ParamChildren(const std::vector<std::string>& inNames)
+    {
+        std::string children;
+        for (const std::string& name : inNames)
+            children += "<multiple_params param=\"" + name + "\"/>";
+        return children;
     }
 
     void SetFromHost(const std::string& inName, float inValue)
@@ -81,8 +108,9 @@ private:
     // The controller reads the description named after the running binary.
     PanelController& MakeInstrumentController(const Description& inInstrument)
     {
-        Write("wrapperlib_gui_tests.xml", inInstrument.Text());
-        Write("wrapperlib_gui_tests_gui.xml", "<?xml version=\"1.0\"?><rootnode><database/></rootnode>");
+        const std::string module = DescriptionFiles::GetModuleName();
+        Write(module + ".xml", inInstrument.Text());
+        Write(module + "_gui.xml", "<?xml version=\"1.0\"?><rootnode><database/></rootnode>");
         return MakeController(inInstrument);
     }
 

@@ -44,14 +44,6 @@ Description DisplayInstrument()
     return description;
 }
 
-std::string Params(const std::vector<std::string>& inNames)
-{
-    std::string children;
-    for (const std::string& name : inNames)
-        children += "<multiple_params param=\"" + name + "\"/>";
-    return children;
-}
-
 class LevelAndActivityDisplaysTest : public BuiltPanelTest
 {
 protected:
@@ -62,14 +54,6 @@ protected:
     {
         return "<" + inName + " title=\"D\" x=\"0\" y=\"0\" w=\"100\" h=\"100\" fg-color=\"0xFFE04010\" "
                "bg-color=\"0xFF203040\" " + inAttributes + ">" + inChildren + "</" + inName + ">";
-    }
-
-    static juce::Image Paint(juce::Component& ioComponent)
-    {
-        juce::Image image(juce::Image::ARGB, ioComponent.getWidth(), ioComponent.getHeight(), true);
-        juce::Graphics graphics(image);
-        ioComponent.paintEntireComponent(graphics, true);
-        return image;
     }
 
     // Runs the message loop until the condition holds, for at most two seconds.
@@ -97,7 +81,7 @@ TEST(PeakText, DecibelsWithOneDecimalAndALineBreakBetweenSilenceAndClip)
 
 TEST_F(LevelAndActivityDisplaysTest, ThePeakOnlyRisesUntilADoubleClickTakesTheLevelsAsTheyAre)
 {
-    ASSERT_TRUE(BuildAfresh(Element("vumeterpeak", "", Params({"Left", "Right"})))) << mBuilder->GetLastError();
+    ASSERT_TRUE(BuildAfresh(Element("vumeterpeak", "", ParamChildren({"Left", "Right"})))) << mBuilder->GetLastError();
     auto& peak = Get<VuMeterPeakDisplay>("D");
     EXPECT_EQ(peak.GetText(), "-inf");
     EXPECT_EQ(peak.GetResetTime(), VuMeterPeakDisplay::kDefaultResetTimeMs);
@@ -123,7 +107,7 @@ TEST_F(LevelAndActivityDisplaysTest, ThePeakOnlyRisesUntilADoubleClickTakesTheLe
 TEST_F(LevelAndActivityDisplaysTest, WithTheHoldSwitchOnAClipFallsBackToTheLevelsAfterTheResetTime)
 {
     SetFromHost("Hold", 1.0f);
-    ASSERT_TRUE(BuildAfresh(Element("vumeterpeak", "param=\"Hold\" reset-time=\"50\"", Params({"Left", "Right"}))))
+    ASSERT_TRUE(BuildAfresh(Element("vumeterpeak", "param=\"Hold\" reset-time=\"50\"", ParamChildren({"Left", "Right"}))))
         << mBuilder->GetLastError();
     auto& peak = Get<VuMeterPeakDisplay>("D");
     EXPECT_TRUE(peak.IsHoldEnabled());
@@ -190,7 +174,7 @@ TEST(ReverbRoom, TheRoomGrowsWithItsSizeFromNothingToNinetyPercent)
 
 TEST_F(LevelAndActivityDisplaysTest, TheReverbScreenFollowsSizeAndFill)
 {
-    ASSERT_TRUE(BuildAfresh(Element("reverb-screen", "color=\"0xFF00FF00\"", Params({"Size", "Fill"}))))
+    ASSERT_TRUE(BuildAfresh(Element("reverb-screen", "color=\"0xFF00FF00\"", ParamChildren({"Size", "Fill"}))))
         << mBuilder->GetLastError();
     auto& screen = Get<ReverbScreen>("D");
     SetFromHost("Size", 1.0f);
@@ -270,7 +254,7 @@ TEST_F(VoiceModulatorTest, InSingleModeTheValuePicksTheOneLitChildWhichGoesDarkA
 
 TEST_F(VoiceModulatorTest, InListModeEachParameterLightsItsChildAndKeepsItLitWhileActive)
 {
-    VoiceModulator& modulator = Make("", Params({"V1", "V2", "V3", "V4"}));
+    VoiceModulator& modulator = Make("", ParamChildren({"V1", "V2", "V3", "V4"}));
     SetFromHost("V1", 1.0f);
     SetFromHost("V2", 1.0f);
     EXPECT_EQ(Lit(modulator), (std::vector<int>{0, 1}));

@@ -40,13 +40,15 @@ juce::Line<float> WholePixels(float inX1, float inY1, float inX2, float inY2)
     return {std::floor(inX1), std::floor(inY1), std::floor(inX2), std::floor(inY2)};
 }
 
-juce::uint8 TrailAlpha(float inShare)
+// Older segments fade out; a screen without an axis colour draws no trail either.
+juce::Colour TrailColour(juce::Colour inAxis, float inShare)
 {
+    int alpha = 255;
     if (inShare <= 0.0f)
-        return 0;
-    if (inShare >= 1.0f)
-        return 255;
-    return static_cast<juce::uint8>(inShare * 255.996f);
+        alpha = 0;
+    else if (inShare < 1.0f)
+        alpha = static_cast<int>(inShare * 255.996f);
+    return inAxis.withAlpha(static_cast<juce::uint8>(alpha * inAxis.getAlpha() / 255));
 }
 } // namespace
 
@@ -226,7 +228,7 @@ void GalaxyScreen::PaintDotAndTrail(juce::Graphics& inGraphics) const
     for (std::size_t i = kHistoryLength - 1; i-- > 0;)
     {
         const float share = static_cast<float>(i) / last;
-        inGraphics.setColour(mAxis.withAlpha(TrailAlpha(share)));
+        inGraphics.setColour(TrailColour(mAxis, share));
         inGraphics.drawLine(mHorizontalHistory[i + 1], mVerticalHistory[i + 1], mHorizontalHistory[i],
                             mVerticalHistory[i], static_cast<float>(i) * mDotSize / last);
     }

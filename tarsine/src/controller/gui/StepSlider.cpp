@@ -28,6 +28,7 @@ StepSlider* StepSlider::Create(XMLNode& inNode, const std::string& inName,
     if (!slider->GetParameter(kNoParamId).IsDiscrete())
         throw CException("[StepSlider] The assigned parameter is not discrete", "StepSlider", __LINE__);
     slider->InitFromNode(inNode, inName, "StepSlider", inMidiManager, context, parameters, false);
+    slider->mFirstItemChild = slider->GetChildren().size();
     return slider.release();
 }
 
@@ -43,12 +44,21 @@ StepSlider::~StepSlider()
     StopListeningToChildren();
 }
 
+std::vector<SmartComponent*> StepSlider::GetItemChildren() const
+{
+    std::vector<SmartComponent*> items;
+    const std::vector<ChildEntry>& children = GetChildren();
+    for (std::size_t index = mFirstItemChild; index < children.size(); ++index)
+        items.push_back(children[index].mChild.get());
+    return items;
+}
+
 void StepSlider::StopListeningToChildren()
 {
     if (!mListening)
         return;
-    for (const ChildEntry& child : GetChildren())
-        child.mChild->RemoveListener(this);
+    for (SmartComponent* child : GetItemChildren())
+        child->RemoveListener(this);
     mListening = false;
 }
 
@@ -56,24 +66,25 @@ void StepSlider::UpdateAfterChildrenLoading()
 {
     Slider::UpdateAfterChildrenLoading();
     const std::int32_t items = GetParameter(kNoParamId).GetItemCount();
-    if (static_cast<std::int32_t>(GetChildren().size()) != items)
+    const std::vector<SmartComponent*> children = GetItemChildren();
+    if (static_cast<std::int32_t>(children.size()) != items)
         throw CException("[StepSlider] The nb discrete values of the parameter and the nb of children are not equal",
                          "StepSlider", __LINE__);
-    for (const ChildEntry& child : GetChildren())
-        child.mChild->AddListener(this);
+    for (SmartComponent* child : children)
+        child->AddListener(this);
     mListening = true;
     mUnboundedDrag = false;
 }
 
 juce::Rectangle<int> StepSlider::GetOutlineArea()
 {
-    const std::vector<ChildEntry>& children = GetChildren();
+    const std::vector<SmartComponent*> children = GetItemChildren();
     if (children.empty())
         return {};
     const std::int32_t last = static_cast<std::int32_t>(children.size()) - 1;
     const std::int32_t index = std::clamp(GetParameter(kNoParamId).GetDiscreteIndex(), 0, last);
-    const juce::Rectangle<int> first = children.front().mChild->getBounds();
-    const juce::Rectangle<int> selected = children[static_cast<std::size_t>(index)].mChild->getBounds();
+    const juce::Rectangle<int> first = children.front()->getBounds();
+    const juce::Rectangle<int> selected = children[static_cast<std::size_t>(index)]->getBounds();
     return {first.getX(), first.getY(), selected.getRight() - first.getX(), getHeight() - first.getY()};
 }
 

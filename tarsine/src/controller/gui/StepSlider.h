@@ -4,7 +4,9 @@
 
 #include "DeclarativeUI/ISmartComponentListener.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -44,8 +46,12 @@ public:
                               const juce::MouseEvent& inEvent) override;
 
 private:
+    // The children the description gave, in item order: the slider's own (the MIDI-learn
+    // label) come before them.
+    std::vector<JuceBrevoniLib::DeclarativeUI::SmartComponent*> GetItemChildren() const;
     void StopListeningToChildren();
 
+    std::size_t mFirstItemChild = 0;
     bool mListening = false;
 };
 } // namespace Brevoni::Tarsine
