@@ -1,10 +1,18 @@
 // The module's VST2 entry point, driven as a VST2 host does.
 #include "PluginBundle.h"
 #include "VST3/IVst2Effect.h"
+#include "VST3/Vst2NksMessages.h"
 
 #include <gtest/gtest.h>
+// After the headers whose names its macros would change.
+#include <X11/Xlib.h>
 
+#include <cstdint>
 #include <cstring>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace TarsineTest
@@ -16,13 +24,71 @@ using VstPluginMainFunction = AEffect* (*)(Vst2HostCallback);
 
 struct Vst2Host
 {
-    static VstIntPtr Callback(AEffect*, int inOpcode, int, VstIntPtr, void*, float)
+    static VstIntPtr Callback(AEffect*, int inOpcode, int, VstIntPtr, void* inPtr, float)
     {
         ++sCalls;
+        if (inOpcode == Brevoni::WrapperLib::kHostOpcodeCanDo && inPtr != nullptr &&
+            std::strcmp(static_cast<const char*>(inPtr), "NIMKPIVendorSpecificCallbacks") == 0)
+            return sNKSAnswer;
         return inOpcode == Brevoni::WrapperLib::kHostOpcodeVersion ? sVersion : 0;
     }
     static inline VstIntPtr sVersion = 2400;
+    static inline VstIntPtr sNKSAnswer = 0;
     static inline int sCalls = 0;
+};
+
+using Brevoni::WrapperLib::Vst2NksMessages;
+
+// The probe instrument's effect in a host that answers the NKS capability query with
+// inNKSAnswer; closed with the test.
+class Vst2EffectTest : public testing::Test
+{
+protected:
+    void Open(VstIntPtr inNKSAnswer)
+    {
+        auto entry = mBundle.Symbol<VstPluginMainFunction>("VSTPluginMain");
+        ASSERT_NE(entry, nullptr);
+        Vst2Host::sVersion = 2400;
+        Vst2Host::sNKSAnswer = inNKSAnswer;
+        mEffect = entry(&Vst2Host::Callback);
+        ASSERT_NE(mEffect, nullptr);
+    }
+
+    ~Vst2EffectTest() override
+    {
+        if (mEffect != nullptr)
+            Dispatch(effClose, 0, 0, nullptr);
+    }
+
+    VstIntPtr Dispatch(int inOpcode, int inIndex, VstIntPtr inValue, void* inPtr)
+    {
+        return mEffect->dispatcher(mEffect, inOpcode, inIndex, inValue, inPtr, 0.0f);
+    }
+
+    VstIntPtr Vendor(int32_t inFamily, int32_t inMessage, VstIntPtr inValue, void* inPtr)
+    {
+        return Dispatch(effVendorSpecific, static_cast<int>((inFamily << 16) | inMessage), inValue, inPtr);
+    }
+
+    // What the plug-in wrote on standard output, which its log file takes, while
+    // running inCall; the log's own lines left out.
+    template <typename Call>
+    std::string Printed(Call&& inCall)
+    {
+        const size_t before = mBundle.ReadLog().size();
+        inCall();
+        std::istringstream added(mBundle.ReadLog().substr(before));
+        std::string printed;
+        for (std::string line; std::getline(added, line);)
+        {
+            if (line.rfind("[LOG]", 0) != 0 && line.rfind("##", 0) != 0)
+                printed += line + "\n";
+        }
+        return printed;
+    }
+
+    PluginBundle mBundle{PluginBundle::Content::kProbeInstrument};
+    AEffect* mEffect = nullptr;
 };
 } // namespace
 
@@ -93,5 +159,180 @@ TEST(Vst2EntryPoint, PlaysNotesThroughTheSameComponents)
 
     effect->dispatcher(effect, effMainsChanged, 0, 0, nullptr, 0.0f);
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+}
+} // namespace TarsineTest
+
+namespace TarsineTest
+{
+TEST_F(Vst2EffectTest, AnNKSHostsQuestionsAreAnsweredAtThePointer)
+{
+    Open(1);
+    // family, message, bytes written, expected value (little-endian), answer
+    const std::vector<std::tuple<int32_t, int32_t, size_t, int64_t>> gets{
+        {Vst2NksMessages::kGetFamily, 12, 4, 3}, {Vst2NksMessages::kGetFamily, 13, 4, 0},
+        {Vst2NksMessages::kGetFamily, 28, 1, 1}, {Vst2NksMessages::kGetFamily, 32, 8, 1}};
+    for (const auto& [family, message, size, expected] : gets)
+    {
+        SCOPED_TRACE(message);
+        std::vector<unsigned char> buffer(16, 0xAA);
+        EXPECT_EQ(Vendor(family, message, 0, buffer.data()), 1);
+        int64_t value = 0;
+        std::memcpy(&value, buffer.data(), size);
+        EXPECT_EQ(value, expected);
+        EXPECT_EQ(buffer[size], 0xAA) << "nothing past the value";
+        EXPECT_EQ(Vendor(family, message, 0, nullptr), 0);
+    }
+
+    const std::vector<std::tuple<int32_t, int64_t, bool>> forms{
+        {12, 4, false}, {13, 4, true}, {22, 1, false}, {28, 1, false}, {32, 8, true}};
+    for (const auto& [message, size, flag] : forms)
+    {
+        SCOPED_TRACE(message);
+        Vst2NksMessages::MessageForm form{-1, !flag};
+        EXPECT_EQ(Vendor(Vst2NksMessages::kDescribeFamily, message, 0, &form), 1);
+        EXPECT_EQ(form.mSize, size);
+        EXPECT_EQ(form.mFlag, flag);
+        EXPECT_EQ(Vendor(Vst2NksMessages::kDescribeFamily, message, 0, nullptr), 1);
+    }
+
+    int32_t unknown = 7;
+    for (const int32_t family : {Vst2NksMessages::kGetFamily, Vst2NksMessages::kDescribeFamily,
+                                 Vst2NksMessages::kSetFamily, int32_t(0x1234)})
+        EXPECT_EQ(Vendor(family, 99, 4, &unknown), 0) << family;
+    EXPECT_EQ(unknown, 7);
+}
+
+TEST_F(Vst2EffectTest, AnNKSHostsSettingsArePrintedOnlyWhenTheyCanBeRead)
+{
+    Open(1);
+    const std::vector<std::pair<int32_t, std::string>> modes{
+        {2, "compact"}, {1, "big"}, {3, "not embedded"}, {0, "not embedded"}};
+    for (const auto& [mode, word] : modes)
+    {
+        int32_t value = mode;
+        VstIntPtr answer = 0;
+        EXPECT_EQ(Printed([&] { answer = Vendor(Vst2NksMessages::kSetFamily, 13, 4, &value); }),
+                  "Set the plugin to " + word + " view\n");
+        EXPECT_EQ(answer, 1);
+    }
+    int64_t version = 1234567890123;
+    VstIntPtr answer = 0;
+    EXPECT_EQ(Printed([&] { answer = Vendor(Vst2NksMessages::kSetFamily, 32, 8, &version); }),
+              "Current host version is: 1234567890123\n");
+    EXPECT_EQ(answer, 1);
+
+    // A null pointer or a size other than the value's answers 0 and prints nothing.
+    const std::vector<std::tuple<int32_t, VstIntPtr, void*>> refused{
+        {13, 4, nullptr}, {13, 8, &version}, {13, 2, &version}, {32, 8, nullptr}, {32, 4, &version}};
+    for (const auto& [message, size, pointer] : refused)
+    {
+        VstIntPtr refusedAnswer = 1;
+        EXPECT_EQ(Printed([&] { refusedAnswer = Vendor(Vst2NksMessages::kSetFamily, message, size, pointer); }), "")
+            << message << " " << size;
+        EXPECT_EQ(refusedAnswer, 0);
+    }
+}
+
+TEST_F(Vst2EffectTest, ThePlugInClaimsTheNKSCallbacksInTheirExactSpelling)
+{
+    Open(0);
+    const std::vector<std::pair<const char*, VstIntPtr>> cases{
+        {"NKSCallbacks", 1}, {"nkscallbacks", 0}, {"NKSCALLBACKS", 0}, {"receiveVstMidiEvent", 1},
+        {"RECEIVEVSTEVENTS", 1}, {"bypass", 0}, {"sendVstEvents", 0}, {"something", 0}};
+    for (const auto& [word, answer] : cases)
+        EXPECT_EQ(Dispatch(effCanDo, 0, 0, const_cast<char*>(word)), answer) << word;
+    EXPECT_EQ(Dispatch(effCanDo, 0, 0, nullptr), 0);
+}
+
+// An NKS host gets an editor only when the controller makes a view, which even a
+// panel that failed to build does; any other host always gets one.
+TEST_F(Vst2EffectTest, BothKindsOfHostGetAnEditor)
+{
+    for (const VstIntPtr answer : {VstIntPtr(0), VstIntPtr(1)})
+    {
+        Open(answer);
+        EXPECT_NE(mEffect->flags & effFlagsHasEditor, 0) << answer;
+        Dispatch(effClose, 0, 0, nullptr);
+        mEffect = nullptr;
+    }
+}
+
+// The host's window is a plain X11 window of the test's own display connection. Like
+// any host with windows of its own, the test keeps Xlib from ending the process on an
+// error of a request (a window property asked for before the window manager set it).
+// Answers how many checks failed.
+namespace
+{
+int OpenAndCloseTheEditor(AEffect& ioEffect)
+{
+    const auto dispatch = [&](int inOpcode, void* inPtr) {
+        return ioEffect.dispatcher(&ioEffect, inOpcode, 0, 0, inPtr, 0.0f);
+    };
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return 1;
+    int failures = 0;
+    const auto check = [&](bool inHolds, const char* inWhat) {
+        if (!inHolds)
+        {
+            std::cerr << "failed: " << inWhat << std::endl;
+            ++failures;
+        }
+    };
+    ERect* rect = nullptr;
+    check(dispatch(effEditGetRect, &rect) != 0 && rect != nullptr, "the view's size");
+    if (rect == nullptr)
+        return failures;
+    check(rect->right - rect->left > 0 && rect->bottom - rect->top > 0, "a view of some size");
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
+                                              static_cast<unsigned>(rect->right), static_cast<unsigned>(rect->bottom),
+                                              0, 0, 0);
+    XMapWindow(display, window);
+    XFlush(display);
+    // The number of windows in the host's, once the plug-in's idle calls had their say.
+    const auto childWindows = [&](unsigned inExpected) {
+        unsigned count = 0;
+        for (int idle = 0; idle < 100; ++idle)
+        {
+            dispatch(effEditIdle, nullptr);
+            XSync(display, 0);
+            Window root = 0;
+            Window parent = 0;
+            Window* children = nullptr;
+            if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
+                return ~0u;
+            if (children != nullptr)
+                XFree(children);
+            if (count == inExpected)
+                break;
+            usleep(20000);
+        }
+        return count;
+    };
+    check(dispatch(effEditOpen, reinterpret_cast<void*>(window)) == 1, "the editor opens");
+    check(childWindows(1) == 1u, "the view's window is a child of the host's");
+    check(dispatch(effEditOpen, nullptr) == 0, "no editor without a window");
+    dispatch(effEditClose, nullptr);
+    check(childWindows(0) == 0u, "the view's window goes with the editor");
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
+    return failures;
+}
+} // namespace
+
+// In a process of its own, which ends without the leak check of a normal exit: JUCE's
+// OpenGL view keeps Xlib's list of visuals, and the module stays loaded.
+TEST_F(Vst2EffectTest, TheEditorOpensInTheHostsWindowAndIdlesOnTheHostsThread)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Open(0);
+            const int failures = mEffect != nullptr ? OpenAndCloseTheEditor(*mEffect) : 1;
+            std::cerr.flush();
+            _exit(failures);
+        },
+        testing::ExitedWithCode(0), "");
 }
 } // namespace TarsineTest
