@@ -8,10 +8,13 @@
 #include <Poco/Zip/Compress.h>
 #include <Poco/Zip/Decompress.h>
 #include <Poco/Zip/ZipArchive.h>
+#include <Poco/Zip/ZipFileInfo.h>
 #include <Poco/Zip/ZipLocalFileHeader.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <utility>
 
 namespace Brevoni::zip
@@ -90,6 +93,35 @@ std::vector<std::string> ListArchiveEntries(const std::string& inArchive)
         for (auto header = archive.headerBegin(); header != archive.headerEnd(); ++header)
             names.push_back(header->first);
         return names;
+    }
+    catch (const Poco::Exception& inError)
+    {
+        throw CException("Cannot read archive " + inArchive + ": " + inError.displayText(), __FILE__, __LINE__);
+    }
+}
+
+// The local headers and the central directory are read separately and a hostile
+// archive may make them disagree: each entry counts with the larger of its sizes.
+ArchiveTotals GetArchiveTotals(const std::string& inArchive)
+{
+    std::ifstream stream(inArchive, std::ios::binary);
+    if (!stream)
+        throw CException("Cannot open archive " + inArchive, __FILE__, __LINE__);
+    try
+    {
+        const Poco::Zip::ZipArchive archive(stream);
+        std::map<std::string, uint64_t> sizes;
+        std::size_t headers = 0;
+        for (auto header = archive.headerBegin(); header != archive.headerEnd(); ++header, ++headers)
+            sizes[header->first] = header->second.getUncompressedSize();
+        std::size_t infos = 0;
+        for (auto info = archive.fileInfoBegin(); info != archive.fileInfoEnd(); ++info, ++infos)
+            sizes[info->first] = std::max(sizes[info->first], static_cast<uint64_t>(info->second.getUncompressedSize()));
+        ArchiveTotals totals;
+        totals.mEntries = std::max({headers, infos, sizes.size()});
+        for (const auto& entry : sizes)
+            totals.mExpandedBytes += entry.second;
+        return totals;
     }
     catch (const Poco::Exception& inError)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,17 @@ void CompressFolder(const std::string& inArchive, const std::string& inFolder, c
 
 // Every entry name of the archive, as stored. Throws CException when unreadable.
 std::vector<std::string> ListArchiveEntries(const std::string& inArchive);
+
+// What an archive declares it holds: its entries and the bytes they expand to.
+struct ArchiveTotals
+{
+    std::size_t mEntries = 0;
+    uint64_t mExpandedBytes = 0;
+};
+
+// Read from the entries' headers, so an archive can be refused before anything is
+// extracted. Throws CException when unreadable.
+ArchiveTotals GetArchiveTotals(const std::string& inArchive);
 
 // Relative, with no ".." component, no drive and no backslash tricks.
 bool IsSafeEntryName(const std::string& inName);
