@@ -150,4 +150,59 @@ protected:
     PlaylistController* mPlaylists = nullptr;
     std::vector<std::string> mMessages;
 };
+
+// Playlists holding copies of browser presets.
+class PlaylistCopiesTest : public PlaylistControllerTest
+{
+protected:
+    // A factory preset of the browser, bank "Mine", with the characteristic "Warm" and
+    // the tag "Live".
+    std::string BrowserPreset(const std::string& inName)
+    {
+        const fs::path path = mFolder / "Presets" / "Factory" / "Mine" / inName;
+        PresetData preset;
+        preset.mId.mName = inName;
+        preset.mId.mPack = "Mine";
+        preset.mId.mIsFactory = true;
+        preset.mId.mInstrumentId = 7;
+        preset.mId.mType = "Lead";
+        preset.mId.mSoundDesigner = "Ann";
+        preset.mId.mCharacteristics = {"Warm"};
+        preset.mId.mTags = {"Live"};
+        preset.mParams["Cutoff"] = 0.25f;
+        EXPECT_TRUE(PresetData::WritePresetFile(path.string(), preset));
+        Query("INSERT OR IGNORE INTO Tags (name) VALUES ('Live')");
+        mController->AddOrUpdatePreset(preset.mId, path.string(), 0, true);
+        return path.string();
+    }
+
+    // "<slot>|<name>" of the filled slots of the playlist with that index.
+    std::vector<std::string> Slots(int32_t inIndex)
+    {
+        return Query("SELECT pp.idx, pi.name FROM Preset_Playlists pp JOIN Playlists pl ON pl.key_id = "
+                     "pp.playlist_key JOIN Preset_Id pi ON pi.key_id = pp.preset_key WHERE pl.idx = ? ORDER BY pp.idx",
+                     {int64_t{inIndex}});
+    }
+
+    std::vector<std::string> SlotPaths(int32_t inIndex)
+    {
+        return Query("SELECT pi.file_path FROM Preset_Playlists pp JOIN Playlists pl ON pl.key_id = pp.playlist_key "
+                     "JOIN Preset_Id pi ON pi.key_id = pp.preset_key WHERE pl.idx = ? ORDER BY pp.idx",
+                     {int64_t{inIndex}});
+    }
+
+    // Playlists at indices 0, 1, 2 ... with their presets appended as copies.
+    void MakePlaylists(const std::vector<std::pair<std::string, std::vector<std::string>>>& inPlaylists)
+    {
+        for (size_t index = 0; index < inPlaylists.size(); ++index)
+            mPlaylists->AddOrRenamePlaylist(inPlaylists[index].first, static_cast<int32_t>(index), true);
+        for (size_t index = 0; index < inPlaylists.size(); ++index)
+        {
+            std::vector<std::string> paths;
+            for (const std::string& name : inPlaylists[index].second)
+                paths.push_back(BrowserPreset(name));
+            mPlaylists->AppendPresetToPlaylist(paths, static_cast<int32_t>(index), true);
+        }
+    }
+};
 } // namespace PlaylistTestSupport

@@ -80,6 +80,8 @@ PlaylistController::PlaylistController(const std::string& inDatabasePath, Preset
 
 PlaylistController::~PlaylistController()
 {
+    if (mRenameTask.valid())
+        mRenameTask.wait();
     try
     {
         SaveToFile(true);

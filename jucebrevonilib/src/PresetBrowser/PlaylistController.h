@@ -1,13 +1,16 @@
 #pragma once
 
 #include "Preset/IPlaylistController.h"
+#include "Preset/PresetData.h"
 #include "Preset/SPlaylists.h"
 #include "PresetBrowser/Database.h"
 #include "PresetBrowser/PlaylistItem.h"
+#include "PresetBrowser/SqlFragment.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <utility>
@@ -40,6 +43,10 @@ public:
     static constexpr const char* kNameNotUnique = "Playlists names must be unique";
     static constexpr const char* kNoPreset = "No preset";
     static constexpr const char* kNoPlaylist = "No Playlist";
+    static constexpr const char* kPresetNameNotAllowed = "This preset name is not allowed";
+    // Archives come from other machines: bigger ones are refused before extraction.
+    static constexpr std::size_t kMaxArchiveEntries = 100000;
+    static constexpr uint64_t kMaxArchiveBytes = uint64_t{1} << 30;
 
     // A refusal for the user: title and text.
     using MessageSink = std::function<void(const std::string&, const std::string&)>;
@@ -47,7 +54,8 @@ public:
     // Opens its own connection on inDatabasePath (DatabaseError when it cannot). The
     // owner loads the presets the live list selects; it may be null in tools.
     PlaylistController(const std::string& inDatabasePath, PresetBrowserController* inOwner);
-    // Saves the playlist file with the current item.
+    // Waits for a pending removal of a renamed preset's old file, then saves the
+    // playlist file with the current item.
     ~PlaylistController() override;
     PlaylistController(const PlaylistController&) = delete;
     PlaylistController& operator=(const PlaylistController&) = delete;
@@ -137,6 +145,37 @@ public:
     // A drag of a preset item from live position inFrom to before inTo; onto a header
     // it goes to the end of the playlist above. Between playlists its copy folder moves.
     void MovePresetItem(int32_t inFrom, int32_t inTo);
+
+    // ---- renaming a preset copy
+    // Renames the copy in slot inSlot of the playlist at live position inPlaylist: its
+    // file, its element in the playlist file and its row; the live position stays
+    // current and is loaded again. The old file goes later, on a task of its own.
+    // False, with nothing changed, for a refused name, a name the copy already has or
+    // a playlist file that does not hold the copy. Throws std::out_of_range, before
+    // anything is written, for a slot the playlist does not fill.
+    bool RenamePresetInPlaylist(int32_t inPlaylist, int32_t inSlot, const std::string& inNewName);
+    static SqlFragment MakeRenamePresetQuery(const std::string& inOldName, const std::string& inNewName,
+                                             const std::string& inOldPath, const std::string& inNewPath);
+    // Removes inOldPreset's file, retrying a while when the system refuses (a file
+    // still open elsewhere); runs off the message thread.
+    static void DeleteRenamedPresetFile(SPresetInfo inOldPreset);
+
+    // ---- export and import of all playlists as one archive
+    // The playlists folder as an archive at inArchive, under a folder named like the
+    // archive file; false, with a log line, when no archive was written.
+    bool ExportPlaylists(const std::string& inArchive);
+    // Appends the archive's playlists under names no playlist folder has yet, their
+    // presets registered and in their slots. False when the archive is missing,
+    // damaged, too big or a playlist of it was left out; an error on the way takes
+    // back every playlist it added.
+    bool ImportPlaylists(const std::string& inArchive);
+    // Playlists arriving with a preset bundle: free indices for them, and new names
+    // for bundle presets whose identity the database already holds. False, both
+    // vectors emptied, when the free indices do not suffice.
+    bool PrepareImportedPlaylists(std::vector<PresetData>& ioPresets, std::vector<SPlaylistInfo>& ioPlaylists);
+    // The file of the registered preset with that name, pack, instrument and factory
+    // flag; empty when there is none.
+    std::string FindPresetFilePath(const PresetDataId& inId);
 
     // ---- order and slots
     // Writes the presets of the playlist at live position inPlaylist into its slots, in
@@ -243,6 +282,23 @@ private:
     bool PlacePresets(const std::vector<std::string>& inPaths, int64_t inPlaylistKey, int32_t inFirstSlot);
     bool ForgetPresetRow(const std::string& inKey, int64_t inPlaylistKey);
     void MovePresetToPlaylist(int32_t inFrom, int32_t inTo, int32_t inSourcePlaylist, int32_t inTargetPlaylist);
+    // The live item of slot inSlot in the playlist at live position inPlaylist; -1
+    // without such a playlist. Throws std::out_of_range when the slot is not filled.
+    int32_t FindSlotItem(int32_t inPlaylist, int32_t inSlot) const;
+    // The playlist file with the copy's element renamed, written back; false when the
+    // file does not hold the copy or cannot be written.
+    bool RenamePresetElement(const std::string& inPlaylist, const std::string& inOldPath,
+                             const std::string& inNewName);
+    bool IsInsideFolder(const std::filesystem::path& inPath, const std::filesystem::path& inFolder) const;
+    // Anything there, a dangling link included; a path that cannot be asked counts too.
+    static bool IsPathTaken(const std::filesystem::path& inPath);
+    void StartRemovalTask(SPresetInfo inOldPreset);
+    // One playlist of an extracted archive, appended under a free name; false when it
+    // was left out. Throws when a step fails.
+    bool ImportPlaylist(const std::filesystem::path& inExtracted, const SPlaylistInfo& inPlaylist,
+                        std::vector<std::string>& ioCreated);
+    std::string FreePlaylistName(const std::string& inName);
+    int32_t NextPlaylistIndex();
 
     std::vector<PlaylistRow> mPlaylists;
     PresetBrowserController* mOwner;
@@ -254,6 +310,7 @@ private:
     Database mDatabase;
     std::filesystem::path mPlaylistsFolder;
     MessageSink mMessageSink;
+    std::future<void> mRenameTask;
 
     static std::string sPlaylistConfFile;
 };

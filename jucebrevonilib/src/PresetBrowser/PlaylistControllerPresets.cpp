@@ -6,6 +6,7 @@
 #include "Preset/ProductIdentity.h"
 #include "PresetBrowser/DatabaseTransaction.h"
 #include "PresetBrowser/FileNameCheck.h"
+#include "PresetBrowser/PlaylistText.h"
 #include "PresetBrowser/PresetDatabaseUpdate.h"
 #include "PresetBrowser/PresetRows.h"
 #include "basictools/CLog.h"
@@ -26,12 +27,6 @@ constexpr const char* kChannel = "playlist";
 constexpr const char* kCopyFolderTemplate = "%%%%%%%%%%";
 constexpr size_t kCopyFolderLength = 10;
 constexpr int kCopyFolderAttempts = 64;
-
-std::string ForwardSlashes(std::string inPath)
-{
-    std::replace(inPath.begin(), inPath.end(), '\\', '/');
-    return inPath;
-}
 
 bool IsCopyFolderName(const std::string& inName)
 {

@@ -25,4 +25,10 @@ std::string LastPathPart(const std::string& inPath)
     const size_t slash = inPath.rfind('/');
     return slash == std::string::npos ? inPath : inPath.substr(slash + 1);
 }
+
+std::string ForwardSlashes(std::string inPath)
+{
+    std::replace(inPath.begin(), inPath.end(), '\\', '/');
+    return inPath;
+}
 } // namespace Brevoni::JuceBrevoniLib

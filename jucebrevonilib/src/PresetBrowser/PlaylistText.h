@@ -11,4 +11,6 @@ namespace Brevoni::JuceBrevoniLib
 int32_t ParseLeadingInt(const std::string& inText);
 // The part of a stored preset path after its last '/', the whole path without one.
 std::string LastPathPart(const std::string& inPath);
+// Stored paths may come from a system that separates with '\\'.
+std::string ForwardSlashes(std::string inPath);
 } // namespace Brevoni::JuceBrevoniLib
