@@ -14,6 +14,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -49,6 +50,16 @@ inline void WriteText(const fs::path& inPath, const std::string& inText)
 {
     fs::create_directories(inPath.parent_path());
     std::ofstream(inPath, std::ios::binary) << inText;
+}
+
+// The names in a folder, sorted.
+inline std::vector<std::string> FolderNames(const fs::path& inFolder)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(inFolder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 inline std::string PlaylistFileText(const std::string& inBody)

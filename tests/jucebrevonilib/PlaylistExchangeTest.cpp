@@ -16,20 +16,10 @@
 using namespace Brevoni::JuceBrevoniLib;
 using namespace PlaylistTestSupport;
 using testing::ElementsAre;
-using testing::IsEmpty;
 namespace fs = std::filesystem;
 
 namespace
 {
-std::vector<std::string> FolderNames(const fs::path& inFolder)
-{
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(inFolder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 void WriteZip(const fs::path& inPath, const std::vector<std::pair<std::string, std::string>>& inEntries)
 {
     Brevoni::zip::ZipFile zip;

@@ -27,15 +27,6 @@ bool IsCopyFolderName(const std::string& inName)
            std::all_of(inName.begin(), inName.end(), [](unsigned char inChar) { return std::isxdigit(inChar) != 0; });
 }
 
-std::vector<std::string> FolderNames(const fs::path& inFolder)
-{
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(inFolder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class PlaylistPresetsTest : public PlaylistCopiesTest
 {
 protected:

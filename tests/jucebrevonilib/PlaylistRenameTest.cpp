@@ -4,6 +4,8 @@
 #include "PlaylistControllerTestSupport.h"
 
 #include <chrono>
+#include <functional>
+#include <map>
 #include <regex>
 #include <stdexcept>
 #include <thread>

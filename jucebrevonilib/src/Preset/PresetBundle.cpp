@@ -3,6 +3,7 @@
 #include "Preset/PlaylistArchive.h"
 #include "Preset/PresetArchive.h"
 #include "Preset/SafeFileWrite.h"
+#include "Preset/SamplePathTools.h"
 #include "Preset/WideText.h"
 
 #include "ZipFile.h"
@@ -30,23 +31,10 @@ void TrimTrailingBlanks(std::string& ioText)
     ioText.erase(last == std::string::npos ? 0 : last + 1);
 }
 
-bool IsInside(const fs::path& inPath, const fs::path& inRoot)
-{
-    std::error_code error;
-    const fs::path path = fs::weakly_canonical(inPath, error);
-    if (error)
-        return false;
-    const fs::path root = fs::weakly_canonical(inRoot, error);
-    if (error)
-        return false;
-    const auto mismatch = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
-    return mismatch.first == root.end() && mismatch.second != path.end();
-}
-
 void WriteExtraFile(const FileToImport& inFile, const fs::path& inRoot)
 {
     const fs::path path = fs::path(inFile.mPath).lexically_normal();
-    if (!path.is_absolute() || !IsInside(path, inRoot))
+    if (!path.is_absolute() || !IsCanonicallyInside(path, inRoot))
     {
         BREVONI_LOG("preset", CLog::kError, "Skipped additional file outside the samples folder: " << path.string());
         return;

@@ -51,4 +51,17 @@ bool IsLexicallyInside(const fs::path& inPath, const fs::path& inRoot)
     const auto mismatch = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
     return mismatch.first == root.end() && mismatch.second != path.end();
 }
+
+bool IsCanonicallyInside(const fs::path& inPath, const fs::path& inRoot)
+{
+    std::error_code error;
+    const fs::path path = fs::weakly_canonical(inPath, error);
+    if (error)
+        return false;
+    const fs::path root = fs::weakly_canonical(inRoot, error);
+    if (error)
+        return false;
+    const auto mismatch = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+    return mismatch.first == root.end() && mismatch.second != path.end();
+}
 } // namespace Brevoni::JuceBrevoniLib

@@ -21,4 +21,7 @@ std::string NormalizeUtf8Path(const std::string& inUtf8);
 // Whether inPath, normalized lexically, stays inside inRoot (relative paths are taken
 // below inRoot).
 bool IsLexicallyInside(const std::filesystem::path& inPath, const std::filesystem::path& inRoot);
+// Whether inPath lies below inRoot once links are resolved (as far as both exist);
+// false when either cannot be resolved.
+bool IsCanonicallyInside(const std::filesystem::path& inPath, const std::filesystem::path& inRoot);
 } // namespace Brevoni::JuceBrevoniLib

@@ -289,7 +289,6 @@ private:
     // file does not hold the copy or cannot be written.
     bool RenamePresetElement(const std::string& inPlaylist, const std::string& inOldPath,
                              const std::string& inNewName);
-    bool IsInsideFolder(const std::filesystem::path& inPath, const std::filesystem::path& inFolder) const;
     // Anything there, a dangling link included; a path that cannot be asked counts too.
     static bool IsPathTaken(const std::filesystem::path& inPath);
     void StartRemovalTask(SPresetInfo inOldPreset);

@@ -5,6 +5,7 @@
 #include "FolderArchive.h"
 #include "Preset/DirectoryCopy.h"
 #include "Preset/ProductIdentity.h"
+#include "Preset/SamplePathTools.h"
 #include "PresetBrowser/DatabaseTransaction.h"
 #include "PresetBrowser/FileNameCheck.h"
 #include "PresetBrowser/PlaylistText.h"
@@ -240,7 +241,7 @@ bool PlaylistController::ImportPlaylist(const fs::path& inExtracted, const SPlay
     {
         const fs::path file = target / fs::path(ForwardSlashes(preset.mPath));
         const std::string path = fs::weakly_canonical(file, error).generic_string();
-        if (error || !IsInsideFolder(file, target) || !fs::is_regular_file(fs::symlink_status(file, error)) ||
+        if (error || !IsCanonicallyInside(file, target) || !fs::is_regular_file(fs::symlink_status(file, error)) ||
             preset.mIndex < 0 || preset.mIndex >= kNbSlots || RegisterPresetFile(path).empty())
         {
             BREVONI_LOG(kInternalChannel, CLog::kWarning,

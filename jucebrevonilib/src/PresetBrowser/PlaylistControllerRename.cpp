@@ -2,6 +2,7 @@
 // and its row, the old file removed afterwards on a task of its own.
 #include "PresetBrowser/PlaylistController.h"
 
+#include "Preset/SamplePathTools.h"
 #include "PresetBrowser/DatabaseTransaction.h"
 #include "PresetBrowser/FileNameCheck.h"
 #include "PresetBrowser/PlaylistText.h"
@@ -65,19 +66,6 @@ bool PlaylistController::IsPathTaken(const fs::path& inPath)
     return fs::symlink_status(inPath, error).type() != fs::file_type::not_found;
 }
 
-bool PlaylistController::IsInsideFolder(const fs::path& inPath, const fs::path& inFolder) const
-{
-    std::error_code error;
-    const fs::path path = fs::weakly_canonical(inPath, error);
-    if (error)
-        return false;
-    const fs::path folder = fs::weakly_canonical(inFolder, error);
-    if (error)
-        return false;
-    const fs::path relative = path.lexically_relative(folder);
-    return !relative.empty() && *relative.begin() != ".." && relative != ".";
-}
-
 // The new file is written first and the row and the playlist file change only once
 // it is there, so a failure on the way leaves all three as they were. The old file
 // stays until the task removes it: it is the copy the live list loaded.
@@ -98,7 +86,7 @@ bool PlaylistController::RenamePresetInPlaylist(int32_t inPlaylist, int32_t inSl
     const fs::path oldPath(oldPreset.mPath);
     const fs::path newPath = oldPath.parent_path() / inNewName;
     // Also a rename to the name it has: the removal would take the file just written.
-    if (!IsValidFileName(playlist) || !IsInsideFolder(oldPath, mPlaylistsFolder / fs::path(playlist)) ||
+    if (!IsValidFileName(playlist) || !IsCanonicallyInside(oldPath, mPlaylistsFolder / fs::path(playlist)) ||
         IsPathTaken(newPath))
     {
         BREVONI_LOG(kChannel, CLog::kWarning,
