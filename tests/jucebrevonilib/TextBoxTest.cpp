@@ -1,6 +1,7 @@
 // Text boxes built from descriptions by the real builder, typed into and clicked
 // through the window's peer.
 #include "BuilderTestSupport.h"
+#include "DisplayFocusLock.h"
 #include "InjectedMouse.h"
 
 #include "DeclarativeUI/SignalSlotEntry.h"
@@ -9,11 +10,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,37 +67,10 @@ void CallSlot(Slots& ioOwner, const std::string& inName, Args... inArgs)
     boost::any_cast<std::function<Signature>>(entry.mValue)(inArgs...);
 }
 
-// The keyboard focus belongs to one window of the whole X display: tests that type
-// on the same display take turns, or another test's window takes the focus (and
-// ends the edit) halfway through.
-class DisplayFocusLock
-{
-public:
-    DisplayFocusLock()
-    {
-        const char* display = std::getenv("DISPLAY");
-        const std::string path
-            = std::string("/tmp/tarsine-keyboard-focus") + (display != nullptr ? display : "") + ".lock";
-        mFile = ::open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-        if (mFile >= 0)
-            ::flock(mFile, LOCK_EX);
-    }
-    ~DisplayFocusLock()
-    {
-        if (mFile >= 0)
-            ::close(mFile);
-    }
-    DisplayFocusLock(const DisplayFocusLock&) = delete;
-    DisplayFocusLock& operator=(const DisplayFocusLock&) = delete;
-
-private:
-    int mFile = -1;
-};
-
 class TextBoxTest : public TestSupport::BuilderTest
 {
 protected:
-    DisplayFocusLock mFocusLock;
+    TestSupport::DisplayFocusLock mFocusLock;
 
     bool BuildBoxes(const std::string& inElements)
     {
