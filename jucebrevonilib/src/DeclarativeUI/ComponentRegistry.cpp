@@ -36,6 +36,10 @@
 #include "widgets/ParamEQEditor.h"
 #include "widgets/ResizableCornerComponent.h"
 #include "widgets/Ribbon.h"
+#include "widgets/SCList.h"
+#include "PresetBrowser/EditableButton.h"
+#include "PresetBrowser/FilterItem.h"
+#include "PresetBrowser/SmartFilledComponent.h"
 #include "widgets/SampleMissingPopup.h"
 #include "widgets/Slider.h"
 #include "widgets/StatusBar.h"
@@ -110,6 +114,10 @@ ComponentRegistry::ComponentRegistry()
     ButtonControlled::RegisterElements(*this);
     CircularButton::RegisterElements(*this);
     TextBox::RegisterElements(*this);
+    SCList::RegisterElements(*this);
+    EditableButton::RegisterElements(*this);
+    FilterItem::RegisterElements(*this);
+    SmartFilledComponent::RegisterElements(*this);
     Combobox::RegisterElements(*this);
     ComboboxCustom::RegisterElements(*this);
     Slider::RegisterElements(*this);

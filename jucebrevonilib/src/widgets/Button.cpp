@@ -1,6 +1,7 @@
 #include "widgets/Button.h"
 
 #include "DeclarativeUI/ComponentRegistry.h"
+#include "DeclarativeUI/OnDemandSignal.h"
 #include "DeclarativeUI/UIBuilder.h"
 
 #include <functional>
@@ -9,25 +10,8 @@ namespace Brevoni::JuceBrevoniLib
 {
 namespace
 {
-template <typename Signature>
-bool MakeSignal(DeclarativeUI::Signals& ioOwner, const std::string& inName,
-                std::unique_ptr<boost::signals2::signal<Signature>>& ioSignal)
-{
-    // The first signal made under a name stays the one that fires.
-    if (ioSignal == nullptr)
-    {
-        ioSignal = std::make_unique<boost::signals2::signal<Signature>>();
-        ioOwner.RegisterSignal(inName, ioSignal.get());
-    }
-    return true;
-}
-
-template <typename Signal, typename... Args>
-void Emit(const std::unique_ptr<Signal>& inSignal, Args... inArgs)
-{
-    if (inSignal != nullptr)
-        (*inSignal)(inArgs...);
-}
+using DeclarativeUI::Emit;
+using DeclarativeUI::MakeSignal;
 
 DeclarativeUI::SmartComponent* CreateButton(DeclarativeUI::ComponentCreation& ioCreation, bool inWithIcon)
 {

@@ -104,6 +104,15 @@ public:
     void SetBackgroundColours(juce::Colour inNormal, juce::Colour inToggled);
     void SetTextColorInactive(juce::Colour inColour);
     void SetTextColorActive(juce::Colour inColour);
+    void SetHoverTextColour(juce::Colour inColour) { mHoverTextColour = inColour; }
+    // The looks of each state, for widgets that dress their own child buttons alike.
+    juce::Colour GetInactiveTextColour() const { return mInactiveTextColour; }
+    juce::Colour GetActiveTextColour() const { return mActiveTextColour; }
+    juce::Colour GetHoverTextColour() const { return mHoverTextColour; }
+    juce::Colour GetInactiveBackgroundColour() const { return mInactiveBackgroundColour; }
+    juce::Colour GetActiveBackgroundColour() const { return mActiveBackgroundColour; }
+    // The hover colour from before the first change of state.
+    juce::Colour GetSavedHoverColour() const { return mHoverColourSaved ? mSavedHoverColour : mHoverColour; }
 
     // Throw CException for a bad description.
     static ToggleAttributes GetToggleAttribute(const XMLNode& inNode, const UIBuildContext& inContext);

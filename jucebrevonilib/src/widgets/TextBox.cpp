@@ -1,5 +1,6 @@
 #include "widgets/TextBox.h"
 
+#include "DeclarativeUI/OnDemandSignal.h"
 #include "widgets/RemoveCharactersFilter.h"
 
 #include "basictools/CLog.h"
@@ -27,17 +28,7 @@ bool IsIntegerType(int inDataType)
     return inDataType == TextBoxAttributes::kDec || inDataType == TextBoxAttributes::kHex;
 }
 
-template <typename Signature>
-bool MakeSignal(DeclarativeUI::Signals& ioOwner, const std::string& inName,
-                std::unique_ptr<boost::signals2::signal<Signature>>& ioSignal)
-{
-    if (ioSignal == nullptr)
-    {
-        ioSignal = std::make_unique<boost::signals2::signal<Signature>>();
-        ioOwner.RegisterSignal(inName, ioSignal.get());
-    }
-    return true;
-}
+using DeclarativeUI::MakeSignal;
 } // namespace
 
 TextBox::TextBox(const std::string& inName, const TextBoxAttributes& inAttributes)

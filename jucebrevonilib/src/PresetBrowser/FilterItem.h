@@ -1,0 +1,22 @@
+#pragma once
+
+#include "PresetBrowser/EditableButton.h"
+
+#include <string>
+
+namespace Brevoni::JuceBrevoniLib
+{
+// One value of a filter list: an editable toggle with a lit top edge and shaded
+// bottom edge around dark sides, drawn only while it can be clicked.
+class FilterItem : public EditableButton
+{
+public:
+    FilterItem(const std::string& inName, bool inEditable) : EditableButton(inName, inEditable) {}
+
+    // Adds the creator of "filteritem".
+    static void RegisterElements(DeclarativeUI::ComponentRegistry& ioRegistry);
+
+    void DrawBevelOutline(juce::Graphics& inGraphics, float inX, float inY, float inWidth, float inHeight,
+                          float inRadius, juce::Colour inLight, juce::Colour inDark, bool inPressed) override;
+};
+} // namespace Brevoni::JuceBrevoniLib

@@ -1,0 +1,22 @@
+#include "PresetBrowser/SmartFilledIcon.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace Brevoni::JuceBrevoniLib
+{
+namespace
+{
+constexpr const char* kImageKey = "bg-image";
+}
+
+void SmartFilledIcon::OnItemRefreshed(FilterItem& ioItem, const std::string& inName, bool /*inOn*/,
+                                      bool /*inAvailable*/)
+{
+    if (ioItem.GetBackgroundImagePath() == inName)
+        return;
+    std::error_code error;
+    if (!inName.empty() && std::filesystem::is_regular_file(inName, error) && ioItem.AddImage(kImageKey, inName, false))
+        ioItem.SetImage(kImageKey);
+}
+} // namespace Brevoni::JuceBrevoniLib
