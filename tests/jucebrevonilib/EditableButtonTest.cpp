@@ -20,10 +20,12 @@ namespace
 class EditableButtonTest : public TestSupport::BuilderTest
 {
 protected:
+    EditableButtonTest() { UseResources(TARSINE_RESOURCES_DIR); }
+
     EditableButton& BuildButton(const std::string& inAttributes)
     {
         EXPECT_TRUE(BuildText("<rootnode><components x=\"0\" y=\"0\" w=\"PW\" h=\"PH\"><editablebutton title=\"B\" "
-                              "x=\"0\" y=\"0\" w=\"300\" h=\"40\" text=\"Old\" "
+                              "x=\"0\" y=\"0\" w=\"300\" h=\"40\" text=\"Old\" bg-color=\"0xFF202020\" "
                               + inAttributes + "/></components></rootnode>"))
             << Failure();
         auto* button = Component<EditableButton>("B");
@@ -54,6 +56,7 @@ public:
         setSize(300, 100);
         mButton.setBounds(0, 0, 200, 40);
         mButton.SetDraggable(true, "preset row");
+        mButton.SetBackgroundColour(juce::Colour(0xFF202020u));
         addAndMakeVisible(mButton);
     }
     ~DragWindow() override { removeChildComponent(&mButton); }
@@ -94,6 +97,9 @@ TEST_F(EditableButtonTest, ALongLabelIsShortenedInTheMiddleOnCharacterBoundaries
 TEST_F(EditableButtonTest, ChildButtonsSitInTheirPlacesOnAFortyPixelButton)
 {
     EditableButton& button = BuildButton("");
+    IconAttributes icon;
+    icon.mIconFontFile = "Brevoni.ttf";
+    button.SetIconAttributes(icon);
     button.CreateDeleteButton("x");
     button.SetEditButton(std::make_unique<Button>("B edit", false));
     button.SetExpandButton(std::make_unique<Button>("B expand", true));

@@ -38,7 +38,7 @@ protected:
         for (int number = 1; number <= inItems; ++number)
         {
             const std::string title = "L_Item_" + std::to_string(number);
-            items += "<smartcomponent title=\"" + title + "\" x=\"0\" y=\"" + std::to_string(30 * (number - 1))
+            items += "<smartcomponent title=\"" + title + "\" x=\"0\" y=\"" + std::to_string(25 * (number - 1))
                      + "\" w=\"200\" h=\"20\" bg-color=\"0xFF101010\">";
             if (number == 2)
                 items += "<smartcomponent title=\"" + title + "_Clean\" x=\"180\" y=\"0\" w=\"20\" h=\"20\"/>";
@@ -77,8 +77,11 @@ protected:
         const juce::Rectangle<int> bounds = mList->GetItem(static_cast<std::size_t>(inIndex))->getBounds();
         const float x = 20.0f;
         const auto y = static_cast<float>(bounds.getCentreY());
+        // Keys held reach mouse events through the toolkit's current modifiers.
+        juce::ModifierKeys::currentModifiers = inKeys;
         ioMouse.Send(x, y, inKeys.withFlags(TestSupport::InjectedMouse::kLeft));
         ioMouse.Send(x, y, inKeys);
+        juce::ModifierKeys::currentModifiers = {};
         ioMouse.Pause();
     }
 
@@ -111,7 +114,7 @@ TEST_F(SCListTest, StacksTheNumberedItemsAndClosesTheGapOfAHiddenOne)
 {
     ASSERT_TRUE(BuildList(4, "fit-on-child-resize=\"1\"")) << Failure();
     EXPECT_EQ(mList->GetItemCount(), 4u);
-    EXPECT_EQ(Tops(), (std::vector<int>{0, 30, 60, 90}));
+    EXPECT_EQ(Tops(), (std::vector<int>{0, 25, 50, 75}));
 
     mList->ReorganizeToFit(0);
     EXPECT_EQ(Tops(), (std::vector<int>{0, 20, 40, 60}));
@@ -186,7 +189,7 @@ TEST_F(SCListTest, ClicksSelectOneOrARangeHighlightTheSelectionAndCleanButtonsRe
     EXPECT_THAT(mList->GetHistory(), ElementsAre(0));
     EXPECT_EQ(Colours(), (std::vector<juce::uint32>{kActive, kIdle, kIdle, kIdle, kIdle, kIdle}));
 
-    mouse.Click(190, 40);
+    mouse.Click(190, 35);
     EXPECT_THAT(mCleaned, ElementsAre(1));
     EXPECT_THAT(mList->GetHistory(), ElementsAre(0));
 }

@@ -117,8 +117,10 @@ protected:
         const juce::Point<int> centre = mRoot.getLocalPoint(&inItem, inItem.getLocalBounds().getCentre());
         const auto x = static_cast<float>(centre.x);
         const auto y = static_cast<float>(centre.y);
+        juce::ModifierKeys::currentModifiers = inKeys;
         ioMouse.Send(x, y, inKeys.withFlags(TestSupport::InjectedMouse::kLeft));
         ioMouse.Send(x, y, inKeys);
+        juce::ModifierKeys::currentModifiers = {};
         ioMouse.Pause();
         juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
     }
@@ -161,7 +163,7 @@ TEST_F(SmartFilledComponentTest, ColumnsShareTheWidthAndRowsSetTheHeight)
 TEST_F(SmartFilledComponentTest, FlowingItemsAreAsWideAsTheirTextAndAtLeastTwiceTheirHeight)
 {
     ASSERT_TRUE(BuildList(R"(<smartfilledcomponent title="Flow" x="0" y="0" w="300" h="20" item-h="20"
-                              padding="10"/>)"))
+                              padding="10" fontsize="15"/>)"))
         << Failure();
     SmartFilledComponent& list = List("Flow");
     const std::string longName = "A rather long style name";
@@ -267,6 +269,7 @@ TEST_F(SmartFilledComponentTest, AnUnavailableValueIsDimmedAndDeafUntilSelected)
         list.RefreshItem(static_cast<std::int32_t>(index));
     FilterItem& pad = list.GetItem(2);
     EXPECT_FALSE(pad.isEnabled());
+    EXPECT_EQ(pad.GetInactiveTextColour().getAlpha(), 0x66);
     EXPECT_EQ(pad.GetTextColour().getAlpha(), 0x66);
     EXPECT_EQ(list.GetItem(0).GetTextColour().getAlpha(), 0xFF);
 

@@ -37,6 +37,12 @@ void FilterItem::RegisterElements(DeclarativeUI::ComponentRegistry& ioRegistry)
     });
 }
 
+void FilterItem::SetDisabledTextColour(juce::Colour inColour)
+{
+    mDisabledTextColour = inColour;
+    enablementChanged();
+}
+
 void FilterItem::DrawBevelOutline(juce::Graphics& inGraphics, float inX, float inY, float inWidth, float inHeight,
                                   float inRadius, juce::Colour inLight, juce::Colour inDark, bool /*inPressed*/)
 {

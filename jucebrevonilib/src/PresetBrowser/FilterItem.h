@@ -16,6 +16,11 @@ public:
     // Adds the creator of "filteritem".
     static void RegisterElements(DeclarativeUI::ComponentRegistry& ioRegistry);
 
+    // An item is clicked anywhere in its box, drawn background or not.
+    bool hitTest(int inX, int inY) override { return juce::Component::hitTest(inX, inY); }
+    // The text colour while disabled: an unavailable value is drawn dimmed.
+    void SetDisabledTextColour(juce::Colour inColour);
+
     void DrawBevelOutline(juce::Graphics& inGraphics, float inX, float inY, float inWidth, float inHeight,
                           float inRadius, juce::Colour inLight, juce::Colour inDark, bool inPressed) override;
 };

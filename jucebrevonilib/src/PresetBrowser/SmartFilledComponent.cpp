@@ -159,8 +159,10 @@ void SmartFilledComponent::RefreshItem(std::int32_t inIndex)
     {
         item.SetToggleState(on);
         const bool usable = available || on;
+        const juce::Colour text = usable ? mTextColour : mTextColour.withAlpha(juce::uint8(0x66));
+        item.SetTextColorInactive(text);
+        item.SetDisabledTextColour(text);
         item.setEnabled(usable);
-        item.SetTextColorInactive(usable ? mTextColour : mTextColour.withAlpha(juce::uint8(0x66)));
         item.SetBackgroundColour(highlighted ? highlight : on ? mStyle.mActiveColour : mStyle.mBackgroundColour);
     }
     if (mStyle.mNotMatching != SmartFilledItemStyle::kShow)

@@ -22,8 +22,8 @@ std::unique_ptr<FilterItem> SmartFilledComponent::CreateItem(std::size_t inPosit
                                              false);
     const int height = static_cast<int>(static_cast<float>(mStyle.mItemHeight) * mScale);
     item->setSize(height, height);
-    const juce::Font font = GetScaledFont();
-    item->SetFont(font.withHeight(font.getHeight() * mScale));
+    // The list's declared font: its painted one follows its own, not the items', height.
+    item->SetFont(mFont.withHeight(mFont.getHeight() * mScale));
     item->SetTextColour(mTextColour);
     item->UpdateAfterChildrenLoading();
     if (mStyle.mIcon.mHasIcon)
