@@ -3,6 +3,7 @@
 #include "BuilderTestSupport.h"
 #include "DisplayFocusLock.h"
 #include "InjectedMouse.h"
+#include "PeerKeys.h"
 
 #include "PresetBrowser/EditableButton.h"
 #include "widgets/TextBox.h"
@@ -33,18 +34,9 @@ protected:
         return *button;
     }
 
-    void Type(const std::string& inText)
-    {
-        for (const char character : inText)
-            Press(juce::KeyPress(character, {}, character));
-    }
-    void Press(const juce::KeyPress& inKey)
-    {
-        ASSERT_NE(mRoot.getPeer(), nullptr);
-        mRoot.getPeer()->handleKeyPress(inKey);
-        Settle();
-    }
-    static void Settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil(10); }
+    void Type(const std::string& inText) { TestSupport::TypeText(mRoot, inText); }
+    void Press(const juce::KeyPress& inKey) { TestSupport::PressKey(mRoot, inKey); }
+    static void Settle() { TestSupport::Settle(); }
 };
 
 // A window that can carry drags, holding one draggable button.

@@ -4,6 +4,7 @@
 #include "BuilderTestSupport.h"
 #include "DisplayFocusLock.h"
 #include "InjectedMouse.h"
+#include "PeerKeys.h"
 
 #include "DeclarativeUI/SignalSlotEntry.h"
 #include "PresetBrowser/Database.h"
@@ -125,11 +126,7 @@ protected:
         juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
     }
 
-    void Press(const juce::KeyPress& inKey)
-    {
-        mRoot.getPeer()->handleKeyPress(inKey);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-    }
+    void Press(const juce::KeyPress& inKey) { TestSupport::PressKey(mRoot, inKey); }
 
     TestSupport::ScratchFolder mFolder;
     std::unique_ptr<Database> mDatabase;

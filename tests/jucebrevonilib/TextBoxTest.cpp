@@ -3,6 +3,7 @@
 #include "BuilderTestSupport.h"
 #include "DisplayFocusLock.h"
 #include "InjectedMouse.h"
+#include "PeerKeys.h"
 
 #include "DeclarativeUI/SignalSlotEntry.h"
 #include "widgets/TextBox.h"
@@ -85,20 +86,9 @@ protected:
         return *box;
     }
 
-    // Keys go where the keyboard focus is, as the windowing system sends them.
-    void Type(const std::string& inText)
-    {
-        for (const char character : inText)
-            Press(juce::KeyPress(character, {}, character));
-    }
-    void Press(const juce::KeyPress& inKey)
-    {
-        ASSERT_NE(mRoot.getPeer(), nullptr);
-        mRoot.getPeer()->handleKeyPress(inKey);
-        Settle();
-    }
-    // The editor tells its changes, Return and focus losses through posted messages.
-    static void Settle() { juce::MessageManager::getInstance()->runDispatchLoopUntil(10); }
+    void Type(const std::string& inText) { TestSupport::TypeText(mRoot, inText); }
+    void Press(const juce::KeyPress& inKey) { TestSupport::PressKey(mRoot, inKey); }
+    static void Settle() { TestSupport::Settle(); }
 };
 } // namespace
 
