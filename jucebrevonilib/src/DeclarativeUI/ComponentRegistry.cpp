@@ -9,6 +9,9 @@
 #include "dialogs/BrevoniDialog.h"
 #include "dialogs/MessagePopup.h"
 #include "dialogs/OkCancelDialog.h"
+#include "PresetBrowser/DropPresetComponent.h"
+#include "PresetBrowser/PresetBrowserResultList.h"
+#include "PresetBrowser/PresetBrowserResultListHeader.h"
 #include "widgets/ADSREnvelope.h"
 #include "widgets/AWindow.h"
 #include "widgets/AboutPanel.h"
@@ -149,6 +152,9 @@ ComponentRegistry::ComponentRegistry()
     ReverbScreen::RegisterElements(*this);
     VoiceModulator::RegisterElements(*this);
     DistortionScreen::RegisterElements(*this);
+    PresetBrowserResultList::RegisterElements(*this);
+    PresetBrowserResultListHeader::RegisterElements(*this);
+    DropPresetComponent::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)

@@ -57,5 +57,7 @@ public:
     virtual std::pair<std::string, std::string> GetCurrentPlaylistAndPresetNames() const { return {}; }
     // File of the current item; empty when it is no preset.
     virtual std::string GetCurrentPresetPath() const { return {}; }
+    // Takes the copy of the preset at inPath out of that playlist.
+    virtual void RemovePresetFromPlaylist(const std::string& /*inPath*/, int32_t /*inPlaylistIndex*/) {}
 };
 } // namespace Brevoni::JuceBrevoniLib

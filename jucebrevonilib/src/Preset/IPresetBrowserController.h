@@ -30,6 +30,8 @@ public:
     virtual void UpdateSmartFilledControllers(bool inRefilter) = 0;
     // After a load into inSlot has finished.
     virtual void OnCurrentPresetChanged(int inSlot) = 0;
+    // At the end of every load of the preset loader; inPartLoaded when it loaded a part.
+    virtual void UpdateMultiModeAfterLoad(bool inPartLoaded) = 0;
     // File of the entry selected in the live playlist; empty when none.
     virtual std::string GetCurrentPlaylistPresetPath() = 0;
     // The playlists, which the browser owns as long as it lives.

@@ -141,7 +141,7 @@ public:
                            bool inRefresh);
     // Empties every slot of the playlist holding the preset and forgets its hidden row;
     // only a copy folder of that playlist is removed from disk.
-    void RemovePresetFromPlaylist(const std::string& inPath, int32_t inPlaylistIndex);
+    void RemovePresetFromPlaylist(const std::string& inPath, int32_t inPlaylistIndex) override;
     // A drag of a preset item from live position inFrom to before inTo; onto a header
     // it goes to the end of the playlist above. Between playlists its copy folder moves.
     void MovePresetItem(int32_t inFrom, int32_t inTo);

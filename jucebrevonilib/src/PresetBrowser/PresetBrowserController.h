@@ -275,7 +275,7 @@ public:
     // 0 off, 1 or 2: the part the next load replaces. Ignored in live mode.
     void SetHotswapSlot(int32_t inSlot);
     // Only the preset player browses multis by their mode: nothing to do here.
-    void UpdateMultiModeAfterLoad(bool) {}
+    void UpdateMultiModeAfterLoad(bool) override {}
     void SetMultiPresetFilter(bool inOn);
     // Loads the row only when the loader accepts its file: the row then becomes the
     // current preset. False for a row that does not exist, has no file or is refused.
@@ -357,8 +357,8 @@ private:
     // Answers whether the shared database changed since the last tick.
     bool CheckSharedDatabase(bool& outUpdateFinished, std::string& outCounter);
     void LoadBrowsedRow();
-    // The loader's answer: 0 accepted, 1 refused; shown on the toolbar.
-    int StagePreset(const std::string& inPath, unsigned inSlot);
+    // The loader's code (PresetLoader::Code), shown on the toolbar.
+    unsigned StagePreset(int32_t inSlot, const std::string& inPath, bool inCheckAgainstFiles);
     void StepLivePresets(bool inNext, bool inStepPresets);
     void StepFilterGroups(bool inNext);
     void SetColumnKind(bool inFirstColumn, int32_t inKind);

@@ -1,6 +1,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include "Preset/IPresetManager.h"
+#include "Preset/ProductIdentity.h"
 #include "basictools/CLog.h"
 
 #include <filesystem>
@@ -11,8 +12,6 @@ namespace
 {
 constexpr const char* kPresetChannel = "preset";
 constexpr int32_t kMultiCategory = 4;
-constexpr int32_t kLoadAccepted = 0;
-constexpr int32_t kLoadRefused = 1;
 
 // A path that names nothing on disk is taken under the presets folder; one that
 // would leave that folder is kept as it is, and the loader refuses it.
@@ -132,7 +131,7 @@ bool PresetBrowserController::LoadPresetFromResultList(int32_t inRow)
     const PresetResultRow row = rows[static_cast<size_t>(inRow)];
     if (row.mFilePath.empty())
         return false;
-    if (StagePreset(row.mFilePath, static_cast<unsigned>(mHotswapSlot)) != kLoadAccepted)
+    if (StagePreset(0, row.mFilePath, true) != PresetLoader::kStaged)
         return false;
     mModel.SetCurrentPreset(row.mId, row.mFilePath, inRow);
     mModel.ClearHighlightedRow();
@@ -142,7 +141,7 @@ bool PresetBrowserController::LoadPresetFromResultList(int32_t inRow)
     return true;
 }
 
-bool PresetBrowserController::LoadPresetFromFile(int32_t inPart, const std::string& inPath, bool)
+bool PresetBrowserController::LoadPresetFromFile(int32_t inPart, const std::string& inPath, bool inCheckAgainstFiles)
 {
     if (inPart == 0 && inPath.empty())
         return false;
@@ -154,23 +153,24 @@ bool PresetBrowserController::LoadPresetFromFile(int32_t inPart, const std::stri
     }
     if (inPart == 0)
         mPlaylistController->SelectItem(-1, false);
-    const unsigned slot = static_cast<unsigned>(inPart != 0 ? inPart : mHotswapSlot);
-    StagePreset(ResolvePresetPath(inPath, GetPresetsRoot()), slot);
+    StagePreset(inPart, ResolvePresetPath(inPath, GetPresetsRoot()), inCheckAgainstFiles);
     return true;
 }
 
 // The first preload attempt runs at once instead of after the loader's first period.
-int PresetBrowserController::StagePreset(const std::string& inPath, unsigned inSlot)
+unsigned PresetBrowserController::StagePreset(int32_t inSlot, const std::string& inPath, bool inCheckAgainstFiles)
 {
     if (mPresetManager == nullptr)
-        return kLoadRefused;
+        return PresetLoader::kFileMissing;
     PresetLoader& loader = mPresetManager->GetPresetLoader();
-    const int result = loader.InitPresetToLoad(inPath, inSlot) ? kLoadAccepted : kLoadRefused;
+    const unsigned code = loader.InitPresetToLoad(inSlot, inPath, mHotswapSlot,
+                                                  static_cast<int>(GetCurrentInstrumentIndex()), inCheckAgainstFiles,
+                                                  false);
     if (mToolbar != nullptr)
-        mToolbar->ShowPresetLoadError(result);
-    if (result == kLoadAccepted && loader.IsLoadRunning())
-        loader.Tick();
-    return result;
+        mToolbar->ShowPresetLoadError(static_cast<int>(code));
+    if (code == PresetLoader::kStaged && loader.IsLoadRunning())
+        loader.timerCallback();
+    return code;
 }
 
 void PresetBrowserController::OnCurrentPresetChanged(int)

@@ -153,6 +153,12 @@ protected:
     void SetDeleteKey(bool inOn) { mDeleteKey = inOn; }
     const std::set<IListener*>& GetListeners() const { return mListeners; }
     float GetPendingClickX() const { return mPending.mX; }
+    int32_t GetPendingClickRow() const { return mPending.mRow; }
+    bool IsLoaded() const { return mLoaded; }
+    // The list font at its loaded size, before the row height is applied.
+    const juce::Font& GetListFont() const { return mRowFont; }
+    // The row under a pointer height; kNoRow below the last row.
+    int32_t RowUnder(float inY) const { return PositionAt(inY); }
 
 private:
     struct PendingClick

@@ -56,6 +56,7 @@ public:
     void SetTitle(const std::string& inTitle) { mTitle = inTitle; }
     const std::string& GetTitle() const { return mTitle; }
     void SetCountText(const std::string& inText) { mCountText = inText; }
+    const std::string& GetCountText() const { return mCountText; }
 
     // What the buttons do. The option menu's answer: item numbers from 1, 0 when it
     // was dismissed.
