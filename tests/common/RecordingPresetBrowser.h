@@ -55,6 +55,7 @@ public:
     }
     void UpdateSmartFilledControllers(bool inRefilter) override { mRefilters.push_back(inRefilter); }
     void OnCurrentPresetChanged(int inSlot) override { mChangedSlots.push_back(inSlot); }
+    void UpdateMultiModeAfterLoad(bool) override {}
     std::string GetCurrentPlaylistPresetPath() override { return mPlaylistPath; }
     Brevoni::JuceBrevoniLib::IPlaylistController& GetPlaylistController() override { return mPlaylists; }
     bool SelectPresetFromProgramChange(int32_t inProgram) override

@@ -55,7 +55,8 @@ struct PackRows : ResultList::IRowSource
     int32_t mCount = 0;
 };
 
-// Builds the result lists and headers from their elements as their own creators would.
+// Builds the result lists and headers from elements of their own, so that the preset
+// views come without a browser controller.
 class ResultListBuilder : public TestSupport::WiredBuilder
 {
 public:
@@ -65,10 +66,10 @@ public:
     SmartComponent* CreateCustomComponent(Brevoni::XMLNode* inElement, const std::string& inTitle) override
     {
         const std::string name = inElement->name();
-        if (name != "presetbrowserresultlist" && name != "presetbrowserresultlistheader" && name != "storeresultlist")
+        if (name != "plainpresetlist" && name != "plainpresetlistheader" && name != "storeresultlist")
             return WiredBuilder::CreateCustomComponent(inElement, inTitle);
         const ResultListAttributes look = ReadResultListAttributes(*inElement, inTitle, GetContext());
-        if (name == "presetbrowserresultlist")
+        if (name == "plainpresetlist")
             return new PresetBrowserResultList(inTitle, look);
         if (name == "storeresultlist")
             return new StoreResultList(inTitle, look, mStoreRows);
@@ -138,7 +139,10 @@ protected:
     bool BuildElements(const std::string& inElements)
     {
         const std::filesystem::path path = TestSupport::UniqueTempPath("description-").string() + "_gui.xml";
+        // The preset views look up the search bar and the message popup of the panel.
         std::ofstream(path) << "<rootnode><components x=\"0\" y=\"0\" w=\"PW\" h=\"PH\">" << inElements
+                            << R"(<smartcomponent title="searchbar" x="398" y="298" w="1" h="1"/>)"
+                            << R"(<smartcomponent title="MessagePopup" x="399" y="299" w="1" h="1"/>)"
                             << "</components></rootnode>";
         Reset();
         auto builder = std::make_unique<ResultListBuilder>(&mPresets, &mMidi, &mRoot, 0);
@@ -151,7 +155,7 @@ protected:
 
     PresetBrowserResultList& BuildList(const std::string& inExtra = "padding-x=\"0.05\"")
     {
-        EXPECT_TRUE(BuildElements(R"(<presetbrowserresultlist title="Results" x="0" y="0" w="200" h="100")"
+        EXPECT_TRUE(BuildElements(R"(<plainpresetlist title="Results" x="0" y="0" w="200" h="100")"
                                   + LookAttributes() + inExtra + "/>"))
             << mBuilder->GetLastError();
         auto* list = Component<PresetBrowserResultList>("Results");
@@ -410,7 +414,7 @@ TEST_F(ResultListLookTest, AListAttachedToAZoomableScrollsThroughItsViewport)
 {
     ASSERT_TRUE(BuildElements(R"(<zoomablecomponent title="Zoom" x="0" y="0" w="200" h="200" )"
                               R"(attached_comp="Results" show-scrollbar="0">)"
-                              R"(<presetbrowserresultlist title="Results" x="0" y="0" w="200" h="100")"
+                              R"(<plainpresetlist title="Results" x="0" y="0" w="200" h="100")"
                               + LookAttributes() + R"(padding-x="0.05"/></zoomablecomponent>)"))
         << mBuilder->GetLastError();
     auto& zoomable = *Component<ZoomableComponent>("Zoom");
@@ -429,8 +433,9 @@ namespace
 {
 std::string HeaderElement(const std::string& inTitle, const std::string& inExtra, int inButtonPairs)
 {
-    std::string element = R"(<presetbrowserresultlistheader title=")" + inTitle
-                          + R"(" x="0" y="0" w="200" h="40")" + LookAttributes() + inExtra + ">";
+    std::string element = R"(<plainpresetlistheader title=")" + inTitle
+                          + R"(" x="0" y="0" w="200" h="40")" + LookAttributes() + inExtra + ">"
+                          + R"(<button title=")" + inTitle + R"( Fav Button" x="190" y="30" w="4" h="4"/>)";
     for (int column = 1; column <= inButtonPairs; ++column)
     {
         const std::string x = std::to_string(column * 60);
@@ -439,7 +444,7 @@ std::string HeaderElement(const std::string& inTitle, const std::string& inExtra
                        + (kind[1] == 'S' && kind[2] == 'o' ? x : std::to_string(column * 60 + 20))
                        + R"(" y="0" w="15" h="15" bg-color="0xFF202020" icon-text=")" "\xEF\x83\x98" R"("/>)";
     }
-    return element + "</presetbrowserresultlistheader>";
+    return element + "</plainpresetlistheader>";
 }
 } // namespace
 
