@@ -12,12 +12,22 @@
 #include "basictools/StringTools.h"
 #include "basictools/description/UIBuilderUtils.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Brevoni::JuceBrevoniLib
 {
 namespace
 {
+// The byte a tenth-step of the colour's alpha truncates to, as the flash has always shown it.
+juce::uint8 FadedAlpha(juce::Colour inColour, int32_t inStep)
+{
+    const float share = std::clamp(inColour.getFloatAlpha() * static_cast<float>(inStep)
+                                       / static_cast<float>(DropPresetComponent::kFadeSteps),
+                                   0.0f, 1.0f);
+    return static_cast<juce::uint8>(share * 255.996f);
+}
+
 DeclarativeUI::SmartComponent* CreateDropPresetComponent(DeclarativeUI::ComponentCreation& ioCreation)
 {
     const UIBuildContext& context = ioCreation.mBuilder.GetContext();
@@ -146,7 +156,7 @@ void DropPresetComponent::timerCallback()
     stopTimer();
     if (mFadeStep == 0 || mDragOnly)
         return;
-    ShowColour(mDragColour.withMultipliedAlpha(static_cast<float>(mFadeStep) / kFadeSteps));
+    ShowColour(mDragColour.withAlpha(FadedAlpha(mDragColour, mFadeStep)));
     --mFadeStep;
     startTimer(kFlashStepMs);
 }
