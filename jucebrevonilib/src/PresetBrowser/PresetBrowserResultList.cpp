@@ -303,6 +303,7 @@ juce::Colour PresetBrowserResultList::GetMarkColour(int32_t inRow) const
     return mTextColour;
 }
 
+// A mark larger than its square is shrunk into it rather than left out.
 void PresetBrowserResultList::PaintMarks(juce::Graphics& inGraphics, int32_t inRow, const juce::Font& inFont)
 {
     const SBrowserRow& row = mRows[static_cast<std::size_t>(inRow)];
@@ -313,8 +314,8 @@ void PresetBrowserResultList::PaintMarks(juce::Graphics& inGraphics, int32_t inR
     {
         inGraphics.setColour(colour);
         inGraphics.setFont(inFont.withPointHeight(pointHeight * kFeaturedScale));
-        inGraphics.drawText(Glyph(kFeaturedGlyph), getWidth() / 2 - h, inRow * h, h, h,
-                            juce::Justification::centredLeft, false);
+        inGraphics.drawFittedText(Glyph(kFeaturedGlyph), {getWidth() / 2 - h, inRow * h, h, h},
+                                  juce::Justification::centredLeft, 1, 1.0f);
     }
     if (mStoreMode)
         return;
@@ -323,7 +324,7 @@ void PresetBrowserResultList::PaintMarks(juce::Graphics& inGraphics, int32_t inR
         return;
     inGraphics.setColour(favourite ? colour : GetAttributes().mTextHoverColour.withAlpha(kFavouriteHoverAlpha));
     inGraphics.setFont(inFont.withPointHeight(pointHeight * kFavouriteScale));
-    inGraphics.drawText(Glyph(favourite ? kFavouriteGlyph : kFavouriteHoverGlyph), getWidth() - h, inRow * h, h, h,
-                        juce::Justification::centred, false);
+    inGraphics.drawFittedText(Glyph(favourite ? kFavouriteGlyph : kFavouriteHoverGlyph), {getWidth() - h, inRow * h, h, h},
+                              juce::Justification::centred, 1, 1.0f);
 }
 } // namespace Brevoni::JuceBrevoniLib
