@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
@@ -431,11 +432,14 @@ TEST_F(EditorControllerTest, EditingAPartShowsItsInstrumentsView)
     EXPECT_NE(mController->GetViewComp()->GetChild("Slot 1 View Comp", true), nullptr);
 }
 // The instrument's own panel: its button opens the About box over it, and its meter
-// shows the processor load.
+// shows the processor load. The shared controller builds no instrument's own
+// components, so they are left out here; the plug-in's tests build the panel whole.
 TEST_F(EditorControllerTest, TheShippedPanelsButtonOpensItsAboutBox)
 {
     std::ifstream file(std::string(TARSINE_RESOURCES_DIR) + "/tarsine_vst3_gui.xml");
-    Make(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+    const std::string panel{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::regex instrumentsOwn(R"(<(galaxy-screen|stepslider)\b[\s\S]*?</\1>)");
+    Make(std::regex_replace(panel, instrumentsOwn, ""));
     const juce::MessageManagerLock lock;
     ASSERT_TRUE(OpenView().IsGuiLoaded()) << mController->GetBuildErrorText(0);
     EXPECT_NE(dynamic_cast<JuceBrevoniLib::CpuMeter*>(Component("CPU Meter")), nullptr);
