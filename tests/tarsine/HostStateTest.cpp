@@ -239,8 +239,10 @@ TEST_F(InstrumentState, AStateWithChangedParametersComesBackWithItsValuesAndItsS
     // Volume 0.3 and a closed filter leave a quiet but clearly sounding note.
     EXPECT_GT(again.mRms, 0.002);
     // Oscillators start at a phase taken from the clock: level and pitch, not samples.
+    // Over half a second the crossings of two slightly detuned oscillators move with
+    // those phases by several percent; the octave the state changed is a factor of two.
     EXPECT_NEAR(again.mRms, changed.mRms, changed.mRms * 0.1);
-    EXPECT_NEAR(again.mCrossingRate, changed.mCrossingRate, changed.mCrossingRate * 0.05);
+    EXPECT_NEAR(again.mCrossingRate, changed.mCrossingRate, changed.mCrossingRate * 0.15);
 }
 
 TEST_F(InstrumentState, TheFactoryDefaultPresetSoundsAsAFreshInstance)
