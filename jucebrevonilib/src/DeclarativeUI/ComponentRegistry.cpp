@@ -36,7 +36,7 @@
 #include "widgets/ModulationCurve.h"
 #include "widgets/NoteCurveEditor.h"
 #include "widgets/OpenGLRenderedSmartComponent.h"
-#include "widgets/ParamEQEditor.h"
+#include "widgets/MultiBandEQ.h"
 #include "widgets/ResizableCornerComponent.h"
 #include "widgets/Ribbon.h"
 #include "widgets/SCList.h"
@@ -52,6 +52,7 @@
 #include "widgets/VuMeter.h"
 #include "widgets/WaveformDisplay.h"
 #include "widgets/ZoomableComponent.h"
+#include "widgets/keysone/DeprecatedParamEQ.h"
 #include "widgets/ParamTextDisplay.h"
 #include "widgets/DistortionScreen.h"
 #include "widgets/GraduationComponent.h"
@@ -107,7 +108,8 @@ ComponentRegistry::ComponentRegistry()
         return ModulationCurve::Create(inCreation.mElement, inCreation.mTitle, inCreation.mBuilder);
     });
     Register("adsrenvelope", ADSREnvelope::Create);
-    Register("param-eq", ParamEQ::Create);
+    DeprecatedParamEQ::RegisterElements(*this);
+    MultiBandEQ::RegisterElements(*this);
     Register("multisegment", BasicMultiPointEnvelopEditor::Create);
     Register("loopablemultisegment", LoopableMultipointEnvelopEditor::Create);
     Register("smartcomponentmousegroup", [](ComponentCreation& inCreation) -> SmartComponent* {

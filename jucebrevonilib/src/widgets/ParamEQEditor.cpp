@@ -8,6 +8,7 @@
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "DeclarativeUI/ViewCompImageCache.h"
+#include "widgets/ParamTooltipManager.h"
 
 #include "basictools/CException.h"
 #include "basictools/description/UIBuilderUtils.h"
@@ -17,6 +18,7 @@
 #include <complex>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 
 namespace Brevoni::JuceBrevoniLib
@@ -146,8 +148,10 @@ DeclarativeUI::SmartComponent* ParamEQ::Create(DeclarativeUI::ComponentCreation&
     const DeclarativeUI::ParametersAttributes parameters
         = DeclarativeUI::GetParametersAttributes(ioCreation.mElement, ioCreation.mTitle, context);
     ioCreation.mBuildChildren = false;
-    return new ParamEQ(ioCreation.mTitle, GetParamEQAttribute(ioCreation.mElement, context), &ioCreation.mBuilder,
-                       parameters.mIds);
+    auto equaliser = std::make_unique<ParamEQ>(ioCreation.mTitle, GetParamEQAttribute(ioCreation.mElement, context),
+                                               &ioCreation.mBuilder, parameters.mIds);
+    ParamTooltipManager::RegisterBoundWidget(context, *equaliser, *equaliser, parameters);
+    return equaliser.release();
 }
 
 ParamEQ::ParamEQ(const std::string& inName, const ParamEQAttributes& inAttributes,
