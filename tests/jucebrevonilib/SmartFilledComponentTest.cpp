@@ -489,7 +489,9 @@ TEST_F(SmartFilledComponentTest, AnIconItemLosesThePictureOfAValueWhoseFileIsGon
         ASSERT_TRUE(out.openedOk());
         ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(picture, out));
     }
-    // Value names are paths both as they are and in the resources.
+    // The items are made with the shipped resources; then value names are paths both
+    // as they are and in the resources.
+    list.FillWithNames({"a", "b"}, false, true);
     FolderSwitch switched(mFolder.Folder());
     list.FillWithNames({"pack.png", "gone.png"}, false, true);
     EXPECT_EQ(list.GetItem(0).GetBackgroundImagePath(), mFolder.Folder() + "pack.png");
