@@ -255,7 +255,8 @@ bool SoundStoreController::ReadTestPackDescription(const fs::path& inFile, Purch
                 ioRecord.mParents.emplace_back(parent.get<int>("id"), parent.get<std::string>("name"));
         return true;
     }
-    catch (const boost::property_tree::ptree_error& inError)
+    // Property-tree errors, and stream errors of a file that cannot be read.
+    catch (const std::exception& inError)
     {
         BREVONI_LOG("gui", CLog::kError, "Failed to read " << path << ": " << inError.what());
         return false;
