@@ -32,6 +32,9 @@ Description StepsInstrument()
     Description description;
     for (const char* name : {"S1", "S2", "S3", "S4", "F1", "F2", "F3"})
         description.mVst += std::string("<param name=\"") + name + "\" defaultvalnorm=\"0\"/>";
+    // MIDI learn stays off: presses are the widgets' own.
+    const std::string learn = "<param name=\"MIDI Assign\" ";
+    description.mMandatory.replace(description.mMandatory.find(learn), learn.size(), learn + "defaultvalnorm=\"0\" ");
     return description;
 }
 
@@ -53,7 +56,7 @@ std::string Row(const std::string& inStepAttributes = "istrigonmousedown=\"1\"",
 
 std::string Selector(const std::string& inParent = "row")
 {
-    std::string selector = "<actions><click_and_drag_selector name=\"sel\" parent-name=\"" + inParent + "\">";
+    std::string selector = "<actions><click_and_drag_selector title=\"sel\" parent-name=\"" + inParent + "\">";
     for (const char* child : {"S1", "S2", "S3", "S4", "F1", "F2", "F3"})
         selector += std::string("<children component=\"") + child + "\"/>";
     return selector + "</click_and_drag_selector></actions>";

@@ -34,6 +34,9 @@ Description KeyboardInstrument()
     for (int note = 36; note <= 84; ++note)
         description.mVst += "<param name=\"K" + std::to_string(note) + "\" defaultvalnorm=\"0\"/>";
     description.mVst += "<param name=\"Stepped\"><item text=\"A\"/><item text=\"B\"/></param>";
+    // MIDI learn stays off: presses are the widgets' own.
+    const std::string learn = "<param name=\"MIDI Assign\" ";
+    description.mMandatory.replace(description.mMandatory.find(learn), learn.size(), learn + "defaultvalnorm=\"0\" ");
     return description;
 }
 
@@ -93,10 +96,12 @@ protected:
                + "\" " + inMore + "/>";
     }
 
-    KeyboardKey& Key(int inNote) { return Get<KeyboardKey>("kbd_" + std::to_string(inNote)); }
-    KeyboardKey& KeyOf(Keyboard& inKeyboard, int inNote)
+    // The keys are the keyboard's children, named after it and their note.
+    KeyboardKey& Key(int inNote)
     {
-        return *inKeyboard.GetKeys().at(static_cast<uint32_t>(inNote)).mKey;
+        auto* key = dynamic_cast<KeyboardKey*>(Get<Keyboard>("kbd").GetChild("kbd_" + std::to_string(inNote), false));
+        EXPECT_NE(key, nullptr) << inNote;
+        return *key;
     }
 };
 } // namespace
@@ -113,7 +118,7 @@ TEST_F(KeyboardTest, PictureFoldersAreReadByTheirNamesAndRefusedWhenMalformedOrS
     auto& keyboard = Get<Keyboard>("kbd");
     ASSERT_EQ(keyboard.GetKeys().size(), 2u);
     EXPECT_EQ(keyboard.GetKeys().count(20), 0u);
-    EXPECT_EQ(KeyOf(keyboard, 61).getX(), 150);
+    EXPECT_EQ(Key(61).getX(), 150);
 
     MarkedFolder("malformed");
     AddPicture("malformed", "key_up_61_40_bounds.png", "white_released");

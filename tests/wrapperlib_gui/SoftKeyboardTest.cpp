@@ -29,6 +29,9 @@ Description NotesInstrument()
     Description description;
     for (int note = 48; note <= 84; ++note)
         description.mVst += "<param name=\"K" + std::to_string(note) + "\" defaultvalnorm=\"0\"/>";
+    // MIDI learn stays off: presses are the widgets' own.
+    const std::string learn = "<param name=\"MIDI Assign\" ";
+    description.mMandatory.replace(description.mMandatory.find(learn), learn.size(), learn + "defaultvalnorm=\"0\" ");
     return description;
 }
 

@@ -141,6 +141,8 @@ void SoftKeyboard::UpdateAfterChildrenLoading()
 {
     mMarginScale = getWidth() > 0 ? 1.0f / static_cast<float>(getWidth()) : 1.0f;
     Layout();
+    for (const std::uint32_t id : mKeyIds)
+        ParamChanged(id);
 }
 
 void SoftKeyboard::UpdateChildrenBounds()
