@@ -172,6 +172,27 @@ TEST_F(KeyboardTest, VelocityGrowsDownTheKeyAndBlackKeysReachTheTopHalfWayDown)
             << test.mBlack << " " << test.mPlain << " " << test.mY;
 }
 
+// Front to back: without transparency every key lies over its higher neighbour; with
+// it, the lower half lies over the upper half and under its own higher neighbours.
+TEST_F(KeyboardTest, TransparencyDecidesWhichKeysLieInFront)
+{
+    CopyGeneratedKeys("keys");
+    struct Case
+    {
+        std::string mAttributes;
+        std::vector<int> mFrontToBack;
+    };
+    for (const Case& test : {Case{"", {60, 61, 62, 63}}, Case{"transparency=\"1\"", {61, 60, 62, 63}}})
+    {
+        ASSERT_TRUE(BuildAfresh(Element("keys", 60, 4, test.mAttributes))) << mBuilder->GetLastError();
+        auto& keyboard = Get<Keyboard>("kbd");
+        std::vector<int> frontToBack;
+        for (int index = keyboard.getNumChildComponents() - 1; index >= 0; --index)
+            frontToBack.push_back(dynamic_cast<KeyboardKey&>(*keyboard.getChildComponent(index)).GetNote());
+        EXPECT_EQ(frontToBack, test.mFrontToBack) << test.mAttributes;
+    }
+}
+
 // Keys 60 to 72 of the generated folder: white keys 24 px apart from x = 0, the black
 // key 61 from x = 16 to 30 and 76 px tall, lying over key 62 but under key 60.
 TEST_F(KeyboardTest, PressesPlayInOneGestureAndADragMovesTheNoteOnlyWhenItEntersAnotherKey)
