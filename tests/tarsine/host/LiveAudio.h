@@ -3,14 +3,12 @@
 // The host's audio engine while the plug-in's editor is used: silent blocks at the
 // pace of real time on a thread of its own, from construction to destruction, as a
 // host keeps playing while its user edits. What the processor sends back (answers,
-// meters) then reaches the editor as it would in a host. What the blocks rendered is
-// kept (up to a limit fixed at construction), so that what the user played is heard.
+// meters) then reaches the editor as it would in a host.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
 #include <thread>
-#include <vector>
 
 namespace TarsineTestHost
 {
@@ -22,11 +20,6 @@ public:
     LiveAudio(const LiveAudio&) = delete;
     LiveAudio& operator=(const LiveAudio&) = delete;
 
-    // Frames rendered so far; safe from any thread.
-    long GetFrames() const { return mFrames.load(); }
-    // Stops the engine; the interleaved stereo samples it rendered.
-    const std::vector<float>& Stop();
-
 private:
     void Run();
 
@@ -34,9 +27,6 @@ private:
     const double mRate;
     const int mBlock;
     std::atomic<bool> mStopping{false};
-    std::atomic<long> mFrames{0};
-    // Reserved in full before the engine starts: the audio thread never grows it.
-    std::vector<float> mRecording;
     std::thread mThread;
 };
 } // namespace TarsineTestHost

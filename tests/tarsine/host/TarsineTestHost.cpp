@@ -20,9 +20,7 @@
 // HostEditRecorder.h); the screenshot is then taken after the script. With --render
 // too, the phrase or note is played after the editor closed, with what it edited.
 // With --live-audio 1 the audio engine runs in real time while the script plays (see
-// LiveAudio.h), each marker reports the frame it was reached at ("live audio mark TEXT:
-// FRAME"), and --render writes what the engine rendered meanwhile instead of playing
-// after the editor closed.
+// LiveAudio.h).
 //
 // --preset restores a preset file as the plug-in's state before playing (the plug-in's
 // state is a preset archive), as a host restores a saved session. The audio engine then
@@ -499,21 +497,12 @@ int PlayEvents(juce::AudioPluginInstance& ioInstance, const juce::Component& inE
     host.mShot = [&inEditor](const std::string& inPath) {
         return WritePng(CaptureScreen(inEditor.getScreenBounds()), inPath);
     };
-    std::optional<TarsineTestHost::LiveAudio> audio;
-    host.mMark = [&recorder, &audio](const std::string& inText) {
-        recorder.Mark(inText);
-        if (audio)
-            sReport << "live audio mark " << inText << ": " << audio->GetFrames() << "\n";
-    };
+    host.mMark = [&recorder](const std::string& inText) { recorder.Mark(inText); };
     std::string error;
+    std::optional<TarsineTestHost::LiveAudio> audio;
     if (inOptions.mLiveAudio)
         audio.emplace(ioInstance, inOptions.mRate, inOptions.mBlock);
     const bool played = inOptions.mScript.Play(host, error);
-    if (audio && !inOptions.mRender.empty() && !WriteWav(inOptions.mRender, audio->Stop(), 2, inOptions.mRate))
-    {
-        std::cerr << "could not write " << inOptions.mRender << "\n";
-        return 4;
-    }
     audio.reset();
     sReport << recorder.GetLines();
     if (!played)
@@ -612,9 +601,7 @@ int Run(const Options& inOptions)
     int result = 0;
     if (editFirst && inOptions.mEditorCycles > 0)
         result = RunEditor(*instance, inOptions);
-    // Live audio played while the script ran has been written already.
-    const bool renderedLive = editFirst && inOptions.mLiveAudio;
-    if (result == 0 && !inOptions.mRender.empty() && !renderedLive)
+    if (result == 0 && !inOptions.mRender.empty())
         result = Render(*instance, inOptions);
     if (result == 0 && !editFirst && inOptions.mEditorCycles > 0)
         result = RunEditor(*instance, inOptions);
