@@ -31,6 +31,7 @@
 #include "widgets/EnvelopeEditor.h"
 #include "widgets/EnvelopeMixer.h"
 #include "widgets/FileNavigator.h"
+#include "widgets/Keyboard.h"
 #include "widgets/Led.h"
 #include "widgets/LoopableMultiPointEnvelopEditor.h"
 #include "widgets/ModulationCurve.h"
@@ -44,6 +45,7 @@
 #include "PresetBrowser/FilterItem.h"
 #include "PresetBrowser/SmartFilledComponent.h"
 #include "widgets/SampleMissingPopup.h"
+#include "widgets/SoftKeyboard.h"
 #include "widgets/Slider.h"
 #include "widgets/StatusBar.h"
 #include "widgets/TimeRuler.h"
@@ -146,6 +148,8 @@ ComponentRegistry::ComponentRegistry()
     CircularStatusBar::RegisterElements(*this);
     VuMeter::RegisterElements(*this);
     Led::RegisterElements(*this);
+    Keyboard::RegisterElements(*this);
+    SoftKeyboard::RegisterElements(*this);
     VellicoWaveDrawer::RegisterElements(*this);
     SyncedTimeRuler::RegisterElements(*this);
     GraduationComponent::RegisterElements(*this);
