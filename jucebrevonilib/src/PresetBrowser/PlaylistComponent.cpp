@@ -422,8 +422,11 @@ void PlaylistComponent::RestoreFoldState()
 
 // ---------------------------------------------------------------- layout and painting
 
+// Stacking the rows sets the editor's height, which lays it out again: that nested
+// pass only fits the editor's own look.
 void PlaylistComponent::UpdateChildrenBounds()
 {
+    SCList::UpdateChildrenBounds();
     if (mLayingOut)
         return;
     mLayingOut = true;
