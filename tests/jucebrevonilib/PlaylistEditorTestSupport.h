@@ -130,6 +130,10 @@ protected:
             (mFolder / "db.db3").string(), &mManager, std::vector<std::string>{"Tarsine"}, true, false));
         mBrowser = dynamic_cast<PresetBrowserController*>(&mManager.GetPresetBrowserController());
         mPlaylists = dynamic_cast<PlaylistController*>(&mBrowser->GetPlaylistController());
+        // The playlists are read from their file once the database update has ended:
+        // done before the test makes its own.
+        ASSERT_TRUE(RunUntil(
+            [this] { return !mBrowser->isTimerRunning(PresetBrowserController::kPlaylistsInitTimer); }));
         mRoot.setSize(900, 700);
     }
 
