@@ -10,6 +10,8 @@
 #include "dialogs/MessagePopup.h"
 #include "dialogs/OkCancelDialog.h"
 #include "PresetBrowser/DropPresetComponent.h"
+#include "PresetBrowser/PlaylistComponent.h"
+#include "PresetBrowser/PlaylistWorkflowEnhancer.h"
 #include "PresetBrowser/PresetBrowserResultList.h"
 #include "PresetBrowser/PresetBrowserResultListHeader.h"
 #include "widgets/ADSREnvelope.h"
@@ -161,6 +163,8 @@ ComponentRegistry::ComponentRegistry()
     PresetBrowserResultList::RegisterElements(*this);
     PresetBrowserResultListHeader::RegisterElements(*this);
     DropPresetComponent::RegisterElements(*this);
+    PlaylistComponent::RegisterElements(*this);
+    PlaylistWorkflowEnhancer::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)
