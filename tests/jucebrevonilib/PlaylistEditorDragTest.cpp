@@ -147,7 +147,8 @@ TEST_F(PlaylistEditorDragTest, PresetsAndPlaylistsMoveWhereTheLineShowsAndNowher
     EXPECT_FALSE(mEditor->GetDraggingLine().isVisible());
 }
 
-// Off until mended: the headers keep their drag highlight after the drag leaves under the test display.
+// Off until settled: when checked, the header is still in the flash that the drag's start set off
+// (alpha 230), not back to its background.
 TEST_F(PlaylistEditorDragTest, DISABLED_LeavingTheEditorRestoresTheHeadersAndWithoutControllerNothingHappens)
 {
     MakePlaylists({{0, {}}});

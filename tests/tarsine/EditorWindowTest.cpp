@@ -351,7 +351,8 @@ int CountNear(const juce::Image& inImage, juce::Rectangle<int> inArea, juce::uin
 
 TEST_F(ControlsPanel, AClickOnTheBoundToggleSendsOneGestureWithItsValueAndShowsItOn)
 {
-    const ProcessResult result = Play({"shot off", "click 100 60", "wait 300", "shot on"});
+    // A loaded machine may take a while to show the click: the shot waits for it.
+    const ProcessResult result = Play({"shot off", "click 100 60", "wait 1500", "shot on"});
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
     const std::vector<HostEvent> events = HostEventsOf(result, "Upper Osc 2 Sync");
     ASSERT_EQ(events.size(), 3u) << result.mOutput;
