@@ -9,6 +9,7 @@
 #include "DeclarativeUI/UIBuilder.h"
 #include "widgets/ParamEQEditor.h"
 #include "widgets/ParamTooltipManager.h"
+#include "widgets/PlainAttributes.h"
 
 #include "basictools/CException.h"
 #include "basictools/description/UIBuilderUtils.h"
@@ -65,18 +66,6 @@ int TableIndexOf(double inFrequency)
     return -1;
 }
 
-int ReadInt(const char* inKey, const XMLNode& inElement, const XMLNode* inStyle, int inDefault)
-{
-    const XMLAttribute* attribute = GetAttributeNode(inKey, &inElement, inStyle);
-    return attribute != nullptr ? std::atoi(attribute->value()) : inDefault;
-}
-
-bool ReadFlag(const char* inKey, const XMLNode& inElement, const XMLNode* inStyle, bool inDefault)
-{
-    const XMLAttribute* attribute = GetAttributeNode(inKey, &inElement, inStyle);
-    return attribute != nullptr ? std::atoi(attribute->value()) == 1 : inDefault;
-}
-
 // Every logarithm of the axis divides by the integer ratio of its ends, and every
 // table look-up needs a segment of the table between them.
 void CheckAxis(int inMin, int inMax)
@@ -109,25 +98,25 @@ DeprecatedParamEQ::Attributes DeprecatedParamEQ::GetParamEQAttribute(const XMLNo
                                                   inContext.mPredefinedStyles, inContext.mStringConstants);
     Attributes read;
     read.mColour = GetColourAttributeOrDefault("color", &inElement, style, read.mColour, inContext);
-    read.mPointSize = ReadInt("point-size", inElement, style, read.mPointSize);
+    read.mPointSize = ReadPlainInt("point-size", inElement, style, read.mPointSize);
     const bool hasMin = GetAttributeNode("min-freq", &inElement, style) != nullptr;
     const bool hasMax = GetAttributeNode("max-freq", &inElement, style) != nullptr;
     if (hasMin != hasMax)
         BREVONI_THROW("One of the attributes (freq-min or freq-max) is not defined");
-    read.mMinFreq = ReadInt("min-freq", inElement, style, read.mMinFreq);
-    read.mMaxFreq = ReadInt("max-freq", inElement, style, read.mMaxFreq);
+    read.mMinFreq = ReadPlainInt("min-freq", inElement, style, read.mMinFreq);
+    read.mMaxFreq = ReadPlainInt("max-freq", inElement, style, read.mMaxFreq);
     CheckAxis(read.mMinFreq, read.mMaxFreq);
-    read.mDbLines = ReadInt("dB-lines", inElement, style, read.mDbLines);
-    read.mFreqLines = ReadInt("freq-lines", inElement, style, read.mFreqLines);
+    read.mDbLines = ReadPlainInt("dB-lines", inElement, style, read.mDbLines);
+    read.mFreqLines = ReadPlainInt("freq-lines", inElement, style, read.mFreqLines);
     if (read.mDbLines < 1 || read.mFreqLines < 1)
         BREVONI_THROW("param-eq: dB-lines and freq-lines must be at least 1");
-    read.mDrawGrid = ReadFlag("draw-grid", inElement, style, read.mDrawGrid);
-    read.mDrawGlow = ReadFlag("draw-glow", inElement, style, read.mDrawGlow);
+    read.mDrawGrid = ReadOneFlag("draw-grid", inElement, style, read.mDrawGrid);
+    read.mDrawGlow = ReadOneFlag("draw-glow", inElement, style, read.mDrawGlow);
     for (int band = 0; band < kNbBands; ++band)
     {
         const std::string number = std::to_string(band + 1);
-        read.mBandMin[std::size_t(band)] = ReadInt(("min" + number).c_str(), inElement, style, -1);
-        read.mBandMax[std::size_t(band)] = ReadInt(("max" + number).c_str(), inElement, style, -1);
+        read.mBandMin[std::size_t(band)] = ReadPlainInt(("min" + number).c_str(), inElement, style, -1);
+        read.mBandMax[std::size_t(band)] = ReadPlainInt(("max" + number).c_str(), inElement, style, -1);
     }
     read.mPinImage = GetStringAttributeOrDefault("pin-image", &inElement, style, "", inContext.mStringConstants);
     std::string resolved;
