@@ -1,7 +1,5 @@
 #include "actions/SamplesManager.h"
 
-#include "basictools/Resources.h"
-
 #include "Params/IParamManager.h"
 #include "Params/ParamDescriptor.h"
 #include "Params/ParamIds.h"
