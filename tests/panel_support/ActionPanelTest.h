@@ -54,6 +54,8 @@ protected:
     }
     const std::string& BuildError() const;
     PanelController& Controller() const { return *mController; }
+    // The builder of the last build, for actions a test makes by hand after it.
+    VozedUIBuilder& Builder() const { return *mBuilder; }
 
     JuceBrevoniLib::DeclarativeUI::SmartComponent& Component(const std::string& inTitle) const;
     SlotProbe& Probe(const std::string& inTitle) const;

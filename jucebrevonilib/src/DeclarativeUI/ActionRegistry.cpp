@@ -14,6 +14,9 @@
 #include "actions/DataDispatcher.h"
 #include "actions/EnvelopePanelManager.h"
 #include "actions/EnvelopeTabbedGroup.h"
+#include "actions/ExclusiveComboboxValue.h"
+#include "actions/GroupDispatcher.h"
+#include "actions/GroupVoiceManager.h"
 #include "widgets/ClickAndDragSelector.h"
 #include "widgets/TabbedGroupFactory.h"
 #include "actions/LinkedComponentParamDispatcher.h"
@@ -23,7 +26,10 @@
 #include "actions/MsegPanelManager.h"
 #include "actions/MultiComponentListener.h"
 #include "actions/MultiEnvAutoZoom.h"
+#include "actions/Positionner.h"
+#include "actions/RelativePositionner.h"
 #include "actions/SignalDispatcher.h"
+#include "actions/UnisonPolyConstrainer.h"
 #include "actions/ViewLinked.h"
 #include "actions/ViewLinkedControlled.h"
 #include "actions/ViewLinkedGroup.h"
@@ -95,6 +101,12 @@ ActionRegistry::ActionRegistry()
     ABComparison::RegisterElement(*this);
     TabbedGroupFactory::RegisterElements(*this);
     ClickAndDragSelector::RegisterElement(*this);
+    Positionner::RegisterElement(*this);
+    RelativePositionner::RegisterElement(*this);
+    GroupDispatcher::RegisterElement(*this);
+    ExclusiveComboboxValue::RegisterElement(*this);
+    UnisonPolyConstrainer::RegisterElement(*this);
+    GroupVoiceManager::RegisterElement(*this);
 }
 
 void ActionRegistry::Register(std::string_view inElementName, ActionCreator inCreator)

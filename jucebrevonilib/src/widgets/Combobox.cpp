@@ -70,6 +70,12 @@ bool Combobox::IsItemDisabled(std::int32_t inValueIndex) const
            && mDisabled[static_cast<std::size_t>(inValueIndex)];
 }
 
+void Combobox::SetItemDisabled(std::int32_t inValueIndex, bool inDisabled)
+{
+    if (inValueIndex >= 0 && static_cast<std::size_t>(inValueIndex) < mDisabled.size())
+        mDisabled[static_cast<std::size_t>(inValueIndex)] = inDisabled;
+}
+
 // ---- Display order ----
 
 void Combobox::ResetDisplayMapping()
@@ -451,8 +457,7 @@ bool Combobox::RegisterSlotByName(const std::string& inName)
         return RegisterSlot(inName, IntSlot([this](int inIndex) { SwitchToIdx(inIndex); }));
     if (inName == "SetItemDisabled")
         return RegisterSlot(inName, std::function<void(int, int)>([this](int inIndex, int inDisabled) {
-                                if (inIndex >= 0 && static_cast<std::size_t>(inIndex) < mDisabled.size())
-                                    mDisabled[static_cast<std::size_t>(inIndex)] = inDisabled != 0;
+                                SetItemDisabled(inIndex, inDisabled != 0);
                             }));
     if (inName == "SetAllItemDisabled")
         return RegisterSlot(inName, IntSlot([this](int inDisabled) {

@@ -77,6 +77,8 @@ public:
     const std::vector<std::int32_t>& GetParamToDisplay() const { return mParamToDisplay; }
     const std::vector<SubMenu>& GetSubMenus() const { return mSubMenus; }
     bool IsItemDisabled(std::int32_t inValueIndex) const;
+    // Indices outside the item list are left alone.
+    void SetItemDisabled(std::int32_t inValueIndex, bool inDisabled);
     // Where the text is drawn, in the component's pixels.
     juce::Rectangle<int> GetTextArea() const { return GetTextBox(); }
     juce::Rectangle<int> GetDropDownArea() const;
