@@ -74,7 +74,9 @@ void XYParameterPin::UpdatePosition(bool inAnimate)
         StartGlide(target);
     else
         setTopLeftPosition(target);
-    mPlaced = true;
+    // Only a place in a plane counts: a pin laid out before it has one would otherwise
+    // glide in from the corner on its first change.
+    mPlaced = mPlaced || parent != nullptr;
 }
 
 void XYParameterPin::StartGlide(juce::Point<int> inTarget)

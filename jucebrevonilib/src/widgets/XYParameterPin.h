@@ -41,6 +41,8 @@ public:
     // it has all gone by.
     void StepGlide();
     bool IsGliding() const { return mTimer != nullptr && mTimer->isTimerRunning(); }
+    // The period of the glide's steps; 0 while the pin is not gliding.
+    int GetGlideStepPeriodMs() const { return IsGliding() ? mTimer->getTimerInterval() : 0; }
     int GetGlideTimeMs() const { return mGlideMs; }
     // Where the glide takes its time from; the steady clock unless replaced.
     void SetClock(Clock inClock) { mClock = std::move(inClock); }
