@@ -199,9 +199,11 @@ TEST_F(JoystickTest, APressAndADragWithoutMovementLeaveBothValuesAndMakeOneGestu
         Pad(std::string("image=\"bitmap/joystick/pad_9.png\" rotate=\"") + rotate + "\"");
         SetValue("PadX", 0.3f);
         SetValue("PadY", 0.4f);
+        // The window only passes on drags that move, so the pointer steps aside and
+        // comes back: the last drag event is back where the press was.
         Mouse().Down(kCentreX, kCentreY);
-        for (int event = 0; event < 5; ++event)
-            Mouse().Drag(kCentreX, kCentreY);
+        Mouse().Drag(kCentreX + 1.0f, kCentreY);
+        Mouse().Drag(kCentreX, kCentreY);
         Mouse().Up(kCentreX, kCentreY);
         Mouse().Pause();
         EXPECT_FLOAT_EQ(Value("PadX"), 0.3f) << rotate;
