@@ -167,6 +167,14 @@ TEST_F(FeedbackTracerTest, HidingEmptiesTheHistoryAndShowingStartsFromAnEmptyWin
     EXPECT_EQ(tracer.GetFilledCount(), 3u);
     EXPECT_FLOAT_EQ(tracer.GetHistory().front().mValue, 0.7f);
 
+    // Bound to another parameter, the trace starts again from that parameter's block
+    // (ten zeros).
+    tracer.SetParamIdForIndexAndNotify(0, Id("Ten"));
+    EXPECT_EQ(tracer.GetFilledCount(), 10u);
+    EXPECT_FLOAT_EQ(Weights(tracer), 10.0f);
+    for (const FeedbackTracer::Entry& entry : tracer.GetHistory())
+        EXPECT_FLOAT_EQ(entry.mValue, 0.0f);
+
     Slot<void(int)>(tracer, "SetBipolar")(1);
     EXPECT_TRUE(tracer.GetLook().mBipolar);
     Slot<void(int)>(tracer, "SetUnipolar")(1);
