@@ -92,6 +92,15 @@ TEST_F(XYPadsTest, ThePinSitsWhereItsValuesSayInsideItsParent)
     EXPECT_EQ(pin.getWidth(), 20);
 }
 
+TEST_F(XYPadsTest, AGlideTimeBelowOneMillisecondPlacesThePinAtOnce)
+{
+    XYParameterPin& pin = Pin("time-ms=\"-200\"");
+    SetValue("PadX", 1.0f);
+    SetValue("PadX", 0.5f);
+    EXPECT_FALSE(pin.IsGliding());
+    EXPECT_EQ(pin.getPosition(), juce::Point<int>(100, 100));
+}
+
 TEST_F(XYPadsTest, DraggedPastTheParentsEdgeThePinWritesOneAndStopsThere)
 {
     XYParameterPin& pin = Pin();

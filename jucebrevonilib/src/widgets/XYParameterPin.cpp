@@ -45,7 +45,8 @@ XYParameterPin::XYParameterPin(const std::string& inName, DeclarativeUI::IParame
 {
     if (GetEntryCount() < 2)
         throw CException(inName + ": a pin needs two parameters, X then Y", kLocation, __LINE__);
-    if (inGlideMs != 0)
+    // A glide that takes no time, or less, would never reach its end.
+    if (inGlideMs > 0)
         mTimer = std::make_unique<XYParameterPinTimer>(*this);
     FindParent();
 }

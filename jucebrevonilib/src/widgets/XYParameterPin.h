@@ -30,7 +30,7 @@ public:
     // Adds the creator of "xyparameterpin".
     static void RegisterElements(DeclarativeUI::ComponentRegistry& ioRegistry);
 
-    // A glide time of 0 places the pin at once. Throws CException unless at least two
+    // A glide time of 0 or less places the pin at once. Throws CException unless at least two
     // parameters are bound.
     XYParameterPin(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
                    const ParamIds& inParamIds, int inGlideMs);
