@@ -87,6 +87,17 @@ add_custom_command(OUTPUT ${_strips}
     VERBATIM)
 list(APPEND _outputs ${_strips})
 
+# The joystick pads' strips, drawn from the pad's SVG shape: 25 frames for the panel
+# and 9 for the tests.
+set(_joystick_dir "${TARSINE_RESOURCES_DIR}/bitmap/joystick")
+set(_joystick_strips "${_joystick_dir}/pad_2525.png" "${_joystick_dir}/pad_99.png")
+add_custom_command(OUTPUT ${_joystick_strips}
+    COMMAND "${TARSINE_PYTHON3}" "${_content_dir}/make_joystick_strips.py" "${_joystick_dir}"
+    DEPENDS "${_content_dir}/make_joystick_strips.py" "${_content_dir}/joystick/pad.svg"
+    COMMENT "Drawing the joystick strips"
+    VERBATIM)
+list(APPEND _outputs ${_joystick_strips})
+
 # The keyboards' pictures, drawn from the two key shapes: a folder of key pictures for
 # five octaves from note 36, and the four pictures of the drawn keyboard.
 set(_keyboard_dir "${TARSINE_RESOURCES_DIR}/bitmap/keyboard")

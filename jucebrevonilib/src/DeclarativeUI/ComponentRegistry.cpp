@@ -65,6 +65,10 @@
 #include "widgets/SyncedTimeRuler.h"
 #include "widgets/VoiceModulator.h"
 #include "widgets/VuMeterPeakDisplay.h"
+#include "widgets/FeedbackTracer.h"
+#include "widgets/Joystick.h"
+#include "widgets/VocalFilterComponentXY.h"
+#include "widgets/XYParameterPin.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -160,6 +164,10 @@ ComponentRegistry::ComponentRegistry()
     ReverbScreen::RegisterElements(*this);
     VoiceModulator::RegisterElements(*this);
     DistortionScreen::RegisterElements(*this);
+    FeedbackTracer::RegisterElements(*this);
+    Joystick::RegisterElements(*this);
+    XYParameterPin::RegisterElements(*this);
+    VocalFilterComponentXY::RegisterElements(*this);
     PresetBrowserResultList::RegisterElements(*this);
     PresetBrowserResultListHeader::RegisterElements(*this);
     DropPresetComponent::RegisterElements(*this);
