@@ -17,6 +17,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 namespace Brevoni::WrapperLib::Testing
 {
@@ -152,5 +153,31 @@ TEST_F(SliderFactoryTest, TheUsedComponentsRecordNamesTheTypeAndView)
     }
 }
 
+// The instrument's panel: its knobs and faders, bound here to a parameter of this
+// test's instrument in place of the instrument's own, and moved into this test's
+// smaller view.
+TEST_F(SliderFactoryTest, TheShippedPanelsKnobsAndFadersAreSliders)
+{
+    std::ifstream file(std::string(TARSINE_RESOURCES_DIR) + "/tarsine_vst3_gui.xml");
+    const std::string panel{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::regex slider(R"(<(softknob|softbar)\b[^>]*/>)");
+    const std::regex param(R"(param="[^"]*")");
+    const std::regex place(R"(\sx="[^"]*"\s+y="[^"]*")");
+    int knobs = 0;
+    int faders = 0;
+    for (auto found = std::sregex_iterator(panel.begin(), panel.end(), slider); found != std::sregex_iterator();
+         ++found)
+    {
+        const std::string bound = std::regex_replace(found->str(), param, "param=\"Level\"");
+        ASSERT_TRUE(Build(std::regex_replace(bound, place, " x=\"100\" y=\"450\""))) << mBuilder->GetLastError();
+        ASSERT_EQ(mView.GetChildren().size(), 1u);
+        JuceBrevoniLib::DeclarativeUI::SmartComponent* component = mView.GetChildren().front().mChild.get();
+        knobs += dynamic_cast<SliderComposer<SoftKnob>*>(component) != nullptr ? 1 : 0;
+        faders += dynamic_cast<SliderComposer<SoftBar, WithFader>*>(component) != nullptr ? 1 : 0;
+        DeleteChildren();
+    }
+    EXPECT_EQ(knobs, 4);
+    EXPECT_EQ(faders, 4);
+}
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing
