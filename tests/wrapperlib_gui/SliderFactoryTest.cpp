@@ -36,16 +36,33 @@ using testing::HasSubstr;
 
 const std::vector<std::string> kViews{"slider",      "softbar",     "softknob",   "softimageknob",
                                       "slidingknob", "imageslider", "textslider", "imagetextslider"};
-const std::vector<std::string> kTypes{"",           "fader",          "double",        "modulation",
-                                      "ghost",      "magnetic",       "doublemagnetic", "magneticfader",
-                                      "magneticmodulation", "doubleandmod", "modfader",   "doublemodfader"};
+const std::vector<std::string> kTypes{"",
+                                      "fader",
+                                      "double",
+                                      "modulation",
+                                      "ghost",
+                                      "ghostfader",
+                                      "magnetic",
+                                      "doublemagnetic",
+                                      "magneticfader",
+                                      "magneticmodulation",
+                                      "hiddenandvarying",
+                                      "mapped_sensitivity",
+                                      "doubleandmod",
+                                      "modfader",
+                                      "doublemodfader",
+                                      "constrained",
+                                      "customreset",
+                                      "discretized",
+                                      "mouseupnotifier"};
 
-// Whatever any of the types needs: a handle size, an image strip, the secondary
-// and amount entries and one magnetic zone.
+// Whatever any of the types needs: a handle size, an image strip, the secondary,
+// amount and limit entries and one magnetic zone.
 const std::string kEverything = " fader-size=\"10\" image=\"bitmap/factory/strip_13.png\">"
                                 "<multiple_params param=\"Level\" title=\"main\"/>"
                                 "<multiple_params param=\"Cutoff\" title=\"secondary\"/>"
                                 "<multiple_params param=\"Level\" title=\"mod-amount\"/>"
+                                "<multiple_params param=\"Cutoff\" title=\"constrain-upper\"/>"
                                 "<zone from=\"0.45\" to=\"0.55\" val=\"0.5\"/>";
 
 class SliderFactoryTest : public SliderTest
@@ -114,7 +131,7 @@ TEST_F(SliderFactoryTest, UnknownViewsAndTypesAreRefusedWithTheirKeys)
         {Element("slider", "view=\"knob\""), "ISlider: view unknown:'knob'"},
         {Element("slider", "view=\"knob\" type=\"fader\""), "ISlider: slider unknown. view:'knob', type='fader'"},
         {Element("textslider", "type=\"Fader\""), "ISlider: slider unknown. view:'textslider', type='Fader'"},
-        {Element("softbar", "type=\"ghostfader\""), "ISlider: slider unknown. view:'softbar', type='ghostfader'"},
+        {Element("softbar", "type=\"switch\""), "ISlider: slider unknown. view:'softbar', type='switch'"},
     };
     for (const auto& [element, message] : kCases)
     {
