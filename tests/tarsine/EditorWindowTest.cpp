@@ -534,4 +534,39 @@ TEST(EditorWindow, TheHostRefusesAnEventScriptItCannotPlay)
     EXPECT_EQ(missing.mExitCode, 8) << missing.mOutput;
     EXPECT_NE(missing.mOutput.find("cannot read the event script"), std::string::npos) << missing.mOutput;
 }
+
+// The shipped panel at 125%: the upper part's cutoff knob at (50, 650, 90, 90), whose
+// ring (radius 45, 0.3 of it thick) is full at the cutoff's default of 1. A drag down
+// turns it down in one gesture of falling values, and the end of its arc goes dark.
+TEST(EditorWindow, TheShippedCutoffKnobTurnsDownInOneGestureAndItsArcFollows)
+{
+    constexpr juce::uint32 kArc = 0xff60c0f0u;
+    constexpr juce::uint32 kRing = 0xff141c26u;
+    // The middle of the ring at the value 0.95, on the lower right.
+    const juce::Point<int> nearTheTop(121, 723);
+    const ShotFolder folder;
+    const ProcessResult result = PlayScript(folder, TARSINE_BUNDLE_DIR,
+                                            {"shot before", "drag 95 695 95 775 16", "wait 300", "shot after"});
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    const std::vector<HostEvent> events = HostEventsOf(result, "Upper LPF Cutoff");
+    ASSERT_GE(events.size(), 3u) << result.mOutput;
+    EXPECT_EQ(events.front().mKind, "begin");
+    EXPECT_EQ(events.back().mKind, "end");
+    float previous = 1.0f;
+    for (size_t i = 1; i + 1 < events.size(); ++i)
+    {
+        EXPECT_EQ(events[i].mKind, "edit") << i;
+        EXPECT_LE(events[i].mValue, previous) << i;
+        previous = events[i].mValue;
+    }
+    EXPECT_LT(previous, 0.9f);
+    EXPECT_GT(previous, 0.3f);
+    const juce::Image before = LoadShot(folder.File("before.png"));
+    const juce::Image after = LoadShot(folder.File("after.png"));
+    ASSERT_TRUE(before.isValid() && after.isValid());
+    EXPECT_TRUE(IsNear(before.getPixelAt(nearTheTop.x, nearTheTop.y), kArc))
+        << before.getPixelAt(nearTheTop.x, nearTheTop.y).toString();
+    EXPECT_TRUE(IsNear(after.getPixelAt(nearTheTop.x, nearTheTop.y), kRing))
+        << after.getPixelAt(nearTheTop.x, nearTheTop.y).toString();
+}
 } // namespace TarsineTest

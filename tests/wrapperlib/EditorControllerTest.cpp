@@ -433,13 +433,16 @@ TEST_F(EditorControllerTest, EditingAPartShowsItsInstrumentsView)
 }
 // The instrument's own panel: its button opens the About box over it, and its meter
 // shows the processor load. The shared controller builds no instrument's own
-// components, so they are left out here; the plug-in's tests build the panel whole.
+// components, and its test instrument has none of the parameters the knobs and
+// faders are bound to, so they are left out here; the plug-in's tests build the
+// panel whole.
 TEST_F(EditorControllerTest, TheShippedPanelsButtonOpensItsAboutBox)
 {
     std::ifstream file(std::string(TARSINE_RESOURCES_DIR) + "/tarsine_vst3_gui.xml");
     const std::string panel{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     const std::regex instrumentsOwn(R"(<(galaxy-screen|stepslider)\b[\s\S]*?</\1>)");
-    Make(std::regex_replace(panel, instrumentsOwn, ""));
+    const std::regex boundSliders(R"(<(softknob|softbar)\b[^>]*/>)");
+    Make(std::regex_replace(std::regex_replace(panel, instrumentsOwn, ""), boundSliders, ""));
     const juce::MessageManagerLock lock;
     ASSERT_TRUE(OpenView().IsGuiLoaded()) << mController->GetBuildErrorText(0);
     EXPECT_NE(dynamic_cast<JuceBrevoniLib::CpuMeter*>(Component("CPU Meter")), nullptr);

@@ -13,6 +13,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace Brevoni::WrapperLib::Testing
@@ -21,6 +22,7 @@ namespace
 {
 using JuceBrevoniLib::SliderComposer;
 using JuceBrevoniLib::SoftBar;
+using JuceBrevoniLib::SoftKnob;
 using JuceBrevoniLib::WithFader;
 using JuceBrevoniLib::WithModulationDisplay;
 using JuceBrevoniLib::WithSecondaryParam;
@@ -31,6 +33,7 @@ using testing::FloatNear;
 using testing::HasSubstr;
 
 using ModBar = SliderComposer<SoftBar, WithModulationDisplay>;
+using ModKnob = SliderComposer<SoftKnob, WithModulationDisplay>;
 
 constexpr juce::uint32 kFeedbackColour = 0xFF00FF00u;
 constexpr juce::uint32 kModColour = 0xFFFF0000u;
@@ -64,10 +67,13 @@ protected:
     template <typename Slider>
     Slider& Make(const std::string& inElement, const std::string& inAttributes, const std::string& inChildren)
     {
+        // No value arc unless the test asks for one.
+        const std::string foreground
+            = inAttributes.find("fg-color") == std::string::npos ? "fg-color=\"0x00000000\" " : "";
         const bool built = Build("<" + inElement + " title=\"S\" type=\"modulation\" x=\"100\" y=\"450\" w=\"100\" "
-                                 "h=\"100\" param=\"Level\" bg-color=\"0xFF000000\" fg-color=\"0x00000000\" "
-                                 "feedback-color=\"0xFF00FF00\" mod-color=\"0xFFFF0000\" "
-                                 + inAttributes + ">" + inChildren + "</" + inElement + ">");
+                                 "h=\"100\" param=\"Level\" bg-color=\"0xFF000000\" feedback-color=\"0xFF00FF00\" "
+                                 "mod-color=\"0xFFFF0000\" "
+                                 + foreground + inAttributes + ">" + inChildren + "</" + inElement + ">");
         auto* slider = built ? dynamic_cast<Slider*>(mBuilder->GetComponent("S")) : nullptr;
         if (slider == nullptr)
             throw std::runtime_error("nothing built: " + mBuilder->GetLastError());
@@ -100,6 +106,15 @@ protected:
     {
         return inSlider.createComponentSnapshot(inSlider.getLocalBounds())
             .getPixelAt(juce::roundToInt(inAt.x), juce::roundToInt(inAt.y));
+    }
+    // The middle of a knob's ring at a value; at an end, just inside the ring's end,
+    // where a marker there is drawn.
+    static juce::Point<float> OnRing(SoftKnob& inKnob, float inValue)
+    {
+        const float kInside = 0.008f;
+        const float value = std::clamp(inValue, kInside, 1.0f - kInside);
+        return inKnob.PointAt(inKnob.AngleOfValue(value),
+                              inKnob.GetOuterRadius() * (1.0f - inKnob.GetRingThickness() / 2.0f));
     }
     static bool Near(juce::Colour inActual, juce::uint32 inExpected)
     {
@@ -140,6 +155,33 @@ TEST_F(FeedbackAndModulationTest, ConfigurationsTheSliderCannotShowAreRefused)
     // A byte window may have any size.
     EXPECT_FALSE(Fails("feedback-data-type=\"byte\" feedback-data-size=\"6\"", kAmount + Stream("Stream16")))
         << mBuilder->GetLastError();
+}
+
+TEST_F(FeedbackAndModulationTest, BytesReadAsUnitValuesAndAReversedFeedbackIsDrawnFromTheOtherEnd)
+{
+    struct Case
+    {
+        std::uint8_t mByte;
+        bool mReverse;
+        float mDrawnAt;
+    };
+    const Case kCases[] = {{0, false, 0.0f}, {255, false, 1.0f}, {0, true, 1.0f}, {255, true, 0.0f}};
+    for (const Case& test : kCases)
+    {
+        ModKnob& knob = Make<ModKnob>("softknob",
+                                      std::string("feedback-data-type=\"byte\" feedback-data-size=\"2\" ")
+                                          + "feedback-reverse=\"" + (test.mReverse ? "1" : "0") + "\"",
+                                      kAmount + Stream("Stream16"));
+        std::uint8_t bytes[16] = {};
+        // Two equal values, so that the range drawn around the marker is the marker's.
+        bytes[0] = bytes[1] = test.mByte;
+        Feed("Stream16", bytes, sizeof(bytes));
+        EXPECT_FLOAT_EQ(knob.GetSummary().averageValue, test.mDrawnAt) << int(test.mByte) << " " << test.mReverse;
+        EXPECT_EQ(Pixel(knob, OnRing(knob, test.mDrawnAt)).getARGB(), kFeedbackColour)
+            << int(test.mByte) << " " << test.mReverse;
+        EXPECT_NE(Pixel(knob, OnRing(knob, 1.0f - test.mDrawnAt)).getARGB(), kFeedbackColour);
+        DeleteChildren();
+    }
 }
 
 // A window of two floats at the front of the block, a history of eight.
@@ -201,6 +243,24 @@ TEST_F(FeedbackAndModulationTest, TheHistoryNeverHoldsMoreThanItsSizeWhateverThe
     }
 }
 
+// A block of 64 bytes at most, windows of 64: what the processor sends may be shorter.
+TEST_F(FeedbackAndModulationTest, AShortBlockIsUsedWholeAndAWindowWithoutAWholeValueDrawsNothing)
+{
+    ModKnob& knob = Make<ModKnob>("softknob", "feedback-history-size=\"4\"", kAmount + Stream("Stream64"));
+    EXPECT_EQ(Pixel(knob, OnRing(knob, 0.0f)).getARGB(), kFeedbackColour)
+        << "before any summary the window's newest value is drawn";
+    const std::uint8_t half[2] = {0, 0};
+    Feed("Stream64", half, sizeof(half));
+    EXPECT_TRUE(knob.GetHistory().empty());
+    const juce::Image empty = knob.createComponentSnapshot(knob.getLocalBounds());
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            ASSERT_NE(empty.getPixelAt(x, y).getARGB(), kFeedbackColour) << x << " " << y;
+    FeedFloats("Stream64", {0.25f, 0.75f}, 8);
+    EXPECT_THAT(knob.GetHistory(), ElementsAre(0.25f, 0.75f));
+    EXPECT_EQ(Pixel(knob, OnRing(knob, 0.5f)).getARGB(), kFeedbackColour);
+}
+
 // One float a destination: the routing's destination index picks the window.
 TEST_F(FeedbackAndModulationTest, TheDestinationIndexCanChooseTheWindowAndStartsTheHistoryOver)
 {
@@ -226,6 +286,28 @@ TEST_F(FeedbackAndModulationTest, APlainFeedbackParameterIsDrawnAtItsValue)
     SetValue("Meter", 0.3f);
     EXPECT_FLOAT_EQ(bar.GetSummary().averageValue, 0.3f);
     EXPECT_TRUE(Near(Pixel(bar, OnBar(0.3f)), kFeedbackColour)) << Pixel(bar, OnBar(0.3f)).toString();
+}
+
+TEST_F(FeedbackAndModulationTest, LosingTheAssignmentEmptiesTheHistoryHidesTheMarkerAndShowsTheKnobsArc)
+{
+    constexpr juce::uint32 kArc = 0xFF0000FFu;
+    ModKnob& knob = Make<ModKnob>("softknob", "feedback-hide-main-param=\"1\" fg-color=\"0xFF0000FF\"",
+                                  kAmount + Stream("Stream16") + "<multiple_params param=\"Assigned\" title=\"assigned\"/>");
+    SetValue("Level", 0.5f);
+    FeedFloats("Stream16", {0.8f, 0.8f, 0.8f, 0.8f});
+    EXPECT_EQ(knob.GetDisplayMode(), 2);
+    EXPECT_EQ(Pixel(knob, OnRing(knob, 0.8f)).getARGB(), kFeedbackColour);
+    EXPECT_NE(Pixel(knob, OnRing(knob, 0.25f)).getARGB(), kArc) << "the value arc is left out while assigned";
+
+    SetValue("Assigned", 0.0f);
+    EXPECT_FALSE(knob.IsAssigned());
+    EXPECT_TRUE(knob.GetHistory().empty());
+    EXPECT_FLOAT_EQ(knob.GetSummary().averageValue, -1.0f);
+    EXPECT_EQ(knob.GetDisplayMode(), 0);
+    EXPECT_NE(Pixel(knob, OnRing(knob, 0.8f)).getARGB(), kFeedbackColour);
+    EXPECT_EQ(Pixel(knob, OnRing(knob, 0.25f)).getARGB(), kArc);
+    FeedFloats("Stream16", {0.8f, 0.8f, 0.8f, 0.8f});
+    EXPECT_TRUE(knob.GetHistory().empty()) << "nothing is kept while unassigned";
 }
 
 TEST_F(FeedbackAndModulationTest, UntilASourceIsSelectedTheAmountIsNeitherDrawnNorEditedNorSignalled)

@@ -167,6 +167,35 @@ TEST_F(MagnetismTest, GapsOverlapsAndWrappingFollowTheFirstMatch)
     EXPECT_NEAR(Drag(wrapping, 0.1f, -0.3f), 0.8f, 1e-5);
 }
 
+// A value between zones belongs to the nearer edge, a tie to the lower zone; a zone's
+// low value belongs to it before any earlier zone ending there.
+TEST_F(MagnetismTest, TheZoneOfAValueIsTheOneHoldingItOrTheNearest)
+{
+    struct Case
+    {
+        std::string mZones;
+        float mValue;
+        float mZoneFrom;
+    };
+    const std::string apart = "<zone from=\"0\" to=\"0.25\" val-from=\"0\" val-to=\"0.25\"/>"
+                              "<zone from=\"0.75\" to=\"1\" val-from=\"0.75\" val-to=\"1\"/>";
+    const std::string meeting = "<zone from=\"0\" to=\"0.2\" val-from=\"0\" val-to=\"0.2\"/>"
+                                "<zone from=\"0.2\" to=\"0.4\" val-from=\"0.2\" val-to=\"0.4\"/>";
+    const Case kCases[] = {
+        {apart, 0.375f, 0.0f}, {apart, 0.625f, 0.75f}, {apart, 0.5f, 0.0f},
+        {apart, -3.0f, 0.0f},  {apart, 7.0f, 0.75f},   {kLow + kMiddle + kHigh, 0.5f, 0.45f},
+        {meeting, 0.2f, 0.2f},
+    };
+    for (const Case& test : kCases)
+    {
+        Magnetic& slider = Make(test.mZones);
+        const MagneticZone* zone = slider.GetZones().FindZoneForValue(test.mValue);
+        ASSERT_NE(zone, nullptr) << test.mValue;
+        EXPECT_EQ(zone->mFrom, test.mZoneFrom) << test.mZones << " " << test.mValue;
+        DeleteChildren();
+    }
+}
+
 TEST_F(MagnetismTest, TheZonesTooltipReplacesTheValueText)
 {
     struct Case

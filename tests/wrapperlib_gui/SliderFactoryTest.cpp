@@ -17,6 +17,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 namespace Brevoni::WrapperLib::Testing
 {
@@ -35,16 +36,33 @@ using testing::HasSubstr;
 
 const std::vector<std::string> kViews{"slider",      "softbar",     "softknob",   "softimageknob",
                                       "slidingknob", "imageslider", "textslider", "imagetextslider"};
-const std::vector<std::string> kTypes{"",           "fader",          "double",        "modulation",
-                                      "ghost",      "magnetic",       "doublemagnetic", "magneticfader",
-                                      "magneticmodulation", "doubleandmod", "modfader",   "doublemodfader"};
+const std::vector<std::string> kTypes{"",
+                                      "fader",
+                                      "double",
+                                      "modulation",
+                                      "ghost",
+                                      "ghostfader",
+                                      "magnetic",
+                                      "doublemagnetic",
+                                      "magneticfader",
+                                      "magneticmodulation",
+                                      "hiddenandvarying",
+                                      "mapped_sensitivity",
+                                      "doubleandmod",
+                                      "modfader",
+                                      "doublemodfader",
+                                      "constrained",
+                                      "customreset",
+                                      "discretized",
+                                      "mouseupnotifier"};
 
-// Whatever any of the types needs: a handle size, an image strip, the secondary
-// and amount entries and one magnetic zone.
+// Whatever any of the types needs: a handle size, an image strip, the secondary,
+// amount and limit entries and one magnetic zone.
 const std::string kEverything = " fader-size=\"10\" image=\"bitmap/factory/strip_13.png\">"
                                 "<multiple_params param=\"Level\" title=\"main\"/>"
                                 "<multiple_params param=\"Cutoff\" title=\"secondary\"/>"
                                 "<multiple_params param=\"Level\" title=\"mod-amount\"/>"
+                                "<multiple_params param=\"Cutoff\" title=\"constrain-upper\"/>"
                                 "<zone from=\"0.45\" to=\"0.55\" val=\"0.5\"/>";
 
 class SliderFactoryTest : public SliderTest
@@ -113,7 +131,7 @@ TEST_F(SliderFactoryTest, UnknownViewsAndTypesAreRefusedWithTheirKeys)
         {Element("slider", "view=\"knob\""), "ISlider: view unknown:'knob'"},
         {Element("slider", "view=\"knob\" type=\"fader\""), "ISlider: slider unknown. view:'knob', type='fader'"},
         {Element("textslider", "type=\"Fader\""), "ISlider: slider unknown. view:'textslider', type='Fader'"},
-        {Element("softbar", "type=\"ghostfader\""), "ISlider: slider unknown. view:'softbar', type='ghostfader'"},
+        {Element("softbar", "type=\"switch\""), "ISlider: slider unknown. view:'softbar', type='switch'"},
     };
     for (const auto& [element, message] : kCases)
     {
@@ -152,5 +170,31 @@ TEST_F(SliderFactoryTest, TheUsedComponentsRecordNamesTheTypeAndView)
     }
 }
 
+// The instrument's panel: its knobs and faders, bound here to a parameter of this
+// test's instrument in place of the instrument's own, and moved into this test's
+// smaller view.
+TEST_F(SliderFactoryTest, TheShippedPanelsKnobsAndFadersAreSliders)
+{
+    std::ifstream file(std::string(TARSINE_RESOURCES_DIR) + "/tarsine_vst3_gui.xml");
+    const std::string panel{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::regex slider(R"(<(softknob|softbar)\b[^>]*/>)");
+    const std::regex param(R"(param="[^"]*")");
+    const std::regex place(R"(\sx="[^"]*"\s+y="[^"]*")");
+    int knobs = 0;
+    int faders = 0;
+    for (auto found = std::sregex_iterator(panel.begin(), panel.end(), slider); found != std::sregex_iterator();
+         ++found)
+    {
+        const std::string bound = std::regex_replace(found->str(), param, "param=\"Level\"");
+        ASSERT_TRUE(Build(std::regex_replace(bound, place, " x=\"100\" y=\"450\""))) << mBuilder->GetLastError();
+        ASSERT_EQ(mView.GetChildren().size(), 1u);
+        JuceBrevoniLib::DeclarativeUI::SmartComponent* component = mView.GetChildren().front().mChild.get();
+        knobs += dynamic_cast<SliderComposer<SoftKnob>*>(component) != nullptr ? 1 : 0;
+        faders += dynamic_cast<SliderComposer<SoftBar, WithFader>*>(component) != nullptr ? 1 : 0;
+        DeleteChildren();
+    }
+    EXPECT_EQ(knobs, 4);
+    EXPECT_EQ(faders, 4);
+}
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing

@@ -210,6 +210,16 @@ std::uint32_t ISlider::GetPaintedParamId() const
     return GetParamIdFromIdx(static_cast<std::int32_t>(mParamIdxToPaint));
 }
 
+float ISlider::GetBorderInset() const
+{
+    return mBorder ? BorderThicknessInPixels() : 0.0f;
+}
+
+float ISlider::GetCornerRadius() const
+{
+    return ToPixels(mCornerSize);
+}
+
 IParameterController& ISlider::ControllerOf(std::uint32_t inParamId)
 {
     const std::int32_t index = GetParamIdxFromId(inParamId);

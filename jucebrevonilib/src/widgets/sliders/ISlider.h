@@ -194,6 +194,10 @@ public:
     // The height the slider was laid out at; lengths in descriptions are in its pixels.
     std::int32_t GetInitialHeight() const { return mInitialHeight; }
     bool IsVertical() const { return mOrientation != 0; }
+    // In pixels at the current size, as the drawable uses them for its background:
+    // the width its border takes (0 without one) and its corners' radius.
+    float GetBorderInset() const;
+    float GetCornerRadius() const;
     bool IsOverlayActive(std::uint32_t inParamId);
     // The tint that MIDI learn and map assignment lay over the painted parameter (or
     // the entry at inIndex); the unset colour when none.

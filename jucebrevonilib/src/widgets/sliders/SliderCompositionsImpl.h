@@ -6,11 +6,18 @@
 #include "widgets/sliders/SliderCompositions.h"
 
 #include "widgets/sliders/SliderFeatures.h"
+#include "widgets/sliders/WithCustomResetValue.h"
+#include "widgets/sliders/WithDiscretization.h"
 #include "widgets/sliders/WithFader.h"
 #include "widgets/sliders/WithGhost.h"
+#include "widgets/sliders/WithHideOnDefaultValue.h"
 #include "widgets/sliders/WithMagnetism.h"
+#include "widgets/sliders/WithMappedSensitivity.h"
 #include "widgets/sliders/WithModulationDisplay.h"
+#include "widgets/sliders/WithNotifyOnMouseUp.h"
+#include "widgets/sliders/WithParamConstrainer.h"
 #include "widgets/sliders/WithSecondaryParam.h"
+#include "widgets/sliders/WithVaryingColor.h"
 
 namespace Brevoni::JuceBrevoniLib
 {
@@ -26,12 +33,19 @@ void RegisterSliderCompositions(SliderFactory& ioFactory, const std::string& inV
     add("double", &Create<View, WithSecondaryParam>);
     add("modulation", &Create<View, WithModulationDisplay>);
     add("ghost", &Create<View, WithGhost>);
+    add("ghostfader", &Create<View, WithGhost, WithFader, WithDiscretization>);
     add("magnetic", &Create<View, WithMagnetism>);
     add("doublemagnetic", &Create<View, WithSecondaryParam, WithMagnetism>);
     add("magneticfader", &Create<View, WithMagnetism, WithFader>);
     add("magneticmodulation", &Create<View, WithMagnetism, WithModulationDisplay>);
+    add("hiddenandvarying", &Create<View, WithHideOnDefaultValue, WithVaryingColor>);
+    add("mapped_sensitivity", &Create<View, WithMappedSensitivity>);
     add("doubleandmod", &Create<View, WithModulationDisplay, WithSecondaryParam>);
     add("modfader", &Create<View, WithModulationDisplay, WithFader>);
     add("doublemodfader", &Create<View, WithModulationDisplay, WithFader, WithSecondaryParam>);
+    add("constrained", &Create<View, WithParamConstrainer>);
+    add("customreset", &Create<View, WithCustomResetValue>);
+    add("discretized", &Create<View, WithDiscretization>);
+    add("mouseupnotifier", &Create<View, WithNotifyOnMouseUp>);
 }
 } // namespace Brevoni::JuceBrevoniLib
