@@ -109,6 +109,8 @@ TEST_F(ComputerKeyboardTest, TheEditorPlaysByKeyPositionAndReleasesOnFocusLoss)
     Steinberg::IPlugView* plugView = mPanel.createView("editor");
     ASSERT_NE(plugView, nullptr);
     auto& view = *static_cast<VozedBaseView*>(plugView);
+    // Building the panel tells every listener the keys' values; only the keys count.
+    mNotes.mEntries.clear();
     EXPECT_TRUE(view.keyPressed(Press('a')));
     EXPECT_TRUE(view.keyPressed(Press('l')));
     EXPECT_THAT(Notes(), ElementsAre(Pair(48, kVelocity), Pair(62, kVelocity)));

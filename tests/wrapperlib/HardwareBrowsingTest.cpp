@@ -28,8 +28,15 @@ public:
 class HardwareBrowsingTest : public ReservedParamsTest
 {
 protected:
-    // The "MIDI Controller" item of a description: None, Generic, Tactal 49.
-    void SelectController(int inItem, int32_t inSource = 9) { Set("MIDI Controller", static_cast<float>(inItem) / 2.0f, inSource); }
+    // The "MIDI Controller" item of a description: None, Generic, Tactal 49. Only a
+    // value that moves is a change, so the same item is chosen again by way of another.
+    void SelectController(int inItem, int32_t inSource = 9)
+    {
+        const float value = static_cast<float>(inItem) / 2.0f;
+        if (FloatOf(Id("MIDI Controller")) == value)
+            Set("MIDI Controller", value == 0.0f ? 1.0f : 0.0f, inSource);
+        Set("MIDI Controller", value, inSource);
+    }
     std::vector<std::string>& Calls() { return Browser().mBrowseCalls; }
 };
 

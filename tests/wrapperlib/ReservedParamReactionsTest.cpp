@@ -42,7 +42,7 @@ protected:
 TEST_F(ReservedParamReactionsTest, KeysPlayedWithTabZeroUpLearnTheSplit)
 {
     ListenToRanges();
-    ASSERT_TRUE(Set("ControllerTabSelect1", 1.0f));
+    Set("ControllerTabSelect1", 1.0f);
 
     PlayKey(60, 0.5f);
     EXPECT_THAT(mRanges.Floats(), ElementsAre(Pair(Id("Slot1_LowNote"), 0.0f), Pair(Id("Slot1_HighNote"), 59 * kStep),
@@ -67,7 +67,7 @@ TEST_F(ReservedParamReactionsTest, KeysPlayedWithTabZeroUpLearnTheSplit)
     // Releases and keys played with the tab down learn nothing.
     mRanges.mEntries.clear();
     PlayKey(64, 0.0f);
-    ASSERT_TRUE(Set("ControllerTabSelect1", 0.0f));
+    Set("ControllerTabSelect1", 0.0f);
     PlayKey(64, 0.5f);
     EXPECT_THAT(mRanges.mEntries, IsEmpty());
 }
@@ -75,7 +75,7 @@ TEST_F(ReservedParamReactionsTest, KeysPlayedWithTabZeroUpLearnTheSplit)
 TEST_F(ReservedParamReactionsTest, ASplitAtTheLowestKeyKeepsItsValuesInRange)
 {
     ListenToRanges();
-    ASSERT_TRUE(Set("ControllerTabSelect1", 1.0f));
+    Set("ControllerTabSelect1", 1.0f);
     PlayKey(0, 0.5f);
     EXPECT_THAT(mRanges.Floats(), ElementsAre(Pair(Id("Slot1_LowNote"), 0.0f), Pair(Id("Slot1_HighNote"), 0.0f),
                                               Pair(Id("Slot2_LowNote"), 0.0f), Pair(Id("Slot2_HighNote"), 1.0f)));
@@ -153,7 +153,7 @@ TEST_F(ReservedParamReactionsTest, KeysBelowTheFirstPlayableNoteAreGreyedOnEvery
 
 TEST_F(ReservedParamReactionsTest, OctavesShiftTheSelectedPartsWithinTheirItems)
 {
-    ASSERT_TRUE(Set("ControllerTabSelect2", 1.0f));
+    Set("ControllerTabSelect2", 1.0f);
     Set("Slot1_TransposeOctave", 1.0f);
     Set("Oct Plus", 1.0f, BaseController::kSourceMidiApplied);
     EXPECT_FLOAT_EQ(FloatOf(Id("Slot1_TransposeOctave")), 1.0f);
@@ -173,7 +173,7 @@ TEST_F(ReservedParamReactionsTest, OctavesShiftTheSelectedPartsWithinTheirItems)
 
 TEST_F(ReservedParamReactionsTest, AChangeWithATabUpSetsThePartSwitchInsteadOfTheTransfer)
 {
-    ASSERT_TRUE(Set("ControllerTabSelect2", 1.0f));
+    Set("ControllerTabSelect2", 1.0f);
     Set("Cutoff", 0.4f);
     EXPECT_FLOAT_EQ(FloatOf(Id("SlotTransfer1_Cutoff")), 1.0f);
     EXPECT_EQ(DisplayTexts().back(), "Filter Cutoff:\nPart1 On (2 Off)");
@@ -183,8 +183,8 @@ TEST_F(ReservedParamReactionsTest, AChangeWithATabUpSetsThePartSwitchInsteadOfTh
     Set("Plain", 0.4f);
     EXPECT_EQ(DisplayTexts().size(), shown);
 
-    ASSERT_TRUE(Set("ControllerTabSelect2", 0.0f));
-    ASSERT_TRUE(Set("ControllerTabSelect3", 1.0f));
+    Set("ControllerTabSelect2", 0.0f);
+    Set("ControllerTabSelect3", 1.0f);
     Set("Cutoff", 0.5f);
     EXPECT_FLOAT_EQ(FloatOf(Id("SlotTransfer1_Cutoff")), 0.0f);
     EXPECT_EQ(DisplayTexts().back(), "Filter Cutoff:\nPart2 On (1 Off)");
@@ -214,10 +214,65 @@ TEST_F(ReservedParamReactionsTest, AReactionThatFailsLeavesTheChangeStanding)
     uint32_t index = 0;
     ASSERT_TRUE(bare->mParamDescProxy.GetDescriptorIndexFromName(0, "Validate Preset", index));
     mLog.Clear();
-    EXPECT_TRUE(bare->SetParamFromX(9, index, ParamValue(0.0f)));
+    bare->SetParamFromX(9, index, ParamValue(0.0f));
     EXPECT_FLOAT_EQ(bare->GetParamInterface(index).GetValue()->GetFloat(), 0.0f);
     EXPECT_TRUE(mLog.Contains("The preset Browser Controller hasn't been created yet"));
     bare->terminate();
+}
+
+// A description that lists "MIDI Controller" but not the name it is kept under.
+class NamelessController : public PanelController
+{
+public:
+    static constexpr unsigned kNameRow = 3;
+
+    void ForgetControllerNameParam() { mHardwareParamIds[0][kNameRow] = kNoParamId; }
+};
+
+TEST_F(ReservedParamReactionsTest, AControllerChoiceWithoutItsNameParameterIsLoggedAndStands)
+{
+    Write(std::string(kModuleName) + ".xml", ReservedInstrument().Text());
+    Steinberg::IPtr<NamelessController> bare = owned(new NamelessController());
+    ASSERT_EQ(bare->initialize(nullptr), Steinberg::kResultOk);
+    bare->ForgetControllerNameParam();
+    uint32_t index = 0;
+    ASSERT_TRUE(bare->mParamDescProxy.GetDescriptorIndexFromName(0, "MIDI Controller", index));
+    mLog.Clear();
+    bare->SetParamFromX(9, index, ParamValue(0.0f));
+    EXPECT_FLOAT_EQ(bare->GetParamInterface(index).GetValue()->GetFloat(), 0.0f);
+    EXPECT_TRUE(mLog.Contains("MidiControllerName not found"));
+    bare->terminate();
+}
+
+// An instrument without the split, colour, octave and keyboard parameters: every
+// reaction that needs one of them is skipped.
+class BareInstrumentTest : public PanelControllerTest
+{
+protected:
+    BareInstrumentTest()
+    {
+        Description description = WithMidiLearnOff();
+        description.mVst = "<param name=\"Cutoff\"/>";
+        MakeController(description).SetNKSHostNotifier(&mNks);
+    }
+    ~BareInstrumentTest() override { mController->SetNKSHostNotifier(nullptr); }
+
+    RecordingNKSNotifier mNks;
+};
+
+TEST_F(BareInstrumentTest, ReactionsNeedingMissingParametersAreSkipped)
+{
+    const juce::MessageManagerLock lock;
+    ChangeLog display;
+    mController->GetParamInterface(Id("Hardware Display")).AddListener(&display);
+    mController->SetKeyboardNote(60, true);
+    mController->SetParamFromX(9, Id("Cutoff"), ParamValue(0.3f));
+    mController->SetParamFromX(BaseController::kSourceMidiApplied, Id("Oct Plus"), ParamValue(1.0f));
+    EXPECT_FLOAT_EQ(FloatOf(Id("Oct Plus")), 1.0f);
+    EXPECT_THAT(mNks.mColours, IsEmpty());
+    EXPECT_THAT(mNks.mKeyStates, IsEmpty());
+    EXPECT_THAT(display.mEntries, IsEmpty());
+    mController->GetParamInterface(Id("Hardware Display")).RemoveListener(&display);
 }
 
 // The editor's settings reach the root view once it exists.

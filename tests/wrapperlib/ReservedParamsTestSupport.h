@@ -124,13 +124,24 @@ public:
     std::vector<Entry> mEntries;
 };
 
+// MIDI learn off, as a product ships it: while it is on, the controller reacts to none
+// of its reserved parameters.
+inline Description WithMidiLearnOff()
+{
+    Description description;
+    const std::string assign = "<param name=\"MIDI Assign\" ";
+    description.mMandatory.replace(description.mMandatory.find(assign), assign.size(),
+                                   assign + "defaultvalnorm=\"0\" ");
+    return description;
+}
+
 // The reserved parameters, as the product declares them; three tab buttons in a run.
 inline Description ReservedInstrument()
 {
     auto items = [](int inFirst, int inLast)
     { return "<item from=\"" + std::to_string(inFirst) + "\" to=\"" + std::to_string(inLast) + "\"/>"; };
     const std::string offOn = "<item text=\"Off\"/><item text=\"On\"/>";
-    Description description;
+    Description description = WithMidiLearnOff();
     description.mVst = "<param name=\"Cutoff\" display_name=\"Filter Cutoff\"/>"
                        "<param name=\"SlotTransfer1_Cutoff\" defaultvalnorm=\"0\"/>"
                        "<param name=\"Plain\"/>";
@@ -188,9 +199,11 @@ protected:
         mPanel.SetNKSHostNotifier(nullptr);
     }
 
-    bool Set(const std::string& inName, float inValue, int32_t inSource = 9)
+    // No processor is connected, so SetParamFromX answers false for every parameter it
+    // sends on; the change and its notifications happen all the same.
+    void Set(const std::string& inName, float inValue, int32_t inSource = 9)
     {
-        return mPanel.SetParamFromX(inSource, Id(inName), ParamValue(inValue));
+        mPanel.SetParamFromX(inSource, Id(inName), ParamValue(inValue));
     }
     uint32_t KeyId(int inNote) const { return Id("KeyboardNote1") + static_cast<uint32_t>(inNote); }
     TestSupport::RecordingPresetBrowser& Browser()

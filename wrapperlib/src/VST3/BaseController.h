@@ -423,7 +423,7 @@ protected:
     void SelectHardwareFilter(const ReservedChange& inChange);
     void SelectPreviousPreset(const ReservedChange& inChange);
     void SelectNextPreset(const ReservedChange& inChange);
-    void ShowPresetAfterStep();
+    void ShowPresetAfterStep(JuceBrevoniLib::IPresetBrowserController& inBrowser);
     void ShiftOctavesDown(const ReservedChange& inChange);
     void ShiftOctavesUp(const ReservedChange& inChange);
     void SelectHardwareTab(const ReservedChange& inChange);

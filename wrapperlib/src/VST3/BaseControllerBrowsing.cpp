@@ -1,6 +1,7 @@
 #include "VST3/BaseController.h"
 
 #include "Params/ParamDescriptor.h"
+#include "SoundStore/SoundStoreController.h"
 #include "basictools/CLog.h"
 #include "basictools/StringTools.h"
 
@@ -162,24 +163,30 @@ void BaseController::SelectHardwareFilter(const ReservedChange& inChange)
 
 void BaseController::SelectPreviousPreset(const ReservedChange& inChange)
 {
-    GetBrowser().PreviousPreset(inChange.mValue > 0.0f, !IsSecondGenerationController(*this));
-    ShowPresetAfterStep();
+    JuceBrevoniLib::IPresetBrowserController& browser = GetBrowser();
+    browser.PreviousPreset(inChange.mValue > 0.0f, !IsSecondGenerationController(*this));
+    ShowPresetAfterStep(browser);
 }
 
 void BaseController::SelectNextPreset(const ReservedChange& inChange)
 {
-    GetBrowser().NextPreset(inChange.mValue > 0.0f, !IsSecondGenerationController(*this));
-    ShowPresetAfterStep();
+    JuceBrevoniLib::IPresetBrowserController& browser = GetBrowser();
+    browser.NextPreset(inChange.mValue > 0.0f, !IsSecondGenerationController(*this));
+    ShowPresetAfterStep(browser);
 }
 
-void BaseController::ShowPresetAfterStep()
+// While the store shows, the buttons step through its previews, which neither the
+// playlist position nor the display follow.
+void BaseController::ShowPresetAfterStep(JuceBrevoniLib::IPresetBrowserController& inBrowser)
 {
-    JuceBrevoniLib::IPresetBrowserController& browser = GetBrowser();
-    if (browser.IsLiveMode())
+    if (const auto* store = dynamic_cast<const JuceBrevoniLib::SoundStoreController*>(&inBrowser);
+        store != nullptr && store->GetStoreView() != nullptr && store->IsStoreOpened())
+        return;
+    if (inBrowser.IsLiveMode())
         SetIndexParamFromPosition(
-            false, static_cast<float>(browser.GetPlaylistController().GetCurrentPresetIdxInPlaylist() + 1));
+            false, static_cast<float>(inBrowser.GetPlaylistController().GetCurrentPresetIdxInPlaylist() + 1));
     else
-        ShowOnDisplay(browser.GetHardwareDisplayText());
+        ShowOnDisplay(inBrowser.GetHardwareDisplayText());
 }
 
 void BaseController::SelectHardwareTab(const ReservedChange& inChange)
