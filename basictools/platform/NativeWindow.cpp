@@ -1,5 +1,7 @@
 #include "basictools/platform/NativeWindow.h"
 
+#include "basictools/platform/X11Connection.h"
+
 #include <X11/Xlib.h>
 
 #include <cstdint>
@@ -15,18 +17,11 @@ int RecordXError(Display*, XErrorEvent*)
     sQueryFailed = true;
     return 0;
 }
-
-// A connection of our own: the host's and the toolkit's are not ours to use.
-Display* GetDisplay()
-{
-    static Display* sDisplay = XOpenDisplay(nullptr);
-    return sDisplay;
-}
 } // namespace
 
 bool IsNativeWindowViewable(void* inWindow)
 {
-    Display* display = GetDisplay();
+    Display* display = GetX11Connection();
     if (inWindow == nullptr || display == nullptr)
         return false;
     // A window the host has just destroyed answers with an X error, which the default

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TestSupport
@@ -80,11 +81,72 @@ public:
     int32_t GetBrowsePosition() const override { return 7; }
     bool IsCurrentPresetShown() const override { return mCurrentShown; }
 
+    void SelectPresetWithDelay(int32_t inStep, bool inQuick) override
+    {
+        Record("SelectPresetWithDelay " + std::to_string(inStep) + (inQuick ? " quick" : ""));
+    }
+    void LoadSelectedPreset() override { Record("LoadSelectedPreset"); }
+    std::pair<std::string, std::string> BrowseResults(int32_t inStep) override
+    {
+        Record("BrowseResults " + std::to_string(inStep));
+        return mBrowsePair;
+    }
+    std::string GetHardwareStepText(const std::string& inInstrumentName, const std::string& inPresetName) const override
+    {
+        return inInstrumentName + ":\n " + inPresetName;
+    }
+    std::string GetHardwareHeader(const std::string& inText) const override { return "Title " + inText; }
+    Brevoni::JuceBrevoniLib::BrowseInfo StepBrowseEntry(int32_t inStep) override
+    {
+        Record("StepBrowseEntry " + std::to_string(inStep));
+        return mBrowseInfo;
+    }
+    Brevoni::JuceBrevoniLib::BrowseInfo ActivateBrowseEntry(bool inConfirm) override
+    {
+        Record(std::string("ActivateBrowseEntry ") + (inConfirm ? "1" : "0"));
+        return mBrowseInfo;
+    }
+    std::pair<std::string, std::string> EnterPresetBrowsing() override
+    {
+        Record("EnterPresetBrowsing");
+        mBrowsingFilters = false;
+        return mBrowsePair;
+    }
+    Brevoni::JuceBrevoniLib::BrowseInfo EnterFilterBrowsing() override
+    {
+        Record("EnterFilterBrowsing");
+        mBrowsingFilters = true;
+        return mBrowseInfo;
+    }
+    void SetFilterMode(int32_t inCategory) override { Record("SetFilterMode " + std::to_string(inCategory)); }
+    bool SelectQuickCategory(int32_t inButton) override
+    {
+        Record("SelectQuickCategory " + std::to_string(inButton));
+        return mAcceptCategory;
+    }
+    void PreviousPreset(bool inPressed, bool inStepPresets) override
+    {
+        Record(std::string("PreviousPreset ") + (inPressed ? "1" : "0") + (inStepPresets ? "1" : "0"));
+    }
+    void NextPreset(bool inPressed, bool inStepPresets) override
+    {
+        Record(std::string("NextPreset ") + (inPressed ? "1" : "0") + (inStepPresets ? "1" : "0"));
+    }
+    void SetHardwareButtonState(int32_t inKind, bool inHeld) override
+    {
+        Record("SetHardwareButtonState " + std::to_string(inKind) + (inHeld ? " 1" : " 0"));
+    }
+    void ClearAllFilters(bool inRefilter) override { Record(std::string("ClearAllFilters ") + (inRefilter ? "1" : "0")); }
+    bool IsLiveMode() const override { return mLiveMode; }
+    bool IsBrowsingFilters() const override { return mBrowsingFilters; }
+
     const std::vector<std::string>& GetInstrumentList() const override { return mInstruments; }
     int GetNumberOfVariations(const std::vector<std::string>& inInstruments) const override
     {
         return static_cast<int>(inInstruments.size()) + mExtraVariations;
     }
+
+    void Record(const std::string& inCall) { mBrowseCalls.push_back(inCall); }
 
     static std::string Key(const PresetDataId& inId)
     {
@@ -112,5 +174,12 @@ public:
     int32_t mPlaylistIndex = -1;
     std::vector<std::string> mInstruments;
     int mExtraVariations = 0;
+    // What the hardware browsing asked, in order, and what it is answered.
+    std::vector<std::string> mBrowseCalls;
+    std::pair<std::string, std::string> mBrowsePair{"Bass", "Deep One"};
+    Brevoni::JuceBrevoniLib::BrowseInfo mBrowseInfo{"Types", "Pad", false};
+    bool mAcceptCategory = true;
+    bool mLiveMode = false;
+    bool mBrowsingFilters = false;
 };
 } // namespace TestSupport

@@ -122,12 +122,12 @@ protected:
     }
 
     // Initialised with the description, connected to the gesture handler.
-    PanelController& MakeController(const Description& inDescription)
+    PanelController& MakeController(const Description& inDescription, Steinberg::FUnknown* inHostContext = nullptr)
     {
         Write(std::string(kModuleName) + ".xml", inDescription.Text());
         Write(std::string(kModuleName) + "_gui.xml", "<?xml version=\"1.0\"?><rootnode><database/></rootnode>");
         mController = owned(new PanelController());
-        EXPECT_EQ(mController->initialize(nullptr), Steinberg::kResultOk) << testing::PrintToString(mLog.GetLines());
+        EXPECT_EQ(mController->initialize(inHostContext), Steinberg::kResultOk) << testing::PrintToString(mLog.GetLines());
         mController->setComponentHandler(&mHandler);
         return *mController;
     }

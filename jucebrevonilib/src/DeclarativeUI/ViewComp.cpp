@@ -113,6 +113,19 @@ void ViewComp::AttachOpenGL()
     mRepaintTimer.startTimer(1000 / std::max(1, mFramesPerSecond));
 }
 
+void ViewComp::ApplyAntiAliasing()
+{
+    if (mOpenGLContext != nullptr && mHostComponent != nullptr)
+        AttachOpenGL();
+}
+
+void ViewComp::SetFrameLimit(int inFramesPerSecond)
+{
+    mFramesPerSecond = std::max(1, inFramesPerSecond);
+    if (mRepaintTimer.isTimerRunning())
+        mRepaintTimer.startTimer(1000 / mFramesPerSecond);
+}
+
 void ViewComp::DetachOpenGL()
 {
     mRepaintTimer.stopTimer();

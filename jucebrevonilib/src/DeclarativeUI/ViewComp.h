@@ -40,7 +40,14 @@ public:
     void SetHostComponent(juce::Component* inHost) { mHostComponent = inHost; }
     juce::Component* GetHostComponent() const { return mHostComponent; }
     void SetMultisampling(bool inOn) { mMultisampling = inOn; }
+    bool IsMultisampling() const { return mMultisampling; }
     void SetFramesPerSecond(int inFramesPerSecond) { mFramesPerSecond = inFramesPerSecond; }
+    int GetFramesPerSecond() const { return mFramesPerSecond; }
+    // A context already attached takes the multisampling setting in a new pixel
+    // format, which only a new attachment gives it.
+    void ApplyAntiAliasing();
+    // At most inFramesPerSecond frames a second (at least 1) from now on.
+    void SetFrameLimit(int inFramesPerSecond);
     bool IsOpenGLRenderingOn() const { return mOpenGLRenderingOn.load(); }
     juce::OpenGLContext* GetOpenGLContext() const { return mOpenGLContext.get(); }
     void DetachOpenGL();

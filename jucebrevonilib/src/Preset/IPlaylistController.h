@@ -57,6 +57,8 @@ public:
     virtual std::pair<std::string, std::string> GetCurrentPlaylistAndPresetNames() const { return {}; }
     // File of the current item; empty when it is no preset.
     virtual std::string GetCurrentPresetPath() const { return {}; }
+    // Position of the current preset in its playlist; -1 when none.
+    virtual int32_t GetCurrentPresetIdxInPlaylist() const { return -1; }
     // Takes the copy of the preset at inPath out of that playlist.
     virtual void RemovePresetFromPlaylist(const std::string& /*inPath*/, int32_t /*inPlaylistIndex*/) {}
 };

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Preset/BrowseInfo.h"
 #include "Preset/IPlaylistController.h"
 #include "Preset/PresetDataId.h"
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Brevoni::JuceBrevoniLib
@@ -58,6 +60,38 @@ public:
     virtual int32_t GetBrowsePosition() const = 0;
     // Whether the current preset, rather than a browse position, is to be shown.
     virtual bool IsCurrentPresetShown() const = 0;
+
+    // ---- browsing from a hardware controller's encoder and buttons
+    // Moves the selection by inStep and loads it once the steps have paused.
+    virtual void SelectPresetWithDelay(int32_t inStep, bool inQuick) = 0;
+    virtual void LoadSelectedPreset() = 0;
+    // (instrument, preset) of the row the highlight moved to, (playlist, preset) in
+    // live mode; empty texts when there is none.
+    virtual std::pair<std::string, std::string> BrowseResults(int32_t inStep) = 0;
+    // The two display lines of a browsed (instrument, preset) pair.
+    virtual std::string GetHardwareStepText(const std::string& inInstrumentName,
+                                            const std::string& inPresetName) const = 0;
+    // The header line's title of a browsed entry.
+    virtual std::string GetHardwareHeader(const std::string& inText) const = 0;
+    // The filter entries: the highlight moves by inStep, or the highlighted entry is
+    // read (and switched when inConfirm).
+    virtual BrowseInfo StepBrowseEntry(int32_t inStep) = 0;
+    virtual BrowseInfo ActivateBrowseEntry(bool inConfirm) = 0;
+    virtual std::pair<std::string, std::string> EnterPresetBrowsing() = 0;
+    virtual BrowseInfo EnterFilterBrowsing() = 0;
+    // 0 all, 1 "Synths", 2 "Pianos", 3 "Organs", 4 "Multi".
+    virtual void SetFilterMode(int32_t inCategory) = 0;
+    // A category button of the controller; false when refused.
+    virtual bool SelectQuickCategory(int32_t inButton) = 0;
+    // inPressed false only records a released button.
+    virtual void PreviousPreset(bool inPressed, bool inStepPresets) = 0;
+    virtual void NextPreset(bool inPressed, bool inStepPresets) = 0;
+    virtual void SetHardwareButtonState(int32_t inKind, bool inHeld) = 0;
+    virtual void ClearAllFilters(bool inRefilter) = 0;
+    // The stage view: browsing walks the playlists.
+    virtual bool IsLiveMode() const = 0;
+    // The encoder browses filter entries rather than presets.
+    virtual bool IsBrowsingFilters() const = 0;
 
     // ---- what the interface description reads
     // Texts holding decimal instrument ids.

@@ -21,6 +21,8 @@ struct InstrumentTableEntry
     int32_t mCategory = 0;
     // Lower-case identifier of the instrument.
     std::string_view mKey;
+    // Whether the computer keyboard plays the instrument in the standalone host.
+    bool mComputerKeyboard = false;
 
     // Base name and suffix, followed by the version when asked for and 2 or more.
     std::string GetFullName(bool inWithVersion) const;

@@ -26,7 +26,7 @@ constexpr const char* kLibraryTestsModule = "jucebrevonilibtests";
 constexpr std::array<InstrumentTableEntry, kNbInstruments> kInstrumentTable = [] {
     std::array<InstrumentTableEntry, kNbInstruments> table{};
     table[kPresetPlayerIndex] = {"Patchdeck", 4, " ", "patchdeck", 4, "patchdeck2"};
-    table[kProductIndex] = {"Tarsine", 3, " Synth", "tarsine-synth", 1, "tarsine"};
+    table[kProductIndex] = {"Tarsine", 3, " Synth", "tarsine-synth", 1, "tarsine", true};
     return table;
 }();
 

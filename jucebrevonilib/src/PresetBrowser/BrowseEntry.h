@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetBrowser/BrowseInfo.h"
+#include "Preset/BrowseInfo.h"
 
 #include <cstdint>
 

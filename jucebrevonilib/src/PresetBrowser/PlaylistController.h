@@ -216,7 +216,7 @@ public:
     int32_t GetPlaylistIdxOfItem(int32_t inPosition) const;
     int32_t GetHeaderItemOfPlaylist(int32_t inPlaylist) const;
     int32_t GetPlaylistOfHeaderItem(int32_t inPosition) const;
-    int32_t GetCurrentPresetIdxInPlaylist() const;
+    int32_t GetCurrentPresetIdxInPlaylist() const override;
     SPresetInfo GetCurrentPresetInfo() const;
     std::pair<std::string, std::string> GetPlaylistDisplayInfo() const;
     std::string GetHighlightedPlaylistName() const;

@@ -4,7 +4,7 @@
 #include "Preset/IPresetBrowserController.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/BrowseEntry.h"
-#include "PresetBrowser/BrowseInfo.h"
+#include "Preset/BrowseInfo.h"
 #include "PresetBrowser/FilterCharacteristicsController.h"
 #include "PresetBrowser/FilterTagsController.h"
 #include "PresetBrowser/IPresetBrowserView.h"
@@ -225,7 +225,7 @@ public:
     // Keeps the rows whose preset file holds a parameter value meeting the
     // sound-design expression ("name=value", "name<value", "name>value").
     void ApplySoundDesignFilter();
-    void ClearAllFilters(bool inRefilter);
+    void ClearAllFilters(bool inRefilter) override;
     void RefreshSearchResultGroups();
     virtual unsigned long GetPresetCount();
     virtual unsigned long GetFilteredPresetCount();
@@ -271,7 +271,7 @@ public:
     // The toolbar is not owned; null detaches it.
     void AttachToolbar(IPresetToolbar* inToolbar) { mToolbar = inToolbar; }
     // 0 all, 1 "Synths", 2 "Pianos", 3 "Organs", 4 "Multi"; others are ignored.
-    void SetFilterMode(int32_t inCategory);
+    void SetFilterMode(int32_t inCategory) override;
     void SetLiveMode(bool inOn);
     // 0 off, 1 or 2: the part the next load replaces. Ignored in live mode.
     void SetHotswapSlot(int32_t inSlot);
@@ -285,16 +285,16 @@ public:
     // looked for under the presets folder, never outside it.
     bool LoadPresetFromFile(int32_t inPart, const std::string& inPath, bool inReadOption);
     // Moves the selection and loads it once the steps have paused.
-    void SelectPresetWithDelay(int32_t inStep, bool inQuick);
-    void LoadSelectedPreset();
+    void SelectPresetWithDelay(int32_t inStep, bool inQuick) override;
+    void LoadSelectedPreset() override;
     // inPressed false only records a released hardware button.
-    virtual void PreviousPreset(bool inPressed, bool inStepPresets);
-    virtual void NextPreset(bool inPressed, bool inStepPresets);
+    void PreviousPreset(bool inPressed, bool inStepPresets) override;
+    void NextPreset(bool inPressed, bool inStepPresets) override;
     void Refilter() { filterResultList(true, true); }
     int32_t GetCategoryFilter() const { return mCategoryFilter; }
-    bool IsLiveMode() const { return mLiveMode; }
+    bool IsLiveMode() const override { return mLiveMode; }
     bool IsMultiOnly() const { return mMultiOnly; }
-    bool IsBrowsingFilters() const { return mBrowseFilters; }
+    bool IsBrowsingFilters() const override { return mBrowseFilters; }
     bool IsPreviousHeld() const { return mPreviousHeld; }
     bool IsNextHeld() const { return mNextHeld; }
     bool IsButtonHeld(int32_t inKind) const;
@@ -302,7 +302,7 @@ public:
     // ---- hardware browsing
     // (instrument name, preset name) of the row the selection moved to; empty without
     // rows or while a toolbar popup shows.
-    std::pair<std::string, std::string> BrowseResults(int32_t inStep);
+    std::pair<std::string, std::string> BrowseResults(int32_t inStep) override;
     // The entries browsing shows before the filter lists' values.
     virtual std::vector<BrowseEntry> GetQuickFilterEntries();
     // The filter lists browsing steps through, each with its group number.
@@ -310,20 +310,20 @@ public:
     virtual std::vector<BrowsableList> GetBrowsableFilterLists();
     // The highlighted entry's index in outHighlighted (0 when none is highlighted).
     std::vector<BrowseEntry> CollectBrowseEntries(bool inAvailableOnly, int32_t& outHighlighted);
-    BrowseInfo StepBrowseEntry(int32_t inStep);
-    BrowseInfo ActivateBrowseEntry(bool inConfirm);
-    std::pair<std::string, std::string> EnterPresetBrowsing();
-    BrowseInfo EnterFilterBrowsing();
+    BrowseInfo StepBrowseEntry(int32_t inStep) override;
+    BrowseInfo ActivateBrowseEntry(bool inConfirm) override;
+    std::pair<std::string, std::string> EnterPresetBrowsing() override;
+    BrowseInfo EnterFilterBrowsing() override;
     BrowseInfo PreviousBrowseGroup();
     // Kind 0 to 2; other kinds are ignored.
-    void SetHardwareButtonState(int32_t inKind, bool inHeld);
+    void SetHardwareButtonState(int32_t inKind, bool inHeld) override;
     // The controller's category buttons: resets search, columns and filters, then
     // applies the button's category and list selection and loads the first row.
-    bool SelectQuickCategory(int32_t inButton);
+    bool SelectQuickCategory(int32_t inButton) override;
     // "Preset" for an empty text, "Part<n> " before it while a hotswap slot is set,
     // at most kHeaderLength characters.
-    std::string GetHardwareHeader(const std::string& inText) const;
-    std::string GetHardwareStepText(const std::string& inInstrumentName, const std::string& inPresetName) const;
+    std::string GetHardwareHeader(const std::string& inText) const override;
+    std::string GetHardwareStepText(const std::string& inInstrumentName, const std::string& inPresetName) const override;
 
     // ---- result list and header notifications
     void OnRowClicked(int32_t inRow, bool inSingleClick) override;

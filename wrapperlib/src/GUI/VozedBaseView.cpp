@@ -90,7 +90,8 @@ VozedBaseView::VozedBaseView(BaseController& ioController, const Steinberg::View
     : EditorView(&ioController, const_cast<Steinberg::ViewRect*>(&inRect)),
       BaseView(kComponentName),
       mBaseController(&ioController),
-      mGuiLoaded(inLoaded)
+      mGuiLoaded(inLoaded),
+      mComputerKeyboard(&ioController)
 {
     BREVONI_LOG_PLAIN("gui", CLog::kNotice, "CTOR BaseView");
     setWantsKeyboardFocus(true);
@@ -121,6 +122,7 @@ void VozedBaseView::ForgetController()
     if (VozedViewComp* root = GetRoot(); root != nullptr && root->GetBaseView() == this)
         root->SetBaseView(nullptr);
     SetPanel(nullptr, nullptr);
+    mComputerKeyboard.ForgetController();
     mBaseController = nullptr;
 }
 
@@ -283,6 +285,8 @@ bool VozedBaseView::keyPressed(const juce::KeyPress& inKey)
     if (code == kEscapeCode && modifiers == 0 &&
         (inKey.getTextCharacter() == 0 || inKey.getTextCharacter() == kEscapeCode))
         return true;
+    if (mComputerKeyboard.HandleKeyPress(inKey, ComputerKeyboard::ScanCodeOf(inKey)))
+        return true;
     if (builder == nullptr)
         return false;
     if ((modifiers == kCtrl && (code == '+' || code == juce::KeyPress::numberPadAdd)) ||
@@ -297,6 +301,23 @@ bool VozedBaseView::keyPressed(const juce::KeyPress& inKey)
         return true;
     }
     return false;
+}
+
+bool VozedBaseView::keyStateChanged(bool inIsKeyDown)
+{
+    if (!inIsKeyDown)
+        mComputerKeyboard.ReleaseKeysNoLongerDown();
+    return false;
+}
+
+void VozedBaseView::focusLost(juce::Component::FocusChangeType)
+{
+    mComputerKeyboard.ReleaseAll();
+}
+
+void VozedBaseView::focusOfChildComponentChanged(juce::Component::FocusChangeType)
+{
+    mComputerKeyboard.ReleaseAll();
 }
 
 void VozedBaseView::DrawOverlay(juce::Graphics& inGraphics)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GUI/ComputerKeyboard.h"
 #include "GUI/IVozedBaseView.h"
 #include "VST3/StandaloneHostNotifier.h"
 
@@ -57,6 +58,9 @@ public:
 
     // juce::Component and SmartComponent
     bool keyPressed(const juce::KeyPress& inKey) override;
+    bool keyStateChanged(bool inIsKeyDown) override;
+    void focusLost(juce::Component::FocusChangeType inCause) override;
+    void focusOfChildComponentChanged(juce::Component::FocusChangeType inCause) override;
     void DrawOverlay(juce::Graphics& inGraphics) override;
     void UpdateChildrenBounds() override;
 
@@ -87,6 +91,7 @@ public:
     bool IsGuiLoaded() const { return mGuiLoaded; }
     void SetGuiLoaded(bool inLoaded);
     bool IsWindowVisible() const { return mWindowVisible; }
+    ComputerKeyboard& GetComputerKeyboard() { return mComputerKeyboard; }
     // One visibility check, as the watch does every 100 ms.
     void CheckWindowVisibility();
 
@@ -102,5 +107,6 @@ private:
     bool mResizingFromContent = false;
     bool mWindowVisible = true;
     bool mRunLoopAttached = false;
+    ComputerKeyboard mComputerKeyboard;
 };
 } // namespace Brevoni::WrapperLib

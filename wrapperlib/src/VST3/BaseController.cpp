@@ -341,12 +341,6 @@ void BaseController::RegisterReservedListeners(bool inRegister)
         GetParamInterface(kMidiAssignModeId).AddListener(this);
 }
 
-// Reactions to the reserved parameters come with the editor; until then the
-// controller only keeps its registrations.
-void BaseController::ParamChangedNotification(uint32_t, const ParamValue*, int32_t)
-{
-}
-
 // ---------------------------------------------------------------- units
 
 void BaseController::AddRootUnitAndProgramList()

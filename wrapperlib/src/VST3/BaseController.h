@@ -76,7 +76,8 @@ class BaseController : public IBaseController,
                        public IParametersModifier,
                        public IPresetController,
                        public JuceBrevoniLib::IPresetManager::IListener,
-                       public StandaloneHostNotifier
+                       public StandaloneHostNotifier,
+                       public IStandaloneHostListener
 {
 public:
     // Change sources with a fixed meaning; the user interface's listeners get 9, 11, ...
@@ -283,8 +284,35 @@ public:
     void SetMIDICCRange(float inMin, float inMax, int32_t inMidiCC, int32_t inChannel, bool inControllerSet) override;
     bool SetMIDICCAssigned(int32_t inParamId, int32_t inMidiCC, int32_t inChannel, bool inControllerSet) override;
 
-    // ---- IParamListener: the controller's own reserved parameters
+    // ---- IParamListener: the controller's own reserved parameters. A reaction that
+    // fails is logged; the change itself stands.
     void ParamChangedNotification(uint32_t inParamId, const ParamValue* inValue, int32_t inChangeSource) override;
+
+    // ---- parts, octaves and the computer keyboard
+    // While a controller tab is selected, a change of a parameter sets the part
+    // switches ("SlotTransfer<part>_<name>") to the selected tabs.
+    void ApplyPartSwitches(int32_t inParamId);
+    // inPart 1 or 2; inDelta -1 or +1.
+    void ShiftPartOctave(int32_t inPart, int32_t inDelta);
+    // Plays or releases a note as one edit gesture of "KeyboardNote1" + inNote.
+    void SetKeyboardNote(int32_t inNote, bool inOn);
+
+    // ---- hardware controller browsing
+    static constexpr float kRelativeEncoderCentre = 0.503937f;
+    // -1, 0 or +1 from an encoder value: relative around the centre, which is posted
+    // back to the parameter; with the generic description, from the last value seen.
+    int32_t DecodeRelativeStep(int32_t inParamId, float inValue);
+    // Second-generation controllers browse presets or filters with the same encoder,
+    // depending on what the browser is browsing. Throws without a browser controller.
+    void RedirectBrowseId(int32_t& ioParamId);
+    // The standalone application registers; it is told which MIDI device the current
+    // hardware controller uses.
+    void SetHost(IStandaloneHostListener* inHost) override;
+    // The standalone application reports the MIDI output it uses; the description
+    // that lists it becomes current.
+    void OnStandaloneMidiDevice(int32_t inFlag, const char* inDeviceName) override;
+    void OpenAudioSettingsRequested(int inFirst, int inSecond) override { OpenAudioSettings(inFirst, inSecond); }
+    const std::string& GetHostName() const { return mHostName; }
 
     // ---- IParametersModifier
     float GetVstValue(int32_t inId) override;
@@ -352,6 +380,61 @@ protected:
     void ReleaseSamplesManager(uint32_t inSlot);
     void RegisterSamplesWithPopup();
     void StartNKSColourUpdate();
+
+    // A reserved parameter's change, as the reactions take it.
+    struct ReservedChange
+    {
+        int32_t mId;
+        // The position within a run of parameters ("ControllerTabSelect1" + k).
+        int32_t mOffset;
+        float mValue;
+        int32_t mSource;
+    };
+    void ReactToReservedParam(int32_t inParamId, float inValue, int32_t inChangeSource);
+    bool HandleKeyboardNote(int32_t inParamId, float inValue);
+    void LearnSplitPoint(int32_t inNote, float inValue);
+    void PostSplitRange(float inLowHigh, float inHighLow);
+    void ApplyReservedRow(int32_t inParamId, float inValue, int32_t inChangeSource);
+    void SendKeyColours(int32_t inParamId, float inValue);
+    void SendSplitColours(int32_t inParamId);
+    void SendBassColours(int32_t inParamId);
+    void SendMidiModeColours(int32_t inParamId);
+    void ColourKeys(int inFirst, int inLast, uint8_t inColour);
+    int32_t TemplateId(unsigned inRow) const { return mTemplateParamIds[0][inRow]; }
+    int32_t BrowsingId(unsigned inRow) const { return mBrowsingParamIds[0][inRow]; }
+    int32_t HardwareId(unsigned inRow) const { return mHardwareParamIds[0][inRow]; }
+    // The parameter's current float; 0 for a missing parameter or a data block.
+    float CurrentValue(int32_t inParamId);
+    int ItemCount(int32_t inParamId) const;
+    bool IsControllerTabUp(int inTab);
+    void ShowOnDisplay(const std::string& inText) { mHardwareDisplay.DisplayText(inText); }
+    JuceBrevoniLib::IPresetBrowserController& GetBrowser();
+
+    void SelectHardwareController(const ReservedChange& inChange);
+    void ApplyGuiSize(const ReservedChange& inChange);
+    void ApplyAntiAliasingChange(const ReservedChange& inChange);
+    void ApplyFrameLimit(const ReservedChange& inChange);
+    void SelectPresetAfterTimeout(const ReservedChange& inChange);
+    void BrowsePresets(const ReservedChange& inChange);
+    void ValidatePreset(const ReservedChange& inChange);
+    void BrowseFilters(const ReservedChange& inChange);
+    void ValidateFilter(const ReservedChange& inChange);
+    void SelectMultiFilter(const ReservedChange& inChange);
+    void SelectHardwareFilter(const ReservedChange& inChange);
+    void SelectPreviousPreset(const ReservedChange& inChange);
+    void SelectNextPreset(const ReservedChange& inChange);
+    void ShowPresetAfterStep(JuceBrevoniLib::IPresetBrowserController& inBrowser);
+    void ShiftOctavesDown(const ReservedChange& inChange);
+    void ShiftOctavesUp(const ReservedChange& inChange);
+    void SelectHardwareTab(const ReservedChange& inChange);
+    void ClearFilters(const ReservedChange& inChange);
+    void ActivateFilterPreset(const ReservedChange& inChange);
+    void ActivateFilterCategory(const ReservedChange& inChange);
+    void ShowPresetLoadingText(const ReservedChange& inChange);
+    void SendValuesToController(const ReservedChange& inChange);
+    void SetTakeoverMode(const ReservedChange& inChange);
+    void SetAccelerationMode(const ReservedChange& inChange);
+    void OfferControllerDeviceToStandalone();
 
     BaseParameter* FindInternalParam(uint32_t inParamId);
     BaseParameter* FindVstParam(uint32_t inParamId);
@@ -422,6 +505,13 @@ protected:
     std::string mHostName;
     bool mInJuceGuiUsers = false;
     std::vector<uint32_t> mHardwareListenedIds;
+    // The last key press that changed the split learnt from the keyboard; never reset.
+    struct SplitLearning
+    {
+        bool mSplitSet = false;
+        uint8_t mNote = 255;
+        float mValue = 0.0f;
+    } mSplitLearning;
     JuceBrevoniLib::PresetData mHeldPresetState;
     // The host owns the view; the controller owns the panel, which outlives it. The
     // builders are declared last: they go before the root whose components their

@@ -145,9 +145,15 @@ void BaseController::DisplayModifiedPreset(bool inSlotFound, uint32_t inSlot, co
         mPresetManager->SetPresetToDisplay(slotPart, static_cast<int>(slot), -1);
 }
 
-// Slot 0's controller parameters drive the same controllers of the other slots.
+// Slot 0's controller parameters drive the same controllers of the other slots;
+// while a controller tab is selected, the change picks the parts it reaches instead.
 void BaseController::ApplyDependentParams(int32_t inChangeSource, uint32_t inParamId, const ParamValue& inValue)
 {
+    if (IsControllerTabUp(0) || IsControllerTabUp(1) || IsControllerTabUp(2))
+    {
+        ApplyPartSwitches(static_cast<int32_t>(inParamId));
+        return;
+    }
     std::vector<int32_t> targets;
     GetSlotTransferTargets(static_cast<int32_t>(inParamId), targets);
     for (int32_t target : targets)

@@ -2,6 +2,8 @@
 
 #include "VST3/IStandaloneHostListener.h"
 
+#include <string>
+
 namespace Brevoni::WrapperLib
 {
 // The link of the controller and the editor view with the maker's standalone
@@ -13,10 +15,11 @@ public:
     virtual ~StandaloneHostNotifier() = default;
 
     // inHost is not owned; it must call ClearHost before it goes.
-    void SetHost(IStandaloneHostListener* inHost) { mHost = inHost; }
+    virtual void SetHost(IStandaloneHostListener* inHost) { mHost = inHost; }
     void ClearHost() { mHost = nullptr; }
     IStandaloneHostListener* GetHost() const { return mHost; }
     void OpenAudioSettings(int inFirst, int inSecond);
+    void OpenAudioSettings(int inRequest, const std::string& inDeviceName);
 
 private:
     IStandaloneHostListener* mHost = nullptr;

@@ -1,4 +1,4 @@
-#include "PresetBrowser/BrowseInfo.h"
+#include "Preset/BrowseInfo.h"
 
 #include <utf8cpp/utf8.h>
 
