@@ -181,6 +181,46 @@ TEST(EditorWindow, TheAboutButtonShowsTheAboutBoxOverTheShadedPanel)
     EXPECT_GT(CountPixels(LoadShot(folder.File("open.png")), {475, 337, 550, 63}, kTitleColour), 200);
 }
 
+// The shipped panel at 125%: MIDI LEARN at (1100, 40, 175, 40) switches learning on
+// and off; the low-pass cutoff knob at (1100, 175, 75, 250) then takes the learn
+// tint, and a click on it outlines it and opens the assignment dialog at its left,
+// above it: (770, 35, 310, 120).
+TEST(EditorWindow, MidiLearnTintsTheKnobAndAClickOpensTheAssignmentDialogBesideIt)
+{
+    const BundleCopy bundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept);
+    const ShotFolder folder;
+    const ProcessResult result =
+        PlayScript(folder, bundle.GetBundlePath().string(),
+                   {"wait 500", "shot before", "click 1187 60", "wait 800", "shot learning", "click 1137 300",
+                    "wait 800", "shot target", "click 1187 60", "wait 800", "shot off"},
+                   {}, bundle.Environment());
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    const juce::Point<int> inTheKnob(1137, 300);
+    const juce::Point<int> onTheOutline(1101, 300);
+    const juce::Point<int> inTheDialog(920, 135);
+    const juce::Image before = LoadShot(folder.File("before.png"));
+    const juce::Image learning = LoadShot(folder.File("learning.png"));
+    const juce::Image target = LoadShot(folder.File("target.png"));
+    const juce::Image off = LoadShot(folder.File("off.png"));
+    ASSERT_TRUE(before.isValid() && learning.isValid() && target.isValid() && off.isValid());
+
+    const juce::Colour knob = before.getPixelAt(inTheKnob.x, inTheKnob.y);
+    const juce::uint32 tinted = knob.overlaidWith(juce::Colour(0x7F8A2BE2u)).getARGB();
+    EXPECT_TRUE(IsNear(learning.getPixelAt(inTheKnob.x, inTheKnob.y), tinted, 6))
+        << learning.getPixelAt(inTheKnob.x, inTheKnob.y).toString() << " over " << knob.toString();
+    EXPECT_TRUE(IsNear(target.getPixelAt(onTheOutline.x, onTheOutline.y), 0xff000000u, 6))
+        << target.getPixelAt(onTheOutline.x, onTheOutline.y).toString();
+    EXPECT_FALSE(IsNear(learning.getPixelAt(onTheOutline.x, onTheOutline.y), 0xff000000u, 6));
+
+    const juce::uint32 dialogBody = juce::Colour(kPanelBackground).overlaidWith(juce::Colour(0xE8252525u)).getARGB();
+    EXPECT_TRUE(IsNear(before.getPixelAt(inTheDialog.x, inTheDialog.y), kPanelBackground));
+    EXPECT_TRUE(IsNear(target.getPixelAt(inTheDialog.x, inTheDialog.y), dialogBody, 6))
+        << target.getPixelAt(inTheDialog.x, inTheDialog.y).toString();
+    // Learning off closes the dialog and lifts the tint.
+    EXPECT_TRUE(IsNear(off.getPixelAt(inTheDialog.x, inTheDialog.y), kPanelBackground));
+    EXPECT_TRUE(IsNear(off.getPixelAt(inTheKnob.x, inTheKnob.y), knob.getARGB(), 4));
+}
+
 TEST(EditorWindow, OpensAndClosesTwentyTimesWithoutACrash)
 {
     const ProcessResult result = RunEditorHost(TARSINE_BUNDLE_DIR, "--editor 20");
