@@ -87,6 +87,27 @@ add_custom_command(OUTPUT ${_strips}
     VERBATIM)
 list(APPEND _outputs ${_strips})
 
+# The keyboards' pictures, drawn from the two key shapes: a folder of key pictures for
+# five octaves from note 36, and the four pictures of the drawn keyboard.
+set(_keyboard_dir "${TARSINE_RESOURCES_DIR}/bitmap/keyboard")
+file(GLOB _key_shapes CONFIGURE_DEPENDS "${_content_dir}/keyboard/*.svg")
+add_custom_command(OUTPUT "${_keyboard_dir}/keys/info.txt"
+    COMMAND ${CMAKE_COMMAND} -E rm -rf "${_keyboard_dir}/keys"
+    COMMAND "${TARSINE_PYTHON3}" "${_content_dir}/make_keyboard_pictures.py" keys "${_keyboard_dir}/keys" 36 61
+    DEPENDS "${_content_dir}/make_keyboard_pictures.py" ${_key_shapes}
+    COMMENT "Drawing the picture keyboard's keys"
+    VERBATIM)
+set(_soft_keys "")
+foreach(_picture white_released white_pressed black_released black_pressed)
+    list(APPEND _soft_keys "${_keyboard_dir}/soft/${_picture}.png")
+endforeach()
+add_custom_command(OUTPUT ${_soft_keys}
+    COMMAND "${TARSINE_PYTHON3}" "${_content_dir}/make_keyboard_pictures.py" soft "${_keyboard_dir}/soft"
+    DEPENDS "${_content_dir}/make_keyboard_pictures.py" ${_key_shapes}
+    COMMENT "Drawing the drawn keyboard's pictures"
+    VERBATIM)
+list(APPEND _outputs "${_keyboard_dir}/keys/info.txt" ${_soft_keys})
+
 add_custom_target(tarsine_resources ALL DEPENDS ${_outputs})
 
 # Installed inside the plug-in bundle (tarsine/CMakeLists.txt).

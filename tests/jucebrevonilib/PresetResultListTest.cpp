@@ -272,6 +272,18 @@ protected:
         juce::MessageManager::getInstance()->runDispatchLoopUntil(inMs);
     }
 
+    // Pixels of the list's picture in the mark's colour (the text colour, 0xE0 grey),
+    // far from the background (0x10) and from the hover mark's faint yellow.
+    int MarkPixels(juce::Rectangle<int> inArea) const
+    {
+        const juce::Image picture = mList->createComponentSnapshot(mList->getLocalBounds());
+        int count = 0;
+        for (int y = inArea.getY(); y < inArea.getBottom(); ++y)
+            for (int x = inArea.getX(); x < inArea.getRight(); ++x)
+                count += picture.getPixelAt(x, y).getBlue() >= 0xC0 ? 1 : 0;
+        return count;
+    }
+
     fs::path mFolder;
     std::map<std::string, std::string> mPaths;
     std::vector<std::string> mLog;
@@ -323,15 +335,22 @@ TEST_F(PresetResultListTest, AClickLoadsItsRowOnceAfterTheClickDelay)
     EXPECT_EQ(mHeader->GetCountText(), "5 presets");
 }
 
-TEST_F(PresetResultListTest, TheFavouriteSquareTogglesOnlyTheMark)
+TEST_F(PresetResultListTest, TheFavouriteSquareTogglesOnlyTheMarkAndShowsItOutsideTheStore)
 {
     BuildBrowser();
     const int h = mList->GetRowHeight();
+    // The row's square, above its separator line.
+    const juce::Rectangle<int> square(mList->getWidth() - h, 2 * h, h, h - 1);
+    ASSERT_EQ(MarkPixels(square), 0);
     mMouse->Click(mList->getWidth() - h / 2.0f, RowY(2));
     mMouse->Move(590, 390);
     ASSERT_TRUE(RunUntil([this] { return mList->GetRows()[2].mFavourite != 0; }));
     EXPECT_TRUE(mManager.mLoaded.empty());
     EXPECT_TRUE(mList->GetSelectedRows().empty());
+    EXPECT_GE(MarkPixels(square), h * h / 4) << "the favourite mark fills much of its square";
+    mList->SetStoreMode(true);
+    EXPECT_EQ(MarkPixels(square), 0) << "no marks while the store is open";
+    mList->SetStoreMode(false);
 
     // A double click in the square toggles once; a click left of it is a row click.
     mMouse->Pause();
@@ -347,13 +366,22 @@ TEST_F(PresetResultListTest, TheFavouriteSquareTogglesOnlyTheMark)
     EXPECT_THAT(mManager.mLoaded, ElementsAre("Delta@0"));
 }
 
-TEST_F(PresetResultListTest, AFavouriteClickOnARowGoneInARefillDoesNothing)
+TEST_F(PresetResultListTest, AClickOnARowGoneInARefillDoesNothing)
 {
     BuildBrowser();
-    mMouse->Click(mList->getWidth() - 2.0f, RowY(4));
-    mList->SetRows({mList->GetRows().front()});
-    mList->timerCallback(ResultList::kClickTimer);
-    EXPECT_EQ(mList->GetRows().front().mFavourite, 0);
+    const std::vector<SBrowserRow> rows = mList->GetRows();
+    // On the row's name, then on its favourite square.
+    for (const float x : {50.0f, mList->getWidth() - 2.0f})
+    {
+        mList->SetRows(rows);
+        mMouse->Pause();
+        mMouse->Click(x, RowY(4));
+        mList->SetRows({rows.front()});
+        mList->timerCallback(ResultList::kClickTimer);
+        EXPECT_EQ(mList->GetRows().front().mFavourite, 0) << x;
+        EXPECT_TRUE(mList->GetSelectedRows().empty()) << x;
+    }
+    Pump(500);
     EXPECT_TRUE(mManager.mLoaded.empty());
 }
 

@@ -14,11 +14,16 @@
 #include "PresetBrowser/SmartFilledComponent.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/TextBox.h"
+#include "widgets/ZoomableComponent.h"
+
+#include "basictools/Resources.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -44,10 +49,11 @@ public:
     void RemoveUnusedFilterValues(bool) override {}
     void UpdateSmartFilledControllers(bool) override {}
     void filterResultList(bool, bool) override {}
-    void ClearBrowseHighlights() override {}
+    void ClearBrowseHighlights() override { ++mHighlightClears; }
 
     Database* mDatabase = nullptr;
     int mRefilters = 0;
+    int mHighlightClears = 0;
 };
 
 // The banks list's controller, with the deletions asked of it.
@@ -58,6 +64,41 @@ public:
     bool IsUserBank(const std::string& inName) override { return inName == "My Bank"; }
 
     std::vector<std::string> mDeleted;
+};
+
+// The most opaque pixel of a component's own picture, drawn over nothing.
+int MostOpaquePixel(juce::Component& inComponent)
+{
+    const juce::Image picture = inComponent.createComponentSnapshot(inComponent.getLocalBounds());
+    int alpha = 0;
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+            alpha = std::max(alpha, static_cast<int>(picture.getPixelAt(x, y).getAlpha()));
+    return alpha;
+}
+
+bool IsRed(juce::Colour inColour)
+{
+    return inColour.getRed() >= 0xC0 && inColour.getGreen() < 0x40 && inColour.getBlue() < 0x40;
+}
+
+// Runs a test from another working directory and resources folder, and comes back.
+class FolderSwitch
+{
+public:
+    explicit FolderSwitch(const std::string& inFolder) : mWorkingFolder(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(inFolder);
+        Brevoni::Resources::GetInstance()->SetResourcesFolder(inFolder);
+    }
+    ~FolderSwitch()
+    {
+        std::filesystem::current_path(mWorkingFolder);
+        Brevoni::Resources::GetInstance()->SetResourcesFolder(TARSINE_RESOURCES_DIR);
+    }
+
+private:
+    std::filesystem::path mWorkingFolder;
 };
 
 class SmartFilledComponentTest : public TestSupport::BuilderTest
@@ -232,6 +273,7 @@ TEST_F(SmartFilledComponentTest, ClicksOnABoundListReplaceTheSelectionOrAddWithC
                                           [&colours](const std::string& inColour) { colours.push_back(inColour); });
         mTypes.ClearSelection(false);
         mOwner.mRefilters = 0;
+        mOwner.mHighlightClears = 0;
         BindTypes(list);
         TestSupport::InjectedMouse mouse(mRoot);
         ClickItem(mouse, list.GetItem(0));
@@ -242,6 +284,7 @@ TEST_F(SmartFilledComponentTest, ClicksOnABoundListReplaceTheSelectionOrAddWithC
         EXPECT_FALSE(list.GetItem(0).GetToggleState());
         ClickItem(mouse, list.GetItem(0), juce::ModifierKeys::ctrlModifier);
         EXPECT_EQ(list.GetSelectedNames(), entry.mAfterCtrl) << entry.mList;
+        EXPECT_EQ(mOwner.mHighlightClears, 3) << "every click ends the browsing highlights";
         if (std::string(entry.mList) == "Types")
         {
             ASSERT_FALSE(colours.empty());
@@ -256,28 +299,41 @@ TEST_F(SmartFilledComponentTest, ClicksOnABoundListReplaceTheSelectionOrAddWithC
 
 TEST_F(SmartFilledComponentTest, AnUnavailableValueIsDimmedAndDeafUntilSelected)
 {
-    ASSERT_TRUE(BuildList(R"(<smartfilledcomponent title="Types" x="0" y="0" w="300" h="20" item-h="20"
-                              elem-by-row="3" text-color="0xFFE0E0E0"/>)"))
-        << Failure();
-    SmartFilledComponent& list = List("Types");
-    BindTypes(list);
-    mTypes.SetAvailableValues({"Bass", "Keys"});
-    for (std::size_t index = 0; index < 3; ++index)
-        list.RefreshItem(static_cast<std::int32_t>(index));
-    FilterItem& pad = list.GetItem(2);
-    EXPECT_FALSE(pad.isEnabled());
-    EXPECT_EQ(pad.GetInactiveTextColour().getAlpha(), 0x66);
-    EXPECT_EQ(pad.GetTextColour().getAlpha(), 0x66);
-    EXPECT_EQ(list.GetItem(0).GetTextColour().getAlpha(), 0xFF);
+    // "obscure" is the default, and what an unknown word keeps.
+    for (const std::string notMatching : {"", R"(not-matching="blur")"})
+    {
+        SCOPED_TRACE(notMatching);
+        ASSERT_TRUE(BuildList(R"(<smartfilledcomponent title="Types" x="0" y="0" w="300" h="20" item-h="20"
+                                  elem-by-row="3" text-color="0xFFE0E0E0" fontsize="15" )"
+                              + notMatching + "/>"))
+            << Failure();
+        SmartFilledComponent& list = List("Types");
+        BindTypes(list);
+        mTypes.SetAvailableValues({"Bass", "Keys"});
+        for (std::size_t index = 0; index < 3; ++index)
+            list.RefreshItem(static_cast<std::int32_t>(index));
+        FilterItem& pad = list.GetItem(2);
+        EXPECT_FALSE(pad.isEnabled());
+        EXPECT_TRUE(pad.isVisible());
+        EXPECT_EQ(pad.GetInactiveTextColour().getAlpha(), 0x66);
+        EXPECT_EQ(pad.GetTextColour().getAlpha(), 0x66);
+        EXPECT_EQ(list.GetItem(0).GetTextColour().getAlpha(), 0xFF);
+        // Nothing is laid over the dimmed label: its most opaque pixels are the text's.
+        const int padAlpha = MostOpaquePixel(pad);
+        EXPECT_LE(padAlpha, 0x66);
+        EXPECT_GE(padAlpha, 0x50);
+        EXPECT_EQ(MostOpaquePixel(list.GetItem(1)), 0xFF);
 
-    TestSupport::InjectedMouse mouse(mRoot);
-    ClickItem(mouse, pad);
-    EXPECT_THAT(mTypes.GetSelection(), IsEmpty());
+        TestSupport::InjectedMouse mouse(mRoot);
+        ClickItem(mouse, pad);
+        EXPECT_THAT(mTypes.GetSelection(), IsEmpty());
 
-    mTypes.SetSelection({"Pad"}, false);
-    EXPECT_TRUE(pad.isEnabled());
-    EXPECT_TRUE(pad.GetToggleState());
-    list.SetController(nullptr);
+        mTypes.SetSelection({"Pad"}, false);
+        EXPECT_TRUE(pad.isEnabled());
+        EXPECT_TRUE(pad.GetToggleState());
+        list.SetController(nullptr);
+        mTypes.ClearSelection(false);
+    }
 }
 
 TEST_F(SmartFilledComponentTest, TheFillSlotShowsAndSelectsItsNames)
@@ -362,4 +418,86 @@ TEST_F(SmartFilledComponentTest, OnlyAUserBankOffersDeletionAndExport)
     juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
     EXPECT_THAT(packs.mDeleted, ElementsAre("My Bank"));
     banks->SetController(nullptr);
+}
+
+TEST_F(SmartFilledComponentTest, ADecorationDrawnOverTheFirstColumnIsDrawnByEveryItem)
+{
+    ASSERT_TRUE(BuildList(R"(<smartfilledcomponent title="Cols" x="0" y="0" w="300" h="20" item-h="20"
+                              elem-by-row="3" padding="10"><graphics>
+                              <line title="Rule" x1="0" x2="93" y1="10" y2="10" line-color="0xFFFF0000"
+                               straight-line="1"/></graphics></smartfilledcomponent>)"))
+        << Failure();
+    SmartFilledComponent& list = List("Cols");
+    EXPECT_TRUE(list.GetExtraDrawables().empty()) << "the list no longer draws it";
+    ASSERT_EQ(list.GetItemDecorations().size(), 1u);
+    list.FillWithNames({"a", "b", "c", "d"}, false, true);
+    for (std::size_t index = 0; index < 4; ++index)
+        EXPECT_EQ(list.GetItem(index).GetExtraDrawables().size(), 1u) << index;
+
+    // Each item is one column wide: the rule spans it, and never the gaps.
+    const juce::Image picture = list.createComponentSnapshot(list.getLocalBounds());
+    for (const int x : {2, 90, 106, 193, 210, 297})
+        EXPECT_TRUE(IsRed(picture.getPixelAt(x, 10))) << x;
+    for (const int x : {98, 201})
+        EXPECT_FALSE(IsRed(picture.getPixelAt(x, 10))) << x;
+    EXPECT_TRUE(IsRed(picture.getPixelAt(90, 40))) << "the second row's item";
+}
+
+TEST_F(SmartFilledComponentTest, ScrollingToAnItemBringsItIntoTheZoomablesView)
+{
+    ASSERT_TRUE(BuildList(R"(<zoomablecomponent title="Zoom" x="0" y="0" w="300" h="100" attached_comp="Long"
+                              show-scrollbar="0"><smartfilledcomponent title="Long" x="0" y="0" w="300" h="20"
+                              item-h="20" elem-by-row="1" padding="10"/></zoomablecomponent>
+                             <smartfilledcomponent title="Plain" x="0" y="200" w="300" h="20" item-h="20"
+                              elem-by-row="1" padding="10"/>)"))
+        << Failure();
+    auto* zoomable = Component<ZoomableComponent>("Zoom");
+    ASSERT_NE(zoomable, nullptr);
+    juce::Viewport& viewport = zoomable->GetViewport();
+    SmartFilledComponent& list = List("Long");
+    std::vector<std::string> names;
+    for (int index = 0; index < 20; ++index)
+        names.push_back("Name " + std::to_string(index));
+    list.FillWithNames(names, false, true);
+    ASSERT_EQ(list.getHeight(), 610);
+
+    list.ScrollToItem(15);
+    EXPECT_TRUE(viewport.getViewArea().contains(list.GetItem(15).getBounds())) << viewport.getViewPositionY();
+    EXPECT_GT(viewport.getViewPositionY(), 0);
+    list.ScrollToItem(0);
+    EXPECT_EQ(viewport.getViewPositionY(), 0);
+    // An index past the items in use, or a list in no zoomable, moves nothing.
+    for (const std::int32_t index : {-1, 20, 25})
+        list.ScrollToItem(index);
+    EXPECT_EQ(viewport.getViewPositionY(), 0);
+    SmartFilledComponent& plain = List("Plain");
+    plain.FillWithNames(names, false, true);
+    plain.ScrollToItem(15);
+    EXPECT_EQ(viewport.getViewPositionY(), 0);
+}
+
+TEST_F(SmartFilledComponentTest, AnIconItemLosesThePictureOfAValueWhoseFileIsGone)
+{
+    ASSERT_TRUE(BuildList(R"(<smartfilledicon title="Icons" x="0" y="0" w="300" h="40" item-h="40"
+                              elem-by-row="2"/>)"))
+        << Failure();
+    SmartFilledComponent& list = List("Icons");
+    juce::Image picture(juce::Image::ARGB, 8, 8, true);
+    picture.clear(picture.getBounds(), juce::Colours::red);
+    {
+        juce::FileOutputStream out(juce::File(mFolder.Folder() + "pack.png"));
+        ASSERT_TRUE(out.openedOk());
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(picture, out));
+    }
+    // The items are made with the shipped resources; then value names are paths both
+    // as they are and in the resources.
+    list.FillWithNames({"a", "b"}, false, true);
+    FolderSwitch switched(mFolder.Folder());
+    list.FillWithNames({"pack.png", "gone.png"}, false, true);
+    EXPECT_EQ(list.GetItem(0).GetBackgroundImagePath(), mFolder.Folder() + "pack.png");
+    EXPECT_EQ(list.GetItem(1).GetBackgroundImagePath(), "");
+
+    list.FillWithNames({"gone.png", "pack.png"}, false, true);
+    EXPECT_EQ(list.GetItem(0).GetBackgroundImagePath(), "") << "the picture left with its value";
+    EXPECT_EQ(list.GetItem(1).GetBackgroundImagePath(), mFolder.Folder() + "pack.png");
 }

@@ -103,6 +103,7 @@ bool ActionPanelTest::BuildFile(const std::filesystem::path& inPath)
     JuceBrevoniLib::DeclarativeUI::ComponentRegistry::GetInstance().Register(
         "slot_probe", [](JuceBrevoniLib::DeclarativeUI::ComponentCreation& ioCreation)
                           -> JuceBrevoniLib::DeclarativeUI::SmartComponent* { return new SlotProbe(ioCreation.mTitle); });
+    PrepareBuilder(*mBuilder);
     return mBuilder->BuildUI(inPath.string(), "Tarsine", false);
 }
 

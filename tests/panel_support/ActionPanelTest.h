@@ -85,6 +85,10 @@ protected:
     void MouseDrag(float inX, float inY, Button inButton);
     void MouseUp(float inX, float inY);
 
+    // Called on every new builder before it builds, for fixtures that build another
+    // kind of view than the instrument's own.
+    virtual void PrepareBuilder(VozedUIBuilder& /*ioBuilder*/) {}
+
     std::filesystem::path mRoot;
     std::filesystem::path mResources;
     LogCapture mLog;

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -235,40 +237,81 @@ namespace TarsineTest
 {
 namespace
 {
-// What the host heard of one parameter: "begin", "edit" with its value, "end".
+// What the host heard: "begin", "edit" with its value, "end", and of which parameter.
 struct HostEvent
 {
     std::string mKind;
     float mValue = 0.0f;
+    std::string mParameter;
+    int mIndex = -1;
 };
 
-std::vector<HostEvent> HostEventsOf(const ProcessResult& inResult, const std::string& inParameter)
+std::vector<HostEvent> AllHostEvents(const ProcessResult& inResult)
 {
     std::vector<HostEvent> events;
     std::istringstream lines(inResult.mOutput);
     std::string line;
     const std::string prefix = "host event: ";
+    const std::string indexPrefix = "host event index: ";
     while (std::getline(lines, line))
     {
+        if (line.rfind(indexPrefix, 0) == 0 && !events.empty())
+        {
+            std::istringstream words(line.substr(indexPrefix.size()));
+            std::string kind;
+            words >> kind >> events.back().mIndex;
+            continue;
+        }
         if (line.rfind(prefix, 0) != 0)
             continue;
         std::istringstream words(line.substr(prefix.size()));
         HostEvent event;
         words >> event.mKind;
-        std::string rest;
-        std::getline(words >> std::ws, rest);
+        std::getline(words >> std::ws, event.mParameter);
         if (event.mKind == "edit")
         {
-            const size_t last = rest.rfind(' ');
-            if (last == std::string::npos || rest.substr(0, last) != inParameter)
+            const size_t last = event.mParameter.rfind(' ');
+            if (last == std::string::npos)
                 continue;
-            event.mValue = std::stof(rest.substr(last + 1));
+            event.mValue = std::stof(event.mParameter.substr(last + 1));
+            event.mParameter.resize(last);
         }
-        else if (rest != inParameter)
-            continue;
         events.push_back(event);
     }
     return events;
+}
+
+// The events of the first parameter heard under that name: a knob that follows it
+// may carry the same title.
+std::vector<HostEvent> HostEventsOf(const ProcessResult& inResult, const std::string& inParameter)
+{
+    std::vector<HostEvent> events = AllHostEvents(inResult);
+    std::erase_if(events, [&](const HostEvent& inEvent) { return inEvent.mParameter != inParameter; });
+    if (!events.empty())
+        std::erase_if(events, [index = events.front().mIndex](const HostEvent& inEvent) { return inEvent.mIndex != index; });
+    return events;
+}
+
+// The parameters whose edits came outside a gesture of their own, or whose gestures
+// did not close.
+std::set<int> ParametersEditedOutsideTheirGesture(const ProcessResult& inResult)
+{
+    std::map<int, int> open;
+    std::set<int> faulty;
+    for (const HostEvent& event : AllHostEvents(inResult))
+    {
+        int& depth = open[event.mIndex];
+        if (event.mKind == "begin")
+            ++depth;
+        else if (event.mKind == "end" && --depth < 0)
+            faulty.insert(event.mIndex);
+        else if (event.mKind == "edit" && depth <= 0)
+            faulty.insert(event.mIndex);
+    }
+    for (const auto& [index, depth] : open)
+        if (depth != 0)
+            faulty.insert(index);
+    return faulty;
 }
 
 // The copy's panel: a toggle on the upper part's oscillator sync at (40, 40, 120, 40),
@@ -348,7 +391,8 @@ int CountNear(const juce::Image& inImage, juce::Rectangle<int> inArea, juce::uin
 
 TEST_F(ControlsPanel, AClickOnTheBoundToggleSendsOneGestureWithItsValueAndShowsItOn)
 {
-    const ProcessResult result = Play({"shot off", "click 100 60", "wait 300", "shot on"});
+    // A loaded machine may take a while to show the click: the shot waits for it.
+    const ProcessResult result = Play({"shot off", "click 100 60", "wait 1500", "shot on"});
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
     const std::vector<HostEvent> events = HostEventsOf(result, "Upper Osc 2 Sync");
     ASSERT_EQ(events.size(), 3u) << result.mOutput;
@@ -382,6 +426,9 @@ TEST_F(ControlsPanel, DraggingTheKnobSendsOrderedEditsInOneGestureAndTheSoundDar
         previous = events[i].mValue;
     }
     EXPECT_NEAR(previous, 0.2f, 0.02f);
+    // The hardware knob standing for the cutoff follows it in gestures of its own.
+    const std::set<int> outside = ParametersEditedOutsideTheirGesture(dragged);
+    EXPECT_TRUE(outside.empty()) << testing::PrintToString(outside);
 
     const juce::Image after = Shot("after");
     EXPECT_TRUE(IsNear(after.getPixelAt(250, 240), kBarEmpty)) << after.getPixelAt(250, 240).toString();

@@ -57,12 +57,12 @@ public:
             throw std::out_of_range("ParamInterface " + std::to_string(inId) + " not found");
         return *found->second;
     }
-    // Kind 1 is a change like any other: the manager hears of it after the listeners.
+    // Kinds 1 and 3 are changes like any other: the manager hears of them after the listeners.
     void PostParamMessage(int32_t inKind, int32_t inSource, uint32_t inId, const ParamValue& inValue) override
     {
         PostedChange change{inId, inValue.IsFloat() ? inValue.GetFloat() : 0.0f, DataOf(inValue), inSource, inKind};
         mPosted.push_back(change);
-        Apply(inId, inValue, inSource, inKind == kMessageSetFromSource);
+        Apply(inId, inValue, inSource, inKind == kMessageSetFromSource || inKind == kMessageSetMirror);
     }
     void BeginEdit(int32_t, uint32_t) override {}
     void EndEdit(int32_t, uint32_t) override {}

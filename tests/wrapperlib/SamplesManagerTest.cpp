@@ -272,5 +272,25 @@ TEST_F(SamplesManagerTest, PresetsOfTheInstrumentOnASlotCarryTheFilesItsManagerN
     EXPECT_EQ(fs::path(files[0].mSourcePath), mSamples / "Pads" / "warm.wav");
     EXPECT_EQ(fs::path(files[0].mPathInBundle), fs::path("Pads") / "warm.wav");
 }
+
+TEST_F(SamplesManagerTest, AStagedPackFolderIsSearchedForSamplesAlsoAfterAPresetChange)
+{
+    Start();
+    mManager->SetProductSamplesFolder(mOutside.string());
+    const fs::path folder(mManager->GetProductSamplesFolder());
+    EXPECT_EQ(folder.string().rfind(mOutside.string() + "/Samples/", 0), 0u);
+    Touch(folder / "Pads" / "warm.wav");
+    const std::string file = fs::canonical(folder / "Pads" / "warm.wav").string();
+    for (int change = 0; change < 2; ++change)
+    {
+        std::string root;
+        std::string relative;
+        int32_t index = -1;
+        ASSERT_TRUE(mManager->SplitSamplePath(file, root, relative, index)) << change;
+        EXPECT_EQ(relative, "Pads/warm.wav") << change;
+        EXPECT_GT(index, 0) << change;
+        mPresets.NotifyListeners();
+    }
+}
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing

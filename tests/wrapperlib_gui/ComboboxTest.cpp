@@ -108,7 +108,7 @@ TEST_F(ComboboxTest, ADefaultTextStaysWhileTheSignalsFollowTheValueAndTextsAreCu
     EXPECT_EQ(Get<Combobox>("Cut2").GetText(), "\xC3\xA9");
 }
 
-TEST_F(ComboboxTest, APressOpensTheMenuAndAChoiceWritesInOneGestureWhileADismissedMenuWritesNothing)
+TEST_F(ComboboxTest, APressOpensTheMenuAndAChoiceWritesInOneGestureWhileADismissedMenuOrTheSameChoiceWritesNothing)
 {
     ASSERT_TRUE(Build(Combo("Pick", 0, "param=\"Mode\" display-order=\"2_0_1\" disable-elements=\"C\"")))
         << mBuilder->GetLastError();
@@ -145,6 +145,12 @@ TEST_F(ComboboxTest, APressOpensTheMenuAndAChoiceWritesInOneGestureWhileADismiss
     EXPECT_THAT(mEdits.Take(), ElementsAreArray(EditCallRecorder::Gesture(mode, 1.0 / 3.0)));
     EXPECT_THAT(clicked, ElementsAre(2));
     EXPECT_EQ(box.GetText(), "B");
+
+    // Choosing "B" again changes nothing, so the host gets no empty gesture; the click
+    // is still told.
+    box.ApplyMenuChoice(3);
+    EXPECT_TRUE(mEdits.Take().empty());
+    EXPECT_THAT(clicked, ElementsAre(2, 2));
 }
 
 TEST_F(ComboboxTest, TheDropDownGlyphSitsInTheRightSquareAndTheTextStopsShortOfIt)

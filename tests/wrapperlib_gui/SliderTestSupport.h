@@ -11,6 +11,7 @@
 #include "GUI/VozedUIBuilder.h"
 
 #include "DeclarativeUI/ComponentRegistry.h"
+#include "DeclarativeUI/ElementNameHash.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/MidiAssignable.h"
 #include "DeclarativeUI/ParametersAttributes.h"
@@ -213,7 +214,8 @@ constexpr float kKnobY = 500.0f;
 class SliderTest : public PanelControllerTest
 {
 protected:
-    SliderTest() : mPanel(MakeGuiController(SliderInstrument()))
+    explicit SliderTest(const Description& inDescription = SliderInstrument())
+        : mPanel(MakeGuiController(inDescription))
     {
         mPanel.setComponentHandler(&mEdits);
         // Drags stay inside the window, as an unbounded drag keeps the pointer on the screen.
@@ -227,6 +229,7 @@ protected:
         mBuilder.reset();
         DeleteChildren();
         DestroyInterfaceSingletons();
+        RestoreRegistry();
     }
 
     // The controller finds its description under this program's name.
@@ -238,19 +241,22 @@ protected:
     }
 
     // Builds the components given as text, after the shared ones (the help
-    // displays); false with the builder's error.
-    bool Build(const std::string& inComponents, const std::string& inShared = "")
+    // displays) and the predefined styles; false with the builder's error.
+    bool Build(const std::string& inComponents, const std::string& inShared = "", const std::string& inStyles = "")
     {
         mBuilder = std::make_unique<VozedUIBuilder>(mPanel.GetPresetManager(), &mPanel, &mView, 0, mPanel,
                                                     mPanel.mParamDescProxy, &mPanel.GetParamMappingMgr());
-        mBuilder->SetFlags(2u);
-        auto& registry = JuceBrevoniLib::DeclarativeUI::ComponentRegistry::GetInstance();
-        registry.Register("softknob", CreateSliderView<JuceBrevoniLib::SoftKnob>);
-        registry.Register("softimageknob", CreateSliderView<JuceBrevoniLib::SoftImageKnob>);
+        mBuilder->SetFlags(mBuildFlags);
+        if (mWithTestViews)
+        {
+            Register("softknob", CreateSliderView<JuceBrevoniLib::SoftKnob>);
+            Register("softimageknob", CreateSliderView<JuceBrevoniLib::SoftImageKnob>);
+        }
         for (const auto& [name, creator] : mCreators)
-            registry.Register(name, creator);
+            Register(name, creator);
         const std::filesystem::path path = mRoot / "fragment_gui.xml";
-        std::ofstream(path) << "<rootnode><sharedcomponents>" << inShared
+        std::ofstream(path) << "<rootnode><predefined-styles>" << inStyles
+                            << "</predefined-styles><sharedcomponents>" << inShared
                             << "</sharedcomponents><components x=\"0\" y=\"0\" w=\"PW\" h=\"PH\">" << inComponents
                             << "</components></rootnode>";
         return mBuilder->BuildUI(path.string(), "", false);
@@ -303,6 +309,23 @@ protected:
         mEdits.mEdits.clear();
     }
 
+    // The registry is the process's: what a test registers is taken back after it, so
+    // that later tests see the builder's own creators.
+    void Register(const std::string& inName, JuceBrevoniLib::DeclarativeUI::ComponentCreator inCreator)
+    {
+        auto& registry = JuceBrevoniLib::DeclarativeUI::ComponentRegistry::GetInstance();
+        mReplaced.emplace(inName, registry.Find(JuceBrevoniLib::DeclarativeUI::HashElementName(inName)));
+        registry.Register(inName, std::move(inCreator));
+    }
+
+    void RestoreRegistry()
+    {
+        auto& registry = JuceBrevoniLib::DeclarativeUI::ComponentRegistry::GetInstance();
+        // An empty creator is as good as none.
+        for (const auto& [name, creator] : mReplaced)
+            registry.Register(name, creator);
+    }
+
     void DeleteChildren()
     {
         std::vector<std::string> names;
@@ -319,6 +342,12 @@ protected:
     std::unique_ptr<PeerMouse> mMouse;
     // Further elements a test builds.
     std::map<std::string, JuceBrevoniLib::DeclarativeUI::ComponentCreator> mCreators;
+    // Strict parameter names; 4 adds the record of the components in use.
+    std::uint32_t mBuildFlags = 2u;
+    // Off: the slider elements reach the builder's slider factory.
+    bool mWithTestViews = true;
+    // What the registry answered before the test registered its own, by name.
+    std::map<std::string, JuceBrevoniLib::DeclarativeUI::ComponentCreator> mReplaced;
     const juce::MessageManagerLock mLock;
 };
 

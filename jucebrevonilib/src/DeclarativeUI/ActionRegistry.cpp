@@ -14,6 +14,7 @@
 #include "actions/DataDispatcher.h"
 #include "actions/EnvelopePanelManager.h"
 #include "actions/EnvelopeTabbedGroup.h"
+#include "widgets/ClickAndDragSelector.h"
 #include "widgets/TabbedGroupFactory.h"
 #include "actions/LinkedComponentParamDispatcher.h"
 #include "actions/LocalPresetManager.h"
@@ -93,6 +94,7 @@ ActionRegistry::ActionRegistry()
     LinkedComponentParamDispatcher::RegisterElement(*this);
     ABComparison::RegisterElement(*this);
     TabbedGroupFactory::RegisterElements(*this);
+    ClickAndDragSelector::RegisterElement(*this);
 }
 
 void ActionRegistry::Register(std::string_view inElementName, ActionCreator inCreator)

@@ -10,6 +10,8 @@
 #include "dialogs/MessagePopup.h"
 #include "dialogs/OkCancelDialog.h"
 #include "PresetBrowser/DropPresetComponent.h"
+#include "PresetBrowser/PlaylistComponent.h"
+#include "PresetBrowser/PlaylistWorkflowEnhancer.h"
 #include "PresetBrowser/PresetBrowserResultList.h"
 #include "PresetBrowser/PresetBrowserResultListHeader.h"
 #include "widgets/ADSREnvelope.h"
@@ -32,12 +34,13 @@
 #include "widgets/EnvelopeEditor.h"
 #include "widgets/EnvelopeMixer.h"
 #include "widgets/FileNavigator.h"
+#include "widgets/Keyboard.h"
 #include "widgets/Led.h"
 #include "widgets/LoopableMultiPointEnvelopEditor.h"
 #include "widgets/ModulationCurve.h"
 #include "widgets/NoteCurveEditor.h"
 #include "widgets/OpenGLRenderedSmartComponent.h"
-#include "widgets/ParamEQEditor.h"
+#include "widgets/MultiBandEQ.h"
 #include "widgets/ResizableCornerComponent.h"
 #include "widgets/Ribbon.h"
 #include "widgets/SCList.h"
@@ -45,6 +48,7 @@
 #include "PresetBrowser/FilterItem.h"
 #include "PresetBrowser/SmartFilledComponent.h"
 #include "widgets/SampleMissingPopup.h"
+#include "widgets/SoftKeyboard.h"
 #include "widgets/Slider.h"
 #include "widgets/StatusBar.h"
 #include "widgets/TimeRuler.h"
@@ -53,6 +57,7 @@
 #include "widgets/VuMeter.h"
 #include "widgets/WaveformDisplay.h"
 #include "widgets/ZoomableComponent.h"
+#include "widgets/keysone/DeprecatedParamEQ.h"
 #include "widgets/ParamTextDisplay.h"
 #include "widgets/DistortionScreen.h"
 #include "widgets/GraduationComponent.h"
@@ -108,7 +113,8 @@ ComponentRegistry::ComponentRegistry()
         return ModulationCurve::Create(inCreation.mElement, inCreation.mTitle, inCreation.mBuilder);
     });
     Register("adsrenvelope", ADSREnvelope::Create);
-    Register("param-eq", ParamEQ::Create);
+    DeprecatedParamEQ::RegisterElements(*this);
+    MultiBandEQ::RegisterElements(*this);
     Register("multisegment", BasicMultiPointEnvelopEditor::Create);
     Register("loopablemultisegment", LoopableMultipointEnvelopEditor::Create);
     Register("smartcomponentmousegroup", [](ComponentCreation& inCreation) -> SmartComponent* {
@@ -146,6 +152,8 @@ ComponentRegistry::ComponentRegistry()
     CircularStatusBar::RegisterElements(*this);
     VuMeter::RegisterElements(*this);
     Led::RegisterElements(*this);
+    Keyboard::RegisterElements(*this);
+    SoftKeyboard::RegisterElements(*this);
     VellicoWaveDrawer::RegisterElements(*this);
     SyncedTimeRuler::RegisterElements(*this);
     GraduationComponent::RegisterElements(*this);
@@ -157,6 +165,8 @@ ComponentRegistry::ComponentRegistry()
     PresetBrowserResultList::RegisterElements(*this);
     PresetBrowserResultListHeader::RegisterElements(*this);
     DropPresetComponent::RegisterElements(*this);
+    PlaylistComponent::RegisterElements(*this);
+    PlaylistWorkflowEnhancer::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)

@@ -150,6 +150,9 @@ public:
     // The instrument that a slot view builds with the older forms of a few elements;
     // empty for none.
     void SetSiblingProductName(const std::string& inName) { mSiblingProductName = inName; }
+    // Whether this build is a slot view of that instrument, whose few elements take
+    // their older forms.
+    bool BuildsSiblingSlotView() const { return mContext.mSlotIndex != 0 && IsSiblingProduct(); }
     const std::map<std::string, std::int32_t>& GetActionBuildTimes() const { return mActionBuildTimes; }
 
 protected:

@@ -5,6 +5,7 @@
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "widgets/TextTooltipManager.h"
+#include "widgets/sliders/SliderFactory.h"
 
 #include "basictools/description/StructureElements.h"
 #include "basictools/CException.h"
@@ -138,10 +139,13 @@ SmartComponent* UIBuilder::CreateComponent(XMLNode* inElement, const std::string
     return CreateCustomComponent(inElement, inTitle);
 }
 
-bool UIBuilder::CreateSlider(SmartComponent*& /*outComponent*/, XMLNode* /*inElement*/,
-                             const std::string& /*inElementName*/, const std::string& /*inTitle*/)
+bool UIBuilder::CreateSlider(SmartComponent*& outComponent, XMLNode* inElement, const std::string& inElementName,
+                             const std::string& inTitle)
 {
-    return false;
+    if (!SliderFactory::IsSliderElement(inElementName))
+        return false;
+    outComponent = SliderFactory::GetInstance().CreateSlider(*inElement, inElementName, inTitle, *this);
+    return true;
 }
 
 // An included description builds its constants, styles, components and actions in

@@ -366,7 +366,7 @@ void EditableButton::mouseUp(const juce::MouseEvent& inEvent)
         return;
     }
     Button::mouseUp(inEvent);
-    if (mEditable)
+    if (mEditable && EditsOnClick())
         StartEditing();
 }
 

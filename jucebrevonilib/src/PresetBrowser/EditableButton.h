@@ -97,6 +97,8 @@ public:
     void textEditorFocusLost(juce::TextEditor& inEditor) override;
 
 protected:
+    // Whether a click on an editable button opens its name editor.
+    virtual bool EditsOnClick() const { return true; }
     virtual void OnEditValidated();
     virtual void OnEditAbandoned();
 

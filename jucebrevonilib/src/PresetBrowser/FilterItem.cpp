@@ -43,6 +43,20 @@ void FilterItem::SetDisabledTextColour(juce::Colour inColour)
     enablementChanged();
 }
 
+void FilterItem::SetDisabledColour(juce::Colour inColour)
+{
+    mDisabledVeilColour = inColour;
+    enablementChanged();
+}
+
+void FilterItem::RemoveNamedImage(const std::string& inKey)
+{
+    mNamedImages.erase(std::remove_if(mNamedImages.begin(), mNamedImages.end(),
+                                      [&inKey](const NamedImage& inImage) { return inImage.mKey == inKey; }),
+                       mNamedImages.end());
+    repaint();
+}
+
 void FilterItem::DrawBevelOutline(juce::Graphics& inGraphics, float inX, float inY, float inWidth, float inHeight,
                                   float inRadius, juce::Colour inLight, juce::Colour inDark, bool /*inPressed*/)
 {

@@ -20,6 +20,11 @@ public:
     bool hitTest(int inX, int inY) override { return juce::Component::hitTest(inX, inY); }
     // The text colour while disabled: an unavailable value is drawn dimmed.
     void SetDisabledTextColour(juce::Colour inColour);
+    // The colour laid over a disabled item; the unset colour lays none, so that a
+    // dimmed label shows as it is.
+    void SetDisabledColour(juce::Colour inColour);
+    // Stops drawing the picture registered under the key.
+    void RemoveNamedImage(const std::string& inKey);
 
     void DrawBevelOutline(juce::Graphics& inGraphics, float inX, float inY, float inWidth, float inHeight,
                           float inRadius, juce::Colour inLight, juce::Colour inDark, bool inPressed) override;

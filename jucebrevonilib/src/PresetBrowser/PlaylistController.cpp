@@ -90,6 +90,8 @@ PlaylistController::~PlaylistController()
     {
         BREVONI_LOG("playlist", CLog::kError, "The playlists cannot be saved: " << inError.what());
     }
+    if (mEditor != nullptr)
+        mEditor->OnPlaylistControllerDeleted();
 }
 
 void PlaylistController::InitPlaylistConfFile()
@@ -197,6 +199,8 @@ void PlaylistController::Clear()
     mPlaylistHeaders.clear();
     mItems.clear();
     mPlaylists.clear();
+    if (mEditor != nullptr)
+        mEditor->ClearRows();
 }
 
 void PlaylistController::RefreshPlaylists()
@@ -233,6 +237,8 @@ void PlaylistController::RefreshPlaylists()
             mItems.push_back(std::move(item));
         }
     }
+    if (mEditor != nullptr)
+        mEditor->ShowLiveList();
     int32_t found = -1;
     bool inside = false;
     for (size_t position = 0; found < 0 && !currentPath.empty() && position < mItems.size(); ++position)

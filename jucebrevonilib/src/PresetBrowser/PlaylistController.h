@@ -4,6 +4,7 @@
 #include "Preset/PresetData.h"
 #include "Preset/SPlaylists.h"
 #include "PresetBrowser/Database.h"
+#include "PresetBrowser/IPlaylistEditor.h"
 #include "PresetBrowser/PlaylistItem.h"
 #include "PresetBrowser/SqlFragment.h"
 
@@ -107,6 +108,9 @@ public:
     void AddOrRenamePlaylist(const std::string& inName, int32_t inIndex, bool inRefresh);
     void DeletePlaylist(int32_t inIndex, bool inRefresh);
     void SetMessageSink(MessageSink inSink) { mMessageSink = std::move(inSink); }
+    // The editor that shows the live list (not owned); null unlinks it.
+    void SetEditor(IPlaylistEditor* inEditor) { mEditor = inEditor; }
+    IPlaylistEditor* GetEditor() const { return mEditor; }
 
     // ---- presets in playlists: a playlist holds copies of its presets, each in a copy
     // folder of ten hexadecimal digits inside the playlist's folder, registered as a
@@ -309,6 +313,7 @@ private:
     Database mDatabase;
     std::filesystem::path mPlaylistsFolder;
     MessageSink mMessageSink;
+    IPlaylistEditor* mEditor = nullptr;
     std::future<void> mRenameTask;
 
     static std::string sPlaylistConfFile;

@@ -35,6 +35,12 @@ bool PlaylistController::SelectItem(int32_t inPosition, bool)
         mCurrentItem = inPosition;
         mOwner->LoadPresetFromFile(0, mItems[static_cast<size_t>(inPosition)].mPreset.mPath, false);
     }
+    if (mEditor != nullptr)
+    {
+        if (inPosition >= 0)
+            mEditor->ScrollToItem(inPosition);
+        mEditor->ShowSelectedItem(inPosition);
+    }
     return true;
 }
 
@@ -128,6 +134,8 @@ void PlaylistController::SetHighlightedItem(int32_t inPosition, bool inSkipHeade
     mHighlightedItem = inPosition;
     if (inSkipHeader && inPosition >= 0 && inPosition < count - 1 && IsHeaderItem(inPosition))
         mHighlightedItem = inPosition + 1;
+    if (mEditor != nullptr)
+        mEditor->ShowHighlightedItem(mHighlightedItem);
 }
 
 int32_t PlaylistController::HighlightTargetFromHeader(int32_t inHeader) const
@@ -146,6 +154,8 @@ void PlaylistController::HighlightNextPlaylist()
         if (IsHeaderItem(position) && mItems[static_cast<size_t>(position)].mPlaylist.mName != name)
             target = HighlightTargetFromHeader(position);
     mHighlightedItem = target;
+    if (mEditor != nullptr)
+        mEditor->ShowHighlightedItem(mHighlightedItem);
 }
 
 void PlaylistController::HighlightPreviousPlaylist()
@@ -158,6 +168,8 @@ void PlaylistController::HighlightPreviousPlaylist()
         if (IsHeaderItem(position) && mItems[static_cast<size_t>(position)].mPlaylist.mName != name)
             target = HighlightTargetFromHeader(position);
     mHighlightedItem = target;
+    if (mEditor != nullptr)
+        mEditor->ShowHighlightedItem(mHighlightedItem);
 }
 
 // ---------------------------------------------------------------- lookups

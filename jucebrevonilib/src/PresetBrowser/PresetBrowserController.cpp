@@ -209,6 +209,28 @@ void PresetBrowserController::AddOrUpdatePreset(const PresetDataId& inId, const 
     }
 }
 
+bool PresetBrowserController::IsDatabaseUpdateRunning() const
+{
+    return mUpdateTask.valid() && mUpdateTask.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+// The scan does not wait for the complete update: its rows are wanted now.
+void PresetBrowserController::RegisterPresetFolder(const std::string& inFolder, const std::string& inPackFilter,
+                                                   bool inHidden)
+{
+    OnMessageThreadConnection(
+        [&](PresetDatabaseUpdate& ioUpdate)
+        {
+            PresetDatabaseUpdate::KnownFiles known;
+            ioUpdate.processPresetsFiles(inFolder, known, inPackFilter, false, inHidden);
+        });
+}
+
+void PresetBrowserController::RemoveMissingPresetRows()
+{
+    OnMessageThreadConnection([](PresetDatabaseUpdate& ioUpdate) { ioUpdate.removeMissingPresets(); });
+}
+
 // A playlist's copy bears the identity of the browser's preset it was made from: the
 // playlist number of the identity tells which of the two is meant.
 std::string PresetBrowserController::GetPresetFilePath(const PresetDataId& inId)

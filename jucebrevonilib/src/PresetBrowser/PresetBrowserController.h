@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -287,8 +288,8 @@ public:
     void SelectPresetWithDelay(int32_t inStep, bool inQuick);
     void LoadSelectedPreset();
     // inPressed false only records a released hardware button.
-    void PreviousPreset(bool inPressed, bool inStepPresets);
-    void NextPreset(bool inPressed, bool inStepPresets);
+    virtual void PreviousPreset(bool inPressed, bool inStepPresets);
+    virtual void NextPreset(bool inPressed, bool inStepPresets);
     void Refilter() { filterResultList(true, true); }
     int32_t GetCategoryFilter() const { return mCategoryFilter; }
     bool IsLiveMode() const { return mLiveMode; }
@@ -302,7 +303,11 @@ public:
     // (instrument name, preset name) of the row the selection moved to; empty without
     // rows or while a toolbar popup shows.
     std::pair<std::string, std::string> BrowseResults(int32_t inStep);
-    std::vector<BrowseEntry> GetQuickFilterEntries();
+    // The entries browsing shows before the filter lists' values.
+    virtual std::vector<BrowseEntry> GetQuickFilterEntries();
+    // The filter lists browsing steps through, each with its group number.
+    using BrowsableList = std::pair<SmartFilledController*, int32_t>;
+    virtual std::vector<BrowsableList> GetBrowsableFilterLists();
     // The highlighted entry's index in outHighlighted (0 when none is highlighted).
     std::vector<BrowseEntry> CollectBrowseEntries(bool inAvailableOnly, int32_t& outHighlighted);
     BrowseInfo StepBrowseEntry(int32_t inStep);
@@ -341,6 +346,19 @@ public:
     void SetFavorites(const std::vector<int64_t>& inKeys, bool inFavorite);
     // The preset's file only: a factory preset keeps its file and gets a side file.
     void SetFavorite(const std::string& inKey, bool inFavorite);
+
+protected:
+    // Whether the complete update started at construction still runs.
+    bool IsDatabaseUpdateRunning() const;
+    // The preset files of inFolder's bank folders (only those named inPackFilter, in
+    // any case, when it is not empty) registered at once on the message thread's
+    // connection, their rows hidden from the browser with inHidden.
+    void RegisterPresetFolder(const std::string& inFolder, const std::string& inPackFilter, bool inHidden);
+    // Removes the rows of presets whose files are gone, on the message thread's
+    // connection.
+    void RemoveMissingPresetRows();
+    void SetPreviousHeld(bool inHeld) { mPreviousHeld = inHeld; }
+    void SetNextHeld(bool inHeld) { mNextHeld = inHeld; }
 
 private:
     // The complete update from the preset folders, on a connection of its own.

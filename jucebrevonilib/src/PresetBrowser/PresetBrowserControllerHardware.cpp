@@ -117,6 +117,12 @@ std::vector<BrowseEntry> PresetBrowserController::GetQuickFilterEntries()
     return entries;
 }
 
+std::vector<PresetBrowserController::BrowsableList> PresetBrowserController::GetBrowsableFilterLists()
+{
+    return {{&mVariations, kVariationsGroup}, {&mTypes, kTypesGroup}, {&mCharacteristics, kCharacteristicsGroup},
+            {&mPacks, kPacksGroup}};
+}
+
 std::vector<BrowseEntry> PresetBrowserController::CollectBrowseEntries(bool inAvailableOnly, int32_t& outHighlighted)
 {
     outHighlighted = 0;
@@ -133,10 +139,7 @@ std::vector<BrowseEntry> PresetBrowserController::CollectBrowseEntries(bool inAv
         }
         entries.push_back(entry);
     }
-    const std::array<std::pair<SmartFilledController*, int32_t>, 4> lists{
-        {{&mVariations, kVariationsGroup}, {&mTypes, kTypesGroup}, {&mCharacteristics, kCharacteristicsGroup},
-         {&mPacks, kPacksGroup}}};
-    for (const auto& [list, group] : lists)
+    for (const auto& [list, group] : GetBrowsableFilterLists())
     {
         if (!list->IsActive())
             continue;

@@ -31,9 +31,18 @@ void ConfigureColumn(ColumnDesc& ioColumn, float inWidth)
     ioColumn.mJustification = juce::Justification::centredLeft;
 }
 
-juce::String Glyph(juce::juce_wchar inCodePoint)
+// A mark is larger than its square at the usual sizes. Drawn as text in the square
+// it would be left out, since text drops every glyph that does not fit its box; it is
+// placed in the square by the justification and drawn whole instead.
+void DrawMark(juce::Graphics& ioGraphics, juce::juce_wchar inCodePoint, const juce::Font& inFont,
+              juce::Rectangle<int> inSquare, juce::Justification inJustification)
 {
-    return juce::String::charToString(inCodePoint);
+    juce::GlyphArrangement mark;
+    mark.addLineOfText(inFont, juce::String::charToString(inCodePoint), 0.0f, 0.0f);
+    const juce::Rectangle<float> square = inSquare.toFloat();
+    mark.justifyGlyphs(0, mark.getNumGlyphs(), square.getX(), square.getY(), square.getWidth(), square.getHeight(),
+                       inJustification);
+    mark.draw(ioGraphics);
 }
 } // namespace
 
@@ -303,7 +312,6 @@ juce::Colour PresetBrowserResultList::GetMarkColour(int32_t inRow) const
     return mTextColour;
 }
 
-// A mark larger than its square is shrunk into it rather than left out.
 void PresetBrowserResultList::PaintMarks(juce::Graphics& inGraphics, int32_t inRow, const juce::Font& inFont)
 {
     const SBrowserRow& row = mRows[static_cast<std::size_t>(inRow)];
@@ -313,9 +321,8 @@ void PresetBrowserResultList::PaintMarks(juce::Graphics& inGraphics, int32_t inR
     if (row.mFeatured != 0)
     {
         inGraphics.setColour(colour);
-        inGraphics.setFont(inFont.withPointHeight(pointHeight * kFeaturedScale));
-        inGraphics.drawFittedText(Glyph(kFeaturedGlyph), {getWidth() / 2 - h, inRow * h, h, h},
-                                  juce::Justification::centredLeft, 1, 1.0f);
+        DrawMark(inGraphics, kFeaturedGlyph, inFont.withPointHeight(pointHeight * kFeaturedScale),
+                 {getWidth() / 2 - h, inRow * h, h, h}, juce::Justification::centredLeft);
     }
     if (mStoreMode)
         return;
@@ -323,8 +330,8 @@ void PresetBrowserResultList::PaintMarks(juce::Graphics& inGraphics, int32_t inR
     if (!favourite && inRow != GetHoveredRow())
         return;
     inGraphics.setColour(favourite ? colour : GetAttributes().mTextHoverColour.withAlpha(kFavouriteHoverAlpha));
-    inGraphics.setFont(inFont.withPointHeight(pointHeight * kFavouriteScale));
-    inGraphics.drawFittedText(Glyph(favourite ? kFavouriteGlyph : kFavouriteHoverGlyph), {getWidth() - h, inRow * h, h, h},
-                              juce::Justification::centred, 1, 1.0f);
+    DrawMark(inGraphics, favourite ? kFavouriteGlyph : kFavouriteHoverGlyph,
+             inFont.withPointHeight(pointHeight * kFavouriteScale), {getWidth() - h, inRow * h, h, h},
+             juce::Justification::centred);
 }
 } // namespace Brevoni::JuceBrevoniLib

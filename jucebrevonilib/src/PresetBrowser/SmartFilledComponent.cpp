@@ -3,6 +3,7 @@
 #include "DeclarativeUI/OnDemandSignal.h"
 #include "PresetBrowser/SmartFilledController.h"
 #include "dialogs/MessagePopup.h"
+#include "widgets/ZoomableComponent.h"
 
 #include "basictools/StringTools.h"
 
@@ -43,6 +44,8 @@ juce::Colour Or(juce::Colour inColour, juce::Colour inFallback)
 constexpr const char* kFactoryGlyph = "\xEE\xA4\x80";
 constexpr const char* kMoreGlyph = "\xEE\xA7\x87";
 constexpr int kCentredLeft = juce::Justification::centredLeft;
+// Pixels per scroll: a far item is reached at once.
+constexpr int kMaxScrollSpeed = 10000;
 } // namespace
 
 SmartFilledComponent::SmartFilledComponent(const std::string& inName, const SmartFilledItemStyle& inStyle)
@@ -282,6 +285,9 @@ bool SmartFilledComponent::IsAddItem(const SmartComponent* inSource) const
 
 void SmartFilledComponent::onSmartComponentClicked(SmartComponent* inSource, const juce::MouseEvent& inEvent)
 {
+    // A click takes over from browsing with the hardware's knobs.
+    if (mController != nullptr)
+        mController->ClearBrowseHighlights();
     if (IsAddItem(inSource))
     {
         Emit(mLastAdditionalElementClicked);
@@ -308,6 +314,22 @@ void SmartFilledComponent::OnItemClicked(bool inOn, const std::string& inName, b
         Emit(mAddOrRemoveNames, inName, inOn ? 1 : 0);
     EmitSelectedNames();
     UpdateListenersColor();
+}
+
+// The zoomable component's viewport holds the list in its content holder: the
+// zoomable is the list's third ancestor.
+void SmartFilledComponent::ScrollToItem(std::int32_t inIndex)
+{
+    juce::Component* ancestor = getParentComponent();
+    for (int level = 1; level < 3 && ancestor != nullptr; ++level)
+        ancestor = ancestor->getParentComponent();
+    auto* zoomable = dynamic_cast<ZoomableComponent*>(ancestor);
+    if (zoomable == nullptr || inIndex < 0 || static_cast<std::size_t>(inIndex) >= mShownCount)
+        return;
+    juce::Viewport& viewport = zoomable->GetViewport();
+    const juce::Rectangle<int> view = viewport.getViewArea();
+    const FilterItem& item = *mItems[static_cast<std::size_t>(inIndex)];
+    viewport.autoScroll(-view.getX(), item.getY() - view.getY(), item.getHeight(), kMaxScrollSpeed);
 }
 
 void SmartFilledComponent::OnComponentDoubleClick(SmartComponent* /*inSource*/, const juce::MouseEvent& inEvent)

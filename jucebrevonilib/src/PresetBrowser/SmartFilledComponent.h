@@ -112,6 +112,9 @@ public:
     // Renamed items take at most 16 characters of the name character set.
     void SetItemNameConstraints();
     void OnItemClicked(bool inOn, const std::string& inName, bool inKeepOthers, bool inAnnounce);
+    // Scrolls the zoomable component that shows this list until the item in use is in
+    // view; nothing for a list shown otherwise.
+    void ScrollToItem(std::int32_t inIndex);
 
     std::size_t GetItemCount() const { return mItems.size(); }
     // Throws std::out_of_range past the items.
@@ -120,7 +123,11 @@ public:
     int GetRowCount() const { return mRowCount; }
     MessagePopup* GetMessagePopup() const { return mMessagePopup; }
 
+    // What the list's description draws becomes the look of every item.
+    const std::vector<std::unique_ptr<IDrawable>>& GetItemDecorations() const { return mDecorations; }
+
     // SmartComponent
+    void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded(DeclarativeUI::SmartComponent* inRoot) override;
     void UpdateChildrenBounds() override;
     bool RegisterSignalByName(const std::string& inName) override;
@@ -166,6 +173,7 @@ private:
     bool mRemember = false;
     std::map<std::string, std::int32_t> mRememberedChanges;
     bool mOnlySelected = false;
+    std::vector<std::unique_ptr<IDrawable>> mDecorations;
 
     std::unique_ptr<boost::signals2::signal<void(const std::string&)>> mUpdateListenersColor;
     std::unique_ptr<boost::signals2::signal<void(int)>> mIsEmpty;

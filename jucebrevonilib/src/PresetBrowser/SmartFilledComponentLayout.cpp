@@ -1,11 +1,14 @@
-// The items of a filter list: how each is made, and how they are laid out in columns
-// or flowing rows as the list is rescaled.
+// The items of a filter list: how each is made, with the look the list describes for
+// them, and how they are laid out in columns or flowing rows as the list is rescaled.
 #include "PresetBrowser/SmartFilledComponent.h"
 
 #include "DeclarativeUI/OnDemandSignal.h"
+#include "DrawableImage.h"
+#include "DrawableLine.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace Brevoni::JuceBrevoniLib
 {
@@ -14,7 +17,67 @@ namespace
 // Room for the label's margins, and for an icon glyph beside it.
 constexpr int kTextMargin = 10;
 constexpr int kIconMargin = 18;
+
+// A copy of a drawn look that can move itself onto a parent of another size, keeping
+// its place and size in pixels. Lengths and font sizes are relative to the look's own
+// size, which stays.
+template <typename Look>
+class RebasedLook : public Look
+{
+public:
+    RebasedLook(const Look& inLook, int inWidth, int inHeight) : Look(inLook)
+    {
+        const float x = static_cast<float>(this->mParentBounds.getWidth()) / static_cast<float>(inWidth);
+        const float y = static_cast<float>(this->mParentBounds.getHeight()) / static_cast<float>(inHeight);
+        const juce::Rectangle<float> place = this->mRelBounds;
+        this->mRelBounds = {place.getX() * x, place.getY() * y, place.getWidth() * x, place.getHeight() * y};
+        this->mTextRelBounds.setPosition(this->mTextRelBounds.getX() * x, this->mTextRelBounds.getY() * y);
+        this->SetParentBounds(inWidth, inHeight);
+    }
+};
+
+class RebasedLine : public DrawableLine
+{
+public:
+    RebasedLine(const DrawableLine& inLine, int inWidth, int inHeight) : DrawableLine(inLine)
+    {
+        const float x = static_cast<float>(mParentBounds.getWidth()) / static_cast<float>(inWidth);
+        const float y = static_cast<float>(mParentBounds.getHeight()) / static_cast<float>(inHeight);
+        mRelPoints = {mRelPoints.mX1 * x, mRelPoints.mX2 * x, mRelPoints.mY1 * y, mRelPoints.mY2 * y};
+        mArrowWidth *= x;
+        mArrowLength *= y;
+        SetParentBounds(inWidth, inHeight);
+    }
+};
+
+std::unique_ptr<IDrawable> RebasedOnCell(const IDrawable& inDecoration, int inWidth, int inHeight)
+{
+    if (inWidth <= 0 || inHeight <= 0 || inDecoration.GetParentBounds().isEmpty())
+        return DeclarativeUI::SmartComponent::CopyDrawable(&inDecoration);
+    if (const auto* image = dynamic_cast<const DrawableImage*>(&inDecoration))
+        return std::make_unique<RebasedLook<DrawableImage>>(*image, inWidth, inHeight);
+    if (const auto* look = dynamic_cast<const ADrawable*>(&inDecoration))
+        return std::make_unique<RebasedLook<ADrawable>>(*look, inWidth, inHeight);
+    if (const auto* line = dynamic_cast<const DrawableLine*>(&inDecoration))
+        return std::make_unique<RebasedLine>(*line, inWidth, inHeight);
+    return DeclarativeUI::SmartComponent::CopyDrawable(&inDecoration);
+}
 } // namespace
+
+// In columns a decoration's place in the description is its place in the first cell:
+// it keeps that place on a parent of one cell's size, which is what every item is.
+void SmartFilledComponent::UpdateAfterChildrenLoading()
+{
+    SmartComponent::UpdateAfterChildrenLoading();
+    mDecorations = std::move(mExtraDrawables);
+    mExtraDrawables.clear();
+    const int columns = mStyle.mElementsPerRow;
+    if (columns <= 0)
+        return;
+    const int cell = static_cast<int>((getWidth() - (columns - 1) * mStyle.mPadding * mScale) / columns);
+    for (auto& decoration : mDecorations)
+        decoration = RebasedOnCell(*decoration, cell, mStyle.mItemHeight);
+}
 
 std::unique_ptr<FilterItem> SmartFilledComponent::CreateItem(std::size_t inPosition)
 {
@@ -43,11 +106,15 @@ std::unique_ptr<FilterItem> SmartFilledComponent::CreateItem(std::size_t inPosit
     item->SetTextColorActive(toggle.mTextActive);
     item->SetBackgroundColours(mStyle.mBackgroundColour, mStyle.mActiveColour);
     item->SetHoverColour(mStyle.mHoverColour);
+    item->SetDisabledColour(mStyle.mDisabledColour);
     item->setRepaintsOnMouseActivity(mStyle.mHoverColour.getAlpha() != 0);
     item->SetJustification(GetJustification());
     item->SetDisplayLimit(mStyle.mLabelLimit);
     if (mRenameLength > 0)
         item->SetInputRestrictions(mRenameLength, mRenameCharacters);
+    for (const auto& decoration : mDecorations)
+        item->AddDrawable(CopyDrawable(decoration.get()));
+    item->ResizeDrawables();
     item->AddListener(this);
     addAndMakeVisible(item.get());
     return item;

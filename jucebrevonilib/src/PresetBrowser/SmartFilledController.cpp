@@ -112,6 +112,12 @@ void SmartFilledController::SetHighlightedIndex(int32_t inIndex)
         mView->RefreshItem(inIndex);
 }
 
+void SmartFilledController::ClearBrowseHighlights()
+{
+    if (mOwner != nullptr)
+        mOwner->ClearBrowseHighlights();
+}
+
 void SmartFilledController::ToggleHighlighted()
 {
     if (mHighlightedIndex < 0 || static_cast<size_t>(mHighlightedIndex) >= mValues.size())

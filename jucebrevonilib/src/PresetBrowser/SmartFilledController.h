@@ -45,6 +45,8 @@ public:
     virtual void FillValues(const SqlFragment& inQuery);
     virtual void Refilter();
     virtual void SetHighlightedIndex(int32_t inIndex);
+    // Ends the browsing highlights of every list of the owner, this one's included.
+    void ClearBrowseHighlights();
     // Switches the highlighted value as a click would, without refiltering.
     virtual void ToggleHighlighted();
     // Selected values, and available ones while expanded; ascending.

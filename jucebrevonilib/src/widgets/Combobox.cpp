@@ -224,10 +224,14 @@ void Combobox::UpdateModelFromView()
     }
     DeclarativeUI::IParameterController& parameter = GetParameter(kNoParamId);
     const float normalized = ValueOfIndex(value);
-    parameter.BeginGesture();
+    // Picking the entry already shown edits nothing: an empty gesture would still
+    // reach the host's undo history and automation lanes.
     if (normalized != parameter.GetNormalizedValue())
+    {
+        parameter.BeginGesture();
         SetActiveNormalizedValue(normalized, true);
-    parameter.EndGesture();
+        parameter.EndGesture();
+    }
     if (auto* signal = GetValueChangedWithIdSignal())
         (*signal)(static_cast<int>(GetParamIdFromIdx(std::int32_t{0})), normalized);
 }

@@ -8,6 +8,8 @@
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "DeclarativeUI/ViewCompImageCache.h"
+#include "widgets/ParamTooltipManager.h"
+#include "widgets/PlainAttributes.h"
 
 #include "basictools/CException.h"
 #include "basictools/description/UIBuilderUtils.h"
@@ -17,6 +19,7 @@
 #include <complex>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 
 namespace Brevoni::JuceBrevoniLib
@@ -79,19 +82,6 @@ double GainFactor(double inValue)
     return Interpolate(kGainFactors, 18.0 * inValue);
 }
 
-// Plain integer text, as older descriptions wrote these counts.
-int ReadPlainInt(const char* inKey, const XMLNode& inElement, const XMLNode* inStyle, int inDefault)
-{
-    const XMLAttribute* attribute = GetAttributeNode(inKey, &inElement, inStyle);
-    return attribute != nullptr ? std::atoi(attribute->value()) : inDefault;
-}
-
-bool ReadOne(const char* inKey, const XMLNode& inElement, const XMLNode* inStyle, bool inDefault)
-{
-    const XMLAttribute* attribute = GetAttributeNode(inKey, &inElement, inStyle);
-    return attribute != nullptr ? std::atoi(attribute->value()) == 1 : inDefault;
-}
-
 const DeclarativeUI::IViewControlled::ParamIds& CheckedIds(const DeclarativeUI::IViewControlled::ParamIds& inIds,
                                                           const std::string& inName)
 {
@@ -129,9 +119,9 @@ ParamEQAttributes ParamEQ::GetParamEQAttribute(const XMLNode& inElement, const U
     read.mPointSize = ReadPlainInt("point-size", inElement, style, read.mPointSize);
     read.mDbLines = ReadPlainInt("dB-lines", inElement, style, read.mDbLines);
     read.mFreqLines = ReadPlainInt("freq-lines", inElement, style, read.mFreqLines);
-    read.mDrawGrid = ReadOne("draw-grid", inElement, style, read.mDrawGrid);
-    read.mDrawGlow = ReadOne("draw-glow", inElement, style, read.mDrawGlow);
-    read.mInvertedQ = ReadOne("inverted-q", inElement, style, read.mInvertedQ);
+    read.mDrawGrid = ReadOneFlag("draw-grid", inElement, style, read.mDrawGrid);
+    read.mDrawGlow = ReadOneFlag("draw-glow", inElement, style, read.mDrawGlow);
+    read.mInvertedQ = ReadOneFlag("inverted-q", inElement, style, read.mInvertedQ);
     read.mPinImage = GetStringAttributeOrDefault("pin-image", &inElement, style, "", inContext.mStringConstants);
     std::string resolved;
     if (!read.mPinImage.empty()
@@ -146,8 +136,10 @@ DeclarativeUI::SmartComponent* ParamEQ::Create(DeclarativeUI::ComponentCreation&
     const DeclarativeUI::ParametersAttributes parameters
         = DeclarativeUI::GetParametersAttributes(ioCreation.mElement, ioCreation.mTitle, context);
     ioCreation.mBuildChildren = false;
-    return new ParamEQ(ioCreation.mTitle, GetParamEQAttribute(ioCreation.mElement, context), &ioCreation.mBuilder,
-                       parameters.mIds);
+    auto equaliser = std::make_unique<ParamEQ>(ioCreation.mTitle, GetParamEQAttribute(ioCreation.mElement, context),
+                                               &ioCreation.mBuilder, parameters.mIds);
+    ParamTooltipManager::RegisterBoundWidget(context, *equaliser, *equaliser, parameters);
+    return equaliser.release();
 }
 
 ParamEQ::ParamEQ(const std::string& inName, const ParamEQAttributes& inAttributes,

@@ -149,6 +149,8 @@ public:
     juce::Rectangle<int> GetCursorBounds(const juce::Image& inImage, float inPosition) const;
     // Where a drag's release puts the pointer, in local coordinates.
     juce::Point<int> PointerTarget(float inPosition) const;
+    // Cleared, a press anywhere on a fader or bar makes the value jump there.
+    void SetJumpOutsideCursorOnly(bool inOnly) { mJumpOutsideCursorOnly = inOnly; }
 
     // Drags leave the value alone while set.
     bool mDragLocked = false;

@@ -33,6 +33,10 @@ std::string HostEditRecorder::GetLines() const
         if (event.mKind == "edit")
             lines << " " << juce::String(event.mValue, 6);
         lines << "\n";
+        // Names can repeat (a hardware knob takes the title of what it drives): the
+        // index line that follows tells the parameters apart.
+        if (event.mIndex >= 0)
+            lines << "host event index: " << event.mKind << " " << event.mIndex << "\n";
     }
     return lines.str();
 }

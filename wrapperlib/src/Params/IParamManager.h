@@ -31,6 +31,9 @@ public:
     static constexpr int32_t kMessageSetAndNotify = 0;
     static constexpr int32_t kMessageSetFromSource = 1;
     static constexpr int32_t kMessageApplyPresetState = 2;
+    // A mappable that follows its target: a change like kind 1, which the host hears
+    // as a whole gesture of the mappable's own.
+    static constexpr int32_t kMessageSetMirror = 3;
 
     virtual ~IParamManager() = default;
 

@@ -227,6 +227,8 @@ private:
     void ApplyMappedInfoToTarget(int32_t inSource, float inValue, int32_t inTarget, int32_t inChangeSource,
                                  bool inExclude, bool inSourceFlag, int inDepth = 0);
     void SyncDirectMappables(const std::vector<std::pair<int32_t, int32_t>>& inPairs, float inValue, int32_t inTarget);
+    // A directly mapped knob follows its target; the host hears it as the knob's own gesture.
+    void MirrorParam(int32_t inMappable, float inValue);
     bool WouldMakeCycle(int32_t inMappable, int32_t inTarget);
     void ResolveDisplayName(int32_t inParamId, std::string& outName, std::string& ioPrefix, int inDepth = 0);
     std::string SlotPrefixOf(int32_t inMappable, int32_t inTarget) const;

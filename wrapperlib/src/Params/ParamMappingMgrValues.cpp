@@ -140,9 +140,18 @@ void ParamMappingMgr::SyncDirectMappables(const std::vector<std::pair<int32_t, i
         if (mappable == kNoParam || amount != kNoParam)
             continue;
         if (ValueOf(mappable) != inValue)
-            SetParam(mappable, inValue, kSourceSynchronised);
+            MirrorParam(mappable, inValue);
         RefreshMappedComponents(mappable, inTarget, 0);
     }
+}
+
+void ParamMappingMgr::MirrorParam(int32_t inMappable, float inValue)
+{
+    if (!ParamExists(inMappable) || !DescriptorOf(inMappable).mDefaultValue.IsFloat())
+        SetParam(inMappable, inValue, kSourceSynchronised);
+    else
+        mParams.PostParamMessage(IParamManager::kMessageSetMirror, kSourceSynchronised,
+                                 static_cast<uint32_t>(inMappable), ParamValue(inValue));
 }
 
 void ParamMappingMgr::ApplyLinkedValues(int32_t inChangeSource, int32_t inTarget)

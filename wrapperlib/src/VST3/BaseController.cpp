@@ -10,6 +10,7 @@
 #include "Params/InstrumentTable.h"
 #include "Preset/ProductIdentity.h"
 #include "PresetBrowser/PlaylistController.h"
+#include "SoundStore/SoundStoreController.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/DescriptionFiles.h"
 #include "VST3/NKSColorUpdaterTimer.h"
@@ -90,6 +91,11 @@ BaseController::BaseController(std::unique_ptr<IMidiOutputDevices> inMidiOutputs
             ReleaseSamplesManager(inSlot);
             slot.mSamplesManager = std::move(manager);
             mSampleCollection.SetSlotSamplesManager(inSlot, slot.mInstrumentIndex, slot.mSamplesManager.get());
+            // With the store, samples of the staged pack being previewed are found too.
+            if (mPresetManager->HasPresetBrowserController())
+                if (auto* store = dynamic_cast<JuceBrevoniLib::SoundStoreController*>(
+                        &mPresetManager->GetPresetBrowserController()))
+                    slot.mSamplesManager->SetProductSamplesFolder(store->GetCurrentPackFolder().string());
             // A part loaded while the panel exists reports its missing samples too.
             if (JuceBrevoniLib::SampleMissingPopup* popup = GetSampleMissingPopup())
                 popup->RegisterSamplesManager(slot.mSamplesManager.get());

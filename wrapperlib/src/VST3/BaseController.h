@@ -316,6 +316,7 @@ protected:
     // The slot-0 host parameters a mappable parameter drives, which take part in its
     // edit gestures.
     void ForEachMappedHostTarget(uint32_t inParamId, const std::function<void(uint32_t)>& inAction);
+    void SetMirroredParam(int32_t inChangeSource, uint32_t inParamId, const ParamValue& inValue);
     bool InitializeSteps(Steinberg::FUnknown* inContext);
     void InitializeServices();
     void RegisterReservedListeners(bool inRegister);

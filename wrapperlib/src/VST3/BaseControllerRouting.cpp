@@ -309,6 +309,20 @@ void BaseController::ForEachMappedHostTarget(uint32_t inParamId, const std::func
             inAction(static_cast<uint32_t>(target));
 }
 
+// A knob that follows the parameter being dragged is no edit of the user's, but the
+// host must still hear its value, or it would push its stale one back later. An edit
+// outside a gesture breaks automation recording, so it gets a gesture of its own.
+void BaseController::SetMirroredParam(int32_t inChangeSource, uint32_t inParamId, const ParamValue& inValue)
+{
+    const bool toHost = mInitialized && componentHandler != nullptr && !ParamIds::IsInternalParam(inParamId) &&
+                        ParamIds::GetSlot(inParamId) == 0;
+    if (toHost)
+        beginEdit(inParamId);
+    SetParamFromX(inChangeSource, inParamId, inValue);
+    if (toHost)
+        endEdit(inParamId);
+}
+
 void BaseController::BeginEdit(int32_t inChangeSource, uint32_t inParamId)
 {
     beginEdit(inParamId);
@@ -353,6 +367,9 @@ void BaseController::HandleParamMessage(int32_t inKind, int32_t inSource, uint32
     {
     case kMessageSetFromSource:
         SetParamFromX(inSource, inParamId, inValue);
+        break;
+    case kMessageSetMirror:
+        SetMirroredParam(inSource, inParamId, inValue);
         break;
     case kMessageSetAndNotify:
         if (BaseParameter* param = FindParam(inParamId))

@@ -4,6 +4,7 @@
 #include "Preset/ProductIdentity.h"
 #include "PresetBrowser/DatabaseError.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "SoundStore/SoundStoreController.h"
 #include "VST3/DescriptionFiles.h"
 #include "actions/PresetManager.h"
 #include "actions/SamplesManager.h"
@@ -155,8 +156,12 @@ void BaseController::CreatePresetBrowserController(const std::string& inDatabase
     }
     try
     {
-        mPresetManager->SetPresetBrowserController(std::make_unique<JuceBrevoniLib::PresetBrowserController>(
-            inDatabasePath, mPresetManager.get(), inInstrumentNames, true, true));
+        if (inStore)
+            mPresetManager->SetPresetBrowserController(std::make_unique<JuceBrevoniLib::SoundStoreController>(
+                inDatabasePath, mPresetManager.get(), inInstrumentNames, true, true));
+        else
+            mPresetManager->SetPresetBrowserController(std::make_unique<JuceBrevoniLib::PresetBrowserController>(
+                inDatabasePath, mPresetManager.get(), inInstrumentNames, true, true));
     }
     catch (const JuceBrevoniLib::DatabaseError& inError)
     {

@@ -10,6 +10,7 @@
 #include "actions/ParamNameResolver.h"
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
+#include "basictools/Resources.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -285,6 +286,16 @@ void SamplesManager::ReloadTable(size_t inPosition)
         SetIndexerPath(0, 0, mDefaultSamplesFolder, -1);
     else
         AddIndexerPath(0, mDefaultSamplesFolder, index, -1);
+    // Only a root to look in: the presets' own roots stay as they were stored.
+    if (!mProductSamplesFolder.empty())
+        AddIndexerPath(0, mProductSamplesFolder, index, -1);
+}
+
+void SamplesManager::SetProductSamplesFolder(const std::string& inFolder)
+{
+    mProductSamplesFolder = inFolder + "/Samples/" + Resources::GetInstance()->GetProductName();
+    if (!mIndexerParamIds.empty())
+        ReloadTable(0);
 }
 
 void SamplesManager::OnCurrentPresetChanged()

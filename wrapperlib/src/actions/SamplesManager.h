@@ -77,6 +77,11 @@ public:
     // IParamListener
     void ParamChangedNotification(uint32_t inParamId, const ParamValue* inValue, int32_t inChangeSource) override;
 
+    // Samples are also looked for in inFolder's "Samples/<product name>" (a staged
+    // store pack's), until another folder is set.
+    void SetProductSamplesFolder(const std::string& inFolder);
+    const std::string& GetProductSamplesFolder() const { return mProductSamplesFolder; }
+
     // Resolves every sample held and tells each listener the outcome, so that one
     // registered late knows at once what is missing.
     void AnnounceSampleStatuses();
@@ -126,6 +131,7 @@ private:
     std::vector<std::string> mExtensions;
     std::vector<std::string> mIgnoredExportExtensions;
     std::string mDefaultSamplesFolder;
+    std::string mProductSamplesFolder;
     bool mUpdating = false;
     ParamListenerRegistrations mRegistrations{*this};
 };

@@ -3,6 +3,7 @@
 #include "widgets/sliders/ISlider.h"
 
 #include "DeclarativeUI/ComponentRegistry.h"
+#include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/MidiAssignable.h"
 #include "DeclarativeUI/ParametersAttributes.h"
@@ -171,6 +172,15 @@ inline const XMLNode* StyleOf(const XMLNode& inNode, const UIBuildContext& inCon
 {
     return GetPredefinedStyleNode(inNode.first_attribute("predefined-style"), inContext.mPredefinedStyles,
                                   inContext.mStringConstants);
+}
+
+// The index of a titled entry of the element's parameter list; -1 without one.
+inline std::int32_t IndexOfTitle(const DeclarativeUI::ParametersAttributes& inParameters, const std::string& inTitle)
+{
+    for (std::size_t index = 0; index < inParameters.mNames.size(); ++index)
+        if (inParameters.mNames[index] == inTitle)
+            return static_cast<std::int32_t>(index);
+    return -1;
 }
 
 // Builds and configures one composition from its element. Throws CException; a

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Brevoni::JuceBrevoniLib
+{
+// The playlist editor as the playlist controller drives it: every change of the
+// playlists ends in a rebuild of the editor, and selection, scrolling and the
+// keyboard highlight are shown there. The editor links itself to the controller and
+// unlinks before it dies; a controller that dies first says so. Message thread only.
+class IPlaylistEditor
+{
+public:
+    virtual ~IPlaylistEditor() = default;
+
+    // Every row removed; a rename still waiting for its timer forgotten.
+    virtual void ClearRows() = 0;
+    // The live list was rebuilt: the rows are made again from it, folded playlists stay folded.
+    virtual void ShowLiveList() = 0;
+    // -1 clears the selection.
+    virtual void ShowSelectedItem(int32_t inPosition) = 0;
+    virtual void ScrollToItem(int32_t inRow) = 0;
+    // -1 for no highlight.
+    virtual void ShowHighlightedItem(int32_t inPosition) = 0;
+    virtual void OnPlaylistControllerDeleted() = 0;
+};
+} // namespace Brevoni::JuceBrevoniLib

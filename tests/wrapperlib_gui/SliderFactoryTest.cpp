@@ -1,0 +1,156 @@
+// The builder's slider factory: the element (or, on "slider", its "view") chooses the
+// drawn view and "type" the features, for every pair that exists; unknown keys fail
+// with the factory's messages, and the used-components record names what was made.
+#include "SliderTestSupport.h"
+
+#include "DeclarativeUI/ModulationManagerDest.h"
+#include "widgets/sliders/ImageSlider.h"
+#include "widgets/sliders/ImageTextSlider.h"
+#include "widgets/sliders/SliderFactory.h"
+#include "widgets/sliders/SliderFeatures.h"
+#include "widgets/sliders/SliderViews.h"
+#include "widgets/sliders/TextSlider.h"
+#include "widgets/sliders/WithFader.h"
+#include "widgets/sliders/WithMagnetism.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace Brevoni::WrapperLib::Testing
+{
+namespace
+{
+using JuceBrevoniLib::ISlider;
+using JuceBrevoniLib::SliderComposer;
+using JuceBrevoniLib::SliderFactory;
+using JuceBrevoniLib::SoftBar;
+using JuceBrevoniLib::SoftKnob;
+using JuceBrevoniLib::TextSlider;
+using JuceBrevoniLib::WithFader;
+using JuceBrevoniLib::WithMagnetism;
+using JuceBrevoniLib::DeclarativeUI::ModulationManagerDest;
+using testing::HasSubstr;
+
+const std::vector<std::string> kViews{"slider",      "softbar",     "softknob",   "softimageknob",
+                                      "slidingknob", "imageslider", "textslider", "imagetextslider"};
+const std::vector<std::string> kTypes{"",           "fader",          "double",        "modulation",
+                                      "ghost",      "magnetic",       "doublemagnetic", "magneticfader",
+                                      "magneticmodulation", "doubleandmod", "modfader",   "doublemodfader"};
+
+// Whatever any of the types needs: a handle size, an image strip, the secondary
+// and amount entries and one magnetic zone.
+const std::string kEverything = " fader-size=\"10\" image=\"bitmap/factory/strip_13.png\">"
+                                "<multiple_params param=\"Level\" title=\"main\"/>"
+                                "<multiple_params param=\"Cutoff\" title=\"secondary\"/>"
+                                "<multiple_params param=\"Level\" title=\"mod-amount\"/>"
+                                "<zone from=\"0.45\" to=\"0.55\" val=\"0.5\"/>";
+
+class SliderFactoryTest : public SliderTest
+{
+protected:
+    SliderFactoryTest()
+    {
+        mWithTestViews = false;
+        // A strip of 13 frames for the image views.
+        for (int frame = 1; frame <= 13; ++frame)
+        {
+            juce::Image picture(juce::Image::ARGB, 8, 8, true);
+            picture.clear(picture.getBounds(), juce::Colours::red);
+            Save(picture, "bitmap/factory/strip_13" + std::to_string(frame) + ".png");
+        }
+    }
+
+    static std::string Element(const std::string& inElement, const std::string& inAttributes,
+                               const std::string& inInside = ">")
+    {
+        return "<" + inElement + " title=\"S\" x=\"100\" y=\"450\" w=\"100\" h=\"100\" param=\"Level\" "
+               + inAttributes + inInside + "</" + inElement + ">";
+    }
+
+    ISlider* Made() { return dynamic_cast<ISlider*>(mBuilder->GetComponent("S")); }
+};
+
+TEST_F(SliderFactoryTest, EveryViewTakesEveryTypeThatExists)
+{
+    for (const std::string& view : kViews)
+        for (const std::string& type : kTypes)
+        {
+            const std::string element = view == "softknob" ? "slider" : view;
+            const std::string attributes
+                = (element == "slider" && view != "slider" ? "view=\"" + view + "\" " : "") + "type=\"" + type + "\"";
+            ASSERT_TRUE(Build(Element(element, attributes, kEverything))) << view << " " << type << ": "
+                                                                          << mBuilder->GetLastError();
+            ISlider* slider = Made();
+            ASSERT_NE(slider, nullptr) << view << " " << type;
+            const bool modulated = type.find("mod") != std::string::npos;
+            EXPECT_EQ(dynamic_cast<ModulationManagerDest*>(slider) != nullptr, modulated) << view << " " << type;
+            DeleteChildren();
+        }
+}
+
+TEST_F(SliderFactoryTest, TheElementOrTheViewOfASliderChoosesTheView)
+{
+    ASSERT_TRUE(Build(Element("slider", "type=\"fader\" fader-size=\"10\"")));
+    EXPECT_NE((dynamic_cast<SliderComposer<ISlider, WithFader>*>(Made())), nullptr);
+    DeleteChildren();
+    ASSERT_TRUE(Build(Element("slider", "view=\"softknob\" type=\"magneticfader\" fader-size=\"10\"",
+                              "><zone from=\"0.45\" to=\"0.55\" val=\"0.5\"/>")));
+    EXPECT_NE((dynamic_cast<SliderComposer<SoftKnob, WithMagnetism, WithFader>*>(Made())), nullptr);
+    DeleteChildren();
+    ASSERT_TRUE(Build(Element("softknob", "view=\"textslider\"")));
+    EXPECT_NE(dynamic_cast<SliderComposer<SoftKnob>*>(Made()), nullptr);
+    EXPECT_EQ(dynamic_cast<TextSlider*>(Made()), nullptr);
+    DeleteChildren();
+    ASSERT_TRUE(Build(Element("softbar", "type=\"slider\"")));
+    EXPECT_NE(dynamic_cast<SliderComposer<SoftBar>*>(Made()), nullptr);
+}
+
+TEST_F(SliderFactoryTest, UnknownViewsAndTypesAreRefusedWithTheirKeys)
+{
+    const std::pair<std::string, std::string> kCases[] = {
+        {Element("slider", "view=\"knob\""), "ISlider: view unknown:'knob'"},
+        {Element("slider", "view=\"knob\" type=\"fader\""), "ISlider: slider unknown. view:'knob', type='fader'"},
+        {Element("textslider", "type=\"Fader\""), "ISlider: slider unknown. view:'textslider', type='Fader'"},
+        {Element("softbar", "type=\"ghostfader\""), "ISlider: slider unknown. view:'softbar', type='ghostfader'"},
+    };
+    for (const auto& [element, message] : kCases)
+    {
+        EXPECT_FALSE(Build(element)) << element;
+        EXPECT_THAT(mBuilder->GetLastError(), HasSubstr(message)) << element;
+        EXPECT_EQ(mBuilder->GetComponent("S"), nullptr) << element;
+    }
+    EXPECT_FALSE(SliderFactory::IsSliderElement("knob"));
+}
+
+TEST_F(SliderFactoryTest, AStylesTypeAppliesButNotItsStandardTooltipSwitch)
+{
+    ASSERT_TRUE(Build(Element("softbar", "predefined-style=\"handle\" fader-size=\"10\""), "",
+                      "<predefined-style title=\"handle\" type=\"fader\" show-standard-tooltip=\"0\"/>"))
+        << mBuilder->GetLastError();
+    auto* fader = dynamic_cast<SliderComposer<SoftBar, WithFader>*>(Made());
+    ASSERT_NE(fader, nullptr);
+    EXPECT_TRUE(fader->ShowsStandardTooltip());
+}
+
+TEST_F(SliderFactoryTest, TheUsedComponentsRecordNamesTheTypeAndView)
+{
+    mBuildFlags = 6u;
+    const std::pair<std::string, std::string> kCases[] = {
+        {Element("slider", "view=\"softknob\" type=\"fader\" fader-size=\"10\""), "fader_softknob"},
+        {Element("softbar", ""), "softbar"},
+    };
+    for (const auto& [element, name] : kCases)
+    {
+        ASSERT_TRUE(Build(element)) << mBuilder->GetLastError();
+        std::ifstream file(mRoot / "usedcomponents_fragment_gui.csv");
+        const std::string record{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        EXPECT_THAT(record, HasSubstr("ISlider,")) << element;
+        EXPECT_THAT(record, HasSubstr(name + ",")) << element;
+        DeleteChildren();
+    }
+}
+
+} // namespace
+} // namespace Brevoni::WrapperLib::Testing
