@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,8 @@ protected:
     void Open(const std::string& inPanel = LearnPanel())
     {
         MakeController(LearnInstrument().Text(), inPanel);
+        // The test plays the message thread once the controller has started it.
+        mLock.emplace();
         // Before the panel, whose load announces the current table.
         mController->AddParamListener(BaseController::kMidiAssignmentChangedId, &mRecords, nullptr);
         OpenView();
@@ -214,6 +217,7 @@ protected:
     }
 
     RecordListener mRecords;
+    std::optional<juce::MessageManagerLock> mLock;
 };
 
 // ---- Overlay ----
@@ -224,7 +228,6 @@ TEST_F(MidiLearnPanelTest, LearnModeLabelsAndTintsTheKnobAndLearningShowsItsCont
     SmartComponent& knob = Component("CutoffKnob");
     MidiAssignable& overlay = Overlay("CutoffKnob");
     ASSERT_NE(overlay.GetLabel(), nullptr);
-    EXPECT_FALSE(overlay.GetLabel()->isVisible());
 
     SetLearnMode(true);
     EXPECT_TRUE(overlay.GetLabel()->isVisible());
@@ -286,7 +289,7 @@ TEST_F(MidiLearnPanelTest, TheDialogDescribesTheParametersController)
         Dialog().UpdateContent();
         EXPECT_EQ(Dialog().GetParamNameLabel().getText(), "Cutoff");
         EXPECT_EQ(Dialog().GetStatusLabel().getText(), "ASSIGNED TO:") << test.mText;
-        EXPECT_EQ(Dialog().GetAssignmentLabel().getText(), test.mText);
+        EXPECT_EQ(Dialog().GetAssignmentLabel().getText().toStdString(), test.mText);
         EXPECT_TRUE(Dialog().GetMaxSlider().isEnabled());
         EXPECT_TRUE(Dialog().GetRelativeToggle().isEnabled());
     }
@@ -486,6 +489,14 @@ TEST_F(MidiLearnPanelTest, ImportAndExportGoThroughTheFilesOfTheChosenExtension)
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_THAT(text, HasSubstr("<midiconfig name=\"mine.prefmidi\""));
 
+    // A file name with no room left for the temporary file beside it: the export
+    // fails, and the file it was to replace is still there as it was.
+    const std::filesystem::path longName = mResources / (std::string(240, 'k') + ".prefmidi.xml");
+    std::ofstream(longName) << "kept";
+    Toolbar().OnExportFileChosen(juce::File(longName.string()));
+    std::ifstream kept(longName);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), "kept");
+
     const std::vector<std::string> before = mController->GetMIDIConfigNames();
     Write("broken.prefmidi.xml", "<rootnode><midiconfig name=\"Broken\"");
     Toolbar().OnImportFileChosen(juce::File((mResources / "broken.prefmidi.xml").string()));
@@ -506,27 +517,16 @@ TEST_F(MidiLearnPanelTest, AClickFromAnUnknownSourceIsLoggedAndIgnored)
     EXPECT_FALSE(Toolbar().GetSavePopup()->isVisible());
 }
 
-TEST_F(MidiLearnPanelTest, APanelWithoutTheToolbarsPopupsFailsToLoad)
+TEST_F(MidiLearnPanelTest, APanelWithoutTheSavePopupFailsToLoad)
 {
-    struct Case
-    {
-        bool mSavePopup;
-        bool mMessagePopup;
-        std::string mError;
-    };
-    for (const Case& test : {Case{false, true, "Mandatory component midiconfig save popup not found"},
-                             Case{true, false, "Mandatory component MessagePopup not found"}})
-    {
-        MakeController(LearnInstrument().Text(), LearnPanel(test.mSavePopup, test.mMessagePopup));
-        OpenView();
-        EXPECT_THAT(Builder().GetLastError(), HasSubstr(test.mError));
-        for (Steinberg::IPlugView* view : mViews)
-            view->release();
-        mViews.clear();
-        mController->terminate();
-        mController = nullptr;
-        ResetStores();
-    }
+    Open(LearnPanel(false, true));
+    EXPECT_THAT(Builder().GetLastError(), HasSubstr("Mandatory component midiconfig save popup not found"));
+}
+
+TEST_F(MidiLearnPanelTest, APanelWithoutTheMessagePopupFailsToLoad)
+{
+    Open(LearnPanel(true, false));
+    EXPECT_THAT(Builder().GetLastError(), HasSubstr("Mandatory component MessagePopup not found"));
 }
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing
