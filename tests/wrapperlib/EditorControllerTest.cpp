@@ -433,12 +433,14 @@ TEST_F(EditorControllerTest, EditingAPartShowsItsInstrumentsView)
 }
 // The instrument's own panel: its button opens the About box over it, and its meter
 // shows the processor load. The shared controller builds no instrument's own
-// components, so they are left out here; the plug-in's tests build the panel whole.
+// components, the test instrument has no cutoff for the knob and the test's resources
+// no fonts for the MIDI configuration's popups, so they are left out here; the
+// plug-in's tests build the panel whole.
 TEST_F(EditorControllerTest, TheShippedPanelsButtonOpensItsAboutBox)
 {
     std::ifstream file(std::string(TARSINE_RESOURCES_DIR) + "/tarsine_vst3_gui.xml");
     const std::string panel{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    const std::regex instrumentsOwn(R"(<(galaxy-screen|stepslider)\b[\s\S]*?</\1>)");
+    const std::regex instrumentsOwn(R"(<(galaxy-screen|stepslider|toolbar_midiconfig|toplevel)\b[\s\S]*?</\1>|<(knob|xmlfile_component)\b[^>]*/>)");
     Make(std::regex_replace(panel, instrumentsOwn, ""));
     const juce::MessageManagerLock lock;
     ASSERT_TRUE(OpenView().IsGuiLoaded()) << mController->GetBuildErrorText(0);
