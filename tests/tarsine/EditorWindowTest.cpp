@@ -183,6 +183,67 @@ TEST(EditorWindow, TheAboutButtonShowsTheAboutBoxOverTheShadedPanel)
     EXPECT_GT(CountPixels(LoadShot(folder.File("open.png")), {475, 337, 550, 63}, kTitleColour), 200);
 }
 
+// The shipped panel at 125%: MIDI LEARN at (1100, 40, 175, 40) switches learning on
+// and off; the low-pass cutoff knob at (1100, 175, 75, 250), a bar full at first,
+// then takes the learn tint, and a click on it makes it the learn target, outlined.
+// Controller 74 on channel 1, moved then, binds it and sets it to half: the bar's
+// tint turns red and the label along the knob's bottom edge (1100, 406, 75, 19) shows
+// the controller.
+TEST(EditorWindow, MidiLearnTintsTheKnobOutlinesTheTargetAndShowsTheLearntController)
+{
+    const BundleCopy bundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept);
+    const ShotFolder folder;
+    const ProcessResult result =
+        PlayScript(folder, bundle.GetBundlePath().string(),
+                   {"wait 500", "shot before", "click 1187 60", "wait 800", "shot learning", "click 1137 300",
+                    "wait 800", "shot target", "cc 74 0 64", "wait 1000", "shot learnt", "click 1187 60", "wait 800",
+                    "shot off"},
+                   "--live-audio 1", bundle.Environment());
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    const juce::Point<int> inTheKnob(1137, 300);
+    const juce::Point<int> lowInTheKnob(1137, 380);
+    const juce::Point<int> onTheOutline(1101, 300);
+    // The label's inside, clear of the outline.
+    const juce::Rectangle<int> inTheLabel(1105, 408, 65, 14);
+    const juce::Image before = LoadShot(folder.File("before.png"));
+    const juce::Image learning = LoadShot(folder.File("learning.png"));
+    const juce::Image target = LoadShot(folder.File("target.png"));
+    const juce::Image learnt = LoadShot(folder.File("learnt.png"));
+    const juce::Image off = LoadShot(folder.File("off.png"));
+    ASSERT_TRUE(before.isValid() && learning.isValid() && target.isValid() && learnt.isValid() && off.isValid());
+    // The label's black letters, thin and smoothed over the bar's bright colours.
+    const auto countDark = [&inTheLabel](const juce::Image& inImage) {
+        int count = 0;
+        for (int y = inTheLabel.getY(); y < inTheLabel.getBottom(); ++y)
+            for (int x = inTheLabel.getX(); x < inTheLabel.getRight(); ++x)
+                count += inImage.getPixelAt(x, y).getRed() < 0x80 ? 1 : 0;
+        return count;
+    };
+
+    const juce::Colour knob = before.getPixelAt(inTheKnob.x, inTheKnob.y);
+    const juce::uint32 tinted = knob.overlaidWith(juce::Colour(0x7F8A2BE2u)).getARGB();
+    EXPECT_TRUE(IsNear(learning.getPixelAt(inTheKnob.x, inTheKnob.y), tinted, 6))
+        << learning.getPixelAt(inTheKnob.x, inTheKnob.y).toString() << " over " << knob.toString();
+    EXPECT_TRUE(IsNear(target.getPixelAt(onTheOutline.x, onTheOutline.y), 0xff000000u, 6))
+        << target.getPixelAt(onTheOutline.x, onTheOutline.y).toString();
+    EXPECT_FALSE(IsNear(learning.getPixelAt(onTheOutline.x, onTheOutline.y), 0xff000000u, 6));
+    EXPECT_EQ(countDark(target), 0);
+
+    // The learnt controller: red over the bar, and the label's letters.
+    const juce::Colour bar = before.getPixelAt(lowInTheKnob.x, lowInTheKnob.y);
+    const juce::uint32 assigned = bar.overlaidWith(juce::Colour(0x7FFF0000u)).getARGB();
+    EXPECT_TRUE(IsNear(learnt.getPixelAt(lowInTheKnob.x, lowInTheKnob.y), assigned, 6))
+        << learnt.getPixelAt(lowInTheKnob.x, lowInTheKnob.y).toString() << " over " << bar.toString();
+    EXPECT_GT(countDark(learnt), 10);
+    EXPECT_TRUE(IsNear(learnt.getPixelAt(onTheOutline.x, onTheOutline.y), 0xff000000u, 6));
+
+    // Learning off lifts the tint, the outline and the label.
+    EXPECT_TRUE(IsNear(off.getPixelAt(lowInTheKnob.x, lowInTheKnob.y), bar.getARGB(), 4))
+        << off.getPixelAt(lowInTheKnob.x, lowInTheKnob.y).toString();
+    EXPECT_FALSE(IsNear(off.getPixelAt(onTheOutline.x, onTheOutline.y), 0xff000000u, 6));
+    EXPECT_EQ(countDark(off), 0);
+}
+
 TEST(EditorWindow, OpensAndClosesTwentyTimesWithoutACrash)
 {
     const ProcessResult result = RunEditorHost(TARSINE_BUNDLE_DIR, "--editor 20");

@@ -433,14 +433,15 @@ TEST_F(EditorControllerTest, EditingAPartShowsItsInstrumentsView)
 }
 // The instrument's own panel: its button opens the About box over it, and its meter
 // shows the processor load. The shared controller builds no instrument's own
-// components, and its test instrument has none of the parameters the knobs and
-// faders are bound to, so they are left out here; the plug-in's tests build the
-// panel whole.
+// components, its test instrument has none of the parameters the knobs and faders
+// are bound to, and the test's resources have no fonts for the MIDI configuration's
+// popups, so they are left out here; the plug-in's tests build the panel whole.
 TEST_F(EditorControllerTest, TheShippedPanelsButtonOpensItsAboutBox)
 {
     std::ifstream file(std::string(TARSINE_RESOURCES_DIR) + "/tarsine_vst3_gui.xml");
     const std::string panel{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    const std::regex instrumentsOwn(R"(<(galaxy-screen|stepslider)\b[\s\S]*?</\1>)");
+    const std::regex instrumentsOwn(
+        R"(<(galaxy-screen|stepslider|toolbar_midiconfig|toplevel)\b[\s\S]*?</\1>|<(knob|xmlfile_component)\b[^>]*/>)");
     const std::regex boundSliders(R"(<(softknob|softbar)\b[^>]*/>)");
     Make(std::regex_replace(std::regex_replace(panel, instrumentsOwn, ""), boundSliders, ""));
     const juce::MessageManagerLock lock;

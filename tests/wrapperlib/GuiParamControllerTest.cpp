@@ -206,19 +206,19 @@ TEST_F(GuiParamControllerTest, ShownControllerValuesMoveTheGhostAndAnAssignmentR
     // The assignment of this parameter clears its ghost and relabels its overlay.
     PostAssignment(static_cast<int32_t>(cutoff), 74, 1);
     EXPECT_THAT(knob->mPositions, ElementsAre(Pair(cutoff, 0.4f), Pair(cutoff, -1.0f)));
-    EXPECT_EQ(knob->GetOverlay(0).GetLabelText(), "CC74 Ch1");
+    EXPECT_EQ(knob->GetOverlay(0).GetLabelText(), "74[2]");
     EXPECT_THAT(other->mPositions, IsEmpty());
 
     // -1 stands for every parameter.
     PostAssignment(-1, 7, 2);
-    EXPECT_EQ(knob->GetOverlay(0).GetLabelText(), "CC7 Ch2");
-    EXPECT_EQ(other->GetOverlay(0).GetLabelText(), "CC7 Ch2");
+    EXPECT_EQ(knob->GetOverlay(0).GetLabelText(), "7[3]");
+    EXPECT_EQ(other->GetOverlay(0).GetLabelText(), "7[3]");
     EXPECT_THAT(other->mPositions, ElementsAre(Pair(gain, -1.0f)));
 
     // A block too short for its leading fields is logged and not read.
     mLog.Clear();
     PostAssignment(-1, 9, 3, 8);
-    EXPECT_EQ(knob->GetOverlay(0).GetLabelText(), "CC7 Ch2");
+    EXPECT_EQ(knob->GetOverlay(0).GetLabelText(), "7[3]");
     EXPECT_TRUE(mLog.Contains("ParamIdMidiAssignmentChanged data value size is wrong for param :2147483652, is 8 "
                               "should be :24"))
         << testing::PrintToString(mLog.GetLines());

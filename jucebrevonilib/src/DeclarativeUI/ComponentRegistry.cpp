@@ -26,6 +26,7 @@
 #include "widgets/CircularStatusBar.h"
 #include "widgets/Combobox.h"
 #include "widgets/ComboboxCustom.h"
+#include "Midi/BrevoniToolbarMidiConfig.h"
 #include "widgets/CpuMeter.h"
 #include "widgets/CurveEditor.h"
 #include "widgets/CurveSmallView.h"
@@ -124,6 +125,7 @@ ComponentRegistry::ComponentRegistry()
         return new SmartComponentMouseGroup(inCreation.mTitle);
     });
     Button::RegisterElements(*this);
+    BrevoniToolbarMidiConfig::RegisterElements(*this);
     ButtonControlled::RegisterElements(*this);
     CircularButton::RegisterElements(*this);
     TextBox::RegisterElements(*this);

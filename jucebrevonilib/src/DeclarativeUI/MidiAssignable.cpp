@@ -3,12 +3,23 @@
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "Midi/IMidiLearnManager.h"
 
 #include "basictools/CException.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 namespace Brevoni::JuceBrevoniLib
 {
-void MidiAssignable::Init(DeclarativeUI::IViewControlled& ioBinding, WrapperLib::IMidiAssignmentManager* inManager,
+namespace
+{
+constexpr std::uint32_t kAssignedColour = 0x7FFF0000u;
+constexpr std::uint32_t kUnassignedColour = 0x7F8A2BE2u;
+constexpr std::uint32_t kMappableColour = 0xD9008B8Bu;
+constexpr std::uint32_t kMacroColour = 0x7F008B8Bu;
+} // namespace
+
+void MidiAssignable::Init(DeclarativeUI::IViewControlled& ioBinding, IMidiLearnManager* inManager,
                           DeclarativeUI::SmartComponent* inComponent)
 {
     for (std::size_t index = 0; index < ioBinding.GetEntryCount(); ++index)
@@ -22,7 +33,7 @@ void MidiAssignable::Init(DeclarativeUI::IViewControlled& ioBinding, WrapperLib:
     }
 }
 
-void MidiAssignable::Attach(WrapperLib::IMidiAssignmentManager* inManager, DeclarativeUI::SmartComponent* inComponent)
+void MidiAssignable::Attach(IMidiLearnManager* inManager, DeclarativeUI::SmartComponent* inComponent)
 {
     mManager = inManager;
     mComponent = inComponent;
@@ -30,18 +41,42 @@ void MidiAssignable::Attach(WrapperLib::IMidiAssignmentManager* inManager, Decla
 
 void MidiAssignable::UpdateMidiLearnOverlay(const DeclarativeUI::IParameterController& inController)
 {
-    mMidiAssignable = inController.IsMidiAssignable();
+    mMidiAssignable = mComponent != nullptr && inController.IsMidiAssignable();
+    if (mMidiAssignable && mLabel == nullptr)
+        CreateLabel();
+    else if (mLabel != nullptr)
+        mLabel->setVisible(mMidiAssignable && mLearnVisible);
+    if (mLabel != nullptr && mManager != nullptr)
+    {
+        int controller = -1;
+        int channel = -1;
+        mManager->GetCCAssignedToParam(static_cast<std::int32_t>(inController.GetParamId()), controller, channel,
+                                       false);
+        UpdateCCLabel(controller, channel);
+    }
     mMappable = inController.IsMappable();
     mAutomatable = inController.IsAutomatable();
-    if (mComponent == nullptr || mLabel != nullptr || !mMidiAssignable)
-        return;
-    // Hidden until MIDI-learn mode shows it; the component owns it like any child.
+    mMapTarget = false;
+    mSelected = false;
+}
+
+// Hidden until MIDI-learn mode shows it; the component owns it like any child.
+void MidiAssignable::CreateLabel()
+{
     mLabel = new DeclarativeUI::SmartComponent("MidiCCLabel");
-    mComponent->AddChild(mLabel);
+    mLabel->SetFont(juce::Font(kLabelFontHeight));
+    mLabel->SetTextColour(juce::Colour(kLabelTextColour));
+    mLabel->setInterceptsMouseClicks(false, false);
+    PlaceLabel();
     mComponent->addChildComponent(mLabel);
+    mComponent->AddChild(mLabel);
     mLabel->setVisible(false);
-    if (!mLabelText.empty())
-        mLabel->SetText(mLabelText);
+}
+
+// The owner gets its size after its binding: the label follows it whenever shown.
+void MidiAssignable::PlaceLabel() const
+{
+    mLabel->setBounds(0, mComponent->getHeight() - kLabelHeight, mComponent->getWidth(), kLabelHeight);
 }
 
 void MidiAssignable::SetSelected(bool inSelected)
@@ -55,16 +90,32 @@ void MidiAssignable::SetSelected(bool inSelected)
 void MidiAssignable::SetLearnVisible(bool inVisible)
 {
     mLearnVisible = inVisible;
-    if (mLabel != nullptr)
-        mLabel->setVisible(inVisible);
+    if (mLabel == nullptr)
+        return;
+    if (inVisible)
+    {
+        PlaceLabel();
+        mLabel->toFront(false);
+    }
+    mLabel->setVisible(inVisible);
 }
 
 void MidiAssignable::UpdateCCLabel(int inController, int inChannel)
 {
-    mLabelText = inController < 0 ? std::string("---")
-                                  : "CC" + std::to_string(inController) + " Ch" + std::to_string(inChannel);
+    if (!mMidiAssignable)
+        return;
+    mController = inController;
+    mChannel = inChannel;
+    mLabelText = inController == -1 ? std::string()
+                                    : std::to_string(inController) + "[" + std::to_string(inChannel + 1) + "]";
     if (mLabel != nullptr)
+    {
         mLabel->SetText(mLabelText);
+        mLabel->repaint();
+    }
+    if (mOwnerShowsText && mComponent != nullptr)
+        mComponent->SetText(inController == -1 ? std::string("---") : "CC" + std::to_string(inController));
+    RepaintComponent();
 }
 
 void MidiAssignable::RepaintComponent() const
@@ -73,17 +124,42 @@ void MidiAssignable::RepaintComponent() const
         mComponent->repaint();
 }
 
+bool MidiAssignable::IsOwnerEnabled() const
+{
+    return mComponent != nullptr && mComponent->IsEnabledWithAncestors();
+}
+
+bool MidiAssignable::PaintOverlay(juce::Graphics& ioGraphics) const
+{
+    if (mManager == nullptr || mComponent == nullptr || mOwnerShowsText || !IsActive() || !IsOwnerEnabled())
+        return false;
+    if (mSelected)
+    {
+        ioGraphics.setColour(juce::Colour(kOutlineColour));
+        ioGraphics.drawRoundedRectangle(1.0f, 1.0f, static_cast<float>(mComponent->getWidth() - 2),
+                                        static_cast<float>(mComponent->getHeight() - 2), 1.0f, 2.0f);
+    }
+    ioGraphics.setColour(GetOverlayColour());
+    return true;
+}
+
+juce::Colour MidiAssignable::GetOverlayColour() const
+{
+    return juce::Colour(GetOverlayArgb());
+}
+
+// Later rules win: MIDI learn shows over a map or macro assignment.
 std::uint32_t MidiAssignable::GetOverlayArgb() const
 {
-    constexpr std::uint32_t kNone = 0x00FFFFFFu;
-    if (!IsActive())
-        return kNone;
+    std::uint32_t colour = kNoColour;
+    if (!IsActive() || (mComponent != nullptr && !IsOwnerEnabled()))
+        return colour;
     if (mMappable && mMapAssignMode)
-        return mSelected ? 0x7FFF0000u : 0xD9008B8Bu;
-    if (!mMidiAssignable || !mLearnVisible)
-        return kNone;
-    // Red marks a parameter some controller already drives.
-    const bool unassigned = mLabelText.empty() || mLabelText == "---";
-    return unassigned ? 0x7F8A2BE2u : 0x7FFF0000u;
+        colour = mSelected ? kAssignedColour : kMappableColour;
+    else if (mAutomatable && (mMapAssignMode || mMacroAssign) && mMapHighlight)
+        colour = mMapTarget ? kAssignedColour : kMacroColour;
+    if (mMidiAssignable && mLearnVisible)
+        colour = mController == -1 ? kUnassignedColour : kAssignedColour;
+    return colour;
 }
 } // namespace Brevoni::JuceBrevoniLib

@@ -3,9 +3,15 @@
 #include <cstdint>
 #include <string>
 
-namespace Brevoni::WrapperLib
+namespace juce
 {
-class IMidiAssignmentManager;
+class Colour;
+class Graphics;
+} // namespace juce
+
+namespace Brevoni::JuceBrevoniLib
+{
+class IMidiLearnManager;
 }
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
@@ -18,32 +24,51 @@ class SmartComponent;
 namespace Brevoni::JuceBrevoniLib
 {
 // The MIDI-learn overlay of one bound parameter of a widget: the label that shows
-// the parameter's controller assignment on top of the widget, and the learn and
-// hardware-map states that the parameter's controller drives.
+// the parameter's controller assignment along the widget's bottom edge, the tint the
+// widget lays over its drawing in the learn and hardware-map modes, and the outline
+// of the learn target. The parameter's controller drives its mode flags.
 class MidiAssignable
 {
 public:
+    static constexpr std::uint32_t kNoColour = 0x00FFFFFFu;
+    static constexpr std::uint32_t kLabelTextColour = 0xFF000000u;
+    static constexpr std::uint32_t kOutlineColour = 0xFF000000u;
+    static constexpr int kLabelHeight = 15;
+    static constexpr float kLabelFontHeight = 10.0f;
+
     // Attaches the overlays of every entry of the binding to the component. Throws
     // CException for a null component.
-    static void Init(DeclarativeUI::IViewControlled& ioBinding, WrapperLib::IMidiAssignmentManager* inManager,
+    static void Init(DeclarativeUI::IViewControlled& ioBinding, IMidiLearnManager* inManager,
                      DeclarativeUI::SmartComponent* inComponent);
 
-    // Takes the parameter's kind (MIDI-assignable, mappable, automatable) and creates
-    // the label on first use for a MIDI-assignable parameter of an attached overlay;
-    // later calls keep the label.
+    // Takes the parameter's kind (MIDI-assignable, mappable, automatable), creates the
+    // label on first use for a MIDI-assignable parameter of an attached overlay, and
+    // shows the parameter's current assignment.
     void UpdateMidiLearnOverlay(const DeclarativeUI::IParameterController& inController);
 
     // Only a MIDI-assignable or mappable overlay can be selected.
     void SetSelected(bool inSelected);
     // Shows or hides the label with MIDI-learn mode.
     void SetLearnVisible(bool inVisible);
-    // "CC<controller> Ch<channel>", or "---" for a parameter no controller drives.
+    // "74[1]" for controller 74 on channel 0, empty for a parameter no controller
+    // drives; a widget that shows the text itself reads "CC74", or "---".
     void UpdateCCLabel(int inController, int inChannel);
+    void SetOwnerShowsText(bool inShows) { mOwnerShowsText = inShows; }
     void SetMapHighlight(bool inOn) { mMapHighlight = inOn; }
     void SetMapTarget(bool inOn) { mMapTarget = inOn; }
     void SetMapAssignMode(bool inOn) { mMapAssignMode = inOn; }
     void SetMacroAssign(bool inOn) { mMacroAssign = inOn; }
     void RepaintComponent() const;
+
+    // For the end of a widget's paint: outlines the learn target and sets the tint as
+    // the context's colour. True when the widget is to fill its area (or its image's
+    // shape) with it; false, drawing nothing, outside the learn and assignment modes,
+    // for a disabled widget and for one that shows the text itself.
+    bool PaintOverlay(juce::Graphics& ioGraphics) const;
+    // The tint of the current learn or assignment mode; transparent outside them and
+    // for a disabled widget.
+    juce::Colour GetOverlayColour() const;
+    std::uint32_t GetOverlayArgb() const;
 
     bool IsMidiAssignable() const { return mMidiAssignable; }
     bool IsMappable() const { return mMappable; }
@@ -54,32 +79,39 @@ public:
     bool IsMapTarget() const { return mMapTarget; }
     bool IsMapAssignMode() const { return mMapAssignMode; }
     bool IsMacroAssign() const { return mMacroAssign; }
+    bool OwnerShowsText() const { return mOwnerShowsText; }
     // In one of the learn or assignment modes.
     bool IsActive() const { return mLearnVisible || mMapAssignMode || mMacroAssign; }
-    // The ARGB fill a widget lays over itself in the current learn or assignment mode;
-    // 0x00FFFFFF (no colour) outside them.
-    std::uint32_t GetOverlayArgb() const;
+    int GetController() const { return mController; }
+    int GetChannel() const { return mChannel; }
     const std::string& GetLabelText() const { return mLabelText; }
 
-    void Attach(WrapperLib::IMidiAssignmentManager* inManager, DeclarativeUI::SmartComponent* inComponent);
+    void Attach(IMidiLearnManager* inManager, DeclarativeUI::SmartComponent* inComponent);
     DeclarativeUI::SmartComponent* GetComponent() const { return mComponent; }
-    WrapperLib::IMidiAssignmentManager* GetManager() const { return mManager; }
+    IMidiLearnManager* GetManager() const { return mManager; }
     DeclarativeUI::SmartComponent* GetLabel() const { return mLabel; }
 
 private:
-    WrapperLib::IMidiAssignmentManager* mManager = nullptr;
+    void CreateLabel();
+    void PlaceLabel() const;
+    bool IsOwnerEnabled() const;
+
+    bool mOwnerShowsText = false;
     bool mMidiAssignable = false;
     bool mMappable = false;
     bool mAutomatable = false;
     bool mMapHighlight = false;
     bool mMapTarget = false;
+    IMidiLearnManager* mManager = nullptr;
+    DeclarativeUI::SmartComponent* mComponent = nullptr;
     bool mSelected = false;
     bool mLearnVisible = false;
     bool mMapAssignMode = false;
     bool mMacroAssign = false;
-    std::string mLabelText;
-    DeclarativeUI::SmartComponent* mComponent = nullptr;
     // Owned by the component, as every child is.
     DeclarativeUI::SmartComponent* mLabel = nullptr;
+    int mController = -1;
+    int mChannel = -1;
+    std::string mLabelText;
 };
 } // namespace Brevoni::JuceBrevoniLib

@@ -9,7 +9,8 @@
 #include "widgets/ColorSelector.h"
 #include "widgets/HelpDisplays.h"
 
-#include "wrapperlib/src/Midi/IMidiAssignmentManager.h"
+#include "Midi/IMidiLearnManager.h"
+#include "Midi/ParamMidiAssignDialog.h"
 
 #include "basictools/description/StructureElements.h"
 #include "basictools/CException.h"
@@ -43,7 +44,7 @@ std::pair<std::string, std::string> InstrumentResourceFolders(const std::string&
 }
 } // namespace
 
-UIBuilder::UIBuilder(IPresetManager* inPresetManager, WrapperLib::IMidiAssignmentManager* inMidiAssignmentManager,
+UIBuilder::UIBuilder(IPresetManager* inPresetManager, IMidiLearnManager* inMidiAssignmentManager,
                      SmartComponent* inRootComponent, std::int32_t inSlotIndex)
     : mRootComponent(inRootComponent), mPresetManager(inPresetManager),
       mMidiAssignmentManager(inMidiAssignmentManager)

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-namespace Brevoni::WrapperLib
+namespace Brevoni::JuceBrevoniLib
 {
-class IMidiAssignmentManager;
+class IMidiLearnManager;
 }
 
 namespace Brevoni::JuceBrevoniLib
@@ -23,6 +23,7 @@ namespace Brevoni::JuceBrevoniLib
 class ColorSelector;
 class HelpDisplays;
 class IPresetManager;
+class ParamMidiAssignDialog;
 } // namespace Brevoni::JuceBrevoniLib
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
@@ -51,7 +52,7 @@ class UIBuilder : public IParameterControllerGenerator
 public:
     // Throws CException when the MIDI assignment tables do not have the dimensions
     // the builder lays out.
-    UIBuilder(IPresetManager* inPresetManager, WrapperLib::IMidiAssignmentManager* inMidiAssignmentManager,
+    UIBuilder(IPresetManager* inPresetManager, IMidiLearnManager* inMidiAssignmentManager,
               SmartComponent* inRootComponent, std::int32_t inSlotIndex);
     ~UIBuilder() override;
     UIBuilder(const UIBuilder&) = delete;
@@ -84,9 +85,11 @@ public:
     // Actions that must know whether a preset is loading get it from here; may be null.
     IPresetManager* GetPresetManager() const { return mPresetManager; }
     // Creators of the component factory hand it to the widgets that take part in MIDI learn.
-    WrapperLib::IMidiAssignmentManager* GetMidiAssignmentManager() const { return mMidiAssignmentManager; }
+    IMidiLearnManager* GetMidiAssignmentManager() const { return mMidiAssignmentManager; }
     std::int32_t GetConstantsTime() const { return mConstantsTime; }
     ColorSelector* GetColorSelector() const { return mColorSelector.get(); }
+    // The shared MIDI assignment dialog of the description; null when it has none.
+    ParamMidiAssignDialog* GetMidiAssignDialog() const { return mMidiAssignDialog.get(); }
     const std::map<std::string, std::int32_t>& GetComponentBuildTimes() const { return mComponentBuildTimes; }
 
     // Constants and macros.
@@ -215,6 +218,7 @@ private:
     std::string GetParameterValueText(XMLNode* inElement, const std::string& inName);
     void SetSizeParameter(XMLNode* inElement, const std::string& inName);
     void OpenColorSelector();
+    void CreateMidiAssignDialog();
     void CheckSizeParameterItems();
     // Created on first need, kept for the builder's life. Throws CException when the
     // builder cannot read the parameter.
@@ -240,10 +244,12 @@ private:
     XMLDocument mStyleCopies;
     std::set<std::string> mFilesBeingRead;
     IPresetManager* mPresetManager;
-    WrapperLib::IMidiAssignmentManager* mMidiAssignmentManager;
+    IMidiLearnManager* mMidiAssignmentManager;
     std::unique_ptr<IParameterController> mSizeController;
     bool mSwitchingResolution = false;
     std::unique_ptr<ColorSelector> mColorSelector;
+    // A hidden child of the root while it lives.
+    std::unique_ptr<ParamMidiAssignDialog> mMidiAssignDialog;
     // The shared help display and its managers; they outlive no component they watch.
     std::unique_ptr<HelpDisplays> mHelpDisplays;
     ISmartComponentListener* mGlobalListener = nullptr;

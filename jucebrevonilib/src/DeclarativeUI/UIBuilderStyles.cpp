@@ -1,5 +1,7 @@
 #include "DeclarativeUI/UIBuilder.h"
 
+#include "Midi/IMidiLearnManager.h"
+#include "Midi/ParamMidiAssignDialog.h"
 #include "widgets/ColorSelector.h"
 #include "widgets/HelpDisplays.h"
 
@@ -133,6 +135,7 @@ bool UIBuilder::BuildSharedComponentsNode(XMLNode* inElement)
 {
     CTiming timing("Brevoni::JuceBrevoniLib::DeclarativeUI::UIBuilder::BuildSharedComponentsNode", CLog::kNotice,
                    true);
+    mMidiAssignDialog.reset();
     for (XMLNode* child = inElement != nullptr ? inElement->first_node() : nullptr; child != nullptr;
          child = child->next_sibling())
     {
@@ -145,6 +148,8 @@ bool UIBuilder::BuildSharedComponentsNode(XMLNode* inElement)
             DefinePredefinedStyle(child);
         else if (name == "color_selector")
             OpenColorSelector();
+        else if (name == "dialog_midi_assign")
+            CreateMidiAssignDialog();
         else if (mHelpDisplays->BuildSharedElement(*child))
             continue;
         else if (!BuildCustomSharedComponent(child))
@@ -165,5 +170,17 @@ void UIBuilder::OpenColorSelector()
     mColorSelector->setSize(400, 200);
     mColorSelector->GetSelector().setSize(mColorSelector->getWidth(), mColorSelector->getHeight() * 2);
     mColorSelector->ShowCurrentEntry();
+}
+
+// It watches the assignment record, then the learn mode.
+void UIBuilder::CreateMidiAssignDialog()
+{
+    mMidiAssignDialog = std::make_unique<ParamMidiAssignDialog>(
+        *mMidiAssignmentManager, this,
+        std::vector<std::uint32_t>{mMidiAssignmentManager->GetMidiAssignmentChangedParamId(),
+                                   mMidiAssignmentManager->GetMidiAssignParamId()});
+    mMidiAssignDialog->setVisible(false);
+    mRootComponent->addChildComponent(mMidiAssignDialog.get());
+    mMidiAssignDialog->InheritViewImageCache();
 }
 } // namespace Brevoni::JuceBrevoniLib::DeclarativeUI

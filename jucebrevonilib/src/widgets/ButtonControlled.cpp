@@ -56,7 +56,7 @@ void ButtonControlled::RegisterElements(DeclarativeUI::ComponentRegistry& ioRegi
 }
 
 void ButtonControlled::InitFromNode(XMLNode& inNode, const std::string& inTitle,
-                                    WrapperLib::IMidiAssignmentManager* inMidiManager, UIBuildContext& ioContext,
+                                    IMidiLearnManager* inMidiManager, UIBuildContext& ioContext,
                                     const ToggleAttributes& inToggle,
                                     const DeclarativeUI::ParametersAttributes& inParameters)
 {
@@ -65,6 +65,9 @@ void ButtonControlled::InitFromNode(XMLNode& inNode, const std::string& inTitle,
         SetIconAttributes(GetIconAttribute(inNode, ioContext));
     SetButtonControlledAttributes(inNode, inTitle, ioContext);
     GetViewControlledAttribute(inNode, inTitle, ioContext, inParameters, *this, true);
+    // A button that shows its controller in its own text needs no label over it.
+    for (std::size_t index = 0; index < GetEntryCount(); ++index)
+        GetOverlay(index).SetOwnerShowsText(mMidiCCDisplay);
     MidiAssignable::Init(*this, inMidiManager, this);
     ParamTooltipManager::RegisterBoundWidget(ioContext, *this, *this, inParameters);
 }
@@ -219,11 +222,22 @@ void ButtonControlled::UpdateAfterChildrenLoading()
 void ButtonControlled::PaintComponent(juce::Graphics& inGraphics)
 {
     Button::PaintComponent(inGraphics);
+    if (GetEntryCount() > 0 && GetOverlay(0).PaintOverlay(inGraphics))
+        FillLearnOverlay(inGraphics);
     if (mMidiCCDisplay && IsAssigning() && GetParameter(kNoParamId).IsSelectedForMidiLearn())
     {
         inGraphics.setColour(juce::Colour(kLearnOutline).withAlpha(static_cast<juce::uint8>(127)));
         inGraphics.drawRoundedRectangle(1.0f, 1.0f, static_cast<float>(getWidth() - 2),
                                         static_cast<float>(getHeight() - 2), 1.0f, 2.0f);
     }
+}
+
+// The tint covers the button's image where it has one, so that a round button stays round.
+void ButtonControlled::FillLearnOverlay(juce::Graphics& inGraphics)
+{
+    if (juce::Image* image = GetCurrentImage(GetToggleState()))
+        inGraphics.drawImage(*image, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, true);
+    else
+        inGraphics.fillAll();
 }
 } // namespace Brevoni::JuceBrevoniLib

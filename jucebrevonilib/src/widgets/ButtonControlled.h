@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-namespace Brevoni::WrapperLib
+namespace Brevoni::JuceBrevoniLib
 {
-class IMidiAssignmentManager;
+class IMidiLearnManager;
 }
 
 namespace Brevoni::JuceBrevoniLib
@@ -41,7 +41,7 @@ public:
     static void RegisterElements(DeclarativeUI::ComponentRegistry& ioRegistry);
 
     // Throws CException for a bad description.
-    void InitFromNode(XMLNode& inNode, const std::string& inTitle, WrapperLib::IMidiAssignmentManager* inMidiManager,
+    void InitFromNode(XMLNode& inNode, const std::string& inTitle, IMidiLearnManager* inMidiManager,
                       UIBuildContext& ioContext, const ToggleAttributes& inToggle,
                       const DeclarativeUI::ParametersAttributes& inParameters);
     void SetButtonControlledAttributes(const XMLNode& inNode, const std::string& inTitle, UIBuildContext& ioContext);
@@ -58,6 +58,7 @@ public:
     ButtonTimerReset& GetResetTimer() { return mResetTimer; }
 
 private:
+    void FillLearnOverlay(juce::Graphics& inGraphics);
     float ClampedValue();
     bool ParameterSaysOn(float inValue);
     // The press belongs to MIDI learn while an assignment is going on.

@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-namespace Brevoni::WrapperLib
+namespace Brevoni::JuceBrevoniLib
 {
-class IMidiAssignmentManager;
+class IMidiLearnManager;
 }
 
 namespace Brevoni::JuceBrevoniLib
@@ -98,7 +98,7 @@ public:
     // The images, editor colours, binding attributes and MIDI-learn overlay of a built
     // slider; inWidget names the kind in errors. Throws CException.
     void InitFromNode(XMLNode& inNode, const std::string& inTitle, const std::string& inWidget,
-                      WrapperLib::IMidiAssignmentManager* inMidiManager, UIBuildContext& ioContext,
+                      IMidiLearnManager* inMidiManager, UIBuildContext& ioContext,
                       const DeclarativeUI::ParametersAttributes& inParameters, bool inReadEditorAttributes);
 
     // The position, 0 to 1, at which the slider draws a normalised value of its
@@ -124,6 +124,8 @@ public:
     void inputAttemptWhenModal() override;
     void UpdateAfterChildrenLoading() override;
     void PaintComponent(juce::Graphics& inGraphics) override;
+    // The styles tint their own drawing; the learn target's outline goes over it.
+    void DrawOverlay(juce::Graphics& inGraphics) override;
     void UpdateChildrenBounds() override;
     void SetImage(const std::string& inKey) override;
 

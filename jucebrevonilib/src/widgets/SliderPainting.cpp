@@ -77,6 +77,13 @@ bool Slider::OverlayColour(juce::Colour& outColour)
     return outColour != kNoColour;
 }
 
+void Slider::DrawOverlay(juce::Graphics& inGraphics)
+{
+    SmartComponent::DrawOverlay(inGraphics);
+    if (GetEntryCount() > 0)
+        GetOverlay(0).PaintOverlay(inGraphics);
+}
+
 juce::Colour Slider::GhostColour() const
 {
     return mForegroundColour.withAlpha(static_cast<juce::uint8>(127)).contrasting(0.1f);

@@ -28,7 +28,7 @@ const std::map<std::string, Syntax>& Verbs()
     static const std::map<std::string, Syntax> sVerbs{
         {"move", {2, 0, false}}, {"down", {0, 1, false}}, {"up", {0, 1, false}},  {"click", {2, 1, false}},
         {"drag", {5, 0, false}}, {"key", {0, 0, true}},   {"wait", {1, 0, false}}, {"shot", {0, 0, true}},
-        {"mark", {0, 0, true}}};
+        {"mark", {0, 0, true}}, {"cc", {3, 0, false}}};
     return sVerbs;
 }
 
@@ -214,6 +214,11 @@ bool EventScript::Play(const Host& inHost, std::string& outError) const
         }
         else if (command.mVerb == "mark")
             inHost.mMark(command.mText);
+        else if (command.mVerb == "cc" && !(inHost.mController && inHost.mController(n[0], n[1], n[2])))
+        {
+            outError = "event script line " + std::to_string(command.mLine) + ": no audio runs to carry cc";
+            return false;
+        }
         inHost.mRunLoop(kEventSettleMs);
     }
     return true;

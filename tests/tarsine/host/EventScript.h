@@ -20,6 +20,8 @@
 //   wait MS                   lets the run loop run
 //   shot FILE                 writes what the screen shows over the editor as a PNG file
 //   mark TEXT                 a marker among the recorded edits
+//   cc NUMBER CHANNEL VALUE   a MIDI controller change (channel 0 to 15) played to the
+//                             plug-in in the next audio block; needs --live-audio 1
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -47,6 +49,8 @@ public:
         std::function<void(int)> mRunLoop;
         std::function<bool(const std::string&)> mShot;
         std::function<void(const std::string&)> mMark;
+        // False when no audio runs to carry it.
+        std::function<bool(int, int, int)> mController;
     };
 
     // False, with the reason in outError, when the file cannot be read or a line is

@@ -23,16 +23,31 @@ LiveAudio::~LiveAudio()
 void LiveAudio::Run()
 {
     juce::AudioBuffer<float> buffer(2, mBlock);
-    juce::MidiBuffer noMidi;
+    juce::MidiBuffer midi;
     const auto blockTime = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(static_cast<double>(mBlock) / mRate));
     auto due = std::chrono::steady_clock::now();
     while (!mStopping)
     {
         buffer.clear();
-        mInstance.processBlock(buffer, noMidi);
+        midi.clear();
+        TakePendingMidi(midi);
+        mInstance.processBlock(buffer, midi);
         due += blockTime;
         std::this_thread::sleep_until(due);
     }
+}
+
+void LiveAudio::SendController(int inController, int inChannel, int inValue)
+{
+    const std::lock_guard<std::mutex> lock(mPendingLock);
+    mPending.addEvent(juce::MidiMessage::controllerEvent(inChannel + 1, inController, inValue), 0);
+}
+
+void LiveAudio::TakePendingMidi(juce::MidiBuffer& outMidi)
+{
+    const std::unique_lock<std::mutex> lock(mPendingLock, std::try_to_lock);
+    if (lock.owns_lock())
+        outMidi.swapWith(mPending);
 }
 } // namespace TarsineTestHost

@@ -8,6 +8,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace TarsineTestHost
@@ -20,13 +21,22 @@ public:
     LiveAudio(const LiveAudio&) = delete;
     LiveAudio& operator=(const LiveAudio&) = delete;
 
+    // A controller change (channel 0 to 15) played in the next block, as a keyboard's
+    // knob sends it to a host.
+    void SendController(int inController, int inChannel, int inValue);
+
 private:
     void Run();
+    void TakePendingMidi(juce::MidiBuffer& outMidi);
 
     juce::AudioPluginInstance& mInstance;
     const double mRate;
     const int mBlock;
     std::atomic<bool> mStopping{false};
+    // Filled by the message thread; the audio thread only tries the lock, and takes
+    // what is pending at a later block when it is held.
+    std::mutex mPendingLock;
+    juce::MidiBuffer mPending;
     std::thread mThread;
 };
 } // namespace TarsineTestHost

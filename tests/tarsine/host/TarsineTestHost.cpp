@@ -502,6 +502,12 @@ int PlayEvents(juce::AudioPluginInstance& ioInstance, const juce::Component& inE
     std::optional<TarsineTestHost::LiveAudio> audio;
     if (inOptions.mLiveAudio)
         audio.emplace(ioInstance, inOptions.mRate, inOptions.mBlock);
+    host.mController = [&audio](int inController, int inChannel, int inValue) {
+        if (!audio)
+            return false;
+        audio->SendController(inController, inChannel, inValue);
+        return true;
+    };
     const bool played = inOptions.mScript.Play(host, error);
     audio.reset();
     sReport << recorder.GetLines();

@@ -7,6 +7,7 @@
 #include "actions/PresetManager.h"
 
 #include "DeclarativeUI/UIBuilder.h"
+#include "Midi/ParamMidiAssignDialog.h"
 
 #include "basictools/CLog.h"
 #include "basictools/platform/NativeWindow.h"
@@ -392,5 +393,42 @@ void VozedBaseView::OpenAboutBox()
 {
     if (UIBuilder* builder = GetBuilder())
         builder->OpenAboutBox();
+}
+
+void VozedBaseView::ShowMidiAssignDialog(int32_t inParamId, juce::Component* inTarget)
+{
+    UIBuilder* builder = GetBuilder();
+    JuceBrevoniLib::ParamMidiAssignDialog* dialog = builder != nullptr ? builder->GetMidiAssignDialog() : nullptr;
+    if (dialog == nullptr)
+        return;
+    try
+    {
+        dialog->SetParamId(inParamId);
+        dialog->UpdateContent();
+        if (inTarget == nullptr || !inTarget->isEnabled())
+            return;
+        dialog->PlaceNextToComponent(*inTarget);
+        dialog->SwitchToVisible("");
+        dialog->toFront(false);
+    }
+    catch (...)
+    {
+        BREVONI_LOG("gui", CLog::kError, "the MIDI assignment dialog could not open");
+    }
+}
+
+void VozedBaseView::HideMidiAssignDialog()
+{
+    UIBuilder* builder = GetBuilder();
+    if (JuceBrevoniLib::ParamMidiAssignDialog* dialog = builder != nullptr ? builder->GetMidiAssignDialog() : nullptr)
+        dialog->SwitchToNotVisible("");
+}
+
+void VozedBaseView::RefreshMidiAssignDialog(int32_t inParamId)
+{
+    UIBuilder* builder = GetBuilder();
+    JuceBrevoniLib::ParamMidiAssignDialog* dialog = builder != nullptr ? builder->GetMidiAssignDialog() : nullptr;
+    if (dialog != nullptr && dialog->isVisible() && dialog->GetParamId() == inParamId)
+        dialog->UpdateContent();
 }
 } // namespace Brevoni::WrapperLib

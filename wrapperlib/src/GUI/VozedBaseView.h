@@ -79,10 +79,13 @@ public:
     void OpenAudioSettings() override { StandaloneHostNotifier::OpenAudioSettings(0, 0); }
     void SetResizingFromContent(bool inResizing) override { mResizingFromContent = inResizing; }
 
-    // The MIDI assignment dialog the controller asks for; none exists in the panel yet.
-    virtual void ShowMidiAssignDialog(int32_t, juce::Component*) {}
-    virtual void HideMidiAssignDialog() {}
-    virtual void RefreshMidiAssignDialog(int32_t) {}
+    // The panel's MIDI assignment dialog, for a parameter beside the widget that shows
+    // it (a disabled or missing widget only refills it); panels without one ignore them.
+    // Nothing thrown while opening reaches the caller.
+    virtual void ShowMidiAssignDialog(int32_t inParamId, juce::Component* inTarget);
+    virtual void HideMidiAssignDialog();
+    // Refills the dialog when it shows that parameter.
+    virtual void RefreshMidiAssignDialog(int32_t inParamId);
 
     // After a rebuild or when the controller lets go of the panel (null).
     void SetPanel(JuceBrevoniLib::DeclarativeUI::UIBuilder* inBuilder, VozedViewComp* inRoot);

@@ -496,8 +496,10 @@ bool VozedGuiParamController::SelectForMidiLearn(bool inUnassign, bool inSwitchM
     const int32_t selected = GetSelectedParamId();
     mManager->SetLastSelectedParameterId(selected != -1 ? selected : static_cast<int32_t>(mParamId), inUnassign,
                                          inSwitchMode, mOwner);
+    // A widget of a parameter that no controller can drive (the learn switch itself)
+    // keeps working while learning.
     const IMidiAssignmentManager* assignments = mManager->GetMidiAssignmentManager();
-    if (assignments != nullptr && assignments->IsMidiAssignModeOn())
+    if (assignments != nullptr && assignments->IsMidiAssignModeOn() && mDescriptor->mMidiAssignable)
         return true;
     return mDescriptor->mMappable
            && (MandatoryValue(mManager->GetInternalMandatoryParam(kMapAssignModeOnRow)) > 0.0f

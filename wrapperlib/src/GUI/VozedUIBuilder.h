@@ -8,6 +8,7 @@
 
 namespace Brevoni::WrapperLib
 {
+class IMidiAssignmentManager;
 class IParamManager;
 class InstrumentParamDescProxy;
 class ParamMappingMgr;

@@ -2,29 +2,37 @@
 
 #include "MidiConfigManager.h"
 
+#include "Midi/IMidiLearnManager.h"
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Brevoni::WrapperLib
 {
 // The MIDI assignment manager as the widgets, the user-interface builder and the
 // hardware output see it: the tables, plus what only its owner (the edit controller
-// or the processor component) knows of the instrument.
-class IMidiAssignmentManager : public MidiConfigManager
+// or the processor component) knows of the instrument. The panel reaches it through
+// the panel's own interface, which the tables answer here.
+class IMidiAssignmentManager : public MidiConfigManager, public JuceBrevoniLib::IMidiLearnManager
 {
 public:
     ~IMidiAssignmentManager() override = default;
 
-    virtual bool IsAftertouchController(int32_t inMidiCC) const = 0;
-    virtual bool IsPitchBendController(int32_t inMidiCC) const = 0;
-    // Lets the builder check that the tables have the dimensions it lays out.
-    virtual bool HasTableDimensions(int32_t inNbChannels, int32_t inNbControllersPerChannel) const = 0;
-    virtual bool IsMidiAssignModeOn() const = 0;
-    // The internal parameter that switches MIDI learn on.
-    virtual uint32_t GetMidiAssignParamId() const = 0;
-    // The internal parameter whose value (a MidiAssignmentChangeRecord) announces
-    // every assignment edit.
-    virtual uint32_t GetMidiAssignmentChangedParamId() const = 0;
-    virtual std::string GetParameterName(int32_t inParamId) const = 0;
+    void GetCCAssignedToParam(int32_t inParamId, int32_t& outMidiCC, int32_t& outChannel,
+                              bool inControllerSet) const override;
+    JuceBrevoniLib::MidiLearnCell GetUserCell(int32_t inMidiCC, int32_t inChannel) const override;
+    void SetMIDICCRelative(bool inRelative, int32_t inMidiCC, int32_t inChannel, bool inControllerSet) override;
+    void SetMIDICCRange(float inMin, float inMax, int32_t inMidiCC, int32_t inChannel, bool inControllerSet) override;
+    bool SetMIDICCAssigned(int32_t inParamId, int32_t inMidiCC, int32_t inChannel, bool inControllerSet) override;
+    std::vector<std::string> GetMIDIConfigNames() const override;
+    int32_t GetMIDIConfigCount() const override;
+    bool HasMIDIConfig(const std::string& inName) const override;
+    const std::string& GetCurrentMIDIConfigName() const override;
+    void SetCurrentMIDIConfig(const std::string& inName) override;
+    void DeleteMIDIConfig(const std::string& inName) override;
+    std::string CopyCurrentMIDIConfigAs(const std::string& inName) override;
+    bool ImportMIDIConfigFromFile(const std::string& inPath) override;
+    bool ExportCurrentMIDIConfigOnFile(const std::string& inPath, const std::string& inName) override;
 };
 } // namespace Brevoni::WrapperLib

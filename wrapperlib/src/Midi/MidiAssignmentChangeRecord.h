@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Midi/MidiLearnRecord.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -36,4 +38,6 @@ static_assert(sizeof(MidiAssignmentChangeRecord) == MidiAssignmentChangeRecord::
 static_assert(offsetof(MidiAssignmentChangeRecord, mMin) == 12);
 static_assert(offsetof(MidiAssignmentChangeRecord, mRelative) == 20);
 static_assert(offsetof(MidiAssignmentChangeRecord, mControllerSet) == 21);
+// The panel writes the same bytes.
+static_assert(sizeof(MidiAssignmentChangeRecord) == JuceBrevoniLib::MidiLearnRecord::kSize);
 } // namespace Brevoni::WrapperLib

@@ -137,9 +137,9 @@ public:
     virtual void LearnMidiCC(int32_t inMidiCC, int32_t inChannel);
     virtual bool AcceptsMidiLearn(int32_t inMidiCC, int32_t inChannel);
     virtual void NotifyMidiAssignmentChanged(int32_t inMidiCC, int32_t inChannel, bool inControllerSet);
-    // What the plug-in view is told; no view exists to tell yet.
-    virtual void ShowMidiAssignDialog(int32_t, juce::Component*) {}
-    virtual void RefreshMidiAssignDialog(int32_t) {}
+    // Passed on to the open editor view, if any.
+    virtual void ShowMidiAssignDialog(int32_t inParamId, juce::Component* inTarget);
+    virtual void RefreshMidiAssignDialog(int32_t inParamId);
 
     // ---- the editor, on the message thread
     // Builds the panel on first use; later views share it. Null when no view could be

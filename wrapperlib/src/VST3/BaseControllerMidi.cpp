@@ -1,5 +1,7 @@
 #include "VST3/BaseController.h"
 
+#include "GUI/VozedBaseView.h"
+
 #include "Midi/MidiAssignmentChangeRecord.h"
 #include "Midi/MidiConfigNames.h"
 #include "Params/ParamDescriptor.h"
@@ -299,7 +301,8 @@ bool BaseController::RefusedForPresetPlayer(int32_t inMidiCC, int32_t inChannel)
 
 // ---------------------------------------------------------------- MIDI learn
 
-void BaseController::SetLastSelectedParameterId(int32_t inParamId, bool inRemove, bool inSwitchMode, juce::Component*)
+void BaseController::SetLastSelectedParameterId(int32_t inParamId, bool inRemove, bool inSwitchMode,
+                                                juce::Component* inOwner)
 {
     auto id = static_cast<uint32_t>(inParamId);
     const ParamDescriptor* descriptor = &mParamDescProxy.GetDescriptorFromParamId(id);
@@ -355,7 +358,7 @@ void BaseController::SetLastSelectedParameterId(int32_t inParamId, bool inRemove
     }
     PostParamMessage(kMessageSetAndNotify, kChangeSourceProcessor, kLearnTargetId, ParamValue(static_cast<float>(id)));
     if (!inSwitchMode)
-        ShowMidiAssignDialog(static_cast<int32_t>(id), nullptr);
+        ShowMidiAssignDialog(static_cast<int32_t>(id), inOwner);
 }
 
 int32_t BaseController::MIDICCAssignmentParamChanged()
@@ -447,6 +450,18 @@ bool BaseController::SetMIDICCAssigned(int32_t inParamId, int32_t inMidiCC, int3
     if (inMidiCC != -1)
         RefreshMidiAssignDialog(inParamId);
     return true;
+}
+
+void BaseController::ShowMidiAssignDialog(int32_t inParamId, juce::Component* inTarget)
+{
+    if (mPlugView != nullptr)
+        mPlugView->ShowMidiAssignDialog(inParamId, inTarget);
+}
+
+void BaseController::RefreshMidiAssignDialog(int32_t inParamId)
+{
+    if (mPlugView != nullptr)
+        mPlugView->RefreshMidiAssignDialog(inParamId);
 }
 
 void BaseController::NotifyMidiAssignmentChanged(int32_t inMidiCC, int32_t inChannel, bool inControllerSet)

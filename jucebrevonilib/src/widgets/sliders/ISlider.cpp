@@ -631,6 +631,13 @@ juce::Rectangle<float> ISlider::GetThumbBounds(float inPosition, int inSize)
     return {0.0f, (static_cast<float>(getHeight()) - size) * (1.0f - inPosition), static_cast<float>(getWidth()), size};
 }
 
+void ISlider::DrawOverlay(juce::Graphics& ioGraphics)
+{
+    SmartComponent::DrawOverlay(ioGraphics);
+    if (mParamIdxToPaint >= 0 && static_cast<std::size_t>(mParamIdxToPaint) < GetEntryCount())
+        GetOverlay(static_cast<std::size_t>(mParamIdxToPaint)).PaintOverlay(ioGraphics);
+}
+
 // Map assignment outranks macro and learn tints, as the learn overlay draws them.
 juce::Colour ISlider::GetLearnOverlayColour(std::int64_t inIndex)
 {

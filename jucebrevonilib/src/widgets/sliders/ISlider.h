@@ -151,6 +151,8 @@ public:
     void mouseWheelMove(const juce::MouseEvent& inEvent, const juce::MouseWheelDetails& inWheel) override;
     void UpdateAfterChildrenLoading() override;
     void PaintComponent(juce::Graphics& /*ioGraphics*/) override {}
+    // The views tint their own drawing; the learn target's outline goes over it.
+    void DrawOverlay(juce::Graphics& ioGraphics) override;
 
     // IViewControlled
     void ParamChanged(std::uint32_t inId) override;
