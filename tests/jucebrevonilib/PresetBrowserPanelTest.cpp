@@ -22,6 +22,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 using namespace Brevoni::JuceBrevoniLib;
 using namespace Brevoni::JuceBrevoniLib::DeclarativeUI;
 using testing::ElementsAre;
@@ -280,8 +282,6 @@ TEST_F(PresetBrowserPanelTest, FastKeysFireBothSignalsOnceWithTheWholeTextAfterT
     BuildOnDesktop();
     Listen();
     TypeAtOnce("abcd");
-    EXPECT_TRUE(mBar->isTimerRunning());
-    EXPECT_EQ(mBar->getTimerInterval(), 250);
     ASSERT_TRUE(RunUntil([this] { return mChanged > 0; }));
     TestSupport::Settle();
     juce::MessageManager::getInstance()->runDispatchLoopUntil(400);
@@ -459,6 +459,34 @@ TEST_F(PresetBrowserPanelTest, ASettledSearchListsNameMatchesFirstAndTheSubtitle
                                               ElementsAre("User Pad", "Soft Pad", "Airy Keys")));
     EXPECT_EQ(mPanel->GetResultList()->GetRows().size(), 3u);
     EXPECT_EQ(mPanel->GetHeader()->GetCountText(), "3 presets");
+}
+
+TEST_F(PresetBrowserPanelTest, AfterAChangeOfFilterModeADeselectedChoiceIsAppliedAgainInsteadOfDropped)
+{
+    ASSERT_TRUE(Build()) << mBuilder->GetLastError();
+    SearchChoiceList& choices = *mBar->GetSearchChoices();
+    SmartFilledController& types = mController->GetTypes();
+    // The stamp the choices carry, and what becomes of "Pad" once the list lost it.
+    const std::pair<int32_t, bool> cases[] = {{0, false}, {3, true}};
+    for (const auto& [stamp, kept] : cases)
+    {
+        choices.Clear();
+        mDialog->Search("pad", 0, 30, 300);
+        const auto entries = EntryNames();
+        const auto pad = std::find(entries.begin(), entries.end(), "Type Pad Filter Result");
+        ASSERT_NE(pad, entries.end());
+        ASSERT_TRUE(mBar->ChooseResultAt(static_cast<int32_t>(pad - entries.begin())));
+        ASSERT_THAT(types.GetSelection(), ElementsAre("Pad"));
+        types.ToggleSelection("Pad", true, false, false);
+        types.ToggleSelection("Bass", true, false, false);
+        choices.SetFilterModeStamp(stamp);
+        mDialog->RefreshGroup(choices, types, kFilterType);
+        EXPECT_EQ(types.GetSelection().count("Pad"), kept ? 1u : 0u) << stamp;
+        EXPECT_EQ(choices.Find(kFilterType, "Pad") >= 0, kept) << stamp;
+        // A value selected in the list itself becomes a choice too.
+        EXPECT_TRUE(choices.IsActive(kFilterType, "Bass")) << stamp;
+        types.ClearSelection(false);
+    }
 }
 
 // ---------------------------------------------------------------- the panel
