@@ -515,8 +515,9 @@ TEST_F(UIBuilderTest, HostOnlyPanelsArePlaceholdersInsideAHostView)
     EXPECT_TRUE(group->GetSignal("MouseEnterVoid", entry));
 
     RemoveBuiltComponents();
+    // In the host's own view the browser is built for real, and needs its controller.
     EXPECT_FALSE(Build("factory_gui.xml"));
-    EXPECT_THAT(mBuilder->GetLastError(), HasSubstr("(0) Node not existing presetbrowser title = browser("));
+    EXPECT_THAT(mBuilder->GetLastError(), HasSubstr("The preset Browser Controller hasn't been created yet"));
 }
 
 TEST_F(UIBuilderTest, ElementNamesSelectTheirCreatorByExactName)

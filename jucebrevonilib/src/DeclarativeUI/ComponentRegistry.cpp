@@ -12,6 +12,10 @@
 #include "PresetBrowser/DropPresetComponent.h"
 #include "PresetBrowser/PlaylistComponent.h"
 #include "PresetBrowser/PlaylistWorkflowEnhancer.h"
+#include "PresetBrowser/PresetBrowser.h"
+#include "PresetBrowser/SearchResultDialog.h"
+#include "PresetBrowser/SmartSearchBar.h"
+#include "PresetBrowser/SmartSearchBarPresetBrowser.h"
 #include "PresetBrowser/PresetBrowserResultList.h"
 #include "PresetBrowser/PresetBrowserResultListHeader.h"
 #include "widgets/ADSREnvelope.h"
@@ -175,6 +179,10 @@ ComponentRegistry::ComponentRegistry()
     DropPresetComponent::RegisterElements(*this);
     PlaylistComponent::RegisterElements(*this);
     PlaylistWorkflowEnhancer::RegisterElements(*this);
+    SmartSearchBar::RegisterElements(*this);
+    SmartSearchBarPresetBrowser::RegisterElements(*this);
+    SearchResultDialog::RegisterElements(*this);
+    PresetBrowser::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)

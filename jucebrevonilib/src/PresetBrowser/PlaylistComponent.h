@@ -94,6 +94,9 @@ public:
     // Null when there is no highlight or it is past the rows.
     DeclarativeUI::SmartComponent* GetHighlightedRow() const;
     void SetHighlightedRow(int32_t inRow) { mHighlightedRow = inRow; }
+    // The fold button and the area of the rows it shows; null until the interface is built.
+    Button* GetFoldButton() const { return mFoldButton; }
+    ZoomableComponent* GetListBody() const { return mZoomable; }
     // One button "Ok" that only closes.
     void ShowMessage(const std::string& inTitle, const std::string& inMessage);
     // A header or the new row validated its name editor.

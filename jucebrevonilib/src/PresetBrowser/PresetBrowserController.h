@@ -232,6 +232,9 @@ public:
     bool HasCombinedFilter() const;
     // Throws std::runtime_error for a null view or one that is no browser panel.
     void AttachBrowserView(DeclarativeUI::SmartComponent* inView);
+    // A panel that goes away forgets itself; another panel's call changes nothing.
+    void DetachBrowserView(const IPresetBrowserView* inView);
+    IPresetBrowserView* GetBrowserView() const { return mBrowserView; }
     void InitProjectAndPlaylists();
     void SetShuffleResults(bool inOn) { mShuffleResults = inOn; }
 

@@ -381,6 +381,20 @@ void PresetBrowserController::AttachBrowserView(DeclarativeUI::SmartComponent* i
     filterResultList(false, false);
 }
 
+void PresetBrowserController::DetachBrowserView(const IPresetBrowserView* inView)
+{
+    if (inView == nullptr || inView != mBrowserView)
+        return;
+    mBrowserView = nullptr;
+    mProjectPanel = nullptr;
+    mPlaylistLabel = nullptr;
+    for (QuickFilter& filter : mQuickFilters)
+        filter.mButton = nullptr;
+    for (SmartFilledController* list : std::initializer_list<SmartFilledController*>{
+             &mPacks, &mTypes, &mCharacteristics, &mVariations})
+        list->SetView(nullptr);
+}
+
 void PresetBrowserController::BindFilterView(DeclarativeUI::SmartComponent& inView, const std::string& inName,
                                              SmartFilledController& ioList)
 {
