@@ -6,20 +6,25 @@
 # tests of a suite must therefore leave no state behind for the next one.
 #
 # The suites are listed when ctest starts (not at build time), and again only
-# when the binary is newer than the last listing.
+# when the binary or its registration is newer than the last listing.
+#
+# SERIAL_SUITES run with no other test beside them: those that type need the
+# keyboard focus, which belongs to one window of the whole display.
 set(_tarsine_test_suites_writer "${CMAKE_CURRENT_LIST_DIR}/TestSuitesWriter.cmake")
 
 function(tarsine_add_test_suites target)
-    cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "ENVIRONMENT;SERIAL_SUITES" ${ARGN})
     set(listing "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
     set(loader "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_loader.cmake")
     string(JOIN ";" environment ${ARG_ENVIRONMENT})
+    string(JOIN ";" serial ${ARG_SERIAL_SUITES})
     file(GENERATE OUTPUT "${loader}" CONTENT
 "set(_binary [==[$<TARGET_FILE:${target}>]==])
 set(_listing [==[${listing}]==])
-if(NOT EXISTS \"\${_listing}\" OR \"\${_binary}\" IS_NEWER_THAN \"\${_listing}\")
+if(NOT EXISTS \"\${_listing}\" OR \"\${_binary}\" IS_NEWER_THAN \"\${_listing}\"
+   OR \"\${CMAKE_CURRENT_LIST_FILE}\" IS_NEWER_THAN \"\${_listing}\")
     include([==[${_tarsine_test_suites_writer}]==])
-    tarsine_write_test_suites(\"\${_binary}\" \"\${_listing}\" [==[${environment}]==])
+    tarsine_write_test_suites(\"\${_binary}\" \"\${_listing}\" [==[${environment}]==] [==[${serial}]==])
 endif()
 include(\"\${_listing}\")
 ")

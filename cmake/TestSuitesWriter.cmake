@@ -1,6 +1,6 @@
 # Run by ctest: lists a GoogleTest binary's suites and writes the file that adds
-# one test per suite (see TestSuites.cmake).
-function(tarsine_write_test_suites binary listing environment)
+# one test per suite (see TestSuites.cmake). The suites named in serial run alone.
+function(tarsine_write_test_suites binary listing environment serial)
     execute_process(COMMAND "${binary}" --gtest_list_tests
         OUTPUT_VARIABLE output
         ERROR_VARIABLE errors
@@ -22,6 +22,11 @@ function(tarsine_write_test_suites binary listing environment)
             string(APPEND content
                 "add_test([==[${suite}]==] [==[${binary}]==] [==[--gtest_filter=${suite}.*]==])\n"
                 "set_tests_properties([==[${suite}]==] PROPERTIES ENVIRONMENT [==[${environment}]==])\n")
+            # ctest reads this file without the policies that allow IN_LIST.
+            list(FIND serial "${suite}" serial_position)
+            if(serial_position GREATER -1)
+                string(APPEND content "set_tests_properties([==[${suite}]==] PROPERTIES RUN_SERIAL TRUE)\n")
+            endif()
         endif()
     endforeach()
     file(WRITE "${listing}" "${content}")

@@ -147,9 +147,9 @@ TEST_F(PlaylistEditorDragTest, PresetsAndPlaylistsMoveWhereTheLineShowsAndNowher
     EXPECT_FALSE(mEditor->GetDraggingLine().isVisible());
 }
 
-// Off until settled: when checked, the header is still in the flash that the drag's start set off
-// (alpha 230), not back to its background.
-TEST_F(PlaylistEditorDragTest, DISABLED_LeavingTheEditorRestoresTheHeadersAndWithoutControllerNothingHappens)
+// The drag's start sets off the flash of the playlists that can take the rows: leaving the
+// editor ends it rather than letting its next step paint over the restored header.
+TEST_F(PlaylistEditorDragTest, LeavingTheEditorRestoresTheHeadersAndWithoutControllerNothingHappens)
 {
     MakePlaylists({{0, {}}});
     BuildEditor();
@@ -164,14 +164,19 @@ TEST_F(PlaylistEditorDragTest, DISABLED_LeavingTheEditorRestoresTheHeadersAndWit
     DragResultRows({0}, *header, 20);
     EXPECT_EQ(over.getARGB(), kHover);
     EXPECT_EQ(header->GetBackgroundColour().getARGB(), kBackground);
+    EXPECT_FALSE(mEditor->isTimerRunning(PlaylistComponent::kFlashTimer));
+    Pump(150);
+    EXPECT_EQ(header->GetBackgroundColour().getARGB(), kBackground) << "no flash step after the exit";
     EXPECT_FALSE(mEditor->GetDraggingLine().isVisible());
     EXPECT_EQ(FilledSlots(0), 0);
 
-    mBeforeRelease = nullptr;
+    // Once released, the pointer rests on the header, which then shows its own hover look:
+    // the highlight is looked at while the rows are carried over it.
+    mBeforeRelease = [&] { over = header->GetBackgroundColour(); };
     mEditor->SetPlaylistController(nullptr);
     DragResultRows({0}, *header, 20);
+    EXPECT_EQ(over.getARGB(), kBackground);
     EXPECT_EQ(FilledSlots(0), 0);
-    EXPECT_EQ(header->GetBackgroundColour().getARGB(), kBackground);
     juce::DragAndDropTarget::SourceDetails foreign("OTHER", mList, {});
     EXPECT_FALSE(mEditor->isInterestedInDragSource(foreign));
     EXPECT_FALSE(Enhancer().isInterestedInDragSource(foreign));

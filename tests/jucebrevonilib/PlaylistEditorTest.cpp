@@ -41,9 +41,34 @@ class PlaylistEditorRowsTest : public PlaylistEditorTest
 {
 };
 
-TEST_F(PlaylistEditorRowsTest, TheLastRowShowsWhileAnIndexIsFreeAndNamesTheNextOne)
+// The keyboard focus belongs to one window of the whole display, and a window of any
+// other process may take it: this suite runs alone on its display (see its
+// registration) and types only once its window and then the name editor hold the focus.
+class PlaylistEditorTypingTest : public PlaylistEditorTest
 {
-    TestSupport::DisplayFocusLock focusLock;
+protected:
+    void BuildFocusedEditor()
+    {
+        BuildEditor();
+        juce::ComponentPeer* peer = mRoot.getPeer();
+        ASSERT_NE(peer, nullptr);
+        // The window takes the focus once it shows.
+        ASSERT_TRUE(RunUntil([peer] {
+            peer->grabFocus();
+            return peer->isFocused();
+        }));
+    }
+
+    static bool Typing(const EditableButton& inRow)
+    {
+        return inRow.GetTextBox() != nullptr && inRow.GetTextBox()->isVisible() && inRow.GetTextBox()->GetEditor().hasKeyboardFocus(false);
+    }
+
+    TestSupport::DisplayFocusLock mFocusLock;
+};
+
+TEST_F(PlaylistEditorTypingTest, TheLastRowShowsWhileAnIndexIsFreeAndNamesTheNextOne)
+{
     struct Case
     {
         std::vector<int32_t> mIndices;
@@ -59,7 +84,7 @@ TEST_F(PlaylistEditorRowsTest, TheLastRowShowsWhileAnIndexIsFreeAndNamesTheNextO
         for (const int32_t index : entry.mIndices)
             playlists.push_back({index, {}});
         MakePlaylists(playlists);
-        BuildEditor();
+        BuildFocusedEditor();
         PlaylistDetailComponent& row = NewRow(*mEditor);
         EXPECT_EQ(row.isVisible(), entry.mShown);
         EXPECT_EQ(row.GetText(), "New playlist");
@@ -68,8 +93,7 @@ TEST_F(PlaylistEditorRowsTest, TheLastRowShowsWhileAnIndexIsFreeAndNamesTheNextO
         if (!entry.mShown)
             continue;
         Click(row);
-        ASSERT_NE(row.GetTextBox(), nullptr);
-        ASSERT_TRUE(row.GetTextBox()->isVisible());
+        ASSERT_TRUE(RunUntil([&] { return Typing(row); }));
         TestSupport::TypeText(mRoot, "Verse");
         TestSupport::PressKey(mRoot, juce::KeyPress(juce::KeyPress::returnKey));
         ASSERT_TRUE(RunUntil([&] { return Indices().size() == entry.mIndices.size() + 1; }));
@@ -110,16 +134,13 @@ TEST_F(PlaylistEditorRowsTest, RowsTakeTheirHeightsAndSeparatorsFromTheViewScale
     mEditor->SetViewImageCache(nullptr);
 }
 
-// Off until mended: passes alone, but beside other tests on the shared display the name editor
-// loses its focus and closes.
-TEST_F(PlaylistEditorRowsTest, DISABLED_APresetLoadsAfterTheClickDelayADoubleClickRenamesAndAHeaderFolds)
+TEST_F(PlaylistEditorTypingTest, APresetLoadsAfterTheClickDelayADoubleClickRenamesAndAHeaderFolds)
 {
-    TestSupport::DisplayFocusLock focusLock;
     MakePlaylists({{0, {"Alpha", "Beta"}}, {1, {"Gamma"}}});
-    BuildEditor();
+    BuildFocusedEditor();
     const auto start = std::chrono::steady_clock::now();
     Click(*mEditor->GetPresetRow(2));
-    Pump(100);
+    EXPECT_TRUE(mEditor->isTimerRunning(PlaylistComponent::kClickTimer));
     EXPECT_TRUE(mManager.mLoaded.empty()) << "a second click may still come";
     ASSERT_TRUE(RunUntil([this] { return !mManager.mLoaded.empty(); }));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(350));
@@ -134,10 +155,10 @@ TEST_F(PlaylistEditorRowsTest, DISABLED_APresetLoadsAfterTheClickDelayADoubleCli
     mMouse->Pause();
     mMouse->Click(point.x, point.y);
     mMouse->Click(point.x, point.y);
+    EXPECT_FALSE(mEditor->isTimerRunning(PlaylistComponent::kClickTimer));
     Pump(600);
     EXPECT_TRUE(mManager.mLoaded.empty());
-    ASSERT_NE(gamma.GetTextBox(), nullptr);
-    EXPECT_TRUE(gamma.GetTextBox()->isVisible());
+    ASSERT_TRUE(Typing(gamma));
     EXPECT_EQ(gamma.GetTextBox()->GetText(), "Gamma");
     TestSupport::PressKey(mRoot, juce::KeyPress(juce::KeyPress::escapeKey));
 
@@ -163,15 +184,13 @@ TEST_F(PlaylistEditorRowsTest, AClickWaitingForItsDelayIsForgottenWhenTheRowsAre
     EXPECT_TRUE(mManager.mLoaded.empty());
 }
 
-// Off until mended: the header's edit button opens no name editor.
-TEST_F(PlaylistEditorRowsTest, DISABLED_NamesRefuseForeignCharactersAndExtraLengthAndEscapeKeepsThePlaylistsName)
+TEST_F(PlaylistEditorTypingTest, NamesRefuseForeignCharactersAndExtraLengthAndEscapeKeepsThePlaylistsName)
 {
-    TestSupport::DisplayFocusLock focusLock;
     MakePlaylists({{0, {"Alpha"}}});
-    BuildEditor();
+    BuildFocusedEditor();
     PlaylistDetailComponent& header = *mEditor->GetHeaderRow(0);
     ClickChildButton(*header.GetEditButton());
-    ASSERT_TRUE(RunUntil([&] { return header.GetTextBox() != nullptr && header.GetTextBox()->isVisible(); }));
+    ASSERT_TRUE(RunUntil([&] { return Typing(header); }));
     EXPECT_EQ(header.GetTextBox()->GetText(), "P0");
     TestSupport::TypeText(mRoot, "/:a:b/" + std::string(40, 'x'));
     const std::string typed = header.GetTextBox()->GetText();
@@ -187,25 +206,24 @@ TEST_F(PlaylistEditorRowsTest, DISABLED_NamesRefuseForeignCharactersAndExtraLeng
 
     PresetsDetailComponent& preset = *mEditor->GetPresetRow(1);
     preset.StartRenaming();
+    ASSERT_TRUE(RunUntil([&] { return Typing(preset); }));
     TestSupport::TypeText(mRoot, std::string(40, 'y'));
     EXPECT_EQ(preset.GetTextBox()->GetText().size(), 32u);
 }
 
-// Off until mended: passes alone, but beside other tests on the shared display the name editor
-// loses its focus and closes.
-TEST_F(PlaylistEditorRowsTest, DISABLED_ReturnOnAPresetRenamesItsCopyAfterTheKeyAndAnEmptyNameKeepsTheEditorOpen)
+TEST_F(PlaylistEditorTypingTest, ReturnOnAPresetRenamesItsCopyAfterTheKeyAndAnEmptyNameKeepsTheEditorOpen)
 {
-    TestSupport::DisplayFocusLock focusLock;
     MakePlaylists({{0, {"Alpha"}}});
-    BuildEditor();
+    BuildFocusedEditor();
     PresetsDetailComponent* preset = mEditor->GetPresetRow(1);
     preset->StartRenaming();
+    ASSERT_TRUE(RunUntil([&] { return Typing(*preset); }));
     EXPECT_EQ(preset->GetTextBox()->GetText(), "Alpha");
     preset->GetTextBox()->SetTextBoxText("");
     TestSupport::PressKey(mRoot, juce::KeyPress(juce::KeyPress::returnKey));
     Pump(200);
     EXPECT_EQ(mEditor->GetPresetRow(1), preset);
-    EXPECT_TRUE(preset->GetTextBox()->isVisible());
+    EXPECT_TRUE(Typing(*preset));
 
     TestSupport::TypeText(mRoot, "Solo");
     TestSupport::PressKey(mRoot, juce::KeyPress(juce::KeyPress::returnKey));
@@ -238,8 +256,7 @@ TEST_F(PlaylistEditorRowsTest, APressMovedSevenPixelsDragsTheHeaderAndItsRelease
     EXPECT_THAT(Indices(), ElementsAre("0|P0", "1|P1"));
 }
 
-// Off until mended: the delete question's popup does not show.
-TEST_F(PlaylistEditorRowsTest, DISABLED_DeletingAPlaylistRenumbersAndGapsShowTheRenumberControlUntilReset)
+TEST_F(PlaylistEditorRowsTest, DeletingAPlaylistRenumbersAndGapsShowTheRenumberControlUntilReset)
 {
     MakePlaylists({{0, {}}, {1, {}}, {2, {}}});
     BuildEditor();

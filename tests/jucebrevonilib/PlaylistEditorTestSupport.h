@@ -249,11 +249,13 @@ protected:
         mMouse->Click(point.x, point.y);
     }
 
-    // A child button shows while the pointer is over its row.
+    // A child button shows while the pointer is over its row: the row learns of the
+    // pointer from a posted message, so the click waits for the button to show.
     void ClickChildButton(const juce::Component& inButton)
     {
         const juce::Point<float> row = Centre(*inButton.getParentComponent());
         mMouse->Move(row.x, row.y);
+        ASSERT_TRUE(RunUntil([&] { return inButton.isVisible(); })) << inButton.getName();
         const juce::Point<float> point = Centre(inButton);
         mMouse->Move(point.x, point.y);
         Click(inButton);

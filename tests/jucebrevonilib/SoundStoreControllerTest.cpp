@@ -274,4 +274,80 @@ TEST_F(SoundStoreControllerTest, ThePresetListFollowsTheSelectedPacksAndItsSort)
     EXPECT_THAT(names(), IsEmpty());
     EXPECT_EQ(mStore->GetPackPageState(), SoundStoreController::kPageNoPack);
 }
+// 50 rows of 20 pixels seen 100 pixels at a time, the fifth row showing last.
+struct ScrolledRows
+{
+    ScrolledRows()
+    {
+        mViewport.setSize(200, 100);
+        mContent.setSize(180, 1000);
+        mRow.setBounds(0, 80, 180, 20);
+        mContent.addAndMakeVisible(mRow);
+        mViewport.setViewedComponent(&mContent, false);
+    }
+
+    juce::Viewport mViewport;
+    juce::Component mContent;
+    juce::Component mRow;
+};
+
+// The browser's panel, as far as its result list scrolls.
+class ScrollingPanel : public DeclarativeUI::SmartComponent, public IPresetBrowserView
+{
+public:
+    ScrollingPanel() : SmartComponent("Preset Browser") {}
+
+    void ShowResultRows(const std::vector<PresetResultRow>&, bool) override {}
+    void SelectCurrentPresetInResults(int32_t) override {}
+    void SelectResultRow(int32_t, bool) override {}
+    void ClearSearchAndFavourites() override {}
+    void RefreshSearchResultGroups(const std::vector<SearchResultGroup>&, int32_t) override {}
+    juce::Viewport* GetResultViewport() const override { return &mResults.mViewport; }
+
+    mutable ScrolledRows mResults;
+};
+
+// The band that scrolls is twice the dragged row's height, measured from the visible
+// edges once the drag's point is taken from the row down to the list it is part of.
+TEST_F(SoundStoreControllerTest, ADragNearTheEdgeScrollsTheOpenStoresPresetListAndOtherwiseTheBrowsers)
+{
+    MakeStore();
+    ScrollingPanel panel;
+    mStore->AttachBrowserView(&panel);
+    ScrolledRows store;
+    struct Case
+    {
+        const char* mWhat;
+        bool mOpen;
+        bool mStoreArea;
+        int mRowY;
+        int mStoreTop;
+        int mBrowserTop;
+    };
+    const Case cases[] = {
+        {"15 pixels from the bottom", true, true, 5, 25, 0},
+        {"in the middle", true, true, -30, 0, 0},
+        {"the store without its list", true, false, 5, 0, 0},
+        {"the store closed", false, true, 5, 0, 25},
+    };
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.mWhat);
+        if (entry.mOpen != mStore->IsStoreOpened())
+        {
+            if (entry.mOpen)
+                mStore->SetStoreOpened(true);
+            else
+                CloseAndFireTimer();
+        }
+        mView.mPresetListViewport = entry.mStoreArea ? &store.mViewport : nullptr;
+        store.mViewport.setViewPosition(0, 0);
+        panel.mResults.mViewport.setViewPosition(0, 0);
+        juce::Component& row = entry.mOpen ? store.mRow : panel.mResults.mRow;
+        mStore->AutoScrollDuringDrag({"ROW_PRESET_DRAG", &row, {10, entry.mRowY}});
+        EXPECT_EQ(store.mViewport.getViewPositionY(), entry.mStoreTop);
+        EXPECT_EQ(panel.mResults.mViewport.getViewPositionY(), entry.mBrowserTop);
+    }
+}
+
 } // namespace

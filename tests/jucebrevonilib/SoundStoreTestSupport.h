@@ -127,6 +127,7 @@ public:
     void SetActiveRow(int inRow) override { mActiveRow = inRow; }
     void SelectPresetRow(int inRow) override { mSelectedRow = inRow; }
     void ShowRowComment(int inRow) override { mCommentRows.push_back(inRow); }
+    juce::Viewport* GetPresetListViewport() const override { return mPresetListViewport; }
 
     bool Emitted(const std::string& inSignal) const
     {
@@ -141,6 +142,7 @@ public:
     int mSelectedRow = -1;
     std::vector<int> mCommentRows;
     int mSearchBarClears = 0;
+    juce::Viewport* mPresetListViewport = nullptr;
 };
 
 class SoundStoreFixture : public PresetDatabaseTestSupport::PresetDatabaseTest

@@ -14,6 +14,8 @@
 #include "VST3/WrapperMessage.h"
 #include "Preset/PresetArchive.h"
 #include "Preset/ProductIdentity.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "SoundStore/SoundStoreController.h"
 #include "actions/PresetManager.h"
 #include "actions/ProjectManager.h"
 #include "common/RecordingPresetBrowser.h"
@@ -424,6 +426,32 @@ TEST_F(BaseControllerTest, AGuiFileWithoutRootNodeLeavesTheControllerWithoutBrow
                               (mResources / "wrapperlib_tests_gui.xml").string()));
     EXPECT_TRUE(controller.mRequests.empty());
     EXPECT_FALSE(controller.GetPresetManager()->HasPresetBrowserController());
+}
+
+// Only the preset player asks for the store's controller, and this product is never it:
+// the flag is set by hand here.
+TEST_F(BaseControllerTest, TheStoreFlagGivesTheBrowserTheStoresControllerAndAnUnopenableDatabaseNone)
+{
+    TestController& controller = MakeReady();
+    PresetManager& manager = *controller.GetPresetManager();
+    for (const bool store : {true, false})
+    {
+        SCOPED_TRACE(store);
+        controller.BaseController::CreatePresetBrowserController((mRoot / "db.db3").string(), {"Tarsine"}, store);
+        ASSERT_TRUE(manager.HasPresetBrowserController());
+        auto* browser = dynamic_cast<JuceBrevoniLib::PresetBrowserController*>(&manager.GetPresetBrowserController());
+        ASSERT_NE(browser, nullptr);
+        EXPECT_EQ(dynamic_cast<JuceBrevoniLib::SoundStoreController*>(browser) != nullptr, store);
+    }
+    EXPECT_TRUE(std::filesystem::exists(mRoot / "db.db3"));
+
+    manager.SetPresetBrowserController(nullptr);
+    mLog.Clear();
+    controller.BaseController::CreatePresetBrowserController((mRoot / "missing" / "db.db3").string(), {"Tarsine"},
+                                                             true);
+    EXPECT_FALSE(manager.HasPresetBrowserController());
+    EXPECT_TRUE(mLog.Contains("no preset browser: " + (mRoot / "missing" / "db.db3").string()))
+        << testing::PrintToString(mLog.GetLines());
 }
 
 TEST_F(BaseControllerTest, ChangeSourcesDecideMarkingStorageSendingAndPreferences)

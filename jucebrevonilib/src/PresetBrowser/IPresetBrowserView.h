@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+namespace juce
+{
+class Viewport;
+}
+
 namespace Brevoni::JuceBrevoniLib
 {
 class SmartFilledController;
@@ -61,6 +66,8 @@ public:
     // Marks the first display row of that name and repaints the list.
     virtual void SetDisplayedFavourite(const std::string& /*inPresetName*/, bool /*inFavourite*/) {}
     virtual void ScrollResultsToRow(int32_t) {}
+    // The viewport that scrolls the result list; null when the panel has none.
+    virtual juce::Viewport* GetResultViewport() const { return nullptr; }
     // Empties the search bar and the search-result dialog's groups, resets both
     // configurable columns and makes the first column the active one.
     virtual void ResetSearchAndColumns() {}

@@ -210,6 +210,7 @@ private:
     void RunPendingPresetRemoval();
     void ConfirmRenumber();
     void FlashStep();
+    void EndFlash();
     template <typename... Buttons>
     void Ask(const std::string& inTitle, const std::string& inMessage, Buttons&&... inButtons);
 

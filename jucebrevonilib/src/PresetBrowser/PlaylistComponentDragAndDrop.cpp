@@ -81,6 +81,14 @@ void PlaylistComponent::FlashStep()
     startTimer(kFlashTimer, kFlashStepMs);
 }
 
+// The flash belongs to the drag: once it has left or ended on the editor, a later
+// step would paint over the backgrounds just restored.
+void PlaylistComponent::EndFlash()
+{
+    stopTimer(kFlashTimer);
+    mFlashCounter = 0;
+}
+
 void PlaylistComponent::RestoreHeaderBackgrounds()
 {
     for (int32_t row = 0; row < RowCount(); ++row)
@@ -257,6 +265,7 @@ void PlaylistComponent::HideDraggingLine()
 
 void PlaylistComponent::itemDragExit(const SourceDetails&)
 {
+    EndFlash();
     RestoreHeaderBackgrounds();
     HideDraggingLine();
     repaint();
@@ -277,6 +286,7 @@ void PlaylistComponent::itemDropped(const SourceDetails& inDetails)
     else if (description == PlaylistDetailComponent::kDragDescription)
         DropPlaylist(inDetails);
     HideDraggingLine();
+    EndFlash();
     RestoreHeaderBackgrounds();
 }
 

@@ -328,6 +328,10 @@ public:
     std::string GetHardwareHeader(const std::string& inText) const override;
     std::string GetHardwareStepText(const std::string& inInstrumentName, const std::string& inPresetName) const override;
 
+    // ---- drags
+    // Scrolls the result list while a drag nears the edges of its visible part.
+    virtual void AutoScrollDuringDrag(const juce::DragAndDropTarget::SourceDetails& inDetails);
+
     // ---- result list and header notifications
     void OnRowClicked(int32_t inRow, bool inSingleClick) override;
     void OnDeleteKeyPressed(const std::vector<int32_t>&) override {}
@@ -351,6 +355,11 @@ public:
     void SetFavorite(const std::string& inKey, bool inFavorite);
 
 protected:
+    // Scrolls inArea (none: nothing) when the drag's point, taken down to the area's
+    // content from the dragged item, is within twice the item's height of an edge of
+    // the visible part.
+    static void AutoScrollAreaDuringDrag(juce::Viewport* ioArea,
+                                         const juce::DragAndDropTarget::SourceDetails& inDetails);
     // Whether the complete update started at construction still runs.
     bool IsDatabaseUpdateRunning() const;
     // The preset files of inFolder's bank folders (only those named inPackFilter, in

@@ -17,6 +17,7 @@ constexpr const char* kChannel = "database";
 constexpr const char* kPresetChannel = "preset";
 constexpr int32_t kFeaturedKind = 6;
 constexpr int32_t kNameKind = 1;
+constexpr int kDragScrollMaxSpeed = 10000;
 
 bool IsFirstColumnKind(int32_t inKind)
 {
@@ -297,5 +298,28 @@ void PresetBrowserController::SetFavorite(const std::string& inKey, bool inFavor
                                                : PresetData::WritePresetFile(path, preset);
     if (!written)
         BREVONI_LOG(kPresetChannel, CLog::kError, "[PresetBrowserController::SetFavorite] Cannot write preset " << path);
+}
+
+// ---------------------------------------------------------------- drags
+
+void PresetBrowserController::AutoScrollDuringDrag(const juce::DragAndDropTarget::SourceDetails& inDetails)
+{
+    if (mBrowserView != nullptr)
+        AutoScrollAreaDuringDrag(mBrowserView->GetResultViewport(), inDetails);
+}
+
+void PresetBrowserController::AutoScrollAreaDuringDrag(juce::Viewport* ioArea,
+                                                       const juce::DragAndDropTarget::SourceDetails& inDetails)
+{
+    if (ioArea == nullptr)
+        return;
+    const juce::Component* item = inDetails.sourceComponent.get();
+    const juce::Component* content = ioArea->getViewedComponent();
+    juce::Point<int> point = inDetails.localPosition;
+    if (item != nullptr && content != nullptr)
+        point.y += content->getLocalPoint(item, juce::Point<int>()).y;
+    const int border = item != nullptr ? 2 * item->getHeight() : 0;
+    ioArea->autoScroll(point.x - ioArea->getViewPositionX(), point.y - ioArea->getViewPositionY(), border,
+                       kDragScrollMaxSpeed);
 }
 } // namespace Brevoni::JuceBrevoniLib

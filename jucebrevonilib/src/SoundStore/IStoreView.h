@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+namespace juce
+{
+class Viewport;
+}
+
 namespace Brevoni::JuceBrevoniLib
 {
 class IPackGridView;
@@ -50,5 +55,7 @@ public:
     virtual void SelectPresetRow(int inRow) = 0;
     // Shows the comment of that row's preset, as hovering it does.
     virtual void ShowRowComment(int inRow) = 0;
+    // The viewport that scrolls the preset list; null when there is none.
+    virtual juce::Viewport* GetPresetListViewport() const = 0;
 };
 } // namespace Brevoni::JuceBrevoniLib

@@ -487,6 +487,14 @@ std::vector<BrowseEntry> SoundStoreController::GetQuickFilterEntries()
     return PresetBrowserController::GetQuickFilterEntries();
 }
 
+void SoundStoreController::AutoScrollDuringDrag(const juce::DragAndDropTarget::SourceDetails& inDetails)
+{
+    if (mStoreView != nullptr && mStoreOpened)
+        AutoScrollAreaDuringDrag(mStoreView->GetPresetListViewport(), inDetails);
+    else
+        PresetBrowserController::AutoScrollDuringDrag(inDetails);
+}
+
 // Staged packs' presets are hidden from the browser but listed in the open store.
 std::string SoundStoreController::GetVisibilityClause(bool inIgnoreStore) const
 {

@@ -99,6 +99,8 @@ public:
     std::vector<BrowsableList> GetBrowsableFilterLists() override;
     std::vector<BrowseEntry> GetQuickFilterEntries() override;
     std::string GetVisibilityClause(bool inIgnoreStore) const override;
+    // While the store is open its preset list scrolls, not the browser's results.
+    void AutoScrollDuringDrag(const juce::DragAndDropTarget::SourceDetails& inDetails) override;
 
     // ---- catalogue
     void InitCurrentPresetPackInfo();
