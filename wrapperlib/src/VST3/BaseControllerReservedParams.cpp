@@ -229,16 +229,13 @@ void BaseController::ApplyReservedRow(int32_t inParamId, float inValue, int32_t 
     }
 }
 
-void BaseController::ApplyGuiSize(const ReservedChange& inChange)
+// Only a panel that sizes itself by this parameter follows it. Any other keeps the
+// size that fits its display: the stored default arriving after the editor opened
+// would otherwise shrink it back to 100%.
+void BaseController::ApplyGuiSize(const ReservedChange& /*inChange*/)
 {
-    const std::vector<std::string>& items =
-        mParamDescProxy.GetDescriptorFromParamId(static_cast<uint32_t>(inChange.mId)).mItemNames;
-    if (items.empty())
+    if (mUIBuilders[0] == nullptr || !mUIBuilders[0]->ApplySizeParameter())
         return;
-    const std::string& name =
-        items[static_cast<size_t>(NormalizedToDiscreteIndex(inChange.mValue, static_cast<int>(items.size())))];
-    if (mUIBuilders[0] != nullptr)
-        mUIBuilders[0]->SetResolution(name);
     if (mPlugView != nullptr)
         mPlugView->UpdateChildrenAfterResolution();
 }
