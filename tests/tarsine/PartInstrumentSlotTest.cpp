@@ -162,6 +162,9 @@ protected:
     {
         mComponentPoint->disconnect(mTap.get());
         mControllerPoint->disconnect(mComponentPoint);
+        mComponentPoint = nullptr;
+        mControllerPoint = nullptr;
+        mInstance.reset();
     }
 
     // What the controller does to change a part's instrument: it announces one engine
@@ -201,10 +204,12 @@ protected:
     }
 
     PluginBundle mBundle{PluginBundle::Content::kProbeInstrument, false};
+    // Goes after the instance: the processor's message-thread timer may still be in a
+    // send to the tap when the test disconnects it.
+    std::unique_ptr<ProcessorTap> mTap;
     std::unique_ptr<PluginInstance> mInstance;
     IPtr<IConnectionPoint> mComponentPoint;
     IPtr<IConnectionPoint> mControllerPoint;
-    std::unique_ptr<ProcessorTap> mTap;
 };
 
 // What the part plays, without the main engine's constant.
