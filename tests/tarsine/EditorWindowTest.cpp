@@ -313,6 +313,21 @@ std::vector<HostEvent> HostEventsOf(const ProcessResult& inResult, const std::st
     return events;
 }
 
+// One gesture of edits that never rise: begin, edits, end. Gives the last value.
+float LastValueOfOneFallingGesture(const std::vector<HostEvent>& inEvents)
+{
+    EXPECT_EQ(inEvents.front().mKind, "begin");
+    EXPECT_EQ(inEvents.back().mKind, "end");
+    float previous = 1.0f;
+    for (size_t i = 1; i + 1 < inEvents.size(); ++i)
+    {
+        EXPECT_EQ(inEvents[i].mKind, "edit") << i;
+        EXPECT_LE(inEvents[i].mValue, previous) << i;
+        previous = inEvents[i].mValue;
+    }
+    return previous;
+}
+
 // The parameters whose edits came outside a gesture of their own, or whose gestures
 // did not close.
 std::set<int> ParametersEditedOutsideTheirGesture(const ProcessResult& inResult)
@@ -437,15 +452,7 @@ TEST_F(ControlsPanel, DraggingTheKnobSendsOrderedEditsInOneGestureAndTheSoundDar
 
     const std::vector<HostEvent> events = HostEventsOf(dragged, "Upper LPF Cutoff");
     ASSERT_GE(events.size(), 4u) << dragged.mOutput;
-    EXPECT_EQ(events.front().mKind, "begin");
-    EXPECT_EQ(events.back().mKind, "end");
-    float previous = 1.0f;
-    for (size_t i = 1; i + 1 < events.size(); ++i)
-    {
-        EXPECT_EQ(events[i].mKind, "edit") << i;
-        EXPECT_LE(events[i].mValue, previous) << i;
-        previous = events[i].mValue;
-    }
+    const float previous = LastValueOfOneFallingGesture(events);
     EXPECT_NEAR(previous, 0.2f, 0.02f);
     // The hardware knob standing for the cutoff follows it in gestures of its own.
     const std::set<int> outside = ParametersEditedOutsideTheirGesture(dragged);
@@ -611,15 +618,7 @@ TEST(EditorWindow, TheShippedCutoffKnobTurnsDownInOneGestureAndItsArcFollows)
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
     const std::vector<HostEvent> events = HostEventsOf(result, "Upper LPF Cutoff");
     ASSERT_GE(events.size(), 3u) << result.mOutput;
-    EXPECT_EQ(events.front().mKind, "begin");
-    EXPECT_EQ(events.back().mKind, "end");
-    float previous = 1.0f;
-    for (size_t i = 1; i + 1 < events.size(); ++i)
-    {
-        EXPECT_EQ(events[i].mKind, "edit") << i;
-        EXPECT_LE(events[i].mValue, previous) << i;
-        previous = events[i].mValue;
-    }
+    const float previous = LastValueOfOneFallingGesture(events);
     EXPECT_LT(previous, 0.9f);
     EXPECT_GT(previous, 0.3f);
     const juce::Image before = LoadShot(folder.File("before.png"));

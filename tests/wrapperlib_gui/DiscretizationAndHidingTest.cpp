@@ -33,7 +33,6 @@ using JuceBrevoniLib::WithGhost;
 using JuceBrevoniLib::WithHideOnDefaultValue;
 using JuceBrevoniLib::WithVaryingColor;
 using testing::ElementsAre;
-using testing::HasSubstr;
 
 using Discretized = SliderComposer<SoftBar, WithDiscretization>;
 using GhostFader = SliderComposer<SoftBar, WithGhost, WithFader, WithDiscretization>;
@@ -242,19 +241,12 @@ TEST_F(DiscretizationAndHidingTest, TheBackgroundsAlphaFollowsTheDistanceFromThe
 
 TEST_F(DiscretizationAndHidingTest, BadAlphasAndUnknownTypesStopTheBuild)
 {
-    const std::pair<std::string, std::string> kCases[] = {
+    ExpectSoftbarBuildFailures({
         {"type=\"hiddenandvarying\" min-alpha=\"1.5\"", "(S) WithVaryingColor: Invalid min alpha"},
         {"type=\"hiddenandvarying\" min-alpha=\"0.6\" max-alpha=\"0.4\"", "(S) WithVaryingColor: Invalid max alpha"},
         {"type=\"hiddenandvarying\" alpha-origin=\"-0.1\"", "(S) WithVaryingColor: Invalid alpha origin"},
         {"type=\"Discretized\"", "ISlider: slider unknown. view:'softbar', type='Discretized'"},
-    };
-    for (const auto& [attributes, message] : kCases)
-    {
-        EXPECT_FALSE(Build("<softbar title=\"S\" x=\"100\" y=\"450\" w=\"100\" h=\"100\" param=\"Level\" "
-                           + attributes + "/>"))
-            << attributes;
-        EXPECT_THAT(mBuilder->GetLastError(), HasSubstr(message)) << attributes;
-    }
+    });
 }
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing

@@ -26,7 +26,6 @@ using JuceBrevoniLib::WithMappedSensitivity;
 using JuceBrevoniLib::WithNotifyOnMouseUp;
 using JuceBrevoniLib::WithParamConstrainer;
 using testing::ElementsAre;
-using testing::HasSubstr;
 
 Description FeatureInstrument()
 {
@@ -211,7 +210,7 @@ TEST_F(SensitivityConstraintResetTest, EveryReleaseCopiesTheValueInAGestureOfIts
 
 TEST_F(SensitivityConstraintResetTest, BadDescriptionsStopTheBuildWithTheirMessage)
 {
-    const std::pair<std::string, std::string> kCases[] = {
+    ExpectSoftbarBuildFailures({
         {"type=\"mapped_sensitivity\" min-sensitivity=\"0\"", "(S) WithMappedSensitivity: Invalid min sensitivity"},
         {"type=\"mapped_sensitivity\" max-sensitivity=\"-1\"", "(S) WithMappedSensitivity: Invalid max sensitivity"},
         {"type=\"mapped_sensitivity\" sensitivity-mapping=\"Wobble\"", "Potard Mapping not found Wobble"},
@@ -219,14 +218,7 @@ TEST_F(SensitivityConstraintResetTest, BadDescriptionsStopTheBuildWithTheirMessa
          "(S) WithParamConstrainer requires at least a multiple-param with title \"constrain-upper\" or "
          "\"constrain-lower\""},
         {"type=\"mouseupnotifier\"", "(S) WithNotifyOnMouseUp requires a multiple-param with title \"secondary\" "},
-    };
-    for (const auto& [attributes, message] : kCases)
-    {
-        EXPECT_FALSE(Build("<softbar title=\"S\" x=\"100\" y=\"450\" w=\"100\" h=\"100\" param=\"Level\" "
-                           + attributes + "/>"))
-            << attributes;
-        EXPECT_THAT(mBuilder->GetLastError(), HasSubstr(message)) << attributes;
-    }
+    });
 }
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing

@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Brevoni::WrapperLib::Testing
@@ -238,6 +239,20 @@ protected:
         Write("wrapperlib_gui_tests.xml", inDescription.Text());
         Write("wrapperlib_gui_tests_gui.xml", "<?xml version=\"1.0\"?><rootnode><database/></rootnode>");
         return MakeController(inDescription);
+    }
+
+    // A 100 x 100 "softbar" on "Level" with each case's attributes fails to build,
+    // and the builder's error holds the case's message.
+    void ExpectSoftbarBuildFailures(const std::vector<std::pair<std::string, std::string>>& inCases)
+    {
+        for (const auto& [attributes, message] : inCases)
+        {
+            EXPECT_FALSE(Build("<softbar title=\"S\" x=\"100\" y=\"450\" w=\"100\" h=\"100\" param=\"Level\" "
+                               + attributes + "/>"))
+                << attributes;
+            EXPECT_NE(mBuilder->GetLastError().find(message), std::string::npos)
+                << attributes << ": " << mBuilder->GetLastError();
+        }
     }
 
     // Builds the components given as text, after the shared ones (the help

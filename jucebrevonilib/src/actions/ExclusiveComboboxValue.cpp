@@ -7,8 +7,8 @@
 #include "widgets/Combobox.h"
 
 #include "basictools/CException.h"
+#include "basictools/StringTools.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -96,11 +96,7 @@ void ExclusiveComboboxValue::AddTarget(Combobox& ioCombobox)
 std::int32_t ExclusiveComboboxValue::CurrentIndex(std::uint32_t inId)
 {
     const DeclarativeUI::IParameterController& parameter = GetParameter(inId);
-    const std::int32_t count = parameter.GetItemCount();
-    const double product = double(parameter.GetNormalizedValue()) * double(count);
-    if (count <= 0 || product < double(INT32_MIN) || product > double(INT32_MAX))
-        return 0;
-    return std::clamp(std::int32_t(product), 0, count - 1);
+    return NormalizedToDiscreteIndex(parameter.GetNormalizedValue(), parameter.GetItemCount());
 }
 
 void ExclusiveComboboxValue::ParamChanged(std::uint32_t inId)
