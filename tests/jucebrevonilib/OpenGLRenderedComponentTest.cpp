@@ -1,6 +1,6 @@
-// A component drawn as one textured quad of the view's OpenGL pass: what reaches the
-// screen is its software snapshot, repainted whole only when its size or the view's
-// scale changes.
+// A component whose picture the view's OpenGL pass keeps: what reaches the screen is
+// its software snapshot, laid into JUCE's component layer in its place among its
+// siblings, and repainted whole only when its size or the view's scale changes.
 #include "GuiTestSupport.h"
 #include "OpenGLTestSupport.h"
 
@@ -15,7 +15,6 @@
 
 #include <cstdlib>
 #include <functional>
-#include <vector>
 
 using namespace Brevoni::JuceBrevoniLib;
 using namespace Brevoni::JuceBrevoniLib::DeclarativeUI;
@@ -42,33 +41,10 @@ public:
     }
 };
 
-// Reads back what its quad left in the frame buffer, in the frame that drew it.
 class RenderedComponent : public OpenGLRenderedSmartComponent
 {
 public:
     RenderedComponent() : OpenGLRenderedSmartComponent("Rendered") {}
-
-    void RenderOpenGL() override
-    {
-        OpenGLRenderedSmartComponent::RenderOpenGL();
-        if (GetFullSnapshotCount() == 0 || mReadBack || GetViewImageCache() == nullptr)
-            return;
-        using namespace juce::gl;
-        const juce::Rectangle<int> area = GetViewImageCache()->GetCurrentViewport();
-        std::vector<juce::uint8> pixels(std::size_t(area.getWidth() * area.getHeight() * 4));
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(area.getX(), area.getY(), area.getWidth(), area.getHeight(), GL_BGRA, GL_UNSIGNED_BYTE,
-                     pixels.data());
-        // Rows run upwards in the frame buffer.
-        mFrame = juce::Image(juce::Image::RGB, area.getWidth(), area.getHeight(), true);
-        for (int y = 0; y < area.getHeight(); ++y)
-            for (int x = 0; x < area.getWidth(); ++x)
-            {
-                const juce::uint8* pixel = &pixels[std::size_t(((area.getHeight() - 1 - y) * area.getWidth() + x) * 4)];
-                mFrame.setPixelAt(x, y, juce::Colour(pixel[2], pixel[1], pixel[0]));
-            }
-        mReadBack = true;
-    }
 
     // Mesa keeps per-thread state of JUCE's render thread past the tests.
     void NewOpenGLContextCreated() override
@@ -76,9 +52,15 @@ public:
         TestSupport::IgnoreRenderThreadLeaks();
         OpenGLRenderedSmartComponent::NewOpenGLContextCreated();
     }
+};
 
-    std::atomic<bool> mReadBack{false};
-    juce::Image mFrame;
+// Opaque, so that whatever lies under it is hidden.
+class Cover : public SmartComponent
+{
+public:
+    Cover() : SmartComponent("Cover") {}
+    void paint(juce::Graphics& inGraphics) override { inGraphics.fillAll(juce::Colour(kColour)); }
+    static constexpr juce::uint32 kColour = 0xFF7F007Fu;
 };
 
 class OpenGLRenderedComponentTest : public TestSupport::InterfaceTest
@@ -139,12 +121,19 @@ protected:
 };
 } // namespace
 
-TEST_F(OpenGLRenderedComponentTest, TheQuadShowsTheSoftwareSnapshot)
+// JUCE draws its component layer over the OpenGL pass: the picture is laid into that
+// layer, over the view and under a sibling that comes after it.
+TEST_F(OpenGLRenderedComponentTest, ThePictureTakesItsPlaceInTheComponentLayer)
 {
+    Adopt(*mView, new Cover(), {50, 10, 30, 40});
     AttachOpenGL();
-    ASSERT_TRUE(PumpUntil([this] { return mRendered->mReadBack.load(); })) << "no snapshot rendered";
-    const juce::Image expected = mRendered->createComponentSnapshot(mRendered->getLocalBounds());
-    EXPECT_LE(LargestDifference(mRendered->mFrame, expected), 8);
+    ASSERT_TRUE(PumpUntil([this] { return mRendered->GetFullSnapshotCount() > 0; })) << "no snapshot rendered";
+    WaitForFrames(2);
+    const juce::Image expected = mRendered->createComponentSnapshot({0, 0, 30, 40});
+    const juce::Image layer = mView->createComponentSnapshot({20, 10, 60, 40});
+    EXPECT_LE(LargestDifference(layer.getClippedImage({0, 0, 30, 40}), expected), 8);
+    const juce::Colour covered = layer.getPixelAt(45, 20);
+    EXPECT_EQ(covered.getARGB(), Cover::kColour) << covered.toString();
 }
 
 TEST_F(OpenGLRenderedComponentTest, OnlyAScaleChangeOrANewSizeRendersAWholeSnapshot)

@@ -185,10 +185,11 @@ TEST(EditorWindow, TheAboutButtonShowsTheAboutBoxOverTheShadedPanel)
 
 // The shipped panel at 125%: MIDI LEARN at (1100, 40, 175, 40) switches learning on
 // and off; the low-pass cutoff knob at (1100, 175, 75, 250), a bar full at first,
-// then takes the learn tint, and a click on it makes it the learn target, outlined.
+// then takes the learn tint, and a click on it makes it the learn target, outlined,
+// with the assignment dialog (770, 35, 310, 120) beside it, above and to its left.
 // Controller 74 on channel 1, moved then, binds it and sets it to half: the bar's
 // tint turns red and the label along the knob's bottom edge (1100, 406, 75, 19) shows
-// the controller.
+// the controller. Learning off hides the dialog.
 TEST(EditorWindow, MidiLearnTintsTheKnobOutlinesTheTargetAndShowsTheLearntController)
 {
     const BundleCopy bundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept);
@@ -203,6 +204,9 @@ TEST(EditorWindow, MidiLearnTintsTheKnobOutlinesTheTargetAndShowsTheLearntContro
     const juce::Point<int> inTheKnob(1137, 300);
     const juce::Point<int> lowInTheKnob(1137, 380);
     const juce::Point<int> onTheOutline(1101, 300);
+    // Below the dialog's gradient, where its body has its bottom colour.
+    const juce::Point<int> inTheDialog(1040, 140);
+    constexpr juce::uint32 kDialogBottom = 0xE8252525u;
     // The label's inside, clear of the outline.
     const juce::Rectangle<int> inTheLabel(1105, 408, 65, 14);
     const juce::Image before = LoadShot(folder.File("before.png"));
@@ -228,6 +232,11 @@ TEST(EditorWindow, MidiLearnTintsTheKnobOutlinesTheTargetAndShowsTheLearntContro
         << target.getPixelAt(onTheOutline.x, onTheOutline.y).toString();
     EXPECT_FALSE(IsNear(learning.getPixelAt(onTheOutline.x, onTheOutline.y), 0xff000000u, 6));
     EXPECT_EQ(countDark(target), 0);
+    const juce::Colour panel = before.getPixelAt(inTheDialog.x, inTheDialog.y);
+    const juce::uint32 dialog = panel.overlaidWith(juce::Colour(kDialogBottom)).getARGB();
+    EXPECT_TRUE(IsNear(target.getPixelAt(inTheDialog.x, inTheDialog.y), dialog, 6))
+        << target.getPixelAt(inTheDialog.x, inTheDialog.y).toString() << " over " << panel.toString();
+    EXPECT_TRUE(IsNear(learning.getPixelAt(inTheDialog.x, inTheDialog.y), panel.getARGB(), 4));
 
     // The learnt controller: red over the bar, and the label's letters.
     const juce::Colour bar = before.getPixelAt(lowInTheKnob.x, lowInTheKnob.y);
@@ -242,6 +251,8 @@ TEST(EditorWindow, MidiLearnTintsTheKnobOutlinesTheTargetAndShowsTheLearntContro
         << off.getPixelAt(lowInTheKnob.x, lowInTheKnob.y).toString();
     EXPECT_FALSE(IsNear(off.getPixelAt(onTheOutline.x, onTheOutline.y), 0xff000000u, 6));
     EXPECT_EQ(countDark(off), 0);
+    EXPECT_TRUE(IsNear(off.getPixelAt(inTheDialog.x, inTheDialog.y), panel.getARGB(), 4))
+        << off.getPixelAt(inTheDialog.x, inTheDialog.y).toString();
 }
 
 TEST(EditorWindow, OpensAndClosesTwentyTimesWithoutACrash)

@@ -8,9 +8,11 @@ ACachedComponentImage::ACachedComponentImage(juce::Component& inOwner) : mOwner(
 
 ACachedComponentImage::~ACachedComponentImage() = default;
 
-void ACachedComponentImage::paint(juce::Graphics& /*inGraphics*/)
+// The snapshot is made at the display's scale; it fills the owner's logical bounds.
+void ACachedComponentImage::paint(juce::Graphics& inGraphics)
 {
-    // The owner draws in the view's OpenGL pass, not through JUCE's painting.
+    if (mSnapshot.isValid())
+        inGraphics.drawImage(mSnapshot, mOwner.getLocalBounds().toFloat());
 }
 
 bool ACachedComponentImage::invalidateAll()

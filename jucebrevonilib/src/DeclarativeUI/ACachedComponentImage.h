@@ -6,7 +6,8 @@ namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
 // The cached image of a component that renders itself through OpenGL: JUCE's
 // invalidations only record which parts need re-rendering; the owner's render
-// callback reads and empties that record, and keeps the software-rendered snapshot.
+// callback reads and empties that record and keeps the software-rendered snapshot,
+// which JUCE's painting then draws in place of the component.
 class ACachedComponentImage : public juce::CachedComponentImage
 {
 public:

@@ -2,8 +2,6 @@
 
 #include "DeclarativeUI/ACachedComponentImage.h"
 #include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/GLDrawing.h"
-#include "DeclarativeUI/GLShaderProgramTable.h"
 #include "DeclarativeUI/ViewCompImageCache.h"
 
 #include <juce_opengl/juce_opengl.h>
@@ -63,9 +61,6 @@ void OpenGLRenderedSmartComponent::OpenGLContextClosing()
         setCachedComponentImage(nullptr);
         repaint();
     }
-    // Released only when the current context is the one that made it.
-    if (mTexture != nullptr)
-        mTexture->release();
     SmartComponent::OpenGLContextClosing();
 }
 
@@ -76,7 +71,7 @@ void OpenGLRenderedSmartComponent::UpdateChildrenBounds()
         cachedImage->invalidateAll();
 }
 
-bool OpenGLRenderedSmartComponent::RefreshSnapshot()
+void OpenGLRenderedSmartComponent::RefreshSnapshot()
 {
     const float scale = mViewImageCache != nullptr ? float(mViewImageCache->GetViewScale()) : 1.0f;
     if (scale != mLastRenderScale)
@@ -87,54 +82,30 @@ bool OpenGLRenderedSmartComponent::RefreshSnapshot()
     ACachedComponentImage* cachedImage = mCachedImage;
     juce::Image& snapshot = cachedImage->GetSnapshot();
     juce::RectangleList<int>& dirty = cachedImage->GetInvalidArea();
-    bool painted = false;
     if (snapshot.isValid() && mSnapshotBounds == getLocalBounds())
     {
         dirty.clipTo(getLocalBounds());
         for (const juce::Rectangle<int>& area : dirty)
-        {
             CreateSnapshotImage(snapshot, area);
-            painted = true;
-        }
     }
     else if (getWidth() > 0 && getHeight() > 0)
     {
         snapshot = GetCreateSnapshot();
         mSnapshotBounds = getLocalBounds();
         ++mFullSnapshots;
-        painted = true;
     }
     else
         snapshot = juce::Image();
     dirty.clear();
-    return painted;
 }
 
+// JUCE lays its component layer over the OpenGL pass, so the pass only brings the
+// snapshot up to date and the cached image draws it in that layer, where it keeps its
+// place among its siblings.
 void OpenGLRenderedSmartComponent::RenderOpenGL()
 {
-    if (mCachedImage == nullptr)
-        return;
     // Painting reads the component tree, which belongs to the message thread.
-    const bool painted
-        = juce::MessageManager::getInstance()->currentThreadHasLockedMessageManager() && RefreshSnapshot();
-    const juce::Image& snapshot = mCachedImage.load()->GetSnapshot();
-    if (!snapshot.isValid())
-        return;
-    if (mTexture == nullptr)
-        mTexture = std::make_unique<juce::OpenGLTexture>();
-    if (mTexture->getTextureID() == 0 || painted)
-        mTexture->loadImage(snapshot);
-    DrawTexture();
-}
-
-void OpenGLRenderedSmartComponent::DrawTexture()
-{
-    DeclarativeUI::ViewCompImageCache* cache = mViewImageCache;
-    if (cache != nullptr)
-        cache->UseShaderProgram(DeclarativeUI::GLShaderProgramTable::kTexture);
-    juce::gl::glColor4f(1.0f, 1.0f, 1.0f, 0.0f);
-    DeclarativeUI::GLDrawing::DrawTextureQuad(mTexture->getTextureID(), getLocalBounds(), false, false);
-    if (cache != nullptr)
-        cache->UseShaderProgram(0);
+    if (mCachedImage != nullptr && juce::MessageManager::getInstance()->currentThreadHasLockedMessageManager())
+        RefreshSnapshot();
 }
 } // namespace Brevoni::JuceBrevoniLib

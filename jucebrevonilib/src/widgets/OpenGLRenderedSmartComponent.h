@@ -5,11 +5,6 @@
 #include <atomic>
 #include <memory>
 
-namespace juce
-{
-class OpenGLTexture;
-}
-
 namespace Brevoni::JuceBrevoniLib
 {
 namespace DeclarativeUI
@@ -18,13 +13,14 @@ class ACachedComponentImage;
 class ComponentRegistry;
 } // namespace DeclarativeUI
 
-// A component whose whole subtree reaches the screen as one textured quad of the
+// A component whose whole subtree reaches the screen as one picture kept by the
 // view's OpenGL pass: it is painted in software into a snapshot, only where it was
-// invalidated, and the texture is uploaded again only after such a repaint. JUCE's
-// own paint pass draws nothing of it. The three OpenGL hooks run on the render
-// thread; JUCE shares one render thread among all views of the process, so it never
-// waits for the message thread: the snapshot is repainted only in frames that hold
-// the message lock, the other frames draw the last texture. Element
+// invalidated, and its cached image lays that snapshot into JUCE's component layer,
+// which JUCE draws over the OpenGL pass, so that it stays above the siblings before
+// it and below those after it. The three OpenGL hooks run on the render thread; JUCE
+// shares one render thread among all views of the process, so it never waits for the
+// message thread: the snapshot is repainted only in frames that hold the message
+// lock, which are the frames in which JUCE repaints its layer. Element
 // "opengl-smartcomponent".
 class OpenGLRenderedSmartComponent : public DeclarativeUI::SmartComponent
 {
@@ -48,14 +44,11 @@ public:
 
 private:
     void InstallNewCachedImage();
-    // True when anything was painted.
-    bool RefreshSnapshot();
-    void DrawTexture();
+    void RefreshSnapshot();
 
     // Owned by the component as its JUCE cached image; set on the message thread,
     // read by the render thread.
     std::atomic<DeclarativeUI::ACachedComponentImage*> mCachedImage{nullptr};
-    std::unique_ptr<juce::OpenGLTexture> mTexture;
     // In logical pixels: the snapshot itself is made at the display's scale.
     juce::Rectangle<int> mSnapshotBounds;
     float mLastRenderScale = 1.0f;
