@@ -79,15 +79,6 @@ protected:
         MouseUp(centre.x, centre.y);
     }
 
-    juce::MouseEvent PressOn(const std::string& inTitle) const
-    {
-        juce::Component& component = Component(inTitle);
-        const juce::Time now = juce::Time::getCurrentTime();
-        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {5.0f, 5.0f},
-                                juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component,
-                                &component, now, {5.0f, 5.0f}, now, 1, false);
-    }
-
     std::unique_ptr<SignalRecorder<void(int)>> mEdited;
 };
 
@@ -101,13 +92,16 @@ TEST_F(GroupVoiceManagerTest, TheMenuOffersTheUsedGroupsAndANewOneThatStartsAsAC
     ShowWindow();
     juce::Desktop& desktop = juce::Desktop::getInstance();
     const int windows = desktop.getNumComponents();
-    // The combo box reports its click on the press, as the panel's combo boxes do.
-    Manager().onSmartComponentClicked(&Component("g1"), PressOn("g1"));
+    Click("g1");
     EXPECT_EQ(desktop.getNumComponents(), windows + 1);
     juce::PopupMenu::dismissAllActiveMenus();
 
+    // The new group starts as a copy of the edited group's part.
+    SetFromHost("PROG1_Cutoff", 0.7f);
     Manager().ApplyAssignChoice(1, 5);
     EXPECT_TRUE(Logged("gui", "Assign Voice 1 to NEW group 1"));
+    EXPECT_NEAR(Value("PROG2_Cutoff"), 0.7f, 1e-6f);
+    EXPECT_NEAR(Value("PROG1_Cutoff"), 0.7f, 1e-6f);
     EXPECT_NEAR(Value("ChoiceB"), 1.0f / 3.0f, 1e-6f);
     EXPECT_EQ(Manager().GetCurrentEditedGroup(), 1);
     EXPECT_THAT(mEdited->Take(), ElementsAre("1"));

@@ -27,11 +27,14 @@ private:
 };
 } // namespace
 
+// The part operations read and write the parameters a preset holds, whatever the
+// wrapper was last used for: a host state, or nothing before the first load.
 bool IPresetManager::CopyPresetPartToPart(int inSourcePart, int inTargetPart)
 {
     const int slot = mEditedSlot;
     const ScopedSlotLoading loading(*this, slot);
     CheckParamWrapper();
+    mParamWrapper->BeginLoad();
     PresetData part = mParamWrapper->GetPartPresetData(inSourcePart, static_cast<unsigned>(slot));
     if (slot != 0)
     {
@@ -53,6 +56,7 @@ bool IPresetManager::ResetPart(int inPart)
     const int slot = mEditedSlot;
     const ScopedSlotLoading loading(*this, slot);
     CheckParamWrapper();
+    mParamWrapper->BeginLoad();
     for (const unsigned id : mParamWrapper->GetParamIdsOfPart(inPart, static_cast<unsigned>(slot)))
         mParamWrapper->SetParamFromPreset(PresetData(), id);
     return true;
@@ -63,6 +67,7 @@ bool IPresetManager::LoadPartFromPreset(const PresetDataId& inId, int inSourcePa
     const int slot = mEditedSlot;
     const ScopedSlotLoading loading(*this, slot);
     CheckParamWrapper();
+    mParamWrapper->BeginLoad();
     const bool loaded = mParamWrapper->LoadPartFromPresetId(inId, inSourcePart, inTargetPart, static_cast<unsigned>(slot));
     std::vector<PresetDataId>& parts = GetCurrentEditedPartIds();
     if (loaded && inTargetPart >= 0 && static_cast<size_t>(inTargetPart) < parts.size())
