@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace Brevoni::JuceBrevoniLib
@@ -57,8 +58,7 @@ PresetBrowserController::PresetBrowserController(const std::string& inDatabasePa
 
 PresetBrowserController::~PresetBrowserController()
 {
-    stopTimer(kDatabaseWatchTimer);
-    stopTimer(kDelayedLoadTimer);
+    StopTimersUnderMessageLock({kDatabaseWatchTimer, kDelayedLoadTimer, kPlaylistsInitTimer});
     if (mUpdateTask.valid())
     {
         mStopRequested = true;
@@ -72,6 +72,15 @@ PresetBrowserController::~PresetBrowserController()
     {
         BREVONI_LOG("preset", CLog::kError, "The playlists cannot be saved: " << inError.what());
     }
+}
+
+void PresetBrowserController::StopTimersUnderMessageLock(std::initializer_list<int> inTimerIds)
+{
+    std::optional<juce::MessageManagerLock> lock;
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        lock.emplace();
+    for (const int id : inTimerIds)
+        stopTimer(id);
 }
 
 // Every program that opens the file takes the "DBUpdate" marker before it updates;

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <initializer_list>
 #include <utility>
 #include <memory>
 #include <string>
@@ -371,6 +372,10 @@ protected:
     void RemoveMissingPresetRows();
     void SetPreviousHeld(bool inHeld) { mPreviousHeld = inHeld; }
     void SetNextHeld(bool inHeld) { mNextHeld = inHeld; }
+    // For destructors: the plug-in builds and drops its browser on the host's thread
+    // while JUCE's message thread runs the timers. Stopped under the message lock, no
+    // callback is half-way through when they stop, and none comes after.
+    void StopTimersUnderMessageLock(std::initializer_list<int> inTimerIds);
 
 private:
     // The complete update from the preset folders, on a connection of its own.

@@ -71,10 +71,12 @@ SoundStoreController::SoundStoreController(const std::string& inDatabasePath, IP
     mStagingFolder = CreateStagingFolder();
 }
 
+// The browser's timers too: this class's members go before the browser's
+// destructor stops them.
 SoundStoreController::~SoundStoreController()
 {
-    stopTimer(kStoreClosedTimer);
-    stopTimer(kPreviewTimer);
+    StopTimersUnderMessageLock(
+        {kStoreClosedTimer, kPreviewTimer, kDatabaseWatchTimer, kDelayedLoadTimer, kPlaylistsInitTimer});
     if (mStoreWasOpened)
     {
         try
