@@ -114,6 +114,9 @@ TEST_F(InstrumentPanelTest, OnlyAMoveOfBothCoordinatesAddsATrailPointAndEveryCha
     EXPECT_FLOAT_EQ(galaxy.GetHorizontalHistory().back(), 184.0f * 0.75f + 8.0f);
     EXPECT_FLOAT_EQ(galaxy.GetVerticalHistory().back(), 184.0f * 0.75f + 8.0f);
     EXPECT_TRUE(galaxy.isTimerRunning());
+    // The first position fills the trail: nothing is drawn from the corner.
+    EXPECT_FLOAT_EQ(galaxy.GetHorizontalHistory().front(), 184.0f * 0.75f + 8.0f);
+    EXPECT_FLOAT_EQ(galaxy.GetVerticalHistory().front(), 184.0f * 0.75f + 8.0f);
 
     for (int tick = 0; tick < 10; ++tick)
         galaxy.timerCallback();

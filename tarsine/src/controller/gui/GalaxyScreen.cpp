@@ -137,9 +137,18 @@ void GalaxyScreen::Refresh()
         mLastVertical = y;
         mAxisCosine = ValueOf(2);
         mAxisSine = ValueOf(3);
+        const float horizontal = mPlotWidth * x + mFreeWidth * 0.5f;
+        const float vertical = mPlotHeight * y + mMargin;
+        // The first position has no past: a trail from the corner would be drawn.
+        if (!mPlotted)
+        {
+            std::fill(mHorizontalHistory.begin(), mHorizontalHistory.end(), horizontal);
+            std::fill(mVerticalHistory.begin(), mVerticalHistory.end(), vertical);
+            mPlotted = true;
+        }
         ShiftHistories();
-        mHorizontalHistory.back() = mPlotWidth * x + mFreeWidth * 0.5f;
-        mVerticalHistory.back() = mPlotHeight * y + mMargin;
+        mHorizontalHistory.back() = horizontal;
+        mVerticalHistory.back() = vertical;
     }
     mFadeCountdown = static_cast<int>(kHistoryLength);
     startTimer(kFadeIntervalMs);

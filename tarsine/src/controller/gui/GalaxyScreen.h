@@ -77,5 +77,6 @@ private:
     juce::Colour mAxis;
     int mFadeCountdown = 0;
     float mDotSize = 0.0f;
+    bool mPlotted = false;
 };
 } // namespace Brevoni::Tarsine
