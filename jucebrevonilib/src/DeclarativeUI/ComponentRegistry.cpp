@@ -27,6 +27,7 @@
 #include "widgets/ButtonControlled.h"
 #include "widgets/TextBox.h"
 #include "widgets/CircularButton.h"
+#include "widgets/ConfirmationButton.h"
 #include "widgets/CircularStatusBar.h"
 #include "widgets/Combobox.h"
 #include "widgets/ComboboxCustom.h"
@@ -37,6 +38,7 @@
 #include "widgets/DoubleSlider.h"
 #include "widgets/EnvelopeEditor.h"
 #include "widgets/EnvelopeMixer.h"
+#include "widgets/FileDropTarget.h"
 #include "widgets/FileNavigator.h"
 #include "widgets/Keyboard.h"
 #include "widgets/Led.h"
@@ -51,6 +53,7 @@
 #include "PresetBrowser/EditableButton.h"
 #include "PresetBrowser/FilterItem.h"
 #include "PresetBrowser/SmartFilledComponent.h"
+#include "widgets/SampleLoader.h"
 #include "widgets/SampleMissingPopup.h"
 #include "widgets/SoftKeyboard.h"
 #include "widgets/Slider.h"
@@ -131,6 +134,7 @@ ComponentRegistry::ComponentRegistry()
     Button::RegisterElements(*this);
     BrevoniToolbarMidiConfig::RegisterElements(*this);
     ButtonControlled::RegisterElements(*this);
+    ConfirmationButton::RegisterElements(*this);
     CircularButton::RegisterElements(*this);
     TextBox::RegisterElements(*this);
     SCList::RegisterElements(*this);
@@ -146,6 +150,7 @@ ComponentRegistry::ComponentRegistry()
     AWindow::RegisterElements(*this);
     ZoomableComponent::RegisterElements(*this);
     FileNavigator::RegisterElements(*this);
+    FileDropTarget::RegisterElements(*this);
     ResizableCornerComponent::RegisterElements(*this);
     Ribbon::RegisterElements(*this);
     ParamTextDisplay::RegisterElements(*this);
@@ -156,6 +161,7 @@ ComponentRegistry::ComponentRegistry()
     OkCancelDialog::RegisterElements(*this);
     MessagePopup::RegisterElements(*this);
     SampleMissingPopup::RegisterElements(*this);
+    SampleLoader::RegisterElements(*this);
     StatusBar::RegisterElements(*this);
     CircularStatusBar::RegisterElements(*this);
     VuMeter::RegisterElements(*this);
