@@ -23,11 +23,11 @@ using testing::HasSubstr;
 
 const std::string kMessagePopup =
     R"(<message-popup title="MessagePopup" x="100" y="40" w="300" h="250" hide="1">
-         <button title="MessagePopup Title" x="20" y="16" w="260" h="32" monostable="1"/>
+         <button title="MessagePopup Title" x="20" y="16" w="260" h="32" monostable="1" bg-color="0xFF404040"/>
          <smartcomponent title="MessagePopup Message" x="20" y="60" w="260" h="80" text-multiline="1"/>
-         <button title="MessagePopup Buttons 1" x="20" y="198" w="80" h="32" monostable="1"/>
-         <button title="MessagePopup Buttons 2" x="110" y="198" w="80" h="32" monostable="1"/>
-         <button title="MessagePopup Buttons 3" x="200" y="198" w="80" h="32" monostable="1"/>
+         <button title="MessagePopup Buttons 1" x="20" y="198" w="80" h="32" monostable="1" bg-color="0xFF404040"/>
+         <button title="MessagePopup Buttons 2" x="110" y="198" w="80" h="32" monostable="1" bg-color="0xFF404040"/>
+         <button title="MessagePopup Buttons 3" x="200" y="198" w="80" h="32" monostable="1" bg-color="0xFF404040"/>
        </message-popup>)";
 
 Description SwitchInstrument()
