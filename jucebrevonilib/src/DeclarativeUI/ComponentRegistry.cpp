@@ -42,6 +42,7 @@
 #include "widgets/FileNavigator.h"
 #include "widgets/Keyboard.h"
 #include "widgets/Led.h"
+#include "widgets/LocalPresetComboboxBrowser.h"
 #include "widgets/LoopableMultiPointEnvelopEditor.h"
 #include "widgets/ModulationCurve.h"
 #include "widgets/NoteCurveEditor.h"
@@ -137,6 +138,7 @@ ComponentRegistry::ComponentRegistry()
     ConfirmationButton::RegisterElements(*this);
     CircularButton::RegisterElements(*this);
     TextBox::RegisterElements(*this);
+    LocalPresetComboboxBrowser::RegisterElements(*this);
     SCList::RegisterElements(*this);
     EditableButton::RegisterElements(*this);
     FilterItem::RegisterElements(*this);
