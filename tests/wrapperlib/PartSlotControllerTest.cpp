@@ -90,7 +90,11 @@ const std::string kMainPanel =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?><rootnode><database/>"
     "<components x=\"0\" y=\"0\" w=\"400\" h=\"300\">"
     "<smartcomponent title=\"Slot 1 View\" x=\"0\" y=\"0\" w=\"400\" h=\"200\"/>"
-    "<sample-missing-popup title=\"sample-missing-popup\" x=\"0\" y=\"0\" w=\"100\" h=\"100\"/>"
+    "<sample-missing-popup title=\"SampleMissingPopup\" x=\"0\" y=\"0\" w=\"300\" h=\"100\">"
+    "<smartcomponent title=\"SampleMissingPopup Top\" x=\"0\" y=\"0\" w=\"300\" h=\"30\"/>"
+    "<smartcomponent title=\"SampleMissingPopup Bottom\" x=\"0\" y=\"60\" w=\"300\" h=\"40\">"
+    "<button title=\"SampleMissingPopup Ok Button\" x=\"100\" y=\"5\" w=\"100\" h=\"30\"/>"
+    "</smartcomponent></sample-missing-popup>"
     "</components></rootnode>";
 
 // A part whose panel follows the main root's variation signal with its width.
@@ -173,7 +177,7 @@ protected:
     JuceBrevoniLib::SampleMissingPopup* Popup() const
     {
         return dynamic_cast<JuceBrevoniLib::SampleMissingPopup*>(
-            mController->GetUIBuilder(0)->GetComponent("sample-missing-popup"));
+            mController->GetUIBuilder(0)->GetComponent(JuceBrevoniLib::SampleMissingPopup::kTitle));
     }
 
 };
@@ -354,11 +358,11 @@ TEST_F(PartSlotControllerTest, TheMissingSamplePopupHearsOfEveryPartsSamples)
     JuceBrevoniLib::SampleMissingPopup* popup = Popup();
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->IsRegistered(mController->GetSlot(1).mSamplesManager.get()));
-    ASSERT_EQ(popup->GetMissingSamples().count(sample), 1u) << "told at once of what is missing";
-    EXPECT_EQ(popup->GetMissingSamples().at(sample).second, missing);
+    ASSERT_NE(popup->FindMissingSample(sample), nullptr) << "told at once of what is missing";
+    EXPECT_EQ(popup->FindMissingSample(sample)->mPath, missing);
 
     mController->LoadSlotParameterFile(1, kSecond);
-    EXPECT_EQ(popup->GetMissingSamples().count(sample), 0u);
+    EXPECT_EQ(popup->FindMissingSample(sample), nullptr);
     ASSERT_NE(mController->GetSlot(1).mSamplesManager, nullptr);
     EXPECT_TRUE(popup->IsRegistered(mController->GetSlot(1).mSamplesManager.get()));
 

@@ -27,6 +27,7 @@
 #include "widgets/ButtonControlled.h"
 #include "widgets/TextBox.h"
 #include "widgets/CircularButton.h"
+#include "widgets/ConfirmationButton.h"
 #include "widgets/CircularStatusBar.h"
 #include "widgets/Combobox.h"
 #include "widgets/ComboboxCustom.h"
@@ -37,9 +38,11 @@
 #include "widgets/DoubleSlider.h"
 #include "widgets/EnvelopeEditor.h"
 #include "widgets/EnvelopeMixer.h"
+#include "widgets/FileDropTarget.h"
 #include "widgets/FileNavigator.h"
 #include "widgets/Keyboard.h"
 #include "widgets/Led.h"
+#include "widgets/LocalPresetComboboxBrowser.h"
 #include "widgets/LoopableMultiPointEnvelopEditor.h"
 #include "widgets/ModulationCurve.h"
 #include "widgets/NoteCurveEditor.h"
@@ -51,6 +54,7 @@
 #include "PresetBrowser/EditableButton.h"
 #include "PresetBrowser/FilterItem.h"
 #include "PresetBrowser/SmartFilledComponent.h"
+#include "widgets/SampleLoader.h"
 #include "widgets/SampleMissingPopup.h"
 #include "widgets/SoftKeyboard.h"
 #include "widgets/Slider.h"
@@ -131,8 +135,10 @@ ComponentRegistry::ComponentRegistry()
     Button::RegisterElements(*this);
     BrevoniToolbarMidiConfig::RegisterElements(*this);
     ButtonControlled::RegisterElements(*this);
+    ConfirmationButton::RegisterElements(*this);
     CircularButton::RegisterElements(*this);
     TextBox::RegisterElements(*this);
+    LocalPresetComboboxBrowser::RegisterElements(*this);
     SCList::RegisterElements(*this);
     EditableButton::RegisterElements(*this);
     FilterItem::RegisterElements(*this);
@@ -146,6 +152,7 @@ ComponentRegistry::ComponentRegistry()
     AWindow::RegisterElements(*this);
     ZoomableComponent::RegisterElements(*this);
     FileNavigator::RegisterElements(*this);
+    FileDropTarget::RegisterElements(*this);
     ResizableCornerComponent::RegisterElements(*this);
     Ribbon::RegisterElements(*this);
     ParamTextDisplay::RegisterElements(*this);
@@ -156,6 +163,7 @@ ComponentRegistry::ComponentRegistry()
     OkCancelDialog::RegisterElements(*this);
     MessagePopup::RegisterElements(*this);
     SampleMissingPopup::RegisterElements(*this);
+    SampleLoader::RegisterElements(*this);
     StatusBar::RegisterElements(*this);
     CircularStatusBar::RegisterElements(*this);
     VuMeter::RegisterElements(*this);

@@ -1,5 +1,7 @@
 #include "DeclarativeUI/UIBuilder.h"
 
+#include "DeclarativeUI/BuildSamplesManagers.h"
+
 #include "DeclarativeUI/IParameterController.h"
 
 #include "ALookAndFeel.h"
@@ -68,6 +70,7 @@ UIBuilder::UIBuilder(IPresetManager* inPresetManager, IMidiLearnManager* inMidiA
 
 UIBuilder::~UIBuilder()
 {
+    BuildSamplesManagers::Forget(*this);
     mHelpDisplays.reset();
     for (auto& [title, action] : mContext.mNamedActions)
         delete action;

@@ -286,6 +286,14 @@ void LocalPresetManager::SetPresetNameParam(std::size_t inTarget, const std::str
     ParamChanged(id);
 }
 
+bool LocalPresetManager::GetPresetNameParam(std::size_t inTarget, std::string& outName)
+{
+    if (inTarget >= mPresetNameParams.size() || mPresetNameParams[inTarget] == DeclarativeUI::kNoParamId)
+        return false;
+    outName = GetParameter(mPresetNameParams[inTarget]).GetDataValueAsString();
+    return true;
+}
+
 // Slots
 
 void LocalPresetManager::LoadPrevious()

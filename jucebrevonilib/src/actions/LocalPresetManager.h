@@ -111,6 +111,8 @@ public:
     bool RemovePreset(std::size_t inIndex);
     // An empty name clears the block's name.
     void SetPresetNameParam(std::size_t inTarget, const std::string& inName);
+    // The name the block's name parameter holds; false when the block has none.
+    bool GetPresetNameParam(std::size_t inTarget, std::string& outName);
     std::int32_t GetErrorCode() const { return mErrorCode; }
     std::string GetErrorText() const;
     std::size_t GetCurrentTarget() const { return mCurrentTarget; }

@@ -8,8 +8,10 @@
 #include "VST3/NKSColorUpdaterTimer.h"
 #include "VST3/NKSHostNotifier.h"
 #include "actions/PresetManager.h"
+#include "actions/SamplesManager.h"
 
 #include "BrevoniImageManager.h"
+#include "DeclarativeUI/BuildSamplesManagers.h"
 #include "Preset/ProductIdentity.h"
 
 #include "basictools/CLog.h"
@@ -159,6 +161,7 @@ bool BaseController::BuildGui(bool inRecordBuild)
     else
         BREVONI_LOG_PLAIN("description", CLog::kError, "[XML] File not found " << fileName);
 
+    JuceBrevoniLib::DeclarativeUI::BuildSamplesManagers::Set(builder, mSlots[0].mSamplesManager.get());
     builder.SetFlags((inRecordBuild ? kRecordBuildFlag : 0) | kStrictNamesFlag);
     JuceBrevoniLib::BrevoniImageManager::GetInstance()->SetBuildCacheEnabled(inRecordBuild);
     const bool built = builder.BuildUI(path, std::string(), true);

@@ -111,7 +111,7 @@ JuceBrevoniLib::SampleMissingPopup* BaseController::GetSampleMissingPopup() cons
     if (mViewComp == nullptr || mUIBuilders[0] == nullptr)
         return nullptr;
     return dynamic_cast<JuceBrevoniLib::SampleMissingPopup*>(
-        mUIBuilders[0]->GetComponent(JuceBrevoniLib::SampleMissingPopup::kElementName));
+        mUIBuilders[0]->GetComponent(JuceBrevoniLib::SampleMissingPopup::kTitle));
 }
 
 // The popup and the sample collection let go of the manager before it goes.

@@ -3,8 +3,10 @@
 #include "GUI/VozedUIBuilder.h"
 #include "GUI/VozedViewComp.h"
 #include "actions/PresetManager.h"
+#include "actions/SamplesManager.h"
 
 #include "BrevoniImageManager.h"
+#include "DeclarativeUI/BuildSamplesManagers.h"
 #include "DeclarativeUI/SignalConnector.h"
 #include "Preset/IPresetBrowserController.h"
 #include "Preset/ProductIdentity.h"
@@ -91,6 +93,7 @@ bool BaseController::BuildSlotView(int inSlot, const std::string& inInstrumentNa
     if (!mBottomPaddedInstrument.empty() && inInstrumentName == mBottomPaddedInstrument)
         builder.GetContext().mNumericConstants[kBottomPaddingConstant] = kBottomPadding;
     builder.GetContext().mHosted = true;
+    JuceBrevoniLib::DeclarativeUI::BuildSamplesManagers::Set(builder, mSlots[slot].mSamplesManager.get());
     builder.GetContext().mResourcesFolder = folder;
     builder.SetFlags(2);
     JuceBrevoniLib::BrevoniImageManager::GetInstance()->SetBuildCacheEnabled(inUseImageCache);
