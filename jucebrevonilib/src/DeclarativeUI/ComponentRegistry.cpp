@@ -51,8 +51,11 @@
 #include "widgets/ResizableCornerComponent.h"
 #include "widgets/Ribbon.h"
 #include "widgets/SCList.h"
+#include "PresetBrowser/BrowserCombobox.h"
 #include "PresetBrowser/EditableButton.h"
 #include "PresetBrowser/FilterItem.h"
+#include "PresetBrowser/PresetSavePopup.h"
+#include "PresetBrowser/ProjectSavePopup.h"
 #include "PresetBrowser/SmartFilledComponent.h"
 #include "widgets/SampleLoader.h"
 #include "widgets/SampleMissingPopup.h"
@@ -191,6 +194,9 @@ ComponentRegistry::ComponentRegistry()
     SmartSearchBarPresetBrowser::RegisterElements(*this);
     SearchResultDialog::RegisterElements(*this);
     PresetBrowser::RegisterElements(*this);
+    BrowserCombobox::RegisterElements(*this);
+    PresetSavePopup::RegisterElements(*this);
+    ProjectSavePopup::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)

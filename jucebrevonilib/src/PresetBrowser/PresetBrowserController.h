@@ -151,6 +151,7 @@ public:
                       bool inUpdateCharacteristics, bool inUpdateTags);
     // In the sound designers' mode every preset saved is a factory preset.
     void SetSoundDesignMode(bool inOn) { mSoundDesignMode = inOn; }
+    bool IsSoundDesignMode() const { return mSoundDesignMode; }
 
     // ---- bank conformity checks, run by the pack validation on an in-memory copy of
     // each preset: they append report lines to the caller's lists, correct the copy

@@ -122,6 +122,9 @@ void ATopLevelComponent::SwitchToVisible(const std::string& inText)
     SmartComponent::SwitchToVisible(inText);
     mTransparentPanel.toFront(false);
     setAlwaysOnTop(true);
+    // Components added after the popup are not kept below it: the panel just raised may
+    // now lie over a popup that was already on top, which would take its clicks.
+    toFront(false);
     setWantsKeyboardFocus(true);
     if (isShowing())
         grabKeyboardFocus();

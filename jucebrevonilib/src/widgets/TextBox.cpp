@@ -221,6 +221,11 @@ std::string TextBox::Ellipsize(const std::string& inText)
     return (text + "...").toStdString();
 }
 
+bool TextBox::IsShowingShortenedText() const
+{
+    return mEllipsizeText && mEditor.getText().toStdString() != GetText();
+}
+
 void TextBox::SetInputRestrictions(int inMaxLength, const juce::String& inAllowedCharacters)
 {
     mEditor.setInputRestrictions(inMaxLength, inAllowedCharacters);

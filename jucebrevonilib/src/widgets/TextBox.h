@@ -95,6 +95,10 @@ public:
     int GetDiscreteOffset() const { return mDiscreteOffset; }
     // Owners that keep the focus themselves clear it.
     void SetTakesKeyboardFocus(bool inTakes) { mTakesKeyboardFocus = inTakes; }
+    // The "ellipsize" attribute: a text wider than the editor is shown cut, with "...".
+    bool IsEllipsizing() const { return mEllipsizeText; }
+    // Whether the editor shows the text cut short at this moment.
+    bool IsShowingShortenedText() const;
 
     // juce::Component
     void mouseDown(const juce::MouseEvent& inEvent) override;
