@@ -21,6 +21,7 @@
 #include "widgets/TabbedGroupFactory.h"
 #include "actions/LinkedComponentParamDispatcher.h"
 #include "actions/LocalPresetManager.h"
+#include "actions/ModMatrixManager.h"
 #include "actions/ModulationManager.h"
 #include "actions/MouseBoundsScroll.h"
 #include "actions/MouseDispatcher.h"
@@ -109,6 +110,7 @@ ActionRegistry::ActionRegistry()
     UnisonPolyConstrainer::RegisterElement(*this);
     GroupVoiceManager::RegisterElement(*this);
     ModulationManager::RegisterElement(*this);
+    ModMatrixManager::RegisterElement(*this);
 }
 
 void ActionRegistry::Register(std::string_view inElementName, ActionCreator inCreator)

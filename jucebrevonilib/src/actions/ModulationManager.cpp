@@ -196,22 +196,28 @@ void ModulationManager::Listen(SmartComponent* inComponent)
 
 // The matrix parameters
 
-std::uint32_t ModulationManager::PairParamId(std::uint32_t inFirst, std::uint64_t inSource,
-                                             std::uint64_t inDest) const
+std::uint32_t ModulationManager::PairParamId(std::uint32_t inFirst, std::uint64_t inSource, std::uint64_t inDest,
+                                             std::uint64_t inNbSources, std::uint64_t inNbDestinations)
 {
     if (inFirst == kNoParamId)
         return kNoParamId;
-    if (inSource >= mNbSources)
+    if (inSource >= inNbSources)
     {
         BREVONI_LOG("param", CLog::kError, "ModulationManager: out of range src index.");
         return kNoParamId;
     }
-    if (inDest >= mNbDestinations)
+    if (inDest >= inNbDestinations)
     {
         BREVONI_LOG("param", CLog::kError, "ModulationManager: out of range dest index.");
         return kNoParamId;
     }
-    return inFirst + std::uint32_t(inDest * mNbSources + inSource);
+    return inFirst + std::uint32_t(inDest * inNbSources + inSource);
+}
+
+std::uint32_t ModulationManager::PairParamId(std::uint32_t inFirst, std::uint64_t inSource,
+                                             std::uint64_t inDest) const
+{
+    return PairParamId(inFirst, inSource, inDest, mNbSources, mNbDestinations);
 }
 
 // The action reaches any parameter of the blocks through its first-amount entry.

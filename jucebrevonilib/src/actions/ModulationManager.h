@@ -95,6 +95,9 @@ public:
     // The parameter of the pair in the block starting at inFirst; kNoParamId without a
     // block, and (logged) for a source or destination past the counts.
     std::uint32_t PairParamId(std::uint32_t inFirst, std::uint64_t inSource, std::uint64_t inDest) const;
+    // The same for a block of any size, for the other routing actions.
+    static std::uint32_t PairParamId(std::uint32_t inFirst, std::uint64_t inSource, std::uint64_t inDest,
+                                     std::uint64_t inNbSources, std::uint64_t inNbDestinations);
 
     // A slot named inTitle that calls inSlot of every member of the groups.
     void AddGroupSlot(const std::string& inTitle, const std::vector<std::int32_t>& inGroups, const std::string& inSlot,
