@@ -4,6 +4,8 @@
 
 #include "actions/ModulationManager.h"
 #include "widgets/ButtonControlled.h"
+#include "widgets/sliders/SliderViews.h"
+#include "widgets/sliders/WithModulationDisplay.h"
 
 #include <gmock/gmock.h>
 
@@ -15,6 +17,7 @@ namespace
 {
 using JuceBrevoniLib::ModulationManager;
 using JuceBrevoniLib::DeclarativeUI::kNoParamId;
+using ModKnob = JuceBrevoniLib::SliderComposer<JuceBrevoniLib::SoftKnob, JuceBrevoniLib::WithModulationDisplay>;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -641,6 +644,65 @@ TEST_F(ModulationManagerTest, GroupSlotsForwardToEveryMemberAndGroupSignalsCombi
     EXPECT_THAT(anyOn.Take(), IsEmpty());
     toggle("b1", false);
     EXPECT_THAT(anyOn.Take(), ElementsAre("0"));
+}
+} // namespace
+} // namespace Brevoni::WrapperLib::Testing
+
+namespace Brevoni::WrapperLib::Testing
+{
+namespace
+{
+TEST_F(ModulationManagerTest, ADeletedComponentIsNeverReachedAgain)
+{
+    BuildFull();
+    SetFromHost("Amt1_1", 0.8f);
+    // As a component does from its destructor, after which it has no listeners.
+    for (const char* title : {"d1", "s1", "sel2"})
+    {
+        Component(title).RemoveListener(&Manager());
+        Manager().OnComponentDeleted(&Component(title));
+    }
+    EXPECT_EQ(Manager().mDestinations.size(), 2u);
+    EXPECT_EQ(Manager().mSources.size(), 3u);
+
+    SetIndex("CurrentSrc", 3, 5);
+    EXPECT_EQ(ModProbe("d0").IdOf("amount"), Id("Amt0_2"));
+    EXPECT_EQ(ModProbe("d1").IdOf("amount"), Id("Amt1_0"));
+    EXPECT_EQ(ModProbe("d2").IdOf("amount"), Id("Amt2_2"));
+
+    SetIndex("CurrentDest", 2, 4);
+    EXPECT_EQ(Colours(), "dddd"); // s1 would be coloured as assigned
+    ReadyToPress();
+    juce::Desktop& desktop = juce::Desktop::getInstance();
+    const int windows = desktop.getNumComponents();
+    Click("sel2", Button::Right);
+    EXPECT_EQ(desktop.getNumComponents(), windows);
+}
+
+TEST_F(ModulationManagerTest, APanelKnobWithAModulationDisplayFollowsTheCurrentSource)
+{
+    const std::string knob = "<slider view=\"softknob\" title=\"rk\" type=\"modulation\" x=\"300\" y=\"140\" "
+                             "w=\"60\" h=\"60\" param=\"Dest0\">"
+                             "<multiple_params param=\"Dest0\" title=\"main\"/>"
+                             "<multiple_params param=\"Amt0_0\" title=\"mod-amount\"/>"
+                             "<multiple_params param=\"Act0_0\" title=\"mod-activated\"/>"
+                             "<multiple_params param=\"Stream16\" internal=\"1\" title=\"feedback\"/></slider>";
+    const std::string dests = "<dest title=\"rk\"/><dest title=\"d1\"/><dest title=\"d2\"/>";
+    ASSERT_TRUE(Build(Panel() + knob, ManagerElement("", AllRoles() + Sources() + dests))) << BuildError();
+    auto& slider = dynamic_cast<ModKnob&>(Component("rk"));
+    EXPECT_FALSE(slider.HasModulation());
+
+    SetIndex("CurrentSrc", 4, 5);
+    EXPECT_TRUE(slider.HasModulation());
+    EXPECT_EQ(slider.GetParamIdFromIdx(slider.GetAmountParamIdx()), Id("Amt0_3"));
+    EXPECT_EQ(slider.GetParamIdFromIdx(slider.GetActivatedParamIdx()), Id("Act0_3"));
+
+    // The knob's neutral amount decides what the removal menu lists.
+    SetFromHost("Amt0_1", 0.25f);
+    EXPECT_THAT(Manager().AssignedSources(0), ElementsAre(1u));
+
+    SetIndex("CurrentSrc", 0, 5);
+    EXPECT_FALSE(slider.HasModulation());
 }
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing
