@@ -465,7 +465,8 @@ TEST_F(ModulationManagerTest, WithoutADestinationSelectorTheMenuStillOpens)
 {
     const std::string roles = "<multiple_params param=\"Amt0_0\" title=\"first-amount\"/>"
                               "<multiple_params param=\"CurrentSrc\" title=\"current-mod-src\"/>";
-    ASSERT_TRUE(Build(Panel(), ManagerElement("allow-rm-popup=\"1\"", roles + Sources() + Destinations()))) << BuildError();
+    ASSERT_TRUE(Build(Panel(), ManagerElement("allow-rm-popup=\"1\"", roles + Sources() + Destinations())))
+        << BuildError();
     SetFromHost("Amt1_1", 0.7f);
     ReadyToPress();
     juce::Desktop& desktop = juce::Desktop::getInstance();
@@ -527,7 +528,8 @@ TEST_F(ModulationManagerTest, RepeatedAttributesGiveSeveralRecordsOfOneSourceOrD
 
 TEST_F(ModulationManagerTest, OnlyTheDefaultColourTurnsColouringOnWithTheAssignedColourUnset)
 {
-    ASSERT_TRUE(Build(Panel(), ManagerElement("src-color-default=\"0xFF303030\"", AllRoles() + Sources() + Destinations())))
+    ASSERT_TRUE(Build(Panel(),
+                      ManagerElement("src-color-default=\"0xFF303030\"", AllRoles() + Sources() + Destinations())))
         << BuildError();
     EXPECT_TRUE(Manager().mColoursSet);
     EXPECT_TRUE(JuceBrevoniLib::IsUnsetColour(Manager().mSrcColourAssigned));
@@ -588,7 +590,8 @@ TEST_F(ModulationManagerTest, FaultsOfTheDescriptionEndTheBuild)
         {"hover-on-src=\"1\"", two + "<src title=\"s0\"/><src title=\"s1\"/><src title=\"s2\"/><src title=\"sel0\"/>"
                                        + Destinations(),
          "mm: src 3: component sel0 should be a buttoncontrolled connected to the current-mod-src param."},
-        {"", two + Sources() + "<dest title=\"s0\"/>", "mm: Component s0 doesn't have a parameter for modulation amount."},
+        {"", two + Sources() + "<dest title=\"s0\"/>",
+         "mm: Component s0 doesn't have a parameter for modulation amount."},
         {"", two + Sources() + "<dest title=\"d0\" group=\"1,2,3,4\"/>",
          "mm: dests are currently limited to 3 groups maximum."},
         {"", two + Sources() + "<dest title=\"d0\" select=\"nowhere\"/>", "mm: Component nowhere not found."},
@@ -597,7 +600,8 @@ TEST_F(ModulationManagerTest, FaultsOfTheDescriptionEndTheBuild)
         {"", two + sd + "<misc title=\"nowhere\" group=\"1\"/>", "nowhere not found"},
         {"", two + sd + "<slot title=\"All\" transfer-to-group=\"1\" slot=\"Int\" type=\"float\"/>",
          "mm: slot \"type\" must be \"string\", \"int\" or \"void\"."},
-        {"", two + sd + "<signal title=\"Any\" from-group=\"1\" signal=\"ToggleStatus\" type=\"string\" combine=\"Or\"/>",
+        {"", two + sd + "<signal title=\"Any\" from-group=\"1\" signal=\"ToggleStatus\" type=\"string\" "
+                        "combine=\"Or\"/>",
          "mm: signal \"type\" only supports \"int\"."},
         {"", two + sd + "<signal title=\"Any\" from-group=\"1\" signal=\"ToggleStatus\" type=\"int\" combine=\"Xor\"/>",
          "mm: signal \"combine\" method must be \"Or\" or \"And\"."},
@@ -645,13 +649,7 @@ TEST_F(ModulationManagerTest, GroupSlotsForwardToEveryMemberAndGroupSignalsCombi
     toggle("b1", false);
     EXPECT_THAT(anyOn.Take(), ElementsAre("0"));
 }
-} // namespace
-} // namespace Brevoni::WrapperLib::Testing
 
-namespace Brevoni::WrapperLib::Testing
-{
-namespace
-{
 TEST_F(ModulationManagerTest, ADeletedComponentIsNeverReachedAgain)
 {
     BuildFull();

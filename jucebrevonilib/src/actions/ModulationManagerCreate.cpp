@@ -302,7 +302,8 @@ std::unique_ptr<ModulationManager> ModulationManager::Create(XMLNode& inElement,
     UIBuildContext& context = ioBuilder.GetContext();
     XMLNode* style = GetPredefinedStyleNode(inElement.first_attribute("predefined-style"), context.mPredefinedStyles,
                                             context.mStringConstants);
-    DeclarativeUI::ParametersAttributes parameters = DeclarativeUI::GetParametersAttributes(inElement, inTitle, context);
+    DeclarativeUI::ParametersAttributes parameters
+        = DeclarativeUI::GetParametersAttributes(inElement, inTitle, context);
     if (parameters.mIds.size() < 2)
         BREVONI_THROW(inTitle + ": ModulationManager requires at least 2 parameters: first mod amount and current mod "
                                 "src");
