@@ -21,6 +21,8 @@
 #include "widgets/TabbedGroupFactory.h"
 #include "actions/LinkedComponentParamDispatcher.h"
 #include "actions/LocalPresetManager.h"
+#include "actions/ModMatrixManager.h"
+#include "actions/ModulationManager.h"
 #include "actions/MouseBoundsScroll.h"
 #include "actions/MouseDispatcher.h"
 #include "actions/MsegPanelManager.h"
@@ -107,6 +109,8 @@ ActionRegistry::ActionRegistry()
     ExclusiveComboboxValue::RegisterElement(*this);
     UnisonPolyConstrainer::RegisterElement(*this);
     GroupVoiceManager::RegisterElement(*this);
+    ModulationManager::RegisterElement(*this);
+    ModMatrixManager::RegisterElement(*this);
 }
 
 void ActionRegistry::Register(std::string_view inElementName, ActionCreator inCreator)

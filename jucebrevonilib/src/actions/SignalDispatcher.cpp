@@ -141,6 +141,18 @@ std::unique_ptr<SignalDispatcher> SignalDispatcher::Create(XMLNode& inElement, c
     return dispatcher;
 }
 
+std::unique_ptr<SignalDispatcher> SignalDispatcher::CreateForTargets(const std::string& inTitle,
+                                                                     const std::string& inKind,
+                                                                     std::int32_t inGeneratedCount,
+                                                                     const std::vector<TargetSpec>& inTargets)
+{
+    std::unique_ptr<SignalDispatcher> dispatcher(new SignalDispatcher(inTitle, inKind, inGeneratedCount, {}));
+    for (const TargetSpec& spec : inTargets)
+        dispatcher->mTargets.push_back({spec.mRegistry, spec.mTitle, spec.mSlot, {}});
+    dispatcher->Generate();
+    return dispatcher;
+}
+
 SignalDispatcher::SignalDispatcher(const std::string& inTitle, std::string inKind, std::int32_t inGeneratedCount,
                                    std::vector<std::string> inArguments)
     : ISmartComponentListener(inTitle)

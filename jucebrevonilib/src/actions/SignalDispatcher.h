@@ -32,6 +32,19 @@ public:
                                                     DeclarativeUI::UIBuilder& ioBuilder);
     static void RegisterElement(DeclarativeUI::ActionRegistry& ioRegistry);
 
+    // A target named by code rather than by a "target" element.
+    struct TargetSpec
+    {
+        DeclarativeUI::Slots* mRegistry = nullptr;
+        std::string mTitle;
+        std::string mSlot;
+    };
+    // For actions that forward to components they already hold: the same kinds and
+    // checks as a description's dispatcher, without arguments. Throws CException.
+    static std::unique_ptr<SignalDispatcher> CreateForTargets(const std::string& inTitle, const std::string& inKind,
+                                                              std::int32_t inGeneratedCount,
+                                                              const std::vector<TargetSpec>& inTargets);
+
     void onSmartComponentClicked(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override {}
 
 private:
