@@ -12,6 +12,9 @@
 #include "widgets/sliders/SliderFeatures.h"
 #include "widgets/sliders/SliderViews.h"
 #include "widgets/sliders/WithHighlightedRegion.h"
+#include "widgets/sliders/WithModulationDisplay.h"
+
+#include "DeclarativeUI/ModulationManagerDest.h"
 
 #include <gmock/gmock.h>
 
@@ -46,11 +49,13 @@ Description RegionInstrument()
     Description description = SliderInstrument();
     description.mVst += "<param name=\"HlOn\" defaultvalnorm=\"0\"/>"
                         "<param name=\"HlEdit\" defaultvalnorm=\"0\"/>"
-                        "<param name=\"HlHover\" defaultvalnorm=\"0\"/>";
+                        "<param name=\"HlHover\" defaultvalnorm=\"0\"/>"
+                        "<param name=\"Amount\" defaultvalnorm=\"0.5\"/>";
     description.mInternal
         += "<param name=\"Region\" datasize=\"8\" datainitval=\"-1\" transmittedtoprocessor=\"0\"/>"
            "<param name=\"Region4\" datasize=\"4\" datainitval=\"-1\" transmittedtoprocessor=\"0\"/>"
-           "<param name=\"AnySize\" datasize=\"8\" datainitval=\"-1\" variablesize=\"1\" transmittedtoprocessor=\"0\"/>";
+           "<param name=\"AnySize\" datasize=\"8\" datainitval=\"-1\" variablesize=\"1\" "
+           "transmittedtoprocessor=\"0\"/>";
     return description;
 }
 
@@ -385,6 +390,33 @@ TEST_F(HighlightedRegionTest, AnyOtherSizeIsNoRange)
     ASSERT_EQ(data.mSize, 8);
     EXPECT_EQ(bar.GetRegionUpper(), 0.75f);
     EXPECT_THAT(told, ElementsAre(1));
+}
+
+// The modulation display comes first: once a source is selected a plain drag edits
+// the amount, and the range only what the amount leaves to the value.
+TEST_F(HighlightedRegionTest, WithModulationTheAmountTakesThePlainDrag)
+{
+    using ModulationHighlight
+        = SliderComposer<SoftBar, JuceBrevoniLib::WithModulationDisplay, WithHighlightedRegion>;
+    ASSERT_TRUE(BuildRegion(kAll + Entry("Amount", "mod-amount"), "softbar", "", "modulationhighlight"))
+        << mBuilder->GetLastError();
+    auto* slider = dynamic_cast<ModulationHighlight*>(mBuilder->GetComponent("S"));
+    ASSERT_NE(slider, nullptr);
+    SetValue("HlOn", 1.0f);
+    SetValue("HlEdit", 1.0f);
+    SetValue("Level", 0.5f);
+    StoreRange({0.2f, 0.6f});
+    PressDragRelease(50.0f);
+    EXPECT_THAT(Stored().mUpper, FloatNear(0.8f, 1e-5f)) << "no source: the range";
+
+    dynamic_cast<JuceBrevoniLib::DeclarativeUI::ModulationManagerDest&>(*slider).SetHasModulation(true);
+    StoreRange({0.2f, 0.6f});
+    PressDragRelease(50.0f);
+    EXPECT_GT(Value("Amount"), 0.5f);
+    EXPECT_THAT(Stored().mUpper, FloatEq(0.6f));
+    PressDragRelease(50.0f, kShift);
+    EXPECT_THAT(Stored().mLower, FloatNear(0.4f, 1e-5f)) << "Shift leaves the value, and the range takes it";
+    EXPECT_EQ(Value("Level"), 0.5f);
 }
 
 // An image slider draws no range but keeps, edits and announces it all the same.

@@ -121,7 +121,8 @@ TEST_F(SliderFactoryTest, EveryViewTakesEveryTypeThatExists)
             const bool modulated = type.find("mod") != std::string::npos;
             EXPECT_EQ(dynamic_cast<ModulationManagerDest*>(slider) != nullptr, modulated) << view << " " << type;
             const bool highlighted = type.find("highlight") != std::string::npos;
-            EXPECT_EQ(dynamic_cast<JuceBrevoniLib::Highlightable*>(slider) != nullptr, highlighted) << view << " " << type;
+            EXPECT_EQ(dynamic_cast<JuceBrevoniLib::Highlightable*>(slider) != nullptr, highlighted)
+                << view << " " << type;
             DeleteChildren();
         }
 }

@@ -86,7 +86,8 @@ public:
     {
         if (!IsRegionShown() || mRegion.IsNone())
             return;
-        const int flags = (IsRegionEditable() ? ISlider::kRangeEndMarks : 0) | (IsRegionHovered() ? ISlider::kRangeGlowBand : 0);
+        const int flags
+            = (IsRegionEditable() ? ISlider::kRangeEndMarks : 0) | (IsRegionHovered() ? ISlider::kRangeGlowBand : 0);
         this->Slider().DrawValueRange(ioGraphics, mRegion.mLower, mRegion.mUpper, mHighlightColour,
                                       juce::Colour(kUnsetColour), flags);
     }
@@ -185,14 +186,18 @@ private:
         return mHighlightOnIdx == -1 || PositionOf(mHighlightOnIdx) > 0.5f
                || (mHighlightHoverIdx != -1 && PositionOf(mHighlightHoverIdx) > 0.5f);
     }
-    bool IsRegionEditable() { return IsRegionShown() && mHighlightEditIdx != -1 && PositionOf(mHighlightEditIdx) > 0.5f; }
+    bool IsRegionEditable()
+    {
+        return IsRegionShown() && mHighlightEditIdx != -1 && PositionOf(mHighlightEditIdx) > 0.5f;
+    }
     bool IsRegionHovered() { return mHighlightHoverIdx != -1 && PositionOf(mHighlightHoverIdx) != 0.0f; }
 
     bool HoldsRegionData()
     {
         DeclarativeUI::IParameterController& controller = RegionController();
         const DeclarativeUI::ParamDataRef data = controller.GetDataValue();
-        return controller.IsDataParam() && data.mData != nullptr && data.mSize == static_cast<std::int32_t>(kRegionBytes);
+        return controller.IsDataParam() && data.mData != nullptr
+               && data.mSize == static_cast<std::int32_t>(kRegionBytes);
     }
 
     // What a preset or the host delivers may be of any size: anything but the two
@@ -208,9 +213,9 @@ private:
 
     static float FloatAt(const std::uint8_t* inBytes)
     {
-        const std::uint32_t bits = static_cast<std::uint32_t>(inBytes[0]) | static_cast<std::uint32_t>(inBytes[1]) << 8
-                                   | static_cast<std::uint32_t>(inBytes[2]) << 16
-                                   | static_cast<std::uint32_t>(inBytes[3]) << 24;
+        std::uint32_t bits = 0;
+        for (int byte = 3; byte >= 0; --byte)
+            bits = bits << 8 | inBytes[byte];
         return std::bit_cast<float>(bits);
     }
     static void PutFloat(float inValue, std::uint8_t* outBytes)

@@ -225,7 +225,8 @@ private:
         const float travel = slider.GetWheelTravel();
         if (!mSwitchOn)
         {
-            const bool towardEnd = mSwitchOnMin ? position == 0.0f && travel <= 0.0f : position == 1.0f && travel > 0.0f;
+            const bool towardEnd
+                = mSwitchOnMin ? position == 0.0f && travel <= 0.0f : position == 1.0f && travel > 0.0f;
             if (towardEnd)
                 Engage(inAxis);
             return towardEnd;
