@@ -4,6 +4,7 @@
 #include "SliderTestSupport.h"
 
 #include "DeclarativeUI/ModulationManagerDest.h"
+#include "widgets/sliders/Highlightable.h"
 #include "widgets/sliders/ImageSlider.h"
 #include "widgets/sliders/ImageTextSlider.h"
 #include "widgets/sliders/SliderFactory.h"
@@ -53,22 +54,37 @@ const std::vector<std::string> kTypes{"",
                                       "doublemodfader",
                                       "constrained",
                                       "customreset",
+                                      "switch",
                                       "discretized",
-                                      "mouseupnotifier"};
+                                      "highlight",
+                                      "modulationhighlight",
+                                      "magneticmodulationhighlight",
+                                      "mouseupnotifier",
+                                      "magneticswitch",
+                                      "magneticfaderswitch"};
 
 // Whatever any of the types needs: a handle size, an image strip, the secondary,
-// amount and limit entries and one magnetic zone.
+// amount, limit, switch and range entries and one magnetic zone.
 const std::string kEverything = " fader-size=\"10\" image=\"bitmap/factory/strip_13.png\">"
                                 "<multiple_params param=\"Level\" title=\"main\"/>"
                                 "<multiple_params param=\"Cutoff\" title=\"secondary\"/>"
                                 "<multiple_params param=\"Level\" title=\"mod-amount\"/>"
                                 "<multiple_params param=\"Cutoff\" title=\"constrain-upper\"/>"
+                                "<multiple_params param=\"Switch\" title=\"Switch\"/>"
+                                "<multiple_params param=\"Range\" internal=\"1\" title=\"highlighted-region\"/>"
                                 "<zone from=\"0.45\" to=\"0.55\" val=\"0.5\"/>";
+
+Description FactoryInstrument()
+{
+    Description description = SliderInstrument();
+    description.mInternal += "<param name=\"Range\" datasize=\"8\" datainitval=\"-1\" transmittedtoprocessor=\"0\"/>";
+    return description;
+}
 
 class SliderFactoryTest : public SliderTest
 {
 protected:
-    SliderFactoryTest()
+    SliderFactoryTest() : SliderTest(FactoryInstrument())
     {
         mWithTestViews = false;
         // A strip of 13 frames for the image views.
@@ -104,6 +120,9 @@ TEST_F(SliderFactoryTest, EveryViewTakesEveryTypeThatExists)
             ASSERT_NE(slider, nullptr) << view << " " << type;
             const bool modulated = type.find("mod") != std::string::npos;
             EXPECT_EQ(dynamic_cast<ModulationManagerDest*>(slider) != nullptr, modulated) << view << " " << type;
+            const bool highlighted = type.find("highlight") != std::string::npos;
+            EXPECT_EQ(dynamic_cast<JuceBrevoniLib::Highlightable*>(slider) != nullptr, highlighted)
+                << view << " " << type;
             DeleteChildren();
         }
 }
@@ -131,7 +150,7 @@ TEST_F(SliderFactoryTest, UnknownViewsAndTypesAreRefusedWithTheirKeys)
         {Element("slider", "view=\"knob\""), "ISlider: view unknown:'knob'"},
         {Element("slider", "view=\"knob\" type=\"fader\""), "ISlider: slider unknown. view:'knob', type='fader'"},
         {Element("textslider", "type=\"Fader\""), "ISlider: slider unknown. view:'textslider', type='Fader'"},
-        {Element("softbar", "type=\"switch\""), "ISlider: slider unknown. view:'softbar', type='switch'"},
+        {Element("softbar", "type=\"Switch\""), "ISlider: slider unknown. view:'softbar', type='Switch'"},
     };
     for (const auto& [element, message] : kCases)
     {

@@ -578,7 +578,8 @@ void ISlider::mouseWheelMove(const juce::MouseEvent& inEvent, const juce::MouseW
 void ISlider::WheelDrag(const juce::MouseEvent& inEvent, const juce::MouseWheelDetails& inWheel)
 {
     mIncrementalDrag = true;
-    const float y = mWheelAccumulator - 20.0f * inWheel.deltaY;
+    mWheelTravel = 20.0f * inWheel.deltaY;
+    const float y = mWheelAccumulator - mWheelTravel;
     const juce::MouseEvent drag(inEvent.source, {0.0f, y}, inEvent.mods, inEvent.pressure, inEvent.orientation,
                                 inEvent.rotation, inEvent.tiltX, inEvent.tiltY, this, this, inEvent.eventTime,
                                 {0.0f, y}, inEvent.eventTime, 1, true);

@@ -173,6 +173,8 @@ public:
     float GetDisplayedParamValue();
     float GetPixelSensitivity(const juce::MouseEvent& inEvent, std::uint32_t inParamId);
     float GetDragDistance(const juce::MouseEvent& inEvent) const;
+    // The pixels, toward larger positions, of the wheel turn being handled as a drag.
+    float GetWheelTravel() const { return mWheelTravel; }
     void StartDrag(const juce::MouseEvent& inEvent, std::uint32_t inParamId, float inDisplayValue);
     float MouseDrag(const juce::MouseEvent& inEvent, std::uint32_t inParamId, float inDisplayValue,
                     float inSensitivity, bool inRoundAndWrite, bool inRestart);
@@ -219,6 +221,7 @@ protected:
     float mDragStartPos = 0.0f;
     bool mIncrementalDrag = false;
     float mWheelAccumulator = 0.0f;
+    float mWheelTravel = 0.0f;
     int mDragKind = kActionDrag;
     float mGhostValue = -1.0f;
     float mFineTuneRemainder = 0.0f;

@@ -10,6 +10,7 @@
 #include "widgets/sliders/WithDiscretization.h"
 #include "widgets/sliders/WithFader.h"
 #include "widgets/sliders/WithGhost.h"
+#include "widgets/sliders/WithHighlightedRegion.h"
 #include "widgets/sliders/WithHideOnDefaultValue.h"
 #include "widgets/sliders/WithMagnetism.h"
 #include "widgets/sliders/WithMappedSensitivity.h"
@@ -17,6 +18,7 @@
 #include "widgets/sliders/WithNotifyOnMouseUp.h"
 #include "widgets/sliders/WithParamConstrainer.h"
 #include "widgets/sliders/WithSecondaryParam.h"
+#include "widgets/sliders/WithSwitch.h"
 #include "widgets/sliders/WithVaryingColor.h"
 
 namespace Brevoni::JuceBrevoniLib
@@ -45,7 +47,13 @@ void RegisterSliderCompositions(SliderFactory& ioFactory, const std::string& inV
     add("doublemodfader", &Create<View, WithModulationDisplay, WithFader, WithSecondaryParam>);
     add("constrained", &Create<View, WithParamConstrainer>);
     add("customreset", &Create<View, WithCustomResetValue>);
+    add("switch", &Create<View, WithSwitch>);
     add("discretized", &Create<View, WithDiscretization>);
+    add("highlight", &Create<View, WithHighlightedRegion>);
+    add("modulationhighlight", &Create<View, WithModulationDisplay, WithHighlightedRegion>);
+    add("magneticmodulationhighlight", &Create<View, WithMagnetism, WithModulationDisplay, WithHighlightedRegion>);
     add("mouseupnotifier", &Create<View, WithNotifyOnMouseUp>);
+    add("magneticswitch", &Create<View, WithMagnetism, WithSwitch>);
+    add("magneticfaderswitch", &Create<View, WithMagnetism, WithFader, WithSwitch>);
 }
 } // namespace Brevoni::JuceBrevoniLib
