@@ -55,6 +55,7 @@
 #include "widgets/SoftKeyboard.h"
 #include "widgets/Slider.h"
 #include "widgets/StatusBar.h"
+#include "widgets/StepSequencer.h"
 #include "widgets/TimeRuler.h"
 #include "widgets/VellicoWaveDrawer.h"
 #include "widgets/VelocityCurveEditor.h"
@@ -152,6 +153,7 @@ ComponentRegistry::ComponentRegistry()
     BasicCurveEditor::RegisterElements(*this);
     VelocityCurveEditor::RegisterElements(*this);
     NoteCurveEditor::RegisterElements(*this);
+    StepSequencer::RegisterElements(*this);
     BrevoniDialog::RegisterElements(*this);
     OkCancelDialog::RegisterElements(*this);
     MessagePopup::RegisterElements(*this);
