@@ -38,6 +38,7 @@
 #include "widgets/EnvelopeEditor.h"
 #include "widgets/EnvelopeMixer.h"
 #include "widgets/FileNavigator.h"
+#include "widgets/Histogram.h"
 #include "widgets/Keyboard.h"
 #include "widgets/Led.h"
 #include "widgets/LoopableMultiPointEnvelopEditor.h"
@@ -154,6 +155,7 @@ ComponentRegistry::ComponentRegistry()
     VelocityCurveEditor::RegisterElements(*this);
     NoteCurveEditor::RegisterElements(*this);
     StepSequencer::RegisterElements(*this);
+    Histogram::RegisterElements(*this);
     BrevoniDialog::RegisterElements(*this);
     OkCancelDialog::RegisterElements(*this);
     MessagePopup::RegisterElements(*this);
