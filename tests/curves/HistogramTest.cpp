@@ -334,6 +334,21 @@ TEST_F(HistogramTest, FeedbackModeDrawsMarkersOnly)
     EXPECT_EQ(picture.getPixelAt(10, 99).getAlpha(), 0);
 }
 
+TEST_F(HistogramTest, DoubleClickPutsTheBarBackToItsDefault)
+{
+    ASSERT_TRUE(BuildHistogram("")) << BuildError();
+    SetFromHost("H3", 0.6f);
+    mHandler.mCalls.clear();
+    const juce::Time now = juce::Time::getCurrentTime();
+    const juce::MouseEvent click(juce::Desktop::getInstance().getMainMouseSource(), {70.0f, 50.0f},
+                                 juce::ModifierKeys(), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &Bars(), &Bars(), now,
+                                 {70.0f, 50.0f}, now, 2, false);
+    Bars().mouseDoubleClick(click);
+    EXPECT_FLOAT_EQ(Level(3), 0.0f);
+    EXPECT_FLOAT_EQ(Bars().GetBarValue(3), 0.0f);
+    EXPECT_TRUE(WrittenInOneGestureEach({"H3"}));
+}
+
 TEST_F(HistogramTest, TooltipNamesTheHarmonicAndItsValue)
 {
     SetFromHost("Odd3", 0.5f);

@@ -296,6 +296,13 @@ TEST_F(StepSequencerTest, TiedStepsReachTheirNeighbour)
     // The last step has no neighbour to reach.
     SetFromHost("L3", 1.0f);
     EXPECT_EQ(Component("s3").getWidth(), 16);
+
+    // A resize lays the steps out anew and ties them again at the new scale.
+    SetFromHost("L1", 1.0f);
+    Sequencer().setSize(640, 100);
+    EXPECT_EQ(Component("s0").getWidth(), 32);
+    EXPECT_EQ(Component("s1").getWidth(), 40);
+    EXPECT_EQ(Component("s2").getWidth(), 32);
 }
 
 TEST_F(StepSequencerTest, EraseAllAndRandomizeWriteEveryStepInAGesture)

@@ -146,8 +146,9 @@ StepSequencer::StepSequencer(const std::string& inName, const StepSequencerAttri
 StepSequencer::~StepSequencer()
 {
     // The sliders are deleted by the smart component after this part of the sequencer
-    // is gone: none may call it back.
+    // is gone: none may call it back. A drag cut short still ends its gestures.
     StopListening();
+    mGestures.CloseAll();
 }
 
 void StepSequencer::StopListening()
