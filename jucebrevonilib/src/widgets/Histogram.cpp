@@ -208,7 +208,6 @@ void Histogram::ParamChanged(std::uint32_t inId)
 
 void Histogram::SetRestriction(std::int32_t inRestriction)
 {
-    mRestriction = inRestriction;
     for (std::size_t bar = 0; bar < mRestricted.size(); ++bar)
         mRestricted[bar] = IsRestrictedHarmonic(inRestriction, bar + 1);
     repaint();

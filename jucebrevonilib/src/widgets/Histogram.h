@@ -126,7 +126,6 @@ private:
     float mCurrentValue = 0.0f;
     float mLastY = 0.0f;
     std::int32_t mTool = kToolDraw;
-    std::int32_t mRestriction = kNoRestriction;
     float mDefaultValue;
     std::vector<float> mAnimationTargets;
     std::int32_t mAnimationStep = 0;

@@ -86,7 +86,6 @@ public:
     std::int32_t GetSelectedTool() const { return mSelectedTool; }
     std::int32_t GetCurrentStep() const { return mCurrentStep; }
     std::int32_t GetTrackLength() const { return mTrackLength; }
-    juce::Colour GetInactiveColour() const { return mInactiveColour; }
 
     // SmartComponent. Throws CException when the children are not one per step.
     void UpdateAfterChildrenLoading() override;
