@@ -19,8 +19,10 @@ namespace Brevoni::WrapperLib::Testing
 class CurveInstrumentTest : public ActionPanelTest
 {
 protected:
-    CurveInstrumentTest()
-        : ActionPanelTest(std::filesystem::path(TARSINE_TEST_SOURCE_DIR) / "fixtures/curve_instrument.xml")
+    CurveInstrumentTest() : CurveInstrumentTest("curve_instrument.xml") {}
+    // Over another instrument of the fixtures folder.
+    explicit CurveInstrumentTest(const std::string& inInstrument)
+        : ActionPanelTest(std::filesystem::path(TARSINE_TEST_SOURCE_DIR) / "fixtures" / inInstrument)
     {
     }
 
@@ -83,5 +85,34 @@ protected:
         return ids;
     }
     std::string IdText(const std::string& inName) const { return std::to_string(Id(inName)); }
+
+    // Whether every write of each named parameter lies inside one gesture of its own:
+    // one begin before its first write, one end after its last, and no other.
+    testing::AssertionResult WrittenInOneGestureEach(const std::vector<std::string>& inNames) const
+    {
+        for (const std::string& name : inNames)
+        {
+            const std::string id = IdText(name);
+            std::vector<std::size_t> begins;
+            std::vector<std::size_t> ends;
+            std::vector<std::size_t> writes;
+            for (std::size_t index = 0; index < mHandler.mCalls.size(); ++index)
+            {
+                const std::string& call = mHandler.mCalls[index];
+                if (call == "begin " + id)
+                    begins.push_back(index);
+                else if (call == "end " + id)
+                    ends.push_back(index);
+                else if (call.rfind("perform " + id + " ", 0) == 0)
+                    writes.push_back(index);
+            }
+            if (begins.size() != 1 || ends.size() != 1 || writes.empty())
+                return testing::AssertionFailure() << name << ": " << begins.size() << " begins, " << ends.size()
+                                                   << " ends, " << writes.size() << " writes";
+            if (writes.front() < begins.front() || writes.back() > ends.front())
+                return testing::AssertionFailure() << name << " written outside its gesture";
+        }
+        return testing::AssertionSuccess();
+    }
 };
 } // namespace Brevoni::WrapperLib::Testing

@@ -40,6 +40,7 @@
 #include "widgets/EnvelopeMixer.h"
 #include "widgets/FileDropTarget.h"
 #include "widgets/FileNavigator.h"
+#include "widgets/Histogram.h"
 #include "widgets/Keyboard.h"
 #include "widgets/Led.h"
 #include "widgets/LocalPresetComboboxBrowser.h"
@@ -62,6 +63,7 @@
 #include "widgets/SoftKeyboard.h"
 #include "widgets/Slider.h"
 #include "widgets/StatusBar.h"
+#include "widgets/StepSequencer.h"
 #include "widgets/TimeRuler.h"
 #include "widgets/VellicoWaveDrawer.h"
 #include "widgets/VelocityCurveEditor.h"
@@ -162,6 +164,8 @@ ComponentRegistry::ComponentRegistry()
     BasicCurveEditor::RegisterElements(*this);
     VelocityCurveEditor::RegisterElements(*this);
     NoteCurveEditor::RegisterElements(*this);
+    StepSequencer::RegisterElements(*this);
+    Histogram::RegisterElements(*this);
     BrevoniDialog::RegisterElements(*this);
     OkCancelDialog::RegisterElements(*this);
     MessagePopup::RegisterElements(*this);
