@@ -58,12 +58,7 @@ PresetBrowserController::PresetBrowserController(const std::string& inDatabasePa
 
 PresetBrowserController::~PresetBrowserController()
 {
-    StopTimersUnderMessageLock({kDatabaseWatchTimer, kDelayedLoadTimer, kPlaylistsInitTimer});
-    if (mUpdateTask.valid())
-    {
-        mStopRequested = true;
-        mUpdateTask.wait();
-    }
+    StopBackgroundWork({});
     try
     {
         mPlaylistController->SaveToFile(true);
@@ -74,12 +69,19 @@ PresetBrowserController::~PresetBrowserController()
     }
 }
 
-void PresetBrowserController::StopTimersUnderMessageLock(std::initializer_list<int> inTimerIds)
+void PresetBrowserController::StopBackgroundWork(std::initializer_list<int> inMoreTimerIds)
 {
+    if (mUpdateTask.valid())
+    {
+        mStopRequested = true;
+        mUpdateTask.wait();
+    }
     std::optional<juce::MessageManagerLock> lock;
     if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
         lock.emplace();
-    for (const int id : inTimerIds)
+    for (const int id : {kDatabaseWatchTimer, kDelayedLoadTimer, kPlaylistsInitTimer})
+        stopTimer(id);
+    for (const int id : inMoreTimerIds)
         stopTimer(id);
 }
 

@@ -374,9 +374,11 @@ protected:
     void SetPreviousHeld(bool inHeld) { mPreviousHeld = inHeld; }
     void SetNextHeld(bool inHeld) { mNextHeld = inHeld; }
     // For destructors: the plug-in builds and drops its browser on the host's thread
-    // while JUCE's message thread runs the timers. Stopped under the message lock, no
-    // callback is half-way through when they stop, and none comes after.
-    void StopTimersUnderMessageLock(std::initializer_list<int> inTimerIds);
+    // while JUCE's message thread runs the timers, and the end of the update starts
+    // one. The update is stopped and waited for first; then the timers (the browser's
+    // and inMoreTimerIds) stop under the message lock, so that no callback is half-way
+    // through when they stop, and none comes after.
+    void StopBackgroundWork(std::initializer_list<int> inMoreTimerIds);
 
 private:
     // The complete update from the preset folders, on a connection of its own.

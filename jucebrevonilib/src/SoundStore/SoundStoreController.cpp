@@ -71,12 +71,11 @@ SoundStoreController::SoundStoreController(const std::string& inDatabasePath, IP
     mStagingFolder = CreateStagingFolder();
 }
 
-// The browser's timers too: this class's members go before the browser's
-// destructor stops them.
+// The browser's update and timers too: this class's members go before the
+// browser's destructor stops them.
 SoundStoreController::~SoundStoreController()
 {
-    StopTimersUnderMessageLock(
-        {kStoreClosedTimer, kPreviewTimer, kDatabaseWatchTimer, kDelayedLoadTimer, kPlaylistsInitTimer});
+    StopBackgroundWork({kStoreClosedTimer, kPreviewTimer});
     if (mStoreWasOpened)
     {
         try
