@@ -101,10 +101,13 @@ public:
             throw std::runtime_error(std::string("dlopen failed: ") + dlerror());
     }
 
-    ~PluginBundle()
+    // The module keeps threads and JUCE singletons for the process: it is left
+    // loaded, and the test process ends soon after.
+    ~PluginBundle() { RemoveFiles(); }
+
+    // For a process that ends with _exit, which runs no destructor.
+    void RemoveFiles()
     {
-        // The module keeps threads and JUCE singletons for the process: it is left
-        // loaded, and the test process ends soon after.
         std::error_code error;
         if (!mRoot.empty())
             fs::remove_all(mRoot, error);

@@ -331,6 +331,7 @@ TEST_F(Vst2EffectTest, TheEditorOpensInTheHostsWindowAndIdlesOnTheHostsThread)
             Open(0);
             const int failures = mEffect != nullptr ? OpenAndCloseTheEditor(*mEffect) : 1;
             std::cerr.flush();
+            mBundle.RemoveFiles();
             _exit(failures);
         },
         testing::ExitedWithCode(0), "");
