@@ -421,46 +421,49 @@ void ModulationManager::OnSidechainChanged(std::uint32_t inFirst, std::int32_t i
 
 void ModulationManager::OnComponentMouseEnter(SmartComponent* inComponent, const juce::MouseEvent&)
 {
-    for (const ModulationSource& source : mSources)
-        if (source.mSelectButton != nullptr && static_cast<SmartComponent*>(source.mSelectButton) == inComponent)
-        {
-            mHoveredSource = std::int64_t(source.mIndex);
-            startTimer(kSourceHoverTimer, kHoverDelayMs);
-            return;
-        }
-    if (mCurrentDestination != -1)
-        return;
-    for (const ModulationDestination& destination : mDestinations)
-        if (destination.mComponent == inComponent || destination.mSelect == inComponent)
-        {
-            mHoveredDestination = std::int64_t(destination.mIndex);
-            startTimer(kDestinationHoverTimer, kHoverDelayMs);
-            return;
-        }
+    if (const ModulationSource* source = SourceSelectedBy(inComponent))
+    {
+        mHoveredSource = std::int64_t(source->mIndex);
+        startTimer(kSourceHoverTimer, kHoverDelayMs);
+    }
+    else if (const ModulationDestination* destination =
+                 mCurrentDestination == -1 ? DestinationOf(inComponent) : nullptr)
+    {
+        mHoveredDestination = std::int64_t(destination->mIndex);
+        startTimer(kDestinationHoverTimer, kHoverDelayMs);
+    }
 }
 
 void ModulationManager::OnComponentMouseExit(SmartComponent* inComponent, const juce::MouseEvent&)
 {
+    if (SourceSelectedBy(inComponent) != nullptr)
+        EndHover(mHoveredSource, kSourceHoverTimer);
+    else if (mCurrentDestination == -1 && DestinationOf(inComponent) != nullptr)
+        EndHover(mHoveredDestination, kDestinationHoverTimer);
+}
+
+const ModulationSource* ModulationManager::SourceSelectedBy(const SmartComponent* inComponent) const
+{
     for (const ModulationSource& source : mSources)
-        if (source.mSelectButton != nullptr && static_cast<SmartComponent*>(source.mSelectButton) == inComponent)
-        {
-            if (mHoveredSource == -1)
-                return;
-            mHoveredSource = -1;
-            startTimer(kSourceHoverTimer, kHoverDelayMs);
-            return;
-        }
-    if (mCurrentDestination != -1)
-        return;
+        if (source.mSelectButton != nullptr && static_cast<const SmartComponent*>(source.mSelectButton) == inComponent)
+            return &source;
+    return nullptr;
+}
+
+const ModulationDestination* ModulationManager::DestinationOf(const SmartComponent* inComponent) const
+{
     for (const ModulationDestination& destination : mDestinations)
         if (destination.mComponent == inComponent || destination.mSelect == inComponent)
-        {
-            if (mHoveredDestination == -1)
-                return;
-            mHoveredDestination = -1;
-            startTimer(kDestinationHoverTimer, kHoverDelayMs);
-            return;
-        }
+            return &destination;
+    return nullptr;
+}
+
+void ModulationManager::EndHover(std::int64_t& ioHovered, int inTimerId)
+{
+    if (ioHovered == -1)
+        return;
+    ioHovered = -1;
+    startTimer(inTimerId, kHoverDelayMs);
 }
 
 void ModulationManager::timerCallback(int inTimerId)

@@ -164,6 +164,12 @@ private:
     void ResetOtherSources(const ModulationDestination& inDestination);
     void ShowRemoveModulationMenu(const ModulationDestination& inDestination);
 
+    // Hovers: the source whose select button inComponent is, the destination shown or
+    // selected by inComponent (null when none), and a hover ending on ioHovered.
+    const ModulationSource* SourceSelectedBy(const DeclarativeUI::SmartComponent* inComponent) const;
+    const ModulationDestination* DestinationOf(const DeclarativeUI::SmartComponent* inComponent) const;
+    void EndHover(std::int64_t& ioHovered, int inTimerId);
+
     // The components of the groups' members, sources first, then destinations, then
     // the misc components.
     std::vector<DeclarativeUI::SmartComponent*> GroupMembers(const std::vector<std::int32_t>& inGroups) const;
