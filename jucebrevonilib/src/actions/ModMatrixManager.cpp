@@ -139,7 +139,11 @@ void ModMatrixManager::ParamChanged(std::uint32_t inId)
         OnColumnDestinationChanged(std::size_t(column - mColumnIds.begin()));
         return;
     }
-    RecomputeAmount(inId);
+    const auto cell = std::find(mCellIds.begin(), mCellIds.end(), inId);
+    if (cell == mCellIds.end())
+        return;
+    const auto position = std::size_t(cell - mCellIds.begin());
+    RecomputeAmount(position / std::size_t(mNbColumns), position % std::size_t(mNbColumns));
 }
 
 void ModMatrixManager::OnRowSourceChanged(std::size_t inRow)
@@ -158,9 +162,9 @@ void ModMatrixManager::OnRowSourceChanged(std::size_t inRow)
         else if (users > 0)
             for (std::size_t other = 0; other < mRowIds.size(); ++other)
                 if (mRowSources[other] == old)
-                    RecomputeAmount(CellId(other, column));
+                    RecomputeAmount(other, column);
         if (selected != 0)
-            RecomputeAmount(CellId(inRow, column));
+            RecomputeAmount(inRow, column);
     }
 }
 
@@ -180,22 +184,16 @@ void ModMatrixManager::OnColumnDestinationChanged(std::size_t inColumn)
         else if (users > 0)
             for (std::size_t other = 0; other < mColumnIds.size(); ++other)
                 if (mColumnDestinations[other] == old)
-                    RecomputeAmount(CellId(row, other));
+                    RecomputeAmount(row, other);
         if (selected != 0)
-            RecomputeAmount(CellId(row, inColumn));
+            RecomputeAmount(row, inColumn);
     }
 }
 
-void ModMatrixManager::RecomputeAmount(std::uint32_t inCellId)
+void ModMatrixManager::RecomputeAmount(std::size_t inRow, std::size_t inColumn)
 {
-    const auto cell = std::find(mCellIds.begin(), mCellIds.end(), inCellId);
-    if (cell == mCellIds.end())
-        return;
-    const auto position = std::size_t(cell - mCellIds.begin());
-    const std::size_t row = position / std::size_t(mNbColumns);
-    const std::size_t column = position % std::size_t(mNbColumns);
-    const std::int32_t source = ValueIndex(RowId(row));
-    const std::int32_t dest = ValueIndex(ColumnId(column));
+    const std::int32_t source = ValueIndex(RowId(inRow));
+    const std::int32_t dest = ValueIndex(ColumnId(inColumn));
     if (source == 0 || dest == 0)
         return;
     float sum = 0.0f;

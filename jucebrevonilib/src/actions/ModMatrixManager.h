@@ -63,7 +63,7 @@ private:
 
     void OnRowSourceChanged(std::size_t inRow);
     void OnColumnDestinationChanged(std::size_t inColumn);
-    void RecomputeAmount(std::uint32_t inCellId);
+    void RecomputeAmount(std::size_t inRow, std::size_t inColumn);
     void WriteAmount(std::int64_t inSource, std::int64_t inDest, float inValue);
 
     std::uint32_t mFirstAmountId;
