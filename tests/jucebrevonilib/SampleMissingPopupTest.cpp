@@ -299,3 +299,34 @@ TEST_F(SampleMissingPopupTest, AWrongTitleOrAMissingPartStopsTheBuild)
         EXPECT_THAT(mBuilder->GetLastError(), HasSubstr(c.mError));
     }
 }
+
+TEST_F(SampleMissingPopupTest, TheTitleMayComeFromAConstantAndCopyNoRelocateChoosesReimport)
+{
+    mRoot.setSize(1000, 700);
+    const auto withConstant = [](const std::string& inAttributes) {
+        std::string description = PopupDescription("POPUP_TITLE", inAttributes, kTop + kBottom);
+        description.insert(description.find("<constants>") + 11,
+                           R"(<string name="POPUP_TITLE" value="SampleMissingPopup"/><string name="COPY" value="1"/>)");
+        return description;
+    };
+    for (const auto& [attributes, reimport] : std::vector<std::pair<std::string, bool>>{
+             {"", false}, {R"(copy-no-relocate="0")", false}, {R"(copy-no-relocate="COPY")", true}})
+    {
+        SCOPED_TRACE(attributes);
+        ASSERT_TRUE(BuildText(withConstant(attributes))) << mBuilder->GetLastError();
+        EXPECT_EQ(Popup().IsCopyNoRelocate(), reimport);
+    }
+    const SampleMissingPopup::Style theme = SampleMissingPopup::ReadSampleMissingPopupTheme(mBuilder->GetContext());
+    EXPECT_EQ(theme.mTextColour, juce::Colour(0xFFEEEEEEu));
+    EXPECT_EQ(theme.mBackgroundColour, juce::Colour(0xFF303030u));
+    EXPECT_EQ(theme.mHoverColour, juce::Colour(0xFF505050u));
+    EXPECT_FLOAT_EQ(theme.mTextFont.getHeight(), 16.0f);
+    EXPECT_FLOAT_EQ(theme.mButtonFont.getHeight(), 18.0f);
+}
+
+TEST(SampleMissingPopupWildcardsTest, EachExtensionBecomesAWildcard)
+{
+    EXPECT_EQ(SampleMissingPopup::JoinWildcards(";", {".wav"}), "*.wav");
+    EXPECT_EQ(SampleMissingPopup::JoinWildcards(";", {".wav", ".aif"}), "*.wav;*.aif");
+    EXPECT_EQ(SampleMissingPopup::JoinWildcards(";", {}), "");
+}

@@ -60,6 +60,8 @@
 #include "PresetBrowser/SmartFilledComponent.h"
 #include "widgets/SampleLoader.h"
 #include "widgets/SampleMissingPopup.h"
+#include "widgets/SampleMarker.h"
+#include "widgets/SampleWaveformViewer.h"
 #include "widgets/SoftKeyboard.h"
 #include "widgets/Slider.h"
 #include "widgets/StatusBar.h"
@@ -170,6 +172,8 @@ ComponentRegistry::ComponentRegistry()
     OkCancelDialog::RegisterElements(*this);
     MessagePopup::RegisterElements(*this);
     SampleMissingPopup::RegisterElements(*this);
+    SampleWaveformViewer::RegisterElements(*this);
+    SampleMarker::RegisterElements(*this);
     SampleLoader::RegisterElements(*this);
     StatusBar::RegisterElements(*this);
     CircularStatusBar::RegisterElements(*this);

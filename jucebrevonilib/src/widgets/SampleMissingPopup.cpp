@@ -51,7 +51,9 @@ juce::Font ConstantFont(const UIBuildContext& inContext, const std::string& inSi
     return font;
 }
 
-SampleMissingPopup::Style ReadStyle(const UIBuildContext& inContext)
+} // namespace
+
+SampleMissingPopup::Style SampleMissingPopup::ReadSampleMissingPopupTheme(const UIBuildContext& inContext)
 {
     SampleMissingPopup::Style style;
     style.mTextColour = ConstantColour(inContext, "BROWSER_GLOB_COLOR_1", style.mTextColour);
@@ -62,6 +64,17 @@ SampleMissingPopup::Style ReadStyle(const UIBuildContext& inContext)
     return style;
 }
 
+std::string SampleMissingPopup::JoinWildcards(const std::string& inSeparator,
+                                              const std::vector<std::string>& inExtensions)
+{
+    std::string joined;
+    for (const std::string& extension : inExtensions)
+        joined += (joined.empty() ? "*" : inSeparator + "*") + extension;
+    return joined;
+}
+
+namespace
+{
 DeclarativeUI::SmartComponent* CreatePopup(DeclarativeUI::ComponentCreation& ioCreation)
 {
     if (ioCreation.mTitle != SampleMissingPopup::kTitle)
@@ -69,9 +82,12 @@ DeclarativeUI::SmartComponent* CreatePopup(DeclarativeUI::ComponentCreation& ioC
     UIBuildContext& context = ioCreation.mBuilder.GetContext();
     const XMLNode* style = GetPredefinedStyleNode(ioCreation.mElement.first_attribute("predefined-style"),
                                                   context.mPredefinedStyles, context.mStringConstants);
+    // The mode may come from a named constant, as the panel's other switches do.
+    const XMLAttribute* copy = GetAttributeNode("copy-no-relocate", &ioCreation.mElement, style);
+    const bool copyNoRelocate
+        = copy != nullptr && DeclarativeUI::SmartComponent::GetBoolOrConstantAttribute(copy, "copy-no-relocate", context);
     auto popup = std::make_unique<SampleMissingPopup>(
-        ioCreation.mTitle, ReadStyle(context),
-        GetBoolAttributeOrDefault("copy-no-relocate", &ioCreation.mElement, style, false, context));
+        ioCreation.mTitle, SampleMissingPopup::ReadSampleMissingPopupTheme(context), copyNoRelocate);
     return popup.release();
 }
 } // namespace
@@ -336,10 +352,8 @@ void SampleMissingPopup::LocateSample(std::uint32_t inParamId, const std::string
     ISamplesManager* manager = FindManager(inParamId);
     if (manager == nullptr)
         return;
-    std::string pattern;
-    for (const std::string& extension : manager->GetExtensions())
-        pattern += (pattern.empty() ? "*" : ";*") + extension;
-    const FileRequest request{"Locate Sample " + fs::path(inPath).filename().string(), inPath, pattern};
+    const FileRequest request{"Locate Sample " + fs::path(inPath).filename().string(), inPath,
+                              JoinWildcards(";", manager->GetExtensions())};
     juce::Component::SafePointer<SampleMissingPopup> self(this);
     mFileChooser(request, [self, inParamId, inPath](const std::string& inChosen) {
         if (self != nullptr && !inChosen.empty())

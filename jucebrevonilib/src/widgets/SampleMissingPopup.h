@@ -2,6 +2,8 @@
 
 #include "AColour.h"
 #include "Preset/ISamplesManager.h"
+
+#include "basictools/description/UIBuildContext.h"
 #include "widgets/ATopLevelComponent.h"
 
 #include <juce_events/juce_events.h>
@@ -63,6 +65,11 @@ public:
     ~SampleMissingPopup() override;
     SampleMissingPopup(const SampleMissingPopup&) = delete;
     SampleMissingPopup& operator=(const SampleMissingPopup&) = delete;
+
+    // The look, from the browser's colour, font and size constants of the description.
+    static Style ReadSampleMissingPopupTheme(const UIBuildContext& inContext);
+    // "*" before each extension, joined by inSeparator: the file pattern of a chooser.
+    static std::string JoinWildcards(const std::string& inSeparator, const std::vector<std::string>& inExtensions);
 
     // Throws CException for another title; records the popup in the build context.
     static void RegisterElements(DeclarativeUI::ComponentRegistry& ioRegistry);
