@@ -72,7 +72,9 @@
 #include "widgets/VuMeter.h"
 #include "widgets/WaveformDisplay.h"
 #include "widgets/ZoomableComponent.h"
+#include "widgets/keysone/BrowsableVelocityEditor.h"
 #include "widgets/keysone/DeprecatedParamEQ.h"
+#include "widgets/keysone/DeprecatedVelocityCurveEditor.h"
 #include "widgets/ParamTextDisplay.h"
 #include "widgets/DistortionScreen.h"
 #include "widgets/GraduationComponent.h"
@@ -165,6 +167,9 @@ ComponentRegistry::ComponentRegistry()
     ParamTextDisplay::RegisterElements(*this);
     BasicCurveEditor::RegisterElements(*this);
     VelocityCurveEditor::RegisterElements(*this);
+    // After the standard editor: the sibling instrument's slot views build their own.
+    DeprecatedVelocityCurveEditor::RegisterElements(*this);
+    BrowsableVelocityEditor::RegisterElements(*this);
     NoteCurveEditor::RegisterElements(*this);
     StepSequencer::RegisterElements(*this);
     Histogram::RegisterElements(*this);

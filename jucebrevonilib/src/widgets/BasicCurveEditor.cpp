@@ -1,7 +1,7 @@
 #include "widgets/BasicCurveEditor.h"
 
-#include "ALookAndFeel.h"
 #include "DeclarativeUI/ComponentRegistry.h"
+#include "widgets/CurvePaths.h"
 
 #include <algorithm>
 #include <charconv>
@@ -162,60 +162,25 @@ void BasicCurveEditor::ConstrainAllPoints()
 
 // ---- Paths ----
 
-bool BasicCurveEditor::BuildGappedLine(float inGap)
-{
-    juce::Path line;
-    for (int index = 0; index + 1 < GetNumberOfPoints(); ++index)
-    {
-        const juce::Point<float> from = Point(index).GetCentre().toFloat();
-        const juce::Point<float> to = Point(index + 1).GetCentre().toFloat();
-        const juce::Point<float> delta = to - from;
-        const float length = std::hypot(delta.x, delta.y);
-        if (length == 0.0f)
-            continue;
-        const juce::Point<float> step = delta * (inGap / length);
-        const auto whole = [](juce::Point<float> inPoint) {
-            return juce::Point<float>(std::trunc(inPoint.x), std::trunc(inPoint.y));
-        };
-        line.startNewSubPath(whole(from + step));
-        line.lineTo(whole(to - step));
-    }
-    if (line.isEmpty())
-        return false;
-    mCurvePath = line;
-    return true;
-}
-
 void BasicCurveEditor::UpdatePaths()
 {
     if (mPoints.empty())
         return;
+    CurvePaths::Centres centres;
+    for (const auto& point : mPoints)
+        centres.push_back(point->GetCentre().toFloat());
     const int height = getHeight();
     if (mGapSize > 0)
     {
         const float gap = mInitialHeight > 0 ? std::trunc(float(mGapSize * height) / float(mInitialHeight))
                                              : float(mGapSize);
         // Points all on one spot leave the curve as it was.
-        if (!BuildGappedLine(gap))
+        if (!CurvePaths::BuildGappedLine(centres, gap, mCurvePath))
             return;
     }
     else
-    {
-        mCurvePath.clear();
-        mCurvePath.startNewSubPath(Point(0).GetCentre().toFloat());
-        for (int index = 1; index < GetNumberOfPoints(); ++index)
-            mCurvePath.lineTo(Point(index).GetCentre().toFloat());
-    }
-    const float bottom = float(height);
-    const float right = float(getWidth());
-    mFillPath.clear();
-    mFillPath.startNewSubPath(0.0f, bottom);
-    mFillPath.lineTo(0.0f, float(Point(0).GetCentre().y));
-    for (const auto& point : mPoints)
-        mFillPath.lineTo(point->GetCentre().toFloat());
-    mFillPath.lineTo(right, float(mPoints.back()->GetCentre().y));
-    mFillPath.lineTo(right, bottom);
-    mFillPath.closeSubPath();
+        mCurvePath = CurvePaths::BuildLine(centres);
+    mFillPath = CurvePaths::BuildFill(centres, float(getWidth()), float(height));
     repaint();
 }
 
@@ -254,15 +219,8 @@ void BasicCurveEditor::PaintComponent(juce::Graphics& inGraphics)
 void BasicCurveEditor::PaintCurve(juce::Graphics& inGraphics)
 {
     const float ratio = HeightRatio();
-    const juce::Colour colour = mForegroundColour;
-    ALookAndFeel::GetInstance()->DrawPathWithGlow(inGraphics, mCurvePath, kLineThickness * ratio,
-                                                  kGlowWidth * ratio, colour);
-    if (inGraphics.isClipEmpty() || mFillPath.isEmpty())
-        return;
-    const auto topAlpha = static_cast<juce::uint8>(std::min(std::nearbyint(0.5f * float(colour.getAlpha())), 255.0f));
-    inGraphics.setGradientFill(juce::ColourGradient(colour.withAlpha(juce::uint8(0)), 0.0f, float(getHeight()),
-                                                    colour.withAlpha(topAlpha), 0.0f, 0.0f, false));
-    inGraphics.fillPath(mFillPath);
+    CurvePaths::Paint(inGraphics, mCurvePath, mFillPath, mForegroundColour, kLineThickness * ratio,
+                      kGlowWidth * ratio, float(getHeight()));
 }
 
 // ---- Mouse ----

@@ -103,6 +103,5 @@ protected:
 private:
     std::string ImagePath(const std::string& inKey) const;
     void Renumber();
-    bool BuildGappedLine(float inGap);
 };
 } // namespace Brevoni::JuceBrevoniLib
