@@ -42,8 +42,8 @@ protected:
     {
         mBuilder.reset();
         const std::filesystem::path path = mRoot / mPanelFile;
-        std::ofstream(path) << "<rootnode>" << inHead << "<components x=\"0\" y=\"0\" w=\"400\" h=\"300\">"
-                            << inComponents << "</components></rootnode>";
+        std::ofstream(path) << "<rootnode>" << inHead << "<components x=\"0\" y=\"0\" w=\"" << mPanelSize.x
+                            << "\" h=\"" << mPanelSize.y << "\">" << inComponents << "</components></rootnode>";
         mBuilder = MakeBuilder();
         return mBuilder->BuildUI(path.string(), "Tarsine", false);
     }
@@ -102,6 +102,8 @@ protected:
     const juce::MessageManagerLock mLock;
     EditCallRecorder mEdits;
     JuceBrevoniLib::DeclarativeUI::SmartComponent mView{"View Component"};
+    // The size of the panel each Build describes, which the view takes.
+    juce::Point<int> mPanelSize{400, 300};
     std::unique_ptr<VozedUIBuilder> mBuilder;
 
 private:

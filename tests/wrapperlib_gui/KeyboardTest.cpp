@@ -2,6 +2,7 @@
 // its picture folders, velocities, drags between keys, pictures following values
 // written from anywhere, and the spacing pass. Presses go through the window's peer.
 #include "BuiltPanelTestSupport.h"
+#include "jucebrevonilib/InjectedMouse.h"
 
 #include "widgets/Keyboard.h"
 #include "widgets/KeyboardKey.h"
@@ -21,7 +22,10 @@ namespace
 using JuceBrevoniLib::IKeyboard;
 using JuceBrevoniLib::Keyboard;
 using JuceBrevoniLib::KeyboardKey;
+using testing::ElementsAreArray;
 using testing::HasSubstr;
+
+constexpr float kStep = IKeyboard::kVelocityStep;
 
 // Note parameters K36 to K84 (consecutive ids), and a discrete one.
 Description KeyboardInstrument()
@@ -34,6 +38,15 @@ Description KeyboardInstrument()
     const std::string learn = "<param name=\"MIDI Assign\" ";
     description.mMandatory.replace(description.mMandatory.find(learn), learn.size(), learn + "defaultvalnorm=\"0\" ");
     return description;
+}
+
+std::vector<EditCallRecorder::Call> Gestures(const std::vector<std::pair<uint32_t, double>>& inWrites)
+{
+    std::vector<EditCallRecorder::Call> calls;
+    for (const auto& [id, value] : inWrites)
+        for (const EditCallRecorder::Call& call : EditCallRecorder::Gesture(id, value))
+            calls.push_back(call);
+    return calls;
 }
 
 class KeyboardTest : public BuiltPanelTest
@@ -178,6 +191,56 @@ TEST_F(KeyboardTest, TransparencyDecidesWhichKeysLieInFront)
             frontToBack.push_back(dynamic_cast<KeyboardKey&>(*keyboard.getChildComponent(index)).GetNote());
         EXPECT_EQ(frontToBack, test.mFrontToBack) << test.mAttributes;
     }
+}
+
+// Keys 60 to 72 of the generated folder, all 120 px tall: white keys 24 px apart from
+// x = 0, the black key 61 from x = 16 to 30, opaque down to 76 px, lying over key 62
+// but under key 60.
+TEST_F(KeyboardTest, PressesPlayInOneGestureAndADragMovesTheNoteOnlyWhenItEntersAnotherKey)
+{
+    CopyGeneratedKeys("keys");
+    ASSERT_TRUE(Build(Element("keys", 60, 13))) << mBuilder->GetLastError();
+    auto& keyboard = Get<Keyboard>("kbd");
+    EXPECT_EQ(keyboard.GetKeys().size(), 13u);
+    const uint32_t k60 = Id("K60");
+    const uint32_t k61 = Id("K61");
+    TestSupport::InjectedMouse mouse(mView);
+
+    mouse.Click(10, 0);
+    EXPECT_THAT(mEdits.Take(), ElementsAreArray(Gestures({{k60, 1 * kStep}, {k60, 0.0}})));
+    mouse.Pause();
+    mouse.Click(26, 60);
+    EXPECT_THAT(mEdits.Take(), ElementsAreArray(Gestures({{k61, 127 * kStep}, {k61, 0.0}})));
+    mouse.Pause();
+    // The key's last row of pixels: 119 / 120 of its height.
+    mouse.Click(10, 119);
+    EXPECT_THAT(mEdits.Take(), ElementsAreArray(Gestures({{k60, 125 * kStep}, {k60, 0.0}})));
+
+    mouse.Pause();
+    mouse.Down(10, 40);
+    EXPECT_EQ(keyboard.GetCurrentKey(), 60);
+    EXPECT_TRUE(Key(60).GetToggleState());
+    mEdits.Take();
+    // The gap between keys 60 and 62, below the black key, is no key.
+    mouse.Drag(23, 100);
+    EXPECT_TRUE(mEdits.Take().empty());
+    EXPECT_EQ(keyboard.GetCurrentKey(), 60);
+    // The plain ratio of the height in the first key (40) to the new key's 120 px,
+    // without the black key's doubling.
+    mouse.Drag(26, 40);
+    EXPECT_THAT(mEdits.Take(), ElementsAreArray(Gestures({{k60, 0.0}, {k61, 42 * kStep}})));
+    EXPECT_EQ(keyboard.GetCurrentKey(), 61);
+    mouse.Up(26, 40);
+    EXPECT_THAT(mEdits.Take(), ElementsAreArray(Gestures({{k61, 0.0}})));
+    EXPECT_FALSE(Key(61).GetToggleState());
+
+    mLog.Clear();
+    keyboard.NoteOffMouse();
+    EXPECT_TRUE(mLog.Contains("Midi Note sent not enabled on Keyboard\n[LOG] ## mCurrentKey = -1"))
+        << testing::PrintToString(mLog.GetLines());
+    keyboard.NoteOnMouse(20, 100);
+    EXPECT_TRUE(mLog.Contains("Midi Note sent not enabled on Keyboard\n[LOG] ## inKeyNum = 20"));
+    EXPECT_TRUE(mEdits.Take().empty());
 }
 
 // Key 64's pressed picture is narrower than its released one once both are scaled to

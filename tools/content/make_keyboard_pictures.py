@@ -5,11 +5,14 @@
   make_keyboard_pictures.py keys OUTPUT_FOLDER FIRST_NOTE COUNT
       a picture keyboard's folder: "info.txt" and, for every note, its released and
       pressed pictures key_<up|down>_<note>_bounds_<x>_<xend>.png, x and xend the
-      left and right edges in the keyboard's pixels.
+      left and right edges in the keyboard's pixels. Every picture is as tall as a
+      white key, a black key drawn over the top of a transparent one: the keyboard
+      scales each picture to its own height.
   make_keyboard_pictures.py soft OUTPUT_FOLDER
       the drawn keyboard's four pictures: white_released.png, white_pressed.png,
       black_released.png and black_pressed.png.
 """
+import re
 import shutil
 import subprocess
 import sys
@@ -32,9 +35,20 @@ BLACK_SHIFT = {2: 0.6, 4: 0.4, 7: 0.6, 9: 0.5, 11: 0.4}
 BLACK_CLASSES = {1, 3, 6, 8, 10}
 
 
-def render(colour, state, output):
+def shape_height(colour):
+    text = (SHAPES / f"{colour}_key.svg").read_text()
+    return int(re.search(r'<svg[^>]*\sheight="(\d+)"', text).group(1))
+
+
+def render(colour, state, output, canvas_height=None):
+    """The key's shape in its colours; with canvas_height, at the top of a transparent
+    picture of that height."""
     fill, edge = COLOURS[(colour, state)]
     text = (SHAPES / f"{colour}_key.svg").read_text().replace("FILL", fill).replace("EDGE", edge)
+    if canvas_height is not None:
+        width = re.search(r'<svg[^>]*\swidth="(\d+)"', text).group(1)
+        text = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{canvas_height}">'
+                f"{text}</svg>")
     with tempfile.TemporaryDirectory() as folder:
         source = Path(folder) / "key.svg"
         source.write_text(text)
@@ -43,9 +57,10 @@ def render(colour, state, output):
 
 def render_all(folder):
     pictures = {}
+    height = shape_height("white")
     for colour, state in COLOURS:
         path = folder / f"{colour}_{state}.png"
-        render(colour, state, path)
+        render(colour, state, path, height)
         pictures[(colour, state)] = path
     return pictures
 

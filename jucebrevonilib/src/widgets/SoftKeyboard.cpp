@@ -290,6 +290,9 @@ void SoftKeyboard::PaintKeys(juce::Graphics& inGraphics, bool inBlack)
 {
     const juce::Rectangle<int> clip = inGraphics.getClipBounds();
     const std::int32_t height = inBlack ? mBlackKeyHeight : getHeight();
+    // Pictures take the opacity of the current colour: the shade of the inactive keys,
+    // or whatever the background left, would make the keys translucent.
+    inGraphics.setOpacity(1.0f);
     for (std::int32_t index = 0; index < static_cast<std::int32_t>(mKeyRects.size()); ++index)
     {
         const KeyRect& rect = mKeyRects[static_cast<std::size_t>(index)];

@@ -2,11 +2,18 @@
 
 #include <chrono>
 
+namespace
+{
+// At most this long is kept.
+constexpr double kRecordedSeconds = 120.0;
+} // namespace
+
 namespace TarsineTestHost
 {
 LiveAudio::LiveAudio(juce::AudioPluginInstance& ioInstance, double inRate, int inBlock)
     : mInstance(ioInstance), mRate(inRate), mBlock(inBlock)
 {
+    mRecording.reserve(static_cast<size_t>(kRecordedSeconds * mRate) * 2);
     mInstance.setPlayConfigDetails(0, 2, mRate, mBlock);
     mInstance.prepareToPlay(mRate, mBlock);
     mThread = std::thread([this] { Run(); });
@@ -14,9 +21,18 @@ LiveAudio::LiveAudio(juce::AudioPluginInstance& ioInstance, double inRate, int i
 
 LiveAudio::~LiveAudio()
 {
-    mStopping = true;
-    mThread.join();
-    mInstance.releaseResources();
+    Stop();
+}
+
+const std::vector<float>& LiveAudio::Stop()
+{
+    if (mThread.joinable())
+    {
+        mStopping = true;
+        mThread.join();
+        mInstance.releaseResources();
+    }
+    return mRecording;
 }
 
 // Each block is due one block's time after the one before, whatever processing took.
@@ -33,6 +49,10 @@ void LiveAudio::Run()
         midi.clear();
         TakePendingMidi(midi);
         mInstance.processBlock(buffer, midi);
+        for (int i = 0; i < mBlock && mRecording.size() + 2 <= mRecording.capacity(); ++i)
+            for (int channel = 0; channel < 2; ++channel)
+                mRecording.push_back(buffer.getSample(channel, i));
+        mFrames += mBlock;
         due += blockTime;
         std::this_thread::sleep_until(due);
     }

@@ -3,13 +3,15 @@
 // The host's audio engine while the plug-in's editor is used: silent blocks at the
 // pace of real time on a thread of its own, from construction to destruction, as a
 // host keeps playing while its user edits. What the processor sends back (answers,
-// meters) then reaches the editor as it would in a host.
+// meters) then reaches the editor as it would in a host. What the blocks rendered is
+// kept (up to a limit fixed at construction), so that what the user played is heard.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace TarsineTestHost
 {
@@ -24,6 +26,10 @@ public:
     // A controller change (channel 0 to 15) played in the next block, as a keyboard's
     // knob sends it to a host.
     void SendController(int inController, int inChannel, int inValue);
+    // Frames rendered so far; safe from any thread.
+    long GetFrames() const { return mFrames.load(); }
+    // Stops the engine; the interleaved stereo samples it rendered.
+    const std::vector<float>& Stop();
 
 private:
     void Run();
@@ -33,6 +39,9 @@ private:
     const double mRate;
     const int mBlock;
     std::atomic<bool> mStopping{false};
+    std::atomic<long> mFrames{0};
+    // Reserved in full before the engine starts: the audio thread never grows it.
+    std::vector<float> mRecording;
     // Filled by the message thread; the audio thread only tries the lock, and takes
     // what is pending at a later block when it is held.
     std::mutex mPendingLock;

@@ -20,7 +20,9 @@
 // HostEditRecorder.h); the screenshot is then taken after the script. With --render
 // too, the phrase or note is played after the editor closed, with what it edited.
 // With --live-audio 1 the audio engine runs in real time while the script plays (see
-// LiveAudio.h).
+// LiveAudio.h), each marker reports the frame it was reached at ("live audio mark TEXT:
+// FRAME"), and --render writes what the engine rendered meanwhile instead of playing
+// after the editor closed.
 //
 // --preset restores a preset file as the plug-in's state before playing (the plug-in's
 // state is a preset archive), as a host restores a saved session. The audio engine then
@@ -497,9 +499,13 @@ int PlayEvents(juce::AudioPluginInstance& ioInstance, const juce::Component& inE
     host.mShot = [&inEditor](const std::string& inPath) {
         return WritePng(CaptureScreen(inEditor.getScreenBounds()), inPath);
     };
-    host.mMark = [&recorder](const std::string& inText) { recorder.Mark(inText); };
-    std::string error;
     std::optional<TarsineTestHost::LiveAudio> audio;
+    host.mMark = [&recorder, &audio](const std::string& inText) {
+        recorder.Mark(inText);
+        if (audio)
+            sReport << "live audio mark " << inText << ": " << audio->GetFrames() << "\n";
+    };
+    std::string error;
     if (inOptions.mLiveAudio)
         audio.emplace(ioInstance, inOptions.mRate, inOptions.mBlock);
     host.mController = [&audio](int inController, int inChannel, int inValue) {
@@ -509,6 +515,11 @@ int PlayEvents(juce::AudioPluginInstance& ioInstance, const juce::Component& inE
         return true;
     };
     const bool played = inOptions.mScript.Play(host, error);
+    if (audio && !inOptions.mRender.empty() && !WriteWav(inOptions.mRender, audio->Stop(), 2, inOptions.mRate))
+    {
+        std::cerr << "could not write " << inOptions.mRender << "\n";
+        return 4;
+    }
     audio.reset();
     sReport << recorder.GetLines();
     if (!played)
@@ -607,7 +618,9 @@ int Run(const Options& inOptions)
     int result = 0;
     if (editFirst && inOptions.mEditorCycles > 0)
         result = RunEditor(*instance, inOptions);
-    if (result == 0 && !inOptions.mRender.empty())
+    // Live audio played while the script ran has been written already.
+    const bool renderedLive = editFirst && inOptions.mLiveAudio;
+    if (result == 0 && !inOptions.mRender.empty() && !renderedLive)
         result = Render(*instance, inOptions);
     if (result == 0 && !editFirst && inOptions.mEditorCycles > 0)
         result = RunEditor(*instance, inOptions);
