@@ -94,13 +94,55 @@ def label(title, text, x, y, w, h, size=11, colour=LABEL, justify="0x24"):
                attributes(text=text, text_color=colour, fontsize=size, text_justify=justify)))
 
 
+# Captions of the controls whose names do not fit under them, by key.
+CAPTIONS = {
+    "Osc2Rng": "COARSE", "Osc2FiT": "FINE", "Osc2Syn": "SYNC", "Osc2CoT": "LOW FREQ", "OscMix": "MIX",
+    "OscCMod": "CROSS MOD", "OscModS": "MOD SELECT", "OscLfoM": "LFO MOD", "OscEnvM": "ENV MOD", "OscPwmS": "PW MODE",
+    "OscPwmM": "PW MOD", "HpfCut": "HPF", "LpfCut": "CUTOFF", "LpfRes": "RESO", "LpfSlop": "SLOPE",
+    "LpfEnvS": "ENV SOURCE", "LpfEnvM": "ENV AMT", "LfoFilt": "LFO AMT", "FiltKF": "KEY FLW", "VcaEnv": "ENV 2",
+    "VcaLfo": "LFO", "Env1KF": "KEY FLW", "Env2KF": "KEY FLW", "Env1Pol": "INVERT", "GalFree": "FREE RUN",
+    "GalSync": "MIDI SYNC", "SeqAccA": "ACC ATK", "SeqAccD": "ACC DEC", "SeqAccL": "ACC LEVEL", "SeqTgMd": "TRIG MODE",
+    "SeqTrBt": "TRIGGER", "ChorusFlangerByPass": "CHO BYP", "ChorusFlangerSync": "CHO SYNC",
+    "ChorusFlangerType": "CHORUS STAGES", "DistortionByPass": "DIST BYP", "FxReverbByPass": "REV BYP",
+    "ParamEqByPass": "EQ BYP", "PhaserByPass": "PHA BYP", "PhaserSync": "PHA SYNC", "RingModByPass": "RING BYP",
+    "PhaserLfoShape": "PHASER SHAPE", "PhaserStages": "PHASER STAGES", "Dbp": "DLY BYP", "Don1": "DLY 1",
+    "Don2": "DLY 2", "Dsync": "DLY SYNC", "Dlink": "DLY LINK", "Ddisp": "DLY DISP", "Fbp": "CHO BYP",
+    "Fsync": "CHO SYNC", "Pbp": "PHA BYP", "Plink": "PHA LINK", "Psync": "PHA SYNC", "Rbp": "REV BYP",
+    "Pshp1": "PHASER SHAPE 1", "Pshp2": "PHASER SHAPE 2", "PROG1_Hhold": "HOLD UP", "PROG2_Hold": "HOLD LOW",
+    "A440on": "A440", "MasDTune": "DETUNE", "MasTune": "TUNE", "Polyphon": "VOICES", "UniVPN": "UNISON",
+    "PlPrio": "PRIORITY", "MultiMod": "KEYB MODE", "VCO1BndS": "OSC1 BEND", "VCO2BndS": "OSC2 BEND",
+    "VCOBndAm": "OSC BEND RANGE", "VCFBendS": "VCF BEND", "VCFBndAm": "VCF BEND RANGE", "VCOLFOSw": "OSC VIB",
+    "VCOLFOAm": "OSC DEPTH", "VCFLFOSw": "VCF VIB", "VCFLFOAm": "VCF DEPTH", "LFOTrBtn": "LFO TRIG",
+    "LfoRiseT": "RISE TIME", "PortSw": "MODE", "Port": "TIME", "ArpegMod": "MODE", "ArpRange": "RANGE",
+    "ArpRate": "RATE", "ArpSync": "SYNC", "PolyMod": "PLAY MODE",
+}
+for _index in range(1, 11):
+    CAPTIONS["Md%d" % _index] = "MOD %d" % _index
+for _index in (1, 2, 3):
+    CAPTIONS["GalRat%d" % _index] = "RATE %d" % _index
+for _index in range(1, 5):
+    CAPTIONS["ParamEqFilter%dOn" % _index] = "EQ %d" % _index
+for _axis in ("X", "Y"):
+    for _index in (1, 2, 3):
+        CAPTIONS["G%sRot%dD" % (_axis, _index)] = "%s%d DEST" % (_axis, _index)
+        CAPTIONS["G%sRot%dA" % (_axis, _index)] = "%s%d AMT" % (_axis, _index)
+
+
+def caption_of(parameter, strip=""):
+    if parameter.key in CAPTIONS:
+        return CAPTIONS[parameter.key]
+    text = parameter.display.replace(strip, "", 1).strip() if strip else parameter.display
+    return short(text)
+
+
 def short(text):
-    return text.upper().replace("DESTINATION", "DEST").replace("AMOUNT", "AMT")
+    return (text.upper().replace("DESTINATION", "DEST").replace("AMOUNT", "AMT").replace("SOURCE", "SRC")
+            .replace("OUTPUT ", "OUT "))
 
 
 # Cell widths by control kind; every cell is CELL_HEIGHT tall, its name under it.
 CELL_HEIGHT = 64
-CELL_WIDTHS = {"knob": 54, "switch": 54, "stepper": 0, "menu": 118, "text": 70}
+CELL_WIDTHS = {"knob": 53, "switch": 53, "stepper": 0, "menu": 118, "text": 70}
 
 
 def kind_of(parameter):
@@ -217,8 +259,8 @@ def by_key(parameters):
 def fill(section, part_keys, keys, prefix, part_name, placed, display_strip=""):
     for key in keys:
         parameter = part_keys[key]
-        caption = short(parameter.display.replace(display_strip, "", 1).strip()) if display_strip else short(parameter.display)
-        section.add(parameter, prefix + key, "%s %s" % (part_name, parameter.display), caption, placed)
+        section.add(parameter, prefix + key, "%s %s" % (part_name, parameter.display),
+                    caption_of(parameter, display_strip), placed)
 
 
 def stack(rows, page):
@@ -247,8 +289,8 @@ def synth_page(parts, prefix, part_name, placed):
     lfo = Section(part_name + " LFO", "LFO", 720, 470)
     fill(lfo, p, ["LfoWave", "LfoRate", "LfoDeca", "LfoSync"], prefix, part_name, placed, "LFO")
     envelopes = []
-    for index, x in ((1, 10), (2, 600)):
-        envelope = Section("%s Envelope %d" % (part_name, index), "ENVELOPE %d" % index, x, 590)
+    for index, x in ((1, 10), (2, 605)):
+        envelope = Section("%s Envelope %d" % (part_name, index), "ENVELOPE %d" % index, x, 585)
         keys = ["Env%dAtt" % index, "Env%dDec" % index, "Env%dSus" % index, "Env%dRel" % index, "Env%dKF" % index]
         if index == 1:
             keys.append("Env1Pol")
@@ -317,10 +359,10 @@ def sequencer_page(parts, prefix, part_name, placed):
 def effects_page(parts, prefix, part_name, placed):
     e = by_key(parts["efline"])
     mains, grids = [], []
-    for line, x in ((1, 10), (2, 600)):
+    for line, x in ((1, 10), (2, 605)):
         name = "%s Effect %d" % (part_name, line)
         line_prefix = "%sEf%d" % (prefix, line)
-        main = Section(name, "EFFECT %d" % line, x, 590)
+        main = Section(name, "EFFECT %d" % line, x, 585)
         fill(main, e, ["Typ", "DW", "Out", "ChorusFlangerType", "PhaserLfoShape"], line_prefix, name, placed)
         main.newline()
         fill(main, e, ["Pr%d" % index for index in range(1, 11)], line_prefix, name, placed)
@@ -331,7 +373,7 @@ def effects_page(parts, prefix, part_name, placed):
                        "ParamEqByPass", "ParamEqFilter1On", "ParamEqFilter2On", "ParamEqFilter3On",
                        "ParamEqFilter4On", "PhaserByPass", "PhaserSync", "RingModByPass", "PhaserStages"], line_prefix, name,
              placed)
-        sources = Section(name + " Mod Sources", "EFFECT %d MODULATION SOURCES" % line, x, 590)
+        sources = Section(name + " Mod Sources", "EFFECT %d MODULATION SOURCES" % line, x, 585)
         for column in range(1, 11):
             sources.raw(label("%s Mod Source Column %d" % (name, column), str(column), 62 + (column - 1) * 52, 20, 50,
                               12, size=10), 0)
@@ -360,7 +402,7 @@ def global_page(parts, placed):
         result = Section(title, title.upper(), x, w)
         for key in keys:
             parameter = g[key]
-            result.add(parameter, key, parameter.display, short(parameter.display), placed)
+            result.add(parameter, key, parameter.display, caption_of(parameter), placed)
         return result
 
     return stack([
@@ -378,8 +420,8 @@ def global_page(parts, placed):
 def stereo_effects_page(parts, placed):
     f = by_key(parts["fxunit"])
     units = []
-    for (prefix, name), x in zip(FX_UNITS, (10, 600)):
-        unit = Section("Stereo " + name, "STEREO " + name, x, 590)
+    for (prefix, name), x in zip(FX_UNITS, (10, 605)):
+        unit = Section("Stereo " + name, "STEREO " + name, x, 585)
         fill(unit, f, ["Typ", "DW", "Out", "Pshp1", "Pshp2"], prefix, name, placed)
         unit.newline()
         fill(unit, f, ["P%d" % index for index in range(1, 10)], prefix, name, placed)
