@@ -169,14 +169,15 @@ TEST(EditorWindow, WithoutItsInterfaceFileTheEditorShowsTheFailureOverlay)
 
 // The shipped panel at 125%: ABOUT at (1300, 40, 150, 40) opens the About box, its
 // content at (437, 287, 625, 375) over the shaded panel; a click on the content closes
-// it (the box covers the whole panel, so no click reaches the shade).
+// it (the box covers the whole panel, so no click reaches the shade). A loaded machine
+// may take a while to show the full panel's change: the shots wait for it.
 TEST(EditorWindow, TheAboutButtonShowsTheAboutBoxOverTheShadedPanel)
 {
     constexpr juce::uint32 kAboutFill = 0xff2c3c50u;
     const ShotFolder folder;
     const ProcessResult result = PlayScript(folder, TARSINE_BUNDLE_DIR,
-                                            {"shot before", "click 1375 60", "wait 1500", "shot open", "click 750 620",
-                                             "wait 1500", "shot closed"});
+                                            {"shot before", "click 1375 60", "wait 3000", "shot open", "click 750 620",
+                                             "wait 3000", "shot closed"});
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
     const juce::Point<int> inTheBox(750, 620);
     const juce::Point<int> beside(200, 800);
