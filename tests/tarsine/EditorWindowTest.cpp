@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -27,7 +29,7 @@ namespace
 // The host unloads the module before it exits; the module's singletons, reachable
 // until then, would read as leaks.
 ProcessResult RunEditorHost(const std::string& inBundle, const std::string& inArguments,
-                            const std::string& inEnvironment = {})
+                            const std::string& inEnvironment = {}, const std::string& inScreen = "1920x1080")
 {
     const char* options = std::getenv("ASAN_OPTIONS");
     const std::string environment =
@@ -35,7 +37,7 @@ ProcessResult RunEditorHost(const std::string& inBundle, const std::string& inAr
     // An X server of the host's own: a screenshot reads the screen, where the window of
     // another test running at the same time could lie over the editor.
     const std::string display =
-        "xvfb-run -a -n " + std::to_string(200 + getpid() % 700) + " -s '-screen 0 1920x1080x24 -nolisten tcp' ";
+        "xvfb-run -a -n " + std::to_string(200 + getpid() % 700) + " -s '-screen 0 " + inScreen + "x24 -nolisten tcp' ";
     return RunCommand(inEnvironment + environment + display + Quoted(TARSINE_TEST_HOST) + " --bundle " +
                       Quoted(inBundle) + " " + inArguments);
 }
@@ -97,6 +99,19 @@ bool IsNear(juce::Colour inActual, juce::uint32 inExpected, int inTolerance = 8)
            std::abs(inActual.getBlue() - expected.getBlue()) <= inTolerance;
 }
 
+// Where the held note's power lies, in Hz, over the whole spectrum.
+double SpectralCentroid(const Tone& inTone)
+{
+    double weighted = 0.0;
+    double total = 0.0;
+    for (size_t bin = 1; bin < inTone.mPower.size(); ++bin)
+    {
+        weighted += inTone.mPower[bin] * double(bin) * BinWidth(inTone);
+        total += inTone.mPower[bin];
+    }
+    return total > 0.0 ? weighted / total : 0.0;
+}
+
 constexpr juce::uint32 kPanelBackground = 0xff1e2a38u;
 // The background under a pop-up's darkening shade, black at alpha 127.
 const juce::uint32 kShadedBackground = juce::Colour(kPanelBackground).overlaidWith(juce::Colour(0x7f000000u)).getARGB();
@@ -154,14 +169,15 @@ TEST(EditorWindow, WithoutItsInterfaceFileTheEditorShowsTheFailureOverlay)
 
 // The shipped panel at 125%: ABOUT at (1300, 40, 150, 40) opens the About box, its
 // content at (437, 287, 625, 375) over the shaded panel; a click on the content closes
-// it (the box covers the whole panel, so no click reaches the shade).
+// it (the box covers the whole panel, so no click reaches the shade). A loaded machine
+// may take a while to show the full panel's change: the shots wait for it.
 TEST(EditorWindow, TheAboutButtonShowsTheAboutBoxOverTheShadedPanel)
 {
     constexpr juce::uint32 kAboutFill = 0xff2c3c50u;
     const ShotFolder folder;
     const ProcessResult result = PlayScript(folder, TARSINE_BUNDLE_DIR,
-                                            {"shot before", "click 1375 60", "wait 1500", "shot open", "click 750 620",
-                                             "wait 1500", "shot closed"});
+                                            {"shot before", "click 1375 60", "wait 3000", "shot open", "click 750 620",
+                                             "wait 3000", "shot closed"});
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
     const juce::Point<int> inTheBox(750, 620);
     const juce::Point<int> beside(200, 800);
@@ -184,50 +200,50 @@ TEST(EditorWindow, TheAboutButtonShowsTheAboutBoxOverTheShadedPanel)
 }
 
 // The shipped panel at 125%: MIDI LEARN at (1100, 40, 175, 40) switches learning on
-// and off; the low-pass cutoff knob at (1100, 175, 75, 250), a bar full at first,
+// and off; the upper part's cutoff knob at (99, 348, 55, 55), its arc full at first,
 // then takes the learn tint, and a click on it makes it the learn target, outlined,
-// with the assignment dialog (770, 35, 310, 120) beside it, above and to its left.
-// Controller 74 on channel 1, moved then, binds it and sets it to half: the bar's
-// tint turns red and the label along the knob's bottom edge (1100, 406, 75, 19) shows
-// the controller. Learning off hides the dialog.
+// with the assignment dialog beside it, above and to its right. Controller 74 on
+// channel 1, moved then, binds it and sets it to half: the arc's tint turns red and
+// the label along the knob's bottom edge shows the controller. Learning off hides the
+// dialog.
 TEST(EditorWindow, MidiLearnTintsTheKnobOutlinesTheTargetAndShowsTheLearntController)
 {
     const BundleCopy bundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept);
     const ShotFolder folder;
     const ProcessResult result =
         PlayScript(folder, bundle.GetBundlePath().string(),
-                   {"wait 500", "shot before", "click 1187 60", "wait 800", "shot learning", "click 1137 300",
+                   {"wait 500", "shot before", "click 1187 60", "wait 800", "shot learning", "click 126 375",
                     "wait 800", "shot target", "cc 74 0 64", "wait 1000", "shot learnt", "click 1187 60", "wait 800",
                     "shot off"},
                    "--live-audio 1", bundle.Environment());
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
-    const juce::Point<int> inTheKnob(1137, 300);
-    const juce::Point<int> lowInTheKnob(1137, 380);
-    const juce::Point<int> onTheOutline(1101, 300);
+    // On the arc at nine o'clock, which the value of half still covers.
+    const juce::Point<int> onTheArc(101, 375);
+    const juce::Point<int> onTheOutline(99, 375);
     // Below the dialog's gradient, where its body has its bottom colour.
-    const juce::Point<int> inTheDialog(1040, 140);
+    const juce::Point<int> inTheDialog(300, 320);
     constexpr juce::uint32 kDialogBottom = 0xE8252525u;
-    // The label's inside, clear of the outline.
-    const juce::Rectangle<int> inTheLabel(1105, 408, 65, 14);
+    // The label's inside, clear of the outline and of the arc.
+    const juce::Rectangle<int> inTheLabel(108, 388, 36, 12);
     const juce::Image before = LoadShot(folder.File("before.png"));
     const juce::Image learning = LoadShot(folder.File("learning.png"));
     const juce::Image target = LoadShot(folder.File("target.png"));
     const juce::Image learnt = LoadShot(folder.File("learnt.png"));
     const juce::Image off = LoadShot(folder.File("off.png"));
     ASSERT_TRUE(before.isValid() && learning.isValid() && target.isValid() && learnt.isValid() && off.isValid());
-    // The label's black letters, thin and smoothed over the bar's bright colours.
+    // The label's black letters.
     const auto countDark = [&inTheLabel](const juce::Image& inImage) {
         int count = 0;
         for (int y = inTheLabel.getY(); y < inTheLabel.getBottom(); ++y)
             for (int x = inTheLabel.getX(); x < inTheLabel.getRight(); ++x)
-                count += inImage.getPixelAt(x, y).getRed() < 0x80 ? 1 : 0;
+                count += IsNear(inImage.getPixelAt(x, y), 0xff000000u, 16) ? 1 : 0;
         return count;
     };
 
-    const juce::Colour knob = before.getPixelAt(inTheKnob.x, inTheKnob.y);
-    const juce::uint32 tinted = knob.overlaidWith(juce::Colour(0x7F8A2BE2u)).getARGB();
-    EXPECT_TRUE(IsNear(learning.getPixelAt(inTheKnob.x, inTheKnob.y), tinted, 6))
-        << learning.getPixelAt(inTheKnob.x, inTheKnob.y).toString() << " over " << knob.toString();
+    const juce::Colour arc = before.getPixelAt(onTheArc.x, onTheArc.y);
+    const juce::uint32 tinted = arc.overlaidWith(juce::Colour(0x7F8A2BE2u)).getARGB();
+    EXPECT_TRUE(IsNear(learning.getPixelAt(onTheArc.x, onTheArc.y), tinted, 6))
+        << learning.getPixelAt(onTheArc.x, onTheArc.y).toString() << " over " << arc.toString();
     EXPECT_TRUE(IsNear(target.getPixelAt(onTheOutline.x, onTheOutline.y), 0xff000000u, 6))
         << target.getPixelAt(onTheOutline.x, onTheOutline.y).toString();
     EXPECT_FALSE(IsNear(learning.getPixelAt(onTheOutline.x, onTheOutline.y), 0xff000000u, 6));
@@ -238,17 +254,16 @@ TEST(EditorWindow, MidiLearnTintsTheKnobOutlinesTheTargetAndShowsTheLearntContro
         << target.getPixelAt(inTheDialog.x, inTheDialog.y).toString() << " over " << panel.toString();
     EXPECT_TRUE(IsNear(learning.getPixelAt(inTheDialog.x, inTheDialog.y), panel.getARGB(), 4));
 
-    // The learnt controller: red over the bar, and the label's letters.
-    const juce::Colour bar = before.getPixelAt(lowInTheKnob.x, lowInTheKnob.y);
-    const juce::uint32 assigned = bar.overlaidWith(juce::Colour(0x7FFF0000u)).getARGB();
-    EXPECT_TRUE(IsNear(learnt.getPixelAt(lowInTheKnob.x, lowInTheKnob.y), assigned, 6))
-        << learnt.getPixelAt(lowInTheKnob.x, lowInTheKnob.y).toString() << " over " << bar.toString();
-    EXPECT_GT(countDark(learnt), 10);
+    // The learnt controller: red over the arc, and the label's letters.
+    const juce::uint32 assigned = arc.overlaidWith(juce::Colour(0x7FFF0000u)).getARGB();
+    EXPECT_TRUE(IsNear(learnt.getPixelAt(onTheArc.x, onTheArc.y), assigned, 6))
+        << learnt.getPixelAt(onTheArc.x, onTheArc.y).toString() << " over " << arc.toString();
+    EXPECT_GT(countDark(learnt), 5);
     EXPECT_TRUE(IsNear(learnt.getPixelAt(onTheOutline.x, onTheOutline.y), 0xff000000u, 6));
 
     // Learning off lifts the tint, the outline and the label.
-    EXPECT_TRUE(IsNear(off.getPixelAt(lowInTheKnob.x, lowInTheKnob.y), bar.getARGB(), 4))
-        << off.getPixelAt(lowInTheKnob.x, lowInTheKnob.y).toString();
+    EXPECT_TRUE(IsNear(off.getPixelAt(onTheArc.x, onTheArc.y), arc.getARGB(), 4))
+        << off.getPixelAt(onTheArc.x, onTheArc.y).toString();
     EXPECT_FALSE(IsNear(off.getPixelAt(onTheOutline.x, onTheOutline.y), 0xff000000u, 6));
     EXPECT_EQ(countDark(off), 0);
     EXPECT_TRUE(IsNear(off.getPixelAt(inTheDialog.x, inTheDialog.y), panel.getARGB(), 4))
@@ -614,24 +629,37 @@ TEST(EditorWindow, TheHostRefusesAnEventScriptItCannotPlay)
     EXPECT_NE(missing.mOutput.find("cannot read the event script"), std::string::npos) << missing.mOutput;
 }
 
-// The shipped panel at 125%: the upper part's cutoff knob at (50, 650, 90, 90), whose
-// ring (radius 45, 0.3 of it thick) is full at the cutoff's default of 1. A drag down
-// turns it down in one gesture of falling values, and the end of its arc goes dark.
-TEST(EditorWindow, TheShippedCutoffKnobTurnsDownInOneGestureAndItsArcFollows)
+// The shipped panel at 125%: the upper part's cutoff knob at (99, 348, 55, 55), centred
+// on (126, 375), whose ring (radius 27.5, 0.3 of it thick) is full at the cutoff's
+// default of 1. A drag 200 px down turns it down to 0.2 in one gesture of falling
+// values, the end of its arc goes dark, and the held note's spectrum sinks.
+TEST(EditorWindow, TheShippedCutoffKnobTurnsDownInOneGestureItsArcFollowsAndTheSoundDarkens)
 {
     constexpr juce::uint32 kArc = 0xff60c0f0u;
     constexpr juce::uint32 kRing = 0xff141c26u;
     // The middle of the ring at the value 0.95, on the lower right.
-    const juce::Point<int> nearTheTop(121, 723);
+    const juce::Point<int> nearTheTop(142, 392);
     const ShotFolder folder;
-    const ProcessResult result = PlayScript(folder, TARSINE_BUNDLE_DIR,
-                                            {"shot before", "drag 95 695 95 775 16", "wait 300", "shot after"});
+    const auto render = [&folder](const std::vector<std::string>& inScript, ProcessResult& outResult) {
+        const std::filesystem::path wav = folder.File("note.wav");
+        const std::string arguments = "--rate 48000 --block 512 --note 60@" + std::to_string(kNoteStart) +
+                                      " --seconds " + std::to_string(kToneSeconds) + " --render " +
+                                      Quoted(wav.string());
+        outResult = PlayScript(folder, TARSINE_BUNDLE_DIR, inScript, arguments);
+        return MeasureTone(ReadWavLeft(wav.string()), 48000.0);
+    };
+    ProcessResult untouched;
+    const Tone open = render({"shot before"}, untouched);
+    ASSERT_EQ(untouched.mExitCode, 0) << untouched.mOutput;
+    ProcessResult result;
+    const Tone darker = render({"drag 126 375 126 575 20", "wait 300", "shot after"}, result);
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+
     const std::vector<HostEvent> events = HostEventsOf(result, "Upper LPF Cutoff");
     ASSERT_GE(events.size(), 3u) << result.mOutput;
-    const float previous = LastValueOfOneFallingGesture(events);
-    EXPECT_LT(previous, 0.9f);
-    EXPECT_GT(previous, 0.3f);
+    EXPECT_NEAR(LastValueOfOneFallingGesture(events), 0.2f, 0.02f);
+    const std::set<int> outside = ParametersEditedOutsideTheirGesture(result);
+    EXPECT_TRUE(outside.empty()) << testing::PrintToString(outside);
     const juce::Image before = LoadShot(folder.File("before.png"));
     const juce::Image after = LoadShot(folder.File("after.png"));
     ASSERT_TRUE(before.isValid() && after.isValid());
@@ -639,5 +667,116 @@ TEST(EditorWindow, TheShippedCutoffKnobTurnsDownInOneGestureAndItsArcFollows)
         << before.getPixelAt(nearTheTop.x, nearTheTop.y).toString();
     EXPECT_TRUE(IsNear(after.getPixelAt(nearTheTop.x, nearTheTop.y), kRing))
         << after.getPixelAt(nearTheTop.x, nearTheTop.y).toString();
+
+    EXPECT_LT(SpectralCentroid(darker), SpectralCentroid(open) * 0.8)
+        << SpectralCentroid(darker) << " from " << SpectralCentroid(open);
+    EXPECT_NEAR(StrongestPartial(darker), StrongestPartial(open), StrongestPartial(open) * 0.01);
+}
+
+// The host's automation of the cutoff turns the knob: at a quarter, the arc covers
+// eight o'clock and no longer the top left.
+TEST(EditorWindow, TheHostsAutomationOfTheCutoffTurnsTheShippedKnob)
+{
+    constexpr juce::uint32 kArc = 0xff60c0f0u;
+    constexpr juce::uint32 kRing = 0xff141c26u;
+    const juce::Point<int> eightOClock(106, 387);
+    const juce::Point<int> topLeft(110, 360);
+    const ShotFolder folder;
+    const ProcessResult result =
+        PlayScript(folder, TARSINE_BUNDLE_DIR, {"shot before", "automate 0.25 Upper LPF Cutoff", "wait 1500", "shot after"});
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    const juce::Image before = LoadShot(folder.File("before.png"));
+    const juce::Image after = LoadShot(folder.File("after.png"));
+    ASSERT_TRUE(before.isValid() && after.isValid());
+    for (const juce::Point<int> point : {eightOClock, topLeft})
+        EXPECT_TRUE(IsNear(before.getPixelAt(point.x, point.y), kArc)) << before.getPixelAt(point.x, point.y).toString();
+    EXPECT_TRUE(IsNear(after.getPixelAt(eightOClock.x, eightOClock.y), kArc))
+        << after.getPixelAt(eightOClock.x, eightOClock.y).toString();
+    EXPECT_TRUE(IsNear(after.getPixelAt(topLeft.x, topLeft.y), kRing)) << after.getPixelAt(topLeft.x, topLeft.y).toString();
+    // What follows the cutoff (a hardware knob standing for it) tells the host in gestures.
+    const std::set<int> outside = ParametersEditedOutsideTheirGesture(result);
+    EXPECT_TRUE(outside.empty()) << testing::PrintToString(outside);
+}
+
+namespace
+{
+// Each pixel the mean of the screenshot's pixels it covers (without JUCE's graphics,
+// whose caches would outlive the test).
+juce::Image ScaledTo(const juce::Image& inShot, int inWidth, int inHeight)
+{
+    juce::Image scaled(juce::Image::RGB, inWidth, inHeight, false);
+    for (int y = 0; y < inHeight; ++y)
+        for (int x = 0; x < inWidth; ++x)
+        {
+            const int left = x * inShot.getWidth() / inWidth;
+            const int right = std::max(left + 1, (x + 1) * inShot.getWidth() / inWidth);
+            const int top = y * inShot.getHeight() / inHeight;
+            const int bottom = std::max(top + 1, (y + 1) * inShot.getHeight() / inHeight);
+            int red = 0;
+            int green = 0;
+            int blue = 0;
+            for (int sourceY = top; sourceY < bottom; ++sourceY)
+                for (int sourceX = left; sourceX < right; ++sourceX)
+                {
+                    const juce::Colour colour = inShot.getPixelAt(sourceX, sourceY);
+                    red += colour.getRed();
+                    green += colour.getGreen();
+                    blue += colour.getBlue();
+                }
+            const int count = (right - left) * (bottom - top);
+            scaled.setPixelAt(x, y, juce::Colour(juce::uint8(red / count), juce::uint8(green / count),
+                                                 juce::uint8(blue / count)));
+        }
+    return scaled;
+}
+
+// The screenshot scaled to the 100% size, so that every resolution compares with the
+// same layout: the share of pixels further than inTolerance from the baseline's.
+double ShareOfDifferentPixels(const juce::Image& inShot, const juce::Image& inBaseline, int inTolerance)
+{
+    const juce::Image scaled = ScaledTo(inShot, inBaseline.getWidth(), inBaseline.getHeight());
+    int different = 0;
+    for (int y = 0; y < inBaseline.getHeight(); ++y)
+        for (int x = 0; x < inBaseline.getWidth(); ++x)
+            different += IsNear(scaled.getPixelAt(x, y), inBaseline.getPixelAt(x, y).getARGB(), inTolerance) ? 0 : 1;
+    return double(different) / double(inBaseline.getWidth() * inBaseline.getHeight());
+}
+} // namespace
+
+// The editor opens at the largest size the display fits, frame included. Each size
+// shows the panel of its baseline (tests/tarsine/baselines, at the 100% size); a
+// text's edges and the load meter may differ. TARSINE_UPDATE_BASELINES=1 writes them
+// afresh.
+TEST(EditorWindow, OpensAtEachResolutionAsItsBaselineShowsIt)
+{
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"1280x800", "1200x760", "panel-100.png"},   {"1920x1080", "1500x950", "panel-125.png"},
+        {"2000x1250", "1800x1140", "panel-150.png"}, {"2200x1420", "2100x1330", "panel-175.png"},
+        {"2560x1600", "2400x1520", "panel-200.png"}};
+    const std::filesystem::path baselines = std::filesystem::path(TARSINE_TEST_FIXTURES).parent_path() / "baselines";
+    const bool update = std::getenv("TARSINE_UPDATE_BASELINES") != nullptr;
+    for (const auto& [screen, size, name] : cases)
+    {
+        const ShotFolder folder;
+        const ProcessResult result = RunEditorHost(
+            TARSINE_BUNDLE_DIR, "--editor 1 --screenshot " + Quoted(folder.Shot().string()), {}, screen);
+        ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+        EXPECT_EQ(result.Value("editor size"), size) << screen;
+        const juce::Image shot = LoadShot(folder.Shot());
+        ASSERT_TRUE(shot.isValid()) << screen;
+        if (update)
+        {
+            juce::File file((baselines / name).string());
+            file.deleteFile();
+            juce::FileOutputStream stream(file);
+            ASSERT_TRUE(stream.openedOk() &&
+                        juce::PNGImageFormat().writeImageToStream(
+                            ScaledTo(shot, 1200, 760), stream));
+            continue;
+        }
+        const juce::Image baseline = LoadShot(baselines / name);
+        ASSERT_TRUE(baseline.isValid()) << name;
+        EXPECT_LT(ShareOfDifferentPixels(shot, baseline, 40), 0.01) << name;
+    }
 }
 } // namespace TarsineTest

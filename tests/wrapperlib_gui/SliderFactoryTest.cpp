@@ -189,13 +189,17 @@ TEST_F(SliderFactoryTest, TheUsedComponentsRecordNamesTheTypeAndView)
     }
 }
 
-// The instrument's panel: its knobs and faders, bound here to a parameter of this
-// test's instrument in place of the instrument's own, and moved into this test's
-// smaller view.
+// The instrument's panel: the knobs and faders of its upper part's voice and sequencer
+// pages, bound here to a parameter of this test's instrument in place of the
+// instrument's own, and moved into this test's smaller view.
 TEST_F(SliderFactoryTest, TheShippedPanelsKnobsAndFadersAreSliders)
 {
-    std::ifstream file(std::string(TARSINE_RESOURCES_DIR) + "/tarsine_vst3_gui.xml");
-    const std::string panel{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::string panel;
+    for (const char* page : {"/gui_xml/panel-upper-synth.xml", "/gui_xml/panel-upper-sequencer.xml"})
+    {
+        std::ifstream file(std::string(TARSINE_RESOURCES_DIR) + page);
+        panel.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
     const std::regex slider(R"(<(softknob|softbar)\b[^>]*/>)");
     const std::regex param(R"(param="[^"]*")");
     const std::regex place(R"(\sx="[^"]*"\s+y="[^"]*")");
@@ -212,8 +216,8 @@ TEST_F(SliderFactoryTest, TheShippedPanelsKnobsAndFadersAreSliders)
         faders += dynamic_cast<SliderComposer<SoftBar, WithFader>*>(component) != nullptr ? 1 : 0;
         DeleteChildren();
     }
-    EXPECT_EQ(knobs, 4);
-    EXPECT_EQ(faders, 4);
+    EXPECT_EQ(knobs, 34);
+    EXPECT_EQ(faders, 32);
 }
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing

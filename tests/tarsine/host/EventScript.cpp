@@ -28,7 +28,7 @@ const std::map<std::string, Syntax>& Verbs()
     static const std::map<std::string, Syntax> sVerbs{
         {"move", {2, 0, false}}, {"down", {0, 1, false}}, {"up", {0, 1, false}},  {"click", {2, 1, false}},
         {"drag", {5, 0, false}}, {"key", {0, 0, true}},   {"wait", {1, 0, false}}, {"shot", {0, 0, true}},
-        {"mark", {0, 0, true}}, {"cc", {3, 0, false}}};
+        {"mark", {0, 0, true}}, {"cc", {3, 0, false}}, {"automate", {0, 0, true}}};
     return sVerbs;
 }
 
@@ -219,7 +219,28 @@ bool EventScript::Play(const Host& inHost, std::string& outError) const
             outError = "event script line " + std::to_string(command.mLine) + ": no audio runs to carry cc";
             return false;
         }
+        else if (command.mVerb == "automate" && !Automate(inHost, command, outError))
+            return false;
         inHost.mRunLoop(kEventSettleMs);
+    }
+    return true;
+}
+
+bool EventScript::Automate(const Host& inHost, const Command& inCommand, std::string& outError)
+{
+    std::istringstream words(inCommand.mText);
+    float value = 0.0f;
+    std::string name;
+    const std::string where = "event script line " + std::to_string(inCommand.mLine) + ": ";
+    if (!(words >> value) || !std::getline(words >> std::ws, name) || name.empty() || value < 0.0f || value > 1.0f)
+    {
+        outError = where + "automate takes a value from 0 to 1 and a name";
+        return false;
+    }
+    if (!inHost.mAutomate || !inHost.mAutomate(name, value))
+    {
+        outError = where + "no parameter " + name;
+        return false;
     }
     return true;
 }

@@ -22,6 +22,8 @@
 //   mark TEXT                 a marker among the recorded edits
 //   cc NUMBER CHANNEL VALUE   a MIDI controller change (channel 0 to 15) played to the
 //                             plug-in in the next audio block; needs --live-audio 1
+//   automate VALUE NAME       the host sets the parameter of that name to the normalised
+//                             value, as its automation does
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -51,6 +53,8 @@ public:
         std::function<void(const std::string&)> mMark;
         // False when no audio runs to carry it.
         std::function<bool(int, int, int)> mController;
+        // False when the plug-in has no parameter of the name.
+        std::function<bool(const std::string&, float)> mAutomate;
     };
 
     // False, with the reason in outError, when the file cannot be read or a line is
@@ -63,6 +67,7 @@ public:
 
 private:
     static bool ParseLine(const std::string& inLine, int inNumber, Command& outCommand, std::string& outError);
+    static bool Automate(const Host& inHost, const Command& inCommand, std::string& outError);
 
     std::vector<Command> mCommands;
 };

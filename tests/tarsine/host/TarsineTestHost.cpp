@@ -514,6 +514,12 @@ int PlayEvents(juce::AudioPluginInstance& ioInstance, const juce::Component& inE
         audio->SendController(inController, inChannel, inValue);
         return true;
     };
+    host.mAutomate = [&ioInstance](const std::string& inName, float inValue) {
+        juce::AudioProcessorParameter* parameter = FindParameter(ioInstance, inName);
+        if (parameter != nullptr)
+            parameter->setValue(inValue);
+        return parameter != nullptr;
+    };
     const bool played = inOptions.mScript.Play(host, error);
     if (audio && !inOptions.mRender.empty() && !WriteWav(inOptions.mRender, audio->Stop(), 2, inOptions.mRate))
     {

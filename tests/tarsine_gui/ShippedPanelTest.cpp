@@ -1,0 +1,219 @@
+// The shipped panel built by the instrument's controller from the assembled resources
+// folder, as the plug-in builds it: what its controls are bound to.
+#include "wrapperlib/EditorControllerFixture.h"
+
+#include "controller/TrsController.h"
+
+#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/SmartComponent.h"
+#include "GUI/VozedUIBuilder.h"
+#include "GUI/VozedViewComp.h"
+#include "VST3/DescriptionFiles.h"
+#include "widgets/Button.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Brevoni::WrapperLib::Testing
+{
+namespace
+{
+using JuceBrevoniLib::DeclarativeUI::IViewControlled;
+using JuceBrevoniLib::DeclarativeUI::SmartComponent;
+
+// The page tabs of the panel, in their order; each names its page "<name> Page".
+const std::vector<std::string> kPages{"Upper Synth",   "Upper Modulation", "Upper Sequencer", "Upper Effects",
+                                      "Lower Synth",   "Lower Modulation", "Lower Sequencer", "Lower Effects",
+                                      "Global",        "Stereo Effects"};
+
+// A window of its own for the panel while it lives.
+class OnTheDesktop
+{
+public:
+    explicit OnTheDesktop(juce::Component& ioRoot) : mRoot(ioRoot)
+    {
+        mRoot.addToDesktop(0);
+        mRoot.setVisible(true);
+    }
+    ~OnTheDesktop() { mRoot.removeFromDesktop(); }
+    OnTheDesktop(const OnTheDesktop&) = delete;
+    OnTheDesktop& operator=(const OnTheDesktop&) = delete;
+
+private:
+    juce::Component& mRoot;
+};
+
+// The assembled resources seen under this binary's name: the controller reads the
+// description files named after the module that holds it.
+class ShippedPanelTest : public EditorControllerFixture
+{
+protected:
+    ShippedPanelTest() : EditorControllerFixture("tarsine-shipped-panel-")
+    {
+        const std::filesystem::path assembled = TARSINE_RESOURCES_DIR;
+        for (const auto& entry : std::filesystem::directory_iterator(assembled))
+            if (entry.path().filename().string().rfind("tarsine_vst3", 0) != 0)
+                std::filesystem::create_directory_symlink(entry.path(), mResources / entry.path().filename());
+        const std::string module = DescriptionFiles::GetModuleName();
+        for (const char* suffix : {".xml", "_gui.xml", "_actions.xml"})
+            std::filesystem::copy_file(assembled / (std::string("tarsine_vst3") + suffix),
+                                       mResources / (module + suffix));
+        mController = Steinberg::owned(new Tarsine::TrsController(std::make_unique<FakeMidiOutputDevices>()));
+        EXPECT_EQ(mController->initialize(nullptr), Steinberg::kResultOk) << testing::PrintToString(mLog->GetLines());
+    }
+
+    SmartComponent* Component(const std::string& inName) const
+    {
+        return mController->GetUIBuilder(0)->GetComponent(inName);
+    }
+
+    // A press and release in the middle of the tab.
+    void ClickTab(const std::string& inPage)
+    {
+        SmartComponent* tab = Component(inPage + " Tab");
+        ASSERT_NE(dynamic_cast<JuceBrevoniLib::Button*>(tab), nullptr) << inPage;
+        const juce::Time now = juce::Time::getCurrentTime();
+        const juce::Point<float> centre = tab->getLocalBounds().getCentre().toFloat();
+        const juce::MouseEvent event(juce::Desktop::getInstance().getMainMouseSource(), centre,
+                                     juce::ModifierKeys::leftButtonModifier, juce::MouseInputSource::defaultPressure,
+                                     juce::MouseInputSource::defaultOrientation,
+                                     juce::MouseInputSource::defaultRotation, 0.0f, 0.0f, tab, tab, now, centre, now, 1,
+                                     false);
+        tab->mouseDown(event);
+        tab->mouseUp(event.withNewPosition(centre));
+    }
+
+    // The automatable parameters the engine hears, by name.
+    std::set<std::string> EngineParameters() const
+    {
+        std::set<std::string> names;
+        const InstrumentParamDescProxy& descriptions = mController->mParamDescProxy;
+        for (uint32_t index = 0; index < descriptions.GetNbVstParams(0); ++index)
+        {
+            const ParamDescriptor& descriptor = descriptions.GetDescriptor(0, index);
+            if (descriptor.IsAutomatable() && descriptor.mSendToEngine)
+                names.insert(descriptor.mName);
+        }
+        return names;
+    }
+
+    // Every widget bound to a parameter, with the names of its parameters; a binding
+    // to no known parameter is named "?".
+    std::map<const juce::Component*, std::vector<std::string>> Bindings() const
+    {
+        std::map<const juce::Component*, std::vector<std::string>> bindings;
+        const InstrumentParamDescProxy& descriptions = mController->mParamDescProxy;
+        std::vector<const juce::Component*> pending{mController->GetViewComp()};
+        while (!pending.empty())
+        {
+            const juce::Component* component = pending.back();
+            pending.pop_back();
+            for (const juce::Component* child : component->getChildren())
+                pending.push_back(child);
+            auto* bound = dynamic_cast<const IViewControlled*>(component);
+            if (bound == nullptr)
+                continue;
+            for (std::size_t entry = 0; entry < bound->GetEntryCount(); ++entry)
+            {
+                const ParamDescriptor& descriptor
+                    = descriptions.GetDescriptorFromParamId(bound->GetParamIdFromIdx(std::uint32_t(entry)));
+                bindings[component].push_back(&descriptor == &descriptions.GetFallbackDescriptor() ? "?"
+                                                                                                    : descriptor.mName);
+            }
+        }
+        return bindings;
+    }
+
+    // Shown as far as the panel goes: the component and every parent up to the root.
+    bool ShownInThePanel(const juce::Component& inComponent) const
+    {
+        for (const juce::Component* component = &inComponent; component != nullptr;
+             component = component->getParentComponent())
+        {
+            if (!component->isVisible() || component->getWidth() <= 0 || component->getHeight() <= 0)
+                return false;
+            if (component == mController->GetViewComp())
+                return true;
+        }
+        return false;
+    }
+
+    // The log's lines of the error level or worse, but for the messages to the processor:
+    // the test has none, and the panel's first writes of its own parameters fail to reach it.
+    std::vector<std::string> Errors() const
+    {
+        std::vector<std::string> errors;
+        for (const std::string& line : mLog->GetLines())
+            if (line.find("| message         |") == std::string::npos)
+                for (const char* level : {"| error  |", "| except |", "| assert |"})
+                    if (line.find(level) != std::string::npos)
+                        errors.push_back(line);
+        return errors;
+    }
+};
+} // namespace
+
+// Each tab shows its page alone; over all pages, every parameter the engine hears has
+// exactly one control, shown on some page, and every control's parameter exists.
+TEST_F(ShippedPanelTest, EveryEngineParameterHasExactlyOneShownControlAndNoneIsBoundToAMissingOne)
+{
+    const juce::MessageManagerLock lock;
+    mLog->Clear();
+    ASSERT_TRUE(OpenView().IsGuiLoaded()) << mController->GetBuildErrorText(0);
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    // A button takes a release for a click only where it lies on the screen.
+    const OnTheDesktop shown(*mController->GetViewComp());
+
+    const std::map<const juce::Component*, std::vector<std::string>> bindings = Bindings();
+    std::map<std::string, std::set<const juce::Component*>> controls;
+    for (const auto& [component, names] : bindings)
+        for (const std::string& name : names)
+        {
+            EXPECT_NE(name, "?") << component->getName();
+            controls[name].insert(component);
+        }
+
+    std::set<const juce::Component*> showing;
+    for (const std::string& page : kPages)
+    {
+        ClickTab(page);
+        for (const std::string& other : kPages)
+        {
+            ASSERT_NE(Component(other + " Page"), nullptr) << other;
+            EXPECT_EQ(Component(other + " Page")->isVisible(), other == page) << page << " shows " << other;
+        }
+        for (const auto& [component, names] : bindings)
+            if (ShownInThePanel(*component))
+                showing.insert(component);
+    }
+
+    const std::set<std::string> engine = EngineParameters();
+    // Both parts, their effect lines, the stereo units and the global section.
+    EXPECT_GT(engine.size(), 900u);
+    std::vector<std::string> without;
+    std::vector<std::string> several;
+    std::vector<std::string> hidden;
+    for (const std::string& name : engine)
+    {
+        const auto found = controls.find(name);
+        if (found == controls.end())
+        {
+            without.push_back(name);
+            continue;
+        }
+        if (found->second.size() > 1)
+            several.push_back(name);
+        for (const juce::Component* control : found->second)
+            if (showing.count(control) == 0)
+                hidden.push_back(name + " (" + control->getName().toStdString() + ")");
+    }
+    EXPECT_EQ(without, std::vector<std::string>{});
+    EXPECT_EQ(several, std::vector<std::string>{});
+    EXPECT_EQ(hidden, std::vector<std::string>{});
+}
+} // namespace Brevoni::WrapperLib::Testing

@@ -1,0 +1,608 @@
+#!/usr/bin/env python3
+"""Writes the instrument's panel: resources/tarsine_vst3_gui.xml (header, page tabs,
+the pages' frames) and one file per page under resources/gui_xml/, from the same
+parameter table as the description file, so that a parameter added to the engine
+cannot go without a control. Every engine parameter the host sees is placed on
+exactly one control; the script stops when one is left over or placed twice.
+
+Coordinates are those of the 100% size: the root's resolutions scale them.
+Continuous values get knobs, on/off values switches, short lists steppers, long
+lists menus, and values that must be read (mapped units, ranges) text sliders.
+
+    tools/content/make_instrument_panel.py [--check]
+
+With --check nothing is written; the exit status tells whether the files are up to date.
+"""
+
+import argparse
+import os
+import sys
+from xml.sax.saxutils import quoteattr
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+TABLE = os.path.join(ROOT, "tools", "data", "parameter_table.tsv")
+RESOURCES = os.path.join(ROOT, "resources")
+
+WIDTH, HEIGHT = 1200, 760
+PAGE_TOP, PAGE_HEIGHT = 150, 580
+BACKGROUND = "ff1e2a38"
+SECTION_FILL = "ff243444"
+SECTION_TITLE = "ff60c0f0"
+LABEL = "ffc8d0d8"
+WELL = "ff141c26"
+ACCENT = "ff60c0f0"
+SWITCH_ON = "ffd06040"
+BUTTON = "ff2c3c50"
+
+PARTS = [("PROG1_", "Upper"), ("PROG2_", "Lower")]
+FX_UNITS = [("FX1", "FX 1"), ("FX2", "FX 2")]
+EFFECT_KINDS = [("ChorusFlanger", "CHORUS"), ("Delay", "DELAY"), ("Distortion", "DIST"), ("FxReverb", "REVERB"),
+                ("ParamEq", "EQ"), ("Phaser", "PHASER"), ("RingMod", "RING MOD")]
+
+
+class Parameter:
+    def __init__(self, key, display, value, items):
+        self.key = key
+        self.display = display
+        self.value = value
+        self.items = items
+
+
+def read_table():
+    """The engine's parameters the host sees, by scope, and the named item lists."""
+    lists = {}
+    scoped = {"part": [], "efline": [], "fxunit": [], "global": []}
+    with open(TABLE, encoding="utf-8") as table:
+        for line in table:
+            if line.startswith("#") or not line.strip() or line.startswith("index\t"):
+                continue
+            columns = line.rstrip("\n").split("\t")
+            scope, key, listed, display, value = columns[1], columns[2], columns[4], columns[5], columns[6]
+            if scope == "itemlist":
+                lists[key] = value[len("items("):-1].split("|")
+                continue
+            if scope not in scoped or listed != "vst":
+                continue
+            items = None
+            if value.startswith("items("):
+                items = value[len("items("):-1].split("|")
+            elif value.startswith("list("):
+                items = lists[value[len("list("):-1]]
+            scoped[scope].append(Parameter(key, key if display == "-" else display, value, items))
+    return scoped
+
+
+class Placed:
+    """The parameters given a control so far: each once."""
+
+    def __init__(self):
+        self.names = set()
+
+    def take(self, name):
+        if name in self.names:
+            sys.exit("make_instrument_panel: %s placed twice" % name)
+        self.names.add(name)
+
+
+def attributes(**values):
+    return " ".join("%s=%s" % (name.replace("_", "-"), quoteattr(str(value))) for name, value in values.items())
+
+
+def label(title, text, x, y, w, h, size=11, colour=LABEL, justify="0x24"):
+    return ('<smartcomponent %s><graphics><drawable title="label" %s/></graphics></smartcomponent>'
+            % (attributes(title=title, x=x, y=y, w=w, h=h),
+               attributes(text=text, text_color=colour, fontsize=size, text_justify=justify)))
+
+
+# Captions of the controls whose names do not fit under them, by key.
+CAPTIONS = {
+    "Osc2Rng": "COARSE", "Osc2FiT": "FINE", "Osc2Syn": "SYNC", "Osc2CoT": "LOW FREQ", "OscMix": "MIX",
+    "OscCMod": "CROSS MOD", "OscModS": "MOD SELECT", "OscLfoM": "LFO MOD", "OscEnvM": "ENV MOD", "OscPwmS": "PW MODE",
+    "OscPwmM": "PW MOD", "HpfCut": "HPF", "LpfCut": "CUTOFF", "LpfRes": "RESO", "LpfSlop": "SLOPE",
+    "LpfEnvS": "ENV SOURCE", "LpfEnvM": "ENV AMT", "LfoFilt": "LFO AMT", "FiltKF": "KEY FLW", "VcaEnv": "ENV 2",
+    "VcaLfo": "LFO", "Env1KF": "KEY FLW", "Env2KF": "KEY FLW", "Env1Pol": "INVERT", "GalFree": "FREE RUN",
+    "GalSync": "MIDI SYNC", "SeqAccA": "ACC ATK", "SeqAccD": "ACC DEC", "SeqAccL": "ACC LEVEL", "SeqTgMd": "TRIG MODE",
+    "SeqTrBt": "TRIGGER", "ChorusFlangerByPass": "CHO BYP", "ChorusFlangerSync": "CHO SYNC",
+    "ChorusFlangerType": "CHORUS STAGES", "DistortionByPass": "DIST BYP", "FxReverbByPass": "REV BYP",
+    "ParamEqByPass": "EQ BYP", "PhaserByPass": "PHA BYP", "PhaserSync": "PHA SYNC", "RingModByPass": "RING BYP",
+    "PhaserLfoShape": "PHASER SHAPE", "PhaserStages": "PHASER STAGES", "Dbp": "DLY BYP", "Don1": "DLY 1",
+    "Don2": "DLY 2", "Dsync": "DLY SYNC", "Dlink": "DLY LINK", "Ddisp": "DLY DISP", "Fbp": "CHO BYP",
+    "Fsync": "CHO SYNC", "Pbp": "PHA BYP", "Plink": "PHA LINK", "Psync": "PHA SYNC", "Rbp": "REV BYP",
+    "Pshp1": "PHASER SHAPE 1", "Pshp2": "PHASER SHAPE 2", "PROG1_Hhold": "HOLD UP", "PROG2_Hold": "HOLD LOW",
+    "A440on": "A440", "MasDTune": "DETUNE", "MasTune": "TUNE", "Polyphon": "VOICES", "UniVPN": "UNISON",
+    "PlPrio": "PRIORITY", "MultiMod": "KEYB MODE", "VCO1BndS": "OSC1 BEND", "VCO2BndS": "OSC2 BEND",
+    "VCOBndAm": "OSC BEND RANGE", "VCFBendS": "VCF BEND", "VCFBndAm": "VCF BEND RANGE", "VCOLFOSw": "OSC VIB",
+    "VCOLFOAm": "OSC DEPTH", "VCFLFOSw": "VCF VIB", "VCFLFOAm": "VCF DEPTH", "LFOTrBtn": "LFO TRIG",
+    "LfoRiseT": "RISE TIME", "PortSw": "MODE", "Port": "TIME", "ArpegMod": "MODE", "ArpRange": "RANGE",
+    "ArpRate": "RATE", "ArpSync": "SYNC", "PolyMod": "PLAY MODE",
+}
+for _index in range(1, 11):
+    CAPTIONS["Md%d" % _index] = "MOD %d" % _index
+for _index in (1, 2, 3):
+    CAPTIONS["GalRat%d" % _index] = "RATE %d" % _index
+for _index in range(1, 5):
+    CAPTIONS["ParamEqFilter%dOn" % _index] = "EQ %d" % _index
+for _axis in ("X", "Y"):
+    for _index in (1, 2, 3):
+        CAPTIONS["G%sRot%dD" % (_axis, _index)] = "%s%d DEST" % (_axis, _index)
+        CAPTIONS["G%sRot%dA" % (_axis, _index)] = "%s%d AMT" % (_axis, _index)
+
+
+def caption_of(parameter, strip=""):
+    if parameter.key in CAPTIONS:
+        return CAPTIONS[parameter.key]
+    text = parameter.display.replace(strip, "", 1).strip() if strip else parameter.display
+    return short(text)
+
+
+def short(text):
+    return (text.upper().replace("DESTINATION", "DEST").replace("AMOUNT", "AMT").replace("SOURCE", "SRC")
+            .replace("OUTPUT ", "OUT "))
+
+
+# Cell widths by control kind; every cell is CELL_HEIGHT tall, its name under it.
+CELL_HEIGHT = 64
+CELL_WIDTHS = {"knob": 53, "switch": 53, "stepper": 0, "menu": 118, "text": 70}
+
+
+def kind_of(parameter):
+    value = parameter.value
+    if value.startswith("range(") or (value.startswith("float(")):
+        return "text"
+    if value == "float":
+        return "knob"
+    if parameter.items == ["Off", "On"]:
+        return "switch"
+    if len(parameter.items) <= 5 and max(len(item) for item in parameter.items) <= 7:
+        return "stepper"
+    return "menu"
+
+
+def cell_width(parameter):
+    kind = kind_of(parameter)
+    if kind == "stepper":
+        return 8 + len(parameter.items) * stepper_item_width(parameter)
+    return CELL_WIDTHS[kind]
+
+
+def stepper_item_width(parameter):
+    return max(30, 6 * max(len(item) for item in parameter.items) + 6)
+
+
+def control(parameter, name, title, caption, x, y):
+    """One control and its caption, at the cell's top left."""
+    param = attributes(title=title, param=name)
+    kind = kind_of(parameter)
+    width = cell_width(parameter)
+    lines = []
+    if kind == "knob":
+        lines.append('<softknob %s %s/>' % (param, attributes(
+            x=x + (width - 44) // 2, y=y, w=44, h=44, bg_color=WELL, fg_color=ACCENT, ring_thickness="0.3",
+            param_tooltip_popup=1)))
+    elif kind == "switch":
+        lines.append('<buttoncontrolled %s %s/>' % (param, attributes(
+            x=x + (width - 36) // 2, y=y + 12, w=36, h=20, bg_color=WELL, bg_active_color=SWITCH_ON,
+            border=1, border_color="ff4a5c72", param_tooltip_popup=1)))
+    elif kind == "text":
+        lines.append('<textslider %s %s/>' % (param, attributes(
+            x=x + 3, y=y + 11, w=width - 6, h=22, bg_color=WELL, text_color="ffffffff", fontsize=13,
+            param_tooltip_popup=1)))
+    elif kind == "menu":
+        lines.append('<combobox %s %s/>' % (param, attributes(
+            x=x + 3, y=y + 11, w=width - 6, h=22, bg_color=WELL, text_color="ffffffff", fontsize=12)))
+    else:
+        step = stepper_item_width(parameter)
+        children = "".join(
+            '<smartcomponent %s><graphics><drawable title="label" %s/></graphics></smartcomponent>'
+            % (attributes(title="%s %s" % (title, item), x=index * step, y=0, w=step, h=22),
+               attributes(text=item, text_color=LABEL, fontsize=10, text_justify="0x24"))
+            for index, item in enumerate(parameter.items))
+        lines.append('<stepslider %s %s>%s</stepslider>' % (param, attributes(
+            x=x + 4, y=y + 11, w=step * len(parameter.items), h=22, border=1, border_color=ACCENT,
+            border_thickness=2, alpha_hit_test=0), children))
+    lines.append(label(title + " Label", caption, x, y + 46, width, 14, size=10))
+    return lines
+
+
+class Section:
+    """A titled box whose cells flow left to right, row under row."""
+
+    def __init__(self, title, caption, x, w, h=None):
+        self.title, self.caption, self.x, self.y, self.w, self.h = title + " Section", caption, x, 0, w, h
+        self.body = []
+        self.cursor_x, self.cursor_y = 8, 24
+        self.bottom = self.cursor_y + CELL_HEIGHT
+
+    def add(self, parameter, name, title, caption, placed):
+        placed.take(name)
+        width = cell_width(parameter)
+        if self.cursor_x + width > self.w - 4:
+            self.cursor_x, self.cursor_y = 8, self.cursor_y + CELL_HEIGHT + 6
+        self.body.extend(control(parameter, name, title, caption, self.cursor_x, self.cursor_y))
+        self.cursor_x += width + 4
+        self.bottom = self.cursor_y + CELL_HEIGHT
+
+    def newline(self):
+        if self.cursor_x > 8:
+            self.cursor_x, self.cursor_y = 8, self.cursor_y + CELL_HEIGHT + 6
+
+    def height(self):
+        return self.h if self.h is not None else self.bottom + 8
+
+    def raw(self, line, bottom):
+        self.body.append(line)
+        self.bottom = max(self.bottom, bottom)
+
+    def xml(self):
+        height = self.height()
+        head = ('<smartcomponent %s>\n        <graphics><drawable title="fill" %s/></graphics>\n        %s'
+                % (attributes(title=self.title, x=self.x, y=self.y, w=self.w, h=height),
+                   attributes(bg_color=SECTION_FILL, rounded_corners=1, rounded_corners_size=4),
+                   label(self.title + " Title", self.caption, 8, 4, self.w - 16, 16, size=12, colour=SECTION_TITLE,
+                         justify="l")))
+        return head + "".join("\n        " + line for line in self.body) + "\n      </smartcomponent>"
+
+
+def page_file(path, page_title, sections, comment):
+    text = ('<?xml version="1.0" encoding="utf-8"?>\n<!-- Generated by tools/content/make_instrument_panel.py. %s -->\n'
+            '<rootnode>\n  <components>\n    <smartcomponent %s>\n      %s\n    </smartcomponent>\n  </components>\n'
+            '</rootnode>\n'
+            % (comment, attributes(title=page_title + " Content", x=0, y=0, w=WIDTH, h=PAGE_HEIGHT),
+               "\n      ".join(sections)))
+    return path, text
+
+
+def by_key(parameters):
+    return {parameter.key: parameter for parameter in parameters}
+
+
+def fill(section, part_keys, keys, prefix, part_name, placed, display_strip=""):
+    for key in keys:
+        parameter = part_keys[key]
+        section.add(parameter, prefix + key, "%s %s" % (part_name, parameter.display),
+                    caption_of(parameter, display_strip), placed)
+
+
+def stack(rows, page):
+    """Rows of sections, each row under the tallest of the row above; their XML."""
+    y, sections = 0, []
+    for row in rows:
+        for section in row:
+            section.y = y
+            sections.append(section)
+        y += max(section.height() for section in row) + 8
+    if y - 8 > PAGE_HEIGHT:
+        sys.exit("make_instrument_panel: %s is %d high, more than the page's %d" % (page, y - 8, PAGE_HEIGHT))
+    return [section.xml() for section in sections]
+
+
+def synth_page(parts, prefix, part_name, placed):
+    p = by_key(parts["part"])
+    oscillators = Section(part_name + " Oscillators", "OSCILLATORS", 10, 1180)
+    fill(oscillators, p, ["Osc1Wav", "Osc1Rng", "Osc2Wav", "Osc2Rng", "Osc2FiT", "Osc2Syn", "Osc2CoT", "OscMix",
+                          "OscCMod", "OscModS", "OscLfoM", "OscEnvM", "OscPwmS", "OscPwmM"], prefix, part_name, placed)
+    filters = Section(part_name + " Filters", "FILTERS", 10, 540)
+    fill(filters, p, ["HpfCut", "LpfCut", "LpfRes", "LpfSlop", "LpfEnvS", "LpfEnvM", "LfoFilt", "FiltKF"], prefix,
+         part_name, placed)
+    amplifier = Section(part_name + " Amplifier", "AMPLIFIER", 560, 150)
+    fill(amplifier, p, ["VcaEnv", "VcaLfo"], prefix, part_name, placed, "VCA")
+    lfo = Section(part_name + " LFO", "LFO", 720, 470)
+    fill(lfo, p, ["LfoWave", "LfoRate", "LfoDeca", "LfoSync"], prefix, part_name, placed, "LFO")
+    envelopes = []
+    for index, x in ((1, 10), (2, 605)):
+        envelope = Section("%s Envelope %d" % (part_name, index), "ENVELOPE %d" % index, x, 585)
+        keys = ["Env%dAtt" % index, "Env%dDec" % index, "Env%dSus" % index, "Env%dRel" % index, "Env%dKF" % index]
+        if index == 1:
+            keys.append("Env1Pol")
+        fill(envelope, p, keys, prefix, part_name, placed, "Env %d" % index)
+        envelopes.append(envelope)
+    return stack([[oscillators], [filters, amplifier, lfo], envelopes], part_name + " synth page")
+
+
+def modulation_page(parts, prefix, part_name, placed, galaxy_screen):
+    p = by_key(parts["part"])
+    screen = Section(part_name + " Galaxy Display", "GALAXY", 10, 300)
+    screen.raw(galaxy_screen, 280)
+    galaxy = Section(part_name + " Galaxy", "GALAXY MODULATOR", 320, 870)
+    fill(galaxy, p, ["GalRat1", "GalSha1", "GalRat2", "GalSha2", "GalRat3", "GalSha3", "GalAng", "GalFree",
+                     "GalSync"], prefix, part_name, placed, "Galaxy")
+    for axis in ("X", "Y"):
+        galaxy.newline()
+        for index in (1, 2, 3):
+            fill(galaxy, p, ["G%sRot%dD" % (axis, index), "G%sRot%dA" % (axis, index)], prefix, part_name, placed,
+                 "Galaxy")
+    velocity = Section(part_name + " Velocity", "VELOCITY", 10, 585)
+    aftertouch = Section(part_name + " Aftertouch", "AFTERTOUCH", 605, 585)
+    for section, source, curve, strip in ((velocity, "KeybV", "Velo", "Velocity"),
+                                          (aftertouch, "KeybA", "After", "Aftertouch")):
+        for index in (1, 2, 3):
+            fill(section, p, ["%s%dD" % (source, index), "%s%dA" % (source, index)], prefix, part_name, placed, strip)
+        section.newline()
+        fill(section, p, [curve + "Y0", curve + "X1", curve + "Y1", curve + "Y2"], prefix, part_name, placed, strip)
+    return stack([[screen, galaxy], [velocity, aftertouch]], part_name + " modulation page")
+
+
+def sequencer_page(parts, prefix, part_name, placed):
+    p = by_key(parts["part"])
+    settings = Section(part_name + " Sequencer", "SEQUENCER", 10, 1180)
+    fill(settings, p, ["SeqMode", "SqPlMS", "SeqRate", "SeqSync", "SeqLen", "SeqQ", "SeqGlid", "SeqSwng", "SeqAccA",
+                       "SeqAccD", "SeqAccL", "SeqTgMd", "SeqTrBt"], prefix, part_name, placed, "Seq")
+    steps = Section(part_name + " Steps", "STEPS", 10, 1180, 206)
+    rows = [("SeqTg", "TRIGGER"), ("SeqG", "GATE"), ("SeqA", "ACCENT")]
+    steps.raw(label(part_name + " Steps Value Row", "VALUE", 4, 60, 66, 18, size=10, justify="l"), 0)
+    for row, (_key, caption) in enumerate(rows):
+        steps.raw(label("%s Steps %s Row" % (part_name, caption.title()), caption, 4, 130 + row * 22, 66, 18,
+                        size=10, justify="l"), 0)
+    for step in range(1, 33):
+        x = 72 + (step - 1) * 34
+        steps.raw(label("%s Step %d Number" % (part_name, step), str(step), x, 22, 30, 14, size=10), 0)
+        value = p["Seq%d" % step]
+        placed.take(prefix + value.key)
+        steps.raw('<softbar %s %s/>' % (attributes(title="%s %s" % (part_name, value.display), param=prefix + value.key),
+                                        attributes(type="fader", x=x + 8, y=38, w=14, h=86, bg_color=WELL,
+                                                   fg_color=ACCENT, fader_size=8, fader_color="ffe0e4e8",
+                                                   param_tooltip_popup=1)), 0)
+        for row, (key, _caption) in enumerate(rows):
+            parameter = p["%s%d" % (key, step)]
+            placed.take(prefix + parameter.key)
+            steps.raw('<buttoncontrolled %s %s/>' % (
+                attributes(title="%s %s" % (part_name, parameter.display), param=prefix + parameter.key),
+                attributes(x=x + 4, y=130 + row * 22, w=22, h=16, bg_color=WELL, bg_active_color=SWITCH_ON,
+                           border=1, border_color="ff4a5c72")), 0)
+    outputs = Section(part_name + " Sequencer Outputs", "SEQUENCER OUTPUTS", 10, 1180)
+    for index in (1, 2, 3):
+        fill(outputs, p, ["SqOut%dS" % index, "SqOut%dD" % index, "SqOut%dA" % index], prefix, part_name, placed,
+             "Seq")
+    return stack([[settings], [steps], [outputs]], part_name + " sequencer page")
+
+
+def effects_page(parts, prefix, part_name, placed):
+    e = by_key(parts["efline"])
+    mains, grids = [], []
+    for line, x in ((1, 10), (2, 605)):
+        name = "%s Effect %d" % (part_name, line)
+        line_prefix = "%sEf%d" % (prefix, line)
+        main = Section(name, "EFFECT %d" % line, x, 585)
+        fill(main, e, ["Typ", "DW", "Out", "ChorusFlangerType", "PhaserLfoShape"], line_prefix, name, placed)
+        main.newline()
+        fill(main, e, ["Pr%d" % index for index in range(1, 11)], line_prefix, name, placed)
+        main.newline()
+        fill(main, e, ["Md%d" % index for index in range(1, 11)], line_prefix, name, placed)
+        main.newline()
+        fill(main, e, ["ChorusFlangerByPass", "ChorusFlangerSync", "DistortionByPass", "FxReverbByPass",
+                       "ParamEqByPass", "ParamEqFilter1On", "ParamEqFilter2On", "ParamEqFilter3On",
+                       "ParamEqFilter4On", "PhaserByPass", "PhaserSync", "RingModByPass", "PhaserStages"], line_prefix, name,
+             placed)
+        sources = Section(name + " Mod Sources", "EFFECT %d MODULATION SOURCES" % line, x, 585)
+        for column in range(1, 11):
+            sources.raw(label("%s Mod Source Column %d" % (name, column), str(column), 62 + (column - 1) * 52, 20, 50,
+                              12, size=10), 0)
+        for row, (kind, caption) in enumerate(EFFECT_KINDS):
+            y = 34 + row * 21
+            sources.raw(label("%s %s Sources Row" % (name, kind), caption, 4, y, 58, 18, size=9, justify="l"), 0)
+            for column in range(1, 11):
+                parameter = e.get("%sModSource%d" % (kind, column))
+                if parameter is None:
+                    continue
+                placed.take(line_prefix + parameter.key)
+                sources.raw('<combobox %s %s/>' % (
+                    attributes(title="%s %s" % (name, parameter.display), param=line_prefix + parameter.key),
+                    attributes(x=62 + (column - 1) * 52, y=y, w=50, h=19, bg_color=WELL, text_color="ffffffff",
+                               fontsize=9)), y + 19)
+        sources.bottom = 34 + len(EFFECT_KINDS) * 21
+        mains.append(main)
+        grids.append(sources)
+    return stack([mains, grids], part_name + " effects page")
+
+
+def global_page(parts, placed):
+    g = by_key(parts["global"])
+
+    def section(title, x, w, keys):
+        result = Section(title, title.upper(), x, w)
+        for key in keys:
+            parameter = g[key]
+            result.add(parameter, key, parameter.display, caption_of(parameter), placed)
+        return result
+
+    return stack([
+        [section("Voices", 10, 760, ["PolyMod", "Polyphon", "UniVPN", "PlPrio", "MultiMod", "SplitKey", "PROG1_Hhold",
+                                     "PROG2_Hold"]),
+         section("Master", 780, 410, ["Volume", "Balance", "MasTune", "MasDTune", "A440on"])],
+        [section("Arpeggiator", 10, 580, ["ArpegMod", "ArpRange", "ArpRate", "ArpSync"]),
+         section("Portamento", 600, 300, ["PortSw", "Port"]),
+         section("LFO Trigger", 910, 280, ["LFOTrBtn", "LfoRiseT"])],
+        [section("Wheels", 10, 1180, ["VCO1BndS", "VCO2BndS", "VCOBndAm", "VCFBendS", "VCFBndAm", "VCOLFOSw",
+                                       "VCOLFOAm", "VCFLFOSw", "VCFLFOAm"])],
+    ], "global page")
+
+
+def stereo_effects_page(parts, placed):
+    f = by_key(parts["fxunit"])
+    units = []
+    for (prefix, name), x in zip(FX_UNITS, (10, 605)):
+        unit = Section("Stereo " + name, "STEREO " + name, x, 585)
+        fill(unit, f, ["Typ", "DW", "Out", "Pshp1", "Pshp2"], prefix, name, placed)
+        unit.newline()
+        fill(unit, f, ["P%d" % index for index in range(1, 10)], prefix, name, placed)
+        unit.newline()
+        fill(unit, f, ["Dbp", "Don1", "Don2", "Dsync", "Dlink", "Ddisp", "Fbp", "Fsync", "Pbp", "Plink", "Psync",
+                       "Rbp"], prefix, name, placed)
+        units.append(unit)
+    return stack([units], "stereo effects page")
+
+
+def galaxy_screen(part_name, suffix):
+    params = "".join('<multiple_params param="kParameterGalaxy%s%s" internal="1"/>' % (axis, suffix)
+                     for axis in ("X", "Y", "Cos", "Sin"))
+    return ('<galaxy-screen %s>%s</galaxy-screen>'
+            % (attributes(title="Galaxy " + part_name, x=10, y=24, w=280, h=250, background_color=WELL,
+                          axis_color=ACCENT), params))
+
+
+def pages(parts, placed):
+    """(tab caption, page title, file name, sections, comment)"""
+    result = []
+    for (prefix, part_name), suffix in zip(PARTS, ("Upper", "Lower")):
+        lower = part_name.lower()
+        result += [
+            (part_name.upper() + " SYNTH", part_name + " Synth Page", "panel-%s-synth.xml" % lower,
+             synth_page(parts, prefix, part_name, placed), "The %s part's voice." % lower),
+            (part_name.upper() + " MOD", part_name + " Modulation Page", "panel-%s-modulation.xml" % lower,
+             modulation_page(parts, prefix, part_name, placed, galaxy_screen(part_name, suffix)),
+             "The %s part's galaxy modulator, velocity and aftertouch." % lower),
+            (part_name.upper() + " SEQ", part_name + " Sequencer Page", "panel-%s-sequencer.xml" % lower,
+             sequencer_page(parts, prefix, part_name, placed), "The %s part's step sequencer." % lower),
+            (part_name.upper() + " FX", part_name + " Effects Page", "panel-%s-effects.xml" % lower,
+             effects_page(parts, prefix, part_name, placed), "The %s part's two effect lines." % lower),
+        ]
+    result += [
+        ("GLOBAL", "Global Page", "panel-global.xml", global_page(parts, placed),
+         "Play mode, voices, arpeggiator, master and wheels."),
+        ("STEREO FX", "Stereo Effects Page", "panel-stereo-effects.xml", stereo_effects_page(parts, placed),
+         "The two stereo effect units."),
+    ]
+    return result
+
+
+HEADER = """<?xml version="1.0" encoding="utf-8"?>
+<!-- Generated by tools/content/make_instrument_panel.py: the instrument's panel. The
+     header (name, MIDI configuration and learning, load meter, About) stays; the tabs
+     under it choose one page of controls, each page a file of gui_xml/. Coordinates
+     are those of the 100% size. -->
+<rootnode>
+  <database instruments="Tarsine"/>
+  <resolutions>
+    <r name="100%" w="1200" h="760"/>
+    <r name="125%" w="1500" h="950"/>
+    <r name="150%" w="1800" h="1140"/>
+    <r name="175%" w="2100" h="1330"/>
+    <r name="200%" w="2400" h="1520"/>
+  </resolutions>
+  <sharedcomponents>
+    <dialog_midi_assign/>
+    <messagemanager x="10" y="734" w="1180" h="22" bg-color="ff141c26" text-color="ffc8d0d8" fontsize="14"
+                    popup-active="1" popup-bg-color="ffe0e4e8" popup-text-color="ff141c26"/>
+  </sharedcomponents>
+  <components x="0" y="0" w="1200" h="760">
+    <smartcomponent title="Background" x="0" y="0" w="1200" h="760">
+      <graphics>
+        <drawable title="fill" bg-color="ff1e2a38"/>
+      </graphics>
+    </smartcomponent>
+    <smartcomponent title="Title" x="40" y="20" w="480" h="80">
+      <graphics>
+        <drawable title="name" text="TARSINE" text-color="fff0c060" fontsize="64" text-justify="0x21"/>
+      </graphics>
+    </smartcomponent>
+    <smartcomponent title="AboutButton" x="1040" y="32" w="120" h="32" tooltip="About Tarsine">
+      <graphics>
+        <drawable title="frame" bg-color="ff2c3c50"/>
+        <drawable title="label" text="ABOUT" text-color="ffc8d0d8" fontsize="18" text-justify="0x24"/>
+      </graphics>
+    </smartcomponent>
+    <toolbar_midiconfig title="MidiConfigToolbar" x="560" y="32" w="300" h="32" extension="prefmidi.xml">
+      <button title="Toolbar_MidiConfig_MidiMenu" x="0" y="0" w="64" h="32" monostable="1" text="MIDI"
+              bg-color="ff2c3c50" text-color="ffc8d0d8" fontsize="16" tooltip="MIDI controller configurations"/>
+      <smartcomponent title="Toolbar_MidiConfig_ConfigName" x="72" y="0" w="228" h="32" text-color="ffc8d0d8"
+                      fontsize="16" text-justify="l"/>
+    </toolbar_midiconfig>
+    <buttoncontrolled title="MidiLearnButton" x="880" y="32" w="140" h="32" param="MIDI Assign" internal="1"
+                      bg-color="ff2c3c50" bg-active-color="ff8a2be2" text="MIDI LEARN" text-color="ffc8d0d8"
+                      fontsize="16" tooltip="MIDI learn"/>
+    <cpumeter title="CPU Meter" x="1040" y="76" w="120" h="16" param="CPU" internal="1"
+              bg-color="ff141c26" fg-color="ff60c080" tooltip="Processor load"/>
+"""
+
+FOOTER = """    <aboutpanel title="AboutPanel" x="0" y="0" w="1200" h="760" hide="1">
+      <smartcomponent title="AboutPanel_Content" x="350" y="230" w="500" h="300">
+        <graphics>
+          <drawable title="fill" bg-color="ff2c3c50"/>
+        </graphics>
+        <label title="AboutPanel_Name" x="30" y="40" w="440" h="50" text-color="fff0c060" fontsize="36"/>
+        <label title="AboutPanel_Version" x="30" y="110" w="440" h="30" text-color="ffc8d0d8" fontsize="20"/>
+        <label title="AboutPanel_BuildTime" x="30" y="150" w="440" h="30" text-color="ffc8d0d8" fontsize="20"/>
+      </smartcomponent>
+    </aboutpanel>
+    <toplevel title="MidiSavePopup" x="400" y="290" w="400" h="150" hide="1" darkening-parent="1">
+      <smartcomponent title="MidiSavePopup_Frame" x="0" y="0" w="400" h="150">
+        <graphics>
+          <drawable title="fill" bg-color="ff2c3c50"/>
+        </graphics>
+      </smartcomponent>
+      <smartcomponent title="MidiSavePopup_Title" x="20" y="12" w="360" h="28" text="Save MIDI configuration"
+                      text-color="ffc8d0d8" fontsize="18" text-justify="l"/>
+      <textbox title="Save MidiConfig Name Editor" x="20" y="52" w="360" h="30" max-length="127"
+               bg-color="ff141c26" text-color="ffffffff" fontsize="16"/>
+      <button title="MidiConfig Save Buttons Ok" x="150" y="100" w="110" h="32" monostable="1" text="Save"
+              bg-color="ff3a4e66" text-color="ffffffff" fontsize="16"/>
+      <button title="MidiConfig Save Buttons Cancel" x="270" y="100" w="110" h="32" monostable="1" text="Cancel"
+              bg-color="ff3a4e66" text-color="ffffffff" fontsize="16"/>
+    </toplevel>
+    <xmlfile_component title="MessagePopupFile" filename="gui_xml/message-popup.xml"/>
+  </components>
+"""
+
+
+def main_file(page_list):
+    tab_width = (WIDTH - 20) // len(page_list)
+    lines = [HEADER, "    <!-- The page tabs, then the pages: one shows at a time. -->\n"]
+    for index, (caption, title, _file, _sections, _comment) in enumerate(page_list):
+        lines.append('    <button %s/>\n' % attributes(
+            title=title.replace(" Page", " Tab"), x=10 + index * tab_width, y=116, w=tab_width - 4, h=26,
+            text=caption, text_color=LABEL, fontsize=12, bg_color=BUTTON, bg_active_color="ff3a6080",
+            border=1, border_color="ff4a5c72"))
+    for caption, title, file_name, _sections, comment in page_list:
+        lines.append('    <smartcomponent %s>\n      <xmlfile_component %s/>\n    </smartcomponent>\n' % (
+            attributes(title=title, x=0, y=PAGE_TOP, w=WIDTH, h=PAGE_HEIGHT),
+            attributes(title=title + " File", filename="gui_xml/" + file_name)))
+    lines.append(FOOTER)
+    lines.append('  <actions>\n    <connect title="open about" src="AboutButton" signal="MouseUpVoid" '
+                 'dest="View Component" slot="OpenAbout"/>\n    <tabbed_group title="Page Tabs" '
+                 'set-active-on-show="1">\n')
+    for _caption, title, _file, _sections, _comment in page_list:
+        lines.append('      <controller %s/>\n' % attributes(control=title.replace(" Page", " Tab"), component=title))
+    lines.append('      <default idx="0"/>\n    </tabbed_group>\n  </actions>\n</rootnode>\n')
+    return "".join(lines)
+
+
+def outputs():
+    parts = read_table()
+    placed = Placed()
+    page_list = pages(parts, placed)
+    expected = set()
+    for prefix, _name in PARTS:
+        expected |= {prefix + parameter.key for parameter in parts["part"]}
+        for line in (1, 2):
+            expected |= {"%sEf%d%s" % (prefix, line, parameter.key) for parameter in parts["efline"]}
+    for prefix, _name in FX_UNITS:
+        expected |= {prefix + parameter.key for parameter in parts["fxunit"]}
+    expected |= {parameter.key for parameter in parts["global"]}
+    if placed.names != expected:
+        sys.exit("make_instrument_panel: without a control: %s; unknown: %s"
+                 % (sorted(expected - placed.names), sorted(placed.names - expected)))
+    files = [(os.path.join(RESOURCES, "tarsine_vst3_gui.xml"), main_file(page_list))]
+    for _caption, title, file_name, sections, comment in page_list:
+        files.append(page_file(os.path.join(RESOURCES, "gui_xml", file_name), title, sections, comment))
+    return files
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true")
+    arguments = parser.parse_args()
+    stale = []
+    for path, text in outputs():
+        current = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+        if current == text:
+            continue
+        stale.append(path)
+        if not arguments.check:
+            with open(path, "w", encoding="utf-8") as output:
+                output.write(text)
+    if arguments.check and stale:
+        sys.exit("make_instrument_panel: out of date: " + ", ".join(stale))
+
+
+if __name__ == "__main__":
+    main()
