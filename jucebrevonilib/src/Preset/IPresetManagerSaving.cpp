@@ -162,15 +162,7 @@ bool IPresetManager::SaveSlotToTemporaryFile(std::string& outPath, int inSlot)
     preset.ConvertPatchdeckSlotToPluginSingle(static_cast<unsigned>(inSlot));
     if (!preset.mId.HasPlainNameAndPack())
         return false;
-    // Without a presets folder the file would land in the system's temporary folder,
-    // which the copy's clean-up must never touch.
-    const std::string folder = GetPresetsFolder();
-    if (folder.empty())
-    {
-        BREVONI_LOG("preset", CLog::kError, "No presets folder to write the part to");
-        return false;
-    }
-    outPath = (fs::path(folder) / "tmp" / fs::path(preset.mId.mName).filename()).string();
+    outPath = (fs::path(GetPresetsFolder()) / "tmp" / fs::path(preset.mId.mName).filename()).string();
     return PresetData::WritePresetFile(outPath, preset);
 }
 
