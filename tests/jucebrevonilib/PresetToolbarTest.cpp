@@ -391,7 +391,7 @@ TEST_F(PresetToolbarTest, ReleasesTheSavePopupAndMidiAssignModeKeepTheSelection)
     auto& savePopup = *dynamic_cast<PresetSavePopup*>(mBuilder->GetComponent("PresetSavePopup"));
     savePopup.setVisible(true);
     EXPECT_TRUE(mToolbar->IsAnyPopupShowing());
-    ClickOn(*mToolbar->GetNextButton());
+    CallSlot<void(double)>(*mToolbar, "GetNext", 1.0);
     EXPECT_EQ(CurrentName(), "Bravo") << "the save popup shows";
     savePopup.setVisible(false);
     EXPECT_FALSE(mToolbar->IsAnyPopupShowing());
@@ -756,6 +756,63 @@ TEST_F(PresetToolbarTest, NotificationsShowTheNameWithItsMarkerAndTellThePartsOf
     mToolbar->GetPresetNameButton()->SetText("stale");
     mManager.BroadcastToListeners();
     EXPECT_EQ(ShownName(), "Solo");
+}
+
+class AnnouncementCounter : public IPresetManager::IListener
+{
+public:
+    void OnCurrentPresetChanged() override {}
+    void OnPresetToDisplayChanged(const PresetDataId& inId, int inSlot, int) override
+    {
+        mAnnounced.push_back(inId.mName + "#" + std::to_string(inSlot));
+    }
+    std::vector<std::string> mAnnounced;
+};
+
+TEST_F(PresetToolbarTest, RenamingAPartMarksTheChangeOnlyWhenTheNameDiffers)
+{
+    ASSERT_TRUE(Build()) << mBuilder->GetLastError();
+    PresetData multi = TestSupport::MakeLibraryPreset({"Duo", "3.4.1.2810", true});
+    mManager.SetCurrentPreset(multi, 0);
+    AnnouncementCounter counter;
+    mManager.AddListener(&counter);
+
+    CallSlot<void(const std::string&, int)>(*mToolbar, "SetPresetName", std::string("Duo Left"), 1);
+    CallSlot<void(const std::string&, int)>(*mToolbar, "SetPresetName", std::string("Other"), 0);
+    CallSlot<void(const std::string&, int)>(*mToolbar, "SetPresetName", std::string("Other"), 3);
+    EXPECT_TRUE(counter.mAnnounced.empty());
+    EXPECT_FALSE(mManager.IsCurrentPresetModified());
+
+    CallSlot<void(const std::string&, int)>(*mToolbar, "SetPresetName", std::string(""), 2);
+    EXPECT_FALSE(mManager.IsCurrentPresetModified()) << "an empty name only announces";
+    CallSlot<void(const std::string&, int)>(*mToolbar, "SetPresetName", std::string("Bass Half"), 1);
+    EXPECT_TRUE(mManager.IsCurrentPresetModified());
+    EXPECT_EQ(mManager.GetCurrentPreset().mParts[0].mName, "Bass Half");
+    EXPECT_THAT(counter.mAnnounced, ElementsAre("Duo Right#2", "Bass Half#1"));
+    EXPECT_EQ(ShownName(), "Duo*");
+    mManager.RemoveListener(&counter);
+}
+
+TEST_F(PresetToolbarTest, APartToolbarLoadsIntoItsOwnPart)
+{
+    const fs::path path = mFolder / "toolbar_gui.xml";
+    std::ofstream(path) << Description({});
+    mBuilder = std::make_unique<TestSupport::WiredBuilder>(&mManager, &mMidi, &mRoot, 2);
+    ASSERT_TRUE(mBuilder->BuildUI(path.string(), "", false)) << mBuilder->GetLastError();
+    mToolbar = dynamic_cast<BrowserToolbarPreset*>(mBuilder->GetComponent("Toolbar"));
+    ASSERT_NE(mToolbar, nullptr);
+    EXPECT_EQ(mToolbar->GetSlot(), 2);
+    EXPECT_EQ(mToolbar->GetNextButton(), nullptr) << "a part toolbar does not take the buttons";
+
+    CallSlot<void(const std::string&, int)>(*mToolbar, "NewPresetToLoad", std::string(), 0);
+    EXPECT_TRUE(mManager.mLoaded.empty());
+    CallSlot<void(const std::string&, int)>(*mToolbar, "NewPresetToLoad", mPaths["Alpha"], 0);
+    EXPECT_THAT(mManager.mLoaded, ElementsAre("Alpha@2"));
+}
+
+TEST_F(PresetToolbarTest, DateStampReadsAsDayThenHoursAndMinutes)
+{
+    EXPECT_THAT(BrowserToolbarPreset::GetDateStamp(), testing::MatchesRegex("[0-9]{8}_[0-9]{2}h[0-9]{2}"));
 }
 
 // ---------------------------------------------------------------- the simple toolbar
