@@ -544,7 +544,8 @@ TEST_F(PresetToolbarTest, TypesMenuChoicesSetTheFiltersAndTheTypeButton)
     EXPECT_EQ(TypeText(), "ALL TYPES");
     EXPECT_EQ(CurrentName(), "Foxtrot");
 
-    const MenuEntry* pad = FindEntry(Entries(menu.GetMenu()), "Pad/Bravo");
+    const std::vector<MenuEntry> entries = Entries(menu.GetMenu());
+    const MenuEntry* pad = FindEntry(entries, "Pad/Bravo");
     ASSERT_NE(pad, nullptr);
     choose(pad->mId);
     EXPECT_EQ(mController->GetTypes().GetSelection(), std::set<std::string>{"Pad"});
@@ -576,6 +577,7 @@ TEST_F(PresetToolbarTest, TypeButtonTextFollowsTheFiltersAndTheLivePlaylist)
         mController->GetTypes().SetSelection(entry.mTypes, false);
         CallSlot<void()>(*mToolbar, "ResultListChanged");
         EXPECT_EQ(TypeText(), entry.mText);
+        EXPECT_EQ(mToolbar->GetSelectedBank(), entry.mPacks.empty() ? "" : *entry.mPacks.begin());
     }
     mPlaylists->mCurrent = true;
     mPlaylists->mPlaylistName = "Gig";
@@ -629,6 +631,11 @@ TEST_F(PresetToolbarTest, DeleteCurrentRefusesFactoryPresetsAndDeletesUserPreset
     EXPECT_FALSE(fs::exists(mPaths["Delta"]));
     EXPECT_EQ(RowOf("Delta"), -1) << "the list is refiltered";
     EXPECT_EQ(mController->GetModel().GetResultRows().size(), 5u);
+
+    mToolbar->ShowMessage("Export", "Done");
+    EXPECT_TRUE(mMessages->isVisible());
+    EXPECT_EQ(mMessages->GetTitle()->GetText(), "Export");
+    EXPECT_EQ(mMessages->GetMessage()->GetText(), "Done");
 }
 
 // ---------------------------------------------------------------- load messages
@@ -846,7 +853,8 @@ TEST_F(PresetToolbarTest, SimpleToolbarFiltersByOneBankOrOneTypeAndRemembersItsC
     EXPECT_TRUE(mController->GetPacks().GetSelection().empty());
     EXPECT_TRUE(mController->GetTypes().GetSelection().empty());
     EXPECT_EQ(mController->GetModel().GetResultRows().size(), 6u);
-    EXPECT_TRUE(FindEntry(Entries(simple->BuildFilterMenu()), "ALL")->mTicked);
+    entries = Entries(simple->BuildFilterMenu());
+    EXPECT_TRUE(FindEntry(entries, "ALL")->mTicked);
 }
 
 // ---------------------------------------------------------------- building
@@ -876,8 +884,8 @@ TEST_F(PresetToolbarTest, ElementAttributesReachTheToolbar)
         EXPECT_EQ(mToolbar->IsShowPlaylistIO(), entry.mShowPlaylistIO);
         EXPECT_FALSE(mToolbar->IsInlineDelete());
         EXPECT_EQ(dynamic_cast<SimpleBrowserToolbarPreset*>(mToolbar), nullptr);
-        for (const juce::Image& icon : mToolbar->GetMenuIcons())
-            EXPECT_TRUE(icon.isValid());
+        for (const juce::Drawable* icon : mToolbar->GetMenuIcons())
+            EXPECT_NE(icon, nullptr);
     }
 }
 

@@ -336,7 +336,7 @@ void BrowserToolbarPreset::LoadMenuIcons()
             BREVONI_THROW(kMenuIcons[icon].mMissing);
     }
     for (size_t icon = 0; icon < kIconCount; ++icon)
-        mMenuIcons[icon] = images->LoadImageFromFile(paths[icon]);
+        mMenuIcons[icon] = images->GetDrawable(paths[icon]);
 }
 
 void BrowserToolbarPreset::InitAfterAllGUILoaded(DeclarativeUI::SmartComponent* inRoot)

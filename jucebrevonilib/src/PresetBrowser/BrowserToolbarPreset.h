@@ -131,7 +131,8 @@ public:
     PresetPopupMenu& GetPresetPopupMenu() { return mPresetPopupMenu; }
     // The menu the preset-name button opened last.
     const juce::PopupMenu& GetPresetListMenu() const { return mPresetListMenu; }
-    const std::array<juce::Image, kIconCount>& GetMenuIcons() const { return mMenuIcons; }
+    // Owned by the image manager, which keeps them for its life.
+    const std::array<juce::Drawable*, kIconCount>& GetMenuIcons() const { return mMenuIcons; }
 
 protected:
     // Throws std::runtime_error "The preset Browser Controller hasn't been created yet".
@@ -181,7 +182,7 @@ private:
     std::string mPlaylistWildcard;
     PresetPopupMenu mPresetPopupMenu;
     MessagePopup* mMessagePopup = nullptr;
-    std::array<juce::Image, kIconCount> mMenuIcons;
+    std::array<juce::Drawable*, kIconCount> mMenuIcons{};
     DeclarativeUI::UIBuilder* mUIBuilder = nullptr;
     std::string mPendingPresetPath;
     bool mNewPresetRequested = false;
