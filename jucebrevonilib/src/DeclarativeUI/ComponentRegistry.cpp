@@ -14,6 +14,7 @@
 #include "PresetBrowser/PlaylistWorkflowEnhancer.h"
 #include "PresetBrowser/PresetBrowser.h"
 #include "PresetBrowser/SearchResultDialog.h"
+#include "PresetBrowser/SimpleBrowserToolbarPreset.h"
 #include "PresetBrowser/SmartSearchBar.h"
 #include "PresetBrowser/SmartSearchBarPresetBrowser.h"
 #include "PresetBrowser/PresetBrowserResultList.h"
@@ -53,6 +54,7 @@
 #include "widgets/Ribbon.h"
 #include "widgets/SCList.h"
 #include "PresetBrowser/BrowserCombobox.h"
+#include "PresetBrowser/BrowserToolbarPreset.h"
 #include "PresetBrowser/EditableButton.h"
 #include "PresetBrowser/FilterItem.h"
 #include "PresetBrowser/PresetSavePopup.h"
@@ -210,6 +212,8 @@ ComponentRegistry::ComponentRegistry()
     BrowserCombobox::RegisterElements(*this);
     PresetSavePopup::RegisterElements(*this);
     ProjectSavePopup::RegisterElements(*this);
+    BrowserToolbarPreset::RegisterElements(*this);
+    SimpleBrowserToolbarPreset::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)

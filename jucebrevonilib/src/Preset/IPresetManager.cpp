@@ -106,6 +106,13 @@ void IPresetManager::NotifyListeners()
         listener->OnCurrentPresetChanged();
 }
 
+void IPresetManager::BroadcastToListeners()
+{
+    const std::set<IListener*> listeners = mListeners;
+    for (IListener* listener : listeners)
+        listener->OnPresetManagerBroadcast();
+}
+
 void IPresetManager::SetPresetToDisplay(const PresetDataId& inId, int inSlot, int inState)
 {
     if (mListeners.empty())

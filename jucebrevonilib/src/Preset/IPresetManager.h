@@ -34,6 +34,8 @@ public:
         // After a preset was loaded, saved or converted between single and multi.
         virtual void OnCurrentPresetChanged() = 0;
         virtual void OnPresetToDisplayChanged(const PresetDataId&, int /*inSlot*/, int /*inState*/) {}
+        // Asks every listener to refresh what it shows or keeps from the manager.
+        virtual void OnPresetManagerBroadcast() {}
     };
 
     struct SPresetState
@@ -95,6 +97,7 @@ public:
     // The one entry for other threads: there the code is only posted.
     void PostPresetMessage(int inCode);
     void NotifyListeners();
+    void BroadcastToListeners();
     void SetPresetToDisplay(const PresetDataId& inId, int inSlot, int inState);
     void MarkCurrentPresetModified(int inSlot);
     std::string GetModifiedMarker() const { return mState.mModified ? "*" : ""; }

@@ -162,7 +162,7 @@ bool IPresetManager::SaveSlotToTemporaryFile(std::string& outPath, int inSlot)
     preset.ConvertPatchdeckSlotToPluginSingle(static_cast<unsigned>(inSlot));
     if (!preset.mId.HasPlainNameAndPack())
         return false;
-    outPath = GetPresetsFolder() + "/tmp/" + preset.mId.mName;
+    outPath = (fs::path(GetPresetsFolder()) / "tmp" / fs::path(preset.mId.mName).filename()).string();
     return PresetData::WritePresetFile(outPath, preset);
 }
 

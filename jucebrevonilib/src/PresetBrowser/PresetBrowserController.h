@@ -275,6 +275,14 @@ public:
     // ---- selection and loading
     // The toolbar is not owned; null detaches it.
     void AttachToolbar(IPresetToolbar* inToolbar) { mToolbar = inToolbar; }
+    // A toolbar that goes away forgets itself; another toolbar's call changes nothing.
+    void DetachToolbar(const IPresetToolbar* inToolbar)
+    {
+        if (mToolbar == inToolbar)
+            mToolbar = nullptr;
+    }
+    // The sound store's controller, with its store view open, keeps the toolbar from browsing.
+    bool IsStoreViewOpen() const { return IsStoreOpen(); }
     // 0 all, 1 "Synths", 2 "Pianos", 3 "Organs", 4 "Multi"; others are ignored.
     void SetFilterMode(int32_t inCategory) override;
     void SetLiveMode(bool inOn);
