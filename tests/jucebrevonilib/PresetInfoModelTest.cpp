@@ -8,7 +8,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 using namespace Brevoni::JuceBrevoniLib;
+namespace fs = std::filesystem;
 using PresetInfoTest::Preset;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -158,9 +161,12 @@ TEST_F(PresetInfoModelTest, CharacteristicsSavedForSeveralPresetsAddTheSelectedR
     std::vector<std::string> all;
     mModel->GetCharacteristicsOfPresets(all, -1);
     EXPECT_THAT(all, ElementsAre("A", "Keep1", "Keep2"));
-    std::vector<std::string> second;
-    mModel->GetCharacteristicsOfPresets(second, 1);
-    EXPECT_EQ(second.size(), 2u);
+    const std::vector<std::string>& keys = mModel->GetRecord().mKeyIds;
+    const auto two = std::find(keys.begin(), keys.end(), mKeys["Two"]);
+    ASSERT_NE(two, keys.end());
+    std::vector<std::string> ofTwo;
+    mModel->GetCharacteristicsOfPresets(ofTwo, static_cast<int32_t>(two - keys.begin()));
+    EXPECT_THAT(ofTwo, ElementsAre("A", "Keep2"));
 
     // One preset gets exactly the selected names; tags follow the same rule.
     mModel->LoadSelection({RowOf("Two")});

@@ -81,8 +81,11 @@ inline std::string ViewerDescription(const std::string& inSkipped)
 
 inline std::string BrowserDescription()
 {
-    const std::string look = R"( bg-color="0xFF101010" text-color="0xFFE0E0E0" font="Roboto" fontsize="12" )"
-                             R"(row-height="20" scrollbar-width="6")";
+    const std::string look = R"( bg-color="0xFF101010" text-color="0xFFE0E0E0" title-color="0xFFFF0000" )"
+                             R"(header-color="0xFF00FF00" bar-color="0xFF00C000" font="Roboto" fontsize-title="14" )"
+                             R"(fontsize="12" scrollbar-width="6" row-height="20" bg-hover-color="0xFF303030" )"
+                             R"(bg-active-color="0xFF0000C0" text-hover-color="0xFFFFFF00" )"
+                             R"(text-active-color="0xFFFFFFFF" text-color-grey="0xFF808080" padding-x="0.05")";
     return R"(<presetbrowser title="Browser Panel" x="0" y="0" w="600" h="700">)"
            R"(<presetbrowserresultlistheader title="PRL Header" x="0" y="40" w="300" h="40")"
            + look
@@ -91,6 +94,17 @@ inline std::string BrowserDescription()
            + look
            + R"(/><smartsearchbarpresetbrowser title="searchbar" x="0" y="0" w="300" h="30"/>)"
              R"(<button title="clear_searchbar_button" x="310" y="0" w="20" h="20"/></presetbrowser>)";
+}
+
+// The browser panel's search-result dialog with its five groups.
+inline std::string SearchDialogDescription()
+{
+    std::string text = R"(<search-result-dialog title="SearchResultDialog" x="0" y="500" w="300" h="150">)";
+    for (const char* group : {"Instrument", "Type", "Style", "Banks", "SoundStore"})
+        text += R"(<smartcomponent title=")" + std::string(group) + R"( Filter Zone" x="0" y="0" w="300" h="30">)"
+                + R"(<smartcomponent title=")" + std::string(group)
+                + R"( Filter Result" x="0" y="0" w="300" h="30"/></smartcomponent>)";
+    return text + "</search-result-dialog>";
 }
 
 class Fixture : public TestSupport::InterfaceTest, public Brevoni::CLog::Output
@@ -110,12 +124,16 @@ protected:
         mController =
             dynamic_cast<Brevoni::JuceBrevoniLib::PresetBrowserController*>(&mManager.GetPresetBrowserController());
         mRoot.setSize(1000, 700);
+        // Shown, as the search field of the browser panel takes the focus when built.
+        mRoot.addToDesktop(0);
+        mRoot.setVisible(true);
     }
 
     void TearDown() override
     {
         mBuilder.reset();
         TestSupport::DeleteChildren(mRoot);
+        mRoot.removeFromDesktop();
         mManager.SetPresetBrowserController(nullptr);
         Brevoni::CLog::GetInstance()->mOutput = nullptr;
         Brevoni::CLog::GetInstance()->Configure("", "");
@@ -210,7 +228,7 @@ protected:
     {
         const fs::path path = mFolder / "info_gui.xml";
         std::ofstream(path) << R"(<rootnode><components x="0" y="0" w="1000" h="700">)" + BrowserDescription()
-                                   + ViewerDescription(inSkipped) + SaveFormTest::MessagePopupDescription()
+                                   + SearchDialogDescription() + ViewerDescription(inSkipped) + SaveFormTest::MessagePopupDescription()
                                    + "</components></rootnode>";
         mBuilder.reset();
         TestSupport::DeleteChildren(mRoot);

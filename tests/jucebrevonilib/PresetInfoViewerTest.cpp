@@ -15,6 +15,7 @@
 #include <gmock/gmock.h>
 
 using namespace Brevoni::JuceBrevoniLib;
+namespace fs = std::filesystem;
 using PresetInfoTest::Preset;
 using testing::ElementsAre;
 
@@ -48,7 +49,9 @@ class PresetInfoViewerTest : public PresetInfoTest::Fixture
 protected:
     void BuildPanel()
     {
-        ASSERT_TRUE(Build()) << mBuilder->GetLastError();
+        // Thrown, so that the test ends here.
+        if (!Build())
+            throw std::runtime_error(mBuilder->GetLastError());
         // The results reach the list now that the browser panel is attached.
         mController->filterResultList(true, false);
         mMessages = &Get<MessagePopup>("MessagePopup");
