@@ -124,16 +124,12 @@ protected:
         mController =
             dynamic_cast<Brevoni::JuceBrevoniLib::PresetBrowserController*>(&mManager.GetPresetBrowserController());
         mRoot.setSize(1000, 700);
-        // Shown, as the search field of the browser panel takes the focus when built.
-        mRoot.addToDesktop(0);
-        mRoot.setVisible(true);
     }
 
     void TearDown() override
     {
         mBuilder.reset();
         TestSupport::DeleteChildren(mRoot);
-        mRoot.removeFromDesktop();
         mManager.SetPresetBrowserController(nullptr);
         Brevoni::CLog::GetInstance()->mOutput = nullptr;
         Brevoni::CLog::GetInstance()->Configure("", "");
