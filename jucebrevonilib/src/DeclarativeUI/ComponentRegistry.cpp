@@ -13,6 +13,7 @@
 #include "PresetBrowser/PlaylistComponent.h"
 #include "PresetBrowser/PlaylistWorkflowEnhancer.h"
 #include "PresetBrowser/PresetBrowser.h"
+#include "PresetBrowser/PresetInfoViewer.h"
 #include "PresetBrowser/SearchResultDialog.h"
 #include "PresetBrowser/SimpleBrowserToolbarPreset.h"
 #include "PresetBrowser/SmartSearchBar.h"
@@ -209,6 +210,7 @@ ComponentRegistry::ComponentRegistry()
     SmartSearchBarPresetBrowser::RegisterElements(*this);
     SearchResultDialog::RegisterElements(*this);
     PresetBrowser::RegisterElements(*this);
+    PresetInfoViewer::RegisterElements(*this);
     BrowserCombobox::RegisterElements(*this);
     PresetSavePopup::RegisterElements(*this);
     ProjectSavePopup::RegisterElements(*this);

@@ -149,6 +149,12 @@ public:
     // renamed; every other failure is logged.
     void updatePreset(const PresetInfoRecord& inRecord, const std::string& inKey, bool inUpdateComment,
                       bool inUpdateCharacteristics, bool inUpdateTags);
+    // One statement setting inColumn to inValue on the rows of inKeys (decimal texts);
+    // column and value are the program's own constants. No key, no statement.
+    void SetColumnOfPresets(const std::vector<std::string>& inKeys, const std::string& inColumn,
+                            const std::string& inValue);
+    // The favourite column of every row at once, then each preset's file in order.
+    void SetFavoriteOfPresets(const std::vector<std::string>& inKeys, bool inFavorite);
     // In the sound designers' mode every preset saved is a factory preset.
     void SetSoundDesignMode(bool inOn) { mSoundDesignMode = inOn; }
     bool IsSoundDesignMode() const { return mSoundDesignMode; }

@@ -268,6 +268,12 @@ void SmartFilledComponent::Remember(const std::string& inName, bool inOn)
     mRememberedChanges[inName] = inOn ? 1 : 0;
 }
 
+void SmartFilledComponent::ShowLastElement(bool inShown)
+{
+    if (mStyle.mLastElement && mShownCount > 0)
+        mItems[mShownCount - 1]->setVisible(inShown);
+}
+
 void SmartFilledComponent::SetItemNameConstraints()
 {
     mRenameCharacters = EditableButton::kNameCharacters;

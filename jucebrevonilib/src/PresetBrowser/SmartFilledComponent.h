@@ -112,6 +112,11 @@ public:
     // Renamed items take at most 16 characters of the name character set.
     void SetItemNameConstraints();
     void OnItemClicked(bool inOn, const std::string& inName, bool inKeepOthers, bool inAnnounce);
+    // The clicks since the last fill that forgot them, while filled to remember: name
+    // to 1 (selected) or 0.
+    const std::map<std::string, std::int32_t>& GetRememberedChanges() const { return mRememberedChanges; }
+    // Shows or hides the additional last item, for lists described with one.
+    void ShowLastElement(bool inShown);
     // Scrolls the zoomable component that shows this list until the item in use is in
     // view; nothing for a list shown otherwise.
     void ScrollToItem(std::int32_t inIndex);

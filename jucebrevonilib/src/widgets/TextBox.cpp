@@ -177,6 +177,13 @@ void TextBox::ApplyText(const std::string& inText)
         FireTextChanged(filtered);
 }
 
+void TextBox::SetEditable(bool inEditable)
+{
+    mEditable = inEditable;
+    mEditor.setEnabled(inEditable);
+    enablementChanged();
+}
+
 void TextBox::CommitEditorText()
 {
     ApplyText(mEditor.getText().toStdString());

@@ -91,6 +91,8 @@ public:
     juce::TextEditor& GetEditor() { return mEditor; }
     bool IsEditorOpen() const { return mEditorOpen; }
     bool IsEditable() const { return mEditable; }
+    // An editable box opens its editor on a click; a box that is not only shows text.
+    void SetEditable(bool inEditable);
     int GetDataType() const { return mDataType; }
     int GetDiscreteOffset() const { return mDiscreteOffset; }
     // Owners that keep the focus themselves clear it.
