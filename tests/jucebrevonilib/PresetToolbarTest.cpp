@@ -948,3 +948,15 @@ TEST_F(PresetToolbarTest, WithoutTheBrowserControllerCommandsAreLoggedAndStop)
     EXPECT_TRUE(mManager.mLoaded.empty());
 }
 } // namespace
+
+// A database that cannot be opened is what a missing or damaged SQLite leaves.
+TEST_F(PresetToolbarTest, WithoutAUsableDatabaseTheToolbarAsksForAReinstall)
+{
+    auto playlists = std::make_unique<LivePlaylists>();
+    mManager.SetPresetBrowserController(std::make_unique<PresetBrowserController>(
+        mFolder.string(), &mManager, std::vector<std::string>{"Tarsine"}, true, false, std::move(playlists)));
+    mController = dynamic_cast<PresetBrowserController*>(&mManager.GetPresetBrowserController());
+    ASSERT_TRUE(Build()) << mBuilder->GetLastError();
+    EXPECT_TRUE(mMessages->isVisible());
+    EXPECT_EQ(mMessages->GetMessage()->GetText(), "Some critical files are corrupted. Please reinstall your plugin.");
+}
