@@ -87,6 +87,18 @@ add_custom_command(OUTPUT ${_strips}
     VERBATIM)
 list(APPEND _outputs ${_strips})
 
+# The small widgets' test pictures: matrix cells, assigned-button pictures and two
+# knob strips of different frame widths.
+set(_small_dir "${TARSINE_RESOURCES_DIR}/bitmap/small")
+set(_small_pictures "${_small_dir}/cellOn.png" "${_small_dir}/cellOff.png" "${_small_dir}/assignedOn.png"
+                    "${_small_dir}/assignedOff.png" "${_small_dir}/knob_small_88.png" "${_small_dir}/knob_large_88.png")
+add_custom_command(OUTPUT ${_small_pictures}
+    COMMAND "${TARSINE_PYTHON3}" "${_content_dir}/make_small_widget_pictures.py" "${_small_dir}"
+    DEPENDS "${_content_dir}/make_small_widget_pictures.py" "${_content_dir}/make_slider_strips.py"
+    COMMENT "Drawing the small widgets' pictures"
+    VERBATIM)
+list(APPEND _outputs ${_small_pictures})
+
 # The joystick pads' strips, drawn from the pad's SVG shape: 25 frames for the panel
 # and 9 for the tests.
 set(_joystick_dir "${TARSINE_RESOURCES_DIR}/bitmap/joystick")

@@ -90,6 +90,15 @@
 #include "widgets/Joystick.h"
 #include "widgets/VocalFilterComponentXY.h"
 #include "widgets/XYParameterPin.h"
+#include "widgets/CopyIcon.h"
+#include "widgets/Glower.h"
+#include "widgets/HoverableSlider.h"
+#include "widgets/MatrixHighlight.h"
+#include "widgets/MatrixLine.h"
+#include "widgets/ModulableButton.h"
+#include "widgets/ParamLabel.h"
+#include "widgets/Shadower.h"
+#include "widgets/Spinner.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -201,6 +210,15 @@ ComponentRegistry::ComponentRegistry()
     Joystick::RegisterElements(*this);
     XYParameterPin::RegisterElements(*this);
     VocalFilterComponentXY::RegisterElements(*this);
+    ModulableButton::RegisterElements(*this);
+    MatrixLine::RegisterElements(*this);
+    MatrixHighlight::RegisterElements(*this);
+    ParamLabel::RegisterElements(*this);
+    HoverableSlider::RegisterElements(*this);
+    Spinner::RegisterElements(*this);
+    CopyIcon::RegisterElements(*this);
+    Shadower::RegisterElements(*this);
+    Glower::RegisterElements(*this);
     PresetBrowserResultList::RegisterElements(*this);
     PresetBrowserResultListHeader::RegisterElements(*this);
     DropPresetComponent::RegisterElements(*this);

@@ -44,6 +44,13 @@ ButtonControlled::ButtonControlled(const std::string& inTitle, bool inToggle,
 {
 }
 
+ButtonControlled::ButtonControlled(const std::string& inTitle, bool inToggle,
+                                   DeclarativeUI::IParameterControllerGenerator* inGenerator,
+                                   const ParamIds& inParamIds)
+    : Button(inTitle, inToggle), IViewControlled(inGenerator, inParamIds, this), mResetTimer(*this)
+{
+}
+
 ButtonControlled::~ButtonControlled()
 {
     mResetTimer.stopTimer();

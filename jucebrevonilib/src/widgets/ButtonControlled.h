@@ -35,6 +35,9 @@ class ButtonControlled : public Button, public DeclarativeUI::IViewControlled, p
 public:
     ButtonControlled(const std::string& inTitle, bool inToggle,
                      DeclarativeUI::IParameterControllerGenerator* inGenerator, std::uint32_t inParamId);
+    // For buttons that keep further parameters after the one they toggle.
+    ButtonControlled(const std::string& inTitle, bool inToggle,
+                     DeclarativeUI::IParameterControllerGenerator* inGenerator, const ParamIds& inParamIds);
     ~ButtonControlled() override;
 
     // Adds the creators of "buttoncontrolled" and "icon-buttoncontrolled".
