@@ -107,7 +107,6 @@ private:
     void WriteEdits(const PresetInfoRecord& inEdited);
     void CommitFocusedEditors();
     void Refuse(const std::string& inTitle, const std::string& inMessage);
-    bool PresetFileExistsIgnoringCase(const PresetDataId& inId) const;
     std::string NameEditorText() const;
 
     IPresetManager& mPresetManager;

@@ -4,6 +4,7 @@
 #include "Preset/ProductIdentity.h"
 #include "PresetBrowser/BrowserCombobox.h"
 #include "PresetBrowser/FileNameCheck.h"
+#include "PresetBrowser/PresetFileLookup.h"
 #include "PresetBrowser/PlaylistController.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetRowReaders.h"
@@ -44,16 +45,6 @@ std::string SelectorText(const BrowserCombobox& inSelector)
     return box != nullptr ? box->GetText() : inSelector.GetText();
 }
 
-// The entry of inFolder named inName in any letter case.
-std::optional<fs::path> FindIgnoringCase(const fs::path& inFolder, const std::string& inName)
-{
-    std::error_code error;
-    for (fs::directory_iterator entry(inFolder, error), end; !error && entry != end; entry.increment(error))
-        if (juce::String::fromUTF8(entry->path().filename().string().c_str())
-                .equalsIgnoreCase(juce::String::fromUTF8(inName.c_str())))
-            return entry->path();
-    return std::nullopt;
-}
 } // namespace
 
 std::string PresetInfoViewer::NameEditorText() const
@@ -158,7 +149,7 @@ bool PresetInfoViewer::CheckMoveOfSelection(const std::string& inPack)
         id.mPack = inPack;
         if (soundDesign)
             id.mIsFactory = true;
-        if (!controller.GetPresetFilePath(id).empty() || PresetFileExistsIgnoringCase(id))
+        if (!controller.GetPresetFilePath(id).empty() || PresetFileExistsIgnoringCase(mPresetManager, id))
         {
             Refuse("Overwriting",
                    std::string("You are trying to move a multiple selection, but one of the preset is already "
@@ -183,7 +174,7 @@ bool PresetInfoViewer::CheckTarget(const PresetInfoRecord& inEdited)
                     inEdited.mInstrumentKeyId.data() + inEdited.mInstrumentKeyId.size(), target.mInstrumentId);
     target.mIsFactory = soundDesign;
     const bool known = !controller.GetPresetFilePath(target).empty();
-    if (!known && inEdited.mPackName != current.mPack && PresetFileExistsIgnoringCase(target))
+    if (!known && inEdited.mPackName != current.mPack && PresetFileExistsIgnoringCase(mPresetManager, target))
     {
         Refuse("Overwriting (Case-Sensitive)",
                std::string("You are trying to update to an existing preset.") + kNotPermitted);
@@ -205,16 +196,6 @@ bool PresetInfoViewer::CheckTarget(const PresetInfoRecord& inEdited)
     return true;
 }
 
-// Bank and preset names are compared ignoring letter case, as the file systems of the
-// maker's platforms compare them.
-bool PresetInfoViewer::PresetFileExistsIgnoringCase(const PresetDataId& inId) const
-{
-    const fs::path folder = fs::path(mPresetManager.GetPresetsRoot())
-                            / GetInstrumentFullName(static_cast<unsigned>(inId.mInstrumentId))
-                            / (inId.mIsFactory ? "Factory" : "User");
-    const std::optional<fs::path> bank = FindIgnoringCase(folder, inId.mPack);
-    return bank.has_value() && FindIgnoringCase(*bank, inId.mName).has_value();
-}
 
 void PresetInfoViewer::Refuse(const std::string& inTitle, const std::string& inMessage)
 {

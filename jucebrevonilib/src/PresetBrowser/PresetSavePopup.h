@@ -79,9 +79,6 @@ private:
     std::string TypeText() const;
     // The first failing rule's message is shown; true when every field passes.
     bool CheckFields();
-    // Whether the file of inId exists, its bank and name compared ignoring letter case
-    // as the file systems of the maker's platforms compare them.
-    bool PresetFileExistsIgnoringCase(const PresetDataId& inId) const;
     bool IsKnownToDatabase(const PresetDataId& inId);
     void AskToOverwrite(const std::string& inTitle, const std::string& inMessage);
     void OpenNameField();

@@ -6,6 +6,7 @@
 #include "PresetBrowser/BrowserCombobox.h"
 #include "PresetBrowser/EditableSmartFilledComponent.h"
 #include "PresetBrowser/FileNameCheck.h"
+#include "PresetBrowser/PresetFileLookup.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/SavePopupListener.h"
 #include "dialogs/MessagePopup.h"
@@ -42,16 +43,6 @@ std::string LowerCase(const std::string& inText)
     return juce::String::fromUTF8(inText.c_str()).toLowerCase().toStdString();
 }
 
-// The entry of inFolder named inName in any letter case.
-std::optional<fs::path> FindIgnoringCase(const fs::path& inFolder, const std::string& inName)
-{
-    std::error_code error;
-    for (fs::directory_iterator entry(inFolder, error), end; !error && entry != end; entry.increment(error))
-        if (juce::String::fromUTF8(entry->path().filename().string().c_str())
-                .equalsIgnoreCase(juce::String::fromUTF8(inName.c_str())))
-            return entry->path();
-    return std::nullopt;
-}
 } // namespace
 
 std::string PresetSavePopup::BankText() const
@@ -117,14 +108,6 @@ bool PresetSavePopup::CheckFields()
     return false;
 }
 
-bool PresetSavePopup::PresetFileExistsIgnoringCase(const PresetDataId& inId) const
-{
-    const fs::path folder = fs::path(mPresetManager.GetPresetsRoot())
-                            / GetInstrumentFullName(static_cast<unsigned>(inId.mInstrumentId))
-                            / (inId.mIsFactory ? "Factory" : "User");
-    const std::optional<fs::path> bank = FindIgnoringCase(folder, inId.mPack);
-    return bank.has_value() && FindIgnoringCase(*bank, inId.mName).has_value();
-}
 
 bool PresetSavePopup::IsKnownToDatabase(const PresetDataId& inId)
 {
@@ -149,7 +132,7 @@ void PresetSavePopup::OnOk()
     const PresetDataId id = BuildPresetId();
     const bool known = IsKnownToDatabase(id);
     const bool soundDesign = mPresetManager.IsSoundDesignMode();
-    if (!known && PresetFileExistsIgnoringCase(id))
+    if (!known && PresetFileExistsIgnoringCase(mPresetManager, id))
     {
         mMessagePopup->Reset();
         mMessagePopup->SetTitle("Overwriting (Case-Sensitive)");
