@@ -12,6 +12,7 @@
 #include "DeclarativeUI/SignalSlotEntry.h"
 #include "Preset/ProductIdentity.h"
 #include "PresetBrowser/BrowserToolbarPreset.h"
+#include "PresetBrowser/Database.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetPopupMenu.h"
 #include "PresetBrowser/PresetSavePopup.h"
@@ -949,13 +950,13 @@ TEST_F(PresetToolbarTest, WithoutTheBrowserControllerCommandsAreLoggedAndStop)
 }
 } // namespace
 
-// A database that cannot be opened is what a missing or damaged SQLite leaves.
-TEST_F(PresetToolbarTest, WithoutAUsableDatabaseTheToolbarAsksForAReinstall)
+// Without the SQLite library the database is never ready.
+TEST_F(PresetToolbarTest, WithoutSqliteTheToolbarAsksForAReinstall)
 {
-    auto playlists = std::make_unique<LivePlaylists>();
-    mManager.SetPresetBrowserController(std::make_unique<PresetBrowserController>(
-        mFolder.string(), &mManager, std::vector<std::string>{"Tarsine"}, true, false, std::move(playlists)));
-    mController = dynamic_cast<PresetBrowserController*>(&mManager.GetPresetBrowserController());
+    mController->GetModel().InitDatabase(
+        std::make_unique<Database>((mFolder / "none.db3").string(), std::vector<std::string>{"libsqlite-none.so.0"}),
+        {"Tarsine"});
+    ASSERT_FALSE(mController->GetDatabase()->IsReady());
     ASSERT_TRUE(Build()) << mBuilder->GetLastError();
     EXPECT_TRUE(mMessages->isVisible());
     EXPECT_EQ(mMessages->GetMessage()->GetText(), "Some critical files are corrupted. Please reinstall your plugin.");
