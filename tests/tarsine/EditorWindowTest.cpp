@@ -213,7 +213,7 @@ TEST(EditorWindow, MidiLearnTintsTheKnobOutlinesTheTargetAndShowsTheLearntContro
     const ProcessResult result =
         PlayScript(folder, bundle.GetBundlePath().string(),
                    {"wait 500", "shot before", "click 1187 60", "wait 800", "shot learning", "click 126 375",
-                    "wait 800", "shot target", "cc 74 0 64", "wait 1000", "shot learnt", "click 1187 60", "wait 800",
+                    "wait 800", "shot target", "cc 74 0 64", "wait 1000", "shot learnt", "click 1187 60", "wait 2500",
                     "shot off"},
                    "--live-audio 1", bundle.Environment());
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
