@@ -155,22 +155,21 @@ bool SampleWaveformViewer::LoadSampleFile(const std::filesystem::path& inPath)
         mRequestedPath.clear();
         return false;
     }
-    if (!OpenForDisplay(inPath))
+    // The samples are all kept in memory: the file is closed when the handle goes.
+    const std::unique_ptr<SndFileHandle> file = OpenForDisplay(inPath);
+    if (file == nullptr)
     {
         mSamples.clear();
         return false;
     }
-    if (mSndFile->mInfo.frames < 0)
+    if (file->mInfo.frames < 0)
     {
         mSamples.clear();
         mRequestedPath.clear();
-        mSndFile->Close();
         return false;
     }
-    mFrameCount = ReadSampleFrames(inPath, *mSndFile, mSamples);
-    // The samples are all in memory: the file is not held open.
-    const double rate = double(mSndFile->mInfo.samplerate);
-    mSndFile->Close();
+    mFrameCount = ReadSampleFrames(inPath, *file, mSamples);
+    const double rate = double(file->mInfo.samplerate);
     mZoomStart = 0.0;
     mZoomEnd = 1.0;
     mZoomNotifyPending = true;
@@ -181,18 +180,17 @@ bool SampleWaveformViewer::LoadSampleFile(const std::filesystem::path& inPath)
     return true;
 }
 
-// Mono and stereo files only; the library's text for a failure is logged when it has one.
-bool SampleWaveformViewer::OpenForDisplay(const std::filesystem::path& inPath)
+// Mono and stereo files only, null otherwise; the library's text for a failure is
+// logged when it has one.
+std::unique_ptr<SndFileHandle> SampleWaveformViewer::OpenForDisplay(const std::filesystem::path& inPath)
 {
     std::string error;
     try
     {
-        if (mSndFile == nullptr)
-            mSndFile = std::make_unique<SndFileHandle>(GetSndFileLibrary());
-        if (OpenSampleFile(inPath, *mSndFile) && mSndFile->mFile != nullptr && mSndFile->mInfo.channels <= 2)
-            return true;
-        error = mSndFile->GetLastError();
-        mSndFile->Close();
+        auto file = std::make_unique<SndFileHandle>(GetSndFileLibrary());
+        if (OpenSampleFile(inPath, *file) && file->mFile != nullptr && file->mInfo.channels <= 2)
+            return file;
+        error = file->GetLastError();
     }
     catch (const std::exception& inError)
     {
@@ -200,7 +198,7 @@ bool SampleWaveformViewer::OpenForDisplay(const std::filesystem::path& inPath)
     }
     if (!error.empty())
         BREVONI_LOG("internal", CLog::kError, "Failed to read file " << inPath.string() << " with error: " << error);
-    return false;
+    return nullptr;
 }
 
 bool SampleWaveformViewer::OpenSampleFile(const std::filesystem::path& inPath, SndFileHandle& ioHandle)

@@ -101,7 +101,7 @@ protected:
 
 private:
     std::string ReadPathParameter();
-    bool OpenForDisplay(const std::filesystem::path& inPath);
+    std::unique_ptr<SndFileHandle> OpenForDisplay(const std::filesystem::path& inPath);
     void FinishLoad();
     void StepAppearance();
     void ComputePeaks(int inWidth, double inVisibleFrames);
@@ -110,7 +110,6 @@ private:
     void DrawGlow(float inCentre, float inAmplitude, float inGlow);
     float GetLineWidth() const;
 
-    std::unique_ptr<SndFileHandle> mSndFile;
     std::filesystem::path mRequestedPath;
     std::filesystem::path mLoadedPath;
     std::vector<float> mSamples;
