@@ -2,6 +2,7 @@
 #include "ProcessDataManagerTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <pluginterfaces/vst/ivstmidicontrollers.h>
 
 #include <memory>
 #include <vector>
@@ -47,25 +48,35 @@ TEST_F(ProcessDataManagerTest, NotesOutsideSevenBitsNeverReachTheNoteMemory)
     EXPECT_TRUE(Route(MidiPacket{0x80, 255, 0, 0, 0, 3}).empty());
 }
 
-TEST_F(ProcessDataManagerTest, HostProgramChangeGoesToTheControllerOnly)
+// Raw MIDI bytes and the legacy controller event that JUCE-based hosts send
+// carry the same program change.
+TEST_F(ProcessDataManagerTest, HostProgramChangeGoesToTheControllerOnlyInEitherEventForm)
 {
-    EventList events;
     static Steinberg::uint8 bytes[] = {0xC0, 64};
-    Vst::Event event{};
-    event.type = Vst::Event::kDataEvent;
-    event.data.size = 2;
-    event.data.bytes = bytes;
-    events.addEvent(event);
-    Vst::ProcessData host{};
-    host.numSamples = 32;
-    host.inputEvents = &events;
-    BrevoniProcessData record{};
-    mManager.SetUpBrevoniProcessData(host, &record, 0, mPlugIns.get());
-    EXPECT_EQ(record.mMidiCount, 0);
-    mManager.timerCallback();
-    ASSERT_EQ(mOwner.mSent.size(), 1u);
-    EXPECT_EQ(mOwner.mSent[0].mId, static_cast<int32_t>(mProgramChange));
-    EXPECT_NEAR(mOwner.mSent[0].mValue, 0.503937f, 1e-6);
+    Vst::Event raw{};
+    raw.type = Vst::Event::kDataEvent;
+    raw.data.size = 2;
+    raw.data.bytes = bytes;
+    Vst::Event legacy{};
+    legacy.type = Vst::Event::kLegacyMIDICCOutEvent;
+    legacy.midiCCOut.controlNumber = Vst::kCtrlProgramChange;
+    legacy.midiCCOut.value = 64;
+    for (const Vst::Event& event : {raw, legacy})
+    {
+        mOwner.mSent.clear();
+        EventList events;
+        events.addEvent(const_cast<Vst::Event&>(event));
+        Vst::ProcessData host{};
+        host.numSamples = 32;
+        host.inputEvents = &events;
+        BrevoniProcessData record{};
+        mManager.SetUpBrevoniProcessData(host, &record, 0, mPlugIns.get());
+        EXPECT_EQ(record.mMidiCount, 0);
+        mManager.timerCallback();
+        ASSERT_EQ(mOwner.mSent.size(), 1u) << "event type " << event.type;
+        EXPECT_EQ(mOwner.mSent[0].mId, static_cast<int32_t>(mProgramChange));
+        EXPECT_NEAR(mOwner.mSent[0].mValue, 0.503937f, 1e-6);
+    }
 }
 
 TEST_F(ProcessDataManagerTest, SixHundredOutputValuesQueueFiveHundredTwelveAndLogTheOverflow)

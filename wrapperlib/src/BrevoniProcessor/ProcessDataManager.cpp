@@ -9,6 +9,8 @@
 #include "VST3/IParametersModifier.h"
 #include "basictools/CLog.h"
 
+#include <pluginterfaces/vst/ivstmidicontrollers.h>
+
 #include <algorithm>
 #include <cstring>
 #include <exception>
@@ -52,10 +54,27 @@ bool IsNoteOn(const MidiPacket& inPacket)
     return Kind(inPacket) == kNoteOnKind && inPacket.mData2 != 0;
 }
 
+// Hosts send a program change either as raw MIDI bytes or, as JUCE-based hosts do,
+// as a legacy controller event with the program-change controller number.
+bool ProgramOf(const Steinberg::Vst::Event& inEvent, uint8_t& outProgram)
+{
+    if (inEvent.type == Steinberg::Vst::Event::kLegacyMIDICCOutEvent
+        && inEvent.midiCCOut.controlNumber == Steinberg::Vst::kCtrlProgramChange)
+    {
+        outProgram = static_cast<uint8_t>(inEvent.midiCCOut.value & 0x7F);
+        return true;
+    }
+    if (inEvent.type != Steinberg::Vst::Event::kDataEvent || inEvent.data.size == 0 || inEvent.data.bytes == nullptr
+        || (inEvent.data.bytes[0] & 0xF0) != kProgramChangeKind)
+        return false;
+    outProgram = inEvent.data.size > 1 ? static_cast<uint8_t>(inEvent.data.bytes[1] & 0x7F) : 0;
+    return true;
+}
+
 bool IsProgramChange(const Steinberg::Vst::Event& inEvent)
 {
-    return inEvent.type == Steinberg::Vst::Event::kDataEvent && inEvent.data.size > 0 && inEvent.data.bytes != nullptr
-           && (inEvent.data.bytes[0] & 0xF0) == kProgramChangeKind;
+    uint8_t program = 0;
+    return ProgramOf(inEvent, program);
 }
 
 uint8_t ToSevenBits(float inValue)
@@ -560,7 +579,8 @@ bool ProcessDataManager::QueueProgramChange(const Steinberg::Vst::Event& inEvent
         return true;
     const auto programChange = static_cast<int32_t>(firstHelper - kProgramChangeBeforeHelpers);
     modifier->SetVstValue(programChange, -1.0f, kChangeSourceBlock);
-    const uint8_t program = inEvent.data.size > 1 ? inEvent.data.bytes[1] : 0;
+    uint8_t program = 0;
+    ProgramOf(inEvent, program);
     const ParameterPacket packet{programChange, 0, static_cast<float>(program) * 0.007874016f};
     AddParameterPacketOnOutputQueue(&packet, 0);
     return true;
