@@ -131,6 +131,24 @@ add_custom_command(OUTPUT ${_soft_keys}
     VERBATIM)
 list(APPEND _outputs "${_keyboard_dir}/keys/info.txt" ${_soft_keys})
 
+# The panel's own pictures, drawn from their SVG sources once for every size of the
+# panel: the knob caps and the value displays' digit strip.
+set(_panel_dir "${TARSINE_RESOURCES_DIR}/bitmap/panel")
+file(GLOB _panel_sources CONFIGURE_DEPENDS "${_content_dir}/panel/*.svg")
+set(_panel_pictures "")
+foreach(_size 75 100 125 150 175 200)
+    list(APPEND _panel_pictures "${_panel_dir}/${_size}%/knob_cap.png" "${_panel_dir}/${_size}%/knob_cap_hover.png")
+    foreach(_frame RANGE 11)
+        list(APPEND _panel_pictures "${_panel_dir}/${_size}%/digits${_frame}.png")
+    endforeach()
+endforeach()
+add_custom_command(OUTPUT ${_panel_pictures}
+    COMMAND "${TARSINE_PYTHON3}" "${_content_dir}/make_panel_artwork.py" "${_panel_dir}"
+    DEPENDS "${_content_dir}/make_panel_artwork.py" ${_panel_sources}
+    COMMENT "Drawing the panel's pictures at every size"
+    VERBATIM)
+list(APPEND _outputs ${_panel_pictures})
+
 add_custom_target(tarsine_resources ALL DEPENDS ${_outputs})
 
 # Installed inside the plug-in bundle (tarsine/CMakeLists.txt).

@@ -750,7 +750,7 @@ double ShareOfDifferentPixels(const juce::Image& inShot, const juce::Image& inBa
 TEST(EditorWindow, OpensAtEachResolutionAsItsBaselineShowsIt)
 {
     const std::tuple<const char*, const char*, const char*> cases[] = {
-        {"1280x800", "1200x760", "panel-100.png"},   {"1920x1080", "1500x950", "panel-125.png"},
+        {"1024x768", "900x570", "panel-75.png"},     {"1280x800", "1200x760", "panel-100.png"},   {"1920x1080", "1500x950", "panel-125.png"},
         {"2000x1250", "1800x1140", "panel-150.png"}, {"2200x1420", "2100x1330", "panel-175.png"},
         {"2560x1600", "2400x1520", "panel-200.png"}};
     const std::filesystem::path baselines = std::filesystem::path(TARSINE_TEST_FIXTURES).parent_path() / "baselines";

@@ -10,6 +10,7 @@
 #include "GUI/VozedViewComp.h"
 #include "VST3/DescriptionFiles.h"
 #include "widgets/Button.h"
+#include "BrevoniImageManager.h"
 
 #include <gtest/gtest.h>
 
@@ -215,5 +216,60 @@ TEST_F(ShippedPanelTest, EveryEngineParameterHasExactlyOneShownControlAndNoneIsB
     EXPECT_EQ(without, std::vector<std::string>{});
     EXPECT_EQ(several, std::vector<std::string>{});
     EXPECT_EQ(hidden, std::vector<std::string>{});
+}
+} // namespace Brevoni::WrapperLib::Testing
+
+namespace Brevoni::WrapperLib::Testing
+{
+namespace
+{
+bool IsLit(juce::Colour inColour)
+{
+    return inColour.getBlue() > 180 && inColour.getGreen() > 120 && inColour.getRed() < 140;
+}
+
+int LitPixels(const juce::Image& inImage)
+{
+    int lit = 0;
+    for (int y = 0; y < inImage.getHeight(); ++y)
+        for (int x = 0; x < inImage.getWidth(); ++x)
+            lit += IsLit(inImage.getPixelAt(x, y)) ? 1 : 0;
+    return lit;
+}
+} // namespace
+
+// At every size the panel draws the pictures made for it: the knobs' caps fill the
+// inside of their rings, and the voice count shows as lit digits of that size's strip.
+TEST_F(ShippedPanelTest, AtEverySizeTheKnobCapsAndTheDigitDisplaysDrawThePicturesOfThatSize)
+{
+    const juce::MessageManagerLock lock;
+    mLog->Clear();
+    ASSERT_TRUE(OpenView().IsGuiLoaded()) << mController->GetBuildErrorText(0);
+    const OnTheDesktop shown(*mController->GetViewComp());
+    ClickTab("Global");
+    auto& builder = *mController->GetUIBuilder(0);
+    std::vector<std::string> sizes;
+    for (const auto& resolution : builder.GetResolutions())
+        sizes.push_back(resolution.mName);
+    EXPECT_EQ(sizes, (std::vector<std::string>{"75%", "100%", "125%", "150%", "175%", "200%"}));
+    SmartComponent* voices = Component("Polyphony");
+    SmartComponent* knob = Component("Volume");
+    ASSERT_NE(voices, nullptr);
+    ASSERT_NE(knob, nullptr);
+    for (const std::string& size : sizes)
+    {
+        builder.SetResolution(size);
+        EXPECT_EQ(JuceBrevoniLib::BrevoniImageManager::GetInstance()->GetSizeFolder(), size);
+        // A glyph is 16 pixels tall at 100%.
+        const int percent = std::stoi(size);
+        EXPECT_EQ(voices->GetImageStripFrame("image", 1).getHeight(), (16 * percent + 50) / 100) << size;
+        const juce::Image digits = voices->createComponentSnapshot(voices->getLocalBounds());
+        EXPECT_GT(LitPixels(digits), 20) << size;
+        const juce::Image cap = knob->createComponentSnapshot(knob->getLocalBounds());
+        const juce::Colour centre = cap.getPixelAt(cap.getWidth() / 2, cap.getHeight() / 2);
+        EXPECT_GT(centre.getBrightness(), juce::Colour(0xff141c26u).getBrightness() + 0.05f)
+            << size << ": " << centre.toString();
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 } // namespace Brevoni::WrapperLib::Testing

@@ -136,3 +136,65 @@ TEST_F(PreferencesParamsTest, ValuesSurviveFromOneRunToTheNext)
     }
 }
 } // namespace Brevoni::WrapperLib::Testing
+
+namespace Brevoni::WrapperLib::Testing
+{
+namespace
+{
+// The size list as the shipped instrument has it since it offers 75%.
+constexpr const char* kGrownSizes =
+    "<param name=\"GUI Size\" default_item=\"1\" savedinpreffile=\"1\"><item text=\"75%\"/><item text=\"100%\"/>"
+    "<item text=\"125%\"/><item text=\"150%\"/><item text=\"175%\"/><item text=\"200%\"/></param>"
+    "<param name=\"Theme\" defaultvalnorm=\"0.5\" savedinpreffile=\"1\"/>";
+} // namespace
+
+// A list parameter's preference names its item, so that the item the user chose comes
+// back once the list has grown.
+TEST_F(PreferencesParamsTest, AListPreferenceNamesItsItemWhichItFindsAgainInAGrownList)
+{
+    mPreferences->Open();
+    mController->Change("GUI Size", 0.5f);
+    ASSERT_TRUE(mPreferences->SavePreferences(ParamPreferences::kAllParams));
+    EXPECT_EQ(mPreferences->GetPreferences().GetItemName("GUI Size"), "150%");
+    EXPECT_EQ(mPreferences->GetPreferences().GetItemName("Theme"), "");
+
+    mPreferences.reset();
+    LoadInstrument("", kGrownSizes);
+    mPreferences = std::make_unique<ParamPreferences>(*mController);
+    ASSERT_TRUE(mPreferences->Open());
+    mPreferences->ApplyPreferences();
+    EXPECT_FLOAT_EQ(mController->Value("GUI Size"), 0.6f) << "150% is the fourth of six";
+}
+
+// A file written before items were named holds the size as a share of the five sizes of
+// its day: each comes back as the same size, and other values as they were.
+TEST_F(PreferencesParamsTest, AnOlderFilesSizeComesBackAsTheSameSizeInTheGrownList)
+{
+    mPreferences.reset();
+    LoadInstrument("", kGrownSizes);
+    const std::pair<float, float> cases[] = {{0.0f, 0.2f}, {0.25f, 0.4f}, {0.5f, 0.6f}, {0.75f, 0.8f}, {1.0f, 1.0f}};
+    for (const auto& [older, grown] : cases)
+    {
+        Preferences file;
+        file.SetPath(ParamPreferences::GetDefaultPath());
+        std::filesystem::create_directories(std::filesystem::path(file.GetPath()).parent_path());
+        file.SetFloat("GUI Size", older);
+        file.SetFloat("Theme", 0.25f);
+        ASSERT_TRUE(file.Save());
+
+        ParamPreferences preferences(*mController);
+        ASSERT_TRUE(preferences.Open());
+        preferences.ApplyPreferences();
+        EXPECT_FLOAT_EQ(mController->Value("GUI Size"), grown) << older;
+        EXPECT_FLOAT_EQ(mController->Value("Theme"), 0.25f) << older;
+        // Saved again, the file names the size and reads the same from then on.
+        ASSERT_TRUE(preferences.SavePreferences(ParamPreferences::kAllParams));
+        Preferences saved;
+        saved.SetPath(file.GetPath());
+        ASSERT_TRUE(saved.Load());
+        EXPECT_EQ(saved.GetItemName("GUI Size"),
+                  std::vector<std::string>({"100%", "125%", "150%", "175%", "200%"})[size_t(older * 4)])
+            << older;
+    }
+}
+} // namespace Brevoni::WrapperLib::Testing

@@ -6,8 +6,9 @@ cannot go without a control. Every engine parameter the host sees is placed on
 exactly one control; the script stops when one is left over or placed twice.
 
 Coordinates are those of the 100% size: the root's resolutions scale them.
-Continuous values get knobs, on/off values switches, short lists steppers, long
-lists menus, and values that must be read (mapped units, ranges) text sliders.
+Continuous values get knobs (their caps drawn for each size), on/off values
+switches, short lists steppers, long lists menus, values that must be read (mapped
+units, ranges) text sliders, and small whole numbers digit displays.
 
     tools/content/make_instrument_panel.py [--check]
 
@@ -32,6 +33,8 @@ LABEL = "ffc8d0d8"
 WELL = "ff141c26"
 ACCENT = "ff60c0f0"
 SWITCH_ON = "ffd06040"
+# The panel's pictures (tools/content/make_panel_artwork.py), one folder per size.
+PICTURES = "bitmap/panel/__SIZE__/"
 BUTTON = "ff2c3c50"
 
 PARTS = [("PROG1_", "Upper"), ("PROG2_", "Lower")]
@@ -158,6 +161,15 @@ def kind_of(parameter):
     return "menu"
 
 
+def shows_digits(parameter):
+    """A whole number of one or two digits, never 0: the digit strip's display shows it
+    (0 would show as its centre dash)."""
+    if not parameter.value.startswith("range("):
+        return False
+    low, high = (int(bound) for bound in parameter.value[len("range("):-1].split(","))
+    return 0 < low and high <= 99
+
+
 def cell_width(parameter):
     kind = kind_of(parameter)
     if kind == "stepper":
@@ -176,9 +188,16 @@ def control(parameter, name, title, caption, x, y):
     width = cell_width(parameter)
     lines = []
     if kind == "knob":
-        lines.append('<softknob %s %s/>' % (param, attributes(
+        lines.append('<softimageknob %s %s/>' % (param, attributes(
             x=x + (width - 44) // 2, y=y, w=44, h=44, bg_color=WELL, fg_color=ACCENT, ring_thickness="0.3",
-            param_tooltip_popup=1)))
+            center_image=PICTURES + "knob_cap.png", center_hover_image=PICTURES + "knob_cap_hover.png",
+            center_image_x=8, center_image_y=8, center_image_w=28, center_image_h=28, param_tooltip_popup=1)))
+    elif kind == "text" and shows_digits(parameter):
+        lines.append('<smartcomponent %s><graphics><drawable title="fill" %s/></graphics></smartcomponent>' % (
+            attributes(title=title + " Display", x=x + 3, y=y + 11, w=width - 6, h=22),
+            attributes(bg_color=WELL, rounded_corners=1, rounded_corners_size=3)))
+        lines.append('<imagetextslider %s %s/>' % (param, attributes(
+            x=x + 3, y=y + 11, w=width - 6, h=22, image=PICTURES + "digits.png", param_tooltip_popup=1)))
     elif kind == "switch":
         lines.append('<buttoncontrolled %s %s/>' % (param, attributes(
             x=x + (width - 36) // 2, y=y + 12, w=36, h=20, bg_color=WELL, bg_active_color=SWITCH_ON,
@@ -473,6 +492,7 @@ HEADER = """<?xml version="1.0" encoding="utf-8"?>
 <rootnode>
   <database instruments="Tarsine"/>
   <resolutions>
+    <r name="75%" w="900" h="570"/>
     <r name="100%" w="1200" h="760"/>
     <r name="125%" w="1500" h="950"/>
     <r name="150%" w="1800" h="1140"/>

@@ -84,6 +84,10 @@ bool UIBuilder::BuildResolutionsNode(XMLNode* inElement)
     }
     if (inElement != nullptr && mContext.mResolutions.empty())
         BREVONI_THROW("The resolutions node has no resolution.");
+    // Pictures named through the size folder are found while the panel is built,
+    // before a resolution is chosen; the largest size's pictures are there for all.
+    if (!mContext.mResolutions.empty())
+        BrevoniImageManager::GetInstance()->SetSizeFolder(mContext.mResolutions.back().mPath);
     if (mContext.mSizeParameter != kNoSizeParameter)
         CheckSizeParameterItems();
     return true;
@@ -92,8 +96,6 @@ bool UIBuilder::BuildResolutionsNode(XMLNode* inElement)
 void UIBuilder::CheckSizeParameterItems()
 {
     const std::vector<std::string> items = GetSizeController().GetItemNames();
-    if (!mContext.mResolutions.empty())
-        BrevoniImageManager::GetInstance()->SetSizeFolder(mContext.mResolutions.back().mPath);
     if (items.size() != mContext.mResolutions.size())
         BREVONI_THROW(std::string(kMismatchText) + "The number of resolutions is not the same.");
     for (std::size_t index = 0; index < items.size(); ++index)

@@ -10,8 +10,12 @@
 #include "basictools/Resources.h"
 #include "basictools/StringTools.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <vector>
 
 namespace Brevoni::WrapperLib
 {
@@ -26,6 +30,53 @@ using Flag = ParamDescriptor::StorageFlag;
 bool IsSavedInPreferences(const ParamDescriptor& inDescriptor)
 {
     return inDescriptor.mStorageFlags.test(Flag::kSavedInPreferences);
+}
+
+// Files written before item names were kept hold a list parameter's value as a share
+// of the list of their day. The lists that have grown since, as they were then.
+const std::map<std::string, std::vector<std::string>>& ListsBeforeItemNames()
+{
+    static const std::map<std::string, std::vector<std::string>> sLists{
+        {"GUI Size", {"100%", "125%", "150%", "175%", "200%"}}};
+    return sLists;
+}
+
+// The item a share of a list of inCount items stands on, as a list parameter stores it.
+size_t ItemOf(float inValue, size_t inCount)
+{
+    if (inCount < 2 || !(inValue > 0.0f))
+        return 0;
+    return std::min(inCount - 1, static_cast<size_t>(std::lround(std::min(inValue, 1.0f) * float(inCount - 1))));
+}
+
+float ValueOfItem(size_t inIndex, size_t inCount)
+{
+    return inCount < 2 ? 0.0f : float(inIndex) / float(inCount - 1);
+}
+
+// Whether inCurrent is inOlder with items added.
+bool HasGrownFrom(const std::vector<std::string>& inCurrent, const std::vector<std::string>& inOlder)
+{
+    return inCurrent.size() > inOlder.size()
+           && std::all_of(inOlder.begin(), inOlder.end(), [&inCurrent](const std::string& inItem) {
+                  return std::find(inCurrent.begin(), inCurrent.end(), inItem) != inCurrent.end();
+              });
+}
+
+// The item name a stored entry stands for: the one it names, or for an older file of a
+// list that has grown since, the one its share gave in the list of that day; empty
+// when neither applies (the value then reads as it is).
+std::string StoredItemName(const Preferences& inPreferences, const std::string& inName, float inValue,
+                           const std::vector<std::string>& inItems)
+{
+    std::string item = inPreferences.GetItemName(inName);
+    if (!item.empty())
+        return item;
+    const auto& lists = ListsBeforeItemNames();
+    const auto older = lists.find(inName);
+    if (older == lists.end() || !HasGrownFrom(inItems, older->second))
+        return {};
+    return older->second[ItemOf(inValue, older->second.size())];
 }
 } // namespace
 
@@ -48,7 +99,30 @@ bool ParamPreferences::Open()
     if (error)
         BREVONI_LOG("gui", CLog::kError, " Cannot create the preferences folder " << folder.string() << " : "
                                                                                    << error.message());
-    return mPreferences.Load();
+    const bool loaded = mPreferences.Load();
+    ResolveItemNames();
+    return loaded;
+}
+
+// A list parameter's stored value follows the item it names, so that a list that has
+// grown since the file was written still gives the item the user chose.
+void ParamPreferences::ResolveItemNames()
+{
+    const InstrumentParamDescProxy& descriptors = mController.GetParametersModifier().mParamDescProxy;
+    const ParamNameResolver resolver(descriptors, kSlot0);
+    const std::vector<Preferences::FloatPreference> stored = mPreferences.GetFloatPreferences();
+    for (const auto& [name, value] : stored)
+    {
+        const uint32_t id = resolver(name);
+        if (id == ParamIds::kInvalidId)
+            continue;
+        const std::vector<std::string>& items = descriptors.GetDescriptorFromParamId(id).mItemNames;
+        const std::string item = StoredItemName(mPreferences, name, value, items);
+        const auto found = std::find(items.begin(), items.end(), item);
+        if (item.empty() || found == items.end())
+            continue;
+        mPreferences.SetFloat(name, ValueOfItem(static_cast<size_t>(found - items.begin()), items.size()), item);
+    }
 }
 
 void ParamPreferences::ApplyPreferences()
@@ -91,7 +165,7 @@ void ParamPreferences::StoreParam(uint32_t inParamId)
     const auto id = static_cast<int32_t>(inParamId);
     if (descriptor.mDefaultValue.IsFloat())
     {
-        mPreferences.SetFloat(descriptor.mName, modifier.GetFloatValue(id));
+        StoreFloat(descriptor, modifier.GetFloatValue(id));
         return;
     }
     int32_t size = 0;
@@ -123,13 +197,20 @@ void ParamPreferences::StoreAllParams()
         // An optimized save leaves out what the description would give anyway.
         if (descriptor.mStorageFlags.test(Flag::kOptimizedSave) && descriptor.mDefaultValue.IsFloatEqual(value))
             continue;
-        mPreferences.SetFloat(descriptor.mName, value);
+        StoreFloat(descriptor, value);
     }
     for (uint32_t index = 0; index < descriptors.GetNbVstParams(kSlot0); ++index)
     {
         const ParamDescriptor& descriptor = descriptors.GetDescriptorFromParamId(index);
         if (IsSavedInPreferences(descriptor))
-            mPreferences.SetFloat(descriptor.mName, modifier.GetVstValue(static_cast<int32_t>(index)));
+            StoreFloat(descriptor, modifier.GetVstValue(static_cast<int32_t>(index)));
     }
+}
+
+void ParamPreferences::StoreFloat(const ParamDescriptor& inDescriptor, float inValue)
+{
+    const std::vector<std::string>& items = inDescriptor.mItemNames;
+    const std::string item = items.empty() ? std::string() : items[ItemOf(inValue, items.size())];
+    mPreferences.SetFloat(inDescriptor.mName, inValue, item);
 }
 } // namespace Brevoni::WrapperLib

@@ -8,6 +8,7 @@
 namespace Brevoni::WrapperLib
 {
 class IParamManager;
+struct ParamDescriptor;
 
 // The preferences of the plug-in's own parameters (those of slot 0 saved in the
 // preferences file) as the edit controller keeps them: the file beside the
@@ -35,7 +36,9 @@ public:
     Preferences& GetPreferences() { return mPreferences; }
 
 private:
+    void ResolveItemNames();
     void StoreParam(uint32_t inParamId);
+    void StoreFloat(const ParamDescriptor& inDescriptor, float inValue);
     void StoreAllParams();
 
     IParamManager& mController;

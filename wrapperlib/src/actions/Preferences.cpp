@@ -41,12 +41,22 @@ Entry* FindFirst(std::vector<Entry>& ioEntries, const std::string& inName)
 }
 } // namespace
 
-void Preferences::SetFloat(const std::string& inName, float inValue)
+void Preferences::SetFloat(const std::string& inName, float inValue, const std::string& inItemName)
 {
     if (FloatPreference* entry = FindFirst(mFloats, inName))
         entry->second = inValue;
     else
         mFloats.emplace_back(inName, inValue);
+    if (inItemName.empty())
+        mItemNames.erase(inName);
+    else
+        mItemNames[inName] = inItemName;
+}
+
+std::string Preferences::GetItemName(const std::string& inName) const
+{
+    const auto found = mItemNames.find(inName);
+    return found != mItemNames.end() ? found->second : std::string();
 }
 
 void Preferences::SetData(const std::string& inName, const void* inBytes, size_t inByteCount)
@@ -64,6 +74,7 @@ bool Preferences::Load()
     mFloats.clear();
     mGuiValues.clear();
     mData.clear();
+    mItemNames.clear();
     try
     {
         XMLDocument document;
@@ -111,7 +122,11 @@ void Preferences::ReadEntry(const XMLNode& inElement)
     const auto value = static_cast<float>(std::strtod(valueAttribute->value(), nullptr));
     const std::string_view elementName(inElement.name(), inElement.name_size());
     if (elementName == "param")
+    {
         mFloats.emplace_back(name, value);
+        if (const XMLAttribute* item = inElement.first_attribute("item"))
+            mItemNames.emplace(name, TextOf(*item));
+    }
     else if (elementName == "gui")
         mGuiValues[name] = value;
 }
@@ -121,7 +136,12 @@ bool Preferences::Save() const
     XMLDocument document;
     XMLNode* root = CreateXMLDocumentRoot(&document);
     for (const auto& [name, value] : mFloats)
-        AddXMLNodeWithAttributes(document, "param", root, "name", name, "value", FormatValue(value));
+    {
+        XMLNode* entry = AddXMLNodeWithAttributes(document, "param", root, "name", name, "value", FormatValue(value));
+        const std::string item = GetItemName(name);
+        if (!item.empty() && entry != nullptr)
+            AddXMLAttribute(document, entry, "item", item);
+    }
     for (const auto& [name, value] : mGuiValues)
         AddXMLNodeWithAttributes(document, "gui", root, "name", name, "value", FormatValue(value));
     for (const auto& [name, bytes] : mData)

@@ -13,7 +13,9 @@ namespace Brevoni::WrapperLib
 {
 // Values kept for the user from one run of the plug-in to the next, by parameter
 // name, in the preferences file: float values, data values, and the "gui" values
-// the file carries that are written back unchanged.
+// the file carries that are written back unchanged. A float value of a list
+// parameter also keeps the name of its item, which still finds the item once the
+// list has grown.
 class Preferences
 {
 public:
@@ -25,8 +27,9 @@ public:
     void SetPath(const std::string& inPath) { mPath = inPath; }
     const std::string& GetPath() const { return mPath; }
 
-    // The first entry of the name takes the value; a new name is appended.
-    void SetFloat(const std::string& inName, float inValue);
+    // The first entry of the name takes the value; a new name is appended. An empty
+    // item name drops the one kept before.
+    void SetFloat(const std::string& inName, float inValue, const std::string& inItemName = {});
     void SetData(const std::string& inName, const void* inBytes, size_t inByteCount);
 
     // Replaces the three collections by the file's entries; false, logged, when the
@@ -41,6 +44,9 @@ public:
     const std::vector<FloatPreference>& GetFloatPreferences() const { return mFloats; }
     const std::vector<DataPreference>& GetDataPreferences() const { return mData; }
     const std::map<std::string, float>& GetGuiValues() const { return mGuiValues; }
+    // Empty when the entry was written without one (by an older version, or for a
+    // parameter that is not a list).
+    std::string GetItemName(const std::string& inName) const;
 
 private:
     void ReadEntry(const XMLNode& inElement);
@@ -48,6 +54,7 @@ private:
     std::vector<FloatPreference> mFloats;
     std::vector<DataPreference> mData;
     std::map<std::string, float> mGuiValues;
+    std::map<std::string, std::string> mItemNames;
     std::string mPath;
 };
 } // namespace Brevoni::WrapperLib
