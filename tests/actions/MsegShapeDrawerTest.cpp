@@ -210,6 +210,8 @@ struct EdgeCellCase
 {
     const char* mName;
     float mPaintX;
+    // The palette keeps 10 pixels inside the drawer's right edge.
+    int mToolX;
     std::vector<float> mXs;
     std::vector<float> mYs;
 };
@@ -229,6 +231,7 @@ TEST_P(MsegShapeDrawerEdgeCellTest, EdgeCellsKeepTheEnvelopesEnds)
     const EdgeCellCase& cell = GetParam();
     BuildDrawer({{0.0f, 0.5f}, {1.0f, 0.5f}});
     HoldShiftAt(cell.mPaintX, 150.0f);
+    EXPECT_EQ(Tool().getPosition(), juce::Point<int>(cell.mToolX, 110));
     Paint(cell.mPaintX, 66.0f);
     EXPECT_THAT(Xs(), NearAll(cell.mXs));
     EXPECT_THAT(Ys(), NearAll(cell.mYs));
@@ -238,10 +241,23 @@ INSTANTIATE_TEST_SUITE_P(
     Cells, MsegShapeDrawerEdgeCellTest,
     testing::Values(
         // The first point goes to the bottom-left corner.
-        EdgeCellCase{"First", 50.0f, {0.0f, 0.0f, 0.125f, 0.125f, 1.0f}, {0.0f, 0.75f, 0.75f, 0.5f, 0.5f}},
+        EdgeCellCase{"First", 50.0f, 41, {0.0f, 0.0f, 0.125f, 0.125f, 1.0f}, {0.0f, 0.75f, 0.75f, 0.5f, 0.5f}},
         // The editor's last point stays where it is.
-        EdgeCellCase{"Last", 750.0f, {0.0f, 0.875f, 0.875f, 1.0f, 1.0f}, {0.5f, 0.5f, 0.75f, 0.75f, 0.5f}}),
+        EdgeCellCase{"Last", 750.0f, 651, {0.0f, 0.875f, 0.875f, 1.0f, 1.0f}, {0.5f, 0.5f, 0.75f, 0.75f, 0.5f}}),
     [](const testing::TestParamInfo<EdgeCellCase>& inInfo) { return inInfo.param.mName; });
+
+TEST_F(MsegShapeDrawerTest, ReleasingShiftLeavesAStackedEditorThatIsNotEditedOutOfTheMouse)
+{
+    BuildDrawer({{0.0f, 0.5f}, {1.0f, 0.5f}});
+    ASSERT_TRUE(CallSlot<void(int, int)>(Editor(), "Status", 0, BasicMultiPointEnvelopEditor::kShown));
+    HoldShiftAt(250.0f, 150.0f);
+    SetShift(false);
+    bool self = true;
+    bool children = true;
+    Editor().getInterceptsMouseClicks(self, children);
+    EXPECT_FALSE(self);
+    EXPECT_FALSE(children);
+}
 
 TEST_F(MsegShapeDrawerTest, AFullEditorLeavesTheCellAsItIs)
 {
