@@ -10,6 +10,7 @@ namespace Brevoni::JuceBrevoniLib
 {
 namespace
 {
+// A palette without its buttons is a fault of the drawer it belongs to.
 constexpr const char* kLocation = "jucebrevonilib/src/widgets/MsegShapeDrawer";
 
 int AlphaByte(float inAlpha)
