@@ -99,6 +99,9 @@
 #include "widgets/ParamLabel.h"
 #include "widgets/Shadower.h"
 #include "widgets/Spinner.h"
+#include "widgets/MsegPresetBrowser.h"
+#include "widgets/MsegShapeDrawer.h"
+#include "widgets/MsegShapeTool.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -234,6 +237,9 @@ ComponentRegistry::ComponentRegistry()
     ProjectSavePopup::RegisterElements(*this);
     BrowserToolbarPreset::RegisterElements(*this);
     SimpleBrowserToolbarPreset::RegisterElements(*this);
+    MsegShapeDrawer::RegisterElements(*this);
+    MsegShapeTool::RegisterElements(*this);
+    MsegPresetBrowser::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)

@@ -113,6 +113,8 @@ public:
     void UpdateSegmentCurve(int inIndex) override;
     void UpdatePointPosition(int inIndex) override;
     void NotifyPointMoved(int inIndex) override;
+    void BeginEditGestures() override { mInPointGesture = true; }
+    void EndEditGestures() override { EndGestures(); }
 
     virtual void SetStatus(int inStatus);
     virtual void SendLastPointPosition();

@@ -97,6 +97,10 @@ public:
     virtual void UpdateEnvelopePath();
     virtual void NotifyPointMoved(int inIndex);
     virtual void CommitFrom(int inIndex);
+    // Frame the writes of a gesture made over the editor rather than on its points
+    // (a shape painted into it), for editors that tell the host about gestures.
+    virtual void BeginEditGestures() {}
+    virtual void EndEditGestures() {}
 
     // Places handle i on its segment.
     void UpdateSegmentPosition(int inIndex);
