@@ -33,7 +33,9 @@ class UIBuilder;
 
 // The preset toolbar: the current preset's name and type, next and previous with one
 // load after the last of a quick series of presses, the menus of result rows and of
-// types, and the commands around them. The toolbar of slot 0 is the main one: it
+// types, saving, and the main menu with the exports, the import and the sound
+// designers' bank tools. Files are chosen asynchronously: a wait popup stays up until
+// the chooser answers. The toolbar of slot 0 is the main one: it
 // registers with the browser controller, needs its five buttons and finds the save
 // popup and the message popup; a part toolbar only keeps its signals, slots and
 // preset-manager notifications. Elements "browser_toolbar_preset" and
