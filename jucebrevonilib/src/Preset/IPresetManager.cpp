@@ -1,12 +1,15 @@
 #include "Preset/IPresetManager.h"
 
 #include "Preset/IPresetManagerMessageListener.h"
+#include "Preset/PresetVocabulary.h"
 #include "Preset/ProductIdentity.h"
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
 #include "basictools/CTiming.h"
 #include "basictools/Resources.h"
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace Brevoni::JuceBrevoniLib
@@ -59,9 +62,14 @@ const std::vector<std::vector<std::string>>& IPresetManager::GetInstrumentKeyGro
     return kNoKeyGroups;
 }
 
-std::string IPresetManager::GetDefaultPresetPath(int)
+std::string IPresetManager::GetDefaultPresetPath(int inInstrument)
 {
-    return {};
+    const std::optional<std::string> name = GetDefaultPresetName(inInstrument);
+    if (!name)
+        return {};
+    const std::string folder =
+        GetPresetsFolder() + "/" + GetInstrumentFullName(static_cast<unsigned>(std::max(inInstrument, 0)));
+    return *name == "New Preset" ? folder + "/New Preset/" + *name : folder + "/Factory/Factory/" + *name;
 }
 
 // ---------------------------------------------------------------- notifications

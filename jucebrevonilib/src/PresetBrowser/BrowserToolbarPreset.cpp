@@ -77,8 +77,15 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& inName, IPresetMan
     , mExtension(inExtension)
     , mPresetWildcard(inExtension.empty() ? "*" : "*." + inExtension)
     , mPlaylistWildcard(std::string("*") + kPlaylistExtension)
+    , mLastFolder(juce::File::getSpecialLocation(juce::File::userDocumentsDirectory))
     , mPresetPopupMenu(inManager, PresetPopupMenu::kAll, true)
 {
+    mFileChooser = [this](const FileRequest& inRequest, std::function<void(const juce::File&)> inDone) {
+        OpenNativeChooser(inRequest, std::move(inDone));
+    };
+    mWebPageOpener = [](const std::string& inAddress) {
+        juce::URL(juce::String::fromUTF8(inAddress.c_str())).launchInDefaultBrowser();
+    };
     mPresetManager.AddListener(this);
     if (mSlot == 0)
     {
@@ -202,6 +209,9 @@ void BrowserToolbarPreset::RegisterSlots()
     RegisterSlot<void(const std::string&, int)>(
         "NewPresetToLoad", [this](const std::string& inPath, int inSlot)
         { Guarded("NewPresetToLoad", [&] { NewPresetToLoad(inPath, inSlot); }); });
+    RegisterSlot<void(const std::string&)>("ExportPack", [this](const std::string& inPack) {
+        Guarded("ExportPack", [&] { ExportBank(inPack); });
+    });
     RegisterSlot<void()>("ConvertSingleToMulti", [this] {
         Guarded("ConvertSingleToMulti", [&] { mPresetManager.ConvertCurrentEditedPresetFromSingleToMulti(true); });
     });
@@ -222,9 +232,12 @@ void BrowserToolbarPreset::RegisterSlots()
         Guarded("SetHotswappedSlot", [&] { Controller().SetHotswapSlot(inSlot); });
     });
     RegisterSlot<void()>("ResetHotswap", [this] { Guarded("ResetHotswap", [&] { Controller().SetHotswapSlot(0); }); });
+    RegisterSlot<void(int)>("SaveSlot", [this](int inPart) { Guarded("SaveSlot", [&] { SavePreset(true, inPart); }); });
     RegisterSlot<void()>("UpdateToSingleOrMultiMode", [this] {
         Guarded("UpdateToSingleOrMultiMode", [&] { Controller().UpdateMultiModeAfterLoad(true); });
     });
+    RegisterSlot<void()>("Save", [this] { Guarded("Save", [&] { SavePreset(false, 0); }); });
+    RegisterSlot<void()>("SaveAs", [this] { Guarded("SaveAs", [&] { SavePreset(true, 0); }); });
     RegisterSlot<void(int)>("SetSlotEdited", [this](int inPart) { mPresetManager.SetEditedSlot(inPart); });
     RegisterSlot<void(int)>("CopySlot", [this](int inPart) {
         Guarded("CopySlot", [&] { CopyToOtherPart(static_cast<uint32_t>(inPart)); });

@@ -5,14 +5,18 @@
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/IPresetToolbar.h"
 #include "PresetBrowser/PresetPopupMenu.h"
+#include "PresetBrowser/SavePopupListener.h"
 
 #include <boost/signals2/signal.hpp>
+#include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Brevoni::JuceBrevoniLib
 {
@@ -29,7 +33,9 @@ class UIBuilder;
 
 // The preset toolbar: the current preset's name and type, next and previous with one
 // load after the last of a quick series of presses, the menus of result rows and of
-// types, and the commands around them. The toolbar of slot 0 is the main one: it
+// types, saving, and the main menu with the exports, the import and the sound
+// designers' bank tools. Files are chosen asynchronously: a wait popup stays up until
+// the chooser answers. The toolbar of slot 0 is the main one: it
 // registers with the browser controller, needs its five buttons and finds the save
 // popup and the message popup; a part toolbar only keeps its signals, slots and
 // preset-manager notifications. Elements "browser_toolbar_preset" and
@@ -38,6 +44,7 @@ class UIBuilder;
 class BrowserToolbarPreset : public DeclarativeUI::SmartComponent,
                              public DeclarativeUI::ISmartComponentListener,
                              public IPresetManager::IListener,
+                             public SavePopupListener,
                              public IPresetToolbar,
                              public juce::Timer
 {
@@ -46,6 +53,37 @@ public:
     static constexpr int kIconCount = 11;
     static constexpr const char* kAllTypes = "ALL TYPES";
     static constexpr const char* kFilter = "FILTER";
+
+    // What a file chooser is asked; its answer is the chosen file, or juce::File()
+    // when it was dismissed. Tests put their own chooser in place of the system's.
+    struct FileRequest
+    {
+        std::string mTitle;
+        juce::File mStart;
+        std::string mWildcards;
+        bool mSave = false;
+    };
+    using FileChooser = std::function<void(const FileRequest&, std::function<void(const juce::File&)>)>;
+    using WebPageOpener = std::function<void(const std::string&)>;
+    // The fixed ids of the main menu; banks, resolutions, tutorials and the help pages
+    // follow from kFirstVariableMenuId in that order.
+    enum MainMenuId
+    {
+        kMenuSave = 1,
+        kMenuSaveAs = 2,
+        kMenuNewPreset = 3,
+        kMenuImport = 4,
+        kMenuExportPreset = 5,
+        kMenuExportPlaylists = 6,
+        kMenuAudioSettings = 7,
+        kMenuAbout = 8,
+        kMenuExportBankInfo = 13,
+        kMenuValidateBank = 14,
+        kMenuConvertBank = 15,
+        kMenuZoomIn = 17,
+        kMenuZoomOut = 18,
+        kFirstVariableMenuId = 19
+    };
 
     // Slot 0 throws std::runtime_error when the manager has no browser controller.
     BrowserToolbarPreset(const std::string& inName, IPresetManager& inManager, const std::string& inExtension,
@@ -109,6 +147,41 @@ public:
     bool IsAnyPopupShowing() const;
     static std::string GetDateStamp();
 
+    // ---- saving
+    // Writes at once when it may, else opens the save popup; inPart only goes to the popup.
+    void SavePreset(bool inSaveAs, int32_t inPart);
+    void PopupSaveOk(const PresetDataId& inId) override;
+    void PopupSaveClosed() override;
+    static PresetData BuildPresetDataToSave(const PresetDataId& inId, const PresetData& inCurrent, int32_t inPart,
+                                            int32_t inInstrument);
+
+    // ---- the main menu, rebuilt at every opening
+    void ShowMainMenu();
+    juce::PopupMenu BuildMainMenu();
+    void OnMainMenuChoice(int inId);
+    // The menu the settings button opened last.
+    const juce::PopupMenu& GetMainMenu() const { return mMainMenu; }
+
+    // ---- export and import; each shows its outcome in the message popup
+    void ExportPreset();
+    void ExportBank(const std::string& inBank);
+    void ExportPlaylists();
+    void Import(const std::string& inPresetWildcard);
+    std::string GetImportWildcards(const std::string& inPresetWildcard);
+    // The proposed export files: "<instrument>_Preset_<name>_<stamp>", "<product>_Bank_<bank>_<stamp>".
+    std::string GetPresetExportName() const;
+    static std::string GetBankExportName(const std::string& inBank);
+
+    // ---- the sound designers' bank tools, writing into the Desktop folder
+    void ExportBankInfo();
+    void ValidateBank();
+    void ConvertBankToInApp();
+
+    void SetFileChooser(FileChooser inChooser) { mFileChooser = std::move(inChooser); }
+    void SetWebPageOpener(WebPageOpener inOpener) { mWebPageOpener = std::move(inOpener); }
+    const juce::File& GetLastFolder() const { return mLastFolder; }
+    void SetLastFolder(const juce::File& inFolder) { mLastFolder = inFolder; }
+
     void SetUIBuilder(DeclarativeUI::UIBuilder* inBuilder) { mUIBuilder = inBuilder; }
     void SetEnableSave(bool inOn) { mEnableSave = inOn; }
     void SetSelectAfterImport(bool inOn) { mSelectAfterImport = inOn; }
@@ -161,6 +234,35 @@ private:
     void ShowDatabaseFailure();
     std::string DisplayedName() const;
     bool IsStagedWholeMulti() const;
+    void OnSettingsClicked();
+    void OpenNativeChooser(const FileRequest& inRequest, std::function<void(const juce::File&)> inDone);
+    // Runs inOnChosen with the file, or hides the message popup when none was chosen.
+    void ChooseFile(const FileRequest& inRequest, std::function<void(const juce::File&)> inOnChosen);
+    void ShowWaitPopup(const std::string& inTitle, const std::string& inMessage);
+    void HideMessagePopup();
+    void ExportBankTo(const std::string& inBank, const juce::File& inFile);
+    void ImportFile(const juce::File& inFile);
+    bool ImportSysexFile(const juce::File& inFile, const std::string& inPath);
+    bool ImportPresetBundle(const std::string& inPath);
+    std::vector<PresetDataId> GetBankPresets(const std::string& inBank);
+    bool HasSysexConverter();
+    void AddBankMenu(juce::PopupMenu& ioMenu, int& ioNextId);
+    void AddResolutionMenu(juce::PopupMenu& ioMenu, int& ioNextId);
+    void AddTutorialsMenu(juce::PopupMenu& ioMenu, int& ioNextId);
+    void AddBankTools(juce::PopupMenu& ioMenu);
+
+    // What the last opening of the main menu numbered from kFirstVariableMenuId.
+    struct MainMenuLayout
+    {
+        std::vector<std::string> mBanks;
+        std::vector<std::string> mResolutions;
+        int mFirstResolutionId = 0;
+        int mFirstTutorialId = 0;
+        int mTutorialCount = 0;
+        int mUserManualId = 0;
+        int mFaqId = 0;
+        std::string mNewPresetPath;
+    };
 
     IPresetManager& mPresetManager;
     DeclarativeUI::SmartComponent* mPresetBrowser = nullptr;
@@ -171,6 +273,7 @@ private:
     Button* mPreviousButton = nullptr;
     bool mAudioSettingsEnabled = false;
     std::string mSettingsIconPath;
+    juce::File mLastFolder;
     PresetSavePopup* mPresetSavePopup = nullptr;
     int32_t mSavePart = 0;
     std::string mPartPresetPath;
@@ -189,6 +292,11 @@ private:
     bool mInlineDelete = false;
     bool mShowPlaylistIO = true;
     juce::PopupMenu mPresetListMenu;
+    juce::PopupMenu mMainMenu;
+    MainMenuLayout mMainMenuLayout;
+    FileChooser mFileChooser;
+    WebPageOpener mWebPageOpener;
+    std::unique_ptr<juce::FileChooser> mNativeChooser;
 
     boost::signals2::signal<void()> mLoadAnyPreset;
     boost::signals2::signal<void(int)> mLoadPresetFromPlaylist;

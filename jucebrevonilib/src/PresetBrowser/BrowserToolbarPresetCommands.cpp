@@ -48,6 +48,8 @@ void BrowserToolbarPreset::onSmartComponentClicked(DeclarativeUI::SmartComponent
             ShowTypeMenu();
         else if (inComponent == mPresetNameButton)
             ShowPresetListMenu();
+        else if (inComponent == mSettingsButton)
+            OnSettingsClicked();
     });
 }
 

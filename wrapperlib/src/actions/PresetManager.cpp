@@ -3,7 +3,6 @@
 #include "Params/InstrumentTable.h"
 #include "Params/ParamIds.h"
 #include "Preset/ProductIdentity.h"
-#include "Preset/PresetVocabulary.h"
 #include "VST3/IParametersModifier.h"
 #include "actions/IPresetController.h"
 #include "actions/PresetParamWrapper.h"
@@ -13,7 +12,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <optional>
 
 namespace Brevoni::WrapperLib
 {
@@ -101,17 +99,6 @@ void PresetManager::Post(int32_t inId, float inValue, int32_t inSource)
 {
     if (mController != nullptr && inId != IParametersModifier::kNoParamId)
         mController->PostParamMessage(IPresetController::kSetFromX, inSource, inId, inValue);
-}
-
-std::string PresetManager::GetDefaultPresetPath(int inInstrument)
-{
-    const std::optional<std::string> found = JuceBrevoniLib::GetDefaultPresetName(inInstrument);
-    if (!found)
-        return {};
-    const std::string& name = *found;
-    const std::string folder = JuceBrevoniLib::GetPresetsFolder() + "/" +
-                               JuceBrevoniLib::GetInstrumentFullName(static_cast<unsigned>(inInstrument));
-    return name == "New Preset" ? folder + "/New Preset/" + name : folder + "/Factory/Factory/" + name;
 }
 
 void PresetManager::SetMapFilterMode(float inValue)

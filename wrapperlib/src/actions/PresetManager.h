@@ -29,7 +29,6 @@ public:
     PresetManager(IParametersModifier* inParameters, IPresetController* inController);
     ~PresetManager() override;
 
-    std::string GetDefaultPresetPath(int inInstrument) override;
     bool IsSoundDesignMode() const override { return mSoundDesignMode; }
     void SetMapFilterMode(float inValue) override;
     bool IsLoading() const override { return mLoading; }
