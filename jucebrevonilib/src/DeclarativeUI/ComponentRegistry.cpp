@@ -100,6 +100,7 @@
 #include "widgets/Shadower.h"
 #include "widgets/Spinner.h"
 #include "widgets/LoggerOutputView.h"
+#include "widgets/WebBrowser.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -236,6 +237,7 @@ ComponentRegistry::ComponentRegistry()
     BrowserToolbarPreset::RegisterElements(*this);
     SimpleBrowserToolbarPreset::RegisterElements(*this);
     LoggerOutputView::RegisterElements(*this);
+    WebBrowser::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)
