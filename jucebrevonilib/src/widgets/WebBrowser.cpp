@@ -120,6 +120,8 @@ void WebBrowser::UpdateBrowserForShowing()
 
 void WebBrowser::CreateBrowser()
 {
+    if (mNativeFailed)
+        return;
     if (sForcedUnavailable || !MissingBrowserLibrary().empty())
     {
         LogUnavailable(sForcedUnavailable ? "switched off" : MissingBrowserLibrary());
@@ -129,6 +131,7 @@ void WebBrowser::CreateBrowser()
     if (!browser->HasNativeControl())
     {
         // Its control process did not start; nothing will ever answer it.
+        mNativeFailed = true;
         LogUnavailable("its process did not start");
         return;
     }

@@ -59,6 +59,8 @@ private:
 
     std::unique_ptr<BrevoniWebBrowserComponent> mBrowser;
     bool mUnavailableLogged = false;
+    // A control process that did not start once is not forked again for this page.
+    bool mNativeFailed = false;
     boost::signals2::signal<void(const std::string&)> mNewUrl;
     boost::signals2::signal<void(const std::string&)> mNewUrlFinished;
 };
