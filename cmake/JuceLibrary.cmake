@@ -38,6 +38,20 @@ target_compile_definitions(tarsine_juce
         $<$<CONFIG:Debug>:DEBUG=1 _DEBUG=1>
         $<$<NOT:$<CONFIG:Debug>>:NDEBUG=1>)
 
+# The embedded web browser is compiled into the modules and into the sources that
+# use it, which add TARSINE_WEB_BROWSER_OPTIONS to their own options; every other
+# source sees the modules without it (the setting only declares the browser's class),
+# so that the browser costs no rebuild of the rest. The modules are compiled against
+# the browser toolkit's headers but do not link its libraries: JUCE loads them at run
+# time, and the plug-in must still load on a machine without them.
+set(TARSINE_WEB_BROWSER_OPTIONS -UJUCE_WEB_BROWSER -DJUCE_WEB_BROWSER=1)
+get_target_property(_browser_includes juce::pkgconfig_JUCE_BROWSER_LINUX_DEPS INTERFACE_INCLUDE_DIRECTORIES)
+set(_browser_module_options ${TARSINE_WEB_BROWSER_OPTIONS})
+foreach(_folder IN LISTS _browser_includes)
+    list(APPEND _browser_module_options "SHELL:-isystem ${_folder}")
+endforeach()
+target_compile_options(tarsine_juce PRIVATE ${_browser_module_options})
+
 # Consumers see the modules' include folders and definitions without compiling
 # the module sources again.
 target_include_directories(tarsine_juce SYSTEM INTERFACE

@@ -12,6 +12,7 @@ packages=(
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxtst-dev
   libfreetype-dev libfontconfig-dev libasound2-dev libgl-dev libgl1-mesa-dri
   zlib1g-dev libpng-dev libjpeg-dev
+  libwebkit2gtk-4.0-dev libgtk-3-dev
   xvfb xauth x11-apps imagemagick sox
   fonts-roboto-unhinted fonts-font-awesome python3-fonttools librsvg2-bin
   googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -102,6 +102,8 @@
 #include "widgets/MsegPresetBrowser.h"
 #include "widgets/MsegShapeDrawer.h"
 #include "widgets/MsegShapeTool.h"
+#include "widgets/LoggerOutputView.h"
+#include "widgets/WebBrowser.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -240,6 +242,8 @@ ComponentRegistry::ComponentRegistry()
     MsegShapeDrawer::RegisterElements(*this);
     MsegShapeTool::RegisterElements(*this);
     MsegPresetBrowser::RegisterElements(*this);
+    LoggerOutputView::RegisterElements(*this);
+    WebBrowser::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)

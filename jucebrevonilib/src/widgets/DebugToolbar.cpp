@@ -6,15 +6,11 @@
 
 namespace Brevoni::JuceBrevoniLib
 {
-namespace
-{
-constexpr int kButtonWidth = 80;
-} // namespace
-
 DebugToolbar::DebugToolbar() : SmartComponent("Debug Toolbar")
 {
+    SetBackgroundColour(AColour::GetInstance()->GetColour("bg-darkblue"));
+    setSize(kWidth, kHeight);
     addAndMakeVisible(mMover);
-    setSize(mMover.getWidth(), mMover.getHeight());
 }
 
 DebugToolbar::~DebugToolbar()
@@ -24,24 +20,22 @@ DebugToolbar::~DebugToolbar()
 
 Button& DebugToolbar::AddButton(const std::string& inText)
 {
+    const AColour& colours = *AColour::GetInstance();
+    const juce::Colour hover = colours.GetColour("popupmenu-active-bg");
     auto* button = new Button(inText + "_Button", false);
     button->SetText(inText);
-    button->SetBackgroundColour(AColour::GetInstance()->GetColour("popupmenu-bg"));
+    button->SetBackgroundColour(colours.GetColour("popupmenu-bg"));
+    // A transparent menu highlight means no tint, not the components' default one.
+    button->SetHoverColour(hover.getAlpha() != 0 ? hover : juce::Colour(kUnsetColour));
+    button->SetTextColorInactive(colours.GetColour("popupmenu-text"));
+    button->SetHoverTextColour(colours.GetColour("popupmenu-active-text"));
     // The buttons keep their places when the view widens the toolbar.
     button->SetPositionMode(DeclarativeUI::kPositionFixed);
+    button->setBounds(kFirstButtonX + (kButtonWidth + kButtonGap) * mButtonCount, 0, kButtonWidth, getHeight());
     addAndMakeVisible(button);
     AddChild(button);
+    button->UpdateAfterChildrenLoading();
+    ++mButtonCount;
     return *button;
-}
-
-void DebugToolbar::UpdateAfterChildrenLoading()
-{
-    int x = mMover.getRight();
-    for (const ChildEntry& entry : GetChildren())
-    {
-        entry.mChild->setBounds(x, 0, kButtonWidth, mMover.getHeight());
-        x += kButtonWidth;
-    }
-    setSize(x, mMover.getHeight());
 }
 } // namespace Brevoni::JuceBrevoniLib
