@@ -225,6 +225,21 @@ TEST_F(PlaylistLivePanelTest, AProgramChangeLoadsThatPresetOfTheCurrentPlaylistA
     }
 }
 
+TEST_F(PlaylistLivePanelTest, SelectingAnItemBelowTheViewScrollsItIntoView)
+{
+    MakePlaylists({{0, {"Alpha", "Beta", "Gamma", "Delta"}},
+                   {1, {"Alpha", "Beta", "Gamma", "Delta"}},
+                   {2, {"Alpha", "Beta", "Gamma", "Delta"}}});
+    ASSERT_TRUE(BuildPanel()) << Failure();
+    auto* zoomable = dynamic_cast<ZoomableComponent*>(mBuilder->GetComponent("Playlist Live Viewport"));
+    ASSERT_NE(zoomable, nullptr);
+    ASSERT_GT(mPanel->getHeight(), zoomable->GetViewport().getViewHeight());
+    EXPECT_EQ(zoomable->GetViewport().getViewPositionY(), 0);
+    ASSERT_TRUE(mPlaylists->SelectItem(14, false));
+    const juce::Rectangle<int> row = mPanel->getLocalArea(&Row(2, 3), Row(2, 3).getLocalBounds());
+    EXPECT_TRUE(zoomable->GetViewport().getViewArea().contains(row.getTopLeft())) << row.toString();
+}
+
 TEST_F(PlaylistLivePanelTest, TheItemMappingCountsHeadersAndRows)
 {
     MakePlaylists({{0, {"Alpha", "Beta"}}, {1, {"Gamma"}}});

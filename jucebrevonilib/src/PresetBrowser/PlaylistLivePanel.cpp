@@ -165,8 +165,8 @@ void PlaylistLivePanel::Rebuild()
         mController != nullptr ? mController->GetCachedPlaylists() : std::vector<PlaylistRow>{};
     for (const PlaylistRow& playlist : playlists)
     {
-        auto cell = std::make_unique<PlaylistLiveComponent>(playlist.mName,
-                                                            mController->GetPlaylistPresets(playlist.mIdx), playlist.mIdx);
+        auto cell = std::make_unique<PlaylistLiveComponent>(
+            playlist.mName, mController->GetPlaylistPresets(playlist.mIdx), playlist.mIdx);
         cell->setBounds(x, y, width, look.mBand + look.mRow * cell->GetNbPresets());
         cell->SetBackgroundColours(mBgColour, mBgColour);
         cell->SetBandText(width > 0 ? static_cast<float>(look.mMargin) / static_cast<float>(width) : 0.0f,
@@ -278,8 +278,9 @@ void PlaylistLivePanel::ScrollToItem(int32_t inPosition)
     PlaylistLiveComponent* cell = GetCell(cellIndex);
     if (cell == nullptr)
         return;
-    const juce::Component* target = cell->GetRow(preset) != nullptr ? static_cast<juce::Component*>(cell->GetRow(preset))
-                                                                     : static_cast<juce::Component*>(cell);
+    const juce::Component* target = cell;
+    if (const PresetLiveComponent* row = cell->GetRow(preset))
+        target = row;
     juce::Viewport& viewport = mZoomable->GetViewport();
     const juce::Point<int> corner = getLocalPoint(target, juce::Point<int>()) - viewport.getViewPosition();
     const double row = mAttributes.mLook.mRow * GetScale() * kScrollBorderRatio;

@@ -92,7 +92,8 @@ void ProjectPanel::InitAfterAllGUILoaded(SmartComponent* inRoot)
         throw std::runtime_error("Mandatory component MessagePopup not found for component project-panel");
     mProjectList = dynamic_cast<ProjectList*>(inRoot->GetChild(kListName, true));
     if (mProjectList == nullptr)
-        throw std::runtime_error(std::string("Mandatory component ") + kListName + " not found for component project-panel");
+        throw std::runtime_error(std::string("Mandatory component ") + kListName +
+                                 " not found for component project-panel");
 }
 
 // ---------------------------------------------------------------- reading
@@ -364,7 +365,8 @@ void ProjectPanel::Export(const juce::File& inFile)
     if (name.empty())
         return;
     const std::string destination = ForwardSlashes(inFile);
-    const auto fire = Guarded(this, [name, destination](ProjectPanel& ioPanel) { ioPanel.mExportProject(name, destination); });
+    const auto fire =
+        Guarded(this, [name, destination](ProjectPanel& ioPanel) { ioPanel.mExportProject(name, destination); });
     if (name != GetCurrentProjectName())
     {
         fire();
