@@ -11,6 +11,10 @@
 #include "dialogs/OkCancelDialog.h"
 #include "PresetBrowser/DropPresetComponent.h"
 #include "PresetBrowser/PlaylistComponent.h"
+#include "PresetBrowser/PlaylistLivePanel.h"
+#include "PresetBrowser/ProjectDragAndDropHelper.h"
+#include "PresetBrowser/ProjectList.h"
+#include "PresetBrowser/ProjectPanel.h"
 #include "PresetBrowser/PlaylistWorkflowEnhancer.h"
 #include "PresetBrowser/PresetBrowser.h"
 #include "PresetBrowser/PresetInfoViewer.h"
@@ -237,6 +241,10 @@ ComponentRegistry::ComponentRegistry()
     BrowserCombobox::RegisterElements(*this);
     PresetSavePopup::RegisterElements(*this);
     ProjectSavePopup::RegisterElements(*this);
+    PlaylistLivePanel::RegisterElements(*this);
+    ProjectList::RegisterElements(*this);
+    ProjectDragAndDropHelper::RegisterElements(*this);
+    ProjectPanel::RegisterElements(*this);
     BrowserToolbarPreset::RegisterElements(*this);
     SimpleBrowserToolbarPreset::RegisterElements(*this);
     MsegShapeDrawer::RegisterElements(*this);

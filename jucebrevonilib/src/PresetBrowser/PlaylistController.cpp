@@ -92,6 +92,8 @@ PlaylistController::~PlaylistController()
     }
     if (mEditor != nullptr)
         mEditor->OnPlaylistControllerDeleted();
+    if (mLivePanel != nullptr)
+        mLivePanel->OnPlaylistControllerDeleted();
 }
 
 void PlaylistController::InitPlaylistConfFile()
@@ -201,6 +203,8 @@ void PlaylistController::Clear()
     mPlaylists.clear();
     if (mEditor != nullptr)
         mEditor->ClearRows();
+    if (mLivePanel != nullptr)
+        mLivePanel->Clear();
 }
 
 void PlaylistController::RefreshPlaylists()
@@ -239,6 +243,8 @@ void PlaylistController::RefreshPlaylists()
     }
     if (mEditor != nullptr)
         mEditor->ShowLiveList();
+    if (mLivePanel != nullptr)
+        mLivePanel->Rebuild();
     int32_t found = -1;
     bool inside = false;
     for (size_t position = 0; found < 0 && !currentPath.empty() && position < mItems.size(); ++position)
@@ -300,6 +306,9 @@ int32_t PlaylistController::ImportPlaylistsIntoNewConcert(const std::vector<SPla
 {
     if (mOwner == nullptr)
         return 0;
+    IProjectPanel* panel = mOwner->GetProjectPanel();
+    if (panel != nullptr)
+        panel->AnnounceNewProject();
     int32_t added = 0;
     const std::string presetsFolder = GetPresetsFolder();
     for (const SPlaylistInfo& playlist : inPlaylists)
@@ -317,6 +326,8 @@ int32_t PlaylistController::ImportPlaylistsIntoNewConcert(const std::vector<SPla
             if (mPlaylists[position].mName == playlist.mName)
                 AppendPresetToPlaylist(paths, static_cast<int32_t>(position), true);
     }
+    if (panel != nullptr && added > 0)
+        panel->SaveProjectAs(kLegacyConcertName);
     SaveToFile(false);
     return added;
 }

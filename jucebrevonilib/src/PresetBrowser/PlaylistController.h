@@ -5,6 +5,7 @@
 #include "Preset/SPlaylists.h"
 #include "PresetBrowser/Database.h"
 #include "PresetBrowser/IPlaylistEditor.h"
+#include "PresetBrowser/IPlaylistLivePanel.h"
 #include "PresetBrowser/PlaylistItem.h"
 #include "PresetBrowser/SqlFragment.h"
 
@@ -88,6 +89,7 @@ public:
     void SelectPreviousPlaylist() override;
     void SelectNextPlaylist() override;
     void SelectHighlightedItem() override;
+    void ScrollToCurrentItem() override;
     std::pair<std::string, std::string> GetCurrentPlaylistAndPresetNames() const override;
     std::string GetCurrentPresetPath() const override { return GetCurrentPresetInfo().mPath; }
 
@@ -111,6 +113,9 @@ public:
     // The editor that shows the live list (not owned); null unlinks it.
     void SetEditor(IPlaylistEditor* inEditor) { mEditor = inEditor; }
     IPlaylistEditor* GetEditor() const { return mEditor; }
+    // The stage view of the live list (not owned); null unlinks it.
+    void SetLivePanel(IPlaylistLivePanel* inPanel) { mLivePanel = inPanel; }
+    IPlaylistLivePanel* GetLivePanel() const { return mLivePanel; }
 
     // ---- presets in playlists: a playlist holds copies of its presets, each in a copy
     // folder of ten hexadecimal digits inside the playlist's folder, registered as a
@@ -262,6 +267,7 @@ private:
     bool IsPresetItem(int32_t inPosition) const;
     bool IsHeaderItem(int32_t inPosition) const;
     int32_t HighlightTargetFromHeader(int32_t inHeader) const;
+    void ShowHighlight();
     // The live list changes in place only through these, which keep the header
     // positions in step.
     void InsertLiveItem(int32_t inPosition, PlaylistItem inItem);
@@ -314,6 +320,7 @@ private:
     std::filesystem::path mPlaylistsFolder;
     MessageSink mMessageSink;
     IPlaylistEditor* mEditor = nullptr;
+    IPlaylistLivePanel* mLivePanel = nullptr;
     std::future<void> mRenameTask;
 
     static std::string sPlaylistConfFile;

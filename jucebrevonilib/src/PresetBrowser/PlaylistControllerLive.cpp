@@ -35,12 +35,17 @@ bool PlaylistController::SelectItem(int32_t inPosition, bool)
         mCurrentItem = inPosition;
         mOwner->LoadPresetFromFile(0, mItems[static_cast<size_t>(inPosition)].mPreset.mPath, false);
     }
-    if (mEditor != nullptr)
+    if (inPosition >= 0)
     {
-        if (inPosition >= 0)
+        if (mEditor != nullptr)
             mEditor->ScrollToItem(inPosition);
-        mEditor->ShowSelectedItem(inPosition);
+        if (mLivePanel != nullptr)
+            mLivePanel->ScrollToItem(inPosition);
     }
+    if (mLivePanel != nullptr)
+        mLivePanel->ShowSelectedItem(inPosition);
+    if (mEditor != nullptr)
+        mEditor->ShowSelectedItem(inPosition);
     return true;
 }
 
@@ -118,6 +123,16 @@ void PlaylistController::SelectPreviousPlaylist()
         SelectItem(target, false);
 }
 
+void PlaylistController::ScrollToCurrentItem()
+{
+    if (mCurrentItem < 0)
+        return;
+    if (mEditor != nullptr)
+        mEditor->ScrollToItem(mCurrentItem);
+    if (mLivePanel != nullptr)
+        mLivePanel->ScrollToItem(mCurrentItem);
+}
+
 void PlaylistController::SelectHighlightedItem()
 {
     if (IsPresetItem(mHighlightedItem))
@@ -134,8 +149,15 @@ void PlaylistController::SetHighlightedItem(int32_t inPosition, bool inSkipHeade
     mHighlightedItem = inPosition;
     if (inSkipHeader && inPosition >= 0 && inPosition < count - 1 && IsHeaderItem(inPosition))
         mHighlightedItem = inPosition + 1;
+    ShowHighlight();
+}
+
+void PlaylistController::ShowHighlight()
+{
     if (mEditor != nullptr)
         mEditor->ShowHighlightedItem(mHighlightedItem);
+    if (mLivePanel != nullptr)
+        mLivePanel->SetHighlightedItem(mHighlightedItem);
 }
 
 int32_t PlaylistController::HighlightTargetFromHeader(int32_t inHeader) const
@@ -154,8 +176,7 @@ void PlaylistController::HighlightNextPlaylist()
         if (IsHeaderItem(position) && mItems[static_cast<size_t>(position)].mPlaylist.mName != name)
             target = HighlightTargetFromHeader(position);
     mHighlightedItem = target;
-    if (mEditor != nullptr)
-        mEditor->ShowHighlightedItem(mHighlightedItem);
+    ShowHighlight();
 }
 
 void PlaylistController::HighlightPreviousPlaylist()
@@ -168,8 +189,7 @@ void PlaylistController::HighlightPreviousPlaylist()
         if (IsHeaderItem(position) && mItems[static_cast<size_t>(position)].mPlaylist.mName != name)
             target = HighlightTargetFromHeader(position);
     mHighlightedItem = target;
-    if (mEditor != nullptr)
-        mEditor->ShowHighlightedItem(mHighlightedItem);
+    ShowHighlight();
 }
 
 // ---------------------------------------------------------------- lookups

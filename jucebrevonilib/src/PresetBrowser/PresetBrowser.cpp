@@ -6,6 +6,7 @@
 #include "Preset/IPresetManager.h"
 #include "Preset/ProductIdentity.h"
 #include "PresetBrowser/PlaylistComponent.h"
+#include "PresetBrowser/PlaylistLivePanel.h"
 #include "PresetBrowser/PlaylistController.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetBrowserResultList.h"
@@ -237,9 +238,12 @@ void PresetBrowser::InitAfterAllGUILoaded(DeclarativeUI::SmartComponent* inRoot)
         editor->RebuildList();
         editor->RestoreFoldState();
     }
-    if (DeclarativeUI::SmartComponent* livePanel = inRoot->GetChild("Live Playlist Panel", true);
-        livePanel != nullptr && mResultList != nullptr)
-        mResultList->SetLivePanel(livePanel);
+    if (auto* livePanel = Find<PlaylistLivePanel>(*inRoot, "Live Playlist Panel"))
+    {
+        livePanel->SetPlaylistController(dynamic_cast<PlaylistController*>(&mController.GetPlaylistController()));
+        if (mResultList != nullptr)
+            mResultList->SetLivePanel(livePanel);
+    }
     mSecondResultList = Find<ResultList>(*inRoot, "PRV Body");
     mPresetManager.SetReservedInternalParameter(0.0f);
 }

@@ -98,6 +98,8 @@ public:
     void OnCurrentPresetChanged(int inSlot) override;
     bool SelectPresetFromProgramChange(int32_t inProgram) override;
     std::string GetCurrentPlaylistPresetPath() override;
+    // The concert panel of the attached browser view; null without one.
+    IProjectPanel* GetProjectPanel() const { return mProjectPanel; }
     IPlaylistController& GetPlaylistController() override { return *mPlaylistController; }
     int32_t GetHotswapSlot() const override { return mHotswapSlot; }
     bool SelectSlotFromHardware(int32_t inSlot, std::string& outText) override;

@@ -256,6 +256,11 @@ void BaseController::CreateProjectManager()
         BREVONI_LOG("init", CLog::kWarning, "Cannot create the projects folder: " << error.message());
     mPresetManager->SetProjectsRoot(userFolder);
     mProjectManager = std::make_unique<ProjectManager>(mPresetManager.get(), userFolder);
+    // The panel shows the current concert's name through the root's signal.
+    mProjectManager->SetNameListener([this](const std::string& inName) {
+        if (mViewComp != nullptr)
+            mViewComp->FireProjectNameChanged(inName);
+    });
     mProjectManager->ReadProjectInfo();
 }
 
