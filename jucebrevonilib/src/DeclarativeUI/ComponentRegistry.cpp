@@ -99,6 +99,7 @@
 #include "widgets/ParamLabel.h"
 #include "widgets/Shadower.h"
 #include "widgets/Spinner.h"
+#include "widgets/PianoRoll.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -234,6 +235,7 @@ ComponentRegistry::ComponentRegistry()
     ProjectSavePopup::RegisterElements(*this);
     BrowserToolbarPreset::RegisterElements(*this);
     SimpleBrowserToolbarPreset::RegisterElements(*this);
+    PianoRoll::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)
