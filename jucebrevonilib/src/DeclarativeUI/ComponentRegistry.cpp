@@ -100,6 +100,7 @@
 #include "widgets/Shadower.h"
 #include "widgets/Spinner.h"
 #include "widgets/PianoRoll.h"
+#include "widgets/RangeSelector.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -236,6 +237,7 @@ ComponentRegistry::ComponentRegistry()
     BrowserToolbarPreset::RegisterElements(*this);
     SimpleBrowserToolbarPreset::RegisterElements(*this);
     PianoRoll::RegisterElements(*this);
+    RangeSelector::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)
