@@ -101,6 +101,7 @@
 #include "widgets/Spinner.h"
 #include "widgets/PianoRoll.h"
 #include "widgets/RangeSelector.h"
+#include "widgets/KeyboardSelector.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -238,6 +239,7 @@ ComponentRegistry::ComponentRegistry()
     SimpleBrowserToolbarPreset::RegisterElements(*this);
     PianoRoll::RegisterElements(*this);
     RangeSelector::RegisterElements(*this);
+    KeyboardSelector::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)
