@@ -102,6 +102,7 @@
 #include "widgets/PianoRoll.h"
 #include "widgets/RangeSelector.h"
 #include "widgets/KeyboardSelector.h"
+#include "widgets/EightPositionsKeyboard.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -240,6 +241,7 @@ ComponentRegistry::ComponentRegistry()
     PianoRoll::RegisterElements(*this);
     RangeSelector::RegisterElements(*this);
     KeyboardSelector::RegisterElements(*this);
+    EightPositionsKeyboard::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)
