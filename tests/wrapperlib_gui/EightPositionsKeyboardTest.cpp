@@ -183,6 +183,20 @@ TEST_F(EightPositionsKeyboardTest, ADragMovesTheNoteFromKeyToKey)
     EXPECT_EQ(Value("N62"), 0.0f);
 }
 
+TEST_F(EightPositionsKeyboardTest, AKeyboardWithoutKeysHasNoWidthAndIsNotScaled)
+{
+    std::ofstream(Make("empty") / "info.txt") << "pictures\n";
+    EightPositionsKeyboard& piano = Piano("img-path=\"empty\" midi-first=\"60\" nb-keys=\"0\" param=\"N60\"");
+    EXPECT_TRUE(piano.GetKeyMap().empty());
+    EXPECT_EQ(piano.GetNaturalWidth(), 0);
+    EXPECT_FLOAT_EQ(piano.GetKeysScale(), 1.0f);
+    piano.setSize(280, 100);
+    EXPECT_FLOAT_EQ(piano.GetKeysScale(), 1.0f);
+    Mouse().Down(30.0f, 50.0f);
+    Mouse().Up(30.0f, 50.0f);
+    EXPECT_EQ(piano.GetCurrentKey(), -1);
+}
+
 TEST_F(EightPositionsKeyboardTest, BadFoldersAndParametersAreRefused)
 {
     // A folder sorted before the keys stops the scan.
