@@ -169,6 +169,17 @@ TEST_F(EightPositionsKeyboardTest, AClickPlaysAVelocityFromItsHeightAndTheReleas
     EXPECT_EQ(edits[5], (EditCallRecorder::Call{"end", Id("N62")}));
 }
 
+TEST_F(EightPositionsKeyboardTest, BlackKeysPlayTheirFullRangeOverTheBlackPartOfTheirHeight)
+{
+    EXPECT_EQ(Piano().ComputeVelocity(true, false, 36, 60), 76);
+    // The black part is 60 of the keyboard's 100 pixels.
+    EightPositionsKeyboard& piano = Piano(kStandard + " black-key-height=\"60\"");
+    EXPECT_FLOAT_EQ(piano.GetBlackKeyRatio(), 0.6f);
+    EXPECT_EQ(piano.ComputeVelocity(true, false, 36, 60), 127);
+    EXPECT_EQ(piano.ComputeVelocity(true, true, 36, 60), 76);
+    EXPECT_EQ(piano.ComputeVelocity(true, false, 18, 60), 63);
+}
+
 TEST_F(EightPositionsKeyboardTest, ADragMovesTheNoteFromKeyToKey)
 {
     EightPositionsKeyboard& piano = Piano();

@@ -222,6 +222,22 @@ TEST_F(KeyboardSelectorTest, DraggingTheZoneAgainstEitherEndStopsItThereKeepingI
     EXPECT_EQ(selector.GetHigh(), 127);
 }
 
+TEST_F(KeyboardSelectorTest, TheRootMarkerIsDraggedAndItsGestureEndsWith255)
+{
+    KeyboardSelector& selector = AllNotes(kZone + Param("Root", "RootNote"));
+    SetFromHost("Root", 62.0f / 127.0f);
+    const juce::Rectangle<int> marker = selector.GetRootMarker();
+    ASSERT_FALSE(marker.isEmpty());
+    EXPECT_NEAR(marker.getCentreX(), selector.GetKeyBounds(62).getCentreX(), 1);
+    std::vector<int> roots;
+    Signal<void(int)>(selector, "RootNoteDragged").connect([&](int inRoot) { roots.push_back(inRoot); });
+    const auto y = static_cast<float>(marker.getCentreY());
+    Drag({static_cast<float>(marker.getCentreX()), X(selector, 64), X(selector, 67)}, y);
+    EXPECT_EQ(selector.GetRootNote(), 67);
+    EXPECT_FLOAT_EQ(Value("Root"), 67.0f / 127.0f);
+    EXPECT_EQ(roots, (std::vector<int>{62, 64, 67, 255})) << "the press tells the root it holds";
+}
+
 TEST_F(KeyboardSelectorTest, RealKeyboardSlidingReleasesEachKeyBeforePressingTheNext)
 {
     ASSERT_EQ(Id("K24"), Id("K0") + 24);

@@ -364,7 +364,9 @@ void KeyboardSelector::SetModeCursor()
     {
     case kLowEnd: setMouseCursor(juce::MouseCursor::RightEdgeResizeCursor); break;
     case kHighEnd: setMouseCursor(juce::MouseCursor::LeftEdgeResizeCursor); break;
-    case kRoot: setMouseCursor(juce::MouseCursor::DraggingHandCursor); break;
+    // JUCE builds its dragging hand from an embedded GIF whose decoder reads out of
+    // bounds; the system's hand cursor tells the same gesture.
+    case kRoot: setMouseCursor(juce::MouseCursor::PointingHandCursor); break;
     default: setMouseCursor(juce::MouseCursor::UpDownLeftRightResizeCursor); break;
     }
 }
