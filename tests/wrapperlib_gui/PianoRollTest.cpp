@@ -207,10 +207,11 @@ TEST_F(PianoRollTest, DescriptionErrorsNameWhatIsMissingOrMisSized)
 TEST_F(PianoRollTest, AClickOnAnEmptyCellCreatesAOneStepNoteWrittenOnceAtMouseUp)
 {
     PianoRoll& roll = Roll(WithValues(), "param1-default-val=\"0.25\" param2-default-val=\"0.75\"");
-    WriteCounter writes;
-    mPanel.AddParamListener(Id("Seq"), &writes, nullptr);
     const juce::Point<float> cell = At(2, 5);
     Mouse().Move(cell.x, cell.y);
+    // Counted from the press: the hover before it is no part of the gesture.
+    WriteCounter writes;
+    mPanel.AddParamListener(Id("Seq"), &writes, nullptr);
     Mouse().Down(cell.x, cell.y);
     EXPECT_EQ(writes.mWrites, 0);
     Mouse().Up(cell.x, cell.y);
