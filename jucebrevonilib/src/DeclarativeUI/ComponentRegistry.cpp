@@ -108,6 +108,10 @@
 #include "widgets/MsegShapeTool.h"
 #include "widgets/LoggerOutputView.h"
 #include "widgets/WebBrowser.h"
+#include "widgets/PianoRoll.h"
+#include "widgets/RangeSelector.h"
+#include "widgets/KeyboardSelector.h"
+#include "widgets/EightPositionsKeyboard.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -252,6 +256,10 @@ ComponentRegistry::ComponentRegistry()
     MsegPresetBrowser::RegisterElements(*this);
     LoggerOutputView::RegisterElements(*this);
     WebBrowser::RegisterElements(*this);
+    PianoRoll::RegisterElements(*this);
+    RangeSelector::RegisterElements(*this);
+    KeyboardSelector::RegisterElements(*this);
+    EightPositionsKeyboard::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)
