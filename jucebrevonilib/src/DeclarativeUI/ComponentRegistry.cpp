@@ -99,6 +99,8 @@
 #include "widgets/ParamLabel.h"
 #include "widgets/Shadower.h"
 #include "widgets/Spinner.h"
+#include "PresetBrowser/PresetLoaderComponent.h"
+#include "PresetBrowser/PresetMultiLoaderComponent.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -234,6 +236,8 @@ ComponentRegistry::ComponentRegistry()
     ProjectSavePopup::RegisterElements(*this);
     BrowserToolbarPreset::RegisterElements(*this);
     SimpleBrowserToolbarPreset::RegisterElements(*this);
+    PresetLoaderComponent::RegisterElements(*this);
+    PresetMultiLoaderComponent::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)
