@@ -147,6 +147,8 @@ juce::PopupMenu PresetMultiLoaderComponent::BuildGroupMenu() const
     juce::PopupMenu::Item create("Create New group");
     create.itemID = freeId;
     create.isEnabled = freeId != 0;
+    // Id 0 answers "nothing chosen": without a free number the entry is only a title.
+    create.isSectionHeader = freeId == 0;
     menu.addItem(std::move(create));
     return menu;
 }
