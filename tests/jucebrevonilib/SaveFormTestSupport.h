@@ -151,3 +151,23 @@ protected:
     std::unique_ptr<TestSupport::WiredBuilder> mBuilder;
 };
 } // namespace SaveFormTest
+
+namespace SaveFormTest
+{
+// The preset save popup with every child it needs, hidden, at (0, 50).
+inline std::string SavePopupDescription()
+{
+    return R"(<preset-save-popup title="PresetSavePopup" x="0" y="50" w="500" h="420" hide="1">)"
+           R"(<button title="Toolbar_Save_Title" x="0" y="0" w="500" h="30" bg-color="ff404040"/>)"
+           R"(<textbox title="Save Preset Name Editor" x="10" y="40" w="300" h="24" editable="1"/>)"
+           R"(<textbox title="Save Author Name Editor" x="10" y="70" w="300" h="24" editable="1"/>)"
+           + Combobox("Save Pack Selector", R"(x="10" y="100")", R"(item-type="Packs")")
+           + Combobox("Save Type Selector", R"(x="10" y="130")", R"(item-type="Types")")
+           + R"(<textbox title="Save Comment Name Editor" x="10" y="160" w="480" h="24" editable="1"/>)"
+             R"(<editablesmartfilledcomponent title="Save Viewer Characteristics" x="10" y="200" w="480" h="20" )"
+             R"(item-h="20" elem-by-row="4"/>)"
+             R"(<button title="Save Buttons Cancel" x="10" y="380" w="100" h="30" monostable="1" bg-color="ff404040"/>)"
+             R"(<button title="Save Buttons Ok" x="390" y="380" w="100" h="30" monostable="1" bg-color="ff404040"/>)"
+             R"(</preset-save-popup>)";
+}
+} // namespace SaveFormTest

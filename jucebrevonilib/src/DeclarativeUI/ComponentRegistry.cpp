@@ -112,6 +112,8 @@
 #include "widgets/RangeSelector.h"
 #include "widgets/KeyboardSelector.h"
 #include "widgets/EightPositionsKeyboard.h"
+#include "PresetBrowser/PresetLoaderComponent.h"
+#include "PresetBrowser/PresetMultiLoaderComponent.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -260,6 +262,8 @@ ComponentRegistry::ComponentRegistry()
     RangeSelector::RegisterElements(*this);
     KeyboardSelector::RegisterElements(*this);
     EightPositionsKeyboard::RegisterElements(*this);
+    PresetLoaderComponent::RegisterElements(*this);
+    PresetMultiLoaderComponent::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)

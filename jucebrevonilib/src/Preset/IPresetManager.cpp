@@ -245,6 +245,15 @@ std::vector<PresetDataId>& IPresetManager::GetCurrentEditedPartIds()
     return current.mParts;
 }
 
+std::vector<PresetDataId>* IPresetManager::GetPartListOfSlot(int inSlot)
+{
+    PresetData& current = mState.mPreset;
+    if (inSlot <= 0)
+        return &current.mParts;
+    const size_t kept = static_cast<size_t>(inSlot - 1);
+    return kept < current.mPartGroups.size() ? &current.mPartGroups[kept] : nullptr;
+}
+
 // ---------------------------------------------------------------- single and multi
 
 bool IPresetManager::ConvertSingleOnSlot1ToMulti()

@@ -116,6 +116,9 @@ public:
     void UpdateCurrentPresetInfo(const PresetDataId& inId, int inInstrument);
     PresetDataId& GetCurrentEditedPresetId();
     std::vector<PresetDataId>& GetCurrentEditedPartIds();
+    // The parts of what a view of that slot edits: the current preset's for slot 0,
+    // those kept for slot n otherwise; null when slot n keeps none.
+    std::vector<PresetDataId>* GetPartListOfSlot(int inSlot);
     int GetEditedSlot() const { return mEditedSlot; }
     bool IsApplyingPreset() const { return mApplying; }
 

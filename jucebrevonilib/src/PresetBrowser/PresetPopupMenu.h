@@ -73,6 +73,7 @@ public:
     // The menu last built.
     const juce::PopupMenu& GetMenu() const { return mMenu; }
     const std::vector<MenuItemRecord>& GetItems() const { return mItems; }
+    int32_t GetMode() const { return mMode; }
     const PresetDataId& GetCurrentPreset() const { return mCurrentPreset; }
     void SetCurrentPreset(const PresetDataId& inId) { mCurrentPreset = inId; }
     int32_t GetCurrentPart() const { return mCurrentPart; }
