@@ -53,7 +53,7 @@ private:
     std::uint32_t Resolve(const std::string& inName) const;
 
     const XMLNode& mElement;
-    const std::string& mTitle;
+    std::string mTitle;
     UIBuildContext& mContext;
     std::int32_t mStartValue;
 };
