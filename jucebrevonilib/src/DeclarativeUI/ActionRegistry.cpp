@@ -35,6 +35,10 @@
 #include "actions/ViewLinked.h"
 #include "actions/ViewLinkedControlled.h"
 #include "actions/ViewLinkedGroup.h"
+#include "actions/ParamBlockSelector.h"
+#include "actions/ParamBlockModifier.h"
+#include "actions/ParamCopier.h"
+#include "actions/CopySelector.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -111,6 +115,10 @@ ActionRegistry::ActionRegistry()
     GroupVoiceManager::RegisterElement(*this);
     ModulationManager::RegisterElement(*this);
     ModMatrixManager::RegisterElement(*this);
+    ParamBlockSelector::RegisterElement(*this);
+    ParamBlockModifier::RegisterElement(*this);
+    ParamCopier::RegisterElement(*this);
+    CopySelector::RegisterElement(*this);
 }
 
 void ActionRegistry::Register(std::string_view inElementName, ActionCreator inCreator)

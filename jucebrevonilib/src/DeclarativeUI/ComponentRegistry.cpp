@@ -95,6 +95,7 @@
 #include "widgets/VocalFilterComponentXY.h"
 #include "widgets/XYParameterPin.h"
 #include "widgets/CopyIcon.h"
+#include "widgets/TutoFocusComp.h"
 #include "widgets/Glower.h"
 #include "widgets/HoverableSlider.h"
 #include "widgets/MatrixHighlight.h"
@@ -232,6 +233,7 @@ ComponentRegistry::ComponentRegistry()
     HoverableSlider::RegisterElements(*this);
     Spinner::RegisterElements(*this);
     CopyIcon::RegisterElements(*this);
+    TutoFocusComp::RegisterElements(*this);
     Shadower::RegisterElements(*this);
     Glower::RegisterElements(*this);
     PresetBrowserResultList::RegisterElements(*this);

@@ -1,0 +1,333 @@
+#include "widgets/TutoFocusComp.h"
+
+#include "DeclarativeUI/ComponentRegistry.h"
+#include "DeclarativeUI/SignalConnector.h"
+#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/ViewCompImageCache.h"
+#include "widgets/ITutoRunner.h"
+#include "widgets/ZoomableComponent.h"
+
+#include "basictools/description/UIBuilderUtils.h"
+#include "basictools/CException.h"
+#include "basictools/StringTools.h"
+
+#include <juce_opengl/juce_opengl.h>
+
+namespace Brevoni::JuceBrevoniLib
+{
+namespace
+{
+constexpr float kShade = 125.0f / 255.0f;
+constexpr float kGlowAlpha = 230.0f / 255.0f;
+
+ZoomableComponent* ReadViewport(DeclarativeUI::ComponentCreation& ioCreation)
+{
+    UIBuildContext& context = ioCreation.mBuilder.GetContext();
+    const XMLNode* style = GetPredefinedStyleNode(ioCreation.mElement.first_attribute("predefined-style"),
+                                                  context.mPredefinedStyles, context.mStringConstants);
+    const XMLAttribute* attribute = GetAttributeNode("viewport", &ioCreation.mElement, style);
+    if (attribute == nullptr)
+        return nullptr;
+    const std::string name = ExpandConstants(attribute->value(), context.mStringConstants);
+    DeclarativeUI::SmartComponent* component = ioCreation.mBuilder.GetComponent(name);
+    if (component == nullptr)
+        BREVONI_THROW(ioCreation.mTitle + ": viewport comp " + name + " not found.");
+    auto* viewport = dynamic_cast<ZoomableComponent*>(component);
+    if (viewport == nullptr)
+        BREVONI_THROW(ioCreation.mTitle + ": viewport comp " + name + " is not a ZoomableComponent.");
+    return viewport;
+}
+
+DeclarativeUI::SmartComponent* CreateTutoFocusComp(DeclarativeUI::ComponentCreation& ioCreation)
+{
+    ZoomableComponent* viewport = ReadViewport(ioCreation);
+    auto overlay = std::make_unique<TutoFocusComp>(ioCreation.mTitle, viewport);
+    if (viewport != nullptr
+        && !DeclarativeUI::SignalConnector(viewport, overlay.get()).Connect("IsScrolling", "ViewportScrolled"))
+        BREVONI_THROW(ioCreation.mTitle + ": can't connect to signal IsScrolling of zoomable "
+                      + viewport->getName().toStdString());
+    return overlay.release();
+}
+} // namespace
+
+TutoFocusComp::TutoFocusComp(const std::string& inName, ZoomableComponent* inViewport)
+    : SmartComponent(inName)
+    , ISmartComponentListener(inName)
+    , mViewport(inViewport)
+    , mRendered(std::make_shared<const TutoFocusGeometry>())
+{
+    mOpenGLRendered = true;
+    RegisterSlot<void(int)>("ViewportScrolled", [this](int) { UpdateFocus(); });
+}
+
+TutoFocusComp::~TutoFocusComp()
+{
+    if (mViewport != nullptr)
+        DeclarativeUI::SignalConnector::DisconnectReceiver(*mViewport, *this);
+    for (Hover* hover : {&mCloseHover, &mNextHover, &mRestartHover})
+        if (hover->mButton != nullptr)
+            hover->mButton->RemoveListener(this);
+}
+
+void TutoFocusComp::RegisterElements(DeclarativeUI::ComponentRegistry& ioRegistry)
+{
+    ioRegistry.Register("tuto_focus_component", CreateTutoFocusComp);
+}
+
+DeclarativeUI::SmartComponent& TutoFocusComp::RequiredChild(DeclarativeUI::SmartComponent& inParent,
+                                                            const std::string& inName)
+{
+    DeclarativeUI::SmartComponent* child = inParent.GetChild(inName, true);
+    if (child == nullptr)
+        BREVONI_THROW(getName().toStdString() + ": the tutorial overlay needs a component " + inName);
+    return *child;
+}
+
+void TutoFocusComp::UpdateAfterChildrenLoading()
+{
+    mTextBox = &RequiredChild(*this, kTextBox);
+    mPanel = &RequiredChild(*this, kPanel);
+    const std::string box = kTextBox;
+    mTitle = &RequiredChild(*mTextBox, box + "_Title");
+    mText = &RequiredChild(*mTextBox, box + "_Text");
+    mSteps = &RequiredChild(*mTextBox, box + "_Steps");
+    mNext = &RequiredChild(*mTextBox, box + "_Next");
+    mCloseHover.mButton = &RequiredChild(*mTextBox, box + "_Close");
+    mNextHover.mButton = mNext;
+    // A tutorial may offer no restart.
+    mRestartHover.mButton = mTextBox->GetChild(box + "_Restart", true);
+    for (Hover* hover : {&mCloseHover, &mNextHover, &mRestartHover})
+        if (hover->mButton != nullptr)
+            hover->mButton->AddListener(this);
+    mNextLabel = mNext->GetText();
+}
+
+void TutoFocusComp::SetFocus(juce::Component* inTarget, std::vector<juce::Component*> inZones,
+                             bool inRestrictToViewport, bool inSplitZones)
+{
+    mTarget = inTarget;
+    mZones.assign(inZones.begin(), inZones.end());
+    mRestrictToViewport = inRestrictToViewport;
+    mSplitZones = inSplitZones;
+}
+
+void TutoFocusComp::UpdateFocus()
+{
+    std::vector<juce::Rectangle<int>> uncovered;
+    const auto add = [&](juce::Component* inComponent)
+    {
+        if (inComponent != nullptr)
+            uncovered.push_back(getLocalArea(inComponent, inComponent->getLocalBounds()));
+    };
+    if (mTarget != nullptr)
+        add(mTarget.getComponent());
+    else
+        for (const auto& zone : mZones)
+            add(zone.getComponent());
+    const juce::Rectangle<int> viewportArea
+        = mRestrictToViewport && mViewport != nullptr
+              ? getLocalArea(mViewport.getComponent(), mViewport->getLocalBounds())
+              : juce::Rectangle<int>();
+    mGeometry = TutoFocusGeometry(getLocalBounds(), uncovered, mSplitZones, viewportArea);
+    mRendered.store(std::make_shared<const TutoFocusGeometry>(mGeometry));
+    repaint();
+}
+
+void TutoFocusComp::UpdateChildrenBounds()
+{
+    SmartComponent::UpdateChildrenBounds();
+    UpdateFocus();
+}
+
+void TutoFocusComp::ShowNextButton(bool inShow)
+{
+    if (!inShow)
+    {
+        // A press the button is still holding must not click it once it shows again.
+        const juce::Time now = juce::Time::getCurrentTime();
+        const juce::MouseEvent release(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f,
+                                       0.0f, 0.0f, mNext, mNext, now, {}, now, 1, false);
+        mNext->mouseUp(release);
+    }
+    mNext->setEnabled(inShow);
+    mNext->setVisible(inShow);
+}
+
+void TutoFocusComp::SetNextButtonAsLast(bool inLast)
+{
+    mNext->SetText(inLast ? "Close" : mNextLabel);
+}
+
+std::optional<juce::Rectangle<int>> TutoFocusComp::ScrollBarArea() const
+{
+    if (mViewport == nullptr)
+        return std::nullopt;
+    juce::ScrollBar& bar = mViewport->GetViewport().getVerticalScrollBar();
+    if (!bar.isVisible())
+        return juce::Rectangle<int>();
+    return getLocalArea(&bar, bar.getLocalBounds());
+}
+
+bool TutoFocusComp::hitTest(int inX, int inY)
+{
+    return mGeometry.TakesMouse({inX, inY}, ScrollBarArea());
+}
+
+void TutoFocusComp::FollowHover(Hover& ioHover, juce::Point<int> inPosition, bool inAllowed)
+{
+    if (ioHover.mButton == nullptr)
+        return;
+    const bool inside = inAllowed && getLocalArea(ioHover.mButton, ioHover.mButton->getLocalBounds()).contains(inPosition);
+    if (inside == ioHover.mHovered)
+        return;
+    ioHover.mHovered = inside;
+    ioHover.mButton->SetForcedHover(inside);
+    const juce::MouseEvent event
+        = juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), inPosition.toFloat(), {}, 0.0f, 0.0f,
+                           0.0f, 0.0f, 0.0f, this, this, juce::Time::getCurrentTime(), inPosition.toFloat(),
+                           juce::Time::getCurrentTime(), 0, false)
+              .getEventRelativeTo(ioHover.mButton);
+    if (inside)
+        ioHover.mButton->mouseEnter(event);
+    else
+        ioHover.mButton->mouseExit(event);
+    ioHover.mButton->repaint();
+    if (&ioHover == &mRestartHover)
+        mPanel->repaint();
+}
+
+void TutoFocusComp::mouseMove(const juce::MouseEvent& inEvent)
+{
+    const juce::Point<int> position = inEvent.getPosition();
+    FollowHover(mCloseHover, position, true);
+    FollowHover(mNextHover, position, mNext->isShowing());
+    FollowHover(mRestartHover, position, true);
+    if (mRunner != nullptr)
+        mRunner->ShowForcedFocus();
+}
+
+DeclarativeUI::SmartComponent* TutoFocusComp::HoveredButton() const
+{
+    for (const Hover* hover : {&mCloseHover, &mRestartHover, &mNextHover})
+        if (hover->mButton != nullptr && hover->mHovered)
+            return hover->mButton;
+    return nullptr;
+}
+
+void TutoFocusComp::mouseDown(const juce::MouseEvent& inEvent)
+{
+    if (DeclarativeUI::SmartComponent* button = HoveredButton())
+        button->mouseDown(inEvent.getEventRelativeTo(button));
+}
+
+void TutoFocusComp::mouseUp(const juce::MouseEvent& inEvent)
+{
+    if (DeclarativeUI::SmartComponent* button = HoveredButton())
+        button->mouseUp(inEvent.getEventRelativeTo(button));
+}
+
+void TutoFocusComp::mouseWheelMove(const juce::MouseEvent& inEvent, const juce::MouseWheelDetails& inWheel)
+{
+    juce::Component* target = mViewport != nullptr && mViewport->GetAttachedComponent() != nullptr
+                                  ? static_cast<juce::Component*>(mViewport->GetAttachedComponent())
+                                  : getParentComponent();
+    if (target != nullptr)
+        target->mouseWheelMove(inEvent.getEventRelativeTo(target), inWheel);
+}
+
+void TutoFocusComp::onSmartComponentClicked(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent&)
+{
+    if (mRunner == nullptr)
+        return;
+    if (inComponent == mRestartHover.mButton)
+        mRunner->RestartTuto();
+    else if (inComponent == mCloseHover.mButton)
+        mRunner->StopTuto();
+    else if (inComponent == mNext)
+        mRunner->PressNext();
+}
+
+void TutoFocusComp::FillRectangle(juce::Rectangle<float> inArea) const
+{
+    using namespace juce::gl;
+    glVertex2f(inArea.getX(), inArea.getY());
+    glVertex2f(inArea.getRight(), inArea.getY());
+    glVertex2f(inArea.getRight(), inArea.getBottom());
+    glVertex2f(inArea.getX(), inArea.getBottom());
+}
+
+void TutoFocusComp::DrawGlow(const TutoFocusGeometry& inGeometry) const
+{
+    using namespace juce::gl;
+    const auto& inner = inGeometry.GetInnerOutlines();
+    const auto& outer = inGeometry.GetOuterOutlines();
+    for (std::size_t hole = 0; hole < inner.size() && hole < outer.size(); ++hole)
+    {
+        if (inner[hole].size() != outer[hole].size())
+            continue;
+        glBegin(GL_QUAD_STRIP);
+        for (std::size_t point = 0; point < inner[hole].size(); ++point)
+        {
+            glColor4f(1.0f, 1.0f, 0.0f, kGlowAlpha);
+            glVertex2f(inner[hole][point].x, inner[hole][point].y);
+            glColor4f(1.0f, 1.0f, 0.0f, 0.0f);
+            glVertex2f(outer[hole][point].x, outer[hole][point].y);
+        }
+        glEnd();
+    }
+}
+
+// On the render thread: it reads only the copy the message thread last handed over.
+void TutoFocusComp::RenderOpenGL()
+{
+    using namespace juce::gl;
+    const std::shared_ptr<const TutoFocusGeometry> geometry = mRendered.load();
+    const float width = float(getWidth());
+    const float height = float(getHeight());
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, double(width), double(height), 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    // The frame's alpha composes too, so that a frame read back over the painted
+    // picture darkens it as much as the screen shows.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    const juce::Rectangle<int> viewportArea = geometry->GetViewportArea();
+    DeclarativeUI::ViewCompImageCache* cache = GetViewImageCache();
+    juce::OpenGLContext* context = juce::OpenGLContext::getCurrentContext();
+    const bool limited = !viewportArea.isEmpty() && context != nullptr && cache != nullptr;
+    glColor4f(0.0f, 0.0f, 0.0f, kShade);
+    if (limited)
+    {
+        juce::RectangleList<int> outside(getLocalBounds());
+        outside.subtract(viewportArea);
+        glBegin(GL_QUADS);
+        for (const juce::Rectangle<int>& part : outside)
+            FillRectangle(part.toFloat());
+        glEnd();
+        // The scissor is in window pixels: y from the bottom, at the context's scale.
+        const float scale = float(context->getRenderingScale());
+        const juce::Rectangle<int> view = cache->GetCurrentViewport();
+        const juce::Rectangle<int> scissor
+            = juce::Rectangle<int>(view.getX() + juce::roundToInt(float(viewportArea.getX()) * scale),
+                                   view.getY() + juce::roundToInt((height - float(viewportArea.getBottom())) * scale),
+                                   juce::roundToInt(float(viewportArea.getWidth()) * scale),
+                                   juce::roundToInt(float(viewportArea.getHeight()) * scale))
+                  .getIntersection(cache->GetCurrentScissor());
+        glScissor(scissor.getX(), scissor.getY(), scissor.getWidth(), scissor.getHeight());
+    }
+    glColor4f(0.0f, 0.0f, 0.0f, kShade);
+    glBegin(GL_QUADS);
+    for (const juce::Rectangle<int>& part : geometry->GetMask())
+        FillRectangle(part.toFloat());
+    glEnd();
+    DrawGlow(*geometry);
+    if (limited)
+    {
+        const juce::Rectangle<int> scissor = cache->GetCurrentScissor();
+        glScissor(scissor.getX(), scissor.getY(), scissor.getWidth(), scissor.getHeight());
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+} // namespace Brevoni::JuceBrevoniLib
