@@ -84,6 +84,7 @@
 #include "widgets/CableManager.h"
 #include "widgets/CableOutput.h"
 #include "widgets/EffectPedals.h"
+#include "widgets/HighlightMenu.h"
 #include "widgets/ModuleManager.h"
 #include "widgets/StackableCableInput.h"
 #include "widgets/StackableCableOutput.h"
@@ -224,6 +225,7 @@ ComponentRegistry::ComponentRegistry()
     Stomps::RegisterElements(*this);
     StompCable::RegisterElements(*this);
     ModuleManager::RegisterElements(*this);
+    HighlightMenu::RegisterElements(*this);
     FeedbackTracer::RegisterElements(*this);
     Joystick::RegisterElements(*this);
     XYParameterPin::RegisterElements(*this);
