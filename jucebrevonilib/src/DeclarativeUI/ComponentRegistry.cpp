@@ -85,6 +85,7 @@
 #include "widgets/CableOutput.h"
 #include "widgets/EffectPedals.h"
 #include "widgets/HighlightMenu.h"
+#include "widgets/PartialSelector.h"
 #include "widgets/ModuleManager.h"
 #include "widgets/StackableCableInput.h"
 #include "widgets/StackableCableOutput.h"
@@ -226,6 +227,7 @@ ComponentRegistry::ComponentRegistry()
     StompCable::RegisterElements(*this);
     ModuleManager::RegisterElements(*this);
     HighlightMenu::RegisterElements(*this);
+    PartialSelector::RegisterElements(*this);
     FeedbackTracer::RegisterElements(*this);
     Joystick::RegisterElements(*this);
     XYParameterPin::RegisterElements(*this);
