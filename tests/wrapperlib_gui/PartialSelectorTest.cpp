@@ -29,8 +29,9 @@ Description PartialsInstrument()
     Description description;
     description.mVst = R"(<param name="Active" defaultvalnorm="0.5"><item text="None"/><item text="P1"/>)"
                        R"(<item text="P2"/><item text="P3"/><item text="P4"/></param>)";
-    for (int item = 1; item <= 4; ++item)
-        description.mVst += "<param name=\"Sel " + std::to_string(item) + "\" defaultvalnorm=\"0\"/>";
+    for (const char* flag : {"Sel ", "Dim "})
+        for (int item = 1; item <= 4; ++item)
+            description.mVst += "<param name=\"" + std::string(flag) + std::to_string(item) + "\" defaultvalnorm=\"0\"/>";
     const std::string learn = "<param name=\"MIDI Assign\" ";
     description.mMandatory.replace(description.mMandatory.find(learn), learn.size(), learn + "defaultvalnorm=\"0\" ");
     return description;
@@ -48,13 +49,15 @@ protected:
                     juce::Colours::grey));
     }
 
-    bool BuildSelector(const std::string& inLooks)
+    bool BuildSelector(const std::string& inLooks, const std::vector<std::string>& inFlags = {})
     {
+        std::vector<std::string> parameters{"Active", "Sel 1", "Sel 2", "Sel 3", "Sel 4"};
+        parameters.insert(parameters.end(), inFlags.begin(), inFlags.end());
         std::string items;
         for (int item = 1; item <= 4; ++item)
             items += "<smartcomponent title=\"Partials_Item_" + std::to_string(item) + "\" x=\"0\" y=\"0\" w=\"40\" h=\"20\"/>";
         return BuildAfresh(R"(<partialselector title="Partials" x="0" y="0" w="40" h="80" nb-partial="4" )" + inLooks
-                           + ">" + ParamChildren({"Active", "Sel 1", "Sel 2", "Sel 3", "Sel 4"}) + items
+                           + ">" + ParamChildren(parameters) + items
                            + "</partialselector>");
     }
 
@@ -129,6 +132,23 @@ TEST_F(PartialSelectorTest, ImageItemsShowTheirSuffixedPicturesAndBlinkBetweenDi
     for (int index : {-1, 4, 12})
         ASSERT_TRUE(CallSlot<void(int)>(Selector(), "PartialSelect_Blink", index));
     EXPECT_FALSE(Selector().IsBlinking());
+}
+
+TEST_F(PartialSelectorTest, ADimmingFlagDimsItsItemUnlessItIsActiveOrSelected)
+{
+    ASSERT_TRUE(BuildSelector(kImages, {"Dim 1", "Dim 2", "Dim 3", "Dim 4"})) << mBuilder->GetLastError();
+    SetFromHost("Dim 1", 1.0f);
+    SetFromHost("Dim 2", 1.0f);
+    SetFromHost("Dim 3", 1.0f);
+    SetFromHost("Sel 3", 1.0f);
+    ASSERT_TRUE(CallSlot<void()>(Selector(), "PartialSelect_SendAllStatus"));
+    EXPECT_THAT(Picture(1), EndsWith("bitmap/partials/1_dim.png"));
+    EXPECT_THAT(Picture(2), EndsWith("bitmap/partials/2_act.png"));
+    EXPECT_THAT(Picture(3), EndsWith("bitmap/partials/3_on.png"));
+    EXPECT_THAT(Picture(4), EndsWith("bitmap/partials/4.png"));
+    SetFromHost("Dim 1", 0.0f);
+    ASSERT_TRUE(CallSlot<void()>(Selector(), "PartialSelect_SendAllStatus"));
+    EXPECT_THAT(Picture(1), EndsWith("bitmap/partials/1.png"));
 }
 
 TEST_F(PartialSelectorTest, ImageModeNeedsItsDefaultSuffix)
