@@ -18,6 +18,7 @@
 #include "actions/GroupDispatcher.h"
 #include "actions/GroupVoiceManager.h"
 #include "widgets/ClickAndDragSelector.h"
+#include "widgets/ComponentFlasher.h"
 #include "widgets/TabbedGroupFactory.h"
 #include "actions/LinkedComponentParamDispatcher.h"
 #include "actions/LocalPresetManager.h"
@@ -107,6 +108,7 @@ ActionRegistry::ActionRegistry()
     ABComparison::RegisterElement(*this);
     TabbedGroupFactory::RegisterElements(*this);
     ClickAndDragSelector::RegisterElement(*this);
+    ComponentFlasher::RegisterElement(*this);
     Positionner::RegisterElement(*this);
     RelativePositionner::RegisterElement(*this);
     GroupDispatcher::RegisterElement(*this);

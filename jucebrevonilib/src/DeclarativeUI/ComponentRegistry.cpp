@@ -84,6 +84,17 @@
 #include "widgets/keysone/DeprecatedVelocityCurveEditor.h"
 #include "widgets/ParamTextDisplay.h"
 #include "widgets/DistortionScreen.h"
+#include "widgets/CableInput.h"
+#include "widgets/CableManager.h"
+#include "widgets/CableOutput.h"
+#include "widgets/EffectPedals.h"
+#include "widgets/HighlightMenu.h"
+#include "widgets/PartialSelector.h"
+#include "widgets/ModuleManager.h"
+#include "widgets/StackableCableInput.h"
+#include "widgets/StackableCableOutput.h"
+#include "widgets/StompCable.h"
+#include "widgets/Stomps.h"
 #include "widgets/GraduationComponent.h"
 #include "widgets/LiveClock.h"
 #include "widgets/ReverbScreen.h"
@@ -222,6 +233,17 @@ ComponentRegistry::ComponentRegistry()
     ReverbScreen::RegisterElements(*this);
     VoiceModulator::RegisterElements(*this);
     DistortionScreen::RegisterElements(*this);
+    CableInput::RegisterElements(*this);
+    CableOutput::RegisterElements(*this);
+    StackableCableInput::RegisterElements(*this);
+    StackableCableOutput::RegisterElements(*this);
+    CableManager::RegisterElements(*this);
+    EffectPedals::RegisterElements(*this);
+    Stomps::RegisterElements(*this);
+    StompCable::RegisterElements(*this);
+    ModuleManager::RegisterElements(*this);
+    HighlightMenu::RegisterElements(*this);
+    PartialSelector::RegisterElements(*this);
     FeedbackTracer::RegisterElements(*this);
     Joystick::RegisterElements(*this);
     XYParameterPin::RegisterElements(*this);
