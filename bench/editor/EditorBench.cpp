@@ -50,6 +50,16 @@ bool ShowsAFrame(juce::Rectangle<int> inArea)
     return drawn;
 }
 
+// Under a bare X server some window-manager atoms do not exist, and the window code of
+// either JUCE copy in the process (the host's and the plug-in's) asks for them. Each
+// copy installs a tolerant handler and puts back the one it found when it shuts down,
+// which leaves Xlib's fatal default once the plug-in's copy has gone; the bench keeps
+// a tolerant one in place before each open.
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 double ProcessorSeconds()
 {
     rusage usage{};
@@ -87,6 +97,7 @@ bool ParseArguments(int inCount, char** inArguments, Options& outOptions)
 // none came within half a minute.
 double OpenOnce(juce::AudioPluginInstance& ioInstance, std::unique_ptr<juce::AudioProcessorEditor>& outEditor)
 {
+    XSetErrorHandler(IgnoreXError);
     const Clock::time_point start = Clock::now();
     outEditor.reset(ioInstance.createEditorIfNeeded());
     if (outEditor == nullptr)
