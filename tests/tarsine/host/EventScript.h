@@ -22,8 +22,12 @@
 //   mark TEXT                 a marker among the recorded edits
 //   cc NUMBER CHANNEL VALUE   a MIDI controller change (channel 0 to 15) played to the
 //                             plug-in in the next audio block; needs --live-audio 1
+//   program NUMBER CHANNEL    a MIDI program change (channel 0 to 15) played to the
+//                             plug-in in the next audio block; needs --live-audio 1
 //   automate VALUE NAME       the host sets the parameter of that name to the normalised
 //                             value, as its automation does
+//   value NAME                reports "value NAME: X", the parameter's normalised value
+//                             as the host sees it
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -53,8 +57,11 @@ public:
         std::function<void(const std::string&)> mMark;
         // False when no audio runs to carry it.
         std::function<bool(int, int, int)> mController;
+        std::function<bool(int, int)> mProgram;
         // False when the plug-in has no parameter of the name.
         std::function<bool(const std::string&, float)> mAutomate;
+        // Reports the parameter's current value; false when there is no such parameter.
+        std::function<bool(const std::string&)> mValue;
     };
 
     // False, with the reason in outError, when the file cannot be read or a line is

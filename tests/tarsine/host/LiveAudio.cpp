@@ -64,6 +64,12 @@ void LiveAudio::SendController(int inController, int inChannel, int inValue)
     mPending.addEvent(juce::MidiMessage::controllerEvent(inChannel + 1, inController, inValue), 0);
 }
 
+void LiveAudio::SendProgramChange(int inProgram, int inChannel)
+{
+    const std::lock_guard<std::mutex> lock(mPendingLock);
+    mPending.addEvent(juce::MidiMessage::programChange(inChannel + 1, inProgram), 0);
+}
+
 void LiveAudio::TakePendingMidi(juce::MidiBuffer& outMidi)
 {
     const std::unique_lock<std::mutex> lock(mPendingLock, std::try_to_lock);

@@ -26,6 +26,8 @@ public:
     // A controller change (channel 0 to 15) played in the next block, as a keyboard's
     // knob sends it to a host.
     void SendController(int inController, int inChannel, int inValue);
+    // A program change (channel 0 to 15) played in the next block.
+    void SendProgramChange(int inProgram, int inChannel);
     // Frames rendered so far; safe from any thread.
     long GetFrames() const { return mFrames.load(); }
     // Stops the engine; the interleaved stereo samples it rendered.

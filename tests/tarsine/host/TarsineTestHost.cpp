@@ -514,6 +514,18 @@ int PlayEvents(juce::AudioPluginInstance& ioInstance, const juce::Component& inE
         audio->SendController(inController, inChannel, inValue);
         return true;
     };
+    host.mProgram = [&audio](int inProgram, int inChannel) {
+        if (!audio)
+            return false;
+        audio->SendProgramChange(inProgram, inChannel);
+        return true;
+    };
+    host.mValue = [&ioInstance](const std::string& inName) {
+        const juce::AudioProcessorParameter* parameter = FindParameter(ioInstance, inName);
+        if (parameter != nullptr)
+            sReport << "value " << inName << ": " << parameter->getValue() << "\n";
+        return parameter != nullptr;
+    };
     host.mAutomate = [&ioInstance](const std::string& inName, float inValue) {
         juce::AudioProcessorParameter* parameter = FindParameter(ioInstance, inName);
         if (parameter != nullptr)
