@@ -255,12 +255,12 @@ TEST_F(ResolutionsTest, ImagesComeFromTheFolderOfTheDisplaysPixelSize)
     const std::string list = "<resolutions>" + Entry("50%", 1, 1) + Entry("100%", 2, 2) + Entry("150%", 3, 3)
                              + Entry("200%", 4, 4) + "</resolutions>";
     for (const Case& test : {Case{1.5f, "100%", "150%"}, Case{2.0f, "100%", "200%"}, Case{1.0f, "100%", "100%"},
-                             Case{2.0f, "50%", "100%"}, Case{4.0f, "100%", "100%"}})
+                             Case{2.0f, "50%", "100%"}, Case{4.0f, "100%", "200%"}})
     {
         ASSERT_TRUE(Build(Description(list))) << mBuilder->GetLastError();
         mBuilder->mDisplayScale = test.mDisplayScale;
         mBuilder->SetResolution(test.mCurrent);
-        // With no folder large enough, the one in use (the case before) stays.
+        // With no folder large enough, the one a build starts with, the largest, stays.
         EXPECT_EQ(SizeFolder(), test.mFolder) << test.mDisplayScale << " " << test.mCurrent;
     }
 }

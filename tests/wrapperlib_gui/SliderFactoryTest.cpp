@@ -10,6 +10,7 @@
 #include "widgets/sliders/SliderFactory.h"
 #include "widgets/sliders/SliderFeatures.h"
 #include "widgets/sliders/SliderViews.h"
+#include "widgets/sliders/SoftImageKnob.h"
 #include "widgets/sliders/TextSlider.h"
 #include "widgets/sliders/WithFader.h"
 #include "widgets/sliders/WithMagnetism.h"
@@ -29,6 +30,7 @@ using JuceBrevoniLib::SliderComposer;
 using JuceBrevoniLib::SliderFactory;
 using JuceBrevoniLib::SoftBar;
 using JuceBrevoniLib::SoftKnob;
+using JuceBrevoniLib::SoftImageKnob;
 using JuceBrevoniLib::TextSlider;
 using JuceBrevoniLib::WithFader;
 using JuceBrevoniLib::WithMagnetism;
@@ -200,19 +202,22 @@ TEST_F(SliderFactoryTest, TheShippedPanelsKnobsAndFadersAreSliders)
         std::ifstream file(std::string(TARSINE_RESOURCES_DIR) + page);
         panel.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    const std::regex slider(R"(<(softknob|softbar)\b[^>]*/>)");
+    const std::regex slider(R"(<(softimageknob|softbar)\b[^>]*/>)");
     const std::regex param(R"(param="[^"]*")");
+    // The caps' pictures are the panel's, found through its size folder.
+    const std::regex pictures(R"(\scenter-[a-z-]+="[^"]*")");
     const std::regex place(R"(\sx="[^"]*"\s+y="[^"]*")");
     int knobs = 0;
     int faders = 0;
     for (auto found = std::sregex_iterator(panel.begin(), panel.end(), slider); found != std::sregex_iterator();
          ++found)
     {
-        const std::string bound = std::regex_replace(found->str(), param, "param=\"Level\"");
+        const std::string bound =
+            std::regex_replace(std::regex_replace(found->str(), pictures, ""), param, "param=\"Level\"");
         ASSERT_TRUE(Build(std::regex_replace(bound, place, " x=\"100\" y=\"450\""))) << mBuilder->GetLastError();
         ASSERT_EQ(mView.GetChildren().size(), 1u);
         JuceBrevoniLib::DeclarativeUI::SmartComponent* component = mView.GetChildren().front().mChild.get();
-        knobs += dynamic_cast<SliderComposer<SoftKnob>*>(component) != nullptr ? 1 : 0;
+        knobs += dynamic_cast<SliderComposer<SoftImageKnob>*>(component) != nullptr ? 1 : 0;
         faders += dynamic_cast<SliderComposer<SoftBar, WithFader>*>(component) != nullptr ? 1 : 0;
         DeleteChildren();
     }
