@@ -97,6 +97,7 @@ protected:
     {
         const int passes = mView->GetRenderedPassCount();
         mView->repaint();
+        mView->WakeFrames();
         ASSERT_TRUE(PumpUntil([this, passes, inFrames] { return mView->GetRenderedPassCount() >= passes + inFrames; }));
     }
 

@@ -221,6 +221,23 @@ TEST_F(ViewCompTest, SetOpenGLRenderingPausesAndResumesThePass)
     EXPECT_TRUE(PumpUntil([this, paused] { return mView->GetRenderedPassCount() > paused + 2; }));
 }
 
+// Once its picture has settled the view asks for no frame, so an open editor at rest
+// costs nothing; a repaint still reaches the screen.
+TEST_F(ViewCompTest, AViewAtRestRendersNoFrameUntilSomethingRepaints)
+{
+    AttachOpenGL();
+    ASSERT_TRUE(PumpUntil([this] { return mView->GetRenderedPassCount() > 2; }));
+    const int settled = SettledPassCount();
+    ASSERT_GE(settled, 0) << "frames kept coming at rest";
+    const int asked = mView->GetRequestedFrameCount();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(500);
+    EXPECT_EQ(mView->GetRenderedPassCount(), settled);
+    EXPECT_EQ(mView->GetRequestedFrameCount(), asked);
+
+    mView->repaint();
+    EXPECT_TRUE(PumpUntil([this, settled] { return mView->GetRenderedPassCount() > settled; }));
+}
+
 TEST_F(ViewCompTest, TheHostFollowsTheViewsSize)
 {
     mView->SetSize(300, 200);

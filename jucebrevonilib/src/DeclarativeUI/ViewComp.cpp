@@ -37,7 +37,12 @@ ViewComp::ViewComp(const std::string& inName) : SmartComponent(inName), mCache(s
     setOpaque(true);
     SetViewImageCache(mCache.get());
     // 0 runs the OpenGL pass, anything else pauses it.
-    RegisterSlot<void(int)>("SetOpenGLRendering", [this](int inValue) { mOpenGLRenderingOn = inValue == 0; });
+    RegisterSlot<void(int)>("SetOpenGLRendering", [this](int inValue) {
+        mOpenGLRenderingOn = inValue == 0;
+        // The picture of the pause is stale.
+        if (inValue == 0)
+            mRepaintTimer.Wake();
+    });
 }
 
 ViewComp::~ViewComp()
@@ -110,6 +115,7 @@ void ViewComp::AttachOpenGL()
     mCache->Attach(this, mOpenGLContext.get());
     UpdateDisplayScales();
     mOpenGLContext->attachTo(*mHostComponent);
+    mRepaintTimer.Wake();
     mRepaintTimer.startTimer(1000 / std::max(1, mFramesPerSecond));
 }
 
@@ -122,8 +128,11 @@ void ViewComp::ApplyAntiAliasing()
 void ViewComp::SetFrameLimit(int inFramesPerSecond)
 {
     mFramesPerSecond = std::max(1, inFramesPerSecond);
-    if (mRepaintTimer.isTimerRunning())
-        mRepaintTimer.startTimer(1000 / mFramesPerSecond);
+    if (!mRepaintTimer.isTimerRunning())
+        return;
+    mRepaintTimer.startTimer(1000 / mFramesPerSecond);
+    // The run of frames asked for lasts as long at the new rate.
+    mRepaintTimer.Wake();
 }
 
 void ViewComp::DetachOpenGL()
@@ -217,9 +226,24 @@ void ViewComp::UpdateDisplayScales()
 
 void ViewComp::RepaintTimer::timerCallback()
 {
-    if (mOwner.mOpenGLContext == nullptr || !mOwner.HostKeepsRendering())
+    const bool hostRendering = mOwner.HostKeepsRendering();
+    if (hostRendering && !mHostWasRendering)
+        Wake();
+    mHostWasRendering = hostRendering;
+    const int passes = mOwner.mRenderedPasses.load();
+    if (passes != mPassesAtLastTick && mFramesLeft > 0)
+        --mFramesLeft;
+    mPassesAtLastTick = passes;
+    if (mOwner.mOpenGLContext == nullptr || !hostRendering || mFramesLeft <= 0 || mTicksLeft <= 0)
         return;
+    --mTicksLeft;
     ++mOwner.mRequestedFrames;
     mOwner.mOpenGLContext->triggerRepaint();
+}
+
+void ViewComp::RepaintTimer::Wake()
+{
+    mFramesLeft = kFramesAfterWaking;
+    mTicksLeft = std::max(2, kSecondsOfAsking * mOwner.mFramesPerSecond);
 }
 } // namespace Brevoni::JuceBrevoniLib::DeclarativeUI

@@ -58,16 +58,32 @@ public:
     // Frames the view itself asked for. The windowing system may still ask for
     // one (an exposed window), which renders but is not counted here.
     int GetRequestedFrameCount() const { return mRequestedFrames; }
+    // A run of frames from now on, for what draws in the OpenGL pass without a
+    // repaint of its own.
+    void WakeFrames() { mRepaintTimer.Wake(); }
 
 private:
+    // Frames for a while after the view wakes (attached, rendering resumed, the host
+    // showing it again), then none: a view at rest renders nothing. What changes
+    // repaints, and a repaint asks JUCE for its frame by itself.
     class RepaintTimer : public juce::Timer
     {
     public:
         explicit RepaintTimer(ViewComp& inOwner) : mOwner(inOwner) {}
         void timerCallback() override;
+        void Wake();
 
     private:
+        // Frames that reach the pass: a new context takes a while to come up, so the
+        // run counts frames rendered, within two seconds of asking at most.
+        static constexpr int kFramesAfterWaking = 25;
+        static constexpr int kSecondsOfAsking = 2;
+
         ViewComp& mOwner;
+        int mFramesLeft = 0;
+        int mTicksLeft = 0;
+        int mPassesAtLastTick = 0;
+        bool mHostWasRendering = true;
     };
 
     void AttachOpenGL();
