@@ -1,20 +1,29 @@
 #include "BrevoniProcessor/SpinLockedSampleBuffer.h"
 
+#include "basictools/ScopeTapRegistry.h"
+
 #include <chrono>
 #include <thread>
 
 namespace Brevoni::WrapperLib
 {
+SpinLockedSampleBuffer::SpinLockedSampleBuffer()
+{
+    ScopeTapRegistry::GetInstance().Add(this);
+}
+
+// Leaves the registry first: that waits for a display's read in progress.
 SpinLockedSampleBuffer::~SpinLockedSampleBuffer()
 {
+    ScopeTapRegistry::GetInstance().Remove(this);
     delete mRing.load();
 }
 
 void SpinLockedSampleBuffer::SetSampleRate(float inSampleRate)
 {
-    if (inSampleRate == mSampleRate)
+    if (inSampleRate == mSampleRate.load(std::memory_order_relaxed))
         return;
-    mSampleRate = inSampleRate;
+    mSampleRate.store(inSampleRate, std::memory_order_relaxed);
     // One entry of the ring always stays empty.
     auto* ring = new LockFreeRingBuffer<float>(static_cast<std::uint64_t>(inSampleRate * kSeconds) + 1);
     Lock();

@@ -2,6 +2,8 @@
 
 #include "BrevoniProcessor/LockFreeRingBuffer.h"
 
+#include "basictools/IScopeTap.h"
+
 #include <atomic>
 #include <cstdint>
 
@@ -12,28 +14,29 @@ namespace Brevoni::WrapperLib
 // replaces the ring (its samples are lost) under a spin lock that only the reader
 // shares, so the display never reads a ring being freed. Rings are replaced only while
 // no block runs (processing set-up, engine creation), so the writer needs no lock.
-class SpinLockedSampleBuffer
+// Every buffer is a registered scope tap for as long as it lives.
+class SpinLockedSampleBuffer : public IScopeTap
 {
 public:
     // Each ring holds this many seconds of samples.
     static constexpr double kSeconds = 0.08;
 
-    SpinLockedSampleBuffer() = default;
-    ~SpinLockedSampleBuffer();
+    SpinLockedSampleBuffer();
+    ~SpinLockedSampleBuffer() override;
     SpinLockedSampleBuffer(const SpinLockedSampleBuffer&) = delete;
     SpinLockedSampleBuffer& operator=(const SpinLockedSampleBuffer&) = delete;
 
     // Control thread.
     void SetSampleRate(float inSampleRate);
-    float GetSampleRate() const { return mSampleRate; }
+    float GetSampleRate() const override { return mSampleRate.load(std::memory_order_relaxed); }
 
     // Audio thread: writes what fits of inSamples; answers how many. Nothing without
     // a ring.
     std::uint64_t Write(const float* inSamples, std::uint64_t inCount);
     // Display: reads up to inCount samples; answers how many.
-    std::uint64_t Read(float* outSamples, std::uint64_t inCount);
+    std::uint64_t Read(float* outSamples, std::uint64_t inCount) override;
     // How many samples the ring holds at most; 0 without a ring.
-    std::uint64_t GetSampleCapacity() const;
+    std::uint64_t GetSampleCapacity() const override;
 
 private:
     void Lock();
@@ -41,6 +44,6 @@ private:
 
     std::atomic<std::uint32_t> mLock{0};
     std::atomic<LockFreeRingBuffer<float>*> mRing{nullptr};
-    float mSampleRate = 0.0f;
+    std::atomic<float> mSampleRate{0.0f};
 };
 } // namespace Brevoni::WrapperLib
