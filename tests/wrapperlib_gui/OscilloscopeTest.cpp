@@ -1,10 +1,14 @@
 // The oscilloscope built by the edit controller's UI builder over real data
 // parameters, fed through a real feedback stream whose address the processor
 // publishes: the window chosen from the sounding frequencies, the trigger, the texts,
-// the silence skip, and the tap values it refuses.
+// the silence skip, and the tap values it refuses; and the OpenGL elements built from
+// their attributes.
 #include "BuiltPanelTestSupport.h"
 
 #include "BrevoniProcessor/SpinLockedSampleBuffer.h"
+#include "widgets/BlurableComponent.h"
+#include "widgets/OpenGLOscilloscope.h"
+#include "widgets/OpenGLSlider.h"
 #include "widgets/Oscilloscope.h"
 
 #include <gmock/gmock.h>
@@ -296,5 +300,34 @@ TEST_F(OscilloscopeTest, AStreamTheProcessorRemovesIsDroppedAndThePollGoesOn)
     PublishStream();
     EXPECT_TRUE(scope.IsBound());
     EXPECT_EQ(scope.GetSampleRateText(), "Sample rate : 48000.000000 Hz");
+}
+} // namespace Brevoni::WrapperLib::Testing
+
+namespace Brevoni::WrapperLib::Testing
+{
+TEST_F(OscilloscopeTest, TheOpenGLElementsBuildFromTheirAttributes)
+{
+    ASSERT_TRUE(BuildAfresh(
+        "<opengl_oscilloscope title=\"G\" x=\"0\" y=\"0\" w=\"100\" h=\"60\" zoom=\"3\">"
+        "<multiple_params param=\"Tap\" internal=\"1\"/><multiple_params param=\"Freqs\" internal=\"1\"/>"
+        "</opengl_oscilloscope>"
+        "<opengl_knob title=\"K\" x=\"0\" y=\"100\" w=\"64\" h=\"64\" param=\"Plain\" disc_color=\"FF102030\""
+        " bipolar=\"ONE-1\"/>"
+        "<opengl_knob title=\"B\" x=\"100\" y=\"100\" w=\"64\" h=\"64\" param=\"Plain\" bipolar=\"ONE*2\"/>"
+        "<blurable-component title=\"Blur\" x=\"200\" y=\"0\" w=\"100\" h=\"100\"/>",
+        "<constants><double name=\"ONE\" value=\"1\"/></constants>"))
+        << mBuilder->GetLastError();
+    auto& scope = Get<JuceBrevoniLib::OpenGLOscilloscope>("G");
+    EXPECT_TRUE(scope.IsOpenGLRendered());
+    EXPECT_FLOAT_EQ(scope.GetZoom(), 3.0f);
+    auto& knob = Get<JuceBrevoniLib::OpenGLSlider>("K");
+    EXPECT_TRUE(knob.IsOpenGLRendered());
+    EXPECT_EQ(knob.mDiscColour.getARGB(), 0xFF102030u);
+    EXPECT_FALSE(knob.mBipolar) << "an expression that evaluates to 0";
+    EXPECT_TRUE(Get<JuceBrevoniLib::OpenGLSlider>("B").mBipolar);
+    EXPECT_TRUE(Get<JuceBrevoniLib::BlurableComponent>("Blur").IsOpenGLRendered());
+
+    SetFromHost("Plain", 0.75f);
+    EXPECT_FLOAT_EQ(knob.GetKnobFrame().mPosition, 0.75f) << "the pass draws what the parameter says";
 }
 } // namespace Brevoni::WrapperLib::Testing

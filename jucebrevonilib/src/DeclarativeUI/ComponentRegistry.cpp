@@ -126,6 +126,9 @@
 #include "widgets/EightPositionsKeyboard.h"
 #include "PresetBrowser/PresetLoaderComponent.h"
 #include "PresetBrowser/PresetMultiLoaderComponent.h"
+#include "widgets/BlurableComponent.h"
+#include "widgets/OpenGLOscilloscope.h"
+#include "widgets/OpenGLSlider.h"
 #include "widgets/Oscilloscope.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
@@ -290,6 +293,9 @@ ComponentRegistry::ComponentRegistry()
     PresetLoaderComponent::RegisterElements(*this);
     PresetMultiLoaderComponent::RegisterElements(*this);
     Oscilloscope::RegisterElements(*this);
+    OpenGLOscilloscope::RegisterElements(*this);
+    OpenGLSlider::RegisterElements(*this);
+    BlurableComponent::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)
