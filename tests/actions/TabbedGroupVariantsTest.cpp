@@ -5,6 +5,7 @@
 #include "widgets/Button.h"
 #include "widgets/ResizableTabbedGroup.h"
 #include "widgets/ResizableTabbedGroupControlled.h"
+#include "widgets/BlurableComponent.h"
 #include "widgets/SlidingTabbedGroupControlled.h"
 #include "widgets/TabbedGroupControlled.h"
 
@@ -29,7 +30,8 @@ class TabbedGroupVariantsTest : public ActionPanelTest
 protected:
     // Tab buttons in a row at the top, pages of the given heights stacked at (0, 0)
     // of a box below them; a probe hears the group's signals.
-    static std::string Components(std::size_t inTabs, const std::vector<int>& inHeights = {})
+    static std::string Components(std::size_t inTabs, const std::vector<int>& inHeights = {},
+                                  const std::string& inPage = "smartcomponent")
     {
         std::string components = R"(<slot_probe title="probe" x="300" y="0" w="10" h="10"/>)";
         std::string pages;
@@ -39,7 +41,7 @@ protected:
             const int height = index < inHeights.size() ? inHeights[index] : 100;
             components += "<button title=\"tab" + number + "\" x=\"" + std::to_string(50 * index)
                           + "\" y=\"0\" w=\"40\" h=\"20\" bg-color=\"0xFF303030\"/>";
-            pages += "<smartcomponent title=\"page" + number + "\" x=\"0\" y=\"0\" w=\"200\" h=\""
+            pages += "<" + inPage + " title=\"page" + number + "\" x=\"0\" y=\"0\" w=\"200\" h=\""
                      + std::to_string(height) + "\"/>";
         }
         // Behind the tab buttons, which must take the clicks.
@@ -199,6 +201,31 @@ TEST_F(TabbedGroupVariantsTest, ASlideMovesBothPagesThenPlacesTheIncomingOne)
     EXPECT_FALSE(group.IsSliding());
     EXPECT_EQ(incoming.getPosition(), juce::Point<int>(0, 0));
     EXPECT_THAT(Probe("probe").Take(), ElementsAre("Void()"));
+}
+
+TEST_F(TabbedGroupVariantsTest, BlurablePagesBlurAlongTheSlideUntilItEnds)
+{
+    using JuceBrevoniLib::BlurableComponent;
+    ASSERT_TRUE(Build(Components(4, {}, "blurable-component"),
+                      Group("sliding_tabbed_group", 4, R"(time-ms="300")", R"(<default param="Source"/>)")))
+        << BuildError();
+    auto& group = ActionAs<SlidingTabbedGroupControlled>("tabs");
+    auto& outgoing = dynamic_cast<BlurableComponent&>(Component("page0"));
+    auto& incoming = dynamic_cast<BlurableComponent&>(Component("page1"));
+    SetFromHost("Source", 0.34f);
+    group.timerCallback();
+    for (BlurableComponent* page : {&outgoing, &incoming})
+    {
+        EXPECT_EQ(page->GetBlurMode(), BlurableComponent::kHorizontal);
+        // A linear slide moves as fast at every step as on average.
+        EXPECT_NEAR(page->GetBlurSize(), 0.04f * 200.0f, 1e-3f);
+        EXPECT_TRUE(page->IsSnapshotRequested());
+    }
+    for (int tick = 0; tick < 20 && group.IsSliding(); ++tick)
+        group.timerCallback();
+    EXPECT_FALSE(group.IsSliding());
+    EXPECT_EQ(outgoing.GetBlurMode(), BlurableComponent::kNoBlur);
+    EXPECT_EQ(incoming.GetBlurMode(), BlurableComponent::kNoBlur);
 }
 
 TEST_F(TabbedGroupVariantsTest, ACircularSlideTakesTheShorterWayRound)

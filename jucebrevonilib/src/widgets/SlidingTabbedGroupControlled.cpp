@@ -2,8 +2,11 @@
 
 #include "DeclarativeUI/Easing.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "widgets/BlurableComponent.h"
 
 #include "basictools/description/UIBuilderUtils.h"
+
+#include <cmath>
 
 namespace Brevoni::JuceBrevoniLib
 {
@@ -52,8 +55,11 @@ void SlidingTabbedGroupControlled::ParamChanged(std::uint32_t /*inId*/)
     StartSlide(GetParameterTabIndex());
 }
 
+// A page left behind by a new target keeps no blur: the next slide it takes part in
+// snapshots it anew.
 void SlidingTabbedGroupControlled::ShowOnly(std::int32_t inIndex)
 {
+    StopBlurOfPages();
     if (SmartComponent* shown = GetPage(std::size_t(inIndex)))
         shown->SwitchToVisible("");
     for (std::size_t index = 0; index < GetTabCount(); ++index)
@@ -116,11 +122,31 @@ void SlidingTabbedGroupControlled::MoveBothPages(SmartComponent& ioOutgoing)
     for (SmartComponent* page : {&ioOutgoing, incoming})
         if (!page->isVisible())
             page->SwitchToVisible("");
+    // The speed of this step against the average one.
+    const float before = DeclarativeUI::EvaluateEasing(float(mStep - 1) / float(mSteps), mEasing);
+    const float speed = std::abs(progress - before) * float(mSteps);
+    BlurPage(ioOutgoing, speed);
+    BlurPage(*incoming, speed);
+}
+
+void SlidingTabbedGroupControlled::BlurPage(SmartComponent& ioPage, float inSpeed) const
+{
+    if (auto* blurable = dynamic_cast<BlurableComponent*>(&ioPage))
+        blurable->SetBlur(inSpeed, mHorizontalSliding);
+}
+
+void SlidingTabbedGroupControlled::StopBlurOfPages()
+{
+    for (std::size_t index = 0; index < GetTabCount(); ++index)
+        if (auto* blurable = dynamic_cast<BlurableComponent*>(GetPage(index)); blurable != nullptr
+                                                                               && blurable->GetBlurMode() != 0)
+            blurable->StopBlur();
 }
 
 void SlidingTabbedGroupControlled::FinishSlide()
 {
     stopTimer();
+    StopBlurOfPages();
     if (SmartComponent* incoming = GetPage(std::size_t(mTarget)))
     {
         incoming->setTopLeftPosition(0, 0);

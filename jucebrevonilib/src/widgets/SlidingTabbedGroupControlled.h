@@ -11,7 +11,8 @@ namespace Brevoni::JuceBrevoniLib
 // A parameter-bound tabbed group that slides the outgoing page out and the incoming
 // one in, along x or y, on an eased message-thread timer. A new choice during a
 // slide retargets it; the first choice is shown at once. With "circular-order" the
-// tabs form a ring and the slide takes the shorter way round.
+// tabs form a ring and the slide takes the shorter way round. Pages that are blurable
+// containers blur along the axis while they move, as strongly as they move fast.
 class SlidingTabbedGroupControlled : public TabbedGroupControlled, private juce::Timer
 {
 public:
@@ -40,6 +41,8 @@ private:
     bool IsTab(std::int32_t inIndex) const { return inIndex >= 0 && std::size_t(inIndex) < GetTabCount(); }
     void MoveBothPages(DeclarativeUI::SmartComponent& ioOutgoing);
     void FinishSlide();
+    void BlurPage(DeclarativeUI::SmartComponent& ioPage, float inSpeed) const;
+    void StopBlurOfPages();
 
     std::int32_t mTimeMs = 0;
     std::int32_t mSteps = 1;
