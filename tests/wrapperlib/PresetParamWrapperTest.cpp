@@ -68,6 +68,10 @@ protected:
         const char bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
         table.mDefaultValue.SetData(bytes, sizeof(bytes));
         mTable = instrument.AddInternalParamDescriptor(table);
+        ParamDescriptor scope = Saved("Scope", 0.0f, {Flag::kSavedInHostState});
+        scope.mDefaultValue.SetData(std::string(8, '\0').data(), 8);
+        scope.mHasStream = true;
+        mScope = instrument.AddInternalParamDescriptor(scope);
         ParamDescriptor hidden = NamedParam("Hidden");
         hidden.mStorageFlags.reset();
         mHidden = instrument.AddVstParamDescriptor(hidden);
@@ -106,6 +110,7 @@ protected:
     std::uint32_t mLevel = 0;
     std::uint32_t mTable = 0;
     std::uint32_t mHidden = 0;
+    std::uint32_t mScope = 0;
 };
 
 TEST_F(PresetParamWrapperTest, ALoadCoversThePresetParametersAndFillsGapsWithDefaults)
@@ -184,6 +189,23 @@ TEST_F(PresetParamWrapperTest, DataOfTheWrongSizeIsCutOrPadded)
     }
     Wrapper().SetParamFromPreset(Preset(), mTable);
     EXPECT_EQ(mComponent->mInternalValues.at(Internal(mTable)), eight) << "missing: the default block";
+}
+
+// The processor publishes a stream's address for this process only.
+TEST_F(PresetParamWrapperTest, AStreamsAddressIsNeitherSavedNorLoaded)
+{
+    const std::string live("\x10\x20\x30\x40\x50\x60\x00\x00", 8);
+    mComponent->mInternalValues[Internal(mScope)] = live;
+    for (const auto begin : {&PresetParamWrapper::BeginSave, &PresetParamWrapper::BeginStateContext})
+    {
+        (Wrapper().*begin)();
+        EXPECT_EQ(Wrapper().GetPresetData(0).mStringParams.count("Scope"), 0u);
+    }
+    Wrapper().BeginLoad();
+    PresetData preset = Preset();
+    preset.mStringParams["Scope"] = std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8);
+    ASSERT_TRUE(Wrapper().SetPresetData(preset, 0));
+    EXPECT_EQ(mComponent->mInternalValues.at(Internal(mScope)), live);
 }
 
 TEST_F(PresetParamWrapperTest, VersionsOfInstruments)

@@ -115,10 +115,14 @@ std::string PresetParamWrapper::GetInstrumentVersion(int inInstrument)
            std::to_string(version.mPatch);
 }
 
+// A stream's block is the address of the processor's feed in this process: it is no
+// state, and one read back from a preset or a host's state would name memory that is
+// gone, so it is neither saved nor loaded.
 bool PresetParamWrapper::GetPresetKey(unsigned inParamId, const ParamDescriptor& inDesc, std::string& outKey) const
 {
     uint32_t slot = 0;
-    if (!mParameters->mParamDescProxy.GetSlotIdFromParamId(inParamId, slot) || inDesc.mName.empty())
+    if (!mParameters->mParamDescProxy.GetSlotIdFromParamId(inParamId, slot) || inDesc.mName.empty() ||
+        inDesc.mHasStream)
         return false;
     outKey = slot == 0 ? inDesc.mName : ParamIds::MakeSlotPrefixedName(slot, inDesc.mName);
     return true;
