@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 namespace Brevoni::JuceBrevoniLib
 {
@@ -118,6 +119,7 @@ Oscilloscope::~Oscilloscope()
     stopTimer();
 }
 
+// A timer is a boundary: a failed poll is logged and the next one tries again.
 void Oscilloscope::InitTimer::timerCallback()
 {
     if (mOwner.IsBound())
@@ -125,7 +127,14 @@ void Oscilloscope::InitTimer::timerCallback()
         stopTimer();
         return;
     }
-    mOwner.ParamChanged(mOwner.GetParamIdFromIdx(std::uint32_t(0)));
+    try
+    {
+        mOwner.ParamChanged(mOwner.GetParamIdFromIdx(std::uint32_t(0)));
+    }
+    catch (const std::exception& inError)
+    {
+        BREVONI_LOG("gui", CLog::kError, "[Oscilloscope] " << mOwner.getName() << ": " << inError.what());
+    }
 }
 
 std::optional<float> Oscilloscope::PeriodOfFrequencies(const std::vector<float>& inFrequencies)
