@@ -126,6 +126,8 @@
 #include "widgets/EightPositionsKeyboard.h"
 #include "PresetBrowser/PresetLoaderComponent.h"
 #include "PresetBrowser/PresetMultiLoaderComponent.h"
+#include "SoundStore/StoreResultList.h"
+#include "SoundStore/StoreResultListHeader.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -288,6 +290,8 @@ ComponentRegistry::ComponentRegistry()
     EightPositionsKeyboard::RegisterElements(*this);
     PresetLoaderComponent::RegisterElements(*this);
     PresetMultiLoaderComponent::RegisterElements(*this);
+    StoreResultList::RegisterElements(*this);
+    StoreResultListHeader::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)
