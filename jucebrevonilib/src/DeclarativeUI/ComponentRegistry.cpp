@@ -126,6 +126,7 @@
 #include "widgets/EightPositionsKeyboard.h"
 #include "PresetBrowser/PresetLoaderComponent.h"
 #include "PresetBrowser/PresetMultiLoaderComponent.h"
+#include "SoundStore/PurchasablePacksFilter.h"
 #include "SoundStore/StoreResultList.h"
 #include "SoundStore/StoreResultListHeader.h"
 
@@ -292,6 +293,7 @@ ComponentRegistry::ComponentRegistry()
     PresetMultiLoaderComponent::RegisterElements(*this);
     StoreResultList::RegisterElements(*this);
     StoreResultListHeader::RegisterElements(*this);
+    PurchasablePacksFilter::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)
