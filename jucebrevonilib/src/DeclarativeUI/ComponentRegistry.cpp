@@ -130,6 +130,9 @@
 #include "widgets/OpenGLOscilloscope.h"
 #include "widgets/OpenGLSlider.h"
 #include "widgets/Oscilloscope.h"
+#include "SoundStore/PurchasablePacksFilter.h"
+#include "SoundStore/StoreResultList.h"
+#include "SoundStore/StoreResultListHeader.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -296,6 +299,9 @@ ComponentRegistry::ComponentRegistry()
     OpenGLOscilloscope::RegisterElements(*this);
     OpenGLSlider::RegisterElements(*this);
     BlurableComponent::RegisterElements(*this);
+    StoreResultList::RegisterElements(*this);
+    StoreResultListHeader::RegisterElements(*this);
+    PurchasablePacksFilter::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)
