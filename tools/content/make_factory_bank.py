@@ -293,9 +293,9 @@ def coarse(semitones):
     return round(0.32 + semitones * 0.0303, 4)
 
 
-def steps(values, prefix="Seq"):
+def steps(values):
     """A sequencer row, step 1 first."""
-    return {"%s%d" % (prefix, index + 1): value for index, value in enumerate(values)}
+    return {"Seq%d" % (index + 1): value for index, value in enumerate(values)}
 
 
 PRESETS = [
@@ -309,7 +309,7 @@ PRESETS = [
            play={"PolyMod": "Mono", "PlPrio": "Last", "Volume": 0.7}),
     Preset("Acid Squelch", "Bass", ["Acid", "Funky", "Bright"],
            "One saw into a resonant 24 dB filter with a short, deep envelope; slide between held notes.",
-           {"Osc1Wav": "Saw", "Osc1Rng": "16'", "OscMix": 0.0, "LpfCut": 0.3, "LpfRes": 0.78, "LpfSlop": "24dB",
+           {"Osc1Wav": "Saw", "Osc1Rng": "8'", "OscMix": 0.0, "LpfCut": 0.3, "LpfRes": 0.78, "LpfSlop": "24dB",
             "LpfEnvM": 0.7, "FiltKF": 0.6, "Env1Att": 0.0, "Env1Dec": 0.32, "Env1Sus": 0.15, "Env1Rel": 0.1,
             "Env2Att": 0.0, "Env2Dec": 0.4, "Env2Sus": 0.8, "Env2Rel": 0.08},
            lines={"Upper 1": {"Typ": "Distortion", "DW": 0.3, "Pr1": 0.3}},
@@ -433,9 +433,10 @@ PRESETS = [
             "Env2Att": 0.0, "Env2Dec": 0.4, "Env2Sus": 0.3, "Env2Rel": 0.1},
            play={"Volume": 0.8}),
     Preset("Digital Piano", "Keys", ["Digital", "Bright"],
-           "Saw and a sine a twelfth up, a fast decay to a low sustain and a short room.",
-           {"Osc1Wav": "Saw", "Osc1Rng": "8'", "Osc2Wav": "Sine", "Osc2Rng": coarse(19), "OscMix": 0.35,
-            "LpfCut": 0.42, "LpfRes": 0.1, "LpfEnvM": 0.55, "FiltKF": 0.8, "Env1Att": 0.0, "Env1Dec": 0.4,
+           "A hollow pulse and a sine a twelfth up, high-passed, a fast decay to a low sustain and a short room.",
+           {"Osc1Wav": "Rectangle", "Osc1Rng": "8'", "OscPwmS": "Manual", "OscPwmM": 0.6, "Osc2Wav": "Sine",
+            "Osc2Rng": coarse(19), "OscMix": 0.35, "HpfCut": 0.25, "LpfCut": 0.6, "LpfRes": 0.1, "LpfEnvM": 0.4,
+            "FiltKF": 0.8, "Env1Att": 0.0, "Env1Dec": 0.4,
             "Env1Sus": 0.25, "Env1Rel": 0.3, "Env2Att": 0.0, "Env2Dec": 0.55, "Env2Sus": 0.4, "Env2Rel": 0.3},
            units={"1": {"Typ": "St. Fx Reverb", "DW": 0.2, "P1": 0.3}},
            play={"Volume": 0.6}),
@@ -450,8 +451,9 @@ PRESETS = [
     # ------------------------------------------------------------ plucks
     Preset("Harp Pluck", "Percussion", ["Short", "Soft"],
            "A triangle and sine plucked by a short decay, rounded by the filter, a little delay behind.",
-           {"Osc1Wav": "Triangle", "Osc1Rng": "8'", "Osc2Wav": "Sine", "Osc2Rng": coarse(12), "OscMix": 0.45,
-            "LpfCut": 0.4, "LpfEnvM": 0.55, "Env1Att": 0.0, "Env1Dec": 0.3, "Env1Sus": 0.0, "Env1Rel": 0.3,
+           {"Osc1Wav": "Triangle", "Osc1Rng": "8'", "Osc2Wav": "Sine", "Osc2Rng": coarse(19), "OscMix": 0.45,
+            "HpfCut": 0.2, "LpfCut": 0.5, "LpfEnvM": 0.55, "Env1Att": 0.0, "Env1Dec": 0.3, "Env1Sus": 0.0,
+            "Env1Rel": 0.3,
             "Env2Att": 0.0, "Env2Dec": 0.42, "Env2Sus": 0.0, "Env2Rel": 0.35},
            units={"1": {"Typ": "St. Delay", "DW": 0.25, "P1": 0.4, "P2": 0.35, "P4": 0.5, "P5": 0.3}},
            play={"Volume": 0.8}),
@@ -494,8 +496,8 @@ PRESETS = [
                  "Volume": 0.7}),
     Preset("Filter Stepper", "Sequence", ["Acid", "Complex", "Funky"],
            "Eight sequencer steps opening and closing a resonant filter on one held note.",
-           dict({"Osc1Wav": "Saw", "Osc1Rng": "8'", "Osc2Wav": "Rectangle", "Osc2Rng": coarse(12), "OscMix": 0.4,
-                 "LpfCut": 0.35, "LpfRes": 0.75, "LpfEnvM": 0.3, "SeqMode": "Forward", "SqPlMS": "Manual",
+           dict({"Osc1Wav": "Square", "Osc1Rng": "8'", "Osc2Wav": "Saw", "Osc2Rng": coarse(7), "OscMix": 0.5,
+                 "LpfCut": 0.4, "LpfRes": 0.6, "LpfEnvM": 0.3, "SeqMode": "Forward", "SqPlMS": "Manual",
                  "SeqLen": 8, "SeqRate": 0.62, "SqOut1D": "LPF Cutoff", "SqOut1A": 0.85,
                  "Env2Att": 0.0, "Env2Dec": 0.5, "Env2Sus": 1.0, "Env2Rel": 0.15},
                 **steps([0.9, 0.2, 0.6, 0.1, 0.8, 0.3, 1.0, 0.4])),
@@ -511,8 +513,8 @@ PRESETS = [
            play={"Volume": 0.6}),
     Preset("Gate Pulse", "Sequence", ["Hard", "Short", "Digital"],
            "The sequencer chopping the amplifier in a syncopated sixteen-step rhythm.",
-           dict({"Osc1Wav": "Rectangle", "Osc1Rng": "4'", "OscPwmS": "LFO Mod", "OscPwmM": 0.4, "LfoRate": 0.4,
-                 "Osc2Wav": "Saw", "Osc2Rng": coarse(0), "OscMix": 0.45, "LpfCut": 0.45, "LpfRes": 0.6,
+           dict({"Osc1Wav": "Square", "Osc1Rng": "4'", "Osc2Wav": "Sine", "Osc2Rng": coarse(7), "OscMix": 0.45,
+                 "LpfSlop": "12dB", "LpfCut": 0.7, "LpfRes": 0.2,
                  "LpfEnvM": 0.15, "SeqMode": "Forward", "SqPlMS": "Manual", "SeqLen": 16, "SeqRate": 0.7,
                  "SqOut1D": "VCA Level", "SqOut1A": 1.0,
                  "Env2Att": 0.0, "Env2Dec": 0.5, "Env2Sus": 1.0, "Env2Rel": 0.1},
@@ -559,10 +561,10 @@ PRESETS = [
            units={"1": {"Typ": "St. Fx Reverb", "DW": 0.25, "P1": 0.5}},
            play={"Volume": 0.5}),
     Preset("Horn Swell", "Brass", ["Soft", "Long", "Ensemble"],
-           "A slow pulse-width-modulated horn section, the filter opening with the attack.",
+           "A slow pulse-width-modulated horn section in fifths, the filter opening with the attack.",
            {"Osc1Wav": "Rectangle", "Osc1Rng": "8'", "OscPwmS": "LFO Mod", "OscPwmM": 0.35, "LfoRate": 0.35,
-            "Osc2Wav": "Saw", "Osc2Rng": coarse(0), "OscMix": 0.35, "LpfCut": 0.42, "LpfRes": 0.35,
-            "HpfCut": 0.3, "LpfEnvM": 0.5, "Env1Att": 0.4, "Env1Dec": 0.6, "Env1Sus": 0.6, "Env1Rel": 0.4,
+            "Osc2Wav": "Saw", "Osc2Rng": coarse(7), "OscMix": 0.4, "LpfCut": 0.28, "LpfRes": 0.45,
+            "HpfCut": 0.15, "LpfEnvM": 0.6, "Env1Att": 0.4, "Env1Dec": 0.6, "Env1Sus": 0.6, "Env1Rel": 0.4,
             "Env2Att": 0.3, "Env2Dec": 0.5, "Env2Sus": 1.0, "Env2Rel": 0.35},
            lines={"Upper 1": {"Typ": "Chorus/Flanger", "DW": 0.35, "Pr1": 0.4, "Pr5": 0.4}},
            play={"Volume": 0.6}),
