@@ -62,6 +62,9 @@ public:
         kNoDescription,
         // The built bundle itself, with the real instrument and its resources.
         kBuiltInstrument,
+        // A copy of the real instrument whose resources are the built ones, but for a
+        // log configuration of its own: what it logs can be read.
+        kLoggedInstrument,
     };
 
     explicit PluginBundle(Content inContent, bool inLoad = true)
@@ -81,8 +84,19 @@ public:
         // Copies, not links: the loader takes a file it already loaded for the same
         // module, whatever its path, and each bundle must find its own resources.
         fs::copy_file(TARSINE_BUNDLE_MODULE, moduleFolder / "tarsine_vst3.so");
-        fs::copy_file(TARSINE_PROBE_ENGINE, moduleFolder / "libprobeengine.so");
         mLogPath = mRoot / "plugin.log";
+        if (inContent == Content::kLoggedInstrument)
+        {
+            fs::copy_file(TARSINE_PROCESSOR_LIBRARY, moduleFolder / "libtarsineProcessor.so");
+            for (const auto& entry : fs::directory_iterator(fs::path(TARSINE_BUNDLE_DIR) / "Contents" / "Resources"))
+                fs::create_symlink(entry.path(), moduleFolder / "resources" / entry.path().filename());
+            std::ofstream(moduleFolder / "resources" / "log.conf")
+                << "OutputFile " << mLogPath.string() << "\nExtendedFilename 0\n";
+            if (inLoad)
+                Load();
+            return;
+        }
+        fs::copy_file(TARSINE_PROBE_ENGINE, moduleFolder / "libprobeengine.so");
         std::ofstream(moduleFolder / "resources" / "log.conf")
             << "OutputFile " << mLogPath.string() << "\nExtendedFilename 0\nmessage debug\nparameters debug\n"
             << "internal debug\ninit debug\ndescription debug\n";
