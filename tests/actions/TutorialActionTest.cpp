@@ -212,6 +212,34 @@ TEST_F(TutorialActionTest, AThreeScreenTourAppliesItsStepsAndClosesOnTheLastNext
     EXPECT_EQ(Steps(), "1/3");
 }
 
+TEST_F(TutorialActionTest, RestartAndAnotherTourBeginAtTheFirstScreen)
+{
+    ASSERT_TRUE(BuildTours({"own/missing.xml", "tutorials/three_screens.xml"})) << BuildError();
+    SignalRecorder<void(int)> launched(Tour(), "TutoLaunched");
+    SignalRecorder<void(const std::string&, int)> presets(Tour(), "LoadPreset");
+    ShowWindow();
+    LoadTuto(1);
+    SetFromHost("Osc1_P1", 0.7f);
+    ClickOn(Overlay().GetNextButton());
+    ASSERT_EQ(Title(), "Zones");
+    ClickOn(Component("tuto_TextBox_Restart"));
+    EXPECT_EQ(Title(), "Knob");
+    EXPECT_EQ(Steps(), "1/3");
+
+    // A tour whose file cannot be read has no steps: the overlay keeps the texts it had.
+    Presets().SetCurrentPresetModified(false);
+    launched.Take();
+    presets.Take();
+    LoadTuto(0);
+    EXPECT_THAT(launched.Take(), ElementsAre("1"));
+    EXPECT_THAT(presets.Take(), ElementsAre(",0"));
+    EXPECT_TRUE(Overlay().isVisible());
+    EXPECT_EQ(Title(), "Knob");
+    ClickOn(Component("tuto_TextBox_Close"));
+    EXPECT_THAT(launched.Take(), ElementsAre("0"));
+    EXPECT_FALSE(Overlay().isVisible());
+}
+
 TEST_F(TutorialActionTest, ASignalStepMovesOnAfterItsWaitingTime)
 {
     const std::vector<std::pair<std::string, int>> cases = {{"", TutorialAction::kSignalDelay}, {"waiting-time=\"300\"", 300}};
