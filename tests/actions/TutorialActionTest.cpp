@@ -113,10 +113,17 @@ TEST_F(TutorialActionTest, AFirstStartOffersTheTourOnceInACentredWelcome)
 
 TEST_F(TutorialActionTest, YesInTheWelcomeStartsTheFirstTour)
 {
-    ASSERT_TRUE(BuildTours({"tutorials/three_screens.xml"}, "launch-first-time=\"1\"")) << BuildError();
+    // The preset library, open in the toolbar, closes for the tour.
+    ASSERT_TRUE(BuildTours({"tutorials/three_screens.xml"}, "launch-first-time=\"1\"",
+                           R"(<button title="Toolbar_Preset_Lib" x="300" y="0" w="40" h="20"/>)"
+                               + ReadFixture("tutorial_components.xml")))
+        << BuildError();
+    auto& library = dynamic_cast<JuceBrevoniLib::Button&>(Component("Toolbar_Preset_Lib"));
+    library.SetToggleState(true);
     SignalRecorder<void(int)> launched(Tour(), "TutoLaunched");
     ShowWindow();
     ClickOn(*Popup("First Start MessagePopup").GetButton(0));
+    EXPECT_FALSE(library.GetToggleState());
     EXPECT_THAT(launched.Get(), ElementsAre("1"));
     EXPECT_TRUE(Overlay().isVisible());
     EXPECT_EQ(Title(), "Knob");
