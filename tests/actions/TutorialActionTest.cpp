@@ -8,6 +8,7 @@
 #include "dialogs/MessagePopup.h"
 #include "widgets/Button.h"
 #include "widgets/TutoFocusComp.h"
+#include "widgets/ZoomableComponent.h"
 
 #include "Preset/IPresetManager.h"
 
@@ -245,6 +246,38 @@ TEST_F(TutorialActionTest, RestartAndAnotherTourBeginAtTheFirstScreen)
     ClickOn(Component("tuto_TextBox_Close"));
     EXPECT_THAT(launched.Take(), ElementsAre("0"));
     EXPECT_FALSE(Overlay().isVisible());
+}
+
+TEST_F(TutorialActionTest, OnlyAStepInsideTheScrolledPageLimitsTheDarkeningToIt)
+{
+    std::string panel = ReadFixture("tutorial_components.xml");
+    panel.replace(panel.find("<tuto_focus_component title=\"tuto\""), 34,
+                  "<tuto_focus_component title=\"tuto\" viewport=\"v\"");
+    const std::string page = R"(<smartcomponent title="Toolbar_BG" x="0" y="0" w="400" h="20">)"
+                             R"(<button title="tb" x="300" y="0" w="40" h="20"/></smartcomponent>)"
+                             R"(<zoomablecomponent title="v" x="0" y="20" w="400" h="280" attached_comp="page">)"
+                             R"(<smartcomponent title="page" x="0" y="0" w="400" h="600" check-bounds="0">)"
+                             R"(<button title="inside" x="20" y="20" w="40" h="20"/></smartcomponent>)"
+                             R"(</zoomablecomponent>)";
+    std::filesystem::create_directories(mResources / "own");
+    std::ofstream(mResources / "own/tour.xml")
+        << R"(<rootnode><screen title="Page" text="x" cond="next" focus="inside"/>)"
+           R"(<screen title="Toolbar" text="x" cond="next" focus="tb"/>)"
+           R"(<screen title="Both" text="x" cond="next" listeners="inside;tb"/></rootnode>)";
+    ASSERT_TRUE(BuildTours({"own/tour.xml"}, "", page + panel)) << BuildError();
+    LoadTuto(0);
+    EXPECT_EQ(Overlay().GetGeometry().GetViewportArea(), juce::Rectangle<int>(0, 20, 400, 280));
+    EXPECT_THAT(Overlay().GetGeometry().GetHoles(), ElementsAre(juce::Rectangle<int>(20, 40, 40, 20)));
+    // Scrolling the page moves the hole with it.
+    dynamic_cast<JuceBrevoniLib::ZoomableComponent&>(Component("v")).GetViewport().setViewPosition(0, 10);
+    EXPECT_THAT(Overlay().GetGeometry().GetHoles(), ElementsAre(juce::Rectangle<int>(20, 30, 40, 20)));
+
+    Tour().PressNext();
+    ASSERT_EQ(Title(), "Toolbar");
+    EXPECT_TRUE(Overlay().GetGeometry().GetViewportArea().isEmpty());
+    Tour().PressNext();
+    ASSERT_EQ(Title(), "Both");
+    EXPECT_TRUE(Overlay().GetGeometry().GetViewportArea().isEmpty()) << "one zone lies in the toolbar";
 }
 
 TEST_F(TutorialActionTest, ASignalStepMovesOnAfterItsWaitingTime)
