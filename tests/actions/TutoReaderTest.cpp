@@ -157,9 +157,11 @@ TEST_F(TutoReaderTest, FaultsOfATutorialFileAreReported)
         {R"(<screen title="t" text="x" x="x"/>)", "Unknown character in expression x"},
         {R"(<screen title="t" text="x" cond="click"/>)", "Unknown tutorial condition click"},
         {R"(<set><multiple_params param="Nothing" title="SetValue:1"/></set>)", "Nothing"},
+        {"</rootnode>", "expected element name"},
     };
     for (const auto& [content, message] : cases)
         EXPECT_THAT(ReadError(content), HasSubstr(message)) << content;
+    EXPECT_TRUE(Logged("gui", "you might have too many closing brackets"));
 }
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing
