@@ -280,6 +280,18 @@ TEST_F(TutorialActionTest, OnlyAStepInsideTheScrolledPageLimitsTheDarkeningToIt)
     EXPECT_TRUE(Overlay().GetGeometry().GetViewportArea().isEmpty()) << "one zone lies in the toolbar";
 }
 
+TEST_F(TutorialActionTest, AOneScreenTourKeepsItsNextLabelAndEndsOnNext)
+{
+    ASSERT_TRUE(BuildTour(R"(<screen title="Only" text="x" cond="next"/>)")) << BuildError();
+    SignalRecorder<void(int)> launched(Tour(), "TutoLaunched");
+    LoadTuto(0);
+    EXPECT_EQ(Steps(), "1/1");
+    EXPECT_EQ(Overlay().GetNextButton().GetText(), "Next");
+    Tour().PressNext();
+    EXPECT_THAT(launched.Get(), ElementsAre("1", "0"));
+    EXPECT_FALSE(Overlay().isVisible());
+}
+
 TEST_F(TutorialActionTest, ASignalStepMovesOnAfterItsWaitingTime)
 {
     const std::vector<std::pair<std::string, int>> cases = {{"", TutorialAction::kSignalDelay}, {"waiting-time=\"300\"", 300}};
