@@ -316,6 +316,7 @@ TEST_F(TutorialActionTest, ClicksAndDragsOnListenedComponentsEndTheirSteps)
 {
     ASSERT_TRUE(BuildTour(R"(<screen title="Click" text="x" cond="mouseClick" focus="a" force-to-next="1"/>)"
                           R"(<screen title="Drag" text="x" cond="mouseDragged" param="Osc1_P1" focus="k"/>)"
+                          R"(<screen title="Still" text="x" cond="mouseDragged" focus="k"/>)"
                           R"(<screen title="End" text="x"/>)"))
         << BuildError();
     ShowWindow();
@@ -332,7 +333,18 @@ TEST_F(TutorialActionTest, ClicksAndDragsOnListenedComponentsEndTheirSteps)
     MouseDrag(40.0f, 25.0f, Button::Left);
     MouseUp(40.0f, 25.0f);
     EXPECT_NE(Value("Osc1_P1"), before);
-    EXPECT_TRUE(NextShown());
+    ASSERT_TRUE(NextShown());
+
+    // Without a parameter, a drag that changed one of the tour's parameters is no end.
+    Tour().PressNext();
+    ASSERT_EQ(Title(), "Still");
+    const float dragged = Value("Osc1_P1");
+    MouseDown(40.0f, 40.0f, Button::Left);
+    MouseDrag(40.0f, 45.0f, Button::Left);
+    MouseDrag(40.0f, 55.0f, Button::Left);
+    MouseUp(40.0f, 55.0f);
+    EXPECT_NE(Value("Osc1_P1"), dragged);
+    EXPECT_FALSE(NextShown());
 }
 
 TEST_F(TutorialActionTest, FaultsOfAStepAreLoggedWithoutLeavingTheCallback)
