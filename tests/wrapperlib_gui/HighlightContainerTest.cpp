@@ -217,13 +217,14 @@ TEST_F(HighlightContainerTest, TheBulbWritesTheTipAnnouncesItOnceAndOpensTheOver
 
 TEST_F(HighlightContainerTest, TheVeilHasHolesOverShownTipsAndLedsOnly)
 {
-    // A tip, a control without one, and a tip whose tab is hidden.
+    // A tip, a control without one, and a tip whose tab is hidden, while editing: the
+    // tip's bulb shows in the highlight colour.
     ASSERT_TRUE(BuildTips(Tip("A", 20, "Region A") + Tip("B", 130, "Region B")
                           + R"(<smartcomponent title="Tab" x="240" y="0" w="100" h="140" hide="1">)"
                           + Tip("C", 0, "Region C") + "</smartcomponent>",
                           R"(<smartcomponent title="Panel" x="0" y="0" w="400" h="300" bg-color="0xFFB0B8C0"/>)"))
         << mBuilder->GetLastError();
-    SetRoles(1, 0, 0);
+    SetRoles(1, 1, 0);
     SetRegion("A", "Region A", kTipBytes);
     SetRegion("C", "Region C", kTipBytes);
     Overlay().SwitchToVisible("");
