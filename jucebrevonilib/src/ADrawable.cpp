@@ -315,6 +315,12 @@ float ADrawable::ToRelativeLength(float inPixels) const
     return CanHoldRelativeLengths() ? inPixels / PixelWidth() : inPixels;
 }
 
+void ADrawable::SwitchBorderOn(float inThicknessInPixels)
+{
+    mBorder = true;
+    mBorderThickness = mBorderResize ? ToRelativeLength(inThicknessInPixels) : inThicknessInPixels;
+}
+
 float ADrawable::BorderThicknessInPixels() const
 {
     if (mBorderResize && mBorderThickness != 0.0f)

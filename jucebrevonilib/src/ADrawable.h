@@ -44,6 +44,13 @@ public:
     juce::Colour GetTextColour() const { return mTextColour; }
     std::int32_t GetJustification() const { return mJustification; }
     void SetJustification(std::int32_t inJustification) { mJustification = inJustification; }
+    // The border, for widgets that mark another component by its outline.
+    bool HasBorder() const { return mBorder; }
+    juce::Colour GetBorderColour() const { return mBorderColour; }
+    void SetBorderColour(juce::Colour inColour) { mBorderColour = inColour; }
+    // Draws the border at a thickness in pixels, which follows the drawable's width
+    // when its border resizes with it.
+    void SwitchBorderOn(float inThicknessInPixels);
     virtual void DrawBevelOutline(juce::Graphics& inGraphics, float inX, float inY, float inWidth, float inHeight,
                                   float inRadius, juce::Colour inLight, juce::Colour inDark, bool inPressed);
 

@@ -39,12 +39,14 @@ inline int CountDifferingPixels(const juce::Image& inActual, const juce::Image& 
     return differing;
 }
 
-// Compares a snapshot with the picture fixtures/<inName>-baseline.png, which
-// TARSINE_UPDATE_BASELINES=1 rewrites; a failing snapshot is left in the build folder
-// as <inName>-actual.png.
-inline void ExpectLikeBaseline(const juce::Image& inSnapshot, const std::string& inName)
+// Compares a snapshot with the picture <inFolder>/<inName>-baseline.png of the test
+// sources, which TARSINE_UPDATE_BASELINES=1 rewrites; a failing snapshot is left in
+// the build folder as <inName>-actual.png.
+inline void ExpectLikeBaseline(const juce::Image& inSnapshot, const std::string& inName,
+                               const std::string& inFolder = "fixtures")
 {
-    const juce::File baseline(juce::String(TARSINE_TEST_SOURCE_DIR) + "/fixtures/" + inName + "-baseline.png");
+    const juce::File baseline(juce::String(TARSINE_TEST_SOURCE_DIR) + "/" + inFolder + "/" + inName
+                              + "-baseline.png");
     if (std::getenv("TARSINE_UPDATE_BASELINES") != nullptr)
         WritePng(inSnapshot, baseline);
     const juce::Image expected = juce::ImageFileFormat::loadFrom(baseline);

@@ -29,7 +29,7 @@ Description PartialsInstrument()
     Description description;
     description.mVst = R"(<param name="Active" defaultvalnorm="0.5"><item text="None"/><item text="P1"/>)"
                        R"(<item text="P2"/><item text="P3"/><item text="P4"/></param>)";
-    for (const char* flag : {"Sel ", "Dim "})
+    for (const char* flag : {"Sel ", "Dim ", "Keep "})
         for (int item = 1; item <= 4; ++item)
             description.mVst += "<param name=\"" + std::string(flag) + std::to_string(item) + "\" defaultvalnorm=\"0\"/>";
     const std::string learn = "<param name=\"MIDI Assign\" ";
@@ -149,6 +149,21 @@ TEST_F(PartialSelectorTest, ADimmingFlagDimsItsItemUnlessItIsActiveOrSelected)
     SetFromHost("Dim 1", 0.0f);
     ASSERT_TRUE(CallSlot<void()>(Selector(), "PartialSelect_SendAllStatus"));
     EXPECT_THAT(Picture(1), EndsWith("bitmap/partials/1.png"));
+}
+
+TEST_F(PartialSelectorTest, AKeptItemDimsEveryItemNotKeptUnlessItIsActiveOrSelected)
+{
+    ASSERT_TRUE(BuildSelector(kImages, {"Dim 1", "Dim 2", "Dim 3", "Dim 4", "Keep 1", "Keep 2", "Keep 3", "Keep 4"}))
+        << mBuilder->GetLastError();
+    SetFromHost("Sel 4", 1.0f);
+    SetFromHost("Keep 3", 1.0f);
+    EXPECT_THAT(Picture(1), EndsWith("bitmap/partials/1_dim.png"));
+    EXPECT_THAT(Picture(2), EndsWith("bitmap/partials/2_act.png"));
+    EXPECT_THAT(Picture(3), EndsWith("bitmap/partials/3.png"));
+    EXPECT_THAT(Picture(4), EndsWith("bitmap/partials/4_on.png"));
+    SetFromHost("Keep 3", 0.0f);
+    EXPECT_THAT(Picture(1), EndsWith("bitmap/partials/1.png"));
+    EXPECT_THAT(Picture(3), EndsWith("bitmap/partials/3.png"));
 }
 
 TEST_F(PartialSelectorTest, ImageModeNeedsItsDefaultSuffix)

@@ -88,7 +88,9 @@
 #include "widgets/CableManager.h"
 #include "widgets/CableOutput.h"
 #include "widgets/EffectPedals.h"
+#include "widgets/HighlightContainer.h"
 #include "widgets/HighlightMenu.h"
+#include "widgets/HighlightOverlay.h"
 #include "widgets/PartialSelector.h"
 #include "widgets/ModuleManager.h"
 #include "widgets/StackableCableInput.h"
@@ -249,6 +251,8 @@ ComponentRegistry::ComponentRegistry()
     Stomps::RegisterElements(*this);
     StompCable::RegisterElements(*this);
     ModuleManager::RegisterElements(*this);
+    HighlightOverlay::RegisterElements(*this);
+    HighlightContainer::RegisterElements(*this);
     HighlightMenu::RegisterElements(*this);
     PartialSelector::RegisterElements(*this);
     FeedbackTracer::RegisterElements(*this);
