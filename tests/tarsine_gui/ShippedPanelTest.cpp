@@ -9,7 +9,10 @@
 #include "GUI/VozedUIBuilder.h"
 #include "GUI/VozedViewComp.h"
 #include "VST3/DescriptionFiles.h"
+#include "widgets/ADSREnvelope.h"
 #include "widgets/Button.h"
+#include "widgets/KeyboardSelector.h"
+#include "widgets/StepSequencer.h"
 #include "BrevoniImageManager.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +133,14 @@ protected:
         return bindings;
     }
 
+    // The graphic editors draw and edit parameters that a control of their own shows too.
+    static bool IsEditor(const juce::Component* inComponent)
+    {
+        return dynamic_cast<const JuceBrevoniLib::ADSREnvelope*>(inComponent) != nullptr
+               || dynamic_cast<const JuceBrevoniLib::StepSequencer*>(inComponent) != nullptr
+               || dynamic_cast<const JuceBrevoniLib::KeyboardSelector*>(inComponent) != nullptr;
+    }
+
     // Shown as far as the panel goes: the component and every parent up to the root.
     bool ShownInThePanel(const juce::Component& inComponent) const
     {
@@ -160,7 +171,8 @@ protected:
 } // namespace
 
 // Each tab shows its page alone; over all pages, every parameter the engine hears has
-// exactly one control, shown on some page, and every control's parameter exists.
+// exactly one control, shown on some page, and every control's parameter exists. The
+// graphic editors are second views: each of their parameters has its control as well.
 TEST_F(ShippedPanelTest, EveryEngineParameterHasExactlyOneShownControlAndNoneIsBoundToAMissingOne)
 {
     const juce::MessageManagerLock lock;
@@ -172,11 +184,15 @@ TEST_F(ShippedPanelTest, EveryEngineParameterHasExactlyOneShownControlAndNoneIsB
 
     const std::map<const juce::Component*, std::vector<std::string>> bindings = Bindings();
     std::map<std::string, std::set<const juce::Component*>> controls;
+    std::set<std::string> edited;
     for (const auto& [component, names] : bindings)
         for (const std::string& name : names)
         {
             EXPECT_NE(name, "?") << component->getName();
-            controls[name].insert(component);
+            if (IsEditor(component))
+                edited.insert(name);
+            else
+                controls[name].insert(component);
         }
 
     std::set<const juce::Component*> showing;
@@ -216,6 +232,15 @@ TEST_F(ShippedPanelTest, EveryEngineParameterHasExactlyOneShownControlAndNoneIsB
     EXPECT_EQ(without, std::vector<std::string>{});
     EXPECT_EQ(several, std::vector<std::string>{});
     EXPECT_EQ(hidden, std::vector<std::string>{});
+    std::vector<std::string> editedOnly;
+    for (const std::string& name : edited)
+        if (engine.count(name) != 0 && controls.count(name) == 0)
+            editedOnly.push_back(name);
+    EXPECT_EQ(editedOnly, std::vector<std::string>{});
+    // Both envelopes of each part and each part's sequence.
+    EXPECT_TRUE(edited.count("PROG1_Env1Dec") && edited.count("PROG2_Env2Rel") && edited.count("PROG1_SeqLen")
+                && edited.count("PROG2_SeqLen"))
+        << testing::PrintToString(edited);
 }
 } // namespace Brevoni::WrapperLib::Testing
 

@@ -314,8 +314,37 @@ def synth_page(parts, prefix, part_name, placed):
         if index == 1:
             keys.append("Env1Pol")
         fill(envelope, p, keys, prefix, part_name, placed, "Env %d" % index)
+        add_envelope_editor(envelope, prefix, part_name, index)
         envelopes.append(envelope)
     return stack([[oscillators], [filters, amplifier, lfo], envelopes], part_name + " synth page")
+
+
+# The graphic editors: second views of parameters that the knobs beside them show, so
+# they take no place of their own (the knobs stay the parameters' one control).
+ENVELOPE_STAGES = [("Att", "attack"), ("Dec", "decay"), ("Sus", "sustain"), ("Rel", "release")]
+EDITOR_TOP, EDITOR_HEIGHT = 96, 200
+
+
+def add_envelope_editor(section, prefix, part_name, index):
+    """The envelope's curve under its knobs, its handles dragging the same stages."""
+    params = "".join('<multiple_params %s/>' % attributes(param="%sEnv%d%s" % (prefix, index, key),
+                                                          title="Env %d %s" % (index, stage))
+                     for key, stage in ENVELOPE_STAGES)
+    section.raw('<adsrenvelope %s>%s</adsrenvelope>' % (attributes(
+        title="%s Envelope %d Editor" % (part_name, index), x=8, y=EDITOR_TOP, w=section.w - 16, h=EDITOR_HEIGHT,
+        bg_color=WELL, default_color=ACCENT, hl_color="ffffffff", pt_color="ffe0e4e8", sustain_style="line",
+        draw_glow=0), params), EDITOR_TOP + EDITOR_HEIGHT)
+
+
+def step_sequencer(prefix, part_name, suffix, faders, x, y, w, h):
+    """The value steps as one drawable row: a drag across them draws the steps. The
+    sequence's length greys out the steps past it and the playing step lights up."""
+    params = "".join('<multiple_params %s/>' % attributes(param=name, internal=1) if name.startswith("kParameter")
+                     else '<multiple_params %s/>' % attributes(param=name)
+                     for name in (prefix + "SeqLen", "kParameterSeqCurrentStep" + suffix))
+    return '<step-sequencer %s>%s%s</step-sequencer>' % (attributes(
+        title="%s Step Sequencer" % part_name, x=x, y=y, w=w, h=h, max_step=len(faders), min_step=1, link=0,
+        accent=0, current_color=SWITCH_ON, axis_color=ACCENT, draw_gradient=0), params, "".join(faders))
 
 
 def modulation_page(parts, prefix, part_name, placed, galaxy_screen):
@@ -341,7 +370,7 @@ def modulation_page(parts, prefix, part_name, placed, galaxy_screen):
     return stack([[screen, galaxy], [velocity, aftertouch]], part_name + " modulation page")
 
 
-def sequencer_page(parts, prefix, part_name, placed):
+def sequencer_page(parts, prefix, part_name, placed, suffix):
     p = by_key(parts["part"])
     settings = Section(part_name + " Sequencer", "SEQUENCER", 10, 1180)
     fill(settings, p, ["SeqMode", "SqPlMS", "SeqRate", "SeqSync", "SeqLen", "SeqQ", "SeqGlid", "SeqSwng", "SeqAccA",
@@ -352,15 +381,16 @@ def sequencer_page(parts, prefix, part_name, placed):
     for row, (_key, caption) in enumerate(rows):
         steps.raw(label("%s Steps %s Row" % (part_name, caption.title()), caption, 4, 130 + row * 22, 66, 18,
                         size=10, justify="l"), 0)
+    faders = []
     for step in range(1, 33):
         x = 72 + (step - 1) * 34
         steps.raw(label("%s Step %d Number" % (part_name, step), str(step), x, 22, 30, 14, size=10), 0)
         value = p["Seq%d" % step]
         placed.take(prefix + value.key)
-        steps.raw('<softbar %s %s/>' % (attributes(title="%s %s" % (part_name, value.display), param=prefix + value.key),
-                                        attributes(type="fader", x=x + 8, y=38, w=14, h=86, bg_color=WELL,
-                                                   fg_color=ACCENT, fader_size=8, fader_color="ffe0e4e8",
-                                                   param_tooltip_popup=1)), 0)
+        faders.append('<fader %s %s/>' % (attributes(title="%s %s" % (part_name, value.display), param=prefix + value.key),
+                                          attributes(x=x - 72 + 2, y=0, w=30, h=86, style="kVerticalBar", alpha_hit_test=0, bg_color=WELL,
+                                                     fg_color=ACCENT, disable_color="ff2a3440",
+                                                     param_tooltip_popup=1)))
         for row, (key, _caption) in enumerate(rows):
             parameter = p["%s%d" % (key, step)]
             placed.take(prefix + parameter.key)
@@ -368,6 +398,7 @@ def sequencer_page(parts, prefix, part_name, placed):
                 attributes(title="%s %s" % (part_name, parameter.display), param=prefix + parameter.key),
                 attributes(x=x + 4, y=130 + row * 22, w=22, h=16, bg_color=WELL, bg_active_color=SWITCH_ON,
                            border=1, border_color="ff4a5c72")), 0)
+    steps.raw(step_sequencer(prefix, part_name, suffix, faders, 72, 38, 32 * 34, 86), 0)
     outputs = Section(part_name + " Sequencer Outputs", "SEQUENCER OUTPUTS", 10, 1180)
     for index in (1, 2, 3):
         fill(outputs, p, ["SqOut%dS" % index, "SqOut%dD" % index, "SqOut%dA" % index], prefix, part_name, placed,
@@ -471,7 +502,7 @@ def pages(parts, placed):
              modulation_page(parts, prefix, part_name, placed, galaxy_screen(part_name, suffix)),
              "The %s part's galaxy modulator, velocity and aftertouch." % lower),
             (part_name.upper() + " SEQ", part_name + " Sequencer Page", "panel-%s-sequencer.xml" % lower,
-             sequencer_page(parts, prefix, part_name, placed), "The %s part's step sequencer." % lower),
+             sequencer_page(parts, prefix, part_name, placed, suffix), "The %s part's step sequencer." % lower),
             (part_name.upper() + " FX", part_name + " Effects Page", "panel-%s-effects.xml" % lower,
              effects_page(parts, prefix, part_name, placed), "The %s part's two effect lines." % lower),
         ]
