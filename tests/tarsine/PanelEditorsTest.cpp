@@ -298,3 +298,52 @@ TEST(PanelEditors, FourStepsDrawnWithTheMouseSetTheirParametersAndTheSequencerPl
         << testing::PrintToString(stepped);
 }
 } // namespace TarsineTest
+
+namespace TarsineTest
+{
+namespace
+{
+// Plays the script in the shipped editor while the host's audio engine runs.
+ProcessResult PlayLive(const EditorsFolder& inFolder, const std::vector<std::string>& inScript)
+{
+    std::ofstream script(inFolder.File("events.txt"));
+    for (const std::string& line : inScript)
+        script << (line.rfind("shot ", 0) == 0 ? "shot " + inFolder.File(line.substr(5) + ".png").string() : line)
+               << "\n";
+    script.close();
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const std::string environment =
+        "ASAN_OPTIONS=" + Quoted(std::string(options != nullptr ? options : "") + ":detect_leaks=0") + " ";
+    const std::string display = "xvfb-run -a -n " + std::to_string(200 + getpid() % 700) +
+                                " -s '-screen 0 1920x1080x24 -nolisten tcp' ";
+    return RunCommand(environment + display + Quoted(TARSINE_TEST_HOST) + " --bundle " + Quoted(TARSINE_BUNDLE_DIR) +
+                      " --editor 1 --live-audio 1 --events " + Quoted(inFolder.File("events.txt").string()));
+}
+
+constexpr juce::uint32 kPlayedKey = 0xfff0c060u;
+// The global page's keyboard at 125%: C2 to C7, 36 white keys of 40.4 px from x = 22;
+// middle C's white key, below the black keys.
+const juce::Rectangle<int> kMiddleCBelowTheBlackKeys(22 + 14 * 1455 / 36 + 6, 790, 26, 20);
+const juce::Rectangle<int> kKeyboard(22, 700, 1455, 130);
+const juce::Rectangle<int> kMiddleCColumn(22 + 14 * 1455 / 36 - 1, 700, 1455 / 36 + 3, 130);
+} // namespace
+
+// The note the host plays lights its key, from the processor's report of the notes it
+// played, and its release darkens it again; no other key lights.
+TEST(PanelEditors, APlayedNoteLightsItsKeyOnTheKeyboardUntilItIsReleased)
+{
+    const EditorsFolder folder;
+    const ProcessResult result = PlayLive(folder, {"click 1264 160", "wait 800", "shot idle", "note 60 0 100",
+                                                   "wait 1500", "shot held", "note 60 0 0", "wait 1500", "shot released"});
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    const juce::Image idle = folder.Shot("idle");
+    const juce::Image held = folder.Shot("held");
+    const juce::Image released = folder.Shot("released");
+    ASSERT_TRUE(idle.isValid() && held.isValid() && released.isValid());
+    const int area = kMiddleCBelowTheBlackKeys.getWidth() * kMiddleCBelowTheBlackKeys.getHeight();
+    EXPECT_EQ(CountNear(idle, kKeyboard, kPlayedKey, 12), 0);
+    EXPECT_EQ(CountNear(held, kMiddleCBelowTheBlackKeys, kPlayedKey, 12), area);
+    EXPECT_EQ(CountNear(held, kKeyboard, kPlayedKey, 12), CountNear(held, kMiddleCColumn, kPlayedKey, 12));
+    EXPECT_EQ(CountNear(released, kKeyboard, kPlayedKey, 12), 0);
+}
+} // namespace TarsineTest

@@ -347,6 +347,22 @@ def step_sequencer(prefix, part_name, suffix, faders, x, y, w, h):
         accent=0, current_color=SWITCH_ON, axis_color=ACCENT, draw_gradient=0), params, "".join(faders))
 
 
+# The played keys from C2 to C7, lit as the processor reports notes, whoever plays them.
+KEYBOARD_FIRST_NOTE, KEYBOARD_KEYS = 36, 61
+KEY_PLAYED = "fff0c060"
+
+
+def keyboard_display():
+    section = Section("Keyboard Display", "KEYBOARD", 10, 1180, 150)
+    section.raw('<keyboardselector %s><multiple_params %s/></keyboardselector>' % (attributes(
+        title="Played Keys", x=8, y=24, w=1164, h=110, nb_keys=KEYBOARD_KEYS, first_key=KEYBOARD_FIRST_NOTE,
+        white_inactive="ffc8d0d8", white_active="ffe0e4e8", black_inactive="ff141c26", black_active="ff141c26",
+        white_pressed_active=KEY_PLAYED, black_pressed_active=KEY_PLAYED, black_height=0.6,
+        selector_mouse_interaction=0), attributes(param="KeyboardNote%d" % (KEYBOARD_FIRST_NOTE + 1),
+                                                  title="NotePressed")), 134)
+    return section
+
+
 def modulation_page(parts, prefix, part_name, placed, galaxy_screen):
     p = by_key(parts["part"])
     screen = Section(part_name + " Galaxy Display", "GALAXY", 10, 300)
@@ -464,6 +480,7 @@ def global_page(parts, placed):
          section("LFO Trigger", 910, 280, ["LFOTrBtn", "LfoRiseT"])],
         [section("Wheels", 10, 1180, ["VCO1BndS", "VCO2BndS", "VCOBndAm", "VCFBendS", "VCFBndAm", "VCOLFOSw",
                                        "VCOLFOAm", "VCFLFOSw", "VCFLFOAm"])],
+        [keyboard_display()],
     ], "global page")
 
 
