@@ -298,3 +298,128 @@ TEST_F(ShippedPanelTest, AtEverySizeTheKnobCapsAndTheDigitDisplaysDrawThePicture
     EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 } // namespace Brevoni::WrapperLib::Testing
+
+namespace Brevoni::WrapperLib::Testing
+{
+namespace
+{
+// Counts the paints of a transparent layer over the whole view: whatever repaints
+// beneath it paints it too.
+class PaintCounter : public juce::Component
+{
+public:
+    explicit PaintCounter(juce::Component& ioView)
+    {
+        setInterceptsMouseClicks(false, false);
+        setOpaque(false);
+        setBounds(ioView.getLocalBounds());
+        ioView.addAndMakeVisible(this);
+        setAlwaysOnTop(true);
+    }
+    ~PaintCounter() override
+    {
+        if (getParentComponent() != nullptr)
+            getParentComponent()->removeChildComponent(this);
+    }
+    void paint(juce::Graphics& /*inGraphics*/) override { ++mPaints; }
+    int GetPaints() const { return mPaints; }
+
+private:
+    int mPaints = 0;
+};
+
+// The paints once they stopped coming for a quarter of a second; -1 when they never did.
+int SettledPaints(const PaintCounter& inCounter)
+{
+    int settled = inCounter.GetPaints();
+    for (int waited = 0; waited < 20000; waited += 250)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(250);
+        if (inCounter.GetPaints() == settled)
+            return settled;
+        settled = inCounter.GetPaints();
+    }
+    return -1;
+}
+
+// The share of pixels further than inTolerance from the baseline's in any channel.
+double ShareOfDifferentPixels(const juce::Image& inShot, const juce::Image& inBaseline, int inTolerance)
+{
+    if (inShot.getBounds() != inBaseline.getBounds())
+        return 1.0;
+    int different = 0;
+    for (int y = 0; y < inShot.getHeight(); ++y)
+        for (int x = 0; x < inShot.getWidth(); ++x)
+        {
+            const juce::Colour shot = inShot.getPixelAt(x, y);
+            const juce::Colour baseline = inBaseline.getPixelAt(x, y);
+            different += std::abs(shot.getRed() - baseline.getRed()) > inTolerance
+                                 || std::abs(shot.getGreen() - baseline.getGreen()) > inTolerance
+                                 || std::abs(shot.getBlue() - baseline.getBlue()) > inTolerance
+                             ? 1
+                             : 0;
+        }
+    return double(different) / double(inShot.getWidth() * inShot.getHeight());
+}
+
+// Each graphic editor, the page that shows it and the picture it must show at 100%.
+struct ShownEditor
+{
+    const char* mPage;
+    const char* mEditor;
+    const char* mBaseline;
+};
+const ShownEditor kEditors[] = {
+    {"Upper Synth", "Upper Envelope 1 Editor", "upper-envelope-1.png"},
+    {"Upper Synth", "Upper Envelope 2 Editor", "upper-envelope-2.png"},
+    {"Lower Synth", "Lower Envelope 2 Editor", "lower-envelope-2.png"},
+    {"Upper Sequencer", "Upper Step Sequencer", "upper-step-sequencer.png"},
+    {"Upper Modulation", "Galaxy Upper", "upper-galaxy.png"},
+    {"Global", "Played Keys", "played-keys.png"},
+};
+} // namespace
+
+// Each editor draws its page's fresh values as its baseline (tests/tarsine_gui/baselines)
+// shows it; TARSINE_UPDATE_BASELINES=1 writes them afresh. Once its page has settled,
+// nothing repaints for a second while nothing changes.
+TEST_F(ShippedPanelTest, EachGraphicEditorDrawsItsBaselineAndNothingRepaintsAtRest)
+{
+    const juce::MessageManagerLock lock;
+    mLog->Clear();
+    ASSERT_TRUE(OpenView().IsGuiLoaded()) << mController->GetBuildErrorText(0);
+    const OnTheDesktop shown(*mController->GetViewComp());
+    mController->GetUIBuilder(0)->SetResolution("100%");
+    const PaintCounter counter(*mController->GetViewComp());
+    const std::filesystem::path baselines = TARSINE_GUI_BASELINES;
+    const bool update = std::getenv("TARSINE_UPDATE_BASELINES") != nullptr;
+    for (const ShownEditor& editor : kEditors)
+    {
+        ClickTab(editor.mPage);
+        SmartComponent* component = Component(editor.mEditor);
+        ASSERT_NE(component, nullptr) << editor.mEditor;
+        ASSERT_TRUE(ShownInThePanel(*component)) << editor.mEditor;
+        const int settled = SettledPaints(counter);
+        ASSERT_GE(settled, 0) << editor.mPage << " kept repainting";
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(1000);
+        EXPECT_EQ(counter.GetPaints(), settled) << editor.mPage << " repainted at rest";
+        // The counter sees the editor's own repaints.
+        component->repaint();
+        for (int waited = 0; waited < 10000 && counter.GetPaints() == settled; waited += 10)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+        EXPECT_GT(counter.GetPaints(), settled) << editor.mEditor;
+
+        const juce::Image shot = component->createComponentSnapshot(component->getLocalBounds());
+        const juce::File file((baselines / editor.mBaseline).string());
+        if (update)
+        {
+            file.deleteFile();
+            juce::FileOutputStream stream(file);
+            ASSERT_TRUE(stream.openedOk() && juce::PNGImageFormat().writeImageToStream(shot, stream));
+            continue;
+        }
+        const juce::Image baseline = juce::ImageFileFormat::loadFrom(file);
+        ASSERT_TRUE(baseline.isValid()) << editor.mBaseline;
+        EXPECT_LT(ShareOfDifferentPixels(shot, baseline, 40), 0.01) << editor.mEditor;
+    }
+}
+} // namespace Brevoni::WrapperLib::Testing

@@ -332,7 +332,8 @@ def add_envelope_editor(section, prefix, part_name, index):
                      for key, stage in ENVELOPE_STAGES)
     section.raw('<adsrenvelope %s>%s</adsrenvelope>' % (attributes(
         title="%s Envelope %d Editor" % (part_name, index), x=8, y=EDITOR_TOP, w=section.w - 16, h=EDITOR_HEIGHT,
-        bg_color=WELL, default_color=ACCENT, hl_color="ffffffff", pt_color="ffe0e4e8", sustain_style="line",
+        bg_color=WELL, fg_color=ACCENT, default_color=ACCENT, hl_color="ffffffff", pt_color="ffe0e4e8",
+        sustain_style="line",
         draw_glow=0), params), EDITOR_TOP + EDITOR_HEIGHT)
 
 
