@@ -12,6 +12,7 @@
 #include "widgets/ADSREnvelope.h"
 #include "widgets/Button.h"
 #include "widgets/KeyboardSelector.h"
+#include "widgets/ModulationCurve.h"
 #include "widgets/StepSequencer.h"
 #include "BrevoniImageManager.h"
 
@@ -138,7 +139,8 @@ protected:
     {
         return dynamic_cast<const JuceBrevoniLib::ADSREnvelope*>(inComponent) != nullptr
                || dynamic_cast<const JuceBrevoniLib::StepSequencer*>(inComponent) != nullptr
-               || dynamic_cast<const JuceBrevoniLib::KeyboardSelector*>(inComponent) != nullptr;
+               || dynamic_cast<const JuceBrevoniLib::KeyboardSelector*>(inComponent) != nullptr
+               || dynamic_cast<const JuceBrevoniLib::ModulationCurve*>(inComponent) != nullptr;
     }
 
     // Shown as far as the panel goes: the component and every parent up to the root.
@@ -237,9 +239,9 @@ TEST_F(ShippedPanelTest, EveryEngineParameterHasExactlyOneShownControlAndNoneIsB
         if (engine.count(name) != 0 && controls.count(name) == 0)
             editedOnly.push_back(name);
     EXPECT_EQ(editedOnly, std::vector<std::string>{});
-    // Both envelopes of each part and each part's sequence.
+    // Both envelopes of each part, each part's sequence and its velocity and aftertouch curves.
     EXPECT_TRUE(edited.count("PROG1_Env1Dec") && edited.count("PROG2_Env2Rel") && edited.count("PROG1_SeqLen")
-                && edited.count("PROG2_SeqLen"))
+                && edited.count("PROG2_SeqLen") && edited.count("PROG1_VeloX1") && edited.count("PROG2_AfterY2"))
         << testing::PrintToString(edited);
 }
 } // namespace Brevoni::WrapperLib::Testing
@@ -375,6 +377,8 @@ const ShownEditor kEditors[] = {
     {"Lower Synth", "Lower Envelope 2 Editor", "lower-envelope-2.png"},
     {"Upper Sequencer", "Upper Step Sequencer", "upper-step-sequencer.png"},
     {"Upper Modulation", "Galaxy Upper", "upper-galaxy.png"},
+    {"Upper Modulation", "Upper Velocity Curve Editor", "upper-velocity-curve.png"},
+    {"Lower Modulation", "Lower Aftertouch Curve Editor", "lower-aftertouch-curve.png"},
     {"Global", "Played Keys", "played-keys.png"},
 };
 } // namespace

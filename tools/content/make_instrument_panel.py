@@ -337,6 +337,18 @@ def add_envelope_editor(section, prefix, part_name, index):
         draw_glow=0), params), EDITOR_TOP + EDITOR_HEIGHT)
 
 
+def add_response_curve(section, prefix, part_name, curve, strip):
+    """The response to velocity or aftertouch beside its knobs: its start, bend and end
+    points drag the same four values."""
+    params = "".join('<multiple_params %s/>' % attributes(param=prefix + curve + key)
+                     for key in ("Y0", "X1", "Y1", "Y2"))
+    left = section.cursor_x + 8
+    section.raw('<modulation-curve %s>%s</modulation-curve>' % (attributes(
+        title="%s %s Curve Editor" % (part_name, strip), x=left, y=section.cursor_y, w=section.w - left - 8,
+        h=CELL_HEIGHT, background_color=WELL, line_color=ACCENT, arrow_color=LABEL), params),
+        section.cursor_y + CELL_HEIGHT)
+
+
 def step_sequencer(prefix, part_name, suffix, faders, x, y, w, h):
     """The value steps as one drawable row: a drag across them draws the steps. The
     sequence's length greys out the steps past it and the playing step lights up."""
@@ -384,6 +396,7 @@ def modulation_page(parts, prefix, part_name, placed, galaxy_screen):
             fill(section, p, ["%s%dD" % (source, index), "%s%dA" % (source, index)], prefix, part_name, placed, strip)
         section.newline()
         fill(section, p, [curve + "Y0", curve + "X1", curve + "Y1", curve + "Y2"], prefix, part_name, placed, strip)
+        add_response_curve(section, prefix, part_name, curve, strip)
     return stack([[screen, galaxy], [velocity, aftertouch]], part_name + " modulation page")
 
 
