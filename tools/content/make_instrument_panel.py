@@ -333,8 +333,7 @@ def add_envelope_editor(section, prefix, part_name, index):
     section.raw('<adsrenvelope %s>%s</adsrenvelope>' % (attributes(
         title="%s Envelope %d Editor" % (part_name, index), x=8, y=EDITOR_TOP, w=section.w - 16, h=EDITOR_HEIGHT,
         bg_color=WELL, fg_color=ACCENT, default_color=ACCENT, hl_color="ffffffff", pt_color="ffe0e4e8",
-        sustain_style="line",
-        draw_glow=0), params), EDITOR_TOP + EDITOR_HEIGHT)
+        sustain_style="line", draw_glow=0), params), EDITOR_TOP + EDITOR_HEIGHT)
 
 
 def add_response_curve(section, prefix, part_name, curve, strip):
@@ -352,9 +351,8 @@ def add_response_curve(section, prefix, part_name, curve, strip):
 def step_sequencer(prefix, part_name, suffix, faders, x, y, w, h):
     """The value steps as one drawable row: a drag across them draws the steps. The
     sequence's length greys out the steps past it and the playing step lights up."""
-    params = "".join('<multiple_params %s/>' % attributes(param=name, internal=1) if name.startswith("kParameter")
-                     else '<multiple_params %s/>' % attributes(param=name)
-                     for name in (prefix + "SeqLen", "kParameterSeqCurrentStep" + suffix))
+    params = ('<multiple_params %s/>' % attributes(param=prefix + "SeqLen")
+              + '<multiple_params %s/>' % attributes(param="kParameterSeqCurrentStep" + suffix, internal=1))
     return '<step-sequencer %s>%s%s</step-sequencer>' % (attributes(
         title="%s Step Sequencer" % part_name, x=x, y=y, w=w, h=h, max_step=len(faders), min_step=1, link=0,
         accent=0, current_color=SWITCH_ON, axis_color=ACCENT, draw_gradient=0), params, "".join(faders))
@@ -366,6 +364,7 @@ KEY_PLAYED = "fff0c060"
 
 
 def keyboard_display():
+    """A display only: the keys are played from the host or a MIDI keyboard."""
     section = Section("Keyboard Display", "KEYBOARD", 10, 1180, 150)
     section.raw('<keyboardselector %s><multiple_params %s/></keyboardselector>' % (attributes(
         title="Played Keys", x=8, y=24, w=1164, h=110, nb_keys=KEYBOARD_KEYS, first_key=KEYBOARD_FIRST_NOTE,
@@ -417,10 +416,11 @@ def sequencer_page(parts, prefix, part_name, placed, suffix):
         steps.raw(label("%s Step %d Number" % (part_name, step), str(step), x, 22, 30, 14, size=10), 0)
         value = p["Seq%d" % step]
         placed.take(prefix + value.key)
-        faders.append('<fader %s %s/>' % (attributes(title="%s %s" % (part_name, value.display), param=prefix + value.key),
-                                          attributes(x=x - 72 + 2, y=0, w=30, h=86, style="kVerticalBar", alpha_hit_test=0, bg_color=WELL,
-                                                     fg_color=ACCENT, disable_color="ff2a3440",
-                                                     param_tooltip_popup=1)))
+        # A bar of the step sequencer, placed in it.
+        faders.append('<fader %s %s/>' % (
+            attributes(title="%s %s" % (part_name, value.display), param=prefix + value.key),
+            attributes(x=x - 72 + 2, y=0, w=30, h=86, style="kVerticalBar", alpha_hit_test=0, bg_color=WELL,
+                       fg_color=ACCENT, disable_color="ff2a3440", param_tooltip_popup=1)))
         for row, (key, _caption) in enumerate(rows):
             parameter = p["%s%d" % (key, step)]
             placed.take(prefix + parameter.key)
