@@ -305,41 +305,46 @@ namespace Brevoni::WrapperLib::Testing
 {
 namespace
 {
-// Counts the paints of a transparent layer over the whole view: whatever repaints
-// beneath it paints it too.
-class PaintCounter : public juce::Component
+// Counts what asks the view to repaint, the view's own components or anything in
+// them; what the windowing system asks for (a window over the view going away) is
+// painted without asking, so another test's windows on the same display count nothing.
+class RepaintRequests : public juce::CachedComponentImage
 {
 public:
-    explicit PaintCounter(juce::Component& ioView)
+    explicit RepaintRequests(juce::Component& ioView) : mView(ioView) { mView.setCachedComponentImage(this); }
+    ~RepaintRequests() override = default;
+    // The view deletes the counter it owns.
+    void Remove() { mView.setCachedComponentImage(nullptr); }
+
+    void paint(juce::Graphics& ioGraphics) override { mView.paintEntireComponent(ioGraphics, false); }
+    bool invalidateAll() override
     {
-        setInterceptsMouseClicks(false, false);
-        setOpaque(false);
-        setBounds(ioView.getLocalBounds());
-        ioView.addAndMakeVisible(this);
-        setAlwaysOnTop(true);
+        ++mRequests;
+        return true;
     }
-    ~PaintCounter() override
+    bool invalidate(const juce::Rectangle<int>& /*inArea*/) override
     {
-        if (getParentComponent() != nullptr)
-            getParentComponent()->removeChildComponent(this);
+        ++mRequests;
+        return true;
     }
-    void paint(juce::Graphics& /*inGraphics*/) override { ++mPaints; }
-    int GetPaints() const { return mPaints; }
+    void releaseResources() override {}
+    int GetRequests() const { return mRequests; }
 
 private:
-    int mPaints = 0;
+    juce::Component& mView;
+    int mRequests = 0;
 };
 
-// The paints once they stopped coming for a quarter of a second; -1 when they never did.
-int SettledPaints(const PaintCounter& inCounter)
+// The requests once they stopped coming for a quarter of a second; -1 when they never did.
+int SettledRequests(const RepaintRequests& inCounter)
 {
-    int settled = inCounter.GetPaints();
+    int settled = inCounter.GetRequests();
     for (int waited = 0; waited < 20000; waited += 250)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil(250);
-        if (inCounter.GetPaints() == settled)
+        if (inCounter.GetRequests() == settled)
             return settled;
-        settled = inCounter.GetPaints();
+        settled = inCounter.GetRequests();
     }
     return -1;
 }
@@ -385,7 +390,7 @@ const ShownEditor kEditors[] = {
 
 // Each editor draws its page's fresh values as its baseline (tests/tarsine_gui/baselines)
 // shows it; TARSINE_UPDATE_BASELINES=1 writes them afresh. Once its page has settled,
-// nothing repaints for a second while nothing changes.
+// nothing asks for a repaint for a second while nothing changes.
 TEST_F(ShippedPanelTest, EachGraphicEditorDrawsItsBaselineAndNothingRepaintsAtRest)
 {
     const juce::MessageManagerLock lock;
@@ -393,7 +398,7 @@ TEST_F(ShippedPanelTest, EachGraphicEditorDrawsItsBaselineAndNothingRepaintsAtRe
     ASSERT_TRUE(OpenView().IsGuiLoaded()) << mController->GetBuildErrorText(0);
     const OnTheDesktop shown(*mController->GetViewComp());
     mController->GetUIBuilder(0)->SetResolution("100%");
-    const PaintCounter counter(*mController->GetViewComp());
+    auto* counter = new RepaintRequests(*mController->GetViewComp());
     const std::filesystem::path baselines = TARSINE_GUI_BASELINES;
     const bool update = std::getenv("TARSINE_UPDATE_BASELINES") != nullptr;
     for (const ShownEditor& editor : kEditors)
@@ -402,15 +407,13 @@ TEST_F(ShippedPanelTest, EachGraphicEditorDrawsItsBaselineAndNothingRepaintsAtRe
         SmartComponent* component = Component(editor.mEditor);
         ASSERT_NE(component, nullptr) << editor.mEditor;
         ASSERT_TRUE(ShownInThePanel(*component)) << editor.mEditor;
-        const int settled = SettledPaints(counter);
+        const int settled = SettledRequests(*counter);
         ASSERT_GE(settled, 0) << editor.mPage << " kept repainting";
         juce::MessageManager::getInstance()->runDispatchLoopUntil(1000);
-        EXPECT_EQ(counter.GetPaints(), settled) << editor.mPage << " repainted at rest";
-        // The counter sees the editor's own repaints.
+        EXPECT_EQ(counter->GetRequests(), settled) << editor.mPage << " repainted at rest";
+        // The counter hears the editor's own repaints.
         component->repaint();
-        for (int waited = 0; waited < 10000 && counter.GetPaints() == settled; waited += 10)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-        EXPECT_GT(counter.GetPaints(), settled) << editor.mEditor;
+        EXPECT_GT(counter->GetRequests(), settled) << editor.mEditor;
 
         const juce::Image shot = component->createComponentSnapshot(component->getLocalBounds());
         const juce::File file((baselines / editor.mBaseline).string());
@@ -425,5 +428,6 @@ TEST_F(ShippedPanelTest, EachGraphicEditorDrawsItsBaselineAndNothingRepaintsAtRe
         ASSERT_TRUE(baseline.isValid()) << editor.mBaseline;
         EXPECT_LT(ShareOfDifferentPixels(shot, baseline, 40), 0.01) << editor.mEditor;
     }
+    counter->Remove();
 }
 } // namespace Brevoni::WrapperLib::Testing
