@@ -26,13 +26,15 @@ namespace
 {
 constexpr double kRate = 48000.0;
 
-// The test's own folder for its script, shots and render.
+// The test's own folder for its script, shots and render, and the home and data
+// folders of the host's user, so that no two tests share preferences or presets.
 class EditorsFolder
 {
 public:
     EditorsFolder() : mPath(TestSupport::UniqueTempPath("tarsine-panel-editors-"))
     {
-        std::filesystem::create_directories(mPath);
+        for (const char* folder : {"home", "data", "cache"})
+            std::filesystem::create_directories(mPath / folder);
     }
     ~EditorsFolder()
     {
@@ -43,6 +45,12 @@ public:
     EditorsFolder& operator=(const EditorsFolder&) = delete;
 
     std::filesystem::path File(const std::string& inName) const { return mPath / inName; }
+    std::string Environment() const
+    {
+        return "env -u TARSINE_DATA_ROOT HOME=" + Quoted((mPath / "home").string()) +
+               " XDG_DATA_HOME=" + Quoted((mPath / "data").string()) +
+               " XDG_CACHE_HOME=" + Quoted((mPath / "cache").string()) + " ";
+    }
     juce::Image Shot(const std::string& inName) const
     {
         return juce::ImageFileFormat::loadFrom(juce::File(File(inName + ".png").string()));
@@ -67,7 +75,7 @@ ProcessResult PlayThenRender(const EditorsFolder& inFolder, const std::vector<st
         "ASAN_OPTIONS=" + Quoted(std::string(options != nullptr ? options : "") + ":detect_leaks=0") + " ";
     const std::string display = "xvfb-run -a -n " + std::to_string(200 + getpid() % 700) +
                                 " -s '-screen 0 1920x1080x24 -nolisten tcp' ";
-    return RunCommand(environment + display + Quoted(TARSINE_TEST_HOST) + " --bundle " + Quoted(TARSINE_BUNDLE_DIR) +
+    return RunCommand(inFolder.Environment() + environment + display + Quoted(TARSINE_TEST_HOST) + " --bundle " + Quoted(TARSINE_BUNDLE_DIR) +
                       " --editor 1 --events " + Quoted(inFolder.File("events.txt").string()) +
                       " --rate 48000 --block 512 --note 60@" + std::to_string(kNoteStart) + " --seconds 4 --render " +
                       Quoted(inFolder.File("note.wav").string()));
@@ -316,7 +324,7 @@ ProcessResult PlayLive(const EditorsFolder& inFolder, const std::vector<std::str
         "ASAN_OPTIONS=" + Quoted(std::string(options != nullptr ? options : "") + ":detect_leaks=0") + " ";
     const std::string display = "xvfb-run -a -n " + std::to_string(200 + getpid() % 700) +
                                 " -s '-screen 0 1920x1080x24 -nolisten tcp' ";
-    return RunCommand(environment + display + Quoted(TARSINE_TEST_HOST) + " --bundle " + Quoted(TARSINE_BUNDLE_DIR) +
+    return RunCommand(inFolder.Environment() + environment + display + Quoted(TARSINE_TEST_HOST) + " --bundle " + Quoted(TARSINE_BUNDLE_DIR) +
                       " --editor 1 --live-audio 1 --events " + Quoted(inFolder.File("events.txt").string()));
 }
 
