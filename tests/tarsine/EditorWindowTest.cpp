@@ -612,6 +612,7 @@ TEST(EditorWindow, TheHostRefusesAnEventScriptItCannotPlay)
         {"click 10 x\n", "event script line 1: not a whole number: x"},
         {"wait 10ms\n", "event script line 1: not a whole number: 10ms"},
         {"shot\n", "event script line 1: shot needs a text"},
+        {"note 60 0\n", "event script line 1: note takes 3 numbers"},
     };
     for (const auto& [script, message] : cases)
     {

@@ -9,7 +9,11 @@
 #include "GUI/VozedUIBuilder.h"
 #include "GUI/VozedViewComp.h"
 #include "VST3/DescriptionFiles.h"
+#include "widgets/ADSREnvelope.h"
 #include "widgets/Button.h"
+#include "widgets/KeyboardSelector.h"
+#include "widgets/ModulationCurve.h"
+#include "widgets/StepSequencer.h"
 #include "BrevoniImageManager.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +134,15 @@ protected:
         return bindings;
     }
 
+    // The graphic editors draw and edit parameters that a control of their own shows too.
+    static bool IsEditor(const juce::Component* inComponent)
+    {
+        return dynamic_cast<const JuceBrevoniLib::ADSREnvelope*>(inComponent) != nullptr
+               || dynamic_cast<const JuceBrevoniLib::StepSequencer*>(inComponent) != nullptr
+               || dynamic_cast<const JuceBrevoniLib::KeyboardSelector*>(inComponent) != nullptr
+               || dynamic_cast<const JuceBrevoniLib::ModulationCurve*>(inComponent) != nullptr;
+    }
+
     // Shown as far as the panel goes: the component and every parent up to the root.
     bool ShownInThePanel(const juce::Component& inComponent) const
     {
@@ -160,7 +173,8 @@ protected:
 } // namespace
 
 // Each tab shows its page alone; over all pages, every parameter the engine hears has
-// exactly one control, shown on some page, and every control's parameter exists.
+// exactly one control, shown on some page, and every control's parameter exists. The
+// graphic editors are second views: each of their parameters has its control as well.
 TEST_F(ShippedPanelTest, EveryEngineParameterHasExactlyOneShownControlAndNoneIsBoundToAMissingOne)
 {
     const juce::MessageManagerLock lock;
@@ -172,11 +186,15 @@ TEST_F(ShippedPanelTest, EveryEngineParameterHasExactlyOneShownControlAndNoneIsB
 
     const std::map<const juce::Component*, std::vector<std::string>> bindings = Bindings();
     std::map<std::string, std::set<const juce::Component*>> controls;
+    std::set<std::string> edited;
     for (const auto& [component, names] : bindings)
         for (const std::string& name : names)
         {
             EXPECT_NE(name, "?") << component->getName();
-            controls[name].insert(component);
+            if (IsEditor(component))
+                edited.insert(name);
+            else
+                controls[name].insert(component);
         }
 
     std::set<const juce::Component*> showing;
@@ -216,6 +234,15 @@ TEST_F(ShippedPanelTest, EveryEngineParameterHasExactlyOneShownControlAndNoneIsB
     EXPECT_EQ(without, std::vector<std::string>{});
     EXPECT_EQ(several, std::vector<std::string>{});
     EXPECT_EQ(hidden, std::vector<std::string>{});
+    std::vector<std::string> editedOnly;
+    for (const std::string& name : edited)
+        if (engine.count(name) != 0 && controls.count(name) == 0)
+            editedOnly.push_back(name);
+    EXPECT_EQ(editedOnly, std::vector<std::string>{});
+    // Both envelopes of each part, each part's sequence and its velocity and aftertouch curves.
+    EXPECT_TRUE(edited.count("PROG1_Env1Dec") && edited.count("PROG2_Env2Rel") && edited.count("PROG1_SeqLen")
+                && edited.count("PROG2_SeqLen") && edited.count("PROG1_VeloX1") && edited.count("PROG2_AfterY2"))
+        << testing::PrintToString(edited);
 }
 } // namespace Brevoni::WrapperLib::Testing
 
@@ -271,5 +298,136 @@ TEST_F(ShippedPanelTest, AtEverySizeTheKnobCapsAndTheDigitDisplaysDrawThePicture
             << size << ": " << centre.toString();
     }
     EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+} // namespace Brevoni::WrapperLib::Testing
+
+namespace Brevoni::WrapperLib::Testing
+{
+namespace
+{
+// Counts what asks the view to repaint, the view's own components or anything in
+// them; what the windowing system asks for (a window over the view going away) is
+// painted without asking, so another test's windows on the same display count nothing.
+class RepaintRequests : public juce::CachedComponentImage
+{
+public:
+    explicit RepaintRequests(juce::Component& ioView) : mView(ioView) { mView.setCachedComponentImage(this); }
+    ~RepaintRequests() override = default;
+    // The view deletes the counter it owns.
+    void Remove() { mView.setCachedComponentImage(nullptr); }
+
+    void paint(juce::Graphics& ioGraphics) override { mView.paintEntireComponent(ioGraphics, false); }
+    bool invalidateAll() override
+    {
+        ++mRequests;
+        return true;
+    }
+    bool invalidate(const juce::Rectangle<int>& /*inArea*/) override
+    {
+        ++mRequests;
+        return true;
+    }
+    void releaseResources() override {}
+    int GetRequests() const { return mRequests; }
+
+private:
+    juce::Component& mView;
+    int mRequests = 0;
+};
+
+// The requests once they stopped coming for a quarter of a second; -1 when they never did.
+int SettledRequests(const RepaintRequests& inCounter)
+{
+    int settled = inCounter.GetRequests();
+    for (int waited = 0; waited < 20000; waited += 250)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(250);
+        if (inCounter.GetRequests() == settled)
+            return settled;
+        settled = inCounter.GetRequests();
+    }
+    return -1;
+}
+
+// The share of pixels further than inTolerance from the baseline's in any channel.
+double ShareOfDifferentPixels(const juce::Image& inShot, const juce::Image& inBaseline, int inTolerance)
+{
+    if (inShot.getBounds() != inBaseline.getBounds())
+        return 1.0;
+    int different = 0;
+    for (int y = 0; y < inShot.getHeight(); ++y)
+        for (int x = 0; x < inShot.getWidth(); ++x)
+        {
+            const juce::Colour shot = inShot.getPixelAt(x, y);
+            const juce::Colour baseline = inBaseline.getPixelAt(x, y);
+            different += std::abs(shot.getRed() - baseline.getRed()) > inTolerance
+                                 || std::abs(shot.getGreen() - baseline.getGreen()) > inTolerance
+                                 || std::abs(shot.getBlue() - baseline.getBlue()) > inTolerance
+                             ? 1
+                             : 0;
+        }
+    return double(different) / double(inShot.getWidth() * inShot.getHeight());
+}
+
+// Each graphic editor, the page that shows it and the picture it must show at 100%.
+struct ShownEditor
+{
+    const char* mPage;
+    const char* mEditor;
+    const char* mBaseline;
+};
+const ShownEditor kEditors[] = {
+    {"Upper Synth", "Upper Envelope 1 Editor", "upper-envelope-1.png"},
+    {"Upper Synth", "Upper Envelope 2 Editor", "upper-envelope-2.png"},
+    {"Lower Synth", "Lower Envelope 2 Editor", "lower-envelope-2.png"},
+    {"Upper Sequencer", "Upper Step Sequencer", "upper-step-sequencer.png"},
+    {"Upper Modulation", "Galaxy Upper", "upper-galaxy.png"},
+    {"Upper Modulation", "Upper Velocity Curve Editor", "upper-velocity-curve.png"},
+    {"Lower Modulation", "Lower Aftertouch Curve Editor", "lower-aftertouch-curve.png"},
+    {"Global", "Played Keys", "played-keys.png"},
+};
+} // namespace
+
+// Each editor draws its page's fresh values as its baseline (tests/tarsine_gui/baselines)
+// shows it; TARSINE_UPDATE_BASELINES=1 writes them afresh. Once its page has settled,
+// nothing asks for a repaint for a second while nothing changes.
+TEST_F(ShippedPanelTest, EachGraphicEditorDrawsItsBaselineAndNothingRepaintsAtRest)
+{
+    const juce::MessageManagerLock lock;
+    mLog->Clear();
+    ASSERT_TRUE(OpenView().IsGuiLoaded()) << mController->GetBuildErrorText(0);
+    const OnTheDesktop shown(*mController->GetViewComp());
+    mController->GetUIBuilder(0)->SetResolution("100%");
+    auto* counter = new RepaintRequests(*mController->GetViewComp());
+    const std::filesystem::path baselines = TARSINE_GUI_BASELINES;
+    const bool update = std::getenv("TARSINE_UPDATE_BASELINES") != nullptr;
+    for (const ShownEditor& editor : kEditors)
+    {
+        ClickTab(editor.mPage);
+        SmartComponent* component = Component(editor.mEditor);
+        ASSERT_NE(component, nullptr) << editor.mEditor;
+        ASSERT_TRUE(ShownInThePanel(*component)) << editor.mEditor;
+        const int settled = SettledRequests(*counter);
+        ASSERT_GE(settled, 0) << editor.mPage << " kept repainting";
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(1000);
+        EXPECT_EQ(counter->GetRequests(), settled) << editor.mPage << " repainted at rest";
+        // The counter hears the editor's own repaints.
+        component->repaint();
+        EXPECT_GT(counter->GetRequests(), settled) << editor.mEditor;
+
+        const juce::Image shot = component->createComponentSnapshot(component->getLocalBounds());
+        const juce::File file((baselines / editor.mBaseline).string());
+        if (update)
+        {
+            file.deleteFile();
+            juce::FileOutputStream stream(file);
+            ASSERT_TRUE(stream.openedOk() && juce::PNGImageFormat().writeImageToStream(shot, stream));
+            continue;
+        }
+        const juce::Image baseline = juce::ImageFileFormat::loadFrom(file);
+        ASSERT_TRUE(baseline.isValid()) << editor.mBaseline;
+        EXPECT_LT(ShareOfDifferentPixels(shot, baseline, 40), 0.01) << editor.mEditor;
+    }
+    counter->Remove();
 }
 } // namespace Brevoni::WrapperLib::Testing

@@ -4,6 +4,7 @@
 #include "SliderTestSupport.h"
 
 #include "DeclarativeUI/ModulationManagerDest.h"
+#include "widgets/Slider.h"
 #include "widgets/sliders/Highlightable.h"
 #include "widgets/sliders/ImageSlider.h"
 #include "widgets/sliders/ImageTextSlider.h"
@@ -191,8 +192,8 @@ TEST_F(SliderFactoryTest, TheUsedComponentsRecordNamesTheTypeAndView)
     }
 }
 
-// The instrument's panel: the knobs and faders of its upper part's voice and sequencer
-// pages, bound here to a parameter of this test's instrument in place of the
+// The instrument's panel: the knobs of its upper part's voice page and the step
+// faders of its sequencer page (drawn as bars, the step sequencer's sliders), bound here to a parameter of this test's instrument in place of the
 // instrument's own, and moved into this test's smaller view.
 TEST_F(SliderFactoryTest, TheShippedPanelsKnobsAndFadersAreSliders)
 {
@@ -202,7 +203,7 @@ TEST_F(SliderFactoryTest, TheShippedPanelsKnobsAndFadersAreSliders)
         std::ifstream file(std::string(TARSINE_RESOURCES_DIR) + page);
         panel.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    const std::regex slider(R"(<(softimageknob|softbar)\b[^>]*/>)");
+    const std::regex slider(R"(<(softimageknob|fader)\b[^>]*/>)");
     const std::regex param(R"(param="[^"]*")");
     // The caps' pictures are the panel's, found through its size folder.
     const std::regex pictures(R"(\scenter-[a-z-]+="[^"]*")");
@@ -218,7 +219,7 @@ TEST_F(SliderFactoryTest, TheShippedPanelsKnobsAndFadersAreSliders)
         ASSERT_EQ(mView.GetChildren().size(), 1u);
         JuceBrevoniLib::DeclarativeUI::SmartComponent* component = mView.GetChildren().front().mChild.get();
         knobs += dynamic_cast<SliderComposer<SoftImageKnob>*>(component) != nullptr ? 1 : 0;
-        faders += dynamic_cast<SliderComposer<SoftBar, WithFader>*>(component) != nullptr ? 1 : 0;
+        faders += dynamic_cast<JuceBrevoniLib::Slider*>(component) != nullptr ? 1 : 0;
         DeleteChildren();
     }
     EXPECT_EQ(knobs, 34);

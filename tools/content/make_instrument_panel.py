@@ -314,8 +314,65 @@ def synth_page(parts, prefix, part_name, placed):
         if index == 1:
             keys.append("Env1Pol")
         fill(envelope, p, keys, prefix, part_name, placed, "Env %d" % index)
+        add_envelope_editor(envelope, prefix, part_name, index)
         envelopes.append(envelope)
     return stack([[oscillators], [filters, amplifier, lfo], envelopes], part_name + " synth page")
+
+
+# The graphic editors: second views of parameters that the knobs beside them show, so
+# they take no place of their own (the knobs stay the parameters' one control).
+ENVELOPE_STAGES = [("Att", "attack"), ("Dec", "decay"), ("Sus", "sustain"), ("Rel", "release")]
+EDITOR_TOP, EDITOR_HEIGHT = 96, 200
+
+
+def add_envelope_editor(section, prefix, part_name, index):
+    """The envelope's curve under its knobs, its handles dragging the same stages."""
+    params = "".join('<multiple_params %s/>' % attributes(param="%sEnv%d%s" % (prefix, index, key),
+                                                          title="Env %d %s" % (index, stage))
+                     for key, stage in ENVELOPE_STAGES)
+    section.raw('<adsrenvelope %s>%s</adsrenvelope>' % (attributes(
+        title="%s Envelope %d Editor" % (part_name, index), x=8, y=EDITOR_TOP, w=section.w - 16, h=EDITOR_HEIGHT,
+        bg_color=WELL, fg_color=ACCENT, default_color=ACCENT, hl_color="ffffffff", pt_color="ffe0e4e8",
+        sustain_style="line", draw_glow=0), params), EDITOR_TOP + EDITOR_HEIGHT)
+
+
+def add_response_curve(section, prefix, part_name, curve, strip):
+    """The response to velocity or aftertouch beside its knobs: its start, bend and end
+    points drag the same four values."""
+    params = "".join('<multiple_params %s/>' % attributes(param=prefix + curve + key)
+                     for key in ("Y0", "X1", "Y1", "Y2"))
+    left = section.cursor_x + 8
+    section.raw('<modulation-curve %s>%s</modulation-curve>' % (attributes(
+        title="%s %s Curve Editor" % (part_name, strip), x=left, y=section.cursor_y, w=section.w - left - 8,
+        h=CELL_HEIGHT, background_color=WELL, line_color=ACCENT, arrow_color=LABEL), params),
+        section.cursor_y + CELL_HEIGHT)
+
+
+def step_sequencer(prefix, part_name, suffix, faders, x, y, w, h):
+    """The value steps as one drawable row: a drag across them draws the steps. The
+    sequence's length greys out the steps past it and the playing step lights up."""
+    params = ('<multiple_params %s/>' % attributes(param=prefix + "SeqLen")
+              + '<multiple_params %s/>' % attributes(param="kParameterSeqCurrentStep" + suffix, internal=1))
+    return '<step-sequencer %s>%s%s</step-sequencer>' % (attributes(
+        title="%s Step Sequencer" % part_name, x=x, y=y, w=w, h=h, max_step=len(faders), min_step=1, link=0,
+        accent=0, current_color=SWITCH_ON, axis_color=ACCENT, draw_gradient=0), params, "".join(faders))
+
+
+# The played keys from C2 to C7, lit as the processor reports notes, whoever plays them.
+KEYBOARD_FIRST_NOTE, KEYBOARD_KEYS = 36, 61
+KEY_PLAYED = "fff0c060"
+
+
+def keyboard_display():
+    """A display only: the keys are played from the host or a MIDI keyboard."""
+    section = Section("Keyboard Display", "KEYBOARD", 10, 1180, 150)
+    section.raw('<keyboardselector %s><multiple_params %s/></keyboardselector>' % (attributes(
+        title="Played Keys", x=8, y=24, w=1164, h=110, nb_keys=KEYBOARD_KEYS, first_key=KEYBOARD_FIRST_NOTE,
+        white_inactive="ffc8d0d8", white_active="ffe0e4e8", black_inactive="ff141c26", black_active="ff141c26",
+        white_pressed_active=KEY_PLAYED, black_pressed_active=KEY_PLAYED, black_height=0.6,
+        selector_mouse_interaction=0), attributes(param="KeyboardNote%d" % (KEYBOARD_FIRST_NOTE + 1),
+                                                  title="NotePressed")), 134)
+    return section
 
 
 def modulation_page(parts, prefix, part_name, placed, galaxy_screen):
@@ -338,10 +395,11 @@ def modulation_page(parts, prefix, part_name, placed, galaxy_screen):
             fill(section, p, ["%s%dD" % (source, index), "%s%dA" % (source, index)], prefix, part_name, placed, strip)
         section.newline()
         fill(section, p, [curve + "Y0", curve + "X1", curve + "Y1", curve + "Y2"], prefix, part_name, placed, strip)
+        add_response_curve(section, prefix, part_name, curve, strip)
     return stack([[screen, galaxy], [velocity, aftertouch]], part_name + " modulation page")
 
 
-def sequencer_page(parts, prefix, part_name, placed):
+def sequencer_page(parts, prefix, part_name, placed, suffix):
     p = by_key(parts["part"])
     settings = Section(part_name + " Sequencer", "SEQUENCER", 10, 1180)
     fill(settings, p, ["SeqMode", "SqPlMS", "SeqRate", "SeqSync", "SeqLen", "SeqQ", "SeqGlid", "SeqSwng", "SeqAccA",
@@ -352,15 +410,17 @@ def sequencer_page(parts, prefix, part_name, placed):
     for row, (_key, caption) in enumerate(rows):
         steps.raw(label("%s Steps %s Row" % (part_name, caption.title()), caption, 4, 130 + row * 22, 66, 18,
                         size=10, justify="l"), 0)
+    faders = []
     for step in range(1, 33):
         x = 72 + (step - 1) * 34
         steps.raw(label("%s Step %d Number" % (part_name, step), str(step), x, 22, 30, 14, size=10), 0)
         value = p["Seq%d" % step]
         placed.take(prefix + value.key)
-        steps.raw('<softbar %s %s/>' % (attributes(title="%s %s" % (part_name, value.display), param=prefix + value.key),
-                                        attributes(type="fader", x=x + 8, y=38, w=14, h=86, bg_color=WELL,
-                                                   fg_color=ACCENT, fader_size=8, fader_color="ffe0e4e8",
-                                                   param_tooltip_popup=1)), 0)
+        # A bar of the step sequencer, placed in it.
+        faders.append('<fader %s %s/>' % (
+            attributes(title="%s %s" % (part_name, value.display), param=prefix + value.key),
+            attributes(x=x - 72 + 2, y=0, w=30, h=86, style="kVerticalBar", alpha_hit_test=0, bg_color=WELL,
+                       fg_color=ACCENT, disable_color="ff2a3440", param_tooltip_popup=1)))
         for row, (key, _caption) in enumerate(rows):
             parameter = p["%s%d" % (key, step)]
             placed.take(prefix + parameter.key)
@@ -368,6 +428,7 @@ def sequencer_page(parts, prefix, part_name, placed):
                 attributes(title="%s %s" % (part_name, parameter.display), param=prefix + parameter.key),
                 attributes(x=x + 4, y=130 + row * 22, w=22, h=16, bg_color=WELL, bg_active_color=SWITCH_ON,
                            border=1, border_color="ff4a5c72")), 0)
+    steps.raw(step_sequencer(prefix, part_name, suffix, faders, 72, 38, 32 * 34, 86), 0)
     outputs = Section(part_name + " Sequencer Outputs", "SEQUENCER OUTPUTS", 10, 1180)
     for index in (1, 2, 3):
         fill(outputs, p, ["SqOut%dS" % index, "SqOut%dD" % index, "SqOut%dA" % index], prefix, part_name, placed,
@@ -433,6 +494,7 @@ def global_page(parts, placed):
          section("LFO Trigger", 910, 280, ["LFOTrBtn", "LfoRiseT"])],
         [section("Wheels", 10, 1180, ["VCO1BndS", "VCO2BndS", "VCOBndAm", "VCFBendS", "VCFBndAm", "VCOLFOSw",
                                        "VCOLFOAm", "VCFLFOSw", "VCFLFOAm"])],
+        [keyboard_display()],
     ], "global page")
 
 
@@ -471,7 +533,7 @@ def pages(parts, placed):
              modulation_page(parts, prefix, part_name, placed, galaxy_screen(part_name, suffix)),
              "The %s part's galaxy modulator, velocity and aftertouch." % lower),
             (part_name.upper() + " SEQ", part_name + " Sequencer Page", "panel-%s-sequencer.xml" % lower,
-             sequencer_page(parts, prefix, part_name, placed), "The %s part's step sequencer." % lower),
+             sequencer_page(parts, prefix, part_name, placed, suffix), "The %s part's step sequencer." % lower),
             (part_name.upper() + " FX", part_name + " Effects Page", "panel-%s-effects.xml" % lower,
              effects_page(parts, prefix, part_name, placed), "The %s part's two effect lines." % lower),
         ]

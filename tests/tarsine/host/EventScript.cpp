@@ -28,7 +28,7 @@ const std::map<std::string, Syntax>& Verbs()
     static const std::map<std::string, Syntax> sVerbs{
         {"move", {2, 0, false}}, {"down", {0, 1, false}}, {"up", {0, 1, false}},  {"click", {2, 1, false}},
         {"drag", {5, 0, false}}, {"key", {0, 0, true}},   {"wait", {1, 0, false}}, {"shot", {0, 0, true}},
-        {"mark", {0, 0, true}}, {"cc", {3, 0, false}}, {"automate", {0, 0, true}},
+        {"mark", {0, 0, true}}, {"cc", {3, 0, false}}, {"note", {3, 0, false}}, {"automate", {0, 0, true}},
         {"program", {2, 0, false}}, {"value", {0, 0, true}}};
     return sVerbs;
 }
@@ -218,6 +218,11 @@ bool EventScript::Play(const Host& inHost, std::string& outError) const
         else if (command.mVerb == "cc" && !(inHost.mController && inHost.mController(n[0], n[1], n[2])))
         {
             outError = "event script line " + std::to_string(command.mLine) + ": no audio runs to carry cc";
+            return false;
+        }
+        else if (command.mVerb == "note" && !(inHost.mNote && inHost.mNote(n[0], n[1], n[2])))
+        {
+            outError = "event script line " + std::to_string(command.mLine) + ": no audio runs to carry note";
             return false;
         }
         else if (command.mVerb == "program" && !(inHost.mProgram && inHost.mProgram(n[0], n[1])))

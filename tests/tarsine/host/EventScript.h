@@ -22,6 +22,9 @@
 //   mark TEXT                 a marker among the recorded edits
 //   cc NUMBER CHANNEL VALUE   a MIDI controller change (channel 0 to 15) played to the
 //                             plug-in in the next audio block; needs --live-audio 1
+//   note KEY CHANNEL VELOCITY a MIDI note on (channel 0 to 15; velocity 0 releases the
+//                             key) played to the plug-in in the next audio block; needs
+//                             --live-audio 1
 //   program NUMBER CHANNEL    a MIDI program change (channel 0 to 15) played to the
 //                             plug-in in the next audio block; needs --live-audio 1
 //   automate VALUE NAME       the host sets the parameter of that name to the normalised
@@ -58,6 +61,7 @@ public:
         // False when no audio runs to carry it.
         std::function<bool(int, int, int)> mController;
         std::function<bool(int, int)> mProgram;
+        std::function<bool(int, int, int)> mNote;
         // False when the plug-in has no parameter of the name.
         std::function<bool(const std::string&, float)> mAutomate;
         // Reports the parameter's current value; false when there is no such parameter.

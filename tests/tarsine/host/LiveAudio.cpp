@@ -64,6 +64,14 @@ void LiveAudio::SendController(int inController, int inChannel, int inValue)
     mPending.addEvent(juce::MidiMessage::controllerEvent(inChannel + 1, inController, inValue), 0);
 }
 
+void LiveAudio::SendNote(int inKey, int inChannel, int inVelocity)
+{
+    const std::lock_guard<std::mutex> lock(mPendingLock);
+    mPending.addEvent(inVelocity > 0 ? juce::MidiMessage::noteOn(inChannel + 1, inKey, juce::uint8(inVelocity))
+                                     : juce::MidiMessage::noteOff(inChannel + 1, inKey),
+                      0);
+}
+
 void LiveAudio::SendProgramChange(int inProgram, int inChannel)
 {
     const std::lock_guard<std::mutex> lock(mPendingLock);

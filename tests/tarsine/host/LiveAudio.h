@@ -26,6 +26,8 @@ public:
     // A controller change (channel 0 to 15) played in the next block, as a keyboard's
     // knob sends it to a host.
     void SendController(int inController, int inChannel, int inValue);
+    // A note on (channel 0 to 15), or its release at velocity 0, played in the next block.
+    void SendNote(int inKey, int inChannel, int inVelocity);
     // A program change (channel 0 to 15) played in the next block.
     void SendProgramChange(int inProgram, int inChannel);
     // Frames rendered so far; safe from any thread.

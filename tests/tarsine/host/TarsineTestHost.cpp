@@ -514,6 +514,12 @@ int PlayEvents(juce::AudioPluginInstance& ioInstance, const juce::Component& inE
         audio->SendController(inController, inChannel, inValue);
         return true;
     };
+    host.mNote = [&audio](int inKey, int inChannel, int inVelocity) {
+        if (!audio)
+            return false;
+        audio->SendNote(inKey, inChannel, inVelocity);
+        return true;
+    };
     host.mProgram = [&audio](int inProgram, int inChannel) {
         if (!audio)
             return false;

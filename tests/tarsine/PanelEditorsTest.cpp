@@ -1,0 +1,357 @@
+// The shipped panel's graphic editors driven with the mouse in a real VST3 host
+// (tarsine_test_host) at 125%, the size a 1920 x 1080 display fits: what the host
+// hears of their edits, what the knobs beside them show and what the note sounds like.
+#include "ProcessRunner.h"
+#include "ToneAnalysis.h"
+#include "common/TempFolder.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace TarsineTest
+{
+namespace
+{
+constexpr double kRate = 48000.0;
+
+// The test's own folder for its script, shots and render, and the home and data
+// folders of the host's user, so that no two tests share preferences or presets.
+class EditorsFolder
+{
+public:
+    EditorsFolder() : mPath(TestSupport::UniqueTempPath("tarsine-panel-editors-"))
+    {
+        for (const char* folder : {"home", "data", "cache"})
+            std::filesystem::create_directories(mPath / folder);
+    }
+    ~EditorsFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(mPath, ignored);
+    }
+    EditorsFolder(const EditorsFolder&) = delete;
+    EditorsFolder& operator=(const EditorsFolder&) = delete;
+
+    std::filesystem::path File(const std::string& inName) const { return mPath / inName; }
+    std::string Environment() const
+    {
+        return "env -u TARSINE_DATA_ROOT HOME=" + Quoted((mPath / "home").string()) +
+               " XDG_DATA_HOME=" + Quoted((mPath / "data").string()) +
+               " XDG_CACHE_HOME=" + Quoted((mPath / "cache").string()) + " ";
+    }
+    juce::Image Shot(const std::string& inName) const
+    {
+        return juce::ImageFileFormat::loadFrom(juce::File(File(inName + ".png").string()));
+    }
+
+private:
+    std::filesystem::path mPath;
+};
+
+// Plays the script in the shipped editor on an X server of the host's own, then holds
+// middle C for a few seconds with what the script edited; "shot NAME" writes NAME.png.
+ProcessResult PlayThenRender(const EditorsFolder& inFolder, const std::vector<std::string>& inScript)
+{
+    std::ofstream script(inFolder.File("events.txt"));
+    for (const std::string& line : inScript)
+        script << (line.rfind("shot ", 0) == 0 ? "shot " + inFolder.File(line.substr(5) + ".png").string() : line)
+               << "\n";
+    script.close();
+    const char* options = std::getenv("ASAN_OPTIONS");
+    // The host unloads the module before it exits; its singletons would read as leaks.
+    const std::string environment =
+        "ASAN_OPTIONS=" + Quoted(std::string(options != nullptr ? options : "") + ":detect_leaks=0") + " ";
+    const std::string display = "xvfb-run -a -n " + std::to_string(200 + getpid() % 700) +
+                                " -s '-screen 0 1920x1080x24 -nolisten tcp' ";
+    return RunCommand(inFolder.Environment() + environment + display + Quoted(TARSINE_TEST_HOST) + " --bundle " + Quoted(TARSINE_BUNDLE_DIR) +
+                      " --editor 1 --events " + Quoted(inFolder.File("events.txt").string()) +
+                      " --rate 48000 --block 512 --note 60@" + std::to_string(kNoteStart) + " --seconds 4 --render " +
+                      Quoted(inFolder.File("note.wav").string()));
+}
+
+// What the host heard of one parameter, in order: "begin", "edit VALUE", "end".
+struct HeardEdit
+{
+    std::string mKind;
+    float mValue = 0.0f;
+};
+
+std::vector<HeardEdit> HeardEditsOf(const ProcessResult& inResult, const std::string& inParameter)
+{
+    std::vector<HeardEdit> edits;
+    std::istringstream lines(inResult.mOutput);
+    std::string line;
+    for (const std::string prefix = "host event: "; std::getline(lines, line);)
+    {
+        if (line.rfind(prefix, 0) != 0)
+            continue;
+        std::istringstream words(line.substr(prefix.size()));
+        HeardEdit edit;
+        std::string parameter;
+        words >> edit.mKind;
+        std::getline(words >> std::ws, parameter);
+        if (edit.mKind == "edit")
+        {
+            const size_t last = parameter.rfind(' ');
+            edit.mValue = std::stof(parameter.substr(last + 1));
+            parameter.resize(last);
+        }
+        if (parameter == inParameter)
+            edits.push_back(edit);
+    }
+    return edits;
+}
+
+// One gesture, begin to end, of edits that never fall; its last value.
+float LastValueOfOneRisingGesture(const std::vector<HeardEdit>& inEdits)
+{
+    EXPECT_GE(inEdits.size(), 3u);
+    if (inEdits.size() < 3)
+        return 0.0f;
+    EXPECT_EQ(inEdits.front().mKind, "begin");
+    EXPECT_EQ(inEdits.back().mKind, "end");
+    float previous = 0.0f;
+    for (size_t i = 1; i + 1 < inEdits.size(); ++i)
+    {
+        EXPECT_EQ(inEdits[i].mKind, "edit") << i;
+        EXPECT_GE(inEdits[i].mValue, previous) << i;
+        previous = inEdits[i].mValue;
+    }
+    return previous;
+}
+
+bool IsNear(juce::Colour inActual, juce::uint32 inExpected, int inTolerance)
+{
+    const juce::Colour expected(inExpected);
+    return std::abs(inActual.getRed() - expected.getRed()) <= inTolerance &&
+           std::abs(inActual.getGreen() - expected.getGreen()) <= inTolerance &&
+           std::abs(inActual.getBlue() - expected.getBlue()) <= inTolerance;
+}
+
+int CountNear(const juce::Image& inImage, juce::Rectangle<int> inArea, juce::uint32 inArgb, int inTolerance)
+{
+    int count = 0;
+    for (int y = inArea.getY(); y < inArea.getBottom(); ++y)
+        for (int x = inArea.getX(); x < inArea.getRight(); ++x)
+            count += IsNear(inImage.getPixelAt(x, y), inArgb, inTolerance) ? 1 : 0;
+    return count;
+}
+
+// The level of the render in 10 ms windows, in decibels.
+std::vector<double> WindowLevels(const std::vector<float>& inSamples)
+{
+    constexpr size_t kWindow = 480;
+    std::vector<double> levels;
+    for (size_t start = 0; start + kWindow <= inSamples.size(); start += kWindow)
+    {
+        double sum = 0.0;
+        for (size_t i = start; i < start + kWindow; ++i)
+            sum += double(inSamples[i]) * inSamples[i];
+        levels.push_back(10.0 * std::log10(sum / kWindow + 1e-30));
+    }
+    return levels;
+}
+
+// Seconds from the note's start until its level first lies 20 dB under its loudest
+// window; the render's end when it never does.
+double SecondsToMinus20Decibels(const std::vector<float>& inSamples)
+{
+    const std::vector<double> levels = WindowLevels(inSamples);
+    const auto loudest = std::max_element(levels.begin(), levels.end());
+    const auto quiet = std::find_if(loudest, levels.end(), [&](double inLevel) { return inLevel < *loudest - 20.0; });
+    return double(quiet - levels.begin()) * 0.01 - double(kNoteStart) / kRate;
+}
+
+constexpr juce::uint32 kArc = 0xff60c0f0u;
+// The upper part's second envelope (its amplifier's) at 125%: its decay knob's box,
+// and its editor's decay handle, which sits on the editor's bottom edge once the
+// sustain is 0, where it is pressed a little above its centre.
+const juce::Rectangle<int> kEnvelope2DecayKnob(838, 474, 60, 60);
+const juce::Point<int> kEnvelope2DecayHandle(829, 812);
+} // namespace
+
+// Dragging the handle to the right lengthens the decay: the host hears one gesture of
+// rising values on the parameter the decay knob shows, the knob's arc grows, and the
+// note takes longer to fall 20 dB.
+TEST(PanelEditors, DraggingTheEnvelopesDecayHandleTurnsTheDecayKnobInOneGestureAndLengthensTheNotesDecay)
+{
+    const std::vector<std::string> silentSustain{"automate 0 Upper Env 2 Sustain", "wait 1000", "shot before"};
+    const EditorsFolder untouched;
+    const ProcessResult reference = PlayThenRender(untouched, silentSustain);
+    ASSERT_EQ(reference.mExitCode, 0) << reference.mOutput;
+    const double shortDecay = SecondsToMinus20Decibels(ReadWavLeft(untouched.File("note.wav").string()));
+
+    std::vector<std::string> script = silentSustain;
+    const std::string handle = std::to_string(kEnvelope2DecayHandle.x) + " " + std::to_string(kEnvelope2DecayHandle.y);
+    script.insert(script.end(), {"drag " + handle + " " + std::to_string(kEnvelope2DecayHandle.x + 30) + " " +
+                                     std::to_string(kEnvelope2DecayHandle.y) + " 12",
+                                 "wait 1000", "shot after"});
+    const EditorsFolder dragged;
+    const ProcessResult result = PlayThenRender(dragged, script);
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    const double longDecay = SecondsToMinus20Decibels(ReadWavLeft(dragged.File("note.wav").string()));
+
+    const std::vector<HeardEdit> edits = HeardEditsOf(result, "Upper Env 2 Decay");
+    EXPECT_GT(LastValueOfOneRisingGesture(edits), 0.0f) << result.mOutput;
+    const juce::Image before = dragged.Shot("before");
+    const juce::Image after = dragged.Shot("after");
+    ASSERT_TRUE(before.isValid() && after.isValid());
+    EXPECT_GT(CountNear(after, kEnvelope2DecayKnob, kArc, 24), CountNear(before, kEnvelope2DecayKnob, kArc, 24) + 20);
+    EXPECT_GT(longDecay, shortDecay * 3.0) << shortDecay << " s, then " << longDecay << " s";
+}
+} // namespace TarsineTest
+
+namespace TarsineTest
+{
+namespace
+{
+// Upward zero crossings of each 50 ms window from the note's first full window on:
+// the note's pitch, whatever its partials' phases.
+std::vector<int> WindowCrossings(const std::vector<float>& inSamples)
+{
+    constexpr size_t kWindow = 2400;
+    std::vector<int> crossings;
+    for (size_t start = size_t(kNoteStart) + kWindow; start + kWindow <= inSamples.size(); start += kWindow)
+    {
+        int count = 0;
+        for (size_t i = start + 1; i < start + kWindow; ++i)
+            count += inSamples[i - 1] < 0.0f && inSamples[i] >= 0.0f ? 1 : 0;
+        crossings.push_back(count);
+    }
+    return crossings;
+}
+
+// The lengths of the runs of windows on either side of inThreshold, in order.
+std::vector<int> RunsAround(const std::vector<int>& inCrossings, int inThreshold)
+{
+    std::vector<int> runs;
+    for (size_t i = 0; i < inCrossings.size(); ++i)
+        if (i == 0 || (inCrossings[i] > inThreshold) != (inCrossings[i - 1] > inThreshold))
+            runs.push_back(1);
+        else
+            ++runs.back();
+    return runs;
+}
+
+// The upper part's step sequencer at 125%: its steps 42.5 px wide from x = 102, its
+// bars from y = 365 to 472.
+int StepCentre(int inStep)
+{
+    return 102 + (2 * inStep - 1) * 85 / 4;
+}
+constexpr int kStepsTop = 368;
+const std::vector<std::string> kSequencerSetUp{
+    "click 377 160", "wait 800", "automate 0.25 Upper Seq Mode", "automate 0.125 Upper Seq Output 1 Destination",
+    "automate 1 Upper Seq Output 1 Amount", "automate 0.25 Upper Seq Output 2 Destination",
+    "automate 1 Upper Seq Output 2 Amount", "automate 0.2258 Upper Seq Length", "automate 0.8 Upper Seq Rate",
+    "wait 500"};
+} // namespace
+
+// A drag along the tops of the first four steps draws them full: each step's parameter
+// hears one gesture ending near 1; the sequencer, playing eight steps into the first
+// oscillator's pitch, then raises the pitch for half of each of its rounds.
+TEST(PanelEditors, FourStepsDrawnWithTheMouseSetTheirParametersAndTheSequencerPlaysThem)
+{
+    const EditorsFolder untouched;
+    const ProcessResult reference = PlayThenRender(untouched, kSequencerSetUp);
+    ASSERT_EQ(reference.mExitCode, 0) << reference.mOutput;
+    std::vector<std::string> script = kSequencerSetUp;
+    script.insert(script.end(), {"drag " + std::to_string(StepCentre(1)) + " " + std::to_string(kStepsTop) + " " +
+                                     std::to_string(StepCentre(4)) + " " + std::to_string(kStepsTop) + " 12",
+                                 "wait 800", "shot drawn"});
+    const EditorsFolder drawn;
+    const ProcessResult result = PlayThenRender(drawn, script);
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    for (int step = 1; step <= 4; ++step)
+    {
+        const std::vector<HeardEdit> edits = HeardEditsOf(result, "Upper Seq Step " + std::to_string(step));
+        ASSERT_GE(edits.size(), 3u) << step << result.mOutput;
+        EXPECT_EQ(edits.front().mKind, "begin") << step;
+        EXPECT_EQ(std::count_if(edits.begin(), edits.end(), [](const HeardEdit& inEdit) { return inEdit.mKind == "begin"; }), 1) << step;
+        EXPECT_EQ(edits.back().mKind, "end") << step;
+        EXPECT_GT(edits[edits.size() - 2].mValue, 0.9f) << step;
+    }
+    EXPECT_TRUE(HeardEditsOf(result, "Upper Seq Step 5").empty());
+    // Untouched, every step sits at the middle: one pitch throughout.
+    const std::vector<int> flat = WindowCrossings(ReadWavLeft(untouched.File("note.wav").string()));
+    ASSERT_FALSE(flat.empty());
+    // The detuned oscillators' beats lower some windows' counts, never raise them.
+    std::vector<int> sorted = flat;
+    std::sort(sorted.begin(), sorted.end());
+    const int median = sorted[sorted.size() / 2];
+    EXPECT_LE(sorted.back(), median * 3 / 2) << testing::PrintToString(flat);
+    // Drawn, the four full steps play far higher and the four middle ones at the
+    // untouched pitch, in rounds whose halves take as long as each other.
+    const std::vector<int> stepped = WindowCrossings(ReadWavLeft(drawn.File("note.wav").string()));
+    const int threshold = median * 3;
+    std::vector<int> runs = RunsAround(stepped, threshold);
+    ASSERT_GE(runs.size(), 4u) << testing::PrintToString(stepped);
+    // The first and the last runs are cut by the render's start and end.
+    runs = std::vector<int>(runs.begin() + 1, runs.end() - 1);
+    const auto [shortest, longest] = std::minmax_element(runs.begin(), runs.end());
+    EXPECT_LE(*longest, *shortest * 3 / 2 + 1) << testing::PrintToString(stepped);
+    EXPECT_TRUE(std::any_of(stepped.begin(), stepped.end(), [&](int inCount) { return inCount <= median * 3 / 2; }))
+        << testing::PrintToString(stepped);
+}
+} // namespace TarsineTest
+
+namespace TarsineTest
+{
+namespace
+{
+// Plays the script in the shipped editor while the host's audio engine runs.
+ProcessResult PlayLive(const EditorsFolder& inFolder, const std::vector<std::string>& inScript)
+{
+    std::ofstream script(inFolder.File("events.txt"));
+    for (const std::string& line : inScript)
+        script << (line.rfind("shot ", 0) == 0 ? "shot " + inFolder.File(line.substr(5) + ".png").string() : line)
+               << "\n";
+    script.close();
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const std::string environment =
+        "ASAN_OPTIONS=" + Quoted(std::string(options != nullptr ? options : "") + ":detect_leaks=0") + " ";
+    const std::string display = "xvfb-run -a -n " + std::to_string(200 + getpid() % 700) +
+                                " -s '-screen 0 1920x1080x24 -nolisten tcp' ";
+    return RunCommand(inFolder.Environment() + environment + display + Quoted(TARSINE_TEST_HOST) + " --bundle " + Quoted(TARSINE_BUNDLE_DIR) +
+                      " --editor 1 --live-audio 1 --events " + Quoted(inFolder.File("events.txt").string()));
+}
+
+constexpr juce::uint32 kPlayedKey = 0xfff0c060u;
+// The global page's keyboard at 125%: C2 to C7, 36 white keys of 40.4 px from x = 22;
+// middle C's white key, below the black keys.
+const juce::Rectangle<int> kMiddleCBelowTheBlackKeys(22 + 14 * 1455 / 36 + 6, 790, 26, 20);
+const juce::Rectangle<int> kKeyboard(22, 700, 1455, 130);
+const juce::Rectangle<int> kMiddleCColumn(22 + 14 * 1455 / 36 - 1, 700, 1455 / 36 + 3, 130);
+} // namespace
+
+// The note the host plays lights its key, from the processor's report of the notes it
+// played, and its release darkens it again; no other key lights.
+TEST(PanelEditors, APlayedNoteLightsItsKeyOnTheKeyboardUntilItIsReleased)
+{
+    const EditorsFolder folder;
+    const ProcessResult result = PlayLive(folder, {"click 1264 160", "wait 800", "shot idle", "note 60 0 100",
+                                                   "wait 1500", "shot held", "note 60 0 0", "wait 1500", "shot released"});
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    const juce::Image idle = folder.Shot("idle");
+    const juce::Image held = folder.Shot("held");
+    const juce::Image released = folder.Shot("released");
+    ASSERT_TRUE(idle.isValid() && held.isValid() && released.isValid());
+    const int area = kMiddleCBelowTheBlackKeys.getWidth() * kMiddleCBelowTheBlackKeys.getHeight();
+    EXPECT_EQ(CountNear(idle, kKeyboard, kPlayedKey, 12), 0);
+    EXPECT_EQ(CountNear(held, kMiddleCBelowTheBlackKeys, kPlayedKey, 12), area);
+    EXPECT_EQ(CountNear(held, kKeyboard, kPlayedKey, 12), CountNear(held, kMiddleCColumn, kPlayedKey, 12));
+    EXPECT_EQ(CountNear(released, kKeyboard, kPlayedKey, 12), 0);
+}
+} // namespace TarsineTest
