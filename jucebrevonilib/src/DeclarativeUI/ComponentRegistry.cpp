@@ -126,6 +126,7 @@
 #include "widgets/EightPositionsKeyboard.h"
 #include "PresetBrowser/PresetLoaderComponent.h"
 #include "PresetBrowser/PresetMultiLoaderComponent.h"
+#include "SoundStore/PackInfoViewer.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -288,6 +289,7 @@ ComponentRegistry::ComponentRegistry()
     EightPositionsKeyboard::RegisterElements(*this);
     PresetLoaderComponent::RegisterElements(*this);
     PresetMultiLoaderComponent::RegisterElements(*this);
+    PackInfoViewer::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)
