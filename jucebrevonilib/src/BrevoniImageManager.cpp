@@ -26,6 +26,20 @@ bool HasMarker(const std::string& inName)
     return inName.find(kSkinMarker) != std::string::npos || inName.find(kSizeMarker) != std::string::npos;
 }
 
+bool FindAbsoluteImageFile(const std::string& inPath, const std::string& inExpanded, std::string& outResolvedName,
+                           bool inWarnIfMissing)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(inExpanded, error))
+    {
+        if (inWarnIfMissing)
+            BREVONI_LOG("gui", CLog::kWarning, "image was not found : " << inExpanded);
+        return false;
+    }
+    outResolvedName = inPath;
+    return true;
+}
+
 std::string WithoutExtension(const std::string& inPath)
 {
     return inPath.substr(0, inPath.size() - GetFileExtension(inPath).size());
@@ -168,6 +182,10 @@ bool BrevoniImageManager::FindImageFile(const std::string& inPath, std::string& 
                                         bool inWarnIfMissing)
 {
     const std::string expanded = ExpandMarkers(inPath);
+    // Pictures outside the resources, such as a store pack's icons, are named by their
+    // absolute path and found there or not at all.
+    if (std::filesystem::path(expanded).is_absolute())
+        return FindAbsoluteImageFile(inPath, expanded, outResolvedName, inWarnIfMissing);
     std::string folder;
     std::string candidate;
     if (inIsStrip)

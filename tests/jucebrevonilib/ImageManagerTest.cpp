@@ -279,3 +279,16 @@ TEST_F(ImageManager, FullyTransparentImages)
     EXPECT_FALSE(IsImageFullyTransparent(image));
 }
 } // namespace
+
+// A store pack's icons lie in a folder of their own, named by absolute paths.
+TEST_F(ImageManager, AnAbsolutePathIsFoundWhereItPointsOrNotAtAll)
+{
+    ScratchFolder elsewhere;
+    const std::string icon = elsewhere.WritePng("icons/101.png", 3, 3);
+    std::string resolved = "untouched";
+    EXPECT_TRUE(mImages->FindImageFile(icon, resolved, false, false));
+    EXPECT_EQ(resolved, icon);
+    EXPECT_EQ(mImages->LoadImageFromFile(resolved).getWidth(), 3);
+    EXPECT_FALSE(mImages->FindImageFile(elsewhere.Folder() + "icons/102.png", resolved, false, false));
+    EXPECT_EQ(resolved, icon);
+}

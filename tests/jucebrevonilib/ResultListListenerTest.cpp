@@ -220,15 +220,11 @@ TEST_F(ResultListTest, DeleteKeyReportsTheSelectionEvenWhenEmpty)
 
 TEST(StoreResultListTest, OneRowAtATimeAndTheDeleteKeyIsNotTaken)
 {
-    struct Rows : ResultList::IRowSource
-    {
-        int32_t GetRowCount() const override { return 3; }
-        std::string GetRowText(int32_t inRow, int) const override { return "Pack " + std::to_string(inRow); }
-    } rows;
     Log log;
     RecordingListener listener;
     listener.Attach(&log, "");
-    StoreResultList list("Store PRL Body", {}, &rows);
+    StoreResultList list("Store PRL Body", {});
+    list.SetRows(std::vector<StoreResultListRow>(3, StoreResultListRow{"Pad", "", "", "", "", "", 0, true}));
     list.AddListener(&listener);
 
     EXPECT_FALSE(list.keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));

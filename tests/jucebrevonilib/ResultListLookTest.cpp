@@ -45,34 +45,21 @@ std::string LookAttributes()
            R"(text-hover-color="0xFFFFFF00" text-active-color="0xFFFFFFFF" text-color-grey="0xFF808080" )";
 }
 
-struct PackRows : ResultList::IRowSource
-{
-    int32_t GetRowCount() const override { return mCount; }
-    std::string GetRowText(int32_t inRow, int inColumn) const override
-    {
-        return "Pack " + std::to_string(inRow) + "/" + std::to_string(inColumn);
-    }
-    int32_t mCount = 0;
-};
-
 // Builds the result lists and headers from elements of their own, so that the preset
 // views come without a browser controller.
 class ResultListBuilder : public TestSupport::WiredBuilder
 {
 public:
     using WiredBuilder::WiredBuilder;
-    PackRows* mStoreRows = nullptr;
 
     SmartComponent* CreateCustomComponent(Brevoni::XMLNode* inElement, const std::string& inTitle) override
     {
         const std::string name = inElement->name();
-        if (name != "plainpresetlist" && name != "plainpresetlistheader" && name != "storeresultlist")
+        if (name != "plainpresetlist" && name != "plainpresetlistheader")
             return WiredBuilder::CreateCustomComponent(inElement, inTitle);
         const ResultListAttributes look = ReadResultListAttributes(*inElement, inTitle, GetContext());
         if (name == "plainpresetlist")
             return new PresetBrowserResultList(inTitle, look);
-        if (name == "storeresultlist")
-            return new StoreResultList(inTitle, look, mStoreRows);
         return new PresetBrowserResultListHeader(inTitle, look);
     }
 };
@@ -146,7 +133,6 @@ protected:
                             << "</components></rootnode>";
         Reset();
         auto builder = std::make_unique<ResultListBuilder>(&mPresets, &mMidi, &mRoot, 0);
-        builder->mStoreRows = &mPackRows;
         mBuilder = std::move(builder);
         const bool built = mBuilder->BuildUI(path.string(), "", false);
         std::filesystem::remove(path);
@@ -171,7 +157,6 @@ protected:
         ioColumns[1].mWidthFraction = 0.5f;
     }
 
-    PackRows mPackRows;
     RecordingListener mListener;
 };
 } // namespace
@@ -263,7 +248,7 @@ TEST_F(ResultListLookTest, AnEmptyListIsOneRowHighPaintsOnlyItsBackgroundAndTake
     ASSERT_NE(list, nullptr);
     list->AddListener(&mListener);
     TwoColumns(list->GetColumns());
-    list->UpdateChildrenBounds();
+    list->SetRows({});
 
     EXPECT_EQ(list->getHeight(), 20);
     const juce::Image picture = list->createComponentSnapshot(list->getLocalBounds());
@@ -275,10 +260,9 @@ TEST_F(ResultListLookTest, AnEmptyListIsOneRowHighPaintsOnlyItsBackgroundAndTake
     EXPECT_EQ(list->GetRowAt(5), 0);
     EXPECT_EQ(list->GetRowAt(20), ResultList::kNoRow);
 
-    mPackRows.mCount = 3;
     int changes = 0;
     list->GetListChangedSignal().connect([&changes] { ++changes; });
-    list->OnRowsChanged();
+    list->SetRows(std::vector<StoreResultListRow>(3, StoreResultListRow{"Pad", "", "", "", "", "", 0, true}));
     EXPECT_EQ(list->getHeight(), 80);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(list->GetRowY(3), 60);

@@ -72,12 +72,14 @@ public:
     void SetPackProgress(const std::string& inName, float inValue) override { mProgress[inName] = inValue; }
     void SetPackActionState(const std::string& inName, int inState) override { mStates[inName] = inState; }
     void RefreshInstallButton(const std::string& inName) override { ++mInstallButtonRefreshes[inName]; }
+    void ScrollToItem(int32_t inIndex) override { mScrolledTo.push_back(inIndex); }
 
     PurchasablePacksController* mList = nullptr;
     std::vector<std::string> mNames;
     std::map<std::string, float> mProgress;
     std::map<std::string, int> mStates;
     std::map<std::string, int> mInstallButtonRefreshes;
+    std::vector<int32_t> mScrolledTo;
 };
 
 class RecordingPackPage : public IPackInfoView

@@ -126,6 +126,9 @@
 #include "widgets/EightPositionsKeyboard.h"
 #include "PresetBrowser/PresetLoaderComponent.h"
 #include "PresetBrowser/PresetMultiLoaderComponent.h"
+#include "SoundStore/PurchasablePacksFilter.h"
+#include "SoundStore/StoreResultList.h"
+#include "SoundStore/StoreResultListHeader.h"
 #include "SoundStore/PackInfoViewer.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
@@ -289,6 +292,9 @@ ComponentRegistry::ComponentRegistry()
     EightPositionsKeyboard::RegisterElements(*this);
     PresetLoaderComponent::RegisterElements(*this);
     PresetMultiLoaderComponent::RegisterElements(*this);
+    StoreResultList::RegisterElements(*this);
+    StoreResultListHeader::RegisterElements(*this);
+    PurchasablePacksFilter::RegisterElements(*this);
     PackInfoViewer::RegisterElements(*this);
 }
 

@@ -2,6 +2,7 @@
 
 #include "PresetBrowser/ISmartFilledView.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Brevoni::JuceBrevoniLib
@@ -19,5 +20,7 @@ public:
     virtual void SetPackProgress(const std::string& inName, float inValue) = 0;
     virtual void SetPackActionState(const std::string& inName, int inState) = 0;
     virtual void RefreshInstallButton(const std::string& inName) = 0;
+    // Brings the card at inIndex into the view of the viewport that shows the grid.
+    virtual void ScrollToItem(int32_t inIndex) = 0;
 };
 } // namespace Brevoni::JuceBrevoniLib

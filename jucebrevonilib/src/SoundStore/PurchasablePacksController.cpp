@@ -81,6 +81,13 @@ std::vector<int64_t> PurchasablePacksController::LookUpSelectedProductIds()
     return ids;
 }
 
+void PurchasablePacksController::SetHighlightedIndex(int32_t inIndex)
+{
+    SmartFilledController::SetHighlightedIndex(inIndex);
+    if (mGrid != nullptr)
+        mGrid->ScrollToItem(inIndex);
+}
+
 void PurchasablePacksController::AttachGrid(IPackGridView* inGrid)
 {
     mGrid = inGrid;

@@ -26,7 +26,8 @@ public:
 
     // inStore may be null (a list outside the store); it then never empties the preset
     // list for want of a selection.
-    void SetStore(const SoundStoreController* inStore) { mStore = inStore; }
+    void SetStore(SoundStoreController* inStore) { mStore = inStore; }
+    SoundStoreController* GetStore() const { return mStore; }
     void SetListFlags(uint32_t inFlags) { mListFlags = inFlags; }
     uint32_t GetListFlags() const { return mListFlags; }
     // An ORDER BY term put before the product-id order; empty for none.
@@ -39,6 +40,9 @@ public:
     // The presets whose product ids belong to the selected packs; the join of the
     // allowed flag that the store's preset query orders by is always added.
     void GetFilterClause(const std::string& inJoiner, SqlFragment& outClause, std::string& ioJoins) override;
+
+    // The highlighted card also scrolls into view.
+    void SetHighlightedIndex(int32_t inIndex) override;
 
     void AttachGrid(IPackGridView* inGrid);
     IPackGridView* GetGrid() const { return mGrid; }
@@ -53,7 +57,7 @@ public:
 private:
     std::vector<int64_t> LookUpSelectedProductIds();
 
-    const SoundStoreController* mStore = nullptr;
+    SoundStoreController* mStore = nullptr;
     IPackGridView* mGrid = nullptr;
     uint32_t mListFlags = kAllPacks;
     std::string mExtraOrder;

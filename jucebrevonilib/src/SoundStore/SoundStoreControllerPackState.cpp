@@ -107,6 +107,8 @@ void SoundStoreController::SetPackState(int inProductId, int inState)
     const std::string name = GetPackName(inProductId);
     mLatestPacks.SetPackActionState(name, inState);
     mAllPacks.SetPackActionState(name, inState);
+    // The library's card is refilled during an install and would keep spinning after it.
+    mLibraryPacks.SetPackActionState(name, inState);
 }
 
 int SoundStoreController::GetPackState(int inProductId) const
