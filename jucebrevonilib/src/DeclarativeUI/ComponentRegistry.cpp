@@ -130,6 +130,7 @@
 #include "SoundStore/StoreResultList.h"
 #include "SoundStore/StoreResultListHeader.h"
 #include "SoundStore/PackInfoViewer.h"
+#include "SoundStore/SoundStore.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -296,6 +297,7 @@ ComponentRegistry::ComponentRegistry()
     StoreResultListHeader::RegisterElements(*this);
     PurchasablePacksFilter::RegisterElements(*this);
     PackInfoViewer::RegisterElements(*this);
+    SoundStore::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)
