@@ -314,6 +314,50 @@ TEST_F(SoundStorePanelTest, TheShippedStoreFindsItsPartsAndSwitchesItsPages)
     EXPECT_TRUE(RunUntil([this] { return !mStore->IsStoreOpened(); }));
 }
 
+TEST_F(SoundStorePanelTest, AnEditorOpenedAgainGetsAStoreOfItsOwn)
+{
+    MakeStoreForPanel();
+    AddPacks(2);
+    BuildStorePanel();
+    ResetPanel();
+    EXPECT_EQ(mStore->GetStoreView(), nullptr);
+    EXPECT_EQ(mStore->GetLibraryPacks().GetGrid(), nullptr);
+    // Nothing of the closed editor is driven any more.
+    mStore->SetStoreOpened(true);
+    mStore->SelectSearchResult("Pack 101");
+
+    BuildStorePanel();
+    EXPECT_EQ(mStore->GetStoreView(), &Store());
+    EXPECT_NE(mStore->GetLibraryPacks().GetGrid(), nullptr);
+}
+
+TEST_F(SoundStorePanelTest, ClicksOpenTheStoreAndPreviewAnAllowedRow)
+{
+    MakeStoreWithAlpha();
+    BuildStorePanel();
+    TestSupport::InjectedMouse mouse(mRoot);
+    const auto click = [&](juce::Component& inTarget, juce::Point<int> inLocal) {
+        const juce::Point<int> point = mRoot.getLocalPoint(&inTarget, inLocal);
+        mouse.Pause();
+        mouse.Click(static_cast<float>(point.x), static_cast<float>(point.y));
+    };
+    auto& toolbar = Part<Button>("Toolbar_SoundStore");
+    click(toolbar, toolbar.getLocalBounds().getCentre());
+    ASSERT_TRUE(Store().isVisible());
+    ASSERT_TRUE(mStore->IsStoreOpened());
+    SelectPack("Alpha");
+    TestSupport::Settle();
+    ASSERT_THAT(Rows(), ElementsAre("A1/Ann", "A2/Bob"));
+    // The first row is previewed on opening; the second is clicked.
+    EXPECT_EQ(mManager->GetCurrentPreset().mId.mName, "A1");
+
+    StoreResultList& list = *Store().GetPresetList();
+    click(list, {list.getWidth() / 4, list.GetRowY(1) + list.GetRowHeight() / 2});
+    ASSERT_TRUE(RunUntil([this] { return mManager->GetCurrentPreset().mId.mName == "A2"; }));
+    EXPECT_EQ(Part<SmartComponent>("Sound Store Preset Comments").GetText(), "warm A2");
+    EXPECT_TRUE(Part<SmartComponent>("Sound Store Comments Container").isVisible());
+}
+
 TEST_F(SoundStorePanelTest, ThePackPageShowsInstrumentsIconAndInstallState)
 {
     MakeStoreForPanel();

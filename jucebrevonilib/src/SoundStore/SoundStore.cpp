@@ -96,11 +96,13 @@ SoundStore::~SoundStore()
         mPresetList->RemoveListener(static_cast<ResultList::IListener*>(this));
     if (mPresetListHeader != nullptr)
         mPresetListHeader->RemoveListener(static_cast<ResultListHeader::IListener*>(this));
-    // The controller outlives the interface: it must not drive views that are gone.
-    if (mStore.GetStoreView() == this)
-        mStore.AttachStoreViews(nullptr);
-    if (mPackInfoViewer != nullptr)
-        mStore.SetPackInfoView(nullptr);
+    // The controller outlives the interface: it must not drive views that are gone,
+    // and the store of the next interface (an editor opened again) finds its own.
+    if (mStore.GetStoreView() != this)
+        return;
+    mStore.AttachStoreViews(nullptr);
+    mStore.SetPackInfoView(nullptr);
+    mStore.SetStoreViewsFound(false);
 }
 
 void SoundStore::RegisterElements(DeclarativeUI::ComponentRegistry& ioRegistry)
