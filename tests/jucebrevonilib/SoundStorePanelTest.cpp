@@ -16,6 +16,7 @@
 #include "SoundStore/StoreResultList.h"
 #include "SoundStore/StoreResultListHeader.h"
 #include "widgets/Button.h"
+#include "widgets/IStatusBar.h"
 
 #include <gmock/gmock.h>
 
@@ -416,6 +417,15 @@ TEST_F(SoundStorePanelTest, ThePackPageShowsInstrumentsIconAndInstallState)
         EXPECT_EQ(action.GetText(), test.mText);
         EXPECT_EQ(busy.isVisible(), test.mBusyShown);
     }
+
+    // The store controller drives the page's bar through an installation.
+    IStatusBar* bar = viewer.GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    viewer.ShowProgress(0.5f);
+    EXPECT_TRUE(bar->IsProgressShown());
+    EXPECT_DOUBLE_EQ(bar->GetProgress(), 0.5);
+    viewer.ShowProgress(0.0f);
+    EXPECT_FALSE(bar->IsProgressShown());
 }
 
 TEST_F(SoundStorePanelTest, ThePackPageShowsTheStateItMissedWhenItOpensAgain)
