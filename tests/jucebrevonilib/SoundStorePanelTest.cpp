@@ -230,7 +230,8 @@ TEST_F(SoundStorePanelTest, GoingBackReturnsToThePageThePackWasOpenedFrom)
                            R"(<smartcomponent title="Store Library Page" x="0" y="0" w="10" h="10"/>)"
                            R"(</soundstore><wired title="Home Count" x="0" y="0" w="1" h="1"/>)"
                            R"(<wired title="Library Count" x="0" y="0" w="1" h="1"/>)",
-                           R"(<connect title="h" src="Bare Store" signal="ShowHomePage" dest="Home Count" slot="Count"/>)"
+                           R"(<connect title="h" src="Bare Store" signal="ShowHomePage" dest="Home Count" )"
+                           R"(slot="Count"/>)"
                            R"(<connect title="l" src="Bare Store" signal="ShowLibraryPage" dest="Library Count" )"
                            R"(slot="Count"/>)"))
         << mBuilder->GetLastError();
