@@ -38,7 +38,7 @@ public:
     void SetRows(std::vector<StoreResultListRow> inRows);
     const std::vector<StoreResultListRow>& GetRows() const { return mRows; }
 
-    // False for a row that does not exist.
+    // True only for a row that exists and whose preset is allowed.
     bool IsRowSelectable(int32_t inRow) override;
     int32_t GetRowCount() const override { return static_cast<int32_t>(mRows.size()); }
     // Empty for a column or a row that does not exist.
