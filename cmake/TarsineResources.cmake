@@ -75,6 +75,20 @@ foreach(_source ${_bitmap_sources})
     list(APPEND _outputs "${_output}")
 endforeach()
 
+# The sound store's placeholder pictures: the pack picture of packs without one and
+# the instruments' icons, named by their store ids.
+file(GLOB _store_sources CONFIGURE_DEPENDS "${_content_dir}/store/*.svg")
+foreach(_source ${_store_sources})
+    get_filename_component(_name "${_source}" NAME_WE)
+    set(_output "${TARSINE_RESOURCES_DIR}/bitmap/store/${_name}.png")
+    add_custom_command(OUTPUT "${_output}"
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${TARSINE_RESOURCES_DIR}/bitmap/store"
+        COMMAND "${TARSINE_RSVG_CONVERT}" --format=png --output "${_output}" "${_source}"
+        DEPENDS "${_source}"
+        VERBATIM)
+    list(APPEND _outputs "${_output}")
+endforeach()
+
 # Image strips of the slider views, each frame numbered so that pictures of the
 # panel tell the frames apart.
 set(_strips_dir "${TARSINE_RESOURCES_DIR}/bitmap/sliders")

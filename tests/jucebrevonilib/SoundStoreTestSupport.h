@@ -52,6 +52,8 @@ public:
         return true;
     }
     void SetPreferenceValue(const std::string& inName, float inValue) override { mPreferences[inName] = inValue; }
+    // As the plug-in answers.
+    bool IsOwnInstrument(int inInstrumentId) const override { return inInstrumentId == 172; }
 
     std::map<std::string, float> mPreferences;
 };

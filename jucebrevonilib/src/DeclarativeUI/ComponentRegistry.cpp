@@ -135,6 +135,8 @@
 #include "SoundStore/PurchasablePacksFilter.h"
 #include "SoundStore/StoreResultList.h"
 #include "SoundStore/StoreResultListHeader.h"
+#include "SoundStore/PackInfoViewer.h"
+#include "SoundStore/SoundStore.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -306,6 +308,8 @@ ComponentRegistry::ComponentRegistry()
     StoreResultList::RegisterElements(*this);
     StoreResultListHeader::RegisterElements(*this);
     PurchasablePacksFilter::RegisterElements(*this);
+    PackInfoViewer::RegisterElements(*this);
+    SoundStore::RegisterElements(*this);
 }
 
 void ComponentRegistry::Register(std::string_view inElementName, ComponentCreator inCreator)

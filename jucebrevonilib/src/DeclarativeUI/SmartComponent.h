@@ -171,6 +171,8 @@ public:
     bool LoadIndexedImageSize(const std::string& inKey, int inIndex, std::int32_t& outWidth, std::int32_t& outHeight);
     juce::Image GetImageStripFrame(const std::string& inKey, int inFrame);
     std::string GetBackgroundImagePath() const;
+    // Forgets the image registered under the key; nothing when there is none.
+    void RemoveImage(const std::string& inKey);
     void SetComponentImage(const juce::Image& inImage) { mComponentImage = inImage; }
 
     // Snapshots: animations move a whole subtree as one picture, with what its

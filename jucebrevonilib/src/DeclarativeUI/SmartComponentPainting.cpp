@@ -270,6 +270,14 @@ std::string SmartComponent::GetBackgroundImagePath() const
     return {};
 }
 
+void SmartComponent::RemoveImage(const std::string& inKey)
+{
+    mNamedImages.erase(std::remove_if(mNamedImages.begin(), mNamedImages.end(),
+                                      [&inKey](const NamedImage& inImage) { return inImage.mKey == inKey; }),
+                       mNamedImages.end());
+    repaint();
+}
+
 void SmartComponent::SetImage(const std::string& inKey)
 {
     std::int32_t width = 0;

@@ -76,6 +76,8 @@ public:
     virtual bool LoadPartFromPreset(const PresetDataId& inId, int inSourcePart, int inTargetPart);
     virtual void ImportSysex(const std::string&, std::vector<PresetData>&, const std::string&) {}
     virtual bool CanImportSysex(const std::string&, std::vector<PresetData>&, const std::string&) { return false; }
+    // Whether a store instrument id is this plug-in's own instrument.
+    virtual bool IsOwnInstrument(int /*inInstrumentId*/) const { return false; }
     virtual bool GetPreferenceValue(const std::string&, float&) { return false; }
     virtual void SetPreferenceValue(const std::string&, float) {}
     virtual void SetHardwareFilterDisplay(int, float) {}

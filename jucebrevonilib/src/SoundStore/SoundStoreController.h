@@ -64,7 +64,7 @@ public:
     void SetPackInfoView(IPackInfoView* inView) { mPackInfoViewer = inView; }
     IStoreView* GetStoreView() const { return mStoreView; }
     bool AreStoreViewsFound() const { return mStoreViewsFound; }
-    void SetStoreViewsFound() { mStoreViewsFound = true; }
+    void SetStoreViewsFound(bool inFound = true) { mStoreViewsFound = inFound; }
 
     // ---- opening, lists and the preset list
     void SetStoreOpened(bool inOpened);

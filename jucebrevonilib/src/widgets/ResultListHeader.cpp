@@ -76,6 +76,16 @@ void ResultListHeader::OnSortButtonClicked(uint64_t inColumn)
     SetActiveColumn(inColumn);
 }
 
+void ResultListHeader::SortBy(uint64_t inColumn, bool inAscending)
+{
+    if (inColumn >= mColumns.size())
+        return;
+    // The click toggles the active column's direction: start from the other one.
+    SetActiveColumn(inColumn);
+    mColumns[inColumn].mUp = !inAscending;
+    OnSortButtonClicked(inColumn);
+}
+
 void ResultListHeader::ShowOptionMenu(uint64_t inColumn)
 {
     if (inColumn >= mColumns.size())

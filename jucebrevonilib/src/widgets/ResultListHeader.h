@@ -61,6 +61,9 @@ public:
     // What the buttons do. The option menu's answer: item numbers from 1, 0 when it
     // was dismissed.
     void OnSortButtonClicked(uint64_t inColumn);
+    // Sorts by that column in that direction, as if the user had chosen it: the
+    // listeners are told. Ignored for a column that does not exist.
+    void SortBy(uint64_t inColumn, bool inAscending);
     void ShowOptionMenu(uint64_t inColumn);
     void OnOptionMenuResult(uint64_t inColumn, int inItem);
 

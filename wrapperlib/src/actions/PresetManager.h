@@ -25,11 +25,14 @@ class PresetManager : public JuceBrevoniLib::IPresetManager
 {
 public:
     static constexpr float kBuildNumberValue = 2810.0f / 100000.0f;
+    // This instrument's id in the sound store's catalogue.
+    static constexpr int kOwnStoreInstrumentId = 172;
 
     PresetManager(IParametersModifier* inParameters, IPresetController* inController);
     ~PresetManager() override;
 
     bool IsSoundDesignMode() const override { return mSoundDesignMode; }
+    bool IsOwnInstrument(int inInstrumentId) const override { return inInstrumentId == kOwnStoreInstrumentId; }
     void SetMapFilterMode(float inValue) override;
     bool IsLoading() const override { return mLoading; }
     void SetLoading(bool inStart, int inSlot) override;
