@@ -77,10 +77,10 @@ TEST_F(TutoReaderTest, AThreeScreenTourReadsItsSetsScreensAndClosingSet)
     EXPECT_EQ(first.mSet.mParams[0].mParamId, Id("Osc1_P0"));
     EXPECT_FLOAT_EQ(first.mSet.mParams[0].mValue, 0.5f);
     EXPECT_FALSE(first.mSet.mParams[0].mMapped);
-    EXPECT_EQ(first.mSet.mParams[1].mParamId, Id("Select"));
+    EXPECT_EQ(first.mSet.mParams[1].mParamId, Id("CopySource"));
     EXPECT_FLOAT_EQ(first.mSet.mParams[1].mValue, 2.0f);
     EXPECT_TRUE(first.mSet.mParams[1].mMapped);
-    ASSERT_EQ(first.mSet.mSignals.size(), 1u);
+    ASSERT_EQ(first.mSet.mSignals.size(), 2u);
     EXPECT_EQ(first.mSet.mSignals[0].mDest, "probe");
     EXPECT_EQ(first.mSet.mSignals[0].mValue, "a|b");
     EXPECT_EQ(first.mScreen.mTitle, "Knob");
@@ -109,7 +109,7 @@ TEST_F(TutoReaderTest, AThreeScreenTourReadsItsSetsScreensAndClosingSet)
 
     ASSERT_EQ(tour.mOnClose.mSet.mParams.size(), 1u);
     EXPECT_FLOAT_EQ(tour.mOnClose.mSet.mParams[0].mValue, 0.0f);
-    EXPECT_THAT(mIds, ElementsAre(Id("Osc1_P0"), Id("Select"), Id("Osc1_P1"), Id("Osc1_P0")));
+    EXPECT_THAT(mIds, ElementsAre(Id("Osc1_P0"), Id("CopySource"), Id("Osc1_P1"), Id("Osc1_P0")));
 }
 
 TEST_F(TutoReaderTest, ConditionsGiveTheirTriggers)
@@ -157,9 +157,11 @@ TEST_F(TutoReaderTest, FaultsOfATutorialFileAreReported)
         {R"(<screen title="t" text="x" x="x"/>)", "Unknown character in expression x"},
         {R"(<screen title="t" text="x" cond="click"/>)", "Unknown tutorial condition click"},
         {R"(<set><multiple_params param="Nothing" title="SetValue:1"/></set>)", "Nothing"},
+        {"</rootnode>", "expected element name"},
     };
     for (const auto& [content, message] : cases)
         EXPECT_THAT(ReadError(content), HasSubstr(message)) << content;
+    EXPECT_TRUE(Logged("gui", "you might have too many closing brackets"));
 }
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing

@@ -16,11 +16,15 @@ SlotProbe::SlotProbe(const std::string& inName)
     RegisterSlot<void(int, int)>("IntInt", [record](int inFirst, int inSecond)
                                  { record("IntInt", ArgumentsText(inFirst, inSecond)); });
     RegisterSlot<void(const std::string&)>("String", [record](const std::string& inText) { record("String", inText); });
+    RegisterSlot<void(const std::string&, const std::string&)>(
+        "StringString", [record](const std::string& inFirst, const std::string& inSecond)
+        { record("StringString", ArgumentsText(inFirst, inSecond)); });
     RegisterSlot<void(const std::string&, int)>("StringInt", [record](const std::string& inText, int inValue)
                                                 { record("StringInt", ArgumentsText(inText, inValue)); });
     RegisterSlot<void(double)>("Double", [record](double inValue) { record("Double", ArgumentsText(inValue)); });
     RegisterSlot<void(double, int)>("DoubleInt", [record](double inValue, int inIndex)
                                     { record("DoubleInt", ArgumentsText(inValue, inIndex)); });
+    RegisterSignal("Changed", &mChanged);
 }
 
 std::vector<std::string> SlotProbe::Take()

@@ -3,6 +3,8 @@
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 
+#include <boost/signals2/signal.hpp>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -11,7 +13,8 @@ namespace Brevoni::WrapperLib::Testing
 {
 // A panel component with a recording slot of every signature the actions forward
 // to: each call is written "Slot(arguments)" in order. The slots are "Void", "Int",
-// "IntInt", "String", "StringInt", "Double" and "DoubleInt". Element "slot_probe".
+// "IntInt", "String", "StringString", "StringInt", "Double" and "DoubleInt"; its
+// signal "Changed" (void) fires when a test fires it. Element "slot_probe".
 class SlotProbe : public JuceBrevoniLib::DeclarativeUI::SmartComponent
 {
 public:
@@ -21,6 +24,7 @@ public:
     std::vector<std::string> Take();
 
     std::vector<std::string> mCalls;
+    boost::signals2::signal<void()> mChanged;
 };
 
 // The mouse gestures a component received and, for each drag, whether the

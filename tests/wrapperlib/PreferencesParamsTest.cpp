@@ -110,6 +110,8 @@ TEST_F(PreferencesParamsTest, ValuesSurviveFromOneRunToTheNext)
     ASSERT_TRUE(mPreferences->SavePreferences(ParamPreferences::kAllParams));
     // A preference of an instrument version that no longer has the parameter.
     mPreferences->GetPreferences().SetFloat("Gone", 1.0f);
+    // A named preference of the plug-in's own, such as the tutorial's first-start flag.
+    mPreferences->GetPreferences().SetGuiValue("StartTutoOnLaunch", 0.0f);
     ASSERT_TRUE(mPreferences->GetPreferences().Save());
 
     // The next run: parameters back at their defaults, the file read again.
@@ -122,6 +124,7 @@ TEST_F(PreferencesParamsTest, ValuesSurviveFromOneRunToTheNext)
 
     EXPECT_EQ(mController->Value("GUI Size"), 1.0f);
     EXPECT_EQ(mController->Value("Theme"), 0.25f);
+    EXPECT_EQ(mPreferences->GetPreferences().GetGuiValues().at("StartTutoOnLaunch"), 0.0f);
     int32_t size = 0;
     const void* data = nullptr;
     mController->GetInternalValue(static_cast<int32_t>(Id("Word")), &size, &data);

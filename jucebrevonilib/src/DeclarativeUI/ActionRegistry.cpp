@@ -40,6 +40,7 @@
 #include "actions/ParamBlockModifier.h"
 #include "actions/ParamCopier.h"
 #include "actions/CopySelector.h"
+#include "actions/TutorialAction.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -121,6 +122,7 @@ ActionRegistry::ActionRegistry()
     ParamBlockModifier::RegisterElement(*this);
     ParamCopier::RegisterElement(*this);
     CopySelector::RegisterElement(*this);
+    TutorialAction::RegisterElement(*this);
 }
 
 void ActionRegistry::Register(std::string_view inElementName, ActionCreator inCreator)

@@ -108,7 +108,19 @@ Tuto TutoReader::ReadTuto(const std::string& inPath, std::vector<std::uint32_t>&
     tuto.mPath = inPath;
     XMLDocument document;
     std::string text;
-    XMLNode* root = ReadAndParseXMLFile(inPath, document, text, false) ? document.first_node("rootnode") : nullptr;
+    XMLNode* root = nullptr;
+    try
+    {
+        root = ReadAndParseXMLFile(inPath, document, text, false) ? document.first_node("rootnode") : nullptr;
+    }
+    catch (const CException& inError)
+    {
+        // What a tutorial author meets most: a closing tag too many.
+        if (std::strstr(inError.what(), "expected element name") != nullptr)
+            BREVONI_LOG("gui", CLog::kError,
+                        " Error parsing the XML document, you might have too many closing brackets " << inPath);
+        throw;
+    }
     if (root == nullptr)
     {
         // Later tutorials keep their indexes.

@@ -143,10 +143,12 @@ void TutoFocusComp::ShowNextButton(bool inShow)
 {
     if (!inShow)
     {
-        // A press the button is still holding must not click it once it shows again.
+        // A press the button is still holding must not click it once it shows again;
+        // the release lies outside the button, so that it is no click either.
         const juce::Time now = juce::Time::getCurrentTime();
-        const juce::MouseEvent release(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f,
-                                       0.0f, 0.0f, mNext, mNext, now, {}, now, 1, false);
+        const juce::Point<float> outside(-1.0f, -1.0f);
+        const juce::MouseEvent release(juce::Desktop::getInstance().getMainMouseSource(), outside, {}, 0.0f, 0.0f,
+                                       0.0f, 0.0f, 0.0f, mNext, mNext, now, outside, now, 1, false);
         mNext->mouseUp(release);
     }
     mNext->setEnabled(inShow);

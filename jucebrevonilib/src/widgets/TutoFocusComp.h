@@ -44,6 +44,7 @@ public:
     void ShowNextButton(bool inShow);
     void SetNextButtonAsLast(bool inLast);
     void SetRunner(ITutoRunner* inRunner) { mRunner = inRunner; }
+    ITutoRunner* GetRunner() const { return mRunner; }
 
     const TutoFocusGeometry& GetGeometry() const { return mGeometry; }
     const std::string& GetNextLabel() const { return mNextLabel; }

@@ -325,6 +325,8 @@ public:
     // ---- IPresetController
     void PostParamMessage(int inKind, int32_t inSource, int32_t inId, float inValue) override;
     void LoadSlotParameterFile(unsigned inSlot, int inInstrument) override;
+    bool GetPreferenceValue(const std::string& inName, float& outValue) override;
+    void SetPreferenceValue(const std::string& inName, float inValue) override;
 
     // ---- IPresetManager::IListener
     void OnCurrentPresetChanged() override { OnPresetChanged(); }

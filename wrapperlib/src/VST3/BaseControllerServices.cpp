@@ -182,6 +182,22 @@ bool BaseController::StoreParametersInPreferences(int64_t inParamId)
     return mPreferences.SavePreferences(inParamId);
 }
 
+bool BaseController::GetPreferenceValue(const std::string& inName, float& outValue)
+{
+    const std::map<std::string, float>& values = GetPreferences().GetGuiValues();
+    const auto found = values.find(inName);
+    if (found == values.end())
+        return false;
+    outValue = found->second;
+    return true;
+}
+
+// Kept in memory: the preferences file is written when the controller terminates.
+void BaseController::SetPreferenceValue(const std::string& inName, float inValue)
+{
+    GetPreferences().SetGuiValue(inName, inValue);
+}
+
 // ---------------------------------------------------------------- hardware controllers
 
 int32_t BaseController::ResolveSlot0Name(const std::string& inName) const

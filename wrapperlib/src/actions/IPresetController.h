@@ -5,6 +5,7 @@
 #include "Preset/PresetData.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Brevoni::WrapperLib
@@ -37,5 +38,9 @@ public:
     // The part now edited shows its own instrument's panel; a controller without an
     // editor has nothing to rebuild.
     virtual void RebuildSlotGui(unsigned /*inSlot*/) {}
+    // The controller's named preferences, saved with its preferences file; false,
+    // with outValue untouched, for a name it does not hold.
+    virtual bool GetPreferenceValue(const std::string& /*inName*/, float& /*outValue*/) { return false; }
+    virtual void SetPreferenceValue(const std::string& /*inName*/, float /*inValue*/) {}
 };
 } // namespace Brevoni::WrapperLib

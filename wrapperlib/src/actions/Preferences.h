@@ -31,6 +31,9 @@ public:
     // item name drops the one kept before.
     void SetFloat(const std::string& inName, float inValue, const std::string& inItemName = {});
     void SetData(const std::string& inName, const void* inBytes, size_t inByteCount);
+    // The plug-in's own named values ("gui" entries), such as whether the tutorial is
+    // offered at the next start; a new name is added.
+    void SetGuiValue(const std::string& inName, float inValue) { mGuiValues[inName] = inValue; }
 
     // Replaces the three collections by the file's entries; false, logged, when the
     // file cannot be read or holds a malformed element (the entries read before it

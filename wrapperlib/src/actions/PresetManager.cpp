@@ -369,6 +369,17 @@ void PresetManager::SetHardwareFilterDisplay(int inFlag, float inIndex)
     mController->PostParamMessage(IPresetController::kSetParameterObject, kSourceInternal, id, value);
 }
 
+bool PresetManager::GetPreferenceValue(const std::string& inName, float& outValue)
+{
+    return mController != nullptr && mController->GetPreferenceValue(inName, outValue);
+}
+
+void PresetManager::SetPreferenceValue(const std::string& inName, float inValue)
+{
+    if (mController != nullptr)
+        mController->SetPreferenceValue(inName, inValue);
+}
+
 // ---------------------------------------------------------------- own operations
 
 void PresetManager::ResetEngineLoading()

@@ -44,6 +44,9 @@ public:
     bool CheckFxBusSelectors() override;
     void ConvertCurrentEditedPresetFromSingleToMulti(bool inCopyPart) override;
     void SetHardwareFilterDisplay(int inFlag, float inIndex) override;
+    // The controller's preference table; without a controller there is none.
+    bool GetPreferenceValue(const std::string& inName, float& outValue) override;
+    void SetPreferenceValue(const std::string& inName, float inValue) override;
     // Asks the controller, which knows the instruments' samples managers.
     void AddFilesToExport(JuceBrevoniLib::PresetData& ioPreset, std::vector<JuceBrevoniLib::FileToExport>& ioFiles) override;
     void AddFilesToImport(JuceBrevoniLib::PresetData& ioPreset, std::vector<JuceBrevoniLib::FileToImport>& ioFiles) override;
