@@ -18,7 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -58,6 +57,25 @@ const std::vector<std::string> kOpenBrowser{"click 440 88", "until 295 300 ff182
 constexpr const char* kFavouriteProbe = "1149 172";
 // The preset save popup's frame, left of its labels.
 constexpr const char* kSavePopupProbe = "360 320";
+
+// The share of the crop's pixels further than 40 from the baseline's.
+double ShareOfDifferentPixels(const juce::Image& inShot, juce::Rectangle<int> inCrop, const juce::Image& inBaseline)
+{
+    if (inBaseline.getBounds() != inCrop.withZeroOrigin())
+        return 1.0;
+    int different = 0;
+    for (int y = 0; y < inCrop.getHeight(); ++y)
+        for (int x = 0; x < inCrop.getWidth(); ++x)
+        {
+            const juce::Colour seen = inShot.getPixelAt(inCrop.getX() + x, inCrop.getY() + y);
+            const juce::Colour kept = inBaseline.getPixelAt(x, y);
+            different += std::abs(seen.getRed() - kept.getRed()) > 40 || std::abs(seen.getGreen() - kept.getGreen()) > 40 ||
+                                 std::abs(seen.getBlue() - kept.getBlue()) > 40
+                             ? 1
+                             : 0;
+        }
+    return double(different) / double(inCrop.getWidth() * inCrop.getHeight());
+}
 
 std::vector<std::string> Typed(const std::string& inText)
 {
@@ -122,6 +140,38 @@ protected:
     juce::Image Shot(const std::string& inName) const
     {
         return juce::ImageFileFormat::loadFrom(juce::File(mFolder.File(inName + ".png").string()));
+    }
+
+    struct Baseline
+    {
+        const char* mShot;
+        const char* mName;
+        juce::Rectangle<int> mCrop;
+    };
+
+    // Each crop of a shot looks as its baseline (tests/tarsine/baselines) shows it;
+    // TARSINE_UPDATE_BASELINES=1 writes them afresh.
+    void ExpectBaselines(const std::vector<Baseline>& inBaselines) const
+    {
+        const fs::path baselines = fs::path(TARSINE_TEST_FIXTURES).parent_path() / "baselines";
+        const bool update = std::getenv("TARSINE_UPDATE_BASELINES") != nullptr;
+        for (const auto& [shot, name, crop] : inBaselines)
+        {
+            const juce::Image image = Shot(shot);
+            ASSERT_TRUE(image.isValid()) << shot;
+            if (update)
+            {
+                juce::File file((baselines / name).string());
+                file.deleteFile();
+                juce::FileOutputStream stream(file);
+                ASSERT_TRUE(stream.openedOk() &&
+                            juce::PNGImageFormat().writeImageToStream(image.getClippedImage(crop), stream));
+                continue;
+            }
+            const juce::Image baseline = juce::ImageFileFormat::loadFrom(juce::File((baselines / name).string()));
+            ASSERT_TRUE(baseline.isValid()) << name;
+            EXPECT_LT(ShareOfDifferentPixels(image, crop, baseline), 0.01) << name;
+        }
     }
 
     // The rows of the result list that show a text: bright pixels on a dark row.
@@ -247,31 +297,9 @@ TEST_F(PresetBrowserWindow, AUserPresetSavedFromTheToolbarIsListedAfterAReload)
 
 namespace TarsineTest
 {
-namespace
-{
-// The share of the crop's pixels further than 40 from the baseline's.
-double ShareOfDifferentPixels(const juce::Image& inShot, juce::Rectangle<int> inCrop, const juce::Image& inBaseline)
-{
-    if (inBaseline.getBounds() != inCrop.withZeroOrigin())
-        return 1.0;
-    int different = 0;
-    for (int y = 0; y < inCrop.getHeight(); ++y)
-        for (int x = 0; x < inCrop.getWidth(); ++x)
-        {
-            const juce::Colour seen = inShot.getPixelAt(inCrop.getX() + x, inCrop.getY() + y);
-            const juce::Colour kept = inBaseline.getPixelAt(x, y);
-            different += std::abs(seen.getRed() - kept.getRed()) > 40 || std::abs(seen.getGreen() - kept.getGreen()) > 40 ||
-                                 std::abs(seen.getBlue() - kept.getBlue()) > 40
-                             ? 1
-                             : 0;
-        }
-    return double(different) / double(inCrop.getWidth() * inCrop.getHeight());
-}
-} // namespace
 
 // The browser with a preset shown, its information panel and the About box look as
-// their baselines (tests/tarsine/baselines) show them; TARSINE_UPDATE_BASELINES=1
-// writes them afresh.
+// their baselines show them.
 TEST_F(PresetBrowserWindow, TheBrowserItsInformationPanelAndTheAboutBoxShowAsTheirBaselines)
 {
     const ProcessResult result =
@@ -279,27 +307,21 @@ TEST_F(PresetBrowserWindow, TheBrowserItsInformationPanelAndTheAboutBoxShowAsThe
                                                      "untilvalue 0.3 Balance", "move 1195 755", "shot browser",
                                                      "click 1100 48", "until 400 500 ff2c3c50", "shot about"});
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
-    const fs::path baselines = fs::path(TARSINE_TEST_FIXTURES).parent_path() / "baselines";
-    const bool update = std::getenv("TARSINE_UPDATE_BASELINES") != nullptr;
-    const std::tuple<const char*, const char*, juce::Rectangle<int>> cases[] = {
-        {"browser", "browser.png", {0, 150, 1200, 580}},
-        {"browser", "preset-information.png", {800, 160, 390, 514}},
-        {"about", "about.png", {350, 230, 500, 300}}};
-    for (const auto& [shot, name, crop] : cases)
-    {
-        const juce::Image image = Shot(shot);
-        ASSERT_TRUE(image.isValid()) << shot;
-        if (update)
-        {
-            juce::File file((baselines / name).string());
-            file.deleteFile();
-            juce::FileOutputStream stream(file);
-            ASSERT_TRUE(stream.openedOk() && juce::PNGImageFormat().writeImageToStream(image.getClippedImage(crop), stream));
-            continue;
-        }
-        const juce::Image baseline = juce::ImageFileFormat::loadFrom(juce::File((baselines / name).string()));
-        ASSERT_TRUE(baseline.isValid()) << name;
-        EXPECT_LT(ShareOfDifferentPixels(image, crop, baseline), 0.01) << name;
-    }
+    ExpectBaselines({{"browser", "browser.png", {0, 150, 1200, 580}},
+                     {"browser", "preset-information.png", {800, 160, 390, 514}},
+                     {"about", "about.png", {350, 230, 500, 300}}});
+}
+
+// The main menu's Tutorials entry (the third from its end, reached with the keys)
+// starts the browser's tour, whose first page asks for BROWSE; the click opens the
+// browser and moves the tour on to its second page, which waits for Next.
+TEST_F(PresetBrowserWindow, TheMainMenuStartsTheTutorialWhoseFirstPageShowsAsItsBaseline)
+{
+    const ProcessResult result =
+        Play({"click 1000 88", "untilnot 975 139 ff2c3c50", "key Up", "key Up", "key Up", "key Right", "key Return",
+              "until 770 700 ff2c3c50", "move 1195 755", "shot tutorial", "click 440 88", "until 295 300 ff18222e",
+              "until 1075 682 ff3a6080"});
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    ExpectBaselines({{"tutorial", "tutorial-page.png", {760, 520, 420, 200}}});
 }
 } // namespace TarsineTest

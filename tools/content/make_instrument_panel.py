@@ -545,6 +545,15 @@ LIBRARY_PANELS = """    <!-- The preset browser, its toolbar, About and the tuto
     <xmlfile_component title="Tutorial File" filename="gui_xml/SY7-tutorial-generated.xml"/>
 """
 
+# The library's actions that reach across the panel, built once every component is:
+# the tutorials of the main menu, in the order of the files in gui_xml/tutorials.
+LIBRARY_ACTIONS = """    <tuto_action title="Tutorials">
+      <tuto path="gui_xml/tutorials/Browsing presets.xml"/>
+    </tuto_action>
+    <connect title="tutorial from the menu" src="Toolbar_Preset" signal="CustomItemClicked" dest="Tutorials"
+             slot="LoadTuto"/>
+"""
+
 FOOTER = """    <toplevel title="MidiSavePopup" x="400" y="290" w="400" h="150" hide="1" darkening-parent="1">
       <smartcomponent title="MidiSavePopup_Frame" x="0" y="0" w="400" h="150">
         <graphics>
@@ -584,7 +593,9 @@ def main_file(page_list):
                  'set-active-on-show="1">\n')
     for _caption, title, _file, _sections, _comment in page_list:
         lines.append('      <controller %s/>\n' % attributes(control=title.replace(" Page", " Tab"), component=title))
-    lines.append('      <default idx="0"/>\n    </tabbed_group>\n  </actions>\n</rootnode>\n')
+    lines.append('      <default idx="0"/>\n    </tabbed_group>\n')
+    lines.append(LIBRARY_ACTIONS)
+    lines.append('  </actions>\n</rootnode>\n')
     return "".join(lines)
 
 
