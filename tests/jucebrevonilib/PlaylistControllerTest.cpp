@@ -118,7 +118,7 @@ TEST_F(PlaylistControllerTest, TheReaderDerivesNamesRewritesVersionsAndReadsNonN
 }
 
 // Whatever goes wrong, the database keeps the playlists it had; only a file that
-// proved damaged is kept aside.
+// proved damaged is kept aside. A first run, without a file yet, is no failure.
 TEST_F(PlaylistControllerTest, AFileThatCannotBeReadChangesNothing)
 {
     mPlaylists->AddOrRenamePlaylist("Keep", 0, true);
@@ -128,6 +128,7 @@ TEST_F(PlaylistControllerTest, AFileThatCannotBeReadChangesNothing)
         std::string mText;
         std::string mLog;
         bool mBackup;
+        bool mFailure = true;
     };
     const std::vector<Case> cases{
         {"missing path", PlaylistFileText("<playlist index=\"0\" name=\"N\"><preset index=\"0\"/></playlist>"),
@@ -135,7 +136,7 @@ TEST_F(PlaylistControllerTest, AFileThatCannotBeReadChangesNothing)
         {"syntax error", PlaylistFileText("<playlist index=\"0\" name=\"N\">"), "[XML] Error on parse playlist file",
          true},
         {"no rootnode", "<?xml version=\"1.0\"?><other/>", " Error on opening playlist XML file : ", false},
-        {"missing file", "", " File not found : ", false}};
+        {"missing file", "", "No playlist file yet: ", false, false}};
     for (const Case& broken : cases)
     {
         mLog.clear();
@@ -145,7 +146,7 @@ TEST_F(PlaylistControllerTest, AFileThatCannotBeReadChangesNothing)
             WriteText(mConfFile, broken.mText);
         mPlaylists->LoadFromFile();
         EXPECT_EQ(CountLines(broken.mLog), 1u) << broken.mWhat;
-        EXPECT_EQ(CountLines("Failed to parse playlist file."), 1u) << broken.mWhat;
+        EXPECT_EQ(CountLines("Failed to parse playlist file."), broken.mFailure ? 1u : 0u) << broken.mWhat;
         EXPECT_THAT(PlaylistNames(), ElementsAre("Keep")) << broken.mWhat;
         EXPECT_EQ(fs::exists(mConfFile.string() + ".bck"), broken.mBackup) << broken.mWhat;
         if (broken.mBackup)

@@ -265,6 +265,13 @@ void PlaylistController::LoadFromFile()
     if (sPlaylistConfFile.empty())
         InitPlaylistConfFile();
     std::vector<SPlaylistInfo> playlists;
+    // A first run has no playlist file yet: no playlists, and nothing went wrong.
+    std::error_code missing;
+    if (!sPlaylistConfFile.empty() && !fs::exists(fs::path(sPlaylistConfFile), missing) && !missing)
+    {
+        BREVONI_LOG(kInitChannel, CLog::kInfo, "No playlist file yet: " << sPlaylistConfFile);
+        return;
+    }
     if (sPlaylistConfFile.empty() || !ParseFromFile(playlists, ""))
     {
         BREVONI_LOG(kInitChannel, CLog::kError, "Failed to parse playlist file.");

@@ -1,5 +1,7 @@
 #include "PresetBrowser/PresetBrowser.h"
 
+#include "PresetBrowser/DescendantLookup.h"
+
 #include "AColour.h"
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/UIBuilder.h"
@@ -42,7 +44,7 @@ juce::Colour sHighlightColour{PresetBrowser::kDefaultHighlightColour};
 template <typename Type>
 Type* Find(const DeclarativeUI::SmartComponent& inRoot, const std::string& inName)
 {
-    return dynamic_cast<Type*>(inRoot.GetChild(inName, true));
+    return dynamic_cast<Type*>(FindDescendant(inRoot, inName));
 }
 
 // The header option showing a column kind.
@@ -148,10 +150,11 @@ void PresetBrowser::RegisterSignalsAndSlots()
                                  mResultList->AutoScrollToRow(0, 0, INT_MAX);
                              ExpandPlaylists(false);
                          });
-    const auto expander = [this](SmartFilledController& (PresetBrowserController::*inList)())
-    { return [this, inList](int inValue) { (mController.*inList)().SetExpanded(inValue > 0); }; };
-    RegisterSlot<void(int)>("ExpandFilterTypes", expander(&PresetBrowserController::GetTypes));
-    RegisterSlot<void(int)>("ExpandFilterVariations", expander(&PresetBrowserController::GetVariations));
+    // One lambda per list: a lambda made by another and capturing this ran on its maker's
+    // closure instead of the panel.
+    RegisterSlot<void(int)>("ExpandFilterTypes", [this](int inValue) { mController.GetTypes().SetExpanded(inValue > 0); });
+    RegisterSlot<void(int)>("ExpandFilterVariations",
+                            [this](int inValue) { mController.GetVariations().SetExpanded(inValue > 0); });
     RegisterSlot<void(int)>("ExpandFilterCharacteristics",
                             [this](int inValue) { mController.GetCharacteristics().SetExpanded(inValue > 0); });
     RegisterSlot<void(int)>("ExpandFilterPacks",

@@ -5,6 +5,7 @@
 #include "Preset/PresetData.h"
 #include "Preset/PresetVocabulary.h"
 #include "Preset/ProductIdentity.h"
+#include "PresetBrowser/DescendantLookup.h"
 #include "PresetBrowser/ISmartFilledView.h"
 #include "PresetBrowser/PresetRowReaders.h"
 #include "actions/ScopedFlag.h"
@@ -398,7 +399,7 @@ void PresetBrowserController::DetachBrowserView(const IPresetBrowserView* inView
 void PresetBrowserController::BindFilterView(DeclarativeUI::SmartComponent& inView, const std::string& inName,
                                              SmartFilledController& ioList)
 {
-    auto* filterView = dynamic_cast<ISmartFilledView*>(inView.GetChild(inName, true));
+    auto* filterView = dynamic_cast<ISmartFilledView*>(FindDescendant(inView, inName));
     if (filterView == nullptr)
         return;
     filterView->SetExpandedState(false);

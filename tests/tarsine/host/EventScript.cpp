@@ -3,6 +3,9 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -29,7 +32,8 @@ const std::map<std::string, Syntax>& Verbs()
         {"move", {2, 0, false}}, {"down", {0, 1, false}}, {"up", {0, 1, false}},  {"click", {2, 1, false}},
         {"drag", {5, 0, false}}, {"key", {0, 0, true}},   {"wait", {1, 0, false}}, {"shot", {0, 0, true}},
         {"mark", {0, 0, true}}, {"cc", {3, 0, false}}, {"note", {3, 0, false}}, {"automate", {0, 0, true}},
-        {"program", {2, 0, false}}, {"value", {0, 0, true}}};
+        {"program", {2, 0, false}}, {"value", {0, 0, true}}, {"until", {0, 0, true}},
+        {"untilnot", {0, 0, true}}, {"untilvalue", {0, 0, true}}};
     return sVerbs;
 }
 
@@ -232,12 +236,87 @@ bool EventScript::Play(const Host& inHost, std::string& outError) const
         }
         else if (command.mVerb == "automate" && !Automate(inHost, command, outError))
             return false;
+        else if ((command.mVerb == "until" || command.mVerb == "untilnot") && !WaitForColour(inHost, command, outError))
+            return false;
+        else if (command.mVerb == "untilvalue" && !WaitForValue(inHost, command, outError))
+            return false;
         else if (command.mVerb == "value" && !(inHost.mValue && inHost.mValue(command.mText)))
         {
             outError = "event script line " + std::to_string(command.mLine) + ": no parameter " + command.mText;
             return false;
         }
         inHost.mRunLoop(kEventSettleMs);
+    }
+    return true;
+}
+
+bool EventScript::WaitForValue(const Host& inHost, const Command& inCommand, std::string& outError)
+{
+    constexpr int kTimeoutMs = 60000;
+    constexpr int kPollMs = 50;
+    std::istringstream words(inCommand.mText);
+    float wanted = 0.0f;
+    std::string name;
+    const std::string where = "event script line " + std::to_string(inCommand.mLine) + ": ";
+    float seen = 0.0f;
+    if (!(words >> wanted) || !std::getline(words >> std::ws, name) || name.empty() || !inHost.mValueOf ||
+        !inHost.mValueOf(name, seen))
+    {
+        outError = where + "untilvalue takes a value and the name of a parameter";
+        return false;
+    }
+    const juce::uint32 start = juce::Time::getMillisecondCounter();
+    while (std::abs(seen - wanted) > 0.001f)
+    {
+        if (juce::Time::getMillisecondCounter() - start > static_cast<juce::uint32>(kTimeoutMs))
+        {
+            outError = where + "untilvalue " + inCommand.mText + ": the value stays " + std::to_string(seen);
+            return false;
+        }
+        inHost.mRunLoop(kPollMs);
+        inHost.mValueOf(name, seen);
+    }
+    return true;
+}
+
+// A loaded machine draws late: the script waits for what it needs to see instead of
+// guessing a time.
+bool EventScript::WaitForColour(const Host& inHost, const Command& inCommand, std::string& outError)
+{
+    constexpr int kTimeoutMs = 60000;
+    constexpr int kPollMs = 50;
+    constexpr int kTolerance = 8;
+    std::istringstream words(inCommand.mText);
+    int x = 0;
+    int y = 0;
+    std::string argb;
+    const std::string where = "event script line " + std::to_string(inCommand.mLine) + ": ";
+    const auto isHex = [](unsigned char inChar) { return std::isxdigit(inChar) != 0; };
+    if (!(words >> x >> y >> argb) || argb.size() != 8 || !std::all_of(argb.begin(), argb.end(), isHex) ||
+        !inHost.mPixel)
+    {
+        outError = where + inCommand.mVerb + " takes X, Y and a colour AARRGGBB";
+        return false;
+    }
+    const juce::Colour wanted(static_cast<juce::uint32>(std::stoul(argb, nullptr, 16)));
+    const bool sameWanted = inCommand.mVerb == "until";
+    const auto near = [&wanted](juce::Colour inSeen) {
+        return std::abs(inSeen.getRed() - wanted.getRed()) <= kTolerance &&
+               std::abs(inSeen.getGreen() - wanted.getGreen()) <= kTolerance &&
+               std::abs(inSeen.getBlue() - wanted.getBlue()) <= kTolerance;
+    };
+    const juce::uint32 start = juce::Time::getMillisecondCounter();
+    juce::Colour seen = inHost.mPixel({x, y});
+    while (near(seen) != sameWanted)
+    {
+        if (juce::Time::getMillisecondCounter() - start > static_cast<juce::uint32>(kTimeoutMs))
+        {
+            outError = where + inCommand.mVerb + " " + inCommand.mText + ": the screen shows " +
+                       seen.toDisplayString(true).toStdString();
+            return false;
+        }
+        inHost.mRunLoop(kPollMs);
+        seen = inHost.mPixel({x, y});
     }
     return true;
 }

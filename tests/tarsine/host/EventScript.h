@@ -31,6 +31,12 @@
 //                             value, as its automation does
 //   value NAME                reports "value NAME: X", the parameter's normalised value
 //                             as the host sees it
+//   until X Y AARRGGBB        lets the run loop run until the screen shows that colour
+//                             (give or take 8 a channel) at (X, Y), for at most a minute;
+//                             the script fails when it never does
+//   untilnot X Y AARRGGBB     the same, until the colour there is another
+//   untilvalue VALUE NAME     lets the run loop run until the parameter's normalised
+//                             value is VALUE (give or take 0.001), for at most a minute
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -66,6 +72,10 @@ public:
         std::function<bool(const std::string&, float)> mAutomate;
         // Reports the parameter's current value; false when there is no such parameter.
         std::function<bool(const std::string&)> mValue;
+        // The parameter's normalised value; false when there is no such parameter.
+        std::function<bool(const std::string&, float&)> mValueOf;
+        // The screen's colour at a point of the editor.
+        std::function<juce::Colour(juce::Point<int>)> mPixel;
     };
 
     // False, with the reason in outError, when the file cannot be read or a line is
@@ -79,6 +89,8 @@ public:
 private:
     static bool ParseLine(const std::string& inLine, int inNumber, Command& outCommand, std::string& outError);
     static bool Automate(const Host& inHost, const Command& inCommand, std::string& outError);
+    static bool WaitForValue(const Host& inHost, const Command& inCommand, std::string& outError);
+    static bool WaitForColour(const Host& inHost, const Command& inCommand, std::string& outError);
 
     std::vector<Command> mCommands;
 };

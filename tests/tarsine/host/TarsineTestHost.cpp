@@ -499,6 +499,16 @@ int PlayEvents(juce::AudioPluginInstance& ioInstance, const juce::Component& inE
     host.mShot = [&inEditor](const std::string& inPath) {
         return WritePng(CaptureScreen(inEditor.getScreenBounds()), inPath);
     };
+    host.mValueOf = [&ioInstance](const std::string& inName, float& outValue) {
+        const juce::AudioProcessorParameter* parameter = FindParameter(ioInstance, inName);
+        if (parameter != nullptr)
+            outValue = parameter->getValue();
+        return parameter != nullptr;
+    };
+    host.mPixel = [&inEditor](juce::Point<int> inPoint) {
+        const juce::Image pixel = CaptureScreen(juce::Rectangle<int>(1, 1) + inEditor.getScreenPosition() + inPoint);
+        return pixel.isValid() ? pixel.getPixelAt(0, 0) : juce::Colour();
+    };
     std::optional<TarsineTestHost::LiveAudio> audio;
     host.mMark = [&recorder, &audio](const std::string& inText) {
         recorder.Mark(inText);

@@ -1,0 +1,327 @@
+// The shipped panel's preset browser, toolbar and information panel, played by a
+// real VST3 host (tarsine_test_host) on a display of its own, over a small factory
+// bank of the test's own in a copy of the bundle. The display is 1280 x 800, so the
+// editor opens at the 100% size and the points below are the description's own.
+#include "BundleCopy.h"
+#include "ProcessRunner.h"
+#include "common/TempFolder.h"
+
+#include "Preset/PresetData.h"
+#include "PresetBrowser/Database.h"
+#include "PresetBrowser/PresetRowReaders.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace TarsineTest
+{
+namespace
+{
+namespace fs = std::filesystem;
+using Brevoni::JuceBrevoniLib::PresetData;
+
+struct BankPreset
+{
+    const char* mName;
+    const char* mType;
+    float mBalance;
+};
+
+// Sorted by name with the factory's Default: Bassoon Pad, Deep Bass, Default, Glass
+// Keys, Night Pad, Rubber, Solar Lead. "bass" is in two names and one more type.
+const BankPreset kBank[] = {{"Deep Bass", "Bass", 0.1f},  {"Rubber", "Bass", 0.2f},    {"Bassoon Pad", "Pad", 0.3f},
+                            {"Glass Keys", "Keys", 0.4f}, {"Night Pad", "Pad", 0.6f}, {"Solar Lead", "Lead", 0.7f}};
+
+// The result list: rows of 22 pixels from (300, 198), 490 wide.
+constexpr int kListLeft = 300;
+constexpr int kListTop = 198;
+constexpr int kRowHeight = 22;
+// The left margin of a row, inside its padding, where its background shows.
+int RowMarginY(int inRow) { return kListTop + kRowHeight * inRow + kRowHeight / 2; }
+std::string RowMargin(int inRow) { return std::to_string(kListLeft + 18) + " " + std::to_string(RowMarginY(inRow)); }
+std::string ClickRow(int inRow) { return "click 450 " + std::to_string(RowMarginY(inRow)); }
+
+constexpr const char* kSelectedRow = "ff3a6080";
+constexpr const char* kFavouriteOn = "ffd06040";
+const std::vector<std::string> kOpenBrowser{"click 440 88", "until 295 300 ff18222e"};
+// The information panel's favourite button, beside its "FAV".
+constexpr const char* kFavouriteProbe = "1149 172";
+// The preset save popup's frame, left of its labels.
+constexpr const char* kSavePopupProbe = "360 320";
+
+// The share of the crop's pixels further than 40 from the baseline's.
+double ShareOfDifferentPixels(const juce::Image& inShot, juce::Rectangle<int> inCrop, const juce::Image& inBaseline)
+{
+    if (inBaseline.getBounds() != inCrop.withZeroOrigin())
+        return 1.0;
+    int different = 0;
+    for (int y = 0; y < inCrop.getHeight(); ++y)
+        for (int x = 0; x < inCrop.getWidth(); ++x)
+        {
+            const juce::Colour seen = inShot.getPixelAt(inCrop.getX() + x, inCrop.getY() + y);
+            const juce::Colour kept = inBaseline.getPixelAt(x, y);
+            different += std::abs(seen.getRed() - kept.getRed()) > 40 || std::abs(seen.getGreen() - kept.getGreen()) > 40 ||
+                                 std::abs(seen.getBlue() - kept.getBlue()) > 40
+                             ? 1
+                             : 0;
+        }
+    return double(different) / double(inCrop.getWidth() * inCrop.getHeight());
+}
+
+std::vector<std::string> Typed(const std::string& inText)
+{
+    std::vector<std::string> keys;
+    for (const char letter : inText)
+        keys.push_back(std::string("key ") + letter);
+    return keys;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> inFirst, const std::vector<std::string>& inSecond)
+{
+    inFirst.insert(inFirst.end(), inSecond.begin(), inSecond.end());
+    return inFirst;
+}
+
+// A bundle whose factory bank is only the Default preset and the presets above, each
+// the Default with its own name, type and balance; and the user's folders, which outlive
+// the host's runs as a user's do between sessions.
+class PresetBrowserWindow : public testing::Test
+{
+protected:
+    PresetBrowserWindow() : mBundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept)
+    {
+        const fs::path presets = mBundle.GetResourcesPath() / "preset";
+        const fs::path factory = presets / "Tarsine Synth3" / "Factory" / "Factory";
+        PresetData preset;
+        EXPECT_TRUE(PresetData::ReadPresetFile((factory / "Default").string(), preset, false, false));
+        // The shipped bank gives way to this one, whose rows the scripts know.
+        std::vector<fs::path> shipped;
+        for (const auto& entry : fs::recursive_directory_iterator(presets))
+            if (entry.is_regular_file() && entry.path() != factory / "Default")
+                shipped.push_back(entry.path());
+        for (const fs::path& path : shipped)
+            fs::remove(path);
+        for (const BankPreset& entry : kBank)
+        {
+            preset.mId.mName = entry.mName;
+            preset.mId.mType = entry.mType;
+            preset.mParams["Balance"] = entry.mBalance;
+            EXPECT_TRUE(PresetData::SaveToFileFromFullPath(preset, (factory / entry.mName).string())) << entry.mName;
+        }
+    }
+
+    // Plays the script once the editor shows; "shot NAME" writes NAME.png.
+    ProcessResult Play(const std::vector<std::string>& inScript) const
+    {
+        const fs::path script = mFolder.File("events.txt");
+        std::ofstream file(script);
+        for (const std::string& line : inScript)
+            file << (line.rfind("shot ", 0) == 0 ? "shot " + mFolder.File(line.substr(5) + ".png").string() : line)
+                 << "\n";
+        file.close();
+        const char* options = std::getenv("ASAN_OPTIONS");
+        return RunCommand(mBundle.Environment() + "ASAN_OPTIONS=" +
+                          Quoted(std::string(options != nullptr ? options : "") + ":detect_leaks=0") +
+                          " xvfb-run -a -n " + std::to_string(200 + getpid() % 700) +
+                          " -s '-screen 0 1280x800x24 -nolisten tcp' " + Quoted(TARSINE_TEST_HOST) + " --bundle " +
+                          Quoted(mBundle.GetBundlePath().string()) + " --editor 1 --events " +
+                          Quoted(script.string()));
+    }
+
+    juce::Image Shot(const std::string& inName) const
+    {
+        return juce::ImageFileFormat::loadFrom(juce::File(mFolder.File(inName + ".png").string()));
+    }
+
+    struct Baseline
+    {
+        const char* mShot;
+        const char* mName;
+        juce::Rectangle<int> mCrop;
+    };
+
+    // Each crop of a shot looks as its baseline (tests/tarsine/baselines) shows it;
+    // TARSINE_UPDATE_BASELINES=1 writes them afresh.
+    void ExpectBaselines(const std::vector<Baseline>& inBaselines) const
+    {
+        const fs::path baselines = fs::path(TARSINE_TEST_FIXTURES).parent_path() / "baselines";
+        const bool update = std::getenv("TARSINE_UPDATE_BASELINES") != nullptr;
+        for (const auto& [shot, name, crop] : inBaselines)
+        {
+            const juce::Image image = Shot(shot);
+            ASSERT_TRUE(image.isValid()) << shot;
+            if (update)
+            {
+                juce::File file((baselines / name).string());
+                file.deleteFile();
+                juce::FileOutputStream stream(file);
+                ASSERT_TRUE(stream.openedOk() &&
+                            juce::PNGImageFormat().writeImageToStream(image.getClippedImage(crop), stream));
+                continue;
+            }
+            const juce::Image baseline = juce::ImageFileFormat::loadFrom(juce::File((baselines / name).string()));
+            ASSERT_TRUE(baseline.isValid()) << name;
+            EXPECT_LT(ShareOfDifferentPixels(image, crop, baseline), 0.01) << name;
+        }
+    }
+
+    // The rows of the result list that show a text: bright pixels on a dark row.
+    static int RowsWithText(const juce::Image& inShot)
+    {
+        int rows = 0;
+        for (int row = 0; row < 20; ++row)
+        {
+            int bright = 0;
+            for (int y = kListTop + kRowHeight * row + 3; y < kListTop + kRowHeight * (row + 1) - 3; ++y)
+                for (int x = kListLeft + 6; x < kListLeft + 480; ++x)
+                    bright += inShot.getPixelAt(x, y).getBrightness() > 0.6f ? 1 : 0;
+            rows += bright >= 5 ? 1 : 0;
+        }
+        return rows;
+    }
+
+    fs::path UserData() const { return mBundle.GetDataHome(); }
+
+    // The files under the user's data folder whose name is inName.
+    std::vector<fs::path> FilesNamed(const std::string& inName) const
+    {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::recursive_directory_iterator(UserData()))
+            if (entry.is_regular_file() && entry.path().filename() == inName)
+                found.push_back(entry.path());
+        return found;
+    }
+
+    BundleCopy mBundle;
+    class Folder
+    {
+    public:
+        Folder() : mPath(TestSupport::UniqueTempPath("tarsine-browser-window-")) { fs::create_directories(mPath); }
+        ~Folder()
+        {
+            std::error_code ignored;
+            fs::remove_all(mPath, ignored);
+        }
+        Folder(const Folder&) = delete;
+        Folder& operator=(const Folder&) = delete;
+        fs::path File(const std::string& inName) const { return mPath / inName; }
+
+    private:
+        fs::path mPath;
+    } mFolder;
+};
+} // namespace
+
+// Typing "bass" keeps the presets whose name holds it, whatever their type (the
+// search reads names and comments; types are offered by the filter values it shows);
+// a click on the first loads it, and Next and Previous walk the list, each loading its
+// preset. A click on the last row, selecting it, shows the whole bank listed.
+TEST_F(PresetBrowserWindow, SearchingBassListsItsPresetsAndClicksNextAndPreviousLoadThem)
+{
+    const ProcessResult result = Play(
+        kOpenBrowser +
+        std::vector<std::string>{ClickRow(6), "until " + RowMargin(6) + " " + kSelectedRow, "untilvalue 0.7 Balance",
+                                 "shot all", "click 130 174"} +
+        Typed("bass") +
+        std::vector<std::string>{"untilnot " + RowMargin(6) + " " + kSelectedRow, "shot bass", ClickRow(0),
+                                 "until " + RowMargin(0) + " " + kSelectedRow, "untilvalue 0.3 Balance",
+                                 "click 532 88", "untilvalue 0.1 Balance", "until " + RowMargin(1) + " " + kSelectedRow,
+                                 "click 500 88", "untilvalue 0.3 Balance",
+                                 "until " + RowMargin(0) + " " + kSelectedRow});
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    EXPECT_EQ(RowsWithText(Shot("all")), 7);
+    EXPECT_EQ(RowsWithText(Shot("bass")), 2);
+}
+
+// A favourite marked in the information panel is one after the plug-in was closed:
+// in the next session the panel shows that preset marked, and another one not.
+TEST_F(PresetBrowserWindow, AFavouriteSurvivesClosingAndReopeningThePlugIn)
+{
+    const std::string favourite = std::string(" ") + kFavouriteProbe + " " + kFavouriteOn;
+    const ProcessResult marking =
+        Play(kOpenBrowser + std::vector<std::string>{ClickRow(1), "until " + RowMargin(1) + " " + kSelectedRow,
+                                                     "untilvalue 0.1 Balance", std::string("click ") + kFavouriteProbe,
+                                                     "until" + favourite});
+    ASSERT_EQ(marking.mExitCode, 0) << marking.mOutput;
+    const ProcessResult reopened =
+        Play(kOpenBrowser + std::vector<std::string>{ClickRow(0), "until " + RowMargin(0) + " " + kSelectedRow,
+                                                     "untilvalue 0.3 Balance", "untilnot" + favourite, ClickRow(1),
+                                                     "until " + RowMargin(1) + " " + kSelectedRow,
+                                                     "untilvalue 0.1 Balance", "until" + favourite});
+    ASSERT_EQ(reopened.mExitCode, 0) << reopened.mOutput;
+}
+
+// SAVE on a preset without a name asks for one and its author; the user preset it
+// writes has its file and its database row, and the next session's browser finds it.
+TEST_F(PresetBrowserWindow, AUserPresetSavedFromTheToolbarIsListedAfterAReload)
+{
+    const ProcessResult saving =
+        Play(std::vector<std::string>{"click 934 88", std::string("until ") + kSavePopupProbe + " ff2c3c50",
+                                      "click 655 193", "key Control_L+a"} +
+             Typed("mysound") + std::vector<std::string>{"click 655 229", "key Control_L+a"} + Typed("tester") +
+             std::vector<std::string>{"click 775 610", std::string("untilnot ") + kSavePopupProbe + " ff2c3c50"});
+    ASSERT_EQ(saving.mExitCode, 0) << saving.mOutput;
+    const std::vector<fs::path> files = FilesNamed("mysound");
+    ASSERT_EQ(files.size(), 1u) << saving.mOutput;
+    EXPECT_NE(files.front().string().find("/User/"), std::string::npos) << files.front();
+    const std::vector<fs::path> databases = FilesNamed("db.db3");
+    ASSERT_EQ(databases.size(), 1u);
+    {
+        Brevoni::JuceBrevoniLib::Database database(databases.front().string());
+        std::string count;
+        ASSERT_EQ(database.execute("SELECT COUNT(*) FROM Preset_Id WHERE name = 'mysound'",
+                                   Brevoni::JuceBrevoniLib::ReadSingleText, &count),
+                  0);
+        EXPECT_EQ(count, "1");
+    }
+
+    const ProcessResult reloaded =
+        Play(kOpenBrowser + std::vector<std::string>{ClickRow(0), "until " + RowMargin(0) + " " + kSelectedRow,
+                                                     "click 130 174"} +
+             Typed("mysound") +
+             std::vector<std::string>{"untilnot " + RowMargin(0) + " " + kSelectedRow, "shot found", ClickRow(0),
+                                      "until " + RowMargin(0) + " " + kSelectedRow});
+    ASSERT_EQ(reloaded.mExitCode, 0) << reloaded.mOutput;
+    EXPECT_EQ(RowsWithText(Shot("found")), 1);
+}
+} // namespace TarsineTest
+
+namespace TarsineTest
+{
+
+// The browser with a preset shown, its information panel and the About box look as
+// their baselines show them.
+TEST_F(PresetBrowserWindow, TheBrowserItsInformationPanelAndTheAboutBoxShowAsTheirBaselines)
+{
+    const ProcessResult result =
+        Play(kOpenBrowser + std::vector<std::string>{ClickRow(0), "until " + RowMargin(0) + " " + kSelectedRow,
+                                                     "untilvalue 0.3 Balance", "move 1195 755", "shot browser",
+                                                     "click 1100 48", "until 400 500 ff2c3c50", "shot about"});
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    ExpectBaselines({{"browser", "browser.png", {0, 150, 1200, 580}},
+                     {"browser", "preset-information.png", {800, 160, 390, 514}},
+                     {"about", "about.png", {350, 230, 500, 300}}});
+}
+
+// The main menu's Tutorials entry (the third from its end, reached with the keys)
+// starts the browser's tour, whose first page asks for BROWSE; the click opens the
+// browser and moves the tour on to its second page, which waits for Next.
+TEST_F(PresetBrowserWindow, TheMainMenuStartsTheTutorialWhoseFirstPageShowsAsItsBaseline)
+{
+    const ProcessResult result =
+        Play({"click 1000 88", "untilnot 975 139 ff2c3c50", "key Up", "key Up", "key Up", "key Right", "key Return",
+              "until 770 700 ff2c3c50", "move 1195 755", "shot tutorial", "click 440 88", "until 295 300 ff18222e",
+              "until 1075 682 ff3a6080"});
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    ExpectBaselines({{"tutorial", "tutorial-page.png", {760, 520, 420, 200}}});
+}
+} // namespace TarsineTest
