@@ -66,6 +66,12 @@ float FxSelectorMapper::GetValue(std::int32_t inIndex)
     return static_cast<float>(mCurrentKind) / static_cast<float>(kKindCount - 1);
 }
 
+bool FxSelectorMapper::SlotHolds(std::int32_t inKind)
+{
+    GetValue(ParameterIndex::FxUnitIndex(kTypeIndex, mUnit));
+    return mCurrentKind == inKind;
+}
+
 std::string FxSelectorMapper::GetName(std::int32_t inIndex)
 {
     // "FX", the unit's digit and the parameter's suffix, as the key table
@@ -93,7 +99,13 @@ void FxSelectorMapper::ValueToText(std::int32_t inIndex, float inValue, std::spa
 void FxSelectorMapper::ChangeType(float inValue)
 {
     // Held to the kinds there are, whatever the host sends.
-    mCurrentKind = StepOf(kKindCount, inValue);
+    const std::int32_t kind = StepOf(kKindCount, inValue);
+    // The effect already in the slot keeps its settings: a preset or a host
+    // that sends the type after the effect's values, or sends it again, must
+    // not put the effect back to its defaults.
+    if (kind != 0 && SlotHolds(kind))
+        return;
+    mCurrentKind = kind;
     mProgram.SetStereoEffectType(mUnit, mCurrentKind);
     RefreshValues();
 }

@@ -32,6 +32,8 @@ public:
 
 private:
     void ChangeType(float inValue);
+    // Reads the slot's effect into the current kind.
+    bool SlotHolds(std::int32_t inKind);
     // Every parameter of the unit but the type, read from the new effect.
     void RefreshValues();
     FxMapper& CurrentKind() { return *mKinds[static_cast<std::size_t>(mCurrentKind)]; }

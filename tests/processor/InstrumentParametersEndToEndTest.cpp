@@ -149,3 +149,35 @@ TEST_F(InstrumentParameters, PanicSilencesEveryVoiceWithinOneBlock)
     EXPECT_TRUE(std::all_of(std::begin(mRight), std::end(mRight), [](float inSample) { return inSample == 0.0f; }));
     EXPECT_EQ(Peak(Render(20)), 0.0f);
 }
+
+// A preset sends a stereo unit's dry/wet before its type; the same type sent
+// again must leave the effect as it was set, not put it back to its defaults.
+TEST_F(InstrumentParameters, TheSameStereoEffectTypeSentAgainKeepsTheEffectsSettings)
+{
+    constexpr int kUnitType = 936;
+    constexpr int kUnitDryWet = 189;
+    constexpr float kDelay = 0.5f;
+    constexpr float kReverb = 0.75f;
+    const auto dryWet = [this] {
+        float value = -1.0f;
+        EXPECT_TRUE(mProcessor->GetParameter(kUnitDryWet, &value));
+        return value;
+    };
+
+    Set(kUnitType, kDelay);
+    Block();
+    const float delayDefault = dryWet();
+    const float stated = delayDefault > 0.5f ? 0.2f : 0.8f;
+    Set(kUnitDryWet, stated);
+    Block();
+    Set(kUnitType, kDelay);
+    Block();
+    EXPECT_NEAR(dryWet(), stated, 1e-3f);
+
+    // Another effect still comes with its own defaults.
+    Set(kUnitType, kReverb);
+    Block();
+    Set(kUnitType, kDelay);
+    Block();
+    EXPECT_NEAR(dryWet(), delayDefault, 1e-3f);
+}
