@@ -435,14 +435,21 @@ TEST_F(EditorControllerTest, EditingAPartShowsItsInstrumentsView)
 // shows the processor load. The shared controller builds no instrument's own
 // components, its test instrument has none of the parameters the knobs and faders
 // are bound to, and the test's resources have no fonts for the MIDI configuration's
-// popups, so they are left out here; the plug-in's tests build the panel whole.
+// popups, so they are left out here, and so are the pages and the library's panels
+// but the About box; the plug-in's tests build the panel whole.
 TEST_F(EditorControllerTest, TheShippedPanelsButtonOpensItsAboutBox)
 {
-    std::ifstream file(std::string(TARSINE_RESOURCES_DIR) + "/tarsine_vst3_gui.xml");
-    const std::string panel{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    const std::regex instrumentsOwn(
-        R"(<(galaxy-screen|stepslider|toolbar_midiconfig|toplevel)\b[\s\S]*?</\1>|<(knob|xmlfile_component)\b[^>]*/>)");
+    const auto read = [](const std::string& inName) {
+        std::ifstream file(std::string(TARSINE_RESOURCES_DIR) + "/" + inName);
+        return std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    };
+    const std::string panel = read("tarsine_vst3_gui.xml");
+    const std::regex instrumentsOwn(R"(<(galaxy-screen|stepslider|toolbar_midiconfig|toplevel|tuto_action)\b[\s\S]*?</\1>)"
+                                    R"(|<knob\b[^>]*/>|<xmlfile_component\b(?![^>]*gui-about-generated)[^>]*/>)"
+                                    R"(|<connect\b[^>]*src="Toolbar_Preset"[^>]*/>)");
     const std::regex boundSliders(R"(<(softknob|softbar)\b[^>]*/>)");
+    std::filesystem::create_directories(mResources / "gui_xml");
+    Write("gui_xml/gui-about-generated.xml", read("gui_xml/gui-about-generated.xml"));
     Make(std::regex_replace(std::regex_replace(panel, instrumentsOwn, ""), boundSliders, ""));
     const juce::MessageManagerLock lock;
     ASSERT_TRUE(OpenView().IsGuiLoaded()) << mController->GetBuildErrorText(0);
