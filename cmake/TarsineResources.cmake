@@ -61,33 +61,29 @@ add_custom_command(OUTPUT "${_brand_font}"
     VERBATIM)
 list(APPEND _outputs "${_brand_font}")
 
-# Bitmaps of the predefined images, rendered at their SVG size.
+# Bitmaps of a folder of SVG sources, each rendered at its SVG size into the named
+# folder of the resources.
 find_program(TARSINE_RSVG_CONVERT rsvg-convert REQUIRED)
-file(GLOB _bitmap_sources CONFIGURE_DEPENDS "${_content_dir}/predefined/*.svg")
-foreach(_source ${_bitmap_sources})
-    get_filename_component(_name "${_source}" NAME_WE)
-    set(_output "${TARSINE_RESOURCES_DIR}/bitmap/predefined/${_name}.png")
-    add_custom_command(OUTPUT "${_output}"
-        COMMAND ${CMAKE_COMMAND} -E make_directory "${TARSINE_RESOURCES_DIR}/bitmap/predefined"
-        COMMAND "${TARSINE_RSVG_CONVERT}" --format=png --output "${_output}" "${_source}"
-        DEPENDS "${_source}"
-        VERBATIM)
-    list(APPEND _outputs "${_output}")
-endforeach()
+function(tarsine_render_svgs source_folder bitmap_folder)
+    file(GLOB _sources CONFIGURE_DEPENDS "${source_folder}/*.svg")
+    set(_rendered)
+    foreach(_source ${_sources})
+        get_filename_component(_name "${_source}" NAME_WE)
+        set(_output "${TARSINE_RESOURCES_DIR}/bitmap/${bitmap_folder}/${_name}.png")
+        add_custom_command(OUTPUT "${_output}"
+            COMMAND ${CMAKE_COMMAND} -E make_directory "${TARSINE_RESOURCES_DIR}/bitmap/${bitmap_folder}"
+            COMMAND "${TARSINE_RSVG_CONVERT}" --format=png --output "${_output}" "${_source}"
+            DEPENDS "${_source}"
+            VERBATIM)
+        list(APPEND _rendered "${_output}")
+    endforeach()
+    set(_outputs ${_outputs} ${_rendered} PARENT_SCOPE)
+endfunction()
 
+tarsine_render_svgs("${_content_dir}/predefined" predefined)
 # The sound store's placeholder pictures: the pack picture of packs without one and
 # the instruments' icons, named by their store ids.
-file(GLOB _store_sources CONFIGURE_DEPENDS "${_content_dir}/store/*.svg")
-foreach(_source ${_store_sources})
-    get_filename_component(_name "${_source}" NAME_WE)
-    set(_output "${TARSINE_RESOURCES_DIR}/bitmap/store/${_name}.png")
-    add_custom_command(OUTPUT "${_output}"
-        COMMAND ${CMAKE_COMMAND} -E make_directory "${TARSINE_RESOURCES_DIR}/bitmap/store"
-        COMMAND "${TARSINE_RSVG_CONVERT}" --format=png --output "${_output}" "${_source}"
-        DEPENDS "${_source}"
-        VERBATIM)
-    list(APPEND _outputs "${_output}")
-endforeach()
+tarsine_render_svgs("${_content_dir}/store" store)
 
 # Image strips of the slider views, each frame numbered so that pictures of the
 # panel tell the frames apart.
