@@ -140,6 +140,7 @@ void BrevoniAudioFilter::SetParameterValue(int inIndex, float inValue)
     if (inIndex < 0 || inIndex >= mParameterCount)
         return;
     mParameters->SetStoredValue(inIndex, inValue);
+    mParameters->NoteValueSent(inIndex);
     if (ParameterMapper* mapper = mParameters->GetMapper(inIndex))
         mapper->SetValue(inIndex, inValue);
 }

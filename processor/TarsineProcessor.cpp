@@ -332,6 +332,7 @@ void TarsineProcessor::ApplySideEffects(std::int32_t inIndex, float inValue, flo
                 mSuspended.store(true, std::memory_order_relaxed);
             else if (inMapperValue == 0.0f && mSuspended.load(std::memory_order_relaxed))
                 mSuspended.store(false, std::memory_order_relaxed);
+            mFilter.GetParameters().SetLoadingPreset(mSuspended.load(std::memory_order_relaxed));
             break;
         default: break;
     }

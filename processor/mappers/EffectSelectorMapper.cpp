@@ -74,16 +74,21 @@ void EffectSelectorMapper::SwitchKind(std::int32_t inIndex, float inValue)
     if (CurrentKind() != nullptr)
         CurrentKind()->OnSelected();
     // Every value of the line now comes from another module: have them read
-    // again.
-    const auto notify = [this](std::int32_t inCanonical) {
+    // again, or give that module those a preset being loaded has already sent.
+    const auto renew = [this](std::int32_t inCanonical) {
         const std::int32_t index =
             ParameterIndex::ProgramParameterIndex(ParameterIndex::EffectLineIndex(inCanonical, mLine), mPart);
+        if (inCanonical != kTypeIndex && CurrentKind() != nullptr && mParameters.WasSentDuringLoad(index))
+        {
+            CurrentKind()->SetValue(index, mParameters.GetStoredValue(index));
+            return;
+        }
         mParameters.NotifyValueChanged(index, kUnknownValue);
     };
     for (std::int32_t canonical = kFirstLow; canonical <= kLastLow; ++canonical)
-        notify(canonical);
+        renew(canonical);
     for (std::int32_t canonical = kTypeIndex; canonical <= kLastHigh; ++canonical)
-        notify(canonical);
+        renew(canonical);
 }
 
 float EffectSelectorMapper::GetValue(std::int32_t inIndex)

@@ -31,6 +31,15 @@ bool IsUnitIndex(std::int32_t inCanonical)
 }
 } // namespace
 
+template <typename Function>
+void FxSelectorMapper::ForEachUnitParameter(Function inFunction)
+{
+    for (std::int32_t canonical = kFirstShared; canonical <= kLastShared; ++canonical)
+        inFunction(ParameterIndex::FxUnitIndex(canonical, mUnit));
+    for (std::int32_t canonical = kFirstSwitch; canonical <= kLastSwitch; ++canonical)
+        inFunction(ParameterIndex::FxUnitIndex(canonical, mUnit));
+}
+
 FxSelectorMapper::FxSelectorMapper(ParameterMapping& inParameters, tarsine::OrvelleKernelProgram& inProgram,
                                    std::int32_t inUnit)
     : mParameters(inParameters), mProgram(inProgram), mUnit(inUnit)
@@ -112,22 +121,23 @@ void FxSelectorMapper::ChangeType(float inValue)
 
 void FxSelectorMapper::RefreshValues()
 {
-    const auto refresh = [this](std::int32_t inCanonical) {
-        const std::int32_t index = ParameterIndex::FxUnitIndex(inCanonical, mUnit);
-        float value = mParameters.GetStoredValue(index);
-        if (ParameterMapper* mapper = mParameters.GetMapper(index))
+    ForEachUnitParameter([this](std::int32_t inIndex) {
+        if (mParameters.WasSentDuringLoad(inIndex))
         {
-            const float read = mapper->GetValue(index);
+            CurrentKind().SetValue(inIndex, mParameters.GetStoredValue(inIndex));
+            return;
+        }
+        float value = mParameters.GetStoredValue(inIndex);
+        if (ParameterMapper* mapper = mParameters.GetMapper(inIndex))
+        {
+            const float read = mapper->GetValue(inIndex);
             if (read >= 0.0f)
-                mParameters.SetStoredValue(index, read);
+                mParameters.SetStoredValue(inIndex, read);
             if (read != kUnknownValue)
                 value = read;
         }
-        mParameters.NotifyValueChanged(index, value);
-    };
-    for (std::int32_t canonical = kFirstShared; canonical <= kLastShared; ++canonical)
-        refresh(canonical);
-    for (std::int32_t canonical = kFirstSwitch; canonical <= kLastSwitch; ++canonical)
-        refresh(canonical);
+        mParameters.NotifyValueChanged(inIndex, value);
+    });
 }
+
 } // namespace Brevoni::Processor

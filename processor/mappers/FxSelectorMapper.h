@@ -34,8 +34,11 @@ private:
     void ChangeType(float inValue);
     // Reads the slot's effect into the current kind.
     bool SlotHolds(std::int32_t inKind);
-    // Every parameter of the unit but the type, read from the new effect.
+    // Every parameter of the unit but the type, read from the new effect, or given
+    // to it when a preset being loaded has already sent it.
     void RefreshValues();
+    template <typename Function>
+    void ForEachUnitParameter(Function inFunction);
     FxMapper& CurrentKind() { return *mKinds[static_cast<std::size_t>(mCurrentKind)]; }
 
     ParameterMapping& mParameters;

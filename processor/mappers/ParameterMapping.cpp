@@ -1,5 +1,7 @@
 #include "processor/mappers/ParameterMapping.h"
 
+#include <algorithm>
+
 #include "processor/mappers/MapperManagerListener.h"
 #include "processor/mappers/ParameterMapper.h"
 
@@ -9,8 +11,27 @@ ParameterMapping::ParameterMapping(std::int32_t inCount, MapperManagerListener* 
     : mListener(inListener),
       mMappers(static_cast<std::size_t>(inCount), nullptr),
       mStoredValues(static_cast<std::size_t>(inCount), 0.0f),
+      mSentDuringLoad(static_cast<std::size_t>(inCount), 0),
       mCount(inCount)
 {
+}
+
+void ParameterMapping::SetLoadingPreset(bool inLoading)
+{
+    if (inLoading && !IsLoadingPreset())
+        std::fill(mSentDuringLoad.begin(), mSentDuringLoad.end(), std::uint8_t{0});
+    mLoadingPreset.store(inLoading, std::memory_order_relaxed);
+}
+
+void ParameterMapping::NoteValueSent(std::int32_t inIndex)
+{
+    if (IsLoadingPreset() && IsValidIndex(inIndex))
+        mSentDuringLoad[static_cast<std::size_t>(inIndex)] = 1;
+}
+
+bool ParameterMapping::WasSentDuringLoad(std::int32_t inIndex) const
+{
+    return IsLoadingPreset() && IsValidIndex(inIndex) && mSentDuringLoad[static_cast<std::size_t>(inIndex)] != 0;
 }
 
 ParameterMapping::~ParameterMapping()

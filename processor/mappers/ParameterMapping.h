@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -39,10 +40,23 @@ public:
     float GetStoredValue(std::int32_t inIndex) const;
     void SetStoredValue(std::int32_t inIndex, float inValue);
 
+    // While a preset's values arrive one by one, in whatever order: a mapper that
+    // puts another module in place gives it the values the load has already sent
+    // rather than the module's defaults. A load sends only what differs from what
+    // the plug-in holds, so a value not sent keeps the module's own.
+    void SetLoadingPreset(bool inLoading);
+    bool IsLoadingPreset() const { return mLoadingPreset.load(std::memory_order_relaxed); }
+    // A value sent to its mapper; remembered while a preset loads.
+    void NoteValueSent(std::int32_t inIndex);
+    bool WasSentDuringLoad(std::int32_t inIndex) const;
+
 private:
     MapperManagerListener* mListener;
     std::vector<ParameterMapper*> mMappers;
     std::vector<float> mStoredValues;
+    // Sized once with the table, so that a load on the audio thread allocates nothing.
+    std::vector<std::uint8_t> mSentDuringLoad;
     std::int32_t mCount;
+    std::atomic<bool> mLoadingPreset{false};
 };
 } // namespace Brevoni::Processor

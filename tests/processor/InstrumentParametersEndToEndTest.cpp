@@ -181,3 +181,51 @@ TEST_F(InstrumentParameters, TheSameStereoEffectTypeSentAgainKeepsTheEffectsSett
     Block();
     EXPECT_NEAR(dryWet(), delayDefault, 1e-3f);
 }
+
+// A preset load sends an effect's own values before its type: while the load
+// lasts, the effect put in place takes the values already sent, and outside a
+// load another type still brings its defaults.
+TEST_F(InstrumentParameters, DuringAPresetLoadAnEffectTypeKeepsTheValuesSentBeforeIt)
+{
+    constexpr int kPresetLoading = 985;
+    struct Case
+    {
+        const char* mName;
+        int mType;
+        int mValue;
+        float mBefore;
+        float mAfter;
+    };
+    // A stereo unit's dry/wet from delay to reverb, a line's first parameter
+    // from distortion to the parametric equaliser.
+    for (const Case& unit : {Case{"stereo unit", 936, 189, 0.5f, 0.75f}, Case{"effect line", 249, 49, 0.4f, 0.6f}})
+    {
+        SCOPED_TRACE(unit.mName);
+        const auto read = [this, &unit] {
+            float value = -1.0f;
+            EXPECT_TRUE(mProcessor->GetParameter(unit.mValue, &value));
+            return value;
+        };
+        Set(unit.mType, unit.mBefore);
+        Block();
+        Set(unit.mType, unit.mAfter);
+        Block();
+        const float typeDefault = read();
+        Set(unit.mType, unit.mBefore);
+        Block();
+        const float stated = typeDefault > 0.5f ? 0.15f : 0.85f;
+
+        Set(kPresetLoading, 1.0f);
+        Set(unit.mValue, stated);
+        Set(unit.mType, unit.mAfter);
+        Set(kPresetLoading, 0.0f);
+        Block();
+        EXPECT_NEAR(read(), stated, 1e-3f);
+
+        Set(unit.mType, unit.mBefore);
+        Block();
+        Set(unit.mType, unit.mAfter);
+        Block();
+        EXPECT_NEAR(read(), typeDefault, 1e-3f);
+    }
+}

@@ -70,8 +70,9 @@ std::string ControllerState(PluginInstance& ioInstance)
     return std::string(stream->getData(), static_cast<size_t>(stream->getSize()));
 }
 
-// The engine gives an effect unit or line the values of its type whenever the type is
-// set, which a load does after the effect's own values: those come back as the type's.
+// A host state reaches the engine without the preset-loading signal a load from the
+// controller gives, so an effect unit or line whose type the state changes takes that
+// type's values for those the state sent before it.
 bool IsEffectParameter(const std::string& inName)
 {
     return inName.rfind("FX1", 0) == 0 || inName.rfind("FX2", 0) == 0 || inName.find("_Ef1") != std::string::npos ||
