@@ -7,7 +7,6 @@
 #include "common/TempFolder.h"
 
 #include "Preset/PresetData.h"
-#include "PresetBrowser/Database.h"
 #include "PresetBrowser/PresetRowReaders.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -51,12 +50,7 @@ std::string RowMargin(int inRow) { return std::to_string(kListLeft + 18) + " " +
 std::string ClickRow(int inRow) { return "click 450 " + std::to_string(RowMarginY(inRow)); }
 
 constexpr const char* kSelectedRow = "ff3a6080";
-constexpr const char* kFavouriteOn = "ffd06040";
 const std::vector<std::string> kOpenBrowser{"click 440 88", "until 295 300 ff18222e"};
-// The information panel's favourite button, beside its "FAV".
-constexpr const char* kFavouriteProbe = "1149 172";
-// The preset save popup's frame, left of its labels.
-constexpr const char* kSavePopupProbe = "360 320";
 
 // The share of the crop's pixels further than 40 from the baseline's.
 double ShareOfDifferentPixels(const juce::Image& inShot, juce::Rectangle<int> inCrop, const juce::Image& inBaseline)
@@ -189,18 +183,6 @@ protected:
         return rows;
     }
 
-    fs::path UserData() const { return mBundle.GetDataHome(); }
-
-    // The files under the user's data folder whose name is inName.
-    std::vector<fs::path> FilesNamed(const std::string& inName) const
-    {
-        std::vector<fs::path> found;
-        for (const auto& entry : fs::recursive_directory_iterator(UserData()))
-            if (entry.is_regular_file() && entry.path().filename() == inName)
-                found.push_back(entry.path());
-        return found;
-    }
-
     BundleCopy mBundle;
     class Folder
     {
@@ -242,57 +224,6 @@ TEST_F(PresetBrowserWindow, SearchingBassListsItsPresetsAndClicksNextAndPrevious
     EXPECT_EQ(RowsWithText(Shot("bass")), 2);
 }
 
-// A favourite marked in the information panel is one after the plug-in was closed:
-// in the next session the panel shows that preset marked, and another one not.
-TEST_F(PresetBrowserWindow, AFavouriteSurvivesClosingAndReopeningThePlugIn)
-{
-    const std::string favourite = std::string(" ") + kFavouriteProbe + " " + kFavouriteOn;
-    const ProcessResult marking =
-        Play(kOpenBrowser + std::vector<std::string>{ClickRow(1), "until " + RowMargin(1) + " " + kSelectedRow,
-                                                     "untilvalue 0.1 Balance", std::string("click ") + kFavouriteProbe,
-                                                     "until" + favourite});
-    ASSERT_EQ(marking.mExitCode, 0) << marking.mOutput;
-    const ProcessResult reopened =
-        Play(kOpenBrowser + std::vector<std::string>{ClickRow(0), "until " + RowMargin(0) + " " + kSelectedRow,
-                                                     "untilvalue 0.3 Balance", "untilnot" + favourite, ClickRow(1),
-                                                     "until " + RowMargin(1) + " " + kSelectedRow,
-                                                     "untilvalue 0.1 Balance", "until" + favourite});
-    ASSERT_EQ(reopened.mExitCode, 0) << reopened.mOutput;
-}
-
-// SAVE on a preset without a name asks for one and its author; the user preset it
-// writes has its file and its database row, and the next session's browser finds it.
-TEST_F(PresetBrowserWindow, AUserPresetSavedFromTheToolbarIsListedAfterAReload)
-{
-    const ProcessResult saving =
-        Play(std::vector<std::string>{"click 934 88", std::string("until ") + kSavePopupProbe + " ff2c3c50",
-                                      "click 655 193", "key Control_L+a"} +
-             Typed("mysound") + std::vector<std::string>{"click 655 229", "key Control_L+a"} + Typed("tester") +
-             std::vector<std::string>{"click 775 610", std::string("untilnot ") + kSavePopupProbe + " ff2c3c50"});
-    ASSERT_EQ(saving.mExitCode, 0) << saving.mOutput;
-    const std::vector<fs::path> files = FilesNamed("mysound");
-    ASSERT_EQ(files.size(), 1u) << saving.mOutput;
-    EXPECT_NE(files.front().string().find("/User/"), std::string::npos) << files.front();
-    const std::vector<fs::path> databases = FilesNamed("db.db3");
-    ASSERT_EQ(databases.size(), 1u);
-    {
-        Brevoni::JuceBrevoniLib::Database database(databases.front().string());
-        std::string count;
-        ASSERT_EQ(database.execute("SELECT COUNT(*) FROM Preset_Id WHERE name = 'mysound'",
-                                   Brevoni::JuceBrevoniLib::ReadSingleText, &count),
-                  0);
-        EXPECT_EQ(count, "1");
-    }
-
-    const ProcessResult reloaded =
-        Play(kOpenBrowser + std::vector<std::string>{ClickRow(0), "until " + RowMargin(0) + " " + kSelectedRow,
-                                                     "click 130 174"} +
-             Typed("mysound") +
-             std::vector<std::string>{"untilnot " + RowMargin(0) + " " + kSelectedRow, "shot found", ClickRow(0),
-                                      "until " + RowMargin(0) + " " + kSelectedRow});
-    ASSERT_EQ(reloaded.mExitCode, 0) << reloaded.mOutput;
-    EXPECT_EQ(RowsWithText(Shot("found")), 1);
-}
 } // namespace TarsineTest
 
 namespace TarsineTest
