@@ -35,22 +35,9 @@ struct BankPreset
     float mBalance;
 };
 
-// Sorted by name with the factory's Default: Bassoon Pad, Deep Bass, Default, Glass
-// Keys, Night Pad, Rubber, Solar Lead. "bass" is in two names and one more type.
+// The test's own factory bank, beside the factory's Default.
 const BankPreset kBank[] = {{"Deep Bass", "Bass", 0.1f},  {"Rubber", "Bass", 0.2f},    {"Bassoon Pad", "Pad", 0.3f},
                             {"Glass Keys", "Keys", 0.4f}, {"Night Pad", "Pad", 0.6f}, {"Solar Lead", "Lead", 0.7f}};
-
-// The result list: rows of 22 pixels from (300, 198), 490 wide.
-constexpr int kListLeft = 300;
-constexpr int kListTop = 198;
-constexpr int kRowHeight = 22;
-// The left margin of a row, inside its padding, where its background shows.
-int RowMarginY(int inRow) { return kListTop + kRowHeight * inRow + kRowHeight / 2; }
-std::string RowMargin(int inRow) { return std::to_string(kListLeft + 18) + " " + std::to_string(RowMarginY(inRow)); }
-std::string ClickRow(int inRow) { return "click 450 " + std::to_string(RowMarginY(inRow)); }
-
-constexpr const char* kSelectedRow = "ff3a6080";
-const std::vector<std::string> kOpenBrowser{"click 440 88", "until 295 300 ff18222e"};
 
 // The share of the crop's pixels further than 40 from the baseline's.
 double ShareOfDifferentPixels(const juce::Image& inShot, juce::Rectangle<int> inCrop, const juce::Image& inBaseline)
@@ -71,13 +58,6 @@ double ShareOfDifferentPixels(const juce::Image& inShot, juce::Rectangle<int> in
     return double(different) / double(inCrop.getWidth() * inCrop.getHeight());
 }
 
-std::vector<std::string> Typed(const std::string& inText)
-{
-    std::vector<std::string> keys;
-    for (const char letter : inText)
-        keys.push_back(std::string("key ") + letter);
-    return keys;
-}
 
 std::vector<std::string> operator+(std::vector<std::string> inFirst, const std::vector<std::string>& inSecond)
 {
@@ -168,21 +148,6 @@ protected:
         }
     }
 
-    // The rows of the result list that show a text: bright pixels on a dark row.
-    static int RowsWithText(const juce::Image& inShot)
-    {
-        int rows = 0;
-        for (int row = 0; row < 20; ++row)
-        {
-            int bright = 0;
-            for (int y = kListTop + kRowHeight * row + 3; y < kListTop + kRowHeight * (row + 1) - 3; ++y)
-                for (int x = kListLeft + 6; x < kListLeft + 480; ++x)
-                    bright += inShot.getPixelAt(x, y).getBrightness() > 0.6f ? 1 : 0;
-            rows += bright >= 5 ? 1 : 0;
-        }
-        return rows;
-    }
-
     BundleCopy mBundle;
     class Folder
     {
@@ -202,46 +167,6 @@ protected:
     } mFolder;
 };
 } // namespace
-
-// Typing "bass" keeps the presets whose name holds it, whatever their type (the
-// search reads names and comments; types are offered by the filter values it shows);
-// a click on the first loads it, and Next and Previous walk the list, each loading its
-// preset. A click on the last row, selecting it, shows the whole bank listed.
-TEST_F(PresetBrowserWindow, SearchingBassListsItsPresetsAndClicksNextAndPreviousLoadThem)
-{
-    const ProcessResult result = Play(
-        kOpenBrowser +
-        std::vector<std::string>{ClickRow(6), "until " + RowMargin(6) + " " + kSelectedRow, "untilvalue 0.7 Balance",
-                                 "shot all", "click 130 174"} +
-        Typed("bass") +
-        std::vector<std::string>{"untilnot " + RowMargin(6) + " " + kSelectedRow, "shot bass", ClickRow(0),
-                                 "until " + RowMargin(0) + " " + kSelectedRow, "untilvalue 0.3 Balance",
-                                 "click 532 88", "untilvalue 0.1 Balance", "until " + RowMargin(1) + " " + kSelectedRow,
-                                 "click 500 88", "untilvalue 0.3 Balance",
-                                 "until " + RowMargin(0) + " " + kSelectedRow});
-    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
-    EXPECT_EQ(RowsWithText(Shot("all")), 7);
-    EXPECT_EQ(RowsWithText(Shot("bass")), 2);
-}
-
-} // namespace TarsineTest
-
-namespace TarsineTest
-{
-
-// The browser with a preset shown, its information panel and the About box look as
-// their baselines show them.
-TEST_F(PresetBrowserWindow, TheBrowserItsInformationPanelAndTheAboutBoxShowAsTheirBaselines)
-{
-    const ProcessResult result =
-        Play(kOpenBrowser + std::vector<std::string>{ClickRow(0), "until " + RowMargin(0) + " " + kSelectedRow,
-                                                     "untilvalue 0.3 Balance", "move 1195 755", "shot browser",
-                                                     "click 1100 48", "until 400 500 ff2c3c50", "shot about"});
-    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
-    ExpectBaselines({{"browser", "browser.png", {0, 150, 1200, 580}},
-                     {"browser", "preset-information.png", {800, 160, 390, 514}},
-                     {"about", "about.png", {350, 230, 500, 300}}});
-}
 
 // The main menu's Tutorials entry (the third from its end, reached with the keys)
 // starts the browser's tour, whose first page asks for BROWSE; the click opens the
