@@ -7,6 +7,7 @@
 // After the headers whose names its macros would change.
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
@@ -291,9 +292,11 @@ int OpenAndCloseTheEditor(AEffect& ioEffect)
     XMapWindow(display, window);
     XFlush(display);
     // The number of windows in the host's, once the plug-in's idle calls had their say.
+    // A loaded machine can take seconds to map the view, hence the generous deadline.
     const auto childWindows = [&](unsigned inExpected) {
         unsigned count = 0;
-        for (int idle = 0; idle < 100; ++idle)
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (std::chrono::steady_clock::now() < deadline)
         {
             dispatch(effEditIdle, nullptr);
             XSync(display, 0);
@@ -308,6 +311,8 @@ int OpenAndCloseTheEditor(AEffect& ioEffect)
                 break;
             usleep(20000);
         }
+        if (count != inExpected)
+            std::cerr << "the host's window holds " << count << " windows, not " << inExpected << std::endl;
         return count;
     };
     check(dispatch(effEditOpen, reinterpret_cast<void*>(window)) == 1, "the editor opens");
