@@ -252,8 +252,7 @@ TEST_F(InstrumentState, AStateWithChangedParametersComesBackWithItsValuesAndItsS
 // same sound, into an instance that has not played yet and into one that has.
 TEST_F(InstrumentState, EffectSettingsComeBackWithTheirTypesAndTheSound)
 {
-    constexpr int32 kFrames = 48000 / 2;
-    constexpr size_t kSettled = 4800;
+    const auto kFrames = static_cast<int32>(kToneSeconds * 48000.0);
     const std::map<std::string, float> effects = {
         {"PROG1_Ef1Typ", 0.4f}, {"PROG1_Ef1DW", 0.8f}, {"PROG1_Ef1Pr1", 0.9f}, {"PROG1_Ef1Pr2", 0.2f},
         {"PROG1_Ef1Out", 0.6f}, {"FX1Typ", 0.5f},      {"FX1DW", 0.35f},       {"FX1P1", 0.3f},
@@ -275,12 +274,12 @@ TEST_F(InstrumentState, EffectSettingsComeBackWithTheirTypesAndTheSound)
     ReadyInstance edited(mBundle);
     edited.Restore(preset, preset);
     edited.Settle();
-    const SoundMeasure changed = Measure(edited.Play(kFrames), kSettled);
+    const Tone changed = MeasureTone(edited.Play(kFrames), 48000.0);
     const std::string componentState = GetState(*edited.mInstance.mComponent);
     const std::string controllerState = GetState(*edited.mInstance.mController);
     expectEffects(componentState, "the processor");
     expectEffects(controllerState, "the controller");
-    EXPECT_GT(changed.mRms, 0.002);
+    EXPECT_GT(RmsDecibels(changed), -70.0);
 
     for (const bool playedBefore : {false, true})
     {
@@ -290,12 +289,11 @@ TEST_F(InstrumentState, EffectSettingsComeBackWithTheirTypesAndTheSound)
             restored.Settle();
         restored.Restore(componentState, controllerState);
         restored.Settle();
-        const SoundMeasure again = Measure(restored.Play(kFrames), kSettled);
+        const Tone again = MeasureTone(restored.Play(kFrames), 48000.0);
         EXPECT_EQ(GetState(*restored.mInstance.mComponent), componentState);
         expectEffects(GetState(*restored.mInstance.mController), "the restored controller");
-        EXPECT_GT(again.mRms, 0.002) << "not silent after the state";
-        EXPECT_NEAR(again.mRms, changed.mRms, changed.mRms * 0.1);
-        EXPECT_NEAR(again.mCrossingRate, changed.mCrossingRate, changed.mCrossingRate * 0.15);
+        EXPECT_GT(RmsDecibels(again), -70.0) << "not silent after the state";
+        ExpectSameSound(changed, again);
     }
 }
 
