@@ -287,7 +287,8 @@ TEST_F(MultiBandEQTest, ScaledBandReadsAndWritesItsParametersThroughItsTables)
         float mGain;
         float mQ;
     };
-    for (const Case& entry : {Case{0.4f, 0.5f, 0.2f, 1000.0f, 0.0f, 2.0f}, Case{0.25f, 0.625f, 0.9f, 300.0f, 3.0f, 18.0f},
+    for (const Case& entry : {Case{0.4f, 0.5f, 0.2f, 1000.0f, 0.0f, 2.0f},
+                              Case{0.25f, 0.625f, 0.9f, 300.0f, 3.0f, 18.0f},
                               Case{0.0f, 1.0f, 1.0f, 20.0f, 20.0f, 20.0f}})
     {
         SetFromHost("K0", entry.mFrequencyPosition);

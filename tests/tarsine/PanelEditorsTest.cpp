@@ -404,7 +404,8 @@ double LevelBefore(const std::vector<float>& inSamples, long inFrame, double inF
         beforePrevious = previous;
         previous = current;
     }
-    const double power = previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious;
+    const double power =
+        previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious;
     return 10.0 * std::log10(power / (double(length) * double(length)) + 1e-30);
 }
 

@@ -14,7 +14,8 @@ std::vector<float> Checked(std::vector<float> inValues)
 {
     if (inValues.size() < 2)
         BREVONI_THROW("A value table needs at least two values");
-    const bool finite = std::all_of(inValues.begin(), inValues.end(), [](float inValue) { return std::isfinite(inValue); });
+    const bool finite
+        = std::all_of(inValues.begin(), inValues.end(), [](float inValue) { return std::isfinite(inValue); });
     if (!finite || std::adjacent_find(inValues.begin(), inValues.end(), std::greater_equal<float>()) != inValues.end())
         BREVONI_THROW("The values of a value table must rise strictly");
     return inValues;

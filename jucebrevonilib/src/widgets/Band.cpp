@@ -74,7 +74,8 @@ void Band::Write(Role inRole, float inNormalized)
 void Band::SetScale(Role inRole, std::vector<float> inValues)
 {
     if (mRoleIds[inRole] == DeclarativeUI::kNoParamId)
-        BREVONI_THROW(std::string("[MultiBandEQ] A scale for the band's ") + kRoleNames[inRole] + ", which has no parameter.");
+        BREVONI_THROW(std::string("[MultiBandEQ] A scale for the band's ") + kRoleNames[inRole]
+                      + ", which has no parameter.");
     mScales[inRole] = std::make_unique<MappingTools::TablePotardMapping>(std::move(inValues));
     const MappingTools::TablePotardMapping& scale = *mScales[inRole];
     mMappings[inRole] = MappingTools::Mapping(scale.GetFirst(), scale.GetLast(), -1, -1, &scale);

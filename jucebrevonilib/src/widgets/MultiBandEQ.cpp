@@ -51,7 +51,8 @@ std::vector<float> ReadScale(const XMLAttribute& inAttribute)
     for (float value = 0.0f; words >> value;)
         values.push_back(value);
     if (!words.eof())
-        BREVONI_THROW(std::string("[MultiBandEQ] Unreadable ") + inAttribute.name() + " : " + inAttribute.value() + ".");
+        BREVONI_THROW(std::string("[MultiBandEQ] Unreadable ") + inAttribute.name() + " : " + inAttribute.value()
+                      + ".");
     return values;
 }
 
