@@ -81,6 +81,8 @@ std::vector<std::string> UntilRowCount(int inRows)
 {
     return {"untilnotext " + RowText(inRows), "untiltext " + RowText(inRows - 1)};
 }
+// The Types list's "Lead" button.
+constexpr const char* kLeadTypeButton = "click 76 390";
 // The information panel's favourite button, beside its "FAV".
 constexpr const char* kFavouriteProbe = "1149 172";
 // The preset save popup's frame, left of its labels.
@@ -132,6 +134,14 @@ std::vector<BankPreset> Searched(const std::vector<BankPreset>& inBank, const st
             byComment.push_back(preset);
     byName.insert(byName.end(), byComment.begin(), byComment.end());
     return byName;
+}
+
+std::vector<BankPreset> OfType(const std::vector<BankPreset>& inBank, const std::string& inType)
+{
+    std::vector<BankPreset> kept;
+    std::copy_if(inBank.begin(), inBank.end(), std::back_inserter(kept),
+                 [&inType](const BankPreset& inPreset) { return inPreset.mType == inType; });
+    return kept;
 }
 
 // Waits until the host sees the preset's fingerprint.
@@ -326,6 +336,22 @@ TEST_F(PresetBrowserWindow, SearchingBassListsItsPresetsAndClicksNextAndPrevious
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
     EXPECT_EQ(RowsWithText(Shot("all")), kVisibleRows);
     EXPECT_EQ(RowsWithText(Shot("bass")), static_cast<int>(found.size()));
+}
+
+// A type clicked in the Types list narrows the results to that type's presets, the
+// first of which loads with a click.
+TEST_F(PresetBrowserWindow, ClickingATypeListsOnlyThatTypesPresets)
+{
+    const std::vector<BankPreset> leads = OfType(mBank, "Lead");
+    ASSERT_GE(leads.size(), 2u);
+    ASSERT_LT(leads.size(), static_cast<size_t>(kVisibleRows));
+    ExpectDistinctFingerprints({Default(), leads[0]});
+    const ProcessResult result =
+        Play(kOpenBrowser + std::vector<std::string>{kLeadTypeButton} + UntilRowCount(static_cast<int>(leads.size())) +
+             std::vector<std::string>{"shot leads", ClickRow(0), "until " + RowMargin(0) + " " + kSelectedRow,
+                                      UntilLoaded(leads[0])});
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    EXPECT_EQ(RowsWithText(Shot("leads")), static_cast<int>(leads.size()));
 }
 
 // A favourite marked in the information panel is one after the plug-in was closed:
