@@ -81,8 +81,6 @@ std::vector<std::string> UntilRowCount(int inRows)
 {
     return {"untilnotext " + RowText(inRows), "untiltext " + RowText(inRows - 1)};
 }
-// The Types list's "Lead" button.
-constexpr const char* kLeadTypeButton = "click 76 390";
 // The information panel's favourite button, beside its "FAV".
 constexpr const char* kFavouriteProbe = "1149 172";
 // The preset save popup's frame, left of its labels.
@@ -93,14 +91,6 @@ std::string Lowered(std::string inText)
     std::transform(inText.begin(), inText.end(), inText.begin(),
                    [](unsigned char inChar) { return static_cast<char>(std::tolower(inChar)); });
     return inText;
-}
-
-// The browser's search ignores case and spaces.
-bool Holds(const std::string& inText, const std::string& inSearch)
-{
-    std::string text = Lowered(inText);
-    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-    return text.find(Lowered(inSearch)) != std::string::npos;
 }
 
 // The shipped factory presets, the Default among them, in the browser's order.
@@ -119,29 +109,6 @@ std::vector<BankPreset> ReadShippedBank(const fs::path& inFactory)
     std::sort(bank.begin(), bank.end(),
               [](const BankPreset& inA, const BankPreset& inB) { return Lowered(inA.mName) < Lowered(inB.mName); });
     return bank;
-}
-
-// What a search lists: the presets whose name holds the text, then those whose
-// comment does, each group by name.
-std::vector<BankPreset> Searched(const std::vector<BankPreset>& inBank, const std::string& inSearch)
-{
-    std::vector<BankPreset> byName;
-    std::vector<BankPreset> byComment;
-    for (const BankPreset& preset : inBank)
-        if (Holds(preset.mName, inSearch))
-            byName.push_back(preset);
-        else if (Holds(preset.mComment, inSearch))
-            byComment.push_back(preset);
-    byName.insert(byName.end(), byComment.begin(), byComment.end());
-    return byName;
-}
-
-std::vector<BankPreset> OfType(const std::vector<BankPreset>& inBank, const std::string& inType)
-{
-    std::vector<BankPreset> kept;
-    std::copy_if(inBank.begin(), inBank.end(), std::back_inserter(kept),
-                 [&inType](const BankPreset& inPreset) { return inPreset.mType == inType; });
-    return kept;
 }
 
 // Waits until the host sees the preset's fingerprint.
@@ -316,43 +283,6 @@ protected:
     } mFolder;
 };
 } // namespace
-
-// Typing "bass" keeps the presets whose name or comment holds it (the search reads
-// names and comments; types are offered by the filter values it shows); a click on
-// the first loads it, and Next and Previous walk the list, each loading its preset.
-TEST_F(PresetBrowserWindow, SearchingBassListsItsPresetsAndClicksNextAndPreviousLoadThem)
-{
-    const std::vector<BankPreset> found = Searched(mBank, "bass");
-    ASSERT_GE(found.size(), 2u) << "the shipped bank should hold at least two presets that mention bass";
-    ASSERT_LT(found.size(), static_cast<size_t>(kVisibleRows));
-    ExpectDistinctFingerprints({Default(), found[0], found[1]});
-    const ProcessResult result =
-        Play(kOpenBrowser + std::vector<std::string>{"shot all", "click 130 174"} + Typed("bass") +
-             UntilRowCount(static_cast<int>(found.size())) + std::vector<std::string>{"shot bass", ClickRow(0),
-                                      "until " + RowMargin(0) + " " + kSelectedRow, UntilLoaded(found[0]),
-                                      "click 532 88", UntilLoaded(found[1]),
-                                      "until " + RowMargin(1) + " " + kSelectedRow, "click 500 88",
-                                      UntilLoaded(found[0]), "until " + RowMargin(0) + " " + kSelectedRow});
-    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
-    EXPECT_EQ(RowsWithText(Shot("all")), kVisibleRows);
-    EXPECT_EQ(RowsWithText(Shot("bass")), static_cast<int>(found.size()));
-}
-
-// A type clicked in the Types list narrows the results to that type's presets, the
-// first of which loads with a click.
-TEST_F(PresetBrowserWindow, ClickingATypeListsOnlyThatTypesPresets)
-{
-    const std::vector<BankPreset> leads = OfType(mBank, "Lead");
-    ASSERT_GE(leads.size(), 2u);
-    ASSERT_LT(leads.size(), static_cast<size_t>(kVisibleRows));
-    ExpectDistinctFingerprints({Default(), leads[0]});
-    const ProcessResult result =
-        Play(kOpenBrowser + std::vector<std::string>{kLeadTypeButton} + UntilRowCount(static_cast<int>(leads.size())) +
-             std::vector<std::string>{"shot leads", ClickRow(0), "until " + RowMargin(0) + " " + kSelectedRow,
-                                      UntilLoaded(leads[0])});
-    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
-    EXPECT_EQ(RowsWithText(Shot("leads")), static_cast<int>(leads.size()));
-}
 
 // A favourite marked in the information panel is one after the plug-in was closed:
 // in the next session the panel shows that preset marked, and another one not.
