@@ -93,6 +93,14 @@ std::string Lowered(std::string inText)
     return inText;
 }
 
+// The browser's search ignores case and spaces.
+bool Holds(const std::string& inText, const std::string& inSearch)
+{
+    std::string text = Lowered(inText);
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text.find(Lowered(inSearch)) != std::string::npos;
+}
+
 // The shipped factory presets, the Default among them, in the browser's order.
 std::vector<BankPreset> ReadShippedBank(const fs::path& inFactory)
 {
@@ -109,6 +117,21 @@ std::vector<BankPreset> ReadShippedBank(const fs::path& inFactory)
     std::sort(bank.begin(), bank.end(),
               [](const BankPreset& inA, const BankPreset& inB) { return Lowered(inA.mName) < Lowered(inB.mName); });
     return bank;
+}
+
+// What a search lists: the presets whose name holds the text, then those whose
+// comment does, each group by name.
+std::vector<BankPreset> Searched(const std::vector<BankPreset>& inBank, const std::string& inSearch)
+{
+    std::vector<BankPreset> byName;
+    std::vector<BankPreset> byComment;
+    for (const BankPreset& preset : inBank)
+        if (Holds(preset.mName, inSearch))
+            byName.push_back(preset);
+        else if (Holds(preset.mComment, inSearch))
+            byComment.push_back(preset);
+    byName.insert(byName.end(), byComment.begin(), byComment.end());
+    return byName;
 }
 
 // Waits until the host sees the preset's fingerprint.
@@ -146,10 +169,26 @@ std::vector<std::string> Typed(const std::string& inText)
     return keys;
 }
 
+std::vector<std::string> operator+(std::vector<std::string> inFirst, const std::vector<std::string>& inSecond);
+
+// Types inText into the focused search field and waits until the list shows its
+// inRows results. The field searches a moment after the last key, and a search that
+// lands after a click on a result takes that click's selection away; a prefix may
+// already list the same rows. So a last letter that lists nothing goes first and is
+// taken back: once the list is empty every key has been searched, and the rows that
+// come after the erasing key are the whole text's, with no search left to come.
+std::vector<std::string> SettledSearch(const std::string& inText, int inRows);
+
 std::vector<std::string> operator+(std::vector<std::string> inFirst, const std::vector<std::string>& inSecond)
 {
     inFirst.insert(inFirst.end(), inSecond.begin(), inSecond.end());
     return inFirst;
+}
+
+std::vector<std::string> SettledSearch(const std::string& inText, int inRows)
+{
+    return Typed(inText + "q") + std::vector<std::string>{"untilnotext " + RowText(0), "key BackSpace"} +
+           UntilRowCount(inRows);
 }
 
 // A bundle as shipped, with its factory bank, and the user's folders, which outlive
@@ -284,6 +323,27 @@ protected:
 };
 } // namespace
 
+// Typing "bass" keeps the presets whose name or comment holds it (the search reads
+// names and comments; types are offered by the filter values it shows); a click on
+// the first loads it, and Next and Previous walk the list, each loading its preset.
+TEST_F(PresetBrowserWindow, SearchingBassListsItsPresetsAndClicksNextAndPreviousLoadThem)
+{
+    const std::vector<BankPreset> found = Searched(mBank, "bass");
+    ASSERT_GE(found.size(), 2u) << "the shipped bank should hold at least two presets that mention bass";
+    ASSERT_LT(found.size(), static_cast<size_t>(kVisibleRows));
+    ExpectDistinctFingerprints({Default(), found[0], found[1]});
+    const ProcessResult result =
+        Play(kOpenBrowser + std::vector<std::string>{"shot all", "click 130 174"} +
+             SettledSearch("bass", static_cast<int>(found.size())) + std::vector<std::string>{"shot bass", ClickRow(0),
+                                      "until " + RowMargin(0) + " " + kSelectedRow, UntilLoaded(found[0]),
+                                      "click 532 88", UntilLoaded(found[1]),
+                                      "until " + RowMargin(1) + " " + kSelectedRow, "click 500 88",
+                                      UntilLoaded(found[0]), "until " + RowMargin(0) + " " + kSelectedRow});
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    EXPECT_EQ(RowsWithText(Shot("all")), kVisibleRows);
+    EXPECT_EQ(RowsWithText(Shot("bass")), static_cast<int>(found.size()));
+}
+
 // A favourite marked in the information panel is one after the plug-in was closed:
 // in the next session the panel shows that preset marked, and another one not.
 TEST_F(PresetBrowserWindow, AFavouriteSurvivesClosingAndReopeningThePlugIn)
@@ -328,8 +388,8 @@ TEST_F(PresetBrowserWindow, AUserPresetSavedFromTheToolbarIsListedAfterAReload)
     }
 
     const ProcessResult reloaded =
-        Play(kOpenBrowser + std::vector<std::string>{"click 130 174"} + Typed("mysound") +
-             UntilRowCount(1) + std::vector<std::string>{"shot found", ClickRow(0),
+        Play(kOpenBrowser + std::vector<std::string>{"click 130 174"} + SettledSearch("mysound", 1) +
+             std::vector<std::string>{"shot found", ClickRow(0),
                                       "until " + RowMargin(0) + " " + kSelectedRow});
     ASSERT_EQ(reloaded.mExitCode, 0) << reloaded.mOutput;
     EXPECT_EQ(RowsWithText(Shot("found")), 1);
