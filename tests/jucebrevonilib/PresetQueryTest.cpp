@@ -11,6 +11,7 @@
 #include "PresetBrowser/FilterKinds.h"
 #include "PresetBrowser/ISmartFilledView.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/SmartFilledComponent.h"
 
 #include <gmock/gmock.h>
 
@@ -77,10 +78,17 @@ public:
 class BrowserView : public SmartComponent, public IPresetBrowserView
 {
 public:
-    BrowserView() : SmartComponent("Preset Browser")
+    // inTypesList: the types filter is a list component, as the shipped browser's is.
+    explicit BrowserView(bool inTypesList = false) : SmartComponent("Preset Browser")
     {
-        for (SmartComponent* child : {static_cast<SmartComponent*>(mTypesFilter), mClear, mSynths,
-                                      static_cast<SmartComponent*>(mConcerts)})
+        SmartComponent* types = mTypesFilter;
+        if (inTypesList)
+        {
+            delete mTypesFilter;
+            mTypesFilter = nullptr;
+            types = mTypesList = new SmartFilledComponent("Types Filter", SmartFilledItemStyle{});
+        }
+        for (SmartComponent* child : {types, mClear, mSynths, static_cast<SmartComponent*>(mConcerts)})
         {
             addAndMakeVisible(child);
             AddChild(child);
@@ -105,6 +113,7 @@ public:
     }
 
     FilterView* mTypesFilter = new FilterView("Types Filter");
+    SmartFilledComponent* mTypesList = nullptr;
     SmartComponent* mClear = new SmartComponent("clear_filter_button");
     SmartComponent* mSynths = new SmartComponent("Category Synths");
     ConcertPanel* mConcerts = new ConcertPanel("Project Main Panel");
@@ -474,6 +483,25 @@ TEST_F(PresetQueryTest, TheAttachedViewIsRefreshedOnceAndARefreshNeverNests)
     mController->filterResultList(true, true);
     EXPECT_EQ(view.mShown, 4);
     mController->GetTypes().SetView(nullptr);
+}
+
+// A list component takes its clicks to the model through its own pointer: the
+// browser binds both sides, so a click on a type narrows the results, and a detached
+// browser leaves the list reaching into no model.
+TEST_F(PresetQueryTest, AClickOnATypeOfTheAttachedListComponentNarrowsTheResults)
+{
+    BrowserView view(true);
+    mController->AttachBrowserView(&view);
+    ASSERT_EQ(view.mTypesList->GetController(), &mController->GetTypes());
+    EXPECT_EQ(mController->GetTypes().GetView(), view.mTypesList);
+
+    view.mTypesList->OnItemClicked(true, "Lead", false, true);
+    EXPECT_THAT(ResultNames(), ElementsAre("Bright Lead"));
+    EXPECT_THAT(Sorted(mController->GetTypes().GetSelection()), ElementsAre("Lead"));
+
+    mController->DetachBrowserView(&view);
+    EXPECT_EQ(view.mTypesList->GetController(), nullptr);
+    EXPECT_EQ(mController->GetTypes().GetView(), nullptr);
 }
 
 TEST_F(PresetQueryTest, ClearingAllFiltersEmptiesSearchAndSelectionsAndShowsEverything)

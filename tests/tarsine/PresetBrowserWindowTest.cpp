@@ -1,21 +1,32 @@
 // The shipped panel's preset browser, toolbar and information panel, played by a
-// real VST3 host (tarsine_test_host) on a display of its own, over a small factory
-// bank of the test's own in a copy of the bundle. The display is 1280 x 800, so the
-// editor opens at the 100% size and the points below are the description's own.
+// real VST3 host (tarsine_test_host) on a display of its own, over the shipped
+// factory bank in a copy of the bundle. The display is 1280 x 800, so the editor
+// opens at the 100% size and the points below are the description's own.
+//
+// A fresh session fills its preset database in the background: on a busy disk the
+// browser opens on an empty list and its rows come seconds later. A click on a row
+// that is not there yet is lost (as a user's would be, who sees no row to click), so
+// each script waits for the list's rows to show before it clicks one.
 #include "BundleCopy.h"
 #include "ProcessRunner.h"
 #include "common/TempFolder.h"
 
 #include "Preset/PresetData.h"
+#include "PresetBrowser/Database.h"
 #include "PresetBrowser/PresetRowReaders.h"
 
 #include <juce_graphics/juce_graphics.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,16 +39,108 @@ namespace
 namespace fs = std::filesystem;
 using Brevoni::JuceBrevoniLib::PresetData;
 
+// A preset of the shipped bank as the browser lists it, and the host parameter that
+// tells which one is loaded.
 struct BankPreset
 {
-    const char* mName;
-    const char* mType;
-    float mBalance;
+    std::string mName;
+    std::string mType;
+    std::string mComment;
+    float mVolume = 0.0f;
 };
 
-// The test's own factory bank, beside the factory's Default.
-const BankPreset kBank[] = {{"Deep Bass", "Bass", 0.1f},  {"Rubber", "Bass", 0.2f},    {"Bassoon Pad", "Pad", 0.3f},
-                            {"Glass Keys", "Keys", 0.4f}, {"Night Pad", "Pad", 0.6f}, {"Solar Lead", "Lead", 0.7f}};
+constexpr const char* kFingerprint = "Volume";
+
+// The result list: rows of 22 pixels from (300, 198), 490 wide; about twenty show.
+constexpr int kListLeft = 300;
+constexpr int kListTop = 198;
+constexpr int kRowHeight = 22;
+constexpr int kVisibleRows = 20;
+// The left margin of a row, inside its padding, where its background shows.
+int RowMarginY(int inRow) { return kListTop + kRowHeight * inRow + kRowHeight / 2; }
+std::string RowMargin(int inRow) { return std::to_string(kListLeft + 18) + " " + std::to_string(RowMarginY(inRow)); }
+std::string ClickRow(int inRow) { return "click 450 " + std::to_string(RowMarginY(inRow)); }
+
+// The name and type of a row, inside its margins: a colour cannot tell a listed row
+// from the panel behind the list, its text can.
+std::string RowText(int inRow)
+{
+    return std::to_string(kListLeft + 6) + " " + std::to_string(kListTop + kRowHeight * inRow + 3) + " 474 " +
+           std::to_string(kRowHeight - 6);
+}
+
+constexpr const char* kSelectedRow = "ff3a6080";
+constexpr const char* kFavouriteOn = "ffd06040";
+// The toolbar's SAVE button: the panel is on screen and takes clicks.
+const std::string kPanelShown = "until 915 80 ff2c3c50";
+// The list names presets down to the bottom of its view: the bank is in.
+const std::string kRowsShown = "untiltext " + RowText(kVisibleRows - 1);
+const std::vector<std::string> kOpenBrowser{kPanelShown, "click 440 88", "until 295 300 ff18222e", kRowsShown};
+// The list names inRows presets and no more.
+std::vector<std::string> UntilRowCount(int inRows)
+{
+    return {"untilnotext " + RowText(inRows), "untiltext " + RowText(inRows - 1)};
+}
+// The information panel's favourite button, beside its "FAV".
+constexpr const char* kFavouriteProbe = "1149 172";
+// The preset save popup's frame, left of its labels.
+constexpr const char* kSavePopupProbe = "360 320";
+
+std::string Lowered(std::string inText)
+{
+    std::transform(inText.begin(), inText.end(), inText.begin(),
+                   [](unsigned char inChar) { return static_cast<char>(std::tolower(inChar)); });
+    return inText;
+}
+
+// The browser's search ignores case and spaces.
+bool Holds(const std::string& inText, const std::string& inSearch)
+{
+    std::string text = Lowered(inText);
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text.find(Lowered(inSearch)) != std::string::npos;
+}
+
+// The shipped factory presets, the Default among them, in the browser's order.
+std::vector<BankPreset> ReadShippedBank(const fs::path& inFactory)
+{
+    std::vector<BankPreset> bank;
+    for (const auto& entry : fs::directory_iterator(inFactory))
+    {
+        PresetData preset;
+        EXPECT_TRUE(PresetData::ReadPresetFile(entry.path().string(), preset, false, false)) << entry.path();
+        const auto volume = preset.mParams.find(kFingerprint);
+        EXPECT_NE(volume, preset.mParams.end()) << entry.path();
+        bank.push_back({preset.mId.mName, preset.mId.mType, preset.mId.mComment,
+                        volume != preset.mParams.end() ? volume->second : -1.0f});
+    }
+    std::sort(bank.begin(), bank.end(),
+              [](const BankPreset& inA, const BankPreset& inB) { return Lowered(inA.mName) < Lowered(inB.mName); });
+    return bank;
+}
+
+// What a search lists: the presets whose name holds the text, then those whose
+// comment does, each group by name.
+std::vector<BankPreset> Searched(const std::vector<BankPreset>& inBank, const std::string& inSearch)
+{
+    std::vector<BankPreset> byName;
+    std::vector<BankPreset> byComment;
+    for (const BankPreset& preset : inBank)
+        if (Holds(preset.mName, inSearch))
+            byName.push_back(preset);
+        else if (Holds(preset.mComment, inSearch))
+            byComment.push_back(preset);
+    byName.insert(byName.end(), byComment.begin(), byComment.end());
+    return byName;
+}
+
+// Waits until the host sees the preset's fingerprint.
+std::string UntilLoaded(const BankPreset& inPreset)
+{
+    std::ostringstream line;
+    line << std::fixed << std::setprecision(6) << "untilvalue " << inPreset.mVolume << " " << kFingerprint;
+    return line.str();
+}
 
 // The share of the crop's pixels further than 40 from the baseline's.
 double ShareOfDifferentPixels(const juce::Image& inShot, juce::Rectangle<int> inCrop, const juce::Image& inBaseline)
@@ -58,6 +161,23 @@ double ShareOfDifferentPixels(const juce::Image& inShot, juce::Rectangle<int> in
     return double(different) / double(inCrop.getWidth() * inCrop.getHeight());
 }
 
+std::vector<std::string> Typed(const std::string& inText)
+{
+    std::vector<std::string> keys;
+    for (const char letter : inText)
+        keys.push_back(std::string("key ") + letter);
+    return keys;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> inFirst, const std::vector<std::string>& inSecond);
+
+// Types inText into the focused search field and waits until the list shows its
+// inRows results. The field searches a moment after the last key, and a search that
+// lands after a click on a result takes that click's selection away; a prefix may
+// already list the same rows. So a last letter that lists nothing goes first and is
+// taken back: once the list is empty every key has been searched, and the rows that
+// come after the erasing key are the whole text's, with no search left to come.
+std::vector<std::string> SettledSearch(const std::string& inText, int inRows);
 
 std::vector<std::string> operator+(std::vector<std::string> inFirst, const std::vector<std::string>& inSecond)
 {
@@ -65,32 +185,21 @@ std::vector<std::string> operator+(std::vector<std::string> inFirst, const std::
     return inFirst;
 }
 
-// A bundle whose factory bank is only the Default preset and the presets above, each
-// the Default with its own name, type and balance; and the user's folders, which outlive
+std::vector<std::string> SettledSearch(const std::string& inText, int inRows)
+{
+    return Typed(inText + "q") + std::vector<std::string>{"untilnotext " + RowText(0), "key BackSpace"} +
+           UntilRowCount(inRows);
+}
+
+// A bundle as shipped, with its factory bank, and the user's folders, which outlive
 // the host's runs as a user's do between sessions.
 class PresetBrowserWindow : public testing::Test
 {
 protected:
-    PresetBrowserWindow() : mBundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept)
+    PresetBrowserWindow()
+        : mBundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept),
+          mBank(ReadShippedBank(mBundle.GetResourcesPath() / "preset" / "Tarsine Synth3" / "Factory" / "Factory"))
     {
-        const fs::path presets = mBundle.GetResourcesPath() / "preset";
-        const fs::path factory = presets / "Tarsine Synth3" / "Factory" / "Factory";
-        PresetData preset;
-        EXPECT_TRUE(PresetData::ReadPresetFile((factory / "Default").string(), preset, false, false));
-        // The shipped bank gives way to this one, whose rows the scripts know.
-        std::vector<fs::path> shipped;
-        for (const auto& entry : fs::recursive_directory_iterator(presets))
-            if (entry.is_regular_file() && entry.path() != factory / "Default")
-                shipped.push_back(entry.path());
-        for (const fs::path& path : shipped)
-            fs::remove(path);
-        for (const BankPreset& entry : kBank)
-        {
-            preset.mId.mName = entry.mName;
-            preset.mId.mType = entry.mType;
-            preset.mParams["Balance"] = entry.mBalance;
-            EXPECT_TRUE(PresetData::SaveToFileFromFullPath(preset, (factory / entry.mName).string())) << entry.mName;
-        }
     }
 
     // Plays the script once the editor shows; "shot NAME" writes NAME.png.
@@ -148,7 +257,53 @@ protected:
         }
     }
 
+    // The rows of the result list that show a text: bright pixels on a dark row.
+    static int RowsWithText(const juce::Image& inShot)
+    {
+        int rows = 0;
+        for (int row = 0; row < kVisibleRows; ++row)
+        {
+            int bright = 0;
+            for (int y = kListTop + kRowHeight * row + 3; y < kListTop + kRowHeight * (row + 1) - 3; ++y)
+                for (int x = kListLeft + 6; x < kListLeft + 480; ++x)
+                    bright += inShot.getPixelAt(x, y).getBrightness() > 0.6f ? 1 : 0;
+            rows += bright >= 5 ? 1 : 0;
+        }
+        return rows;
+    }
+
+    fs::path UserData() const { return mBundle.GetDataHome(); }
+
+    // The files under the user's data folder whose name is inName.
+    std::vector<fs::path> FilesNamed(const std::string& inName) const
+    {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::recursive_directory_iterator(UserData()))
+            if (entry.is_regular_file() && entry.path().filename() == inName)
+                found.push_back(entry.path());
+        return found;
+    }
+
+    // The scripts tell presets apart by their fingerprint: the presets a test walks
+    // and the Default it starts from must each have their own.
+    static void ExpectDistinctFingerprints(const std::vector<BankPreset>& inPresets)
+    {
+        for (size_t one = 0; one < inPresets.size(); ++one)
+            for (size_t other = 0; other < one; ++other)
+                ASSERT_GT(std::fabs(inPresets[one].mVolume - inPresets[other].mVolume), 0.01f)
+                    << inPresets[one].mName << " and " << inPresets[other].mName << " share their " << kFingerprint;
+    }
+
+    const BankPreset& Default() const
+    {
+        const auto found = std::find_if(mBank.begin(), mBank.end(),
+                                        [](const BankPreset& inPreset) { return inPreset.mName == "Default"; });
+        EXPECT_NE(found, mBank.end());
+        return *found;
+    }
+
     BundleCopy mBundle;
+    std::vector<BankPreset> mBank;
     class Folder
     {
     public:
@@ -167,6 +322,93 @@ protected:
     } mFolder;
 };
 } // namespace
+
+// Typing "bass" keeps the presets whose name or comment holds it (the search reads
+// names and comments; types are offered by the filter values it shows); a click on
+// the first loads it, and Next and Previous walk the list, each loading its preset.
+TEST_F(PresetBrowserWindow, SearchingBassListsItsPresetsAndClicksNextAndPreviousLoadThem)
+{
+    const std::vector<BankPreset> found = Searched(mBank, "bass");
+    ASSERT_GE(found.size(), 2u) << "the shipped bank should hold at least two presets that mention bass";
+    ASSERT_LT(found.size(), static_cast<size_t>(kVisibleRows));
+    ExpectDistinctFingerprints({Default(), found[0], found[1]});
+    const ProcessResult result =
+        Play(kOpenBrowser + std::vector<std::string>{"shot all", "click 130 174"} +
+             SettledSearch("bass", static_cast<int>(found.size())) + std::vector<std::string>{"shot bass", ClickRow(0),
+                                      "until " + RowMargin(0) + " " + kSelectedRow, UntilLoaded(found[0]),
+                                      "click 532 88", UntilLoaded(found[1]),
+                                      "until " + RowMargin(1) + " " + kSelectedRow, "click 500 88",
+                                      UntilLoaded(found[0]), "until " + RowMargin(0) + " " + kSelectedRow});
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    EXPECT_EQ(RowsWithText(Shot("all")), kVisibleRows);
+    EXPECT_EQ(RowsWithText(Shot("bass")), static_cast<int>(found.size()));
+}
+
+// A favourite marked in the information panel is one after the plug-in was closed:
+// in the next session the panel shows that preset marked, and another one not.
+TEST_F(PresetBrowserWindow, AFavouriteSurvivesClosingAndReopeningThePlugIn)
+{
+    ExpectDistinctFingerprints({Default(), mBank[0], mBank[1]});
+    const std::string favourite = std::string(" ") + kFavouriteProbe + " " + kFavouriteOn;
+    const ProcessResult marking =
+        Play(kOpenBrowser + std::vector<std::string>{ClickRow(1), "until " + RowMargin(1) + " " + kSelectedRow,
+                                                     UntilLoaded(mBank[1]), std::string("click ") + kFavouriteProbe,
+                                                     "until" + favourite});
+    ASSERT_EQ(marking.mExitCode, 0) << marking.mOutput;
+    const ProcessResult reopened =
+        Play(kOpenBrowser + std::vector<std::string>{ClickRow(0), "until " + RowMargin(0) + " " + kSelectedRow,
+                                                     UntilLoaded(mBank[0]), "untilnot" + favourite, ClickRow(1),
+                                                     "until " + RowMargin(1) + " " + kSelectedRow,
+                                                     UntilLoaded(mBank[1]), "until" + favourite});
+    ASSERT_EQ(reopened.mExitCode, 0) << reopened.mOutput;
+}
+
+// SAVE on a factory preset asks for a name and its author; the user preset it writes
+// has its file and its database row, and the next session's browser finds it.
+TEST_F(PresetBrowserWindow, AUserPresetSavedFromTheToolbarIsListedAfterAReload)
+{
+    const ProcessResult saving =
+        Play(std::vector<std::string>{kPanelShown, "click 934 88", std::string("until ") + kSavePopupProbe + " ff2c3c50",
+                                      "click 655 193", "key Control_L+a"} +
+             Typed("mysound") + std::vector<std::string>{"click 655 229", "key Control_L+a"} + Typed("tester") +
+             std::vector<std::string>{"click 775 610", std::string("untilnot ") + kSavePopupProbe + " ff2c3c50"});
+    ASSERT_EQ(saving.mExitCode, 0) << saving.mOutput;
+    const std::vector<fs::path> files = FilesNamed("mysound");
+    ASSERT_EQ(files.size(), 1u) << saving.mOutput;
+    EXPECT_NE(files.front().string().find("/User/"), std::string::npos) << files.front();
+    const std::vector<fs::path> databases = FilesNamed("db.db3");
+    ASSERT_EQ(databases.size(), 1u);
+    {
+        Brevoni::JuceBrevoniLib::Database database(databases.front().string());
+        std::string count;
+        ASSERT_EQ(database.execute("SELECT COUNT(*) FROM Preset_Id WHERE name = 'mysound'",
+                                   Brevoni::JuceBrevoniLib::ReadSingleText, &count),
+                  0);
+        EXPECT_EQ(count, "1");
+    }
+
+    const ProcessResult reloaded =
+        Play(kOpenBrowser + std::vector<std::string>{"click 130 174"} + SettledSearch("mysound", 1) +
+             std::vector<std::string>{"shot found", ClickRow(0),
+                                      "until " + RowMargin(0) + " " + kSelectedRow});
+    ASSERT_EQ(reloaded.mExitCode, 0) << reloaded.mOutput;
+    EXPECT_EQ(RowsWithText(Shot("found")), 1);
+}
+
+// The browser with a preset shown, its information panel and the About box look as
+// their baselines show them.
+TEST_F(PresetBrowserWindow, TheBrowserItsInformationPanelAndTheAboutBoxShowAsTheirBaselines)
+{
+    ExpectDistinctFingerprints({Default(), mBank[0]});
+    const ProcessResult result =
+        Play(kOpenBrowser + std::vector<std::string>{ClickRow(0), "until " + RowMargin(0) + " " + kSelectedRow,
+                                                     UntilLoaded(mBank[0]), "move 1195 755", "shot browser",
+                                                     "click 1100 48", "until 400 500 ff2c3c50", "shot about"});
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    ExpectBaselines({{"browser", "browser.png", {0, 150, 1200, 580}},
+                     {"browser", "preset-information.png", {800, 160, 390, 514}},
+                     {"about", "about.png", {350, 230, 500, 300}}});
+}
 
 // The main menu's Tutorials entry (the third from its end, reached with the keys)
 // starts the browser's tour, whose first page asks for BROWSE: the panel darkens but

@@ -8,6 +8,7 @@
 #include "PresetBrowser/DescendantLookup.h"
 #include "PresetBrowser/ISmartFilledView.h"
 #include "PresetBrowser/PresetRowReaders.h"
+#include "PresetBrowser/SmartFilledComponent.h"
 #include "actions/ScopedFlag.h"
 #include "basictools/CLog.h"
 #include "basictools/CTiming.h"
@@ -382,6 +383,18 @@ void PresetBrowserController::AttachBrowserView(DeclarativeUI::SmartComponent* i
     filterResultList(false, false);
 }
 
+namespace
+{
+// Both sides forget each other: a list component outliving the browser must not reach
+// back into its model.
+void UnbindFilterView(SmartFilledController& ioList)
+{
+    if (auto* component = dynamic_cast<SmartFilledComponent*>(ioList.GetView()))
+        component->SetController(nullptr);
+    ioList.SetView(nullptr);
+}
+} // namespace
+
 void PresetBrowserController::DetachBrowserView(const IPresetBrowserView* inView)
 {
     if (inView == nullptr || inView != mBrowserView)
@@ -393,7 +406,7 @@ void PresetBrowserController::DetachBrowserView(const IPresetBrowserView* inView
         filter.mButton = nullptr;
     for (SmartFilledController* list : std::initializer_list<SmartFilledController*>{
              &mPacks, &mTypes, &mCharacteristics, &mVariations})
-        list->SetView(nullptr);
+        UnbindFilterView(*list);
 }
 
 void PresetBrowserController::BindFilterView(DeclarativeUI::SmartComponent& inView, const std::string& inName,
@@ -403,7 +416,12 @@ void PresetBrowserController::BindFilterView(DeclarativeUI::SmartComponent& inVi
     if (filterView == nullptr)
         return;
     filterView->SetExpandedState(false);
-    ioList.SetView(filterView);
+    // A click on a value reaches the model through the component's own pointer: bound
+    // from this side only, the click toggled its button and filtered nothing.
+    if (auto* component = dynamic_cast<SmartFilledComponent*>(filterView))
+        component->SetController(&ioList);
+    else
+        ioList.SetView(filterView);
 }
 
 // Waits for this controller's own update, whose end starts this again.

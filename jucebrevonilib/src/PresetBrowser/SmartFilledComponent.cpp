@@ -55,15 +55,16 @@ SmartFilledComponent::SmartFilledComponent(const std::string& inName, const Smar
 
 SmartFilledComponent::~SmartFilledComponent()
 {
-    if (mController != nullptr)
+    if (mController != nullptr && mController->GetView() == this)
         mController->SetView(nullptr);
     for (const auto& item : mItems)
         item->RemoveListener(this);
 }
 
+// A model shows one view: a view that gave way to another leaves the newer one bound.
 void SmartFilledComponent::SetController(SmartFilledController* inController)
 {
-    if (mController != nullptr)
+    if (mController != nullptr && mController->GetView() == this)
         mController->SetView(nullptr);
     mController = inController;
     if (mController != nullptr)

@@ -33,7 +33,8 @@ const std::map<std::string, Syntax>& Verbs()
         {"drag", {5, 0, false}}, {"key", {0, 0, true}},   {"wait", {1, 0, false}}, {"shot", {0, 0, true}},
         {"mark", {0, 0, true}}, {"cc", {3, 0, false}}, {"note", {3, 0, false}}, {"automate", {0, 0, true}},
         {"program", {2, 0, false}}, {"value", {0, 0, true}}, {"until", {0, 0, true}},
-        {"untilnot", {0, 0, true}}, {"untilvalue", {0, 0, true}}};
+        {"untilnot", {0, 0, true}}, {"untilvalue", {0, 0, true}}, {"untiltext", {4, 0, false}},
+        {"untilnotext", {4, 0, false}}};
     return sVerbs;
 }
 
@@ -240,6 +241,9 @@ bool EventScript::Play(const Host& inHost, std::string& outError) const
             return false;
         else if (command.mVerb == "untilvalue" && !WaitForValue(inHost, command, outError))
             return false;
+        else if ((command.mVerb == "untiltext" || command.mVerb == "untilnotext") &&
+                 !WaitForText(inHost, command, outError))
+            return false;
         else if (command.mVerb == "value" && !(inHost.mValue && inHost.mValue(command.mText)))
         {
             outError = "event script line " + std::to_string(command.mLine) + ": no parameter " + command.mText;
@@ -317,6 +321,49 @@ bool EventScript::WaitForColour(const Host& inHost, const Command& inCommand, st
         }
         inHost.mRunLoop(kPollMs);
         seen = inHost.mPixel({x, y});
+    }
+    return true;
+}
+
+namespace
+{
+constexpr float kTextBrightness = 0.6f;
+constexpr int kTextPixels = 5;
+
+int BrightPixels(const juce::Image& inImage)
+{
+    int bright = 0;
+    for (int y = 0; y < inImage.getHeight(); ++y)
+        for (int x = 0; x < inImage.getWidth(); ++x)
+            bright += inImage.getPixelAt(x, y).getBrightness() > kTextBrightness ? 1 : 0;
+    return bright;
+}
+} // namespace
+
+bool EventScript::WaitForText(const Host& inHost, const Command& inCommand, std::string& outError)
+{
+    constexpr int kTimeoutMs = 60000;
+    constexpr int kPollMs = 50;
+    const std::vector<int>& n = inCommand.mNumbers;
+    const std::string where = "event script line " + std::to_string(inCommand.mLine) + ": ";
+    if (!inHost.mCapture || n[2] <= 0 || n[3] <= 0)
+    {
+        outError = where + inCommand.mVerb + " takes X, Y and a width and height above 0";
+        return false;
+    }
+    const juce::Rectangle<int> box(n[0], n[1], n[2], n[3]);
+    const bool textWanted = inCommand.mVerb == "untiltext";
+    const juce::uint32 start = juce::Time::getMillisecondCounter();
+    int bright = BrightPixels(inHost.mCapture(box));
+    while ((bright >= kTextPixels) != textWanted)
+    {
+        if (juce::Time::getMillisecondCounter() - start > static_cast<juce::uint32>(kTimeoutMs))
+        {
+            outError = where + inCommand.mVerb + ": the box shows " + std::to_string(bright) + " bright pixels";
+            return false;
+        }
+        inHost.mRunLoop(kPollMs);
+        bright = BrightPixels(inHost.mCapture(box));
     }
     return true;
 }

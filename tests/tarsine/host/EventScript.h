@@ -37,6 +37,11 @@
 //   untilnot X Y AARRGGBB     the same, until the colour there is another
 //   untilvalue VALUE NAME     lets the run loop run until the parameter's normalised
 //                             value is VALUE (give or take 0.001), for at most a minute
+//   untiltext X Y W H         lets the run loop run until the box shows a text (a few
+//                             bright pixels: brightness above 0.6), for at most a
+//                             minute; a colour probe cannot tell a list's dark rows from
+//                             the panel behind them, their text can
+//   untilnotext X Y W H       the same, until the box shows none
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -76,6 +81,8 @@ public:
         std::function<bool(const std::string&, float&)> mValueOf;
         // The screen's colour at a point of the editor.
         std::function<juce::Colour(juce::Point<int>)> mPixel;
+        // What the screen shows over a box of the editor.
+        std::function<juce::Image(juce::Rectangle<int>)> mCapture;
     };
 
     // False, with the reason in outError, when the file cannot be read or a line is
@@ -91,6 +98,7 @@ private:
     static bool Automate(const Host& inHost, const Command& inCommand, std::string& outError);
     static bool WaitForValue(const Host& inHost, const Command& inCommand, std::string& outError);
     static bool WaitForColour(const Host& inHost, const Command& inCommand, std::string& outError);
+    static bool WaitForText(const Host& inHost, const Command& inCommand, std::string& outError);
 
     std::vector<Command> mCommands;
 };

@@ -509,6 +509,9 @@ int PlayEvents(juce::AudioPluginInstance& ioInstance, const juce::Component& inE
         const juce::Image pixel = CaptureScreen(juce::Rectangle<int>(1, 1) + inEditor.getScreenPosition() + inPoint);
         return pixel.isValid() ? pixel.getPixelAt(0, 0) : juce::Colour();
     };
+    host.mCapture = [&inEditor](juce::Rectangle<int> inBox) {
+        return CaptureScreen(inBox + inEditor.getScreenPosition());
+    };
     std::optional<TarsineTestHost::LiveAudio> audio;
     host.mMark = [&recorder, &audio](const std::string& inText) {
         recorder.Mark(inText);
