@@ -611,3 +611,37 @@ TEST_F(Vst2Chunk, AChunkThatIsNotWholeAndOursIsRefusedAndChangesNothing)
     EXPECT_FLOAT_EQ(effect.PeakOfANote(), 0.6f);
 }
 } // namespace TarsineTest
+
+namespace TarsineTest
+{
+// The real instrument: an effect line whose type the user changed, and then one of its
+// settings, saved by a VST2 host and reopened.
+TEST(Vst2ChunkOfTheInstrument, AnEffectLinesTypeAndSettingsAreSavedAndTheTypeComesBack)
+{
+    PluginBundle bundle(PluginBundle::Content::kBuiltInstrument);
+    Vst2Instance saved(bundle);
+    const int type = ParameterIndex(bundle, u"Upper Effect 1 Type");
+    const int setting = ParameterIndex(bundle, u"Upper Effect 1 Param 1");
+    ASSERT_GE(type, 0);
+    ASSERT_GE(setting, 0);
+    AEffect& effect = *saved.mEffect;
+    effect.setParameter(&effect, type, effect.getParameter(&effect, type) < 0.5f ? 0.75f : 0.25f);
+    // The block gives the line its type's defaults, the setting comes after them.
+    saved.Block();
+    const float chosenType = effect.getParameter(&effect, type);
+    const float chosenSetting = effect.getParameter(&effect, setting) < 0.5f ? 0.8f : 0.2f;
+    effect.setParameter(&effect, setting, chosenSetting);
+    saved.Block();
+    const Bytes chunk = saved.Chunk(0);
+    ASSERT_GT(chunk.size(), 16u);
+    const std::map<std::string, float> values = ProcessorValues(chunk);
+    EXPECT_NEAR(values.at("PROG1_Ef1Typ"), chosenType, 1e-6f);
+    EXPECT_NEAR(values.at("PROG1_Ef1Pr1"), chosenSetting, 1e-6f);
+
+    Vst2Instance restored(bundle);
+    ASSERT_EQ(restored.SetChunk(chunk), 1);
+    EXPECT_GT(restored.PeakOfANote(), 0.01f);
+    EXPECT_FLOAT_EQ(restored.mEffect->getParameter(restored.mEffect, type), chosenType);
+    EXPECT_NEAR(ProcessorValues(restored.Chunk(0)).at("PROG1_Ef1Typ"), chosenType, 1e-6f);
+}
+} // namespace TarsineTest
