@@ -275,9 +275,22 @@ bool TarsineProcessor::SetParameter(std::int32_t inIndex, float inValue)
         return true;
     }
     const float mapperValue = ToMapperValue(inIndex, inValue);
+    const bool isEffectKind = inIndex == kFirstEffectKindIndex || inIndex == kSecondEffectKindIndex;
+    // Read before the line takes the value: the kind it already holds, sent again by a
+    // host or a restored project, keeps the line's settings.
+    const std::int32_t kindBefore = isEffectKind ? EffectKindOf(mFilter.GetParameterValue(inIndex)) : 0;
     mFilter.SetParameterValueUnlessLoading(inIndex, mapperValue);
     ApplySideEffects(inIndex, inValue, mapperValue);
+    const std::int32_t kind = EffectKindOf(mapperValue);
+    if (isEffectKind && kind != kindBefore && !mSuspended.load(std::memory_order_relaxed))
+        ApplyEffectTypeDefaults(inIndex == kFirstEffectKindIndex ? 0 : 1, kind);
     return true;
+}
+
+std::int32_t TarsineProcessor::EffectKindOf(float inMapperValue)
+{
+    const double kind = RoundHalfAway(static_cast<double>(kEffectKindCount - 1) * static_cast<double>(inMapperValue));
+    return std::isfinite(kind) ? static_cast<std::int32_t>(std::clamp(kind, -1e6, 1e6)) : 0;
 }
 
 float TarsineProcessor::ToMapperValue(std::int32_t inIndex, float inValue)
@@ -308,14 +321,6 @@ void TarsineProcessor::ApplySideEffects(std::int32_t inIndex, float inValue, flo
     }
     switch (inIndex)
     {
-        case kFirstEffectKindIndex:
-        case kSecondEffectKindIndex:
-            if (!mSuspended.load(std::memory_order_relaxed))
-            {
-                const auto kind = static_cast<std::int32_t>(RoundHalfAway(5.0 * static_cast<double>(inMapperValue)));
-                ApplyEffectTypeDefaults(inIndex == kFirstEffectKindIndex ? 0 : 1, kind);
-            }
-            break;
         case kTooltipUpdateIndex:
             if (inMapperValue < static_cast<float>(mFilter.GetParameterCount()))
                 RequestText(inMapperValue);
@@ -506,9 +511,7 @@ void TarsineProcessor::RecordReportRequests(std::int32_t inIndex, float inMapper
         case kSecondEffectKindIndex:
         {
             EffectLineRequest& request = mEffectLineRequests[inIndex == kFirstEffectKindIndex ? 0 : 1];
-            const double kind = RoundHalfAway(5.0 * static_cast<double>(inMapperValue));
-            request.mKind.store(std::isfinite(kind) ? static_cast<std::int32_t>(std::clamp(kind, -1e6, 1e6)) : 0,
-                                std::memory_order_relaxed);
+            request.mKind.store(EffectKindOf(inMapperValue), std::memory_order_relaxed);
             request.mPending.store(true, std::memory_order_release);
             break;
         }

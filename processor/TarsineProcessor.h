@@ -74,6 +74,9 @@ private:
     static float ToMapperValue(std::int32_t inIndex, float inValue);
     static float FromMapperValue(std::int32_t inIndex, float inValue);
     void ApplySideEffects(std::int32_t inIndex, float inValue, float inMapperValue);
+    // The kind of effect a line's kind value chooses; any number outside the
+    // kinds for a value that is none.
+    static std::int32_t EffectKindOf(float inMapperValue);
     // The common block and the kind's own block of an effect line of the
     // first part get the kind's starting values.
     void ApplyEffectTypeDefaults(std::int32_t inLine, std::int32_t inKind);

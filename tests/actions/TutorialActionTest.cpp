@@ -269,8 +269,15 @@ TEST_F(TutorialActionTest, OnlyAStepInsideTheScrolledPageLimitsTheDarkeningToIt)
     EXPECT_EQ(Overlay().GetGeometry().GetViewportArea(), juce::Rectangle<int>(0, 20, 400, 280));
     EXPECT_THAT(Overlay().GetGeometry().GetHoles(), ElementsAre(juce::Rectangle<int>(20, 40, 40, 20)));
     // Scrolling the page moves the hole with it.
-    dynamic_cast<JuceBrevoniLib::ZoomableComponent&>(Component("v")).GetViewport().setViewPosition(0, 10);
+    juce::Viewport& scrolled = dynamic_cast<JuceBrevoniLib::ZoomableComponent&>(Component("v")).GetViewport();
+    scrolled.setViewPosition(0, 10);
     EXPECT_THAT(Overlay().GetGeometry().GetHoles(), ElementsAre(juce::Rectangle<int>(20, 30, 40, 20)));
+    // Scrolled half out of the page, the hole shows only the half still in it.
+    scrolled.setViewPosition(0, 30);
+    const juce::Image shot = Overlay().GetCreateSnapshot();
+    EXPECT_EQ(shot.getPixelAt(40, 25).getAlpha(), 0);
+    EXPECT_EQ(shot.getPixelAt(40, 15).getAlpha(), 125);
+    EXPECT_EQ(shot.getPixelAt(40, 5).getAlpha(), 125);
 
     Tour().PressNext();
     ASSERT_EQ(Title(), "Toolbar");

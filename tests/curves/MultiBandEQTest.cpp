@@ -269,6 +269,51 @@ TEST_F(MultiBandEQTest, PressingAPointWritesTheEditedBand)
     }
 }
 
+// A band over parameters of normalised values that another reader scales: its own
+// tables say what each position means, joined by straight lines, both ways.
+TEST_F(MultiBandEQTest, ScaledBandReadsAndWritesItsParametersThroughItsTables)
+{
+    const std::string band = "<band type=\"Peak\" freq-scale=\"20 50 100 500 1000 3500 7000 12000 15000 18000 20000\""
+                             " gain-scale=\"-20 -6 0 6 20\" q-scale=\"1 2 4 8 16 20\">"
+                             + Entry("K0", "Freq") + Entry("K1", "Gain") + Entry("K2", "Q") + "</band>";
+    ASSERT_TRUE(BuildEq(band)) << BuildError();
+    ShowWindow();
+    struct Case
+    {
+        float mFrequencyPosition;
+        float mGainPosition;
+        float mQPosition;
+        float mFrequency;
+        float mGain;
+        float mQ;
+    };
+    for (const Case& entry : {Case{0.4f, 0.5f, 0.2f, 1000.0f, 0.0f, 2.0f},
+                              Case{0.25f, 0.625f, 0.9f, 300.0f, 3.0f, 18.0f},
+                              Case{0.0f, 1.0f, 1.0f, 20.0f, 20.0f, 20.0f}})
+    {
+        SetFromHost("K0", entry.mFrequencyPosition);
+        SetFromHost("K1", entry.mGainPosition);
+        SetFromHost("K2", entry.mQPosition);
+        const Band& read = Eq().GetBand(0);
+        EXPECT_NEAR(read.GetFrequency(), entry.mFrequency, 0.01f) << entry.mFrequencyPosition;
+        EXPECT_NEAR(read.GetGain(), entry.mGain, 1e-4f) << entry.mGainPosition;
+        EXPECT_NEAR(read.GetQ(), entry.mQ, 1e-4f) << entry.mQPosition;
+    }
+
+    // From 1 kHz and 0 dB, a drag to the column of about 500 Hz and +6 dB writes the
+    // positions of those values in the tables.
+    SetFromHost("K0", 0.4f);
+    SetFromHost("K1", 0.5f);
+    const juce::Point<int> from = Eq().Point(0).GetCentre();
+    const std::vector<float>& columns = Eq().GetColumnFrequencies();
+    const auto target = std::lower_bound(columns.begin(), columns.end(), 500.0f);
+    ASSERT_NE(target, columns.end());
+    DragPointBy(0, {float(target - columns.begin() - from.x), -24.0f}, Button::Left);
+    EXPECT_NEAR(Value("K0"), 0.3f + 0.1f * (*target - 500.0f) / 500.0f, 1e-4f);
+    EXPECT_NEAR(Value("K1"), 0.75f, 1e-4f);
+    EXPECT_NEAR(Eq().GetBand(0).GetGain(), 6.0f, 1e-3f);
+}
+
 TEST_F(MultiBandEQTest, DescriptionErrorsEndTheBuild)
 {
     struct Case
@@ -291,6 +336,14 @@ TEST_F(MultiBandEQTest, DescriptionErrorsEndTheBuild)
         {ThreeBands(), Entry("Edited4", "EditedBand"),
          "multibandeq EQ: the number of bands (3) must match the number of values in the EditedBand param (4)."},
         {ThreeBands(), Entry("Edited3", "Selected"), "unsupported parameter Selected"},
+        {"<band type=\"Peak\" freq-scale=\"20 200 100\">" + Entry("K0", "Freq") + Entry("K1", "Gain") + "</band>", "",
+         "The values of a value table must rise strictly"},
+        {"<band type=\"Peak\" gain-scale=\"-12\">" + Entry("K0", "Freq") + Entry("K1", "Gain") + "</band>", "",
+         "A value table needs at least two values"},
+        {"<band type=\"Peak\" gain-scale=\"-12 0 twelve\">" + Entry("K0", "Freq") + Entry("K1", "Gain") + "</band>",
+         "", "[MultiBandEQ] Unreadable gain-scale : -12 0 twelve."},
+        {"<band type=\"Peak\" q-scale=\"1 2\">" + Entry("K0", "Freq") + Entry("K1", "Gain") + "</band>", "",
+         "[MultiBandEQ] A scale for the band's Q, which has no parameter."},
     };
     for (const Case& entry : cases)
     {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -276,6 +278,38 @@ TEST_F(SmartComponentTest, ListenersHearMouseEventsAndDeletion)
         EXPECT_EQ(listener.mResized, 1);
     }
     EXPECT_EQ(listener.mDeleted, 1);
+}
+
+// A listener may leave during its own call, as a tour ending in its own click does, or
+// take another with it; the walk goes on over the ones still listening.
+TEST_F(SmartComponentTest, AListenerMayRemoveItselfOrAnotherDuringItsCall)
+{
+    struct Leaving : CountingListener
+    {
+        void OnComponentMouseDown(SmartComponent* inComponent, const juce::MouseEvent& inEvent) override
+        {
+            CountingListener::OnComponentMouseDown(inComponent, inEvent);
+            inComponent->RemoveListener(this);
+            for (CountingListener* other : mTaken)
+                inComponent->RemoveListener(other);
+        }
+        std::vector<CountingListener*> mTaken;
+    };
+    SmartComponent component("button");
+    component.setSize(20, 20);
+    std::array<Leaving, 4> listeners;
+    for (Leaving& listener : listeners)
+    {
+        for (Leaving& other : listeners)
+            if (&other != &listener)
+                listener.mTaken.push_back(&other);
+        component.AddListener(&listener);
+    }
+    component.mouseDown(EventOn(component, 2, 3));
+    EXPECT_EQ(std::count_if(listeners.begin(), listeners.end(), [](const Leaving& inListener) { return inListener.mDowns == 1; }), 1);
+    component.mouseDown(EventOn(component, 2, 3));
+    for (const Leaving& listener : listeners)
+        EXPECT_LE(listener.mDowns, 1);
 }
 
 TEST_F(SmartComponentTest, AGroupIsEnteredOnceWhileTheMouseMovesAmongItsChildren)

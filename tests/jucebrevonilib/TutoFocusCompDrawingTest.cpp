@@ -1,5 +1,6 @@
-// What the tutorial overlay draws in the view's OpenGL pass: the panel darkened at
-// 125/255 but over the focus component, and a yellow glow fading out around it.
+// What the tutorial overlay draws in the component layer, which the view's OpenGL
+// context lays over its OpenGL pass: the panel darkened at 125/255 but over the focus
+// component, and a yellow glow fading out around it; without OpenGL, the same.
 #include "GuiTestSupport.h"
 #include "OpenGLTestSupport.h"
 
@@ -130,4 +131,16 @@ TEST_F(TutoFocusCompDrawingTest, WithoutFocusTheWholePanelIsDarkened)
     ASSERT_TRUE(shot.isValid());
     for (const juce::Point<int> point : {juce::Point<int>(5, 5), juce::Point<int>(60, 40), juce::Point<int>(120, 60)})
         EXPECT_NEAR(shot.getPixelAt(point.x, point.y).getGreen(), 130, 4) << point.toString();
+}
+
+TEST_F(TutoFocusCompDrawingTest, WithoutOpenGLThePanelIsDarkenedAsWell)
+{
+    mOverlay->SetFocus(mFocus, {}, false, false);
+    mOverlay->UpdateFocus();
+    const juce::Image shot = mPanel->GetCreateSnapshot();
+    ASSERT_TRUE(shot.isValid());
+    EXPECT_NEAR(shot.getPixelAt(10, 80).getGreen(), 130, 4);
+    EXPECT_EQ(shot.getPixelAt(60, 40), juce::Colours::white);
+    const juce::Colour glow = shot.getPixelAt(60, 28);
+    EXPECT_GT(int(glow.getRed()) - int(glow.getBlue()), 60);
 }

@@ -317,7 +317,9 @@ TEST_F(MapperFixture, ProcessorConvertsCurvePointsAndTheSplitKey)
     EXPECT_NEAR(value, 1.0f, 1e-6f);
 }
 
-TEST_F(MapperFixture, EffectKindSetsItsDefaultsUnlessSuspended)
+// Another kind brings its starting values, unless suspended; the kind a line already
+// holds, sent again by a host or a restored project, keeps the line's settings.
+TEST_F(MapperFixture, EffectKindSetsItsDefaultsUnlessSuspendedOrAlreadyHeld)
 {
     auto& parameters = mProcessor->GetFilter().GetParameters();
     ASSERT_TRUE(mProcessor->SetParameter(985, 1.0f));
@@ -325,6 +327,10 @@ TEST_F(MapperFixture, EffectKindSetsItsDefaultsUnlessSuspended)
     EXPECT_EQ(parameters.GetStoredValue(49), 0.0f);
 
     ASSERT_TRUE(mProcessor->SetParameter(985, 0.0f));
+    ASSERT_TRUE(mProcessor->SetParameter(249, 0.3f));
+    EXPECT_EQ(parameters.GetStoredValue(49), 0.0f) << "the kind the line holds";
+
+    ASSERT_TRUE(mProcessor->SetParameter(249, 0.0f));
     ASSERT_TRUE(mProcessor->SetParameter(249, 0.3f)); // kind 2 on line 0
     EXPECT_EQ(parameters.GetStoredValue(48), 0.5f);
     EXPECT_EQ(parameters.GetStoredValue(49), 0.75f);

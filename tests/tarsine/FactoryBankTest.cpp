@@ -1,8 +1,9 @@
 // The factory bank the bundle ships, played by the real instrument: each preset file is
 // given to a fresh instance as a host restores it (the preset manager reads the
 // file's bytes on both components) and middle C is held. Every preset must load
-// without an error line, take its name, and sound; and no two presets may render the
-// same spectrum.
+// without an error line, take its name, give back every value from both components
+// (the effects' settings with their types) and sound; and no two presets may render
+// the same spectrum.
 #include "PluginInstance.h"
 #include "processor/SignalAnalysis.h"
 #include "Preset/PresetArchive.h"
@@ -62,21 +63,30 @@ std::string ReadAll(const fs::path& inPath)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// What the controller's preset manager holds, as the host would save it.
-std::string ControllerState(PluginInstance& ioInstance)
+// What a component holds, as the host would save it.
+template <typename Component>
+Brevoni::JuceBrevoniLib::PresetData SavedState(Component& ioComponent)
 {
     IPtr<MemoryStream> stream = owned(new MemoryStream());
-    EXPECT_EQ(ioInstance.mController->getState(stream), kResultOk);
-    return std::string(stream->getData(), static_cast<size_t>(stream->getSize()));
+    EXPECT_EQ(ioComponent.getState(stream), kResultOk);
+    Brevoni::JuceBrevoniLib::PresetData state;
+    std::istringstream archive(std::string(stream->getData(), static_cast<size_t>(stream->getSize())));
+    Brevoni::JuceBrevoniLib::ReadPresetDataFromStream(state, archive);
+    return state;
 }
 
-// A host state reaches the engine without the preset-loading signal a load from the
-// controller gives, so an effect unit or line whose type the state changes takes that
-// type's values for those the state sent before it.
-bool IsEffectParameter(const std::string& inName)
+// The preset's values a saved state does not give back.
+std::vector<std::string> ValuesNotTaken(const Brevoni::JuceBrevoniLib::PresetData& inPreset,
+                                        const Brevoni::JuceBrevoniLib::PresetData& inState)
 {
-    return inName.rfind("FX1", 0) == 0 || inName.rfind("FX2", 0) == 0 || inName.find("_Ef1") != std::string::npos ||
-           inName.find("_Ef2") != std::string::npos;
+    std::vector<std::string> changed;
+    for (const auto& [name, value] : inPreset.mParams)
+    {
+        const auto found = inState.mParams.find(name);
+        if (found == inState.mParams.end() || std::fabs(found->second - value) > 1e-4f)
+            changed.push_back(name);
+    }
+    return changed;
 }
 
 // The log's lines of the error level or worse.
@@ -170,19 +180,17 @@ protected:
         }
         played.mShape = SpectrumShape(sound);
 
-        Brevoni::JuceBrevoniLib::PresetData file, state;
-        std::istringstream fileArchive(bytes), stateArchive(ControllerState(instance));
+        // Every value, the effects' settings with their types: after the sound, so that
+        // what the engine reported back from the restored patch is in.
+        Brevoni::JuceBrevoniLib::PresetData file;
+        std::istringstream fileArchive(bytes);
         Brevoni::JuceBrevoniLib::ReadPresetDataFromStream(file, fileArchive);
-        Brevoni::JuceBrevoniLib::ReadPresetDataFromStream(state, stateArchive);
-        EXPECT_EQ(state.mId.mName, played.mName) << "the preset manager took the preset";
-        std::vector<std::string> changed;
-        for (const auto& [name, value] : file.mParams)
-        {
-            const auto found = state.mParams.find(name);
-            if (!IsEffectParameter(name) && (found == state.mParams.end() || std::fabs(found->second - value) > 1e-4f))
-                changed.push_back(name);
-        }
-        EXPECT_EQ(changed, std::vector<std::string>{}) << played.mName << ": values the preset manager did not take";
+        const Brevoni::JuceBrevoniLib::PresetData controllerState = SavedState(*instance.mController);
+        EXPECT_EQ(controllerState.mId.mName, played.mName) << "the preset manager took the preset";
+        EXPECT_EQ(ValuesNotTaken(file, controllerState), std::vector<std::string>{})
+            << played.mName << ": values the preset manager did not take";
+        EXPECT_EQ(ValuesNotTaken(file, SavedState(*instance.mComponent)), std::vector<std::string>{})
+            << played.mName << ": values the processor did not take";
         EXPECT_EQ(ErrorLines(mBundle.ReadLog().substr(logStart)), std::vector<std::string>{}) << played.mName;
         return played;
     }

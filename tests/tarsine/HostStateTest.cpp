@@ -12,6 +12,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -243,6 +244,57 @@ TEST_F(InstrumentState, AStateWithChangedParametersComesBackWithItsValuesAndItsS
     // those phases by several percent; the octave the state changed is a factor of two.
     EXPECT_NEAR(again.mRms, changed.mRms, changed.mRms * 0.1);
     EXPECT_NEAR(again.mCrossingRate, changed.mCrossingRate, changed.mCrossingRate * 0.15);
+}
+
+// Effect kinds other than the defaults with settings of their own, the line's and the
+// unit's settings apart from their types' starting values: a reopened project, whose
+// state gives the settings before the types, must bring back every one of them and the
+// same sound, into an instance that has not played yet and into one that has.
+TEST_F(InstrumentState, EffectSettingsComeBackWithTheirTypesAndTheSound)
+{
+    const auto kFrames = static_cast<int32>(kToneSeconds * 48000.0);
+    const std::map<std::string, float> effects = {
+        {"PROG1_Ef1Typ", 0.4f}, {"PROG1_Ef1DW", 0.8f}, {"PROG1_Ef1Pr1", 0.9f}, {"PROG1_Ef1Pr2", 0.2f},
+        {"PROG1_Ef1Out", 0.6f}, {"FX1Typ", 0.5f},      {"FX1DW", 0.35f},       {"FX1P1", 0.3f},
+        {"FX1P4", 0.2f},        {"FX1Out", 0.5f}};
+    std::map<std::string, float> values = effects;
+    values["Volume"] = 0.5f;
+    const std::string preset = PresetBytes(values);
+    const auto expectEffects = [&effects](const std::string& inState, const char* inWhose) {
+        PresetData stored;
+        std::istringstream archive(inState);
+        Brevoni::JuceBrevoniLib::ReadPresetDataFromStream(stored, archive);
+        for (const auto& [name, value] : effects)
+        {
+            ASSERT_EQ(stored.mParams.count(name), 1u) << inWhose << ": " << name;
+            EXPECT_NEAR(stored.mParams.at(name), value, 1e-4f) << inWhose << ": " << name;
+        }
+    };
+
+    ReadyInstance edited(mBundle);
+    edited.Restore(preset, preset);
+    edited.Settle();
+    const Tone changed = MeasureTone(edited.Play(kFrames), 48000.0);
+    const std::string componentState = GetState(*edited.mInstance.mComponent);
+    const std::string controllerState = GetState(*edited.mInstance.mController);
+    expectEffects(componentState, "the processor");
+    expectEffects(controllerState, "the controller");
+    EXPECT_GT(RmsDecibels(changed), -70.0);
+
+    for (const bool playedBefore : {false, true})
+    {
+        SCOPED_TRACE(playedBefore ? "an instance that has played" : "a fresh instance");
+        ReadyInstance restored(mBundle);
+        if (playedBefore)
+            restored.Settle();
+        restored.Restore(componentState, controllerState);
+        restored.Settle();
+        const Tone again = MeasureTone(restored.Play(kFrames), 48000.0);
+        EXPECT_EQ(GetState(*restored.mInstance.mComponent), componentState);
+        expectEffects(GetState(*restored.mInstance.mController), "the restored controller");
+        EXPECT_GT(RmsDecibels(again), -70.0) << "not silent after the state";
+        ExpectSameSound(changed, again);
+    }
 }
 
 TEST_F(InstrumentState, TheFactoryDefaultPresetSoundsAsAFreshInstance)

@@ -355,3 +355,120 @@ TEST(PanelEditors, APlayedNoteLightsItsKeyOnTheKeyboardUntilItIsReleased)
     EXPECT_EQ(CountNear(released, kKeyboard, kPlayedKey, 12), 0);
 }
 } // namespace TarsineTest
+
+namespace TarsineTest
+{
+namespace
+{
+// Plays the script in the shipped editor while the host's audio engine runs, as a user
+// edits while the host plays: each edit reaches the engine in the order it was made.
+// Keeps what the engine rendered, and gives the frame of each "mark NAME".
+ProcessResult PlayLiveAndRender(const EditorsFolder& inFolder, const std::vector<std::string>& inScript)
+{
+    std::ofstream script(inFolder.File("events.txt"));
+    for (const std::string& line : inScript)
+        script << (line.rfind("shot ", 0) == 0 ? "shot " + inFolder.File(line.substr(5) + ".png").string() : line)
+               << "\n";
+    script.close();
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const std::string environment =
+        "ASAN_OPTIONS=" + Quoted(std::string(options != nullptr ? options : "") + ":detect_leaks=0") + " ";
+    const std::string display = "xvfb-run -a -n " + std::to_string(200 + getpid() % 700) +
+                                " -s '-screen 0 1920x1080x24 -nolisten tcp' ";
+    return RunCommand(inFolder.Environment() + environment + display + Quoted(TARSINE_TEST_HOST) + " --bundle " +
+                      Quoted(TARSINE_BUNDLE_DIR) + " --rate 48000 --block 512 --editor 1 --live-audio 1 --events " +
+                      Quoted(inFolder.File("events.txt").string()) + " --render " +
+                      Quoted(inFolder.File("live.wav").string()));
+}
+
+long MarkedFrame(const ProcessResult& inResult, const std::string& inName)
+{
+    const std::string prefix = "live audio mark " + inName + ": ";
+    const size_t at = inResult.mOutput.find(prefix);
+    return at == std::string::npos ? -1 : std::stol(inResult.mOutput.substr(at + prefix.size()));
+}
+
+// The level of one frequency over the second before the frame, in decibels (Goertzel).
+double LevelBefore(const std::vector<float>& inSamples, long inFrame, double inFrequency)
+{
+    const long length = long(kRate);
+    const long end = std::min<long>(inFrame, long(inSamples.size()));
+    if (end < length)
+        return -1000.0;
+    const double coefficient = 2.0 * std::cos(2.0 * M_PI * inFrequency / kRate);
+    double previous = 0.0;
+    double beforePrevious = 0.0;
+    for (long i = end - length; i < end; ++i)
+    {
+        const double current = inSamples[size_t(i)] + coefficient * previous - beforePrevious;
+        beforePrevious = previous;
+        previous = current;
+    }
+    const double power =
+        previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious;
+    return 10.0 * std::log10(power / (double(length) * double(length)) + 1e-30);
+}
+
+// The upper part's first effect line made a Param EQ heard whole, its first peak on
+// at 1 kHz (Param 3 at 0.4), 0 dB (Param 4 at 0.5) and a Q of 2 (Param 5 at 0.2); the
+// kind is chosen first, as a user would, since a new kind starts from its own values.
+const std::vector<std::string> kEqualiserSetUp{
+    "click 526 161", "wait 800", "automate 0.6 Upper Effect 1 Type", "wait 500",
+    "automate 1 Upper Effect 1 Dry/Wet", "automate 1 Upper Effect 1 EQ Band 2", "automate 0.4 Upper Effect 1 Param 3",
+    "automate 0.5 Upper Effect 1 Param 4", "automate 0.2 Upper Effect 1 Param 5", "wait 500", "note 60 0 100",
+    "wait 2000", "mark before", "shot before"};
+// At 125%: the line's equaliser curve under its EQ sources row, the first peak's point
+// at 1 kHz on its 0 dB line, and the Param 4 knob's box.
+const juce::Rectangle<int> kEqualiser(18, 737, 721, 162);
+const juce::Point<int> kPeakAt1Kilohertz(432, 817);
+const juce::Rectangle<int> kParam4Knob(238, 302, 60, 60);
+} // namespace
+
+// Dragging the first peak's point up raises its gain: the host hears one gesture of
+// rising values on Param 4, the parameter the line's Param 4 knob shows, and one on
+// its frequency, which stays; the knob's arc grows, the curve rises where the point
+// went, and the held note grows louder at its 4th harmonic (1046 Hz) while its 16th
+// (4186 Hz) stays as it was.
+TEST(PanelEditors, DraggingAnEqualiserPointUpTurnsTheGainKnobInOneGestureAndRaisesTheLevelAtItsFrequency)
+{
+    std::vector<std::string> script = kEqualiserSetUp;
+    const std::string from = std::to_string(kPeakAt1Kilohertz.x) + " " + std::to_string(kPeakAt1Kilohertz.y);
+    script.insert(script.end(), {"drag " + from + " " + std::to_string(kPeakAt1Kilohertz.x) + " " +
+                                     std::to_string(kPeakAt1Kilohertz.y - 40) + " 10",
+                                 "wait 2000", "mark after", "shot after", "note 60 0 0"});
+    const EditorsFolder folder;
+    const ProcessResult result = PlayLiveAndRender(folder, script);
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+
+    EXPECT_GT(LastValueOfOneRisingGesture(HeardEditsOf(result, "Upper Effect 1 Param 4")), 0.55f) << result.mOutput;
+    // The host's own automation in the set-up is not an edit it hears.
+    const std::vector<HeardEdit> frequency = HeardEditsOf(result, "Upper Effect 1 Param 3");
+    ASSERT_GE(frequency.size(), 2u) << result.mOutput;
+    EXPECT_EQ(frequency.front().mKind, "begin");
+    EXPECT_EQ(frequency.back().mKind, "end");
+    EXPECT_EQ(std::count_if(frequency.begin(), frequency.end(),
+                            [](const HeardEdit& inEdit) { return inEdit.mKind == "begin"; }),
+              1);
+    for (const HeardEdit& edit : frequency)
+        if (edit.mKind == "edit")
+            EXPECT_NEAR(edit.mValue, 0.4f, 0.01f) << "the point moved straight up";
+
+    const juce::Image before = folder.Shot("before");
+    const juce::Image after = folder.Shot("after");
+    ASSERT_TRUE(before.isValid() && after.isValid());
+    EXPECT_GT(CountNear(after, kParam4Knob, kArc, 24), CountNear(before, kParam4Knob, kArc, 24) + 20);
+    const juce::Rectangle<int> aboveTheLine(kPeakAt1Kilohertz.x - 10, kEqualiser.getY() + 4, 20,
+                                            kPeakAt1Kilohertz.y - 20 - kEqualiser.getY() - 4);
+    EXPECT_GT(CountNear(after, aboveTheLine, kArc, 40), CountNear(before, aboveTheLine, kArc, 40) + 10);
+
+    const std::vector<float> samples = ReadWavLeft(folder.File("live.wav").string());
+    const long flat = MarkedFrame(result, "before");
+    const long raised = MarkedFrame(result, "after");
+    ASSERT_GT(flat, 0) << result.mOutput;
+    ASSERT_GT(raised, flat);
+    const double fourthBefore = LevelBefore(samples, flat, 4.0 * kMiddleC);
+    const double fourthAfter = LevelBefore(samples, raised, 4.0 * kMiddleC);
+    EXPECT_GT(fourthAfter, fourthBefore + 3.0) << fourthBefore << " dB, then " << fourthAfter << " dB";
+    EXPECT_NEAR(LevelBefore(samples, raised, 16.0 * kMiddleC), LevelBefore(samples, flat, 16.0 * kMiddleC), 1.0);
+}
+} // namespace TarsineTest

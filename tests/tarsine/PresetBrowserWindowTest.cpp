@@ -169,15 +169,51 @@ protected:
 } // namespace
 
 // The main menu's Tutorials entry (the third from its end, reached with the keys)
-// starts the browser's tour, whose first page asks for BROWSE; the click opens the
-// browser and moves the tour on to its second page, which waits for Next.
-TEST_F(PresetBrowserWindow, TheMainMenuStartsTheTutorialWhoseFirstPageShowsAsItsBaseline)
+// starts the browser's tour, whose first page asks for BROWSE: the panel darkens but
+// over BROWSE, which glows, and the page itself stays bright. The click opens the
+// browser, darkened too, and moves the tour on to its second page, which waits for
+// Next.
+TEST_F(PresetBrowserWindow, TheMainMenuStartsTheTutorialWhichDarkensThePanelButOverBrowse)
 {
+    // Each shot waits for its frame: the corner's plain background, then the darkened.
     const ProcessResult result =
-        Play({"click 1000 88", "untilnot 975 139 ff2c3c50", "key Up", "key Up", "key Up", "key Right", "key Return",
-              "until 770 700 ff2c3c50", "move 1195 755", "shot tutorial", "click 440 88", "until 295 300 ff18222e",
+        Play({"move 1195 755", "until 5 5 ff1e2a38", "shot plain", "click 1000 88", "untilnot 975 139 ff2c3c50",
+              "key Up", "key Up", "key Up", "key Right", "key Return", "until 770 700 ff2c3c50", "move 1195 755",
+              "until 5 5 ff0f151c", "shot tutorial", "click 440 88", "until 295 300 ff0c1117",
               "until 1075 682 ff3a6080"});
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
-    ExpectBaselines({{"tutorial", "tutorial-page.png", {760, 520, 420, 200}}});
+    const juce::Image plain = Shot("plain");
+    const juce::Image tour = Shot("tutorial");
+    ASSERT_TRUE(plain.isValid() && tour.isValid());
+    const auto light = [](juce::Colour inColour) {
+        return inColour.getRed() + inColour.getGreen() + inColour.getBlue();
+    };
+    using Point = juce::Point<int>;
+    // Black at 125/255 keeps about half the light of the panel and its controls.
+    for (const Point point : {Point(5, 5), Point(100, 300), Point(475, 190), Point(960, 48), Point(600, 720)})
+    {
+        const int before = light(plain.getPixelAt(point.x, point.y));
+        EXPECT_GT(before, 60) << point.toString();
+        EXPECT_NEAR(light(tour.getPixelAt(point.x, point.y)), before * 130 / 255, 12) << point.toString();
+    }
+    // BROWSE, the hole, shows as it did.
+    for (const Point point : {Point(403, 100), Point(440, 88), Point(476, 75)})
+    {
+        const juce::Colour before = plain.getPixelAt(point.x, point.y);
+        const juce::Colour seen = tour.getPixelAt(point.x, point.y);
+        EXPECT_LE(std::abs(seen.getRed() - before.getRed()) + std::abs(seen.getGreen() - before.getGreen()) +
+                      std::abs(seen.getBlue() - before.getBlue()),
+                  6)
+            << point.toString();
+    }
+    // Just outside each of its edges the glow is yellow.
+    for (const Point point : {Point(440, 70), Point(440, 106), Point(398, 88), Point(482, 88)})
+    {
+        const juce::Colour glow = tour.getPixelAt(point.x, point.y);
+        EXPECT_GT(int(glow.getRed()) - int(glow.getBlue()), 60) << point.toString();
+        EXPECT_GT(int(glow.getGreen()) - int(glow.getBlue()), 60) << point.toString();
+    }
+    ExpectBaselines({{"tutorial", "tutorial-page.png", {760, 520, 420, 200}},
+                     {"tutorial", "tutorial-focus.png", {380, 60, 260, 56}}});
 }
 } // namespace TarsineTest

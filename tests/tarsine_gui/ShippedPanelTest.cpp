@@ -13,11 +13,14 @@
 #include "widgets/Button.h"
 #include "widgets/KeyboardSelector.h"
 #include "widgets/ModulationCurve.h"
+#include "widgets/MultiBandEQ.h"
 #include "widgets/StepSequencer.h"
 #include "BrevoniImageManager.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -140,7 +143,8 @@ protected:
         return dynamic_cast<const JuceBrevoniLib::ADSREnvelope*>(inComponent) != nullptr
                || dynamic_cast<const JuceBrevoniLib::StepSequencer*>(inComponent) != nullptr
                || dynamic_cast<const JuceBrevoniLib::KeyboardSelector*>(inComponent) != nullptr
-               || dynamic_cast<const JuceBrevoniLib::ModulationCurve*>(inComponent) != nullptr;
+               || dynamic_cast<const JuceBrevoniLib::ModulationCurve*>(inComponent) != nullptr
+               || dynamic_cast<const JuceBrevoniLib::MultiBandEQ*>(inComponent) != nullptr;
     }
 
     // Shown as far as the panel goes: the component and every parent up to the root.
@@ -429,5 +433,83 @@ TEST_F(ShippedPanelTest, EachGraphicEditorDrawsItsBaselineAndNothingRepaintsAtRe
         EXPECT_LT(ShareOfDifferentPixels(shot, baseline, 40), 0.01) << editor.mEditor;
     }
     counter->Remove();
+}
+} // namespace Brevoni::WrapperLib::Testing
+
+namespace Brevoni::WrapperLib::Testing
+{
+namespace
+{
+// A control's parameter set as the host would: every view of it hears the change.
+void SetThroughControl(SmartComponent* inControl, float inNormalized)
+{
+    auto* bound = dynamic_cast<IViewControlled*>(inControl);
+    ASSERT_NE(bound, nullptr) << (inControl != nullptr ? inControl->getName() : "no control");
+    bound->SetNormalizedValue(bound->GetParamIdFromIdx(0), inNormalized, true);
+}
+
+// The line's kinds: No Effect, Chorus/Flanger, Distortion, Param EQ, Phaser, Ring Mod.
+constexpr float kChorusKind = 0.2f;
+constexpr float kEqualiserKind = 0.6f;
+} // namespace
+
+// An effect line's equaliser curve shows while the line's kind is the equaliser, and
+// reads the line's shared values on the equaliser's own scales: Param 3 at 0.4 is its
+// first peak's 1 kHz, Param 4 at 0.6 an amplitude of 2.8 (+8.94 dB). The other
+// line's curve stays hidden. At 100% it draws its baseline, and nothing repaints at rest.
+TEST_F(ShippedPanelTest, AnEffectLinesEqualiserShowsWhileItsKindIsTheEqualiserOnTheLinesOwnValues)
+{
+    const juce::MessageManagerLock lock;
+    mLog->Clear();
+    ASSERT_TRUE(OpenView().IsGuiLoaded()) << mController->GetBuildErrorText(0);
+    const OnTheDesktop shown(*mController->GetViewComp());
+    mController->GetUIBuilder(0)->SetResolution("100%");
+    ClickTab("Upper Effects");
+    auto* equaliser = dynamic_cast<JuceBrevoniLib::MultiBandEQ*>(Component("Upper Effect 1 EQ Editor"));
+    ASSERT_NE(equaliser, nullptr);
+    SmartComponent* other = Component("Upper Effect 2 EQ Editor");
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(ShownInThePanel(*equaliser));
+
+    SetThroughControl(Component("Upper Effect 1 Type"), kEqualiserKind);
+    EXPECT_TRUE(ShownInThePanel(*equaliser));
+    EXPECT_FALSE(ShownInThePanel(*other));
+    SetThroughControl(Component("Upper Effect 1 EQ Band 2"), 1.0f);
+    SetThroughControl(Component("Upper Effect 1 Param 3"), 0.4f);
+    SetThroughControl(Component("Upper Effect 1 Param 4"), 0.6f);
+    SetThroughControl(Component("Upper Effect 1 Param 5"), 0.2f);
+    ASSERT_EQ(equaliser->GetNbBands(), 4u);
+    const JuceBrevoniLib::Band& peak = equaliser->GetBand(1);
+    EXPECT_TRUE(peak.IsActive());
+    EXPECT_NEAR(peak.GetFrequency(), 1000.0f, 0.5f);
+    EXPECT_NEAR(peak.GetGain(), 20.0f * std::log10(2.8f), 0.04f);
+    EXPECT_NEAR(peak.GetQ(), 2.0f, 1e-4f);
+    EXPECT_TRUE(equaliser->Point(1).isVisible());
+    EXPECT_FALSE(equaliser->Point(0).isVisible()) << "its band is off";
+
+    auto* counter = new RepaintRequests(*mController->GetViewComp());
+    const int settled = SettledRequests(*counter);
+    ASSERT_GE(settled, 0) << "the effects page kept repainting";
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(1000);
+    EXPECT_EQ(counter->GetRequests(), settled) << "the effects page repainted at rest";
+    counter->Remove();
+    const juce::Image shot = equaliser->createComponentSnapshot(equaliser->getLocalBounds());
+    const juce::File file((std::filesystem::path(TARSINE_GUI_BASELINES) / "upper-effect-1-eq.png").string());
+    if (std::getenv("TARSINE_UPDATE_BASELINES") != nullptr)
+    {
+        file.deleteFile();
+        juce::FileOutputStream stream(file);
+        ASSERT_TRUE(stream.openedOk() && juce::PNGImageFormat().writeImageToStream(shot, stream));
+    }
+    else
+    {
+        const juce::Image baseline = juce::ImageFileFormat::loadFrom(file);
+        ASSERT_TRUE(baseline.isValid());
+        EXPECT_LT(ShareOfDifferentPixels(shot, baseline, 40), 0.01);
+    }
+
+    SetThroughControl(Component("Upper Effect 1 Type"), kChorusKind);
+    EXPECT_FALSE(ShownInThePanel(*equaliser));
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 } // namespace Brevoni::WrapperLib::Testing

@@ -433,10 +433,10 @@ TEST_F(EditorControllerTest, EditingAPartShowsItsInstrumentsView)
 }
 // The instrument's own panel: its button opens the About box over it, and its meter
 // shows the processor load. The shared controller builds no instrument's own
-// components, its test instrument has none of the parameters the knobs and faders
-// are bound to, and the test's resources have no fonts for the MIDI configuration's
-// popups, so they are left out here, and so are the pages and the library's panels
-// but the About box; the plug-in's tests build the panel whole.
+// components, its test instrument has none of the parameters the knobs, faders and
+// effect-kind converters are bound to, and the test's resources have no fonts for the
+// MIDI configuration's popups, so they are left out here, and so are the pages and
+// the library's panels but the About box; the plug-in's tests build the panel whole.
 TEST_F(EditorControllerTest, TheShippedPanelsButtonOpensItsAboutBox)
 {
     const auto read = [](const std::string& inName) {
@@ -444,7 +444,7 @@ TEST_F(EditorControllerTest, TheShippedPanelsButtonOpensItsAboutBox)
         return std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     };
     const std::string panel = read("tarsine_vst3_gui.xml");
-    const std::regex instrumentsOwn(R"(<(galaxy-screen|stepslider|toolbar_midiconfig|toplevel|tuto_action)\b[\s\S]*?</\1>)"
+    const std::regex instrumentsOwn(R"(<(galaxy-screen|stepslider|toolbar_midiconfig|toplevel|tuto_action|discrete_param_converter)\b[\s\S]*?</\1>)"
                                     R"(|<knob\b[^>]*/>|<xmlfile_component\b(?![^>]*gui-about-generated)[^>]*/>)"
                                     R"(|<connect\b[^>]*src="Toolbar_Preset"[^>]*/>)");
     const std::regex boundSliders(R"(<(softknob|softbar)\b[^>]*/>)");

@@ -5,7 +5,9 @@ starts from. Each preset below states its own settings: the name, type and
 characteristics the browser files it under, and the values of the upper part (and,
 for layers, the lower part), of its effect lines, of the stereo effect units and of
 the global section. Everything a preset does not state keeps the Default's value,
-the engine's own initial patch.
+the engine's own initial patch, except on an effect line or unit whose type it
+chooses: there it is the value the engine gives that type when it is chosen
+(tools/data/effect_type_defaults.tsv), as on the panel.
 
 Values are given as the panel shows them: list parameters by the name of their item
 ("Saw", "24dB", "St. Delay"), ranges by their number, continuous values as their
@@ -25,6 +27,7 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 TABLE = os.path.join(ROOT, "tools", "data", "parameter_table.tsv")
+TYPE_DEFAULTS = os.path.join(ROOT, "tools", "data", "effect_type_defaults.tsv")
 BANK = os.path.join(ROOT, "resources", "preset", "Tarsine Synth3", "Factory", "Factory")
 DEFAULT = "Default"
 
@@ -65,6 +68,18 @@ def read_table():
         for name in names_of(scope, key):
             kinds[name] = kind
     return kinds
+
+
+def read_type_defaults():
+    """Per effect type parameter and item, the values the engine gives that type."""
+    starting = {}
+    with open(TYPE_DEFAULTS, encoding="utf-8") as table:
+        for line in table:
+            if line.startswith("#") or not line.strip() or line.startswith("type\t"):
+                continue
+            type_name, item, name, value = line.rstrip("\n").split("\t")
+            starting.setdefault((type_name, item), {})[name] = float(value)
+    return starting
 
 
 def names_of(scope, key):
@@ -620,7 +635,7 @@ def check_apart(settings):
                 sys.exit("make_factory_bank: %s and %s differ only in %s" % (name, other, ", ".join(sorted(apart))))
 
 
-def bank(kinds, identity, defaults, texts):
+def bank(kinds, starting, identity, defaults, texts):
     files = {}
     settings = {}
     for preset in PRESETS:
@@ -632,7 +647,10 @@ def bank(kinds, identity, defaults, texts):
         if preset.name in files or preset.name == DEFAULT:
             sys.exit("make_factory_bank: %s named twice" % preset.name)
         values = dict(defaults)
-        for name, value in preset.settings().items():
+        stated = preset.settings()
+        for name, value in stated.items():
+            values.update(starting.get((name, value), {}))
+        for name, value in stated.items():
             values[name] = position(kinds, name, value)
         files[preset.name] = preset_bytes(identity, preset, values, texts)
         settings[preset.name] = values
@@ -646,7 +664,7 @@ def main():
     parser.add_argument("--out", default=BANK)
     arguments = parser.parse_args()
     identity, defaults, texts = read_default()
-    files = bank(read_table(), identity, defaults, texts)
+    files = bank(read_table(), read_type_defaults(), identity, defaults, texts)
     os.makedirs(arguments.out, exist_ok=True)
     present = set(name for name in os.listdir(arguments.out) if name != DEFAULT)
     stale = sorted(present - set(files))

@@ -16,6 +16,7 @@ With --check nothing is written; the exit status tells whether the files are up 
 """
 
 import argparse
+import math
 import os
 import sys
 from xml.sax.saxutils import quoteattr
@@ -39,8 +40,10 @@ BUTTON = "ff2c3c50"
 
 PARTS = [("PROG1_", "Upper"), ("PROG2_", "Lower")]
 FX_UNITS = [("FX1", "FX 1"), ("FX2", "FX 2")]
-EFFECT_KINDS = [("ChorusFlanger", "CHORUS"), ("Delay", "DELAY"), ("Distortion", "DIST"), ("FxReverb", "REVERB"),
-                ("ParamEq", "EQ"), ("Phaser", "PHASER"), ("RingMod", "RING MOD")]
+# The rows of an effect line's modulation sources; the equaliser's first, so that its
+# curve can cover the other kinds' rows while the line is an equaliser.
+EFFECT_KINDS = [("ParamEq", "EQ"), ("ChorusFlanger", "CHORUS"), ("Delay", "DELAY"), ("Distortion", "DIST"),
+                ("FxReverb", "REVERB"), ("Phaser", "PHASER"), ("RingMod", "RING MOD")]
 
 
 class Parameter:
@@ -470,9 +473,73 @@ def effects_page(parts, prefix, part_name, placed):
                     attributes(x=62 + (column - 1) * 52, y=y, w=50, h=19, bg_color=WELL, text_color="ffffffff",
                                fontsize=9)), y + 19)
         sources.bottom = 34 + len(EFFECT_KINDS) * 21
+        add_equaliser(sources, line_prefix, name)
         mains.append(main)
         grids.append(sources)
     return stack([mains, grids], part_name + " effects page")
+
+
+# The equaliser kind of an effect line reads the line's shared values on the engine's
+# own scales: the band frequencies in Hz and the Q as tables at evenly spaced
+# positions, the gains as a table of amplitudes from 0.1 to 10 (here in dB, sampled
+# finely enough that the straight lines between the points stay within 0.04 dB).
+EQ_FREQUENCIES = [20, 50, 100, 500, 1000, 3500, 7000, 12000, 15000, 18000, 20000]
+EQ_AMPLITUDES = [0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10]
+EQ_QS = [1, 2, 4, 8, 16, 20]
+EQ_GAIN_STEPS = 5
+# Each band: its type, its values among the line's (frequency, gain, then Q), its switch.
+EQ_BANDS = [("LowShelf", (1, 2), 1), ("Peak", (3, 4, 5), 2), ("Peak", (6, 7, 8), 3), ("HiShelf", (9, 10), 4)]
+EQ_KIND = "Param EQ"
+
+
+def eq_gain_scale():
+    segments = len(EQ_AMPLITUDES) - 1
+    decibels = []
+    for point in range(segments * EQ_GAIN_STEPS + 1):
+        index, step = divmod(point, EQ_GAIN_STEPS)
+        low = EQ_AMPLITUDES[index]
+        high = EQ_AMPLITUDES[min(index + 1, segments)]
+        decibels.append(20 * math.log10(low + (high - low) * step / EQ_GAIN_STEPS))
+    return " ".join("%.4f" % value for value in decibels)
+
+
+def eq_title(name):
+    return name + " EQ Editor"
+
+
+def add_equaliser(section, line_prefix, name):
+    """The line's equaliser curve over the other kinds' source rows, its points
+    dragging the same values as the line's knobs; shown while the line is an EQ."""
+    bands = []
+    for kind, values, switch in EQ_BANDS:
+        roles = list(zip(("Freq", "Gain", "Q"), values))
+        entries = "".join('<multiple_params %s/>' % attributes(param="%sPr%d" % (line_prefix, value), title=role)
+                          for role, value in roles)
+        entries += '<multiple_params %s/>' % attributes(param="%sParamEqFilter%dOn" % (line_prefix, switch),
+                                                        title="Active")
+        scales = {"freq_scale": " ".join(str(value) for value in EQ_FREQUENCIES), "gain_scale": eq_gain_scale()}
+        if len(values) == 3:
+            scales["q_scale"] = " ".join(str(value) for value in EQ_QS)
+        bands.append('<band %s>%s</band>' % (attributes(type=kind, **scales), entries))
+    top = 34 + 21
+    section.raw('<multibandeq %s>%s</multibandeq>' % (attributes(
+        title=eq_title(name), x=4, y=top, w=section.w - 8, h=section.height() - top - 4, bg_color=WELL,
+        fg_color=ACCENT, grid_color="ff4a5c72", pt_color="ffe0e4e8", pt_fill=1), "".join(bands)), 0)
+
+
+def equaliser_actions():
+    """Each line's curve shows only while the line's kind is the equaliser."""
+    kinds = read_table()["efline"]
+    items = next(parameter.items for parameter in kinds if parameter.key == "Typ")
+    children = "".join('<child int="%d"/>' % (1 if item == EQ_KIND else 0) for item in items)
+    lines = []
+    for prefix, part_name in PARTS:
+        for line in (1, 2):
+            name = "%s Effect %d" % (part_name, line)
+            lines.append('    <discrete_param_converter %s>%s</discrete_param_converter>\n' % (attributes(
+                title=name + " EQ Shown", param="%sEf%dTyp" % (prefix, line), type="int", dest=eq_title(name),
+                slot="OpenOrClose"), children))
+    return "".join(lines)
 
 
 def global_page(parts, placed):
@@ -656,6 +723,7 @@ def main_file(page_list):
     for _caption, title, _file, _sections, _comment in page_list:
         lines.append('      <controller %s/>\n' % attributes(control=title.replace(" Page", " Tab"), component=title))
     lines.append('      <default idx="0"/>\n    </tabbed_group>\n')
+    lines.append(equaliser_actions())
     lines.append(LIBRARY_ACTIONS)
     lines.append('  </actions>\n</rootnode>\n')
     return "".join(lines)

@@ -252,11 +252,17 @@ protected:
 private:
     class AttributeReader;
 
+    // Walks a copy, so that a listener may remove itself (or another) in its own call;
+    // one removed meanwhile is not called.
     template <typename Callback>
     void ForEachListener(Callback&& inCallback)
     {
-        for (ISmartComponentListener* listener : mListeners)
-            inCallback(*listener);
+        if (mListeners.empty())
+            return;
+        const std::vector<ISmartComponentListener*> listeners(mListeners.begin(), mListeners.end());
+        for (ISmartComponentListener* listener : listeners)
+            if (mListeners.count(listener) > 0)
+                inCallback(*listener);
     }
     SmartComponent* FindChild(const std::string& inName, bool inRecursive) const;
     void ApplyTextColourForEnablement();

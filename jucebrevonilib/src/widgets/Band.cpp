@@ -2,6 +2,8 @@
 
 #include "DeclarativeUI/IParameterController.h"
 
+#include "basictools/CException.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -67,6 +69,16 @@ void Band::Write(Role inRole, float inNormalized)
     DeclarativeUI::IParameterController& controller = GetParameter(mRoleIds[inRole]);
     mGestures.Open(controller);
     SetNormalizedValue(mRoleIds[inRole], inNormalized, true);
+}
+
+void Band::SetScale(Role inRole, std::vector<float> inValues)
+{
+    if (mRoleIds[inRole] == DeclarativeUI::kNoParamId)
+        BREVONI_THROW(std::string("[MultiBandEQ] A scale for the band's ") + kRoleNames[inRole]
+                      + ", which has no parameter.");
+    mScales[inRole] = std::make_unique<MappingTools::TablePotardMapping>(std::move(inValues));
+    const MappingTools::TablePotardMapping& scale = *mScales[inRole];
+    mMappings[inRole] = MappingTools::Mapping(scale.GetFirst(), scale.GetLast(), -1, -1, &scale);
 }
 
 void Band::SetFreqAndGain(float inFrequency, float inGain)

@@ -4,9 +4,11 @@
 #include "widgets/EditGestureSet.h"
 
 #include "basictools/math/mapping/Mapping.h"
+#include "basictools/math/mapping/TablePotardMapping.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,11 @@ public:
     void SetFreqAndGain(float inFrequency, float inGain);
     // Moves the normalised Q by the offset; nothing for a band without Q.
     void OffsetNormalizedQ(float inOffset);
+    // Reads the role's parameter on a scale of plain values at evenly spaced positions
+    // instead of the parameter's own mapping: for parameters whose units depend on
+    // what reads them. Throws CException for a role without a parameter or a table
+    // that does not rise strictly.
+    void SetScale(Role inRole, std::vector<float> inValues);
     // Ends the edit gestures the band's writes have begun.
     void CloseGestures() { mGestures.CloseAll(); }
     void SetColumnFrequencies(const std::vector<float>& inFrequencies) { mColumnFrequencies = inFrequencies; }
@@ -80,6 +87,8 @@ private:
     int mIndex;
     std::array<std::uint32_t, kNbRoles> mRoleIds;
     std::array<MappingTools::Mapping, kNbRoles> mMappings;
+    // The curves of the mappings that SetScale gave a table.
+    std::array<std::unique_ptr<MappingTools::TablePotardMapping>, kNbRoles> mScales;
     float mFrequency = 1.0f;
     float mGain = 0.0f;
     float mQ = 0.7f;

@@ -12,8 +12,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <locale>
 #include <map>
+#include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace Brevoni::JuceBrevoniLib
 {
@@ -33,6 +36,24 @@ int ReadBandType(const XMLNode& inElement, const UIBuildContext& inContext)
     if (found == kBandTypes.end())
         BREVONI_THROW("[MultiBandEQ] Unknown band type : " + type + ".");
     return found->second;
+}
+
+// The band's own value scales, by attribute: the plain values at evenly spaced
+// positions of the role's parameter, separated by spaces.
+constexpr std::pair<const char*, Band::Role> kScaleAttributes[]{
+    {"freq-scale", Band::kFreq}, {"gain-scale", Band::kGain}, {"q-scale", Band::kQ}};
+
+std::vector<float> ReadScale(const XMLAttribute& inAttribute)
+{
+    std::istringstream words(inAttribute.value());
+    words.imbue(std::locale::classic());
+    std::vector<float> values;
+    for (float value = 0.0f; words >> value;)
+        values.push_back(value);
+    if (!words.eof())
+        BREVONI_THROW(std::string("[MultiBandEQ] Unreadable ") + inAttribute.name() + " : " + inAttribute.value()
+                      + ".");
+    return values;
 }
 
 void RequireRole(const std::vector<std::string>& inNames, const std::string& inRole)
@@ -102,6 +123,9 @@ void MultiBandEQ::AddBand(XMLNode& inElement, Brevoni::UIBuildContext& ioContext
     mPoints.push_back(point);
     mBands.push_back(std::make_unique<Band>(type, this, index, mGenerator, point, ids, names));
     Band& band = *mBands.back();
+    for (const auto& [name, role] : kScaleAttributes)
+        if (const XMLAttribute* scale = inElement.first_attribute(name))
+            band.SetScale(role, ReadScale(*scale));
     band.SetColumnFrequencies(mColumnFrequencies);
     band.Recompute(false);
     for (std::size_t role = 0; role < Band::kNbRoles; ++role)

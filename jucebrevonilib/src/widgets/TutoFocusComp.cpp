@@ -3,7 +3,6 @@
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/UIBuilder.h"
-#include "DeclarativeUI/ViewCompImageCache.h"
 #include "widgets/ITutoRunner.h"
 #include "widgets/ZoomableComponent.h"
 
@@ -11,14 +10,32 @@
 #include "basictools/CException.h"
 #include "basictools/StringTools.h"
 
-#include <juce_opengl/juce_opengl.h>
-
 namespace Brevoni::JuceBrevoniLib
 {
 namespace
 {
 constexpr float kShade = 125.0f / 255.0f;
 constexpr float kGlowAlpha = 230.0f / 255.0f;
+// Bands of the glow, each at the alpha of its middle: fine enough that the fade
+// shows no steps at the largest panel size.
+constexpr int kGlowBands = 10;
+
+// The outline a share of the way from the inner outline to the outer one.
+juce::Path OutlineBetween(const DeclarativeUI::GLDrawing::PointList& inInner,
+                          const DeclarativeUI::GLDrawing::PointList& inOuter, float inShare)
+{
+    juce::Path outline;
+    for (std::size_t point = 0; point < inInner.size(); ++point)
+    {
+        const juce::Point<float> at = inInner[point] + (inOuter[point] - inInner[point]) * inShare;
+        if (point == 0)
+            outline.startNewSubPath(at);
+        else
+            outline.lineTo(at);
+    }
+    outline.closeSubPath();
+    return outline;
+}
 
 ZoomableComponent* ReadViewport(DeclarativeUI::ComponentCreation& ioCreation)
 {
@@ -54,9 +71,7 @@ TutoFocusComp::TutoFocusComp(const std::string& inName, ZoomableComponent* inVie
     : SmartComponent(inName)
     , ISmartComponentListener(inName)
     , mViewport(inViewport)
-    , mRendered(std::make_shared<const TutoFocusGeometry>())
 {
-    mOpenGLRendered = true;
     RegisterSlot<void(int)>("ViewportScrolled", [this](int) { UpdateFocus(); });
 }
 
@@ -129,7 +144,6 @@ void TutoFocusComp::UpdateFocus()
               ? getLocalArea(mViewport.getComponent(), mViewport->getLocalBounds())
               : juce::Rectangle<int>();
     mGeometry = TutoFocusGeometry(getLocalBounds(), uncovered, mSplitZones, viewportArea);
-    mRendered.store(std::make_shared<const TutoFocusGeometry>(mGeometry));
     repaint();
 }
 
@@ -249,87 +263,43 @@ void TutoFocusComp::onSmartComponentClicked(DeclarativeUI::SmartComponent* inCom
         mRunner->PressNext();
 }
 
-void TutoFocusComp::FillRectangle(juce::Rectangle<float> inArea) const
+// Between the two outlines of each hole, fading from the inner one outwards.
+void TutoFocusComp::PaintGlow(juce::Graphics& inGraphics) const
 {
-    using namespace juce::gl;
-    glVertex2f(inArea.getX(), inArea.getY());
-    glVertex2f(inArea.getRight(), inArea.getY());
-    glVertex2f(inArea.getRight(), inArea.getBottom());
-    glVertex2f(inArea.getX(), inArea.getBottom());
-}
-
-void TutoFocusComp::DrawGlow(const TutoFocusGeometry& inGeometry) const
-{
-    using namespace juce::gl;
-    const auto& inner = inGeometry.GetInnerOutlines();
-    const auto& outer = inGeometry.GetOuterOutlines();
+    const auto& inner = mGeometry.GetInnerOutlines();
+    const auto& outer = mGeometry.GetOuterOutlines();
     for (std::size_t hole = 0; hole < inner.size() && hole < outer.size(); ++hole)
     {
-        if (inner[hole].size() != outer[hole].size())
+        if (inner[hole].size() != outer[hole].size() || inner[hole].empty())
             continue;
-        glBegin(GL_QUAD_STRIP);
-        for (std::size_t point = 0; point < inner[hole].size(); ++point)
+        for (int band = 0; band < kGlowBands; ++band)
         {
-            glColor4f(1.0f, 1.0f, 0.0f, kGlowAlpha);
-            glVertex2f(inner[hole][point].x, inner[hole][point].y);
-            glColor4f(1.0f, 1.0f, 0.0f, 0.0f);
-            glVertex2f(outer[hole][point].x, outer[hole][point].y);
+            juce::Path ring = OutlineBetween(inner[hole], outer[hole], float(band + 1) / float(kGlowBands));
+            ring.addPath(OutlineBetween(inner[hole], outer[hole], float(band) / float(kGlowBands)));
+            ring.setUsingNonZeroWinding(false);
+            const float alpha = kGlowAlpha * (1.0f - (float(band) + 0.5f) / float(kGlowBands));
+            inGraphics.setColour(juce::Colour::fromFloatRGBA(1.0f, 1.0f, 0.0f, alpha));
+            inGraphics.fillPath(ring);
         }
-        glEnd();
     }
 }
 
-// On the render thread: it reads only the copy the message thread last handed over.
-void TutoFocusComp::RenderOpenGL()
+// Painting holds the message lock, also on JUCE's render thread, so the geometry
+// is read as the message thread left it.
+void TutoFocusComp::PaintComponent(juce::Graphics& inGraphics)
 {
-    using namespace juce::gl;
-    const std::shared_ptr<const TutoFocusGeometry> geometry = mRendered.load();
-    const float width = float(getWidth());
-    const float height = float(getHeight());
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, double(width), double(height), 0.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    // The frame's alpha composes too, so that a frame read back over the painted
-    // picture darkens it as much as the screen shows.
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-
-    const juce::Rectangle<int> viewportArea = geometry->GetViewportArea();
-    DeclarativeUI::ViewCompImageCache* cache = GetViewImageCache();
-    juce::OpenGLContext* context = juce::OpenGLContext::getCurrentContext();
-    const bool limited = !viewportArea.isEmpty() && context != nullptr && cache != nullptr;
-    glColor4f(0.0f, 0.0f, 0.0f, kShade);
-    if (limited)
+    SmartComponent::PaintComponent(inGraphics);
+    juce::Graphics::ScopedSaveState state(inGraphics);
+    inGraphics.setColour(juce::Colours::black.withAlpha(kShade));
+    const juce::Rectangle<int> viewportArea = mGeometry.GetViewportArea();
+    if (!viewportArea.isEmpty())
     {
         juce::RectangleList<int> outside(getLocalBounds());
         outside.subtract(viewportArea);
-        glBegin(GL_QUADS);
-        for (const juce::Rectangle<int>& part : outside)
-            FillRectangle(part.toFloat());
-        glEnd();
-        // The scissor is in window pixels: y from the bottom, at the context's scale.
-        const float scale = float(context->getRenderingScale());
-        const juce::Rectangle<int> view = cache->GetCurrentViewport();
-        const juce::Rectangle<int> scissor
-            = juce::Rectangle<int>(view.getX() + juce::roundToInt(float(viewportArea.getX()) * scale),
-                                   view.getY() + juce::roundToInt((height - float(viewportArea.getBottom())) * scale),
-                                   juce::roundToInt(float(viewportArea.getWidth()) * scale),
-                                   juce::roundToInt(float(viewportArea.getHeight()) * scale))
-                  .getIntersection(cache->GetCurrentScissor());
-        glScissor(scissor.getX(), scissor.getY(), scissor.getWidth(), scissor.getHeight());
+        inGraphics.fillRectList(outside);
+        inGraphics.reduceClipRegion(viewportArea);
     }
-    glColor4f(0.0f, 0.0f, 0.0f, kShade);
-    glBegin(GL_QUADS);
-    for (const juce::Rectangle<int>& part : geometry->GetMask())
-        FillRectangle(part.toFloat());
-    glEnd();
-    DrawGlow(*geometry);
-    if (limited)
-    {
-        const juce::Rectangle<int> scissor = cache->GetCurrentScissor();
-        glScissor(scissor.getX(), scissor.getY(), scissor.getWidth(), scissor.getHeight());
-    }
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    inGraphics.fillRectList(mGeometry.GetMask());
+    PaintGlow(inGraphics);
 }
 } // namespace Brevoni::JuceBrevoniLib

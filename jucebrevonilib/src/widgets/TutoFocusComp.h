@@ -4,7 +4,6 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "widgets/TutoFocusGeometry.h"
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,8 +23,9 @@ class ComponentRegistry;
 // the mouse elsewhere (the page's scroll bar excepted), and holds the step's text
 // panel, whose Restart, Close and Next buttons it hovers and clicks for the covered
 // buttons. With a "viewport", the darkening of a step inside the scrolled page is
-// limited to that page and follows its scrolling. The geometry is computed on the
-// message thread and handed whole to the render thread.
+// limited to that page and follows its scrolling. It draws in the component layer,
+// under its own text panel: JUCE lays that layer over the view's OpenGL pass, which
+// would hide anything the overlay drew there.
 class TutoFocusComp : public DeclarativeUI::SmartComponent, public DeclarativeUI::ISmartComponentListener
 {
 public:
@@ -57,7 +57,7 @@ public:
 
     void UpdateAfterChildrenLoading() override;
     void UpdateChildrenBounds() override;
-    void RenderOpenGL() override;
+    void PaintComponent(juce::Graphics& inGraphics) override;
     bool hitTest(int inX, int inY) override;
     void mouseMove(const juce::MouseEvent& inEvent) override;
     void mouseDown(const juce::MouseEvent& inEvent) override;
@@ -76,8 +76,7 @@ private:
     void FollowHover(Hover& ioHover, juce::Point<int> inPosition, bool inAllowed);
     DeclarativeUI::SmartComponent* HoveredButton() const;
     std::optional<juce::Rectangle<int>> ScrollBarArea() const;
-    void FillRectangle(juce::Rectangle<float> inArea) const;
-    void DrawGlow(const TutoFocusGeometry& inGeometry) const;
+    void PaintGlow(juce::Graphics& inGraphics) const;
 
     juce::Component::SafePointer<ZoomableComponent> mViewport;
     juce::Component::SafePointer<juce::Component> mTarget;
@@ -85,8 +84,6 @@ private:
     bool mRestrictToViewport = false;
     bool mSplitZones = false;
     TutoFocusGeometry mGeometry;
-    // The render thread's copy, replaced whole by the message thread.
-    std::atomic<std::shared_ptr<const TutoFocusGeometry>> mRendered;
     ITutoRunner* mRunner = nullptr;
     std::string mNextLabel;
     DeclarativeUI::SmartComponent* mTextBox = nullptr;

@@ -13,7 +13,7 @@ namespace Brevoni::JuceBrevoniLib
 // or zone components, the darkened rest, the two rounded outlines a glow is drawn
 // between around each hole, and the viewport the darkening may be limited to. It is
 // computed on the message thread when the step, the scroll position or the size
-// changes, and handed by value to the render thread, which never waits for it.
+// changes, and read whenever the overlay paints.
 class TutoFocusGeometry
 {
 public:

@@ -115,6 +115,9 @@ public:
     // Message or control thread: a value or data block of a parameter for its engine.
     bool PushParamDataFromProcessorNotify(int32_t inParamId, const void* inData, uint64_t inSize,
                                           PlugInsManager* inManager);
+    // Message or control thread: whether inCount values for the slot's engine can still
+    // be queued behind those waiting for the next block.
+    bool HasParameterRoom(uint32_t inSlot, size_t inCount) const;
     // Message thread, never while a block or a tick runs.
     void PurgeSlotQueues(uint32_t inSlot);
 

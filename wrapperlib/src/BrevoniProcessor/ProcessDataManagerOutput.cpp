@@ -397,6 +397,11 @@ void ProcessDataManager::UpdateEngineListeners(uint32_t inSlot)
         owner.UpdateParamFromEngine(inSlot, index);
 }
 
+bool ProcessDataManager::HasParameterRoom(uint32_t inSlot, size_t inCount) const
+{
+    return inSlot < kNbSlots && mQueues[inSlot]->mParamInputQueue.GetFreeCount() >= inCount;
+}
+
 void ProcessDataManager::PurgeSlotQueues(uint32_t inSlot)
 {
     if (inSlot >= kNbSlots)

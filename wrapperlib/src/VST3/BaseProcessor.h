@@ -183,6 +183,9 @@ private:
     static int32_t ItemIndex(const ParamDescriptor& inDesc, float inValue);
     int32_t TemplateId(unsigned inRow) const;
     bool HandOnToEngines(int32_t inId, const void* inData, uint64_t inSize);
+    // The engines of the slots in inSlots (a bit per slot; every slot when loading) hear
+    // that a preset's values arrive or have arrived; answers the slots told.
+    uint32_t TellEnginesOfPresetLoad(bool inLoading, uint32_t inSlots);
     bool ApplyDecodedParam(int32_t inId, const void* inData, uint64_t inSize);
     void SendStreamBuffersToController(uint32_t inSlot);
 

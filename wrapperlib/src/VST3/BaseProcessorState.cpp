@@ -181,7 +181,18 @@ tresult BaseProcessor::setStateFromPresetData(PresetData& inPreset, bool inFinis
     }
     PresetParamWrapper& wrapper = manager.GetPresetParamWrapper();
     wrapper.mFlagMask = PresetParamWrapper::kProcessorStateMask;
-    const bool applied = wrapper.SetPresetData(inPreset, 0);
+    const uint32_t told = TellEnginesOfPresetLoad(true, 0);
+    bool applied = false;
+    try
+    {
+        applied = wrapper.SetPresetData(inPreset, 0);
+    }
+    catch (...)
+    {
+        TellEnginesOfPresetLoad(false, told);
+        throw;
+    }
+    TellEnginesOfPresetLoad(false, told);
     // Lowered only once the values are in, so that no block sounds half a state.
     if (inFinish)
         mStateLoading = false;
@@ -200,6 +211,48 @@ tresult BaseProcessor::setStateFromPresetData(PresetData& inPreset, bool inFinis
     }
     BREVONI_LOG("state", CLog::kDebug, "Out : ");
     return applied ? kResultOk : kResultFalse;
+}
+
+// ---------------------------------------------------------------- the engines' preset load
+
+// A state holds an effect's settings and the effect's type in no particular order: an
+// engine that heard of no load would put a type's defaults over the settings sent before
+// it. The engines hear of the load as of one from the controller, in the same order as
+// the values on the way to them, and its end right behind the last value: the block that
+// takes the values takes the end too, so none stays silent. They are told directly, not
+// through the "PresetLoading" value, whose end waits for the controller's side of a load
+// and would never come for a state.
+uint32_t BaseProcessor::TellEnginesOfPresetLoad(bool inLoading, uint32_t inSlots)
+{
+    // A load from the controller already holds the engines: its own end ends it.
+    if (inLoading && mPresetLoading.load())
+        return 0;
+    uint32_t told = 0;
+    const float value = inLoading ? 1.0f : 0.0f;
+    for (uint32_t slot = 0; slot < ParamIds::kNbSlots; ++slot)
+    {
+        int32_t id = kNoParamId;
+        if (!inLoading && (inSlots & (1u << slot)) == 0)
+            continue;
+        if (!mParamDescProxy.HasInstrument(slot) || !GetTemplateParamId(kPresetLoading, &id, slot) || id == kNoParamId)
+            continue;
+        // The end must find room behind every value of the slot, or the engine would stay
+        // silent: without that room the load goes untold, as before.
+        const size_t values = mParamDescProxy.GetNbVstParams(slot) + mParamDescProxy.GetNbInternalParams(slot);
+        if (inLoading && (mProcessDataManager == nullptr || !mProcessDataManager->HasParameterRoom(slot, values + 2)))
+        {
+            BREVONI_LOG_PLAIN("state", CLog::kWarning,
+                              "[Processor] no room to tell the engine of slot " << slot << " that a state loads");
+            continue;
+        }
+        if (HandOnToEngines(id, &value, sizeof(value)))
+            told |= 1u << slot;
+        else
+            BREVONI_LOG_PLAIN("state", CLog::kError,
+                              "[Processor] the engine of slot " << slot << " was not told that a state "
+                                                                << (inLoading ? "loads" : "is loaded"));
+    }
+    return told;
 }
 
 // ---------------------------------------------------------------- state hand-shake
