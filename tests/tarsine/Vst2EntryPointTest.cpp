@@ -615,8 +615,9 @@ TEST_F(Vst2Chunk, AChunkThatIsNotWholeAndOursIsRefusedAndChangesNothing)
 namespace TarsineTest
 {
 // The real instrument: an effect line whose type the user changed, and then one of its
-// settings, saved by a VST2 host and reopened.
-TEST(Vst2ChunkOfTheInstrument, AnEffectLinesTypeAndSettingsAreSavedAndTheTypeComesBack)
+// settings, saved by a VST2 host and reopened, gives back that type, that setting and
+// every other value of its state.
+TEST(Vst2ChunkOfTheInstrument, AnEffectLinesTypeAndSettingsComeBack)
 {
     PluginBundle bundle(PluginBundle::Content::kBuiltInstrument);
     Vst2Instance saved(bundle);
@@ -642,6 +643,17 @@ TEST(Vst2ChunkOfTheInstrument, AnEffectLinesTypeAndSettingsAreSavedAndTheTypeCom
     ASSERT_EQ(restored.SetChunk(chunk), 1);
     EXPECT_GT(restored.PeakOfANote(), 0.01f);
     EXPECT_FLOAT_EQ(restored.mEffect->getParameter(restored.mEffect, type), chosenType);
-    EXPECT_NEAR(ProcessorValues(restored.Chunk(0)).at("PROG1_Ef1Typ"), chosenType, 1e-6f);
+    // The engine keeps its values to sixteen bits and gives them back so.
+    constexpr float kEngineStep = 1.0f / 65536.0f;
+    EXPECT_NEAR(restored.mEffect->getParameter(restored.mEffect, setting), chosenSetting, kEngineStep);
+    const std::map<std::string, float> again = ProcessorValues(restored.Chunk(0));
+    std::vector<std::string> changed;
+    for (const auto& [name, value] : values)
+    {
+        const auto found = again.find(name);
+        if (found == again.end() || std::fabs(found->second - value) > kEngineStep)
+            changed.push_back(name);
+    }
+    EXPECT_EQ(changed, std::vector<std::string>{}) << "values the restored effect does not give back";
 }
 } // namespace TarsineTest
