@@ -486,21 +486,9 @@ int ParameterIndex(const PluginBundle& inBundle, const std::u16string& inTitle)
     return found;
 }
 
-// The values of the processor's state a chunk holds, by parameter name.
-std::map<std::string, float> ProcessorValues(const Bytes& inChunk)
-{
-    uint32_t size = 0;
-    if (inChunk.size() < 16)
-        return {};
-    std::memcpy(&size, inChunk.data() + 8, sizeof(size));
-    Brevoni::JuceBrevoniLib::PresetData preset;
-    std::istringstream archive(std::string(inChunk.data() + 16, std::min<size_t>(size, inChunk.size() - 16)));
-    Brevoni::JuceBrevoniLib::ReadPresetDataFromStream(preset, archive);
-    return preset.mParams;
-}
-
-// The values of the controller's state a chunk holds, by parameter name.
-std::map<std::string, float> ControllerValues(const Bytes& inChunk)
+// The values of one component's state a chunk holds (the processor's first, the
+// controller's after it), by parameter name.
+std::map<std::string, float> StateValues(const Bytes& inChunk, bool inController)
 {
     uint32_t size = 0;
     if (inChunk.size() < 16)
@@ -508,10 +496,22 @@ std::map<std::string, float> ControllerValues(const Bytes& inChunk)
     std::memcpy(&size, inChunk.data() + 8, sizeof(size));
     if (inChunk.size() < 16 + size)
         return {};
+    const auto begin = inChunk.begin() + 16 + (inController ? size : 0);
+    const auto end = inController ? inChunk.end() : begin + size;
     Brevoni::JuceBrevoniLib::PresetData preset;
-    std::istringstream archive(std::string(inChunk.begin() + 16 + size, inChunk.end()));
+    std::istringstream archive(std::string(begin, end));
     Brevoni::JuceBrevoniLib::ReadPresetDataFromStream(preset, archive);
     return preset.mParams;
+}
+
+std::map<std::string, float> ProcessorValues(const Bytes& inChunk)
+{
+    return StateValues(inChunk, false);
+}
+
+std::map<std::string, float> ControllerValues(const Bytes& inChunk)
+{
+    return StateValues(inChunk, true);
 }
 
 Bytes Word(uint32_t inValue)
