@@ -1,17 +1,26 @@
 // The module's VST2 entry point, driven as a VST2 host does.
 #include "PluginBundle.h"
+#include "Preset/PresetArchive.h"
 #include "VST3/IVst2Effect.h"
 #include "VST3/Vst2NksMessages.h"
+
+#include <pluginterfaces/base/smartpointer.h>
 
 #include <gtest/gtest.h>
 // After the headers whose names its macros would change.
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <initializer_list>
 #include <iostream>
+#include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -340,5 +349,350 @@ TEST_F(Vst2EffectTest, TheEditorOpensInTheHostsWindowAndIdlesOnTheHostsThread)
             _exit(failures);
         },
         testing::ExitedWithCode(0), "");
+}
+} // namespace TarsineTest
+
+// ---------------------------------------------------------------- the chunk a VST2 host saves
+
+namespace TarsineTest
+{
+namespace
+{
+using Bytes = std::vector<char>;
+
+// One effect as a VST2 host drives it: opened, activated at 48 kHz in blocks of 256,
+// closed with the object.
+class Vst2Instance
+{
+public:
+    explicit Vst2Instance(const PluginBundle& inBundle)
+    {
+        auto entry = inBundle.Symbol<VstPluginMainFunction>("VSTPluginMain");
+        Vst2Host::sVersion = 2400;
+        Vst2Host::sNKSAnswer = 0;
+        mEffect = entry != nullptr ? entry(&Vst2Host::Callback) : nullptr;
+        if (mEffect == nullptr)
+            throw std::runtime_error("no VST2 effect");
+        Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+        Dispatch(effSetBlockSize, 0, kBlock, nullptr);
+        Dispatch(effMainsChanged, 0, 1, nullptr);
+    }
+    ~Vst2Instance()
+    {
+        Dispatch(effMainsChanged, 0, 0, nullptr);
+        Dispatch(effClose, 0, 0, nullptr);
+    }
+    Vst2Instance(const Vst2Instance&) = delete;
+    Vst2Instance& operator=(const Vst2Instance&) = delete;
+
+    VstIntPtr Dispatch(int inOpcode, int inIndex, VstIntPtr inValue, void* inPtr, float inOption = 0.0f)
+    {
+        return mEffect->dispatcher(mEffect, inOpcode, inIndex, inValue, inPtr, inOption);
+    }
+
+    Bytes Chunk(int inIndex)
+    {
+        void* data = nullptr;
+        const VstIntPtr size = Dispatch(effGetChunk, inIndex, 0, &data);
+        if (size <= 0 || data == nullptr)
+            return {};
+        return Bytes(static_cast<const char*>(data), static_cast<const char*>(data) + size);
+    }
+
+    VstIntPtr SetChunk(const Bytes& inBytes)
+    {
+        return Dispatch(effSetChunk, 0, static_cast<VstIntPtr>(inBytes.size()),
+                        inBytes.empty() ? nullptr : const_cast<char*>(inBytes.data()));
+    }
+
+    // The peak of one block's two channels, a note played with its first sample when
+    // inPitch is given.
+    float Block(int inPitch = -1)
+    {
+        VstMidiEvent noteOn{};
+        noteOn.type = kVstMidiType;
+        noteOn.byteSize = sizeof(noteOn);
+        noteOn.midiData[0] = static_cast<char>(0x90);
+        noteOn.midiData[1] = static_cast<char>(inPitch);
+        noteOn.midiData[2] = 100;
+        struct
+        {
+            int mNumEvents = 1;
+            VstIntPtr mReserved = 0;
+            VstEvent* mEvents[1];
+        } events;
+        events.mEvents[0] = reinterpret_cast<VstEvent*>(&noteOn);
+        if (inPitch >= 0)
+            Dispatch(effProcessEvents, 0, 0, &events);
+        std::vector<float> left(kBlock, 7.0f), right(kBlock, 7.0f);
+        float* outputs[2] = {left.data(), right.data()};
+        mEffect->processReplacing(mEffect, nullptr, outputs, kBlock);
+        float peak = 0.0f;
+        for (size_t i = 0; i < left.size(); ++i)
+            peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
+        return peak;
+    }
+
+    // A restored state plays once both components agreed on it, which the controller
+    // confirms from the plug-in's own thread: blocks go on until the note sounds.
+    float PeakOfANote()
+    {
+        float peak = Block(60);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (peak == 0.0f && std::chrono::steady_clock::now() < deadline)
+        {
+            usleep(5000);
+            peak = Block(60);
+        }
+        for (int block = 0; block < 8; ++block)
+            peak = std::max(peak, Block());
+        return peak;
+    }
+
+    static constexpr int kBlock = 256;
+    AEffect* mEffect = nullptr;
+};
+
+// The index of the VST parameter with that title, from a controller of the bundle's
+// own: a VST2 host sees names cut to eight characters. Asked while an effect is open:
+// the module's logger goes with its last component.
+int ParameterIndex(const PluginBundle& inBundle, const std::u16string& inTitle)
+{
+    using namespace Steinberg;
+    using namespace Steinberg::Vst;
+    const IPtr<IPluginFactory> factory = owned(inBundle.GetFactory());
+    TUID processorId;
+    std::memcpy(processorId, "ivorQELAZNK3Proc", sizeof(TUID));
+    void* object = nullptr;
+    if (factory->createInstance(processorId, IComponent::iid, &object) != kResultOk)
+        return -1;
+    const IPtr<IComponent> component = owned(static_cast<IComponent*>(object));
+    TUID controllerId;
+    component->getControllerClassId(controllerId);
+    object = nullptr;
+    if (factory->createInstance(controllerId, IEditController::iid, &object) != kResultOk)
+        return -1;
+    const IPtr<IEditController> controller = owned(static_cast<IEditController*>(object));
+    controller->initialize(nullptr);
+    int found = -1;
+    for (int32 i = 0; i < controller->getParameterCount() && found < 0; ++i)
+    {
+        ParameterInfo info{};
+        controller->getParameterInfo(i, info);
+        if (std::u16string(reinterpret_cast<const char16_t*>(info.title)) == inTitle)
+            found = i;
+    }
+    controller->terminate();
+    return found;
+}
+
+// The values of one component's state a chunk holds (the processor's first, the
+// controller's after it), by parameter name.
+std::map<std::string, float> StateValues(const Bytes& inChunk, bool inController)
+{
+    uint32_t size = 0;
+    if (inChunk.size() < 16)
+        return {};
+    std::memcpy(&size, inChunk.data() + 8, sizeof(size));
+    if (inChunk.size() < 16 + size)
+        return {};
+    const auto begin = inChunk.begin() + 16 + (inController ? size : 0);
+    const auto end = inController ? inChunk.end() : begin + size;
+    Brevoni::JuceBrevoniLib::PresetData preset;
+    std::istringstream archive(std::string(begin, end));
+    Brevoni::JuceBrevoniLib::ReadPresetDataFromStream(preset, archive);
+    return preset.mParams;
+}
+
+std::map<std::string, float> ProcessorValues(const Bytes& inChunk)
+{
+    return StateValues(inChunk, false);
+}
+
+std::map<std::string, float> ControllerValues(const Bytes& inChunk)
+{
+    return StateValues(inChunk, true);
+}
+
+Bytes Word(uint32_t inValue)
+{
+    return {static_cast<char>(inValue), static_cast<char>(inValue >> 8), static_cast<char>(inValue >> 16),
+            static_cast<char>(inValue >> 24)};
+}
+
+Bytes Joined(std::initializer_list<Bytes> inParts)
+{
+    Bytes joined;
+    for (const Bytes& part : inParts)
+        joined.insert(joined.end(), part.begin(), part.end());
+    return joined;
+}
+
+// The probe instrument, logging the state's errors too.
+class Vst2Chunk : public testing::Test
+{
+protected:
+    Vst2Chunk()
+    {
+        std::ofstream(mBundle.GetModuleFolder() / "resources" / "log.conf", std::ios::app) << "state error\n";
+        mBundle.Load();
+    }
+
+    static int LevelIndex(Vst2Instance& inEffect)
+    {
+        for (int index = 0; index < inEffect.mEffect->numParams; ++index)
+        {
+            char name[64] = {};
+            inEffect.Dispatch(effGetParamName, index, 0, name);
+            if (std::string(name) == "Level")
+                return index;
+        }
+        ADD_FAILURE() << "no Level parameter";
+        return 0;
+    }
+
+    PluginBundle mBundle{PluginBundle::Content::kProbeInstrument, false};
+};
+} // namespace
+
+TEST_F(Vst2Chunk, AFreshEffectGivenTheChunkHasTheSameValuesGivesTheSameChunkAndPlays)
+{
+    Vst2Instance saved(mBundle);
+    const int level = LevelIndex(saved);
+    EXPECT_NE(saved.mEffect->flags & effFlagsProgramChunks, 0) << "the host saves the chunk";
+    saved.mEffect->setParameter(saved.mEffect, level, 0.75f);
+    saved.Block();
+    const Bytes chunk = saved.Chunk(0);
+    ASSERT_GT(chunk.size(), 16u);
+    EXPECT_EQ(std::string(chunk.data(), 4), "TSV2");
+    EXPECT_EQ(saved.Chunk(1), chunk) << "the bank and the program are the same";
+    EXPECT_FLOAT_EQ(ProcessorValues(chunk).at("Level"), 0.75f);
+
+    Vst2Instance restored(mBundle);
+    EXPECT_FLOAT_EQ(restored.mEffect->getParameter(restored.mEffect, level), 0.25f);
+    EXPECT_EQ(restored.SetChunk(chunk), 1) << mBundle.ReadLog();
+    EXPECT_FLOAT_EQ(restored.mEffect->getParameter(restored.mEffect, level), 0.75f);
+    // The probe engine plays the level as it is.
+    EXPECT_FLOAT_EQ(restored.PeakOfANote(), 0.75f);
+    EXPECT_EQ(restored.Chunk(0), chunk);
+}
+
+TEST_F(Vst2Chunk, AChunkThatIsNotWholeAndOursIsRefusedAndChangesNothing)
+{
+    Vst2Instance effect(mBundle);
+    const int level = LevelIndex(effect);
+    effect.mEffect->setParameter(effect.mEffect, level, 0.6f);
+    effect.Block();
+    const Bytes chunk = effect.Chunk(0);
+    ASSERT_GT(chunk.size(), 16u);
+    uint32_t processorSize = 0;
+    std::memcpy(&processorSize, chunk.data() + 8, sizeof(processorSize));
+    const Bytes processorState(chunk.begin() + 16, chunk.begin() + 16 + processorSize);
+    const Bytes controllerState(chunk.begin() + 16 + processorSize, chunk.end());
+    const Bytes garbage{'n', 'o', ' ', 's', 't', 'a', 't', 'e', '\x01', '\xff'};
+    const auto header = [](uint32_t inMagic, uint32_t inVersion, size_t inFirst, size_t inSecond) {
+        return Joined({Word(inMagic), Word(inVersion), Word(static_cast<uint32_t>(inFirst)),
+                       Word(static_cast<uint32_t>(inSecond))});
+    };
+    constexpr uint32_t kMagic = 0x32565354;
+
+    const std::vector<std::pair<const char*, Bytes>> refused{
+        {"empty", {}},
+        {"garbage", garbage},
+        {"shorter than its header", Bytes(chunk.begin(), chunk.begin() + 10)},
+        {"cut short", Bytes(chunk.begin(), chunk.end() - 1)},
+        {"with bytes past its end", Joined({chunk, garbage})},
+        {"of another plug-in", Joined({header(0x12345678, 1, processorState.size(), controllerState.size()),
+                                       processorState, controllerState})},
+        {"of a later version", Joined({header(kMagic, 2, processorState.size(), controllerState.size()),
+                                       processorState, controllerState})},
+        {"without a processor state", Joined({header(kMagic, 1, 0, controllerState.size()), controllerState})},
+        {"whose processor state is no preset",
+         Joined({header(kMagic, 1, garbage.size(), controllerState.size()), garbage, controllerState})},
+        {"whose controller state is no preset",
+         Joined({header(kMagic, 1, processorState.size(), garbage.size()), processorState, garbage})},
+    };
+    for (const auto& [what, bytes] : refused)
+    {
+        SCOPED_TRACE(what);
+        const size_t logStart = mBundle.ReadLog().size();
+        EXPECT_EQ(effect.SetChunk(bytes), 0);
+        EXPECT_NE(mBundle.ReadLog().find("VST2 chunk refused, the running state is kept", logStart), std::string::npos);
+        EXPECT_FLOAT_EQ(effect.mEffect->getParameter(effect.mEffect, level), 0.6f);
+        EXPECT_EQ(effect.Chunk(0), chunk);
+    }
+    EXPECT_EQ(effect.Dispatch(effSetChunk, 0, 100, nullptr), 0);
+    EXPECT_EQ(effect.Dispatch(effGetChunk, 0, 0, nullptr), 0);
+    EXPECT_FLOAT_EQ(effect.PeakOfANote(), 0.6f);
+}
+} // namespace TarsineTest
+
+namespace TarsineTest
+{
+namespace
+{
+// Blocks go on until the two components' states in the effect's chunk hold the same
+// values.
+bool Settle(Vst2Instance& ioEffect)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        ioEffect.Block();
+        const Bytes chunk = ioEffect.Chunk(0);
+        const std::map<std::string, float> controller = ControllerValues(chunk);
+        const std::map<std::string, float> processor = ProcessorValues(chunk);
+        if (std::all_of(processor.begin(), processor.end(), [&](const auto& inValue) {
+                const auto found = controller.find(inValue.first);
+                return found == controller.end() || found->second == inValue.second;
+            }))
+            return true;
+        usleep(5000);
+    }
+    return false;
+}
+} // namespace
+
+// The real instrument: an effect line whose type the user changed, and then one of its
+// settings, saved by a VST2 host and reopened, gives back that type, that setting and
+// every other value of its state.
+TEST(Vst2ChunkOfTheInstrument, AnEffectLinesTypeAndSettingsComeBack)
+{
+    PluginBundle bundle(PluginBundle::Content::kBuiltInstrument);
+    Vst2Instance saved(bundle);
+    const int type = ParameterIndex(bundle, u"Upper Effect 1 Type");
+    const int setting = ParameterIndex(bundle, u"Upper Effect 1 Param 1");
+    ASSERT_GE(type, 0);
+    ASSERT_GE(setting, 0);
+    AEffect& effect = *saved.mEffect;
+    effect.setParameter(&effect, type, effect.getParameter(&effect, type) < 0.5f ? 0.75f : 0.25f);
+    // The line takes its type's defaults in the block, the controller hears of them
+    // later from the plug-in's thread: the setting is chosen once both agree.
+    ASSERT_TRUE(Settle(saved));
+    const float chosenType = effect.getParameter(&effect, type);
+    const float chosenSetting = effect.getParameter(&effect, setting) < 0.5f ? 0.8f : 0.2f;
+    effect.setParameter(&effect, setting, chosenSetting);
+    ASSERT_TRUE(Settle(saved));
+    const Bytes chunk = saved.Chunk(0);
+    const std::map<std::string, float> values = ProcessorValues(chunk);
+    EXPECT_NEAR(values.at("PROG1_Ef1Typ"), chosenType, 1e-6f);
+    EXPECT_NEAR(values.at("PROG1_Ef1Pr1"), chosenSetting, 1e-6f);
+
+    Vst2Instance restored(bundle);
+    ASSERT_EQ(restored.SetChunk(chunk), 1);
+    EXPECT_GT(restored.PeakOfANote(), 0.01f);
+    EXPECT_FLOAT_EQ(restored.mEffect->getParameter(restored.mEffect, type), chosenType);
+    // The engine keeps its values to a resolution of its own and gives them back so.
+    constexpr float kEngineStep = 1e-4f;
+    EXPECT_NEAR(restored.mEffect->getParameter(restored.mEffect, setting), chosenSetting, kEngineStep);
+    const std::map<std::string, float> again = ProcessorValues(restored.Chunk(0));
+    std::vector<std::string> changed;
+    for (const auto& [name, value] : values)
+    {
+        const auto found = again.find(name);
+        if (found == again.end() || std::fabs(found->second - value) > kEngineStep)
+            changed.push_back(name);
+    }
+    EXPECT_EQ(changed, std::vector<std::string>{}) << "values the restored effect does not give back";
 }
 } // namespace TarsineTest

@@ -1,15 +1,21 @@
 #include "VST3/Vst2Wrapper.h"
 
+#include "Preset/PresetArchive.h"
 #include "VST3/BaseController.h"
+#include "VST3/Vst2Chunk.h"
 #include "VST3/Vst2HostApplication.h"
 #include "VST3/Vst2NksMessages.h"
+#include "basictools/CException.h"
 #include "basictools/CLog.h"
 
 #include <pluginterfaces/vst/ivstmessage.h>
+#include <public.sdk/source/common/memorystream.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <functional>
+#include <sstream>
 
 namespace Brevoni::WrapperLib
 {
@@ -37,6 +43,40 @@ bool SameWord(const std::string& inText, const std::string& inWord)
     return std::equal(inText.begin(), inText.end(), inWord.begin(), inWord.end(), [](char inA, char inB) {
         return std::tolower(static_cast<unsigned char>(inA)) == std::tolower(static_cast<unsigned char>(inB));
     });
+}
+
+std::string StateOf(const std::function<tresult(IBStream*)>& inGetState)
+{
+    IPtr<MemoryStream> stream = owned(new MemoryStream());
+    if (inGetState(stream) != kResultOk)
+        BREVONI_THROW("a component gave no state");
+    return std::string(stream->getData(), static_cast<size_t>(stream->getSize()));
+}
+
+IPtr<MemoryStream> StreamOf(const std::string& inState)
+{
+    IPtr<MemoryStream> stream = owned(new MemoryStream());
+    stream->write(const_cast<char*>(inState.data()), static_cast<int32>(inState.size()), nullptr);
+    stream->seek(0, IBStream::kIBSeekSet, nullptr);
+    return stream;
+}
+
+// A component told a state it cannot read keeps its own, but the other may already
+// have taken its half: both are read here first, so a chunk is taken whole or not at
+// all.
+void CheckReadable(const std::string& inState, const char* inWhose)
+{
+    try
+    {
+        JuceBrevoniLib::PresetData preset;
+        std::istringstream archive(inState);
+        JuceBrevoniLib::ReadPresetDataFromStream(preset, archive);
+        preset.UpdateToCurrentVersion();
+    }
+    catch (const std::exception& inError)
+    {
+        BREVONI_THROW(std::string("its ") + inWhose + " state is no readable preset: " + inError.what());
+    }
 }
 
 std::string Narrow(const TChar* inText)
@@ -159,7 +199,9 @@ void Vst2Wrapper::FillEffectRecord()
     mEffect.numParams = nbParams;
     mEffect.numInputs = 0;
     mEffect.numOutputs = 2;
-    mEffect.flags = effFlagsIsSynth | effFlagsCanReplacing;
+    // The host saves and restores the chunk, not the automatable values one by one:
+    // those miss the internal and data values and the order a state needs.
+    mEffect.flags = effFlagsIsSynth | effFlagsCanReplacing | effFlagsProgramChunks;
     mEffect.initialDelay = static_cast<t_fstInt32>(mProcessor->getLatencySamples());
     mEffect.object = this;
     mEffect.uniqueID = kUniqueId;
@@ -240,6 +282,11 @@ VstIntPtr Vst2Wrapper::Dispatch(int inOpcode, int inIndex, VstIntPtr inValue, vo
     case effGetParamDisplay:
     case effGetParamName:
         return inPtr != nullptr && GetParameterText(inIndex, inOpcode, static_cast<char*>(inPtr)) ? 1 : 0;
+    // A bank (index 0) and a program (1) are the same for a one-program plug-in.
+    case effGetChunk:
+        return GetChunk(static_cast<void**>(inPtr));
+    case effSetChunk:
+        return SetChunk(inPtr, inValue);
     case effGetProgramName:
         if (inPtr != nullptr)
             CopyText(static_cast<char*>(inPtr), 24, "Default");
@@ -424,6 +471,67 @@ float Vst2Wrapper::GetParameter(int inIndex)
     if (inIndex < 0 || static_cast<size_t>(inIndex) >= mParamIds.size())
         return 0.0f;
     return static_cast<float>(mController->getParamNormalized(mParamIds[static_cast<size_t>(inIndex)]));
+}
+
+VstIntPtr Vst2Wrapper::GetChunk(void** outData)
+{
+    if (outData == nullptr)
+        return 0;
+    *outData = nullptr;
+    mChunk.clear();
+    try
+    {
+        Vst2Chunk chunk;
+        chunk.mProcessorState = StateOf([this](IBStream* ioStream) { return mComponent->getState(ioStream); });
+        if (mController)
+            chunk.mControllerState = StateOf([this](IBStream* ioStream) { return mController->getState(ioStream); });
+        mChunk = chunk.Pack();
+    }
+    catch (const std::exception& inError)
+    {
+        BREVONI_LOG("state", CLog::kError, "VST2 chunk: the state could not be saved: " << inError.what());
+        return 0;
+    }
+    *outData = mChunk.data();
+    return static_cast<VstIntPtr>(mChunk.size());
+}
+
+// In the order a VST3 host restores a project: the processor's state, the same state
+// for the controller's view of it, then the controller's own.
+VstIntPtr Vst2Wrapper::SetChunk(const void* inData, VstIntPtr inSize)
+{
+    Vst2Chunk chunk;
+    try
+    {
+        chunk = Vst2Chunk::Unpack(inData, inSize > 0 ? static_cast<size_t>(inSize) : 0);
+        CheckReadable(chunk.mProcessorState, "processor");
+        if (mController)
+            CheckReadable(chunk.mControllerState, "controller");
+    }
+    catch (const std::exception& inError)
+    {
+        BREVONI_LOG("state", CLog::kError, "VST2 chunk refused, the running state is kept: " << inError.what());
+        return 0;
+    }
+    IPtr<MemoryStream> processorState = StreamOf(chunk.mProcessorState);
+    if (mComponent->setState(processorState) != kResultOk)
+    {
+        BREVONI_LOG("state", CLog::kError, "VST2 chunk: the processor did not take its state");
+        return 0;
+    }
+    if (!mController)
+        return 1;
+    processorState->seek(0, IBStream::kIBSeekSet, nullptr);
+    // Ours takes nothing from it, its own state holds every value; called as a VST3
+    // host calls it, so the controller sees the same sequence under either entry point.
+    mController->setComponentState(processorState);
+    IPtr<MemoryStream> controllerState = StreamOf(chunk.mControllerState);
+    if (mController->setState(controllerState) != kResultOk)
+    {
+        BREVONI_LOG("state", CLog::kError, "VST2 chunk: the controller did not take its state");
+        return 0;
+    }
+    return 1;
 }
 
 bool Vst2Wrapper::GetParameterText(int inIndex, int inOpcode, char* outText)

@@ -57,6 +57,12 @@ private:
     void SetParameter(int inIndex, float inValue);
     float GetParameter(int inIndex);
     bool GetParameterText(int inIndex, int inOpcode, char* outText);
+    // Both components' states as one chunk, which stays ours until the next call or
+    // effClose; its size, 0 when a component gave no state.
+    VstIntPtr GetChunk(void** outData);
+    // 1 once both components took the chunk's states; 0, with a log line and nothing
+    // changed, for a chunk that is not whole and of this plug-in.
+    VstIntPtr SetChunk(const void* inData, VstIntPtr inSize);
 
     static VstIntPtr DispatcherProc(AEffect* inEffect, int inOpcode, int inIndex, VstIntPtr inValue, void* inPtr,
                                     float inOption);
@@ -85,6 +91,7 @@ private:
     std::atomic<bool> mAnyPending{false};
     BlockEventList mEvents;
     BlockParameterChanges mParamChanges;
+    std::vector<char> mChunk;
     // Declared last: the view goes before the controller it belongs to.
     std::unique_ptr<Vst2Editor> mEditor;
 };
