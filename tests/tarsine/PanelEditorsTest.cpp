@@ -311,8 +311,10 @@ namespace TarsineTest
 {
 namespace
 {
-// Plays the script in the shipped editor while the host's audio engine runs.
-ProcessResult PlayLive(const EditorsFolder& inFolder, const std::vector<std::string>& inScript)
+// Plays the script in the shipped editor while the host's audio engine runs, with the
+// host's further options.
+ProcessResult PlayLive(const EditorsFolder& inFolder, const std::vector<std::string>& inScript,
+                       const std::string& inOptions = "")
 {
     std::ofstream script(inFolder.File("events.txt"));
     for (const std::string& line : inScript)
@@ -324,8 +326,9 @@ ProcessResult PlayLive(const EditorsFolder& inFolder, const std::vector<std::str
         "ASAN_OPTIONS=" + Quoted(std::string(options != nullptr ? options : "") + ":detect_leaks=0") + " ";
     const std::string display = "xvfb-run -a -n " + std::to_string(200 + getpid() % 700) +
                                 " -s '-screen 0 1920x1080x24 -nolisten tcp' ";
-    return RunCommand(inFolder.Environment() + environment + display + Quoted(TARSINE_TEST_HOST) + " --bundle " + Quoted(TARSINE_BUNDLE_DIR) +
-                      " --editor 1 --live-audio 1 --events " + Quoted(inFolder.File("events.txt").string()));
+    return RunCommand(inFolder.Environment() + environment + display + Quoted(TARSINE_TEST_HOST) + " --bundle " +
+                      Quoted(TARSINE_BUNDLE_DIR) + inOptions + " --editor 1 --live-audio 1 --events " +
+                      Quoted(inFolder.File("events.txt").string()));
 }
 
 constexpr juce::uint32 kPlayedKey = 0xfff0c060u;
@@ -365,20 +368,8 @@ namespace
 // Keeps what the engine rendered, and gives the frame of each "mark NAME".
 ProcessResult PlayLiveAndRender(const EditorsFolder& inFolder, const std::vector<std::string>& inScript)
 {
-    std::ofstream script(inFolder.File("events.txt"));
-    for (const std::string& line : inScript)
-        script << (line.rfind("shot ", 0) == 0 ? "shot " + inFolder.File(line.substr(5) + ".png").string() : line)
-               << "\n";
-    script.close();
-    const char* options = std::getenv("ASAN_OPTIONS");
-    const std::string environment =
-        "ASAN_OPTIONS=" + Quoted(std::string(options != nullptr ? options : "") + ":detect_leaks=0") + " ";
-    const std::string display = "xvfb-run -a -n " + std::to_string(200 + getpid() % 700) +
-                                " -s '-screen 0 1920x1080x24 -nolisten tcp' ";
-    return RunCommand(inFolder.Environment() + environment + display + Quoted(TARSINE_TEST_HOST) + " --bundle " +
-                      Quoted(TARSINE_BUNDLE_DIR) + " --rate 48000 --block 512 --editor 1 --live-audio 1 --events " +
-                      Quoted(inFolder.File("events.txt").string()) + " --render " +
-                      Quoted(inFolder.File("live.wav").string()));
+    return PlayLive(inFolder, inScript,
+                    " --rate 48000 --block 512 --render " + Quoted(inFolder.File("live.wav").string()));
 }
 
 long MarkedFrame(const ProcessResult& inResult, const std::string& inName)

@@ -32,6 +32,25 @@ namespace
 using Brevoni::WrapperLib::Vst2HostCallback;
 using VstPluginMainFunction = AEffect* (*)(Vst2HostCallback);
 
+// Hands the effect one note-on of velocity 100 at the next block's start.
+void SendNoteOn(AEffect& ioEffect, int inPitch)
+{
+    VstMidiEvent noteOn{};
+    noteOn.type = kVstMidiType;
+    noteOn.byteSize = sizeof(noteOn);
+    noteOn.midiData[0] = static_cast<char>(0x90);
+    noteOn.midiData[1] = static_cast<char>(inPitch);
+    noteOn.midiData[2] = 100;
+    struct
+    {
+        int mNumEvents = 1;
+        VstIntPtr mReserved = 0;
+        VstEvent* mEvents[1];
+    } events;
+    events.mEvents[0] = reinterpret_cast<VstEvent*>(&noteOn);
+    ioEffect.dispatcher(&ioEffect, effProcessEvents, 0, 0, &events, 0.0f);
+}
+
 struct Vst2Host
 {
     static VstIntPtr Callback(AEffect*, int inOpcode, int, VstIntPtr, void* inPtr, float)
@@ -143,20 +162,7 @@ TEST(Vst2EntryPoint, PlaysNotesThroughTheSameComponents)
     effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0.0f);
     EXPECT_EQ(effect->initialDelay, 32);
 
-    VstMidiEvent noteOn{};
-    noteOn.type = kVstMidiType;
-    noteOn.byteSize = sizeof(noteOn);
-    noteOn.midiData[0] = 0x90;
-    noteOn.midiData[1] = 60;
-    noteOn.midiData[2] = 100;
-    struct
-    {
-        int mNumEvents = 1;
-        VstIntPtr mReserved = 0;
-        VstEvent* mEvents[1];
-    } events;
-    events.mEvents[0] = reinterpret_cast<VstEvent*>(&noteOn);
-    effect->dispatcher(effect, effProcessEvents, 0, 0, &events, 0.0f);
+    SendNoteOn(*effect, 60);
 
     std::vector<float> left(256, 7.0f), right(256, 7.0f);
     float* outputs[2] = {left.data(), right.data()};
@@ -409,21 +415,8 @@ public:
     // inPitch is given.
     float Block(int inPitch = -1)
     {
-        VstMidiEvent noteOn{};
-        noteOn.type = kVstMidiType;
-        noteOn.byteSize = sizeof(noteOn);
-        noteOn.midiData[0] = static_cast<char>(0x90);
-        noteOn.midiData[1] = static_cast<char>(inPitch);
-        noteOn.midiData[2] = 100;
-        struct
-        {
-            int mNumEvents = 1;
-            VstIntPtr mReserved = 0;
-            VstEvent* mEvents[1];
-        } events;
-        events.mEvents[0] = reinterpret_cast<VstEvent*>(&noteOn);
         if (inPitch >= 0)
-            Dispatch(effProcessEvents, 0, 0, &events);
+            SendNoteOn(*mEffect, inPitch);
         std::vector<float> left(kBlock, 7.0f), right(kBlock, 7.0f);
         float* outputs[2] = {left.data(), right.data()};
         mEffect->processReplacing(mEffect, nullptr, outputs, kBlock);
