@@ -357,6 +357,91 @@ TEST(PanelEditors, APlayedNoteLightsItsKeyOnTheKeyboardUntilItIsReleased)
     EXPECT_EQ(CountNear(held, kKeyboard, kPlayedKey, 12), CountNear(held, kMiddleCColumn, kPlayedKey, 12));
     EXPECT_EQ(CountNear(released, kKeyboard, kPlayedKey, 12), 0);
 }
+
+namespace
+{
+constexpr juce::uint32 kUpperWhite = 0xffe0e4e8u;
+constexpr juce::uint32 kLowerWhite = 0xff9cc4e8u;
+constexpr juce::uint32 kUpperBlack = 0xff141c26u;
+constexpr juce::uint32 kLowerBlack = 0xff1e4468u;
+
+// A white key's part below the black keys, by its index from C2.
+juce::Rectangle<int> WhiteKeyBelowTheBlackKeys(int inWhiteIndex)
+{
+    return {22 + inWhiteIndex * 1455 / 36 + 6, 790, 26, 20};
+}
+
+// The middle of a black key: the white key after it, shifted as the keyboard shifts it.
+juce::Rectangle<int> BlackKeyMiddle(int inNextWhiteIndex, float inShift)
+{
+    const int centre = 22 + inNextWhiteIndex * 1455 / 36 + static_cast<int>(inShift * 1455.0f / 36.0f);
+    return {centre - 5, 725, 10, 20};
+}
+
+int Area(juce::Rectangle<int> inArea)
+{
+    return inArea.getWidth() * inArea.getHeight();
+}
+
+// "Split Key" item n is MIDI note n - 1, over 98 items.
+std::string SplitKeyValue(int inNote)
+{
+    return std::to_string(static_cast<double>(inNote + 1) / 97.0);
+}
+} // namespace
+
+// In Split mode the keys below the split key (the lower part) take the lower part's
+// colours and the split key itself starts the upper part; Single and Layer show one
+// zone over every key, and a played key still lights whichever part it is in.
+TEST(PanelEditors, TheKeyboardShowsTheSplitKeyAndItsTwoPartsInSplitModeOnly)
+{
+    const EditorsFolder folder;
+    const juce::Rectangle<int> b3 = WhiteKeyBelowTheBlackKeys(13);
+    const juce::Rectangle<int> c4 = WhiteKeyBelowTheBlackKeys(14);
+    const juce::Rectangle<int> f3 = WhiteKeyBelowTheBlackKeys(10);
+    const juce::Rectangle<int> g3 = WhiteKeyBelowTheBlackKeys(11);
+    const juce::Rectangle<int> aSharp3 = BlackKeyMiddle(13, 0.10f);
+    const juce::Rectangle<int> cSharp4 = BlackKeyMiddle(15, -0.05f);
+    const std::string lowerB3 = std::to_string(b3.getCentreX()) + " 800 ";
+    const ProcessResult result = PlayLive(folder, {
+        "click 1264 160", "wait 800", "automate 0 Keyboard Mode", "automate " + SplitKeyValue(60) + " Split Key",
+        "until " + lowerB3 + "ffe0e4e8", "shot single",
+        "automate 1 Keyboard Mode", "until " + lowerB3 + "ff9cc4e8", "shot split",
+        "note 55 0 100", "until " + std::to_string(g3.getCentreX()) + " 800 fff0c060", "shot played",
+        "note 55 0 0", "automate " + SplitKeyValue(55) + " Split Key",
+        "until " + std::to_string(g3.getCentreX()) + " 800 ffe0e4e8",
+        "shot moved", "automate 0.5 Keyboard Mode", "until " + std::to_string(f3.getCentreX()) + " 800 ffe0e4e8",
+        "shot layer"});
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    const juce::Image single = folder.Shot("single");
+    const juce::Image split = folder.Shot("split");
+    const juce::Image played = folder.Shot("played");
+    const juce::Image moved = folder.Shot("moved");
+    const juce::Image layer = folder.Shot("layer");
+    ASSERT_TRUE(single.isValid() && split.isValid() && played.isValid() && moved.isValid() && layer.isValid());
+
+    for (const juce::Image* whole : {&single, &layer})
+    {
+        EXPECT_EQ(CountNear(*whole, kKeyboard, kLowerWhite, 12), 0);
+        EXPECT_EQ(CountNear(*whole, kKeyboard, kLowerBlack, 6), 0);
+        EXPECT_EQ(CountNear(*whole, b3, kUpperWhite, 8), Area(b3));
+        EXPECT_EQ(CountNear(*whole, c4, kUpperWhite, 8), Area(c4));
+    }
+    // Split at C4: B3 and A#3 are the lower part's, C4 and C#4 the upper part's.
+    EXPECT_EQ(CountNear(split, b3, kLowerWhite, 8), Area(b3));
+    EXPECT_EQ(CountNear(split, c4, kUpperWhite, 8), Area(c4));
+    EXPECT_EQ(CountNear(split, aSharp3, kLowerBlack, 6), Area(aSharp3));
+    EXPECT_EQ(CountNear(split, cSharp4, kUpperBlack, 6), Area(cSharp4));
+    EXPECT_EQ(CountNear(split, kKeyboard, kPlayedKey, 12), 0);
+
+    EXPECT_EQ(CountNear(played, g3, kPlayedKey, 12), Area(g3));
+    EXPECT_EQ(CountNear(played, b3, kLowerWhite, 8), Area(b3));
+
+    // Split at G3: F3 stays below, G3 and B3 join the upper part.
+    EXPECT_EQ(CountNear(moved, f3, kLowerWhite, 8), Area(f3));
+    EXPECT_EQ(CountNear(moved, g3, kUpperWhite, 8), Area(g3));
+    EXPECT_EQ(CountNear(moved, b3, kUpperWhite, 8), Area(b3));
+}
 } // namespace TarsineTest
 
 namespace TarsineTest

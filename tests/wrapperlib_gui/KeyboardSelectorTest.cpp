@@ -270,3 +270,36 @@ TEST_F(KeyboardSelectorTest, TheZoneIsDrawnInTheActiveColours)
     EXPECT_EQ(picture.getPixelAt(X(selector, 54), 10).getARGB(), 0xff000000u) << "black key inside";
 }
 } // namespace Brevoni::WrapperLib::Testing
+
+namespace Brevoni::WrapperLib::Testing
+{
+// A hidden zone spans every key, painted and tested alike, and showing it again brings
+// back the ends it was given meanwhile.
+TEST_F(KeyboardSelectorTest, AHiddenZoneSpansEveryKeyUntilItShowsAgain)
+{
+    KeyboardSelector& selector = Selector("w=\"150\" nb-keys=\"25\" first-key=\"48\"", "");
+    Slot<void(int)>(selector, "ShowActiveZone")(0);
+    Slot<void(int, int)>(selector, "SetActiveZone")(60, 127);
+    EXPECT_FALSE(selector.IsActiveZoneShown());
+    const juce::Image hidden = Paint(selector);
+    Slot<void(int)>(selector, "ShowActiveZone")(1);
+    const juce::Image shown = Paint(selector);
+    EXPECT_TRUE(selector.IsActiveZoneShown());
+    EXPECT_EQ(selector.GetLow(), 60);
+
+    struct Probe
+    {
+        int mNote;
+        int mY;
+        juce::uint32 mHidden;
+        juce::uint32 mShown;
+    };
+    for (const Probe& probe : {Probe{59, 35, 0xffffffffu, 0xff808080u}, Probe{60, 35, 0xffffffffu, 0xffffffffu},
+                               Probe{58, 10, 0xff000000u, 0xff202020u}, Probe{61, 10, 0xff000000u, 0xff000000u}})
+    {
+        const int x = static_cast<int>(X(selector, probe.mNote));
+        EXPECT_EQ(hidden.getPixelAt(x, probe.mY).getARGB(), probe.mHidden) << probe.mNote;
+        EXPECT_EQ(shown.getPixelAt(x, probe.mY).getARGB(), probe.mShown) << probe.mNote;
+    }
+}
+} // namespace Brevoni::WrapperLib::Testing

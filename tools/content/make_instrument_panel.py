@@ -364,15 +364,21 @@ def step_sequencer(prefix, part_name, suffix, faders, x, y, w, h):
 # The played keys from C2 to C7, lit as the processor reports notes, whoever plays them.
 KEYBOARD_FIRST_NOTE, KEYBOARD_KEYS = 36, 61
 KEY_PLAYED = "fff0c060"
+KEYBOARD_TITLE = "Played Keys"
+# In Split mode the keys below the split key (the lower part) are tinted; the upper
+# part and the whole keyboard of the other modes keep the plain key colours.
+LOWER_PART_WHITE, LOWER_PART_BLACK = "ff9cc4e8", "ff1e4468"
 
 
 def keyboard_display():
     """A display only: the keys are played from the host or a MIDI keyboard."""
     section = Section("Keyboard Display", "KEYBOARD", 10, 1180, 150)
     section.raw('<keyboardselector %s><multiple_params %s/></keyboardselector>' % (attributes(
-        title="Played Keys", x=8, y=24, w=1164, h=110, nb_keys=KEYBOARD_KEYS, first_key=KEYBOARD_FIRST_NOTE,
-        white_inactive="ffc8d0d8", white_active="ffe0e4e8", black_inactive="ff141c26", black_active="ff141c26",
-        white_pressed_active=KEY_PLAYED, black_pressed_active=KEY_PLAYED, black_height=0.6,
+        title=KEYBOARD_TITLE, x=8, y=24, w=1164, h=110, nb_keys=KEYBOARD_KEYS, first_key=KEYBOARD_FIRST_NOTE,
+        white_inactive=LOWER_PART_WHITE, white_active="ffe0e4e8", black_inactive=LOWER_PART_BLACK,
+        black_active="ff141c26",
+        white_pressed_active=KEY_PLAYED, black_pressed_active=KEY_PLAYED, white_pressed_inactive=KEY_PLAYED,
+        black_pressed_inactive=KEY_PLAYED, black_height=0.6,
         selector_mouse_interaction=0), attributes(param="KeyboardNote%d" % (KEYBOARD_FIRST_NOTE + 1),
                                                   title="NotePressed")), 134)
     return section
@@ -540,6 +546,22 @@ def equaliser_actions():
                 title=name + " EQ Shown", param="%sEf%dTyp" % (prefix, line), type="int", dest=eq_title(name),
                 slot="OpenOrClose"), children))
     return "".join(lines)
+
+
+def keyboard_actions():
+    """The keyboard's zone is the upper part: from the split key up while Keyboard
+    Mode is Split, every key otherwise (and while the split key is Off)."""
+    g = by_key(read_table()["global"])
+    modes = "".join('<child int="%d"/>' % (1 if item == "Split" else 0) for item in g["MultiMod"].items)
+    # Item 0 of the split key is Off, item n is MIDI note n - 1.
+    keys = "".join('<child %s/>' % attributes(int1=max(index - 1, 0), int2=127)
+                   for index in range(len(g["SplitKey"].items)))
+    return ('    <discrete_param_converter %s>%s</discrete_param_converter>\n'
+            '    <discrete_param_converter %s>%s</discrete_param_converter>\n') % (
+        attributes(title="Keyboard Split Shown", param="MultiMod", type="int", dest=KEYBOARD_TITLE,
+                   slot="ShowActiveZone"), modes,
+        attributes(title="Keyboard Split Key", param="SplitKey", type="int_int", dest=KEYBOARD_TITLE,
+                   slot="SetActiveZone"), keys)
 
 
 def global_page(parts, placed):
@@ -724,6 +746,7 @@ def main_file(page_list):
         lines.append('      <controller %s/>\n' % attributes(control=title.replace(" Page", " Tab"), component=title))
     lines.append('      <default idx="0"/>\n    </tabbed_group>\n')
     lines.append(equaliser_actions())
+    lines.append(keyboard_actions())
     lines.append(LIBRARY_ACTIONS)
     lines.append('  </actions>\n</rootnode>\n')
     return "".join(lines)

@@ -126,6 +126,7 @@ KeyboardSelector::KeyboardSelector(const std::string& inName,
     RegisterSignal("RootNoteDragged", &mRootDragged);
     RegisterSlot<void(int, int)>("SetActiveZone", [this](int inLow, int inHigh) { SetActiveZone(inLow, inHigh); });
     RegisterSlot<void(int)>("SetActiveNote", [this](int inNote) { SetActiveZone(inNote, inNote); });
+    RegisterSlot<void(int)>("ShowActiveZone", [this](int inShown) { ShowActiveZone(inShown != 0); });
     RegisterSlot<void(const std::string&)>("SetBlackActiveColor", [this](const std::string& inText) {
         mAttributes.mBlackActive = GetColourFromHexString(inText);
         repaint();
@@ -313,6 +314,14 @@ void KeyboardSelector::SetActiveZone(int inLow, int inHigh)
             controller.SetNormalizedValue(NoteValue(note), false);
             controller.EndGesture();
         }
+    repaint();
+}
+
+void KeyboardSelector::ShowActiveZone(bool inShown)
+{
+    if (inShown == mZoneShown)
+        return;
+    mZoneShown = inShown;
     repaint();
 }
 

@@ -96,6 +96,10 @@ public:
 
     // Slots
     void SetActiveZone(int inLow, int inHigh);
+    // While hidden, the zone spans every key whatever its ends say: one display can
+    // follow a zone that only some modes of its instrument use.
+    void ShowActiveZone(bool inShown);
+    bool IsActiveZoneShown() const { return mZoneShown; }
 
     // SmartComponent
     void UpdateChildrenBounds() override;
@@ -111,7 +115,9 @@ public:
 private:
     bool IsBound(Role inRole) const { return RoleIds()[inRole] != DeclarativeUI::kNoParamId; }
     bool OnKeyboard(int inNote) const;
-    bool InZone(int inNote) const { return inNote >= mLow && inNote <= mHigh; }
+    bool InZone(int inNote) const { return inNote >= ShownLow() && inNote <= ShownHigh(); }
+    int ShownLow() const { return mZoneShown ? mLow : 0; }
+    int ShownHigh() const { return mZoneShown ? mHigh : 127; }
     int LastKey() const { return mAttributes.mFirstKey + mAttributes.mNbKeys - 1; }
     void Check() const;
     void BindKeys();
@@ -137,6 +143,7 @@ private:
     KeyboardSelectorAttributes mAttributes;
     std::uint8_t mLow = 0;
     std::uint8_t mHigh = 127;
+    bool mZoneShown = true;
     std::uint8_t mRoot = kNoNote;
     int mWhiteCount = 0;
     float mWhiteWidth = 0.0f;

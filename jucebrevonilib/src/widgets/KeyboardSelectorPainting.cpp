@@ -12,8 +12,8 @@ void KeyboardSelector::PaintComponent(juce::Graphics& inGraphics)
     SmartComponent::PaintComponent(inGraphics);
     if (mWhiteCount == 0)
         return;
-    if (mAttributes.mHideWhenAllAvailable && mLow <= mAttributes.mFirstKey
-        && mHigh >= mAttributes.mFirstKey + mAttributes.mNbKeys)
+    if (mAttributes.mHideWhenAllAvailable && ShownLow() <= mAttributes.mFirstKey
+        && ShownHigh() >= mAttributes.mFirstKey + mAttributes.mNbKeys)
         return;
     const juce::Graphics::ScopedSaveState state(inGraphics);
     PaintRootMarker(inGraphics);
@@ -63,7 +63,7 @@ void KeyboardSelector::PaintBlackContour(juce::Graphics& inGraphics, int inNote)
     juce::RectangleList<int> contour(key.expanded(1));
     contour.subtract(key);
     // The side towards the rest of the zone (or away from it) stays open.
-    const int away = InZone(inNote) == (inNote <= (mLow + mHigh) / 2) ? inNote + 1 : inNote - 1;
+    const int away = InZone(inNote) == (inNote <= (ShownLow() + ShownHigh()) / 2) ? inNote + 1 : inNote - 1;
     if (OnKeyboard(away))
         contour.subtract(mKeys[std::size_t(away)]);
     inGraphics.setColour(InZone(inNote) ? mAttributes.mWhiteActive : mAttributes.mWhiteInactive);
@@ -101,8 +101,8 @@ void KeyboardSelector::PaintBlackKeys(juce::Graphics& inGraphics) const
             inGraphics.setColour(inside);
             inGraphics.fillRect(key.reduced(1, mAttributes.mBlackInset));
         }
-        const bool edge = note == firstInZone || note == lastInZone || (note < mLow && note + 2 >= mLow)
-                          || (note > mHigh && note - 2 <= mHigh);
+        const bool edge = note == firstInZone || note == lastInZone || (note < ShownLow() && note + 2 >= ShownLow())
+                          || (note > ShownHigh() && note - 2 <= ShownHigh());
         if (mAttributes.mBlackActiveContour && edge)
         {
             PaintBlackContour(inGraphics, note);
@@ -122,12 +122,14 @@ int KeyboardSelector::WhiteIndex(int inNote) const
 
 void KeyboardSelector::PaintZoneLines(juce::Graphics& inGraphics) const
 {
-    if (mHigh < mAttributes.mFirstKey || mLow < mAttributes.mFirstKey || mLow > mHigh)
+    const int low = ShownLow();
+    const int high = ShownHigh();
+    if (high < mAttributes.mFirstKey || low < mAttributes.mFirstKey || low > high)
         return;
-    int firstWhite = mLow;
+    int firstWhite = low;
     while (firstWhite <= LastKey() && !IsWhite(firstWhite))
         ++firstWhite;
-    int lastWhite = std::min<int>(mHigh, LastKey());
+    int lastWhite = std::min<int>(high, LastKey());
     while (lastWhite >= mAttributes.mFirstKey && !IsWhite(lastWhite))
         --lastWhite;
     if (firstWhite > LastKey() || lastWhite < firstWhite)
