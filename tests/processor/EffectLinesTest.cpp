@@ -335,7 +335,8 @@ TEST(EffectLineNoteStart, FirstBlockOfAnLfoModulatedOscillatorDoesNotClickThroug
     constexpr int kStarts = 8;
     for (const float kind : {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f})
     {
-        for (const float wave : {0.0f, 0.4f})
+        // Triangle, saw and square.
+        for (const float wave : {0.0f, 1.0f / 3.0f, 1.0f})
         {
             for (int start = 0; start < kStarts; ++start)
             {
