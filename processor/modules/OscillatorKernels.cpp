@@ -183,6 +183,11 @@ void OscillatorKernels::AddPulseEdgeStep(OscillatorKernelState& ioState, float i
 void OscillatorKernels::RenderDpwPulse(OscillatorKernelState& ioState, const float* inFrequencies,
                                        float inSampleRate)
 {
+    // A starting voice takes its width at once, as the oscillator does: a
+    // glide from the stored width would move the second phase many times
+    // faster than the pitch, which the differentiator turns into a spike.
+    if (ioState.mRestart != 0)
+        ioState.mWidthPrevious = ioState.mWidthNow;
     const float widthStart = ioState.mWidthPrevious;
     const float widthSlope = (ioState.mWidthNow - widthStart) / static_cast<float>(kBlockSize);
     if (ioState.mRestart != 0)

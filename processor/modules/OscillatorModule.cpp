@@ -248,7 +248,6 @@ void OscillatorModule::Construct(KernelModule* ioModule)
         kernel.mPulseWrite = 0;
         kernel.mSecondPulseWrite = 0;
         kernel.mPulseLevel = -0.5f;
-        kernel.mDpwParabola1 = 0.0f;
         kernel.mDpwPhase2 = 0.0f;
         kernel.mDpwParabola2 = 0.0f;
         kernel.mWidthPrevious = 0.5f;
@@ -273,6 +272,11 @@ void OscillatorModule::Construct(KernelModule* ioModule)
         };
         kernel.mSawPhase = sinceBlock();
         kernel.mDpwPhase1 = sinceBlock();
+        // The differentiator's previous parabola must belong to the phase it
+        // starts from: against any other value the first audio-rate sample
+        // jumps by up to the wave's scale, tens at low pitches.
+        const float bipolar = 2.0f * kernel.mDpwPhase1 - 1.0f;
+        kernel.mDpwParabola1 = bipolar * bipolar;
     }
     const float sampleRate = oscillator->mContext->mSampleRate;
     kernel.mSecondPulseLevel = -0.5f;

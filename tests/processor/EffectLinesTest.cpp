@@ -320,3 +320,57 @@ TEST_F(EffectLines, ChoosingKindsAndStereoEffectsOnTheAudioThreadAllocatesNothin
     EXPECT_EQ(count.mAllocations, 0u);
     EXPECT_EQ(count.mFrees, 0u);
 }
+
+// An oscillator's pitch under the LFO runs at audio rate. Its first block
+// after a voice starts must not jump: an effect line runs ahead of the voice
+// mixer, a block late, so it brings that first block in after the amplifier's
+// envelope has opened. Every kind is heard this way; without a line the jump
+// falls on a still closed envelope. A voice's oscillators start at a random
+// phase, so each kind starts several times on a fresh engine.
+TEST(EffectLineNoteStart, FirstBlockOfAnLfoModulatedOscillatorDoesNotClickThroughAnyKind)
+{
+    constexpr int kOscLfoMod = 6;
+    constexpr int kOsc1Wave = 213;
+    constexpr int kOnsetBlocks = 8;
+    constexpr int kStarts = 8;
+    for (const float kind : {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f})
+    {
+        // Triangle, saw and square.
+        for (const float wave : {0.0f, 1.0f / 3.0f, 1.0f})
+        {
+            for (int start = 0; start < kStarts; ++start)
+            {
+                RecordingFilter filter;
+                filter.Init();
+                filter.SetSampleRate(48000.0);
+                std::vector<float> left(kBlock);
+                std::vector<float> right(kBlock);
+                filter.ProcessBlock(left.data(), right.data(), kBlock);
+                filter.SetParameterValue(kType, kind);
+                filter.SetParameterValue(kOscLfoMod, 0.4f);
+                filter.SetParameterValue(kOsc1Wave, wave);
+                filter.ProcessBlock(left.data(), right.data(), kBlock);
+                filter.HandleMidiMessage(0x90, 60, 100);
+                // A click is a step between neighbouring samples that the
+                // held note never takes.
+                float onset = 0.0f;
+                float held = 0.0f;
+                float previous = 0.0f;
+                for (int block = 0; block < 200; ++block)
+                {
+                    filter.ProcessBlock(left.data(), right.data(), kBlock);
+                    float& step = block < kOnsetBlocks ? onset : held;
+                    for (const float sample : left)
+                    {
+                        step = std::max(step, std::fabs(sample - previous));
+                        previous = sample;
+                    }
+                }
+                char waveName[64] = {};
+                filter.GetParameterText(kOsc1Wave, waveName);
+                ASSERT_GT(held, 0.005f) << "kind " << kind << " wave " << waveName;
+                EXPECT_LT(onset, 1.6f * held) << "kind " << kind << " wave " << waveName << " start " << start;
+            }
+        }
+    }
+}

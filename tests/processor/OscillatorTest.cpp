@@ -432,6 +432,36 @@ TEST(Oscillator, EveryWaveSoundsAtItsFrequencyAtControlAndAudioRate)
     }
 }
 
+// Each fresh oscillator starts at a random phase; at audio rate its first
+// blocks leave silence with no step larger than the running wave's.
+TEST(Oscillator, FirstAudioRateBlocksStepNoFurtherThanTheRunningWave)
+{
+    for (const std::int16_t code : {OscillatorModule::kSaw, OscillatorModule::kPulse, OscillatorModule::kTriangle})
+    {
+        for (int start = 0; start < 12; ++start)
+        {
+            std::vector<std::int16_t> block = OscillatorBlock();
+            block[12] = code;
+            OscillatorRig rig(block);
+            rig.Listen(0);
+            std::fill_n(rig.ConnectAudio(0, 0), kBlock, 0.3f);
+            rig.mPitch.SetValue(-24.0f);
+            const std::vector<float> wave = rig.Render(0, 200);
+            float first = 0.0f;
+            float running = 0.0f;
+            float previous = 0.0f;
+            for (std::size_t index = 0; index < wave.size(); ++index)
+            {
+                float& step = index < 4 * kBlock ? first : running;
+                step = std::max(step, std::fabs(wave[index] - previous));
+                previous = wave[index];
+            }
+            ASSERT_GT(running, 0.01f) << "code " << code;
+            EXPECT_LT(first, 1.5f * running) << "code " << code << " start " << start;
+        }
+    }
+}
+
 TEST(Oscillator, PulseWidthGlidesToItsValueUnlessModulated)
 {
     std::vector<std::int16_t> block = OscillatorBlock();
