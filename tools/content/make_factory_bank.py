@@ -558,8 +558,7 @@ PRESETS = [
             "LfoRate": 0.65, "LfoWave": "Noise", "OscLfoM": 0.4, "OscModS": "VCO 1 & 2", "LfoFilt": 0.5,
             "LpfCut": 0.5, "LpfRes": 0.6, "Env2Att": 0.0, "Env2Dec": 0.5, "Env2Sus": 1.0, "Env2Rel": 0.2},
            lines={"Upper 1": {"Typ": "Ring Mod", "DW": 0.6, "Pr1": 0.45, "Pr2": 0.9}},
-           # Quieter than the rest: the random steps meet the resonance at full level now and then.
-           play={"Volume": 0.4}),
+           play={"Volume": 0.6}),
     Preset("Sub Quake", "SFX", ["Dark", "Noise", "Aggressive"],
            "Noise and a deep square through a distorted, slowly falling filter: an approaching storm.",
            {"Osc1Wav": "Square", "Osc1Rng": "16'", "Osc2Wav": "Noise", "OscMix": 0.5, "LpfCut": 0.3,
