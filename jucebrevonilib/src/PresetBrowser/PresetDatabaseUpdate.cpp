@@ -23,6 +23,10 @@ namespace Brevoni::JuceBrevoniLib
 {
 namespace
 {
+// The update reads a row before it writes it: a transaction that took the write lock
+// only at its first write would then work on a snapshot that the message thread's
+// writes (a save, a favourite) may have moved past, and lose its rows.
+constexpr DatabaseTransaction::Start kWriting = DatabaseTransaction::Start::Immediate;
 constexpr const char* kDatabaseChannel = "database";
 constexpr const char* kPresetChannel = "preset";
 
@@ -170,7 +174,7 @@ void PresetDatabaseUpdate::removeMissingPresets()
                           InstrumentPlaceholders(keys.size()) + ")",
                       keys, ReadKeyAndPath, &rows);
     {
-        DatabaseTransaction transaction(mDatabase);
+        DatabaseTransaction transaction(mDatabase, kWriting);
         for (const auto& [key, path] : rows)
         {
             if (!IsDefinitelyMissing(path))
@@ -303,7 +307,7 @@ void PresetDatabaseUpdate::AddNameRows(const std::vector<QueuedFile>& inChanged,
         }
     std::optional<DatabaseTransaction> transaction;
     if (inUseTransaction)
-        transaction.emplace(mDatabase);
+        transaction.emplace(mDatabase, kWriting);
     for (const int32_t instrument : instruments)
         mRows.RegisterInstrumentRow(instrument);
     for (const auto& [name, factory] : packs)
@@ -324,14 +328,20 @@ void PresetDatabaseUpdate::WriteRows(const std::vector<QueuedFile>& inChanged, c
 {
     std::optional<DatabaseTransaction> transaction;
     if (inUseTransactions)
-        transaction.emplace(mDatabase);
+        transaction.emplace(mDatabase, kWriting);
     size_t count = 0;
+    const auto commit = [&] {
+        if (transaction->Commit() != 0)
+            BREVONI_LOG(kDatabaseChannel, CLog::kError,
+                        "The update's last " << (count % kRowsPerCommit == 0 ? kRowsPerCommit : count % kRowsPerCommit)
+                                             << " preset rows were not committed; the next update writes them again");
+    };
     const auto countRow = [&] {
         if (++count % kRowsPerCommit != 0 || !transaction)
             return;
-        transaction->Commit();
+        commit();
         transaction.reset();
-        transaction.emplace(mDatabase);
+        transaction.emplace(mDatabase, kWriting);
     };
     for (const QueuedFile& file : inChanged)
     {
@@ -344,7 +354,7 @@ void PresetDatabaseUpdate::WriteRows(const std::vector<QueuedFile>& inChanged, c
         countRow();
     }
     if (transaction)
-        transaction->Commit();
+        commit();
 }
 
 void PresetDatabaseUpdate::PopulateFeatured()
@@ -374,7 +384,7 @@ void PresetDatabaseUpdate::PopulateFeatured()
     std::vector<std::string> oldList;
     mDatabase.execute("SELECT file_path FROM Preset_Id WHERE featured_idx != ? ORDER BY featured_idx",
                       {kNotFeatured}, ReadTextList, &oldList);
-    DatabaseTransaction transaction(mDatabase);
+    DatabaseTransaction transaction(mDatabase, kWriting);
     for (size_t i = 0; i < newList.size(); ++i)
     {
         const bool hasOld = i < oldList.size();
@@ -438,7 +448,7 @@ void PresetDatabaseUpdate::RemoveUnusedFilterValues(bool inUseTransaction)
 {
     std::optional<DatabaseTransaction> transaction;
     if (inUseTransaction)
-        transaction.emplace(mDatabase);
+        transaction.emplace(mDatabase, kWriting);
     for (const char* statement :
          {"DELETE FROM Packs WHERE key_id NOT IN (SELECT DISTINCT pack FROM Preset_Id) AND name != 'User'",
           "DELETE FROM Types WHERE key_id NOT IN (SELECT DISTINCT type FROM Preset_Id)",
@@ -458,7 +468,7 @@ int64_t PresetDatabaseUpdate::addPresetFromFile(const PresetDataId& inId, const 
     try
     {
         if (inUseTransaction)
-            transaction.emplace(mDatabase);
+            transaction.emplace(mDatabase, kWriting);
         const uint64_t time = TimeOrFileTime(inPath, inTime);
         const int64_t pack = mRows.QueryInt("SELECT key_id FROM Packs WHERE name = ? AND factory = ?",
                                             {inId.mPack, int64_t{inId.mIsFactory ? 1 : 0}});
@@ -490,7 +500,7 @@ int64_t PresetDatabaseUpdate::AddPresetFile(const PresetDataId& inId, const std:
 {
     std::optional<DatabaseTransaction> transaction;
     if (inUseTransaction)
-        transaction.emplace(mDatabase);
+        transaction.emplace(mDatabase, kWriting);
     const std::string path = PresetRows::GetCanonicalPath(inPath);
     const uint64_t time = TimeOrFileTime(path, inTime);
     mRows.RegisterInstrumentRow(inId.mInstrumentId);
