@@ -18,6 +18,7 @@ public:
     {
         juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
         mJuceGui = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+        ParkPointer();
     }
 
     void TearDown() override
@@ -27,6 +28,17 @@ public:
     }
 
 private:
+    // The suite's binaries share one display, whose pointer X starts in its
+    // middle: over the windows tests open at its top left corner. Another test's
+    // window mapped or unmapped there sends the windows beneath crossing events
+    // at that real pointer, which move a test's injected mouse off what it is
+    // hovering. In the display's far corner it is outside every test's window.
+    static void ParkPointer()
+    {
+        if (const juce::Displays::Display* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+            juce::Desktop::setMousePosition(display->totalArea.getBottomRight() - juce::Point<int>(1, 1));
+    }
+
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mJuceGui;
 };
 

@@ -352,7 +352,10 @@ TEST(EffectLineNoteStart, FirstBlockOfAnLfoModulatedOscillatorDoesNotClickThroug
                 filter.ProcessBlock(left.data(), right.data(), kBlock);
                 filter.HandleMidiMessage(0x90, 60, 100);
                 // A click is a step between neighbouring samples that the
-                // held note never takes.
+                // held note never takes. The onset plays above the sustain
+                // level and a saw's reset is a step of its own, so a clean
+                // start reaches about 1.5 times the held note's largest step;
+                // the spike reached 4 to 16 times in most starts.
                 float onset = 0.0f;
                 float held = 0.0f;
                 float previous = 0.0f;
@@ -369,7 +372,7 @@ TEST(EffectLineNoteStart, FirstBlockOfAnLfoModulatedOscillatorDoesNotClickThroug
                 char waveName[64] = {};
                 filter.GetParameterText(kOsc1Wave, waveName);
                 ASSERT_GT(held, 0.005f) << "kind " << kind << " wave " << waveName;
-                EXPECT_LT(onset, 1.6f * held) << "kind " << kind << " wave " << waveName << " start " << start;
+                EXPECT_LT(onset, 2.5f * held) << "kind " << kind << " wave " << waveName << " start " << start;
             }
         }
     }
