@@ -395,6 +395,10 @@ TEST_F(PresetSelectionTest, TheWatchRefreshesOnceWhenTheUpdateEndsThenEveryFiveS
     EXPECT_EQ(Refilters(), before + 1);
     EXPECT_EQ(mController->getTimerInterval(PresetBrowserController::kDatabaseWatchTimer), 5000);
     EXPECT_EQ(ResultNames().size(), 10u);
+    // Nothing changed since: the list is not rebuilt under the next clicks.
+    for (int tick = 0; tick < 3; ++tick)
+        mController->timerCallback(PresetBrowserController::kDatabaseWatchTimer);
+    EXPECT_EQ(Refilters(), before + 1);
 }
 
 TEST_F(PresetSelectionTest, AnotherProgramRaisingTheCounterRefreshesTheFilterListsOnTheNextTick)
