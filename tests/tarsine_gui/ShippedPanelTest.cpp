@@ -16,9 +16,11 @@
 #include "widgets/MultiBandEQ.h"
 #include "widgets/StepSequencer.h"
 #include "BrevoniImageManager.h"
+#include "PresetBrowser/EditableSmartFilledComponent.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -80,20 +82,22 @@ protected:
         return mController->GetUIBuilder(0)->GetComponent(inName);
     }
 
-    // A press and release in the middle of the tab.
-    void ClickTab(const std::string& inPage)
+    void ClickTab(const std::string& inPage) { ClickButton(inPage + " Tab"); }
+
+    // A press and release in the middle of the button.
+    void ClickButton(const std::string& inName)
     {
-        SmartComponent* tab = Component(inPage + " Tab");
-        ASSERT_NE(dynamic_cast<JuceBrevoniLib::Button*>(tab), nullptr) << inPage;
+        SmartComponent* button = Component(inName);
+        ASSERT_NE(dynamic_cast<JuceBrevoniLib::Button*>(button), nullptr) << inName;
         const juce::Time now = juce::Time::getCurrentTime();
-        const juce::Point<float> centre = tab->getLocalBounds().getCentre().toFloat();
+        const juce::Point<float> centre = button->getLocalBounds().getCentre().toFloat();
         const juce::MouseEvent event(juce::Desktop::getInstance().getMainMouseSource(), centre,
                                      juce::ModifierKeys::leftButtonModifier, juce::MouseInputSource::defaultPressure,
                                      juce::MouseInputSource::defaultOrientation,
-                                     juce::MouseInputSource::defaultRotation, 0.0f, 0.0f, tab, tab, now, centre, now, 1,
+                                     juce::MouseInputSource::defaultRotation, 0.0f, 0.0f, button, button, now, centre, now, 1,
                                      false);
-        tab->mouseDown(event);
-        tab->mouseUp(event.withNewPosition(centre));
+        button->mouseDown(event);
+        button->mouseUp(event.withNewPosition(centre));
     }
 
     // The automatable parameters the engine hears, by name.
@@ -511,5 +515,26 @@ TEST_F(ShippedPanelTest, AnEffectLinesEqualiserShowsWhileItsKindIsTheEqualiserOn
     SetThroughControl(Component("Upper Effect 1 Type"), kChorusKind);
     EXPECT_FALSE(ShownInThePanel(*equaliser));
     EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+// SAVE on a preset without a name asks for one: the popup lists the characteristics
+// to choose from, followed by a single add item to type a new one in.
+TEST_F(ShippedPanelTest, TheSavePopupListsTheCharacteristicsThenOneAddItem)
+{
+    const juce::MessageManagerLock lock;
+    ASSERT_TRUE(OpenView().IsGuiLoaded()) << mController->GetBuildErrorText(0);
+    const OnTheDesktop shown(*mController->GetViewComp());
+    ClickButton("Toolbar_Save_Button");
+    ASSERT_TRUE(Component("PresetSavePopup")->isVisible());
+    auto* characteristics
+        = dynamic_cast<JuceBrevoniLib::EditableSmartFilledComponent*>(Component("Save Viewer Characteristics"));
+    ASSERT_NE(characteristics, nullptr);
+    std::vector<std::string> texts;
+    for (std::size_t index = 0; index < characteristics->GetShownCount(); ++index)
+        texts.push_back(characteristics->GetItem(index).GetText());
+    ASSERT_GT(texts.size(), 1u);
+    const std::string add = characteristics->GetAddItemText();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), add), 1) << testing::PrintToString(texts);
+    EXPECT_EQ(texts.back(), add);
 }
 } // namespace Brevoni::WrapperLib::Testing
