@@ -273,6 +273,17 @@ TEST_F(TextBoxTest, AReadOnlyBoxIgnoresClicksAndSetEditableZeroCommitsTheEdit)
     EXPECT_FALSE(edit.GetEditor().isEnabled());
 }
 
+// A read-only box closes its editor while it is built, before its panel is on the
+// screen: that must not try to take the keyboard focus, which JUCE refuses there.
+TEST_F(TextBoxTest, ABoxBuiltBeforeItsPanelIsShownDoesNotReachForTheFocus)
+{
+    testing::internal::CaptureStderr();
+    const bool built = BuildBoxes("<textbox title=\"Fixed\" x=\"0\" y=\"0\" w=\"200\" h=\"20\"/>");
+    const std::string printed = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(built) << mBuilder->GetLastError();
+    EXPECT_EQ(printed.find("JUCE Assertion failure"), std::string::npos) << printed;
+}
+
 TEST_F(TextBoxTest, BadAttributesStopTheBuildWithTheirMessage)
 {
     const std::vector<std::pair<std::string, std::string>> cases{

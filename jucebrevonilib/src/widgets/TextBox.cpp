@@ -272,18 +272,24 @@ void TextBox::OpenEditor(bool inOpen)
         return;
     if (inOpen)
     {
-        mEditor.grabKeyboardFocus();
+        if (isShowing())
+            mEditor.grabKeyboardFocus();
         return;
     }
     mEditor.setHighlightedRegion({0, 0});
     FocusBox();
 }
 
+// Only a box on the screen can take the focus: JUCE ignores a grab from one that
+// is not yet shown (a box built with its panel), and asserts on it.
 void TextBox::FocusBox()
 {
     const bool wanted = getWantsKeyboardFocus();
-    setWantsKeyboardFocus(true);
-    grabKeyboardFocus();
+    if (isShowing())
+    {
+        setWantsKeyboardFocus(true);
+        grabKeyboardFocus();
+    }
     setWantsKeyboardFocus(wanted && isEnabled());
 }
 
