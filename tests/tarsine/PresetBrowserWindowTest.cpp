@@ -85,6 +85,9 @@ std::vector<std::string> UntilRowCount(int inRows)
 constexpr const char* kFavouriteProbe = "1149 172";
 // The preset save popup's frame, left of its labels.
 constexpr const char* kSavePopupProbe = "360 320";
+// The save popup's add item, after the instrument's 23 characteristics, five a row;
+// a name typed in takes its place, to be chosen there with a click.
+constexpr const char* kAddCharacteristic = "click 693 491";
 
 std::string Lowered(std::string inText)
 {
@@ -363,15 +366,18 @@ TEST_F(PresetBrowserWindow, AFavouriteSurvivesClosingAndReopeningThePlugIn)
     ASSERT_EQ(reopened.mExitCode, 0) << reopened.mOutput;
 }
 
-// SAVE on a factory preset asks for a name and its author; the user preset it writes
-// has its file and its database row, and the next session's browser finds it.
+// SAVE on a factory preset asks for a name, its author and a characteristic typed in;
+// the user preset it writes has its file and its database rows, and the next
+// session's browser finds it.
 TEST_F(PresetBrowserWindow, AUserPresetSavedFromTheToolbarIsListedAfterAReload)
 {
     const ProcessResult saving =
         Play(std::vector<std::string>{kPanelShown, "click 934 88", std::string("until ") + kSavePopupProbe + " ff2c3c50",
                                       "click 655 193", "key Control_L+a"} +
              Typed("mysound") + std::vector<std::string>{"click 655 229", "key Control_L+a"} + Typed("tester") +
-             std::vector<std::string>{"click 775 610", std::string("untilnot ") + kSavePopupProbe + " ff2c3c50"});
+             std::vector<std::string>{kAddCharacteristic} + Typed("glassy") +
+             std::vector<std::string>{"key Return", "wait 600", kAddCharacteristic, "click 775 610",
+                                      std::string("untilnot ") + kSavePopupProbe + " ff2c3c50"});
     ASSERT_EQ(saving.mExitCode, 0) << saving.mOutput;
     const std::vector<fs::path> files = FilesNamed("mysound");
     ASSERT_EQ(files.size(), 1u) << saving.mOutput;
@@ -385,6 +391,13 @@ TEST_F(PresetBrowserWindow, AUserPresetSavedFromTheToolbarIsListedAfterAReload)
                                    Brevoni::JuceBrevoniLib::ReadSingleText, &count),
                   0);
         EXPECT_EQ(count, "1");
+        std::string tagged;
+        ASSERT_EQ(database.execute("SELECT COUNT(*) FROM Preset_Characteristics pc INNER JOIN Preset_Id pi ON "
+                                   "pi.key_id = pc.preset_key INNER JOIN Characteristics c ON c.key_id = "
+                                   "pc.characteristic_key WHERE pi.name = 'mysound' AND c.name = 'glassy'",
+                                   Brevoni::JuceBrevoniLib::ReadSingleText, &tagged),
+                  0);
+        EXPECT_EQ(tagged, "1");
     }
 
     const ProcessResult reloaded =
