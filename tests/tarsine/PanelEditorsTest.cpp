@@ -197,7 +197,7 @@ TEST(PanelEditors, DraggingTheEnvelopesDecayHandleTurnsTheDecayKnobInOneGestureA
     const std::string handle = std::to_string(kEnvelope2DecayHandle.x) + " " + std::to_string(kEnvelope2DecayHandle.y);
     script.insert(script.end(), {"drag " + handle + " " + std::to_string(kEnvelope2DecayHandle.x + 30) + " " +
                                      std::to_string(kEnvelope2DecayHandle.y) + " 12",
-                                 "wait 1000", "shot after"});
+                                 "untilended Upper Env 2 Decay", "wait 1000", "shot after"});
     const EditorsFolder dragged;
     const ProcessResult result = PlayThenRender(dragged, script);
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
@@ -270,7 +270,8 @@ TEST(PanelEditors, FourStepsDrawnWithTheMouseSetTheirParametersAndTheSequencerPl
     std::vector<std::string> script = kSequencerSetUp;
     script.insert(script.end(), {"drag " + std::to_string(StepCentre(1)) + " " + std::to_string(kStepsTop) + " " +
                                      std::to_string(StepCentre(4)) + " " + std::to_string(kStepsTop) + " 12",
-                                 "wait 800", "shot drawn"});
+                                 "untilended Upper Seq Step 1", "untilended Upper Seq Step 2",
+                                 "untilended Upper Seq Step 3", "untilended Upper Seq Step 4", "wait 800", "shot drawn"});
     const EditorsFolder drawn;
     const ProcessResult result = PlayThenRender(drawn, script);
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
@@ -511,7 +512,8 @@ TEST(PanelEditors, DraggingAnEqualiserPointUpTurnsTheGainKnobInOneGestureAndRais
     const std::string from = std::to_string(kPeakAt1Kilohertz.x) + " " + std::to_string(kPeakAt1Kilohertz.y);
     script.insert(script.end(), {"drag " + from + " " + std::to_string(kPeakAt1Kilohertz.x) + " " +
                                      std::to_string(kPeakAt1Kilohertz.y - 40) + " 10",
-                                 "wait 2000", "mark after", "shot after", "note 60 0 0"});
+                                 "untilended Upper Effect 1 Param 4", "wait 2000", "mark after", "shot after",
+                                 "note 60 0 0"});
     const EditorsFolder folder;
     const ProcessResult result = PlayLiveAndRender(folder, script);
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;

@@ -34,7 +34,7 @@ const std::map<std::string, Syntax>& Verbs()
         {"mark", {0, 0, true}}, {"cc", {3, 0, false}}, {"note", {3, 0, false}}, {"automate", {0, 0, true}},
         {"program", {2, 0, false}}, {"value", {0, 0, true}}, {"until", {0, 0, true}},
         {"untilnot", {0, 0, true}}, {"untilvalue", {0, 0, true}}, {"untiltext", {4, 0, false}},
-        {"untilnotext", {4, 0, false}}};
+        {"untilnotext", {4, 0, false}}, {"untilended", {0, 0, true}}};
     return sVerbs;
 }
 
@@ -241,6 +241,8 @@ bool EventScript::Play(const Host& inHost, std::string& outError) const
             return false;
         else if (command.mVerb == "untilvalue" && !WaitForValue(inHost, command, outError))
             return false;
+        else if (command.mVerb == "untilended" && !WaitForEnd(inHost, command, outError))
+            return false;
         else if ((command.mVerb == "untiltext" || command.mVerb == "untilnotext") &&
                  !WaitForText(inHost, command, outError))
             return false;
@@ -279,6 +281,35 @@ bool EventScript::WaitForValue(const Host& inHost, const Command& inCommand, std
         }
         inHost.mRunLoop(kPollMs);
         inHost.mValueOf(name, seen);
+    }
+    return true;
+}
+
+bool EventScript::WaitForEnd(const Host& inHost, const Command& inCommand, std::string& outError)
+{
+    constexpr int kTimeoutMs = 60000;
+    constexpr int kPollMs = 50;
+    const std::string where = "event script line " + std::to_string(inCommand.mLine) + ": ";
+    if (inCommand.mText.empty() || !inHost.mEnded || !inHost.mValueOf)
+    {
+        outError = where + "untilended takes the name of a parameter";
+        return false;
+    }
+    float unused = 0.0f;
+    if (!inHost.mValueOf(inCommand.mText, unused))
+    {
+        outError = where + "untilended: no parameter " + inCommand.mText;
+        return false;
+    }
+    const juce::uint32 start = juce::Time::getMillisecondCounter();
+    while (!inHost.mEnded(inCommand.mText))
+    {
+        if (juce::Time::getMillisecondCounter() - start > static_cast<juce::uint32>(kTimeoutMs))
+        {
+            outError = where + "untilended " + inCommand.mText + ": no gesture on it ended";
+            return false;
+        }
+        inHost.mRunLoop(kPollMs);
     }
     return true;
 }

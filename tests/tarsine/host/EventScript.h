@@ -42,6 +42,10 @@
 //                             minute; a colour probe cannot tell a list's dark rows from
 //                             the panel behind them, their text can
 //   untilnotext X Y W H       the same, until the box shows none
+//   untilended NAME           lets the run loop run until the host has heard a gesture
+//                             on the parameter of that name end, for at most a minute: a
+//                             loaded machine may handle a drag's release long after the
+//                             script sent it
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -83,6 +87,8 @@ public:
         std::function<juce::Colour(juce::Point<int>)> mPixel;
         // What the screen shows over a box of the editor.
         std::function<juce::Image(juce::Rectangle<int>)> mCapture;
+        // Whether the host has heard a gesture on the named parameter end.
+        std::function<bool(const std::string&)> mEnded;
     };
 
     // False, with the reason in outError, when the file cannot be read or a line is
@@ -97,6 +103,7 @@ private:
     static bool ParseLine(const std::string& inLine, int inNumber, Command& outCommand, std::string& outError);
     static bool Automate(const Host& inHost, const Command& inCommand, std::string& outError);
     static bool WaitForValue(const Host& inHost, const Command& inCommand, std::string& outError);
+    static bool WaitForEnd(const Host& inHost, const Command& inCommand, std::string& outError);
     static bool WaitForColour(const Host& inHost, const Command& inCommand, std::string& outError);
     static bool WaitForText(const Host& inHost, const Command& inCommand, std::string& outError);
 

@@ -1,5 +1,6 @@
 #include "HostEditRecorder.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace TarsineTestHost
@@ -39,6 +40,17 @@ std::string HostEditRecorder::GetLines() const
             lines << "host event index: " << event.mKind << " " << event.mIndex << "\n";
     }
     return lines.str();
+}
+
+bool HostEditRecorder::HasHeardEnd(const std::string& inName) const
+{
+    std::vector<Event> events;
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        events = mEvents;
+    }
+    return std::any_of(events.begin(), events.end(),
+                       [&](const Event& inEvent) { return inEvent.mKind == "end" && NameOf(inEvent.mIndex) == inName; });
 }
 
 // Changes the processor reports come from the audio thread: they are only noted there,

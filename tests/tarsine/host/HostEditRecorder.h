@@ -27,6 +27,8 @@ public:
     void Mark(const std::string& inText);
     // On the message thread: the parameters are named there.
     std::string GetLines() const;
+    // Whether a gesture on the parameter of that name has ended; on the message thread.
+    bool HasHeardEnd(const std::string& inName) const;
 
     void audioProcessorParameterChanged(juce::AudioProcessor* inProcessor, int inIndex, float inValue) override;
     void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}

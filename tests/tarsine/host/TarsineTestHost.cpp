@@ -545,6 +545,7 @@ int PlayEvents(juce::AudioPluginInstance& ioInstance, const juce::Component& inE
             sReport << "value " << inName << ": " << parameter->getValue() << "\n";
         return parameter != nullptr;
     };
+    host.mEnded = [&recorder](const std::string& inName) { return recorder.HasHeardEnd(inName); };
     host.mAutomate = [&ioInstance](const std::string& inName, float inValue) {
         juce::AudioProcessorParameter* parameter = FindParameter(ioInstance, inName);
         if (parameter != nullptr)
