@@ -19,6 +19,22 @@ namespace
 constexpr int kEventSettleMs = 40;
 constexpr int kDragStepMs = 20;
 
+// A loaded machine draws and handles input late: the "until" verbs let the run loop
+// run until what they wait for holds, for at most a minute; false when it never does.
+bool RunUntil(const EventScript::Host& inHost, const std::function<bool()>& inDone)
+{
+    constexpr juce::uint32 kTimeoutMs = 60000;
+    constexpr int kPollMs = 50;
+    const juce::uint32 start = juce::Time::getMillisecondCounter();
+    while (!inDone())
+    {
+        if (juce::Time::getMillisecondCounter() - start > kTimeoutMs)
+            return false;
+        inHost.mRunLoop(kPollMs);
+    }
+    return true;
+}
+
 struct Syntax
 {
     size_t mNumbers;
@@ -258,8 +274,6 @@ bool EventScript::Play(const Host& inHost, std::string& outError) const
 
 bool EventScript::WaitForValue(const Host& inHost, const Command& inCommand, std::string& outError)
 {
-    constexpr int kTimeoutMs = 60000;
-    constexpr int kPollMs = 50;
     std::istringstream words(inCommand.mText);
     float wanted = 0.0f;
     std::string name;
@@ -271,24 +285,16 @@ bool EventScript::WaitForValue(const Host& inHost, const Command& inCommand, std
         outError = where + "untilvalue takes a value and the name of a parameter";
         return false;
     }
-    const juce::uint32 start = juce::Time::getMillisecondCounter();
-    while (std::abs(seen - wanted) > 0.001f)
+    if (!RunUntil(inHost, [&] { return inHost.mValueOf(name, seen) && std::abs(seen - wanted) <= 0.001f; }))
     {
-        if (juce::Time::getMillisecondCounter() - start > static_cast<juce::uint32>(kTimeoutMs))
-        {
-            outError = where + "untilvalue " + inCommand.mText + ": the value stays " + std::to_string(seen);
-            return false;
-        }
-        inHost.mRunLoop(kPollMs);
-        inHost.mValueOf(name, seen);
+        outError = where + "untilvalue " + inCommand.mText + ": the value stays " + std::to_string(seen);
+        return false;
     }
     return true;
 }
 
 bool EventScript::WaitForEnd(const Host& inHost, const Command& inCommand, std::string& outError)
 {
-    constexpr int kTimeoutMs = 60000;
-    constexpr int kPollMs = 50;
     const std::string where = "event script line " + std::to_string(inCommand.mLine) + ": ";
     if (inCommand.mText.empty() || !inHost.mEnded || !inHost.mValueOf)
     {
@@ -301,25 +307,16 @@ bool EventScript::WaitForEnd(const Host& inHost, const Command& inCommand, std::
         outError = where + "untilended: no parameter " + inCommand.mText;
         return false;
     }
-    const juce::uint32 start = juce::Time::getMillisecondCounter();
-    while (!inHost.mEnded(inCommand.mText))
+    if (!RunUntil(inHost, [&] { return inHost.mEnded(inCommand.mText); }))
     {
-        if (juce::Time::getMillisecondCounter() - start > static_cast<juce::uint32>(kTimeoutMs))
-        {
-            outError = where + "untilended " + inCommand.mText + ": no gesture on it ended";
-            return false;
-        }
-        inHost.mRunLoop(kPollMs);
+        outError = where + "untilended " + inCommand.mText + ": no gesture on it ended";
+        return false;
     }
     return true;
 }
 
-// A loaded machine draws late: the script waits for what it needs to see instead of
-// guessing a time.
 bool EventScript::WaitForColour(const Host& inHost, const Command& inCommand, std::string& outError)
 {
-    constexpr int kTimeoutMs = 60000;
-    constexpr int kPollMs = 50;
     constexpr int kTolerance = 8;
     std::istringstream words(inCommand.mText);
     int x = 0;
@@ -340,18 +337,15 @@ bool EventScript::WaitForColour(const Host& inHost, const Command& inCommand, st
                std::abs(inSeen.getGreen() - wanted.getGreen()) <= kTolerance &&
                std::abs(inSeen.getBlue() - wanted.getBlue()) <= kTolerance;
     };
-    const juce::uint32 start = juce::Time::getMillisecondCounter();
-    juce::Colour seen = inHost.mPixel({x, y});
-    while (near(seen) != sameWanted)
+    juce::Colour seen;
+    if (!RunUntil(inHost, [&] {
+            seen = inHost.mPixel({x, y});
+            return near(seen) == sameWanted;
+        }))
     {
-        if (juce::Time::getMillisecondCounter() - start > static_cast<juce::uint32>(kTimeoutMs))
-        {
-            outError = where + inCommand.mVerb + " " + inCommand.mText + ": the screen shows " +
-                       seen.toDisplayString(true).toStdString();
-            return false;
-        }
-        inHost.mRunLoop(kPollMs);
-        seen = inHost.mPixel({x, y});
+        outError = where + inCommand.mVerb + " " + inCommand.mText + ": the screen shows " +
+                   seen.toDisplayString(true).toStdString();
+        return false;
     }
     return true;
 }
@@ -373,8 +367,6 @@ int BrightPixels(const juce::Image& inImage)
 
 bool EventScript::WaitForText(const Host& inHost, const Command& inCommand, std::string& outError)
 {
-    constexpr int kTimeoutMs = 60000;
-    constexpr int kPollMs = 50;
     const std::vector<int>& n = inCommand.mNumbers;
     const std::string where = "event script line " + std::to_string(inCommand.mLine) + ": ";
     if (!inHost.mCapture || n[2] <= 0 || n[3] <= 0)
@@ -384,17 +376,14 @@ bool EventScript::WaitForText(const Host& inHost, const Command& inCommand, std:
     }
     const juce::Rectangle<int> box(n[0], n[1], n[2], n[3]);
     const bool textWanted = inCommand.mVerb == "untiltext";
-    const juce::uint32 start = juce::Time::getMillisecondCounter();
-    int bright = BrightPixels(inHost.mCapture(box));
-    while ((bright >= kTextPixels) != textWanted)
+    int bright = 0;
+    if (!RunUntil(inHost, [&] {
+            bright = BrightPixels(inHost.mCapture(box));
+            return (bright >= kTextPixels) == textWanted;
+        }))
     {
-        if (juce::Time::getMillisecondCounter() - start > static_cast<juce::uint32>(kTimeoutMs))
-        {
-            outError = where + inCommand.mVerb + ": the box shows " + std::to_string(bright) + " bright pixels";
-            return false;
-        }
-        inHost.mRunLoop(kPollMs);
-        bright = BrightPixels(inHost.mCapture(box));
+        outError = where + inCommand.mVerb + ": the box shows " + std::to_string(bright) + " bright pixels";
+        return false;
     }
     return true;
 }
