@@ -298,7 +298,9 @@ private:
     // The playlist file with the copy's element renamed, written back; false when the
     // file does not hold the copy or cannot be written.
     bool RenamePresetElement(const std::string& inPlaylist, const std::string& inOldPath,
-                             const std::string& inNewName);
+                             const std::string& inNewName, bool inWrite);
+    // The copy's row renamed in a transaction of its own; false when it did not commit.
+    bool RenamePresetRow(const SPresetInfo& inOldPreset, const std::string& inNewName, const std::string& inNewPath);
     // Anything there, a dangling link included; a path that cannot be asked counts too.
     static bool IsPathTaken(const std::filesystem::path& inPath);
     void StartRemovalTask(SPresetInfo inOldPreset);
