@@ -245,6 +245,11 @@ public:
     // A panel that goes away forgets itself; another panel's call changes nothing.
     void DetachBrowserView(const IPresetBrowserView* inView);
     IPresetBrowserView* GetBrowserView() const { return mBrowserView; }
+    // The text colour of the view's "Playlists Filter Label" at attachment, and a
+    // lighter one of it; transparent black without the label.
+    juce::Colour GetPlaylistLabelColour() const { return mPlaylistLabelColour; }
+    juce::Colour GetPlaylistLabelLightColour() const { return mPlaylistLabelLightColour; }
+    static juce::Colour LightColour(juce::Colour inColour);
     void InitProjectAndPlaylists();
     void SetShuffleResults(bool inOn) { mShuffleResults = inOn; }
 
@@ -483,7 +488,9 @@ private:
     int32_t mCurrentPlaylistIndex = -1;
     int32_t mHotswapSlot = 0;
     bool mCategorySuspended = false;
-    juce::Component* mPlaylistLabel = nullptr;
+    DeclarativeUI::SmartComponent* mPlaylistLabel = nullptr;
+    juce::Colour mPlaylistLabelColour;
+    juce::Colour mPlaylistLabelLightColour;
     // Last: if the constructor fails after starting the task, this member goes first
     // and its destructor waits for the task, which uses the members above.
     std::future<void> mUpdateTask;
