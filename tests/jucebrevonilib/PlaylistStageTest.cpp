@@ -106,6 +106,13 @@ TEST_F(PlaylistStageTest, TheEncoderMovesTheHighlightAndOnlyValidateLoads)
     mEditor->TogglePlaylistFold(0);
     EXPECT_EQ(mBrowser->CollectBrowseEntries(true, highlighted).size(), 5u);
     EXPECT_EQ(highlighted, 4);
+
+    // Back one playlist, then the hardware's validate in filter browsing.
+    EXPECT_EQ(Names(mBrowser->StepBrowseEntry(-1)), Pair("P1", "1 - Gamma"));
+    EXPECT_EQ(Names(mBrowser->ActivateBrowseEntry(true)), Pair("P1", "1 - Gamma"));
+    ASSERT_TRUE(RunUntil([this] { return !mManager.mLoaded.empty(); }));
+    EXPECT_THAT(mManager.mLoaded, ElementsAre("Gamma"));
+    EXPECT_EQ(mPlaylists->GetCurrentItem(), 4);
 }
 
 TEST_F(PlaylistStageTest, CategoryButtonsPickFromTheCurrentItemsPlaylist)
