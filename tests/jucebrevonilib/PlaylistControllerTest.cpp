@@ -82,6 +82,27 @@ TEST_F(PlaylistControllerTest, RenamingMovesTheCopiesAndTheirPathsAndDeletingRem
     EXPECT_THAT(Query("SELECT COUNT(*) FROM Preset_Id"), ElementsAre("2")) << "the copies' rows stay";
 }
 
+// A file of the new name where the folder would go stops the move, as a parent that
+// cannot be written does for a normal user.
+TEST_F(PlaylistControllerTest, ARenameWhoseFolderCannotMoveKeepsEveryCopyReachable)
+{
+    mPlaylists->AddOrRenamePlaylist("A", 0, true);
+    FillSlot("A", 0, "a1");
+    FillSlot("A", 1, "a2");
+    mPlaylists->RefreshPlaylists();
+    mPlaylists->SaveToFile(false);
+    WriteText(mPlaylistsFolder / "B", "in the way");
+
+    mPlaylists->AddOrRenamePlaylist("B", 0, true);
+    mPlaylists->LoadFromFile();
+
+    EXPECT_THAT(PlaylistNames(), ElementsAre("A"));
+    EXPECT_THAT(mPlaylists->GetPlaylistPresets(0),
+                ElementsAre(SPresetInfo{0, (mPlaylistsFolder / "A" / "a1").string(), "a1"},
+                            SPresetInfo{1, (mPlaylistsFolder / "A" / "a2").string(), "a2"}));
+    EXPECT_EQ(ReadText(mPlaylistsFolder / "B"), "in the way");
+}
+
 // After an import hands out free indices, live positions and indices differ: the
 // folder removed is the deleted playlist's, never the one at that live position.
 TEST_F(PlaylistControllerTest, DeletingTakesTheFolderFromThePlaylistsOwnRow)

@@ -46,7 +46,9 @@ public:
         mLoaded.push_back(ioPreset.mId.mName);
         return true;
     }
+    void SetIndexParamFromPosition(float inPosition) override { mLivePositions.push_back(inPosition); }
     std::vector<std::string> mLoaded;
+    std::vector<float> mLivePositions;
 };
 
 class DragRoot : public DeclarativeUI::SmartComponent, public juce::DragAndDropContainer

@@ -206,23 +206,49 @@ TEST_F(PlaylistLivePanelTest, TheHighlightShowsOnTheRowsAndMovingItRestoresThem)
     EXPECT_EQ(RowPixel(0, 0), kSelected);
 }
 
+// Programs name slots, as the rows number them: Delta sits in slot 6 after a gap.
 TEST_F(PlaylistLivePanelTest, AProgramChangeLoadsThatPresetOfTheCurrentPlaylistAndShowsIt)
 {
     MakePlaylists({{0, {"Alpha", "Beta", "Gamma"}}});
     mPlaylists->SetPlaylistPreset(mPaths.at("Delta"), 0, 6, true);
     ASSERT_TRUE(BuildPanel()) << Failure();
-    const std::vector<std::pair<int32_t, std::string>> cases{{2, "Gamma"}, {3, "Delta"}, {4, ""}};
-    for (const auto& [program, name] : cases)
+    ASSERT_THAT(RowTexts(0), ElementsAre("1 - Alpha", "2 - Beta", "3 - Gamma", "7 - Delta"));
+    struct Case
     {
-        SCOPED_TRACE(program);
+        int32_t mProgram;
+        std::string mName;
+        int32_t mRow;
+    };
+    const std::vector<Case> cases{{2, "Gamma", 2}, {6, "Delta", 3}, {3, "", -1}, {7, "", -1}};
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.mProgram);
         mManager.mLoaded.clear();
-        EXPECT_EQ(mBrowser->SelectPresetFromProgramChange(program), !name.empty());
-        if (name.empty())
+        EXPECT_EQ(mBrowser->SelectPresetFromProgramChange(entry.mProgram), !entry.mName.empty());
+        if (entry.mName.empty())
+        {
+            Pump(50);
+            EXPECT_TRUE(mManager.mLoaded.empty());
             continue;
+        }
         ASSERT_TRUE(RunUntil([this] { return !mManager.mLoaded.empty(); }));
-        EXPECT_THAT(mManager.mLoaded, ElementsAre(name));
-        EXPECT_TRUE(Row(0, program).GetToggleState());
+        EXPECT_THAT(mManager.mLoaded, ElementsAre(entry.mName));
+        EXPECT_TRUE(Row(0, entry.mRow).GetToggleState());
     }
+}
+
+// The live list here: 0 P0, 1 Alpha, 2 Beta, 3 P1, 4 Gamma.
+TEST_F(PlaylistLivePanelTest, EverySelectionShowsItsLivePositionOnTheHardware)
+{
+    MakePlaylists({{0, {"Alpha", "Beta"}}, {1, {"Gamma"}}});
+    ASSERT_TRUE(BuildPanel()) << Failure();
+    mManager.mLivePositions.clear();
+
+    ClickRow(1, 0);
+    EXPECT_TRUE(mPanel->keyPressed(juce::KeyPress(juce::KeyPress::upKey)));
+    mBrowser->SetCurrentPlaylistIndex(0);
+    EXPECT_TRUE(mBrowser->SelectPresetFromProgramChange(0));
+    EXPECT_THAT(mManager.mLivePositions, ElementsAre(4.0f, 2.0f, 1.0f));
 }
 
 TEST_F(PlaylistLivePanelTest, SelectingAnItemBelowTheViewScrollsItIntoView)

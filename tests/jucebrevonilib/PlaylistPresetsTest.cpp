@@ -423,6 +423,20 @@ TEST_F(PlaylistConcertTest, ASavedConcertBringsBackItsPlaylistsAfterANewOne)
     EXPECT_THAT(LivePaths(), ElementsAre("[A]", "a1", "a2", "[B]", "b1"));
 }
 
+// A rebuilt browser view reads the playlist file again: it must hold the new concert.
+TEST_F(PlaylistConcertTest, ANewConcertStaysEmptyWhenThePlaylistFileIsReadAgain)
+{
+    MakePlaylists({{"A", {"a1", "a2"}}, {"B", {"b1"}}});
+    ASSERT_TRUE(mProjects->New());
+
+    mPlaylists->LoadFromFile();
+    EXPECT_THAT(PlaylistNames(), IsEmpty());
+    EXPECT_FALSE(mPlaylists->HasLiveItems());
+    std::vector<SPlaylistInfo> inFile;
+    ASSERT_TRUE(mPlaylists->ParseFromFile(inFile, ""));
+    EXPECT_THAT(inFile, IsEmpty());
+}
+
 TEST_F(PlaylistConcertTest, TheShippedDemoConcertPlacesItsPresetInTheFirstSlot)
 {
     const fs::path shipped = fs::path(TARSINE_RESOURCES_DIR) / "projects" / "reserved" / "Demo Concert.pdconcert";

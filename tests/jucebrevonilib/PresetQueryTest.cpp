@@ -88,7 +88,8 @@ public:
             mTypesFilter = nullptr;
             types = mTypesList = new SmartFilledComponent("Types Filter", SmartFilledItemStyle{});
         }
-        for (SmartComponent* child : {types, mClear, mSynths, static_cast<SmartComponent*>(mConcerts)})
+        mPlaylistLabel->SetTextColour(juce::Colour(0xFF40C0FFu));
+        for (SmartComponent* child : {types, mClear, mSynths, mPlaylistLabel, static_cast<SmartComponent*>(mConcerts)})
         {
             addAndMakeVisible(child);
             AddChild(child);
@@ -105,6 +106,10 @@ public:
     void SelectCurrentPresetInResults(int32_t) override {}
     void SelectResultRow(int32_t inRow, bool) override { mSelectedRow = inRow; }
     void ClearSearchAndFavourites() override { ++mCleared; }
+    void EmitBrowserSignal(const std::string& inName, int32_t inValue) override
+    {
+        mSignals.push_back(inName + " " + std::to_string(inValue));
+    }
     void RefreshSearchResultGroups(const std::vector<SearchResultGroup>& inGroups, int32_t) override
     {
         mGroups.clear();
@@ -116,6 +121,7 @@ public:
     SmartFilledComponent* mTypesList = nullptr;
     SmartComponent* mClear = new SmartComponent("clear_filter_button");
     SmartComponent* mSynths = new SmartComponent("Category Synths");
+    SmartComponent* mPlaylistLabel = new SmartComponent("Playlists Filter Label");
     ConcertPanel* mConcerts = new ConcertPanel("Project Main Panel");
     std::function<void()> mOnShow;
     int mShown = 0;
@@ -123,6 +129,7 @@ public:
     int mCleared = 0;
     int32_t mSelectedRow = -2;
     std::vector<int> mGroups;
+    std::vector<std::string> mSignals;
 };
 
 class PresetQueryTest : public PresetDatabaseTest
@@ -471,6 +478,9 @@ TEST_F(PresetQueryTest, TheAttachedViewIsRefreshedOnceAndARefreshNeverNests)
     EXPECT_EQ(mController->GetQuickFilters()[0].mButton, view.mClear);
     EXPECT_EQ(mController->GetQuickFilters()[1].mButton, view.mSynths);
     EXPECT_TRUE(view.mSynths->isEnabled());
+    // Each channel of the label's colour goes 5/7 of the way back from white.
+    EXPECT_EQ(mController->GetPlaylistLabelColour().getARGB(), 0xFF40C0FFu);
+    EXPECT_EQ(mController->GetPlaylistLabelLightColour().getARGB(), 0xFF76D2FFu);
 
     view.mOnShow = [&] { mController->filterResultList(true, true); };
     mController->filterResultList(true, true);
@@ -525,6 +535,27 @@ TEST_F(PresetQueryTest, ClearingAllFiltersEmptiesSearchAndSelectionsAndShowsEver
 
     mController->RefreshSearchResultGroups();
     EXPECT_THAT(view.mGroups, ElementsAre(3, 4, 6, 5));
+    mController->GetTypes().SetView(nullptr);
+}
+
+// Leaving part loading first brings back the "Multi" category it suspended, which the
+// clearing then resets: nothing is left suspended for the next part loading.
+TEST_F(PresetQueryTest, ClearingAllFiltersLeavesPartLoadingAndTheCategoryThroughTheirSetters)
+{
+    BrowserView view;
+    mController->AttachBrowserView(&view);
+    mController->SetFilterMode(4);
+    mController->SetHotswapSlot(2);
+    view.mSignals.clear();
+
+    mController->ClearAllFilters(true);
+    EXPECT_EQ(mController->GetHotswapSlot(), 0);
+    EXPECT_EQ(mController->GetCategoryFilter(), 0);
+    EXPECT_THAT(view.mSignals, ElementsAre("Hotswap 0", "SetInstrumentCategories 0"));
+
+    mController->SetHotswapSlot(1);
+    mController->SetHotswapSlot(0);
+    EXPECT_EQ(mController->GetCategoryFilter(), 0);
     mController->GetTypes().SetView(nullptr);
 }
 

@@ -292,7 +292,7 @@ TEST_F(ProjectManagerTest, NewConcertEmptiesThePlaylistsAndNamesNoCurrentConcert
 
     ASSERT_TRUE(mProjects->New());
     EXPECT_EQ(mPlaylists->mCalls,
-              (std::vector<std::string>{"Clear", "SaveToFile", "DeleteAllPlaylistsFromDatabase", "RebuildLiveList"}));
+              (std::vector<std::string>{"Clear", "DeleteAllPlaylistsFromDatabase", "SaveToFile", "RebuildLiveList"}));
     EXPECT_EQ(mPlaylists->mLive, SPlaylists{});
     EXPECT_EQ(mNames.back(), ProjectManager::kUnsavedName);
     XMLDocument document;

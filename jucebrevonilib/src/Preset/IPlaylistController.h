@@ -41,8 +41,9 @@ public:
     // -1 clears the current item without loading anything. False when refused: a
     // position outside the list, or a selection already running.
     virtual bool SelectItem(int32_t, bool /*inLoad*/) { return false; }
-    // Selects and loads the preset stored at slot inProgram of playlist inPlaylist
-    // (its index); false when that playlist has no such slot.
+    // Selects and loads the preset stored at slot inProgram of the playlist at that
+    // position, which the views unfold and bring into view; false when that slot of
+    // the playlist holds no preset.
     virtual bool SelectProgramOfPlaylist(int32_t /*inPlaylist*/, int32_t /*inProgram*/) { return false; }
     // Steps through the presets of the live list, or to the first preset of the
     // neighbouring playlist, and loads what it lands on.

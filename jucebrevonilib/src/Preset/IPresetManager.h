@@ -87,6 +87,9 @@ public:
     virtual void AddFilesToImport(PresetData&, std::vector<FileToImport>&) {}
     // Sets the edit controller's internal parameter that tells the stage view is on.
     virtual void SetReservedInternalParameter(float) {}
+    // The live-list position of the playlist item just selected, shown through the
+    // edit controller's reserved display parameter.
+    virtual void SetIndexParamFromPosition(float) {}
     virtual bool ExportInApp(const std::string&, const std::vector<PresetDataId>&, std::vector<std::string>&)
     {
         return true;

@@ -1,6 +1,10 @@
 #include "PresetBrowser/BrowseEntry.h"
 
+#include "DeclarativeUI/SmartComponent.h"
+#include "PresetBrowser/FilterItem.h"
+#include "PresetBrowser/PlaylistController.h"
 #include "PresetBrowser/QuickFilter.h"
+#include "PresetBrowser/SmartFilledComponent.h"
 #include "PresetBrowser/SmartFilledController.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -9,14 +13,14 @@ namespace Brevoni::JuceBrevoniLib
 {
 namespace
 {
-constexpr const char* kHighlightProperty = "highlighted";
-
+// The look every smart component has for being pointed at from elsewhere.
 void SetHighlightLook(juce::Component* ioButton, bool inOn)
 {
-    if (ioButton == nullptr)
+    auto* button = dynamic_cast<DeclarativeUI::SmartComponent*>(ioButton);
+    if (button == nullptr)
         return;
-    ioButton->getProperties().set(kHighlightProperty, inOn);
-    ioButton->repaint();
+    button->SetHighlighted(inOn);
+    button->repaint();
 }
 
 bool IsButtonOn(const juce::Component* inButton)
@@ -24,11 +28,29 @@ bool IsButtonOn(const juce::Component* inButton)
     const auto* button = dynamic_cast<const juce::Button*>(inButton);
     return button != nullptr && button->getToggleState();
 }
+
+const juce::Component* ListItem(const SmartFilledController* inList, int32_t inIndex)
+{
+    const auto* component = dynamic_cast<const SmartFilledComponent*>(inList->GetView());
+    if (component == nullptr || inIndex < 0 || static_cast<size_t>(inIndex) >= component->GetItemCount())
+        return nullptr;
+    return &component->GetItem(static_cast<size_t>(inIndex));
+}
+
+const IPlaylistEditor* EditorOf(const PlaylistController* inPlaylists)
+{
+    return inPlaylists != nullptr ? inPlaylists->GetEditor() : nullptr;
+}
 } // namespace
 
 void BrowseEntry::Highlight() const
 {
-    if (mList != nullptr)
+    if (mPlaylists != nullptr)
+    {
+        mPlaylists->SetHighlightedItem(mIndex, false);
+        mPlaylists->NotifyItemSelected(mIndex);
+    }
+    else if (mList != nullptr)
         mList->SetHighlightedIndex(mIndex);
     else if (mQuickFilter != nullptr)
     {
@@ -39,7 +61,9 @@ void BrowseEntry::Highlight() const
 
 void BrowseEntry::Unhighlight() const
 {
-    if (mList != nullptr)
+    if (mPlaylists != nullptr)
+        mPlaylists->SetHighlightedItem(-1, false);
+    else if (mList != nullptr)
         mList->SetHighlightedIndex(-1);
     else if (mQuickFilter != nullptr)
     {
@@ -50,6 +74,11 @@ void BrowseEntry::Unhighlight() const
 
 void BrowseEntry::Toggle() const
 {
+    if (mPlaylists != nullptr)
+    {
+        mPlaylists->SelectItem(mIndex, false);
+        return;
+    }
     if (mList != nullptr)
     {
         mList->SetHighlightedIndex(mIndex);
@@ -66,10 +95,52 @@ void BrowseEntry::Toggle() const
     SetHighlightLook(mQuickFilter->mButton, false);
 }
 
+int BrowseEntry::GetY() const
+{
+    if (const IPlaylistEditor* editor = EditorOf(mPlaylists))
+        return editor->GetRowBounds(mIndex).getY();
+    if (mList != nullptr)
+    {
+        const juce::Component* item = ListItem(mList, mIndex);
+        return item != nullptr ? item->getY() : 0;
+    }
+    return mQuickFilter != nullptr && mQuickFilter->mButton != nullptr ? mQuickFilter->mButton->getY() : 0;
+}
+
+int BrowseEntry::GetHeight() const
+{
+    if (const IPlaylistEditor* editor = EditorOf(mPlaylists))
+        return editor->GetRowBounds(mIndex).getHeight();
+    if (mList != nullptr)
+    {
+        const juce::Component* item = ListItem(mList, mIndex);
+        return item != nullptr ? item->getHeight() : 0;
+    }
+    return mQuickFilter != nullptr && mQuickFilter->mButton != nullptr ? mQuickFilter->mButton->getHeight() : 0;
+}
+
+const juce::Component* BrowseEntry::GetComponent() const
+{
+    if (const IPlaylistEditor* editor = EditorOf(mPlaylists))
+        return dynamic_cast<const juce::Component*>(editor);
+    if (mList != nullptr)
+        return dynamic_cast<const juce::Component*>(mList->GetView());
+    return mQuickFilter != nullptr && mQuickFilter->mButton != nullptr ? mQuickFilter->mButton->getParentComponent()
+                                                                       : nullptr;
+}
+
 BrowseInfo BrowseEntry::GetBrowseInfo() const
 {
     BrowseInfo info;
-    if (mList != nullptr)
+    if (mPlaylists != nullptr)
+    {
+        const int32_t highlighted = mPlaylists->GetHighlightedItem();
+        const bool onHeader = mPlaylists->GetPlaylistOfHeaderItem(highlighted) >= 0;
+        info.mGroup = onHeader ? "Playlist" : mPlaylists->GetHighlightedPlaylistName();
+        info.mValue = onHeader ? mPlaylists->GetHighlightedPlaylistName() : mPlaylists->GetHighlightedRowText();
+        info.mSelected = highlighted >= 0 && mPlaylists->GetCurrentItem() == highlighted;
+    }
+    else if (mList != nullptr)
     {
         info.mGroup = mList->GetConfig().mTitle;
         const int32_t index = mList->GetHighlightedIndex();

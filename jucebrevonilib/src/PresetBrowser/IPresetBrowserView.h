@@ -68,6 +68,8 @@ public:
     virtual void ScrollResultsToRow(int32_t) {}
     // The viewport that scrolls the result list; null when the panel has none.
     virtual juce::Viewport* GetResultViewport() const { return nullptr; }
+    // The viewport that scrolls the filter lists; null when the panel has none.
+    virtual juce::Viewport* GetFilterScrollArea() const { return nullptr; }
     // Empties the search bar and the search-result dialog's groups, resets both
     // configurable columns and makes the first column the active one.
     virtual void ResetSearchAndColumns() {}

@@ -398,6 +398,23 @@ void PlaylistComponent::TogglePlaylistFold(int32_t inPosition)
     UpdateChildrenBounds();
 }
 
+void PlaylistComponent::UnfoldPlaylist(int32_t inPlaylist)
+{
+    if (!IsPlaylistUnfolded(inPlaylist))
+        TogglePlaylistFold(inPlaylist);
+}
+
+// The rows' area opens and closes from outside too (the search bar closes it): the
+// button is told what the area shows.
+void PlaylistComponent::ShowFoldState()
+{
+    if (mFoldButton == nullptr || mZoomable == nullptr)
+        return;
+    const bool open = mZoomable->isVisible();
+    mFoldButton->SetToggleState(open);
+    mZoomable->setVisible(open);
+}
+
 bool PlaylistComponent::IsPlaylistUnfolded(int32_t inPosition) const
 {
     return inPosition >= 0 && static_cast<size_t>(inPosition) < mUnfolded.size() &&
@@ -578,6 +595,24 @@ void PlaylistComponent::ShowHighlightedItem(int32_t inPosition)
     mHighlightedRow = inPosition;
     if (mHighlightedRow != -1)
         SetItemActiveColour(mHighlightedRow);
+}
+
+bool PlaylistComponent::IsRowShown(int32_t inPosition) const
+{
+    const SmartComponent* row = Row(inPosition);
+    return row != nullptr && row->isVisible();
+}
+
+juce::Rectangle<int> PlaylistComponent::GetRowBounds(int32_t inPosition) const
+{
+    const SmartComponent* row = Row(inPosition);
+    return row != nullptr ? row->getBounds() : juce::Rectangle<int>();
+}
+
+std::string PlaylistComponent::GetRowText(int32_t inPosition) const
+{
+    const SmartComponent* row = Row(inPosition);
+    return row != nullptr ? row->GetText() : std::string();
 }
 
 SmartComponent* PlaylistComponent::GetHighlightedRow() const

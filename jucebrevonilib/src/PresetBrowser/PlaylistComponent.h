@@ -130,6 +130,11 @@ public:
     void ShowSelectedItem(int32_t inPosition) override { SetLastActive(inPosition, true); }
     void ScrollToItem(int32_t inRow) override;
     void ShowHighlightedItem(int32_t inPosition) override;
+    void UnfoldPlaylist(int32_t inPlaylist) override;
+    bool IsRowShown(int32_t inPosition) const override;
+    juce::Rectangle<int> GetRowBounds(int32_t inPosition) const override;
+    std::string GetRowText(int32_t inPosition) const override;
+    void ShowFoldState() override;
     void OnPlaylistControllerDeleted() override;
 
     // ---- SmartComponent and juce::Component

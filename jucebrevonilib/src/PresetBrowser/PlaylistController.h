@@ -215,7 +215,19 @@ public:
     std::filesystem::path GetNestedLegacyPlaylistFile() const;
 
     // ---- live navigation
+    // Scrolls the editor and the live panel to the item; -1 to the current item.
+    void NotifyItemSelected(int32_t inPosition);
+    // Selects and loads the inNumber-th preset (from 1) of the current item's playlist;
+    // false, with nothing changed, when there is no current item or no such preset.
+    bool SelectPresetOfCurrentPlaylist(int32_t inNumber);
     void SetHighlightedItem(int32_t inPosition, bool inSkipHeader);
+    // The highlight moves by one item, over a playlist's header in either direction;
+    // without a highlight a backward step does nothing.
+    void StepHighlight(int32_t inStep);
+    // The editor's text of the highlighted row; empty without an editor or highlight.
+    std::string GetHighlightedRowText() const;
+    // The editor's fold button follows its rows' area.
+    void ShowEditorFoldState();
     void HighlightNextPlaylist();
     void HighlightPreviousPlaylist();
     int32_t GetPlaylistIdxOfItem(int32_t inPosition) const;
@@ -298,7 +310,9 @@ private:
     // The playlist file with the copy's element renamed, written back; false when the
     // file does not hold the copy or cannot be written.
     bool RenamePresetElement(const std::string& inPlaylist, const std::string& inOldPath,
-                             const std::string& inNewName);
+                             const std::string& inNewName, bool inWrite);
+    // The copy's row renamed in a transaction of its own; false when it did not commit.
+    bool RenamePresetRow(const SPresetInfo& inOldPreset, const std::string& inNewName, const std::string& inNewPath);
     // Anything there, a dangling link included; a path that cannot be asked counts too.
     static bool IsPathTaken(const std::filesystem::path& inPath);
     void StartRemovalTask(SPresetInfo inOldPreset);

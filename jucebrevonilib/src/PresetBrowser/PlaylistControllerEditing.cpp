@@ -84,10 +84,12 @@ bool PlaylistController::InsertPlaylistRows(const std::string& inName, int32_t i
     return mDatabase.execute("INSERT INTO Preset_Playlists (preset_key, playlist_key, idx) VALUES " + slots) == 0;
 }
 
-// The new name stays even when the folder could not follow: the copies then stay
-// where they were and so do the paths that name them.
+// The name, the folder and the copies' paths change together: a folder that cannot
+// follow keeps the old name, or the copies would lie outside the renamed playlist's
+// folder and the next load of the playlist file would leave them out.
 void PlaylistController::RenamePlaylist(int64_t inKey, const std::string& inOldName, const std::string& inName)
 {
+    DatabaseTransaction transaction(mDatabase);
     if (mDatabase.execute("UPDATE Playlists SET name = ? WHERE key_id = ?", {inName, inKey}, nullptr, nullptr) != 0)
         return;
     try
@@ -96,6 +98,7 @@ void PlaylistController::RenamePlaylist(int64_t inKey, const std::string& inOldN
         if (!IsValidFileName(inOldName) || !fs::exists(oldFolder))
         {
             GetPlaylistFolder(inName);
+            transaction.Commit();
             return;
         }
         const fs::path newFolder = mPlaylistsFolder / fs::path(inName);
@@ -103,36 +106,55 @@ void PlaylistController::RenamePlaylist(int64_t inKey, const std::string& inOldN
         {
             BREVONI_LOG("internal", CLog::kWarning,
                         "There was an error on copy file while renaming the playlist (the copy is incomplete). The "
-                        "playlist may be corrupted.");
+                        "playlist keeps its name "
+                            << inOldName);
             return;
         }
         const std::string oldPrefix = FolderPrefix(oldFolder);
-        mDatabase.execute("UPDATE Preset_Id SET file_path = ? || substr(file_path, length(?) + 1) WHERE "
-                          "substr(file_path, 1, length(?)) = ?",
-                          {FolderPrefix(newFolder), oldPrefix, oldPrefix, oldPrefix}, nullptr, nullptr);
+        if (mDatabase.execute("UPDATE Preset_Id SET file_path = ? || substr(file_path, length(?) + 1) WHERE "
+                              "substr(file_path, 1, length(?)) = ?",
+                              {FolderPrefix(newFolder), oldPrefix, oldPrefix, oldPrefix}, nullptr, nullptr) != 0 ||
+            transaction.Commit() != 0)
+        {
+            BREVONI_LOG("internal", CLog::kWarning,
+                        "The paths of the playlist " << inOldName << " could not be renamed: its folder goes back");
+            MovePlaylistFolder(newFolder, oldFolder);
+        }
     }
     catch (const std::exception& inError)
     {
         BREVONI_LOG("internal", CLog::kWarning,
-                    "There was an error on copy file while renaming the playlist (" << inError.what()
-                                                                                     << "). The playlist may be "
-                                                                                        "corrupted.");
+                    "There was an error on copy file while renaming the playlist ("
+                        << inError.what() << "). The playlist keeps its name " << inOldName);
     }
 }
 
 // A rename where the folder can simply move; otherwise a copy that is checked complete
-// before the old folder goes.
+// before the old folder goes. A failed copy leaves the old folder whole and takes back
+// a target folder it made.
 bool PlaylistController::MovePlaylistFolder(const fs::path& inFrom, const fs::path& inTo)
 {
     std::error_code error;
-    if (!fs::exists(inTo))
+    const bool existed = fs::exists(inTo, error) || error;
+    if (!existed)
     {
         fs::rename(inFrom, inTo, error);
         if (!error)
             return true;
         BREVONI_LOG(kChannel, CLog::kNotice, "Playlist folder copied, not moved: " << error.message());
     }
-    fs::create_directories(inTo);
+    const auto giveUp = [&]
+    {
+        if (!existed)
+            fs::remove_all(inTo, error);
+        return false;
+    };
+    fs::create_directories(inTo, error);
+    if (error)
+    {
+        BREVONI_LOG("internal", CLog::kError, "Error when copying file:" << error.message());
+        return false;
+    }
     for (const fs::directory_entry& entry : fs::directory_iterator(inFrom))
     {
         fs::copy(entry.path(), inTo / entry.path().filename(),
@@ -141,12 +163,16 @@ bool PlaylistController::MovePlaylistFolder(const fs::path& inFrom, const fs::pa
         if (error)
         {
             BREVONI_LOG("internal", CLog::kError, "Error when copying file:" << error.message());
-            return false;
+            return giveUp();
         }
     }
     if (!CopyArrived(inFrom, inTo))
-        return false;
-    fs::remove_all(inFrom);
+        return giveUp();
+    // The copies are complete in their new place: what cannot be removed of the old
+    // folder only stays behind.
+    fs::remove_all(inFrom, error);
+    if (error)
+        BREVONI_LOG(kChannel, CLog::kWarning, "The old playlist folder " << inFrom << " stays: " << error.message());
     return true;
 }
 

@@ -2,12 +2,19 @@
 // stepping by preset and by playlist, and the names the displays show.
 #include "PresetBrowser/PlaylistController.h"
 
+#include "Preset/IPresetManager.h"
 #include "PresetBrowser/PlaylistText.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "actions/ScopedFlag.h"
+#include "basictools/CLog.h"
 
 namespace Brevoni::JuceBrevoniLib
 {
+namespace
+{
+constexpr const char* kChannel = "playlist";
+} // namespace
+
 bool PlaylistController::IsPresetItem(int32_t inPosition) const
 {
     return inPosition >= 0 && static_cast<size_t>(inPosition) < mItems.size() &&
@@ -35,31 +42,64 @@ bool PlaylistController::SelectItem(int32_t inPosition, bool)
         mCurrentItem = inPosition;
         mOwner->LoadPresetFromFile(0, mItems[static_cast<size_t>(inPosition)].mPreset.mPath, false);
     }
-    if (inPosition >= 0)
-    {
-        if (mEditor != nullptr)
-            mEditor->ScrollToItem(inPosition);
-        if (mLivePanel != nullptr)
-            mLivePanel->ScrollToItem(inPosition);
-    }
+    NotifyItemSelected(inPosition);
     if (mLivePanel != nullptr)
         mLivePanel->ShowSelectedItem(inPosition);
+    IPresetManager* manager = mOwner != nullptr ? mOwner->GetPresetManager() : nullptr;
+    if (inPosition != -1 && manager != nullptr)
+        manager->SetIndexParamFromPosition(static_cast<float>(inPosition));
     if (mEditor != nullptr)
         mEditor->ShowSelectedItem(inPosition);
     return true;
 }
 
-// A program past the playlist's last preset selects nothing rather than a preset of
-// the next playlist.
+void PlaylistController::NotifyItemSelected(int32_t inPosition)
+{
+    const int32_t target = inPosition == -1 ? mCurrentItem : inPosition;
+    if (target < 0 || static_cast<size_t>(target) >= mItems.size())
+        return;
+    if (mEditor != nullptr)
+        mEditor->ScrollToItem(target);
+    if (mLivePanel != nullptr)
+        mLivePanel->ScrollToItem(target);
+}
+
+// A program names a slot number, as the rows show it (slot + 1): after an import a
+// playlist can hold gaps, and counting presets would name another one. A program past
+// the playlist's last slot selects nothing rather than a preset of the next playlist.
 bool PlaylistController::SelectProgramOfPlaylist(int32_t inPlaylist, int32_t inProgram)
 {
     const int32_t header = GetHeaderItemOfPlaylist(inPlaylist);
     if (header < 0 || inProgram < 0)
         return false;
-    const int32_t target = header + 1 + inProgram;
-    if (!IsPresetItem(target) || GetPlaylistIdxOfItem(target) != inPlaylist)
+    int32_t target = -1;
+    for (int32_t position = header + 1; target < 0 && IsPresetItem(position); ++position)
+        if (mItems[static_cast<size_t>(position)].mPreset.mIndex == inProgram)
+            target = position;
+    if (target < 0)
+    {
+        BREVONI_LOG(kChannel, CLog::kNotice,
+                    "Program " << inProgram << ": no preset in that slot of playlist " << GetPlaylistName(inPlaylist));
         return false;
-    return SelectItem(target, false);
+    }
+    if (!SelectItem(target, false))
+        return false;
+    if (mEditor != nullptr)
+    {
+        mEditor->UnfoldPlaylist(inPlaylist);
+        mEditor->ScrollToItem(header);
+    }
+    if (mLivePanel != nullptr)
+        mLivePanel->ScrollToItem(header);
+    return true;
+}
+
+bool PlaylistController::SelectPresetOfCurrentPlaylist(int32_t inNumber)
+{
+    const int32_t header = GetHeaderItemOfPlaylist(GetPlaylistIdxOfItem(mCurrentItem));
+    if (mCurrentItem < 0 || header < 0 || inNumber < 1 || !IsPresetItem(header + inNumber))
+        return false;
+    return SelectItem(header + inNumber, false);
 }
 
 // Headers passed on the way become current without loading anything; nothing wraps.
@@ -125,12 +165,7 @@ void PlaylistController::SelectPreviousPlaylist()
 
 void PlaylistController::ScrollToCurrentItem()
 {
-    if (mCurrentItem < 0)
-        return;
-    if (mEditor != nullptr)
-        mEditor->ScrollToItem(mCurrentItem);
-    if (mLivePanel != nullptr)
-        mLivePanel->ScrollToItem(mCurrentItem);
+    NotifyItemSelected(-1);
 }
 
 void PlaylistController::SelectHighlightedItem()
@@ -150,6 +185,32 @@ void PlaylistController::SetHighlightedItem(int32_t inPosition, bool inSkipHeade
     if (inSkipHeader && inPosition >= 0 && inPosition < count - 1 && IsHeaderItem(inPosition))
         mHighlightedItem = inPosition + 1;
     ShowHighlight();
+}
+
+void PlaylistController::StepHighlight(int32_t inStep)
+{
+    if (inStep > 0)
+    {
+        SetHighlightedItem(mHighlightedItem + 1, true);
+        return;
+    }
+    if (inStep == 0 || mHighlightedItem <= 0)
+        return;
+    int32_t target = mHighlightedItem - 1;
+    if (target > 0 && IsHeaderItem(target))
+        --target;
+    SetHighlightedItem(target, false);
+}
+
+std::string PlaylistController::GetHighlightedRowText() const
+{
+    return mEditor != nullptr && mHighlightedItem >= 0 ? mEditor->GetRowText(mHighlightedItem) : std::string();
+}
+
+void PlaylistController::ShowEditorFoldState()
+{
+    if (mEditor != nullptr)
+        mEditor->ShowFoldState();
 }
 
 void PlaylistController::ShowHighlight()

@@ -95,7 +95,8 @@ bool PlaylistController::RenamePresetInPlaylist(int32_t inPlaylist, int32_t inSl
         return false;
     }
     PresetData preset;
-    if (!PresetData::ReadPresetFile(oldPreset.mPath, preset, false, false))
+    if (!RenamePresetElement(playlist, oldPreset.mPath, inNewName, false) ||
+        !PresetData::ReadPresetFile(oldPreset.mPath, preset, false, false))
         return false;
     preset.mId.mName = inNewName;
     preset.mId.mPlaylistPreset = 1;
@@ -104,13 +105,20 @@ bool PlaylistController::RenamePresetInPlaylist(int32_t inPlaylist, int32_t inSl
         RemoveQuietly(newPath);
         return false;
     }
-    DatabaseTransaction transaction(mDatabase);
-    const SqlFragment query =
-        MakeRenamePresetQuery(oldPreset.mName, inNewName, oldPreset.mPath, newPath.generic_string());
-    if (mDatabase.execute(query.mSql, query.mValues, nullptr, nullptr) != 0 ||
-        !RenamePresetElement(playlist, oldPreset.mPath, inNewName) || transaction.Commit() != 0)
+    if (!RenamePresetRow(oldPreset, inNewName, newPath.generic_string()))
     {
         BREVONI_LOG(kChannel, CLog::kError, "The preset " << oldPreset.mPath << " could not be renamed");
+        RemoveQuietly(newPath);
+        return false;
+    }
+    // The file follows the committed row; a file that cannot be written takes the row back.
+    if (!RenamePresetElement(playlist, oldPreset.mPath, inNewName, true))
+    {
+        BREVONI_LOG(kChannel, CLog::kError,
+                    "The playlist file could not be written: the preset " << oldPreset.mPath << " keeps its name");
+        const SqlFragment back =
+            MakeRenamePresetQuery(inNewName, oldPreset.mName, newPath.generic_string(), oldPreset.mPath);
+        mDatabase.execute(back.mSql, back.mValues, nullptr, nullptr);
         RemoveQuietly(newPath);
         return false;
     }
@@ -121,10 +129,19 @@ bool PlaylistController::RenamePresetInPlaylist(int32_t inPlaylist, int32_t inSl
     return true;
 }
 
+bool PlaylistController::RenamePresetRow(const SPresetInfo& inOldPreset, const std::string& inNewName,
+                                         const std::string& inNewPath)
+{
+    DatabaseTransaction transaction(mDatabase);
+    const SqlFragment query = MakeRenamePresetQuery(inOldPreset.mName, inNewName, inOldPreset.mPath, inNewPath);
+    return mDatabase.execute(query.mSql, query.mValues, nullptr, nullptr) == 0 && transaction.Commit() == 0;
+}
+
 // The element whose path names the copy gets its three attributes again, in the order
 // the writer uses; a damaged file or an element missing one of them changes nothing.
+// Without inWrite the file is only asked whether it holds the copy.
 bool PlaylistController::RenamePresetElement(const std::string& inPlaylist, const std::string& inOldPath,
-                                             const std::string& inNewName)
+                                             const std::string& inNewName, bool inWrite)
 {
     try
     {
@@ -152,6 +169,8 @@ bool PlaylistController::RenamePresetElement(const std::string& inPlaylist, cons
                 const fs::path stored(ForwardSlashes(path->value()));
                 if ((folder / stored).lexically_normal() != oldPath)
                     continue;
+                if (!inWrite)
+                    return true;
                 const std::string slot = index->value();
                 const fs::path parent = stored.parent_path();
                 const std::string newPath = parent.empty() ? inNewName : (parent / inNewName).generic_string();

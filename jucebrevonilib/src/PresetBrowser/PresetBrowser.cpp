@@ -527,4 +527,9 @@ void PresetBrowser::ResetSearchAndColumns()
     ClearSearchBar();
     ShowColumnOptions();
 }
+
+juce::Viewport* PresetBrowser::GetFilterScrollArea() const
+{
+    return mFilterViewport != nullptr ? &mFilterViewport->GetViewport() : nullptr;
+}
 } // namespace Brevoni::JuceBrevoniLib

@@ -89,6 +89,7 @@ public:
     void SetDisplayedFavourite(const std::string& inPresetName, bool inFavourite) override;
     void ScrollResultsToRow(int32_t inRow) override;
     void ResetSearchAndColumns() override;
+    juce::Viewport* GetFilterScrollArea() const override;
 
 private:
     void RegisterSignalsAndSlots();

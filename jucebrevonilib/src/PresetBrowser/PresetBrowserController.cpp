@@ -318,7 +318,7 @@ void PresetBrowserController::ClearBrowseHighlights()
     for (SmartFilledController* list : GetFilterLists())
         list->SetHighlightedIndex(-1);
     for (QuickFilter& filter : mQuickFilters)
-        filter.mHighlighted = false;
+        BrowseEntry{&filter}.Unhighlight();
 }
 
 // ---------------------------------------------------------------- playlists

@@ -37,6 +37,7 @@ namespace Brevoni::JuceBrevoniLib
 {
 class PresetDatabaseUpdate;
 class IPresetManager;
+class PlaylistController;
 namespace DeclarativeUI
 {
 class SmartComponent;
@@ -245,6 +246,11 @@ public:
     // A panel that goes away forgets itself; another panel's call changes nothing.
     void DetachBrowserView(const IPresetBrowserView* inView);
     IPresetBrowserView* GetBrowserView() const { return mBrowserView; }
+    // The text colour of the view's "Playlists Filter Label" at attachment, and a
+    // lighter one of it; transparent black without the label.
+    juce::Colour GetPlaylistLabelColour() const { return mPlaylistLabelColour; }
+    juce::Colour GetPlaylistLabelLightColour() const { return mPlaylistLabelLightColour; }
+    static juce::Colour LightColour(juce::Colour inColour);
     void InitProjectAndPlaylists();
     void SetShuffleResults(bool inOn) { mShuffleResults = inOn; }
 
@@ -326,6 +332,10 @@ public:
     std::pair<std::string, std::string> BrowseResults(int32_t inStep) override;
     // The entries browsing shows before the filter lists' values.
     virtual std::vector<BrowseEntry> GetQuickFilterEntries();
+    // On stage: the live items whose rows the playlist editor shows; none without it.
+    std::vector<BrowseEntry> GetPlaylistEntries();
+    // The filter area scrolls until the entry's row or button is well inside it.
+    void ScrollBrowseEntryIntoView(const BrowseEntry& inEntry);
     // The filter lists browsing steps through, each with its group number.
     using BrowsableList = std::pair<SmartFilledController*, int32_t>;
     virtual std::vector<BrowsableList> GetBrowsableFilterLists();
@@ -414,6 +424,9 @@ private:
     // The loader's code (PresetLoader::Code), shown on the toolbar.
     unsigned StagePreset(int32_t inSlot, const std::string& inPath, bool inCheckAgainstFiles);
     void StepLivePresets(bool inNext, bool inStepPresets);
+    // The playlists of the live list; null when this browser was given others.
+    PlaylistController* GetLivePlaylists() const;
+    BrowseInfo GetLiveHighlightInfo() const;
     void StepFilterGroups(bool inNext);
     void SetColumnKind(bool inFirstColumn, int32_t inKind);
     void ResetBrowser();
@@ -483,7 +496,9 @@ private:
     int32_t mCurrentPlaylistIndex = -1;
     int32_t mHotswapSlot = 0;
     bool mCategorySuspended = false;
-    juce::Component* mPlaylistLabel = nullptr;
+    DeclarativeUI::SmartComponent* mPlaylistLabel = nullptr;
+    juce::Colour mPlaylistLabelColour;
+    juce::Colour mPlaylistLabelLightColour;
     // Last: if the constructor fails after starting the task, this member goes first
     // and its destructor waits for the task, which uses the members above.
     std::future<void> mUpdateTask;

@@ -3,6 +3,7 @@
 #include "Preset/PresetVocabulary.h"
 #include "Preset/ProductIdentity.h"
 #include "PresetBrowser/ISmartFilledView.h"
+#include "PresetBrowser/PlaylistController.h"
 #include "basictools/CTiming.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -184,6 +185,8 @@ void PresetBrowserController::UpdateSmartFilledControllers(bool inRefilter)
 void PresetBrowserController::UpdateFilterPanels()
 {
     ShowFilterPanels();
+    if (PlaylistController* playlists = GetLivePlaylists())
+        playlists->ShowEditorFoldState();
     // Only the player browses several families; for the others the next result query
     // tells which family has presets.
     if (GetCurrentInstrumentIndex() != static_cast<unsigned>(kPlayerInstrument))

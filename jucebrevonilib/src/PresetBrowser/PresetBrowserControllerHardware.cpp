@@ -2,6 +2,9 @@
 
 #include "Preset/IPresetManager.h"
 #include "Preset/ProductIdentity.h"
+#include "PresetBrowser/PlaylistController.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
 #include <array>
@@ -16,6 +19,7 @@ constexpr int32_t kTypesGroup = 3;
 constexpr int32_t kCharacteristicsGroup = 4;
 constexpr int32_t kPacksGroup = 5;
 constexpr const char* kEmptyPartText = "Browse to load";
+constexpr int kScrollSpeed = 10000;
 
 struct QuickCategory
 {
@@ -84,7 +88,15 @@ std::pair<std::string, std::string> PresetBrowserController::BrowseResults(int32
     if (IsPopupShowing())
         return {};
     if (mLiveMode)
-        return mPlaylistController->GetCurrentPlaylistAndPresetNames();
+    {
+        PlaylistController* playlists = GetLivePlaylists();
+        if (playlists == nullptr)
+            return {};
+        playlists->StepHighlight(inStep);
+        if (inStep != 0 && playlists->GetHighlightedItem() >= 0)
+            playlists->NotifyItemSelected(playlists->GetHighlightedItem());
+        return {playlists->GetHighlightedPlaylistName(), playlists->GetHighlightedRowText()};
+    }
     const std::vector<PresetResultRow>& rows = mModel.GetResultRows();
     const int64_t count = static_cast<int64_t>(rows.size());
     if (count == 0)
@@ -117,6 +129,45 @@ std::vector<BrowseEntry> PresetBrowserController::GetQuickFilterEntries()
     return entries;
 }
 
+PlaylistController* PresetBrowserController::GetLivePlaylists() const
+{
+    return dynamic_cast<PlaylistController*>(mPlaylistController.get());
+}
+
+std::vector<BrowseEntry> PresetBrowserController::GetPlaylistEntries()
+{
+    std::vector<BrowseEntry> entries;
+    PlaylistController* playlists = GetLivePlaylists();
+    const IPlaylistEditor* editor = playlists != nullptr ? playlists->GetEditor() : nullptr;
+    if (editor == nullptr)
+        return entries;
+    const int32_t count = static_cast<int32_t>(playlists->GetItems().size());
+    for (int32_t position = 0; position < count; ++position)
+        if (editor->IsRowShown(position))
+            entries.push_back(BrowseEntry{nullptr, nullptr, position, BrowseEntry::kPlaylistGroup, playlists});
+    return entries;
+}
+
+// The group and value the stage display shows for the highlighted live item.
+BrowseInfo PresetBrowserController::GetLiveHighlightInfo() const
+{
+    const PlaylistController* playlists = GetLivePlaylists();
+    if (playlists == nullptr)
+        return {};
+    return BrowseInfo{playlists->GetHighlightedPlaylistName(), playlists->GetHighlightedRowText(), false};
+}
+
+void PresetBrowserController::ScrollBrowseEntryIntoView(const BrowseEntry& inEntry)
+{
+    juce::Viewport* viewport = mBrowserView != nullptr ? mBrowserView->GetFilterScrollArea() : nullptr;
+    const juce::Component* component = inEntry.GetComponent();
+    if (viewport == nullptr || component == nullptr || !viewport->isParentOf(component))
+        return;
+    const int height = inEntry.GetHeight();
+    const juce::Point<int> point = viewport->getLocalPoint(component, juce::Point<int>(0, inEntry.GetY()));
+    viewport->autoScroll(point.x, point.y, 2 * height, kScrollSpeed);
+}
+
 std::vector<PresetBrowserController::BrowsableList> PresetBrowserController::GetBrowsableFilterLists()
 {
     return {{&mVariations, kVariationsGroup}, {&mTypes, kTypesGroup}, {&mCharacteristics, kCharacteristicsGroup},
@@ -128,7 +179,13 @@ std::vector<BrowseEntry> PresetBrowserController::CollectBrowseEntries(bool inAv
     outHighlighted = 0;
     std::vector<BrowseEntry> entries;
     if (mLiveMode)
+    {
+        entries = GetPlaylistEntries();
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].mIndex == entries[i].mPlaylists->GetHighlightedItem())
+                outHighlighted = static_cast<int32_t>(i);
         return entries;
+    }
     bool found = false;
     for (const BrowseEntry& entry : GetQuickFilterEntries())
     {
@@ -160,12 +217,13 @@ BrowseInfo PresetBrowserController::StepBrowseEntry(int32_t inStep)
 {
     if (mLiveMode)
     {
-        if (inStep > 0)
-            mPlaylistController->SelectNextPlaylist();
-        else if (inStep < 0)
-            mPlaylistController->SelectPreviousPlaylist();
-        const auto [playlist, preset] = mPlaylistController->GetCurrentPlaylistAndPresetNames();
-        return BrowseInfo{playlist, preset, false};
+        if (PlaylistController* playlists = GetLivePlaylists(); playlists != nullptr && inStep != 0)
+        {
+            inStep > 0 ? playlists->HighlightNextPlaylist() : playlists->HighlightPreviousPlaylist();
+            if (playlists->GetHighlightedItem() >= 0)
+                playlists->NotifyItemSelected(playlists->GetHighlightedItem());
+        }
+        return GetLiveHighlightInfo();
     }
     if (IsPopupShowing())
         return {};
@@ -182,6 +240,7 @@ BrowseInfo PresetBrowserController::StepBrowseEntry(int32_t inStep)
     target.Highlight();
     if (target.mList != nullptr)
         target.mList->SetExpanded(true);
+    ScrollBrowseEntryIntoView(target);
     return target.GetBrowseInfo();
 }
 
@@ -190,8 +249,7 @@ BrowseInfo PresetBrowserController::ActivateBrowseEntry(bool inConfirm)
     if (mLiveMode)
     {
         mPlaylistController->SelectHighlightedItem();
-        const auto [playlist, preset] = mPlaylistController->GetCurrentPlaylistAndPresetNames();
-        return BrowseInfo{playlist, preset, false};
+        return GetLiveHighlightInfo();
     }
     int32_t highlighted = 0;
     std::vector<BrowseEntry> entries = CollectBrowseEntries(false, highlighted);
@@ -296,8 +354,10 @@ void PresetBrowserController::StepFilterGroups(bool inNext)
 bool PresetBrowserController::SelectQuickCategory(int32_t inButton)
 {
     if (mLiveMode)
-        return inButton >= 1 && mPlaylistController->HasCurrentItem() &&
-               mPlaylistController->SelectProgramOfPlaylist(std::max(mCurrentPlaylistIndex, 0), inButton - 1);
+    {
+        PlaylistController* playlists = GetLivePlaylists();
+        return playlists != nullptr && playlists->SelectPresetOfCurrentPlaylist(inButton);
+    }
     ResetBrowser();
     ApplyQuickCategory(inButton);
     filterResultList(true, true);

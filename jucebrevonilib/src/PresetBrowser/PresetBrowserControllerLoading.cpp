@@ -108,8 +108,8 @@ void PresetBrowserController::SetMultiPresetFilter(bool inOn)
     filterResultList(true, true);
 }
 
-// The program names a slot of the current playlist: a program past its last slot
-// selects nothing rather than a preset of the next playlist.
+// The program names a slot of the current playlist; the playlist controller unfolds
+// it and brings its header into view.
 bool PresetBrowserController::SelectPresetFromProgramChange(int32_t inProgram)
 {
     if (!mPlaylistController->HasLiveItems() || inProgram < 0)
@@ -117,10 +117,7 @@ bool PresetBrowserController::SelectPresetFromProgramChange(int32_t inProgram)
     const int32_t playlist = mCurrentPlaylistIndex < 0 ? 0 : mCurrentPlaylistIndex;
     if (playlist >= GetNbPlaylists())
         return false;
-    if (!mPlaylistController->SelectProgramOfPlaylist(playlist, inProgram))
-        return false;
-    mPlaylistController->ScrollToCurrentItem();
-    return true;
+    return mPlaylistController->SelectProgramOfPlaylist(playlist, inProgram);
 }
 
 bool PresetBrowserController::LoadPresetFromResultList(int32_t inRow)

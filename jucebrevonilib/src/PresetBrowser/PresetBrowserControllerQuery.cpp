@@ -309,10 +309,14 @@ void PresetBrowserController::ClearAllFilters(bool inRefilter)
     for (SmartFilledController* list : std::initializer_list<SmartFilledController*>{
              &mPacks, &mTypes, &mCharacteristics, &mVariations})
         list->ClearSelection(false);
-    mHotswapSlot = 0;
+    // Through the setters: the view hears of both, and leaving part loading first
+    // takes back a suspended "Multi" category, which the category reset then clears.
+    if (mHotswapSlot != 0)
+        SetHotswapSlot(0);
     if (mBrowserView != nullptr)
         mBrowserView->ClearSearchAndFavourites();
-    mCategoryFilter = 0;
+    if (mCategoryFilter != 0)
+        SetFilterMode(0);
     if (inRefilter)
         filterResultList(true, true);
     // The player's long lists start folded.
@@ -364,6 +368,16 @@ bool PresetBrowserController::HasCombinedFilter() const
            !mVariations.GetSelection().empty() || !mSearchText.empty();
 }
 
+// Each channel moves towards white by the same share; alpha stays.
+juce::Colour PresetBrowserController::LightColour(juce::Colour inColour)
+{
+    constexpr double kShare = 0.7142857;
+    const auto lighten = [](juce::uint8 inChannel)
+    { return static_cast<juce::uint8>(static_cast<int>(255.0 - (255 - inChannel) * kShare)); };
+    return juce::Colour(lighten(inColour.getRed()), lighten(inColour.getGreen()), lighten(inColour.getBlue()),
+                        inColour.getAlpha());
+}
+
 void PresetBrowserController::AttachBrowserView(DeclarativeUI::SmartComponent* inView)
 {
     auto* view = dynamic_cast<IPresetBrowserView*>(inView);
@@ -380,6 +394,11 @@ void PresetBrowserController::AttachBrowserView(DeclarativeUI::SmartComponent* i
         mQuickFilters[static_cast<size_t>(family)].mButton =
             inView->GetChild("Category " + GetInstrumentFamilyName(family), true);
     mPlaylistLabel = inView->GetChild("Playlists Filter Label", true);
+    if (mPlaylistLabel != nullptr)
+    {
+        mPlaylistLabelColour = mPlaylistLabel->GetTextColour();
+        mPlaylistLabelLightColour = LightColour(mPlaylistLabelColour);
+    }
     filterResultList(false, false);
 }
 

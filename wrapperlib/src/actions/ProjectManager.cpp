@@ -66,9 +66,11 @@ bool ProjectManager::New()
         return false;
     JuceBrevoniLib::IPlaylistController& playlists =
         mPresetManager->GetPresetBrowserController().GetPlaylistController();
+    // The file is written from the database: only once the rows are gone does it hold
+    // the empty concert, which the next load of the file then keeps.
     playlists.Clear();
-    playlists.SaveToFile(false);
     playlists.DeleteAllPlaylistsFromDatabase();
+    playlists.SaveToFile(false);
     playlists.RebuildLiveList();
     mCurrentName.clear();
     mCurrentDate = Now();
