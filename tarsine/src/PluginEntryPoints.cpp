@@ -7,6 +7,7 @@
 #include "VST3/PluginFactory.h"
 #include "VST3/Vst2Wrapper.h"
 #include "basictools/CLog.h"
+#include "basictools/ProductVersion.h"
 
 #include <cstring>
 #include <mutex>
@@ -22,7 +23,6 @@ constexpr const char* kVendor = "Brevoni";
 constexpr const char* kUrl = "https://www.brevoni.example";
 constexpr const char* kEmail = "mailto:support@brevoni.example";
 constexpr const char* kClassName = "Tarsine Synth3";
-constexpr const char* kVersion = "3.4.1.2810";
 constexpr const char* kSdkVersion = "VST 3.5.2";
 
 std::mutex sFactoryMutex;
@@ -39,7 +39,7 @@ PClassInfo2 MakeClassInfo(const char (&inClassId)[17], const char* inCategory, i
     info.classFlags = static_cast<uint32>(inFlags);
     CopyField(info.subCategories, inSubCategories);
     CopyField(info.vendor, "");
-    CopyField(info.version, kVersion);
+    CopyField(info.version, Brevoni::ProductVersion());
     CopyField(info.sdkVersion, kSdkVersion);
     return info;
 }

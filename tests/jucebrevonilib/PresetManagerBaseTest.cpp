@@ -35,7 +35,7 @@ TEST_F(PresetManagerBase, LoadAppliesEveryParameterAndTellsTheListeners)
     EXPECT_FLOAT_EQ(mManager->mWrapper->mParams[1].mValue, 0.9f);
     EXPECT_FLOAT_EQ(mManager->mWrapper->mParams[2].mValue, 0.1f) << "a value the preset lacks gets the default";
     EXPECT_EQ(mManager->GetCurrentPreset().mId.mName, "Lead");
-    EXPECT_EQ(mManager->GetCurrentPreset().mId.mVersion, IPresetParamWrapper::kPluginVersion);
+    EXPECT_EQ(mManager->GetCurrentPreset().mId.mVersion, "3.4.1.2810");
     EXPECT_FALSE(mManager->IsCurrentPresetModified());
     EXPECT_FALSE(mManager->IsApplyingPreset());
     EXPECT_EQ(listener.mChanges, 1) << "on the message thread the listeners hear at once";
@@ -175,7 +175,7 @@ TEST_F(PresetSaving, SaveWritesTheLiveValuesRegistersTheFileAndMakesItCurrent)
     PresetData stored;
     ASSERT_TRUE(PresetData::ReadPresetFile(file.string(), stored, false, false));
     EXPECT_FLOAT_EQ(stored.mParams.at("Cutoff"), 0.25f) << "the live value, not the request's";
-    EXPECT_EQ(stored.mId.mVersion, IPresetParamWrapper::kPluginVersion);
+    EXPECT_EQ(stored.mId.mVersion, "3.4.1.2810");
     ASSERT_EQ(mBrowser->mAdded.size(), 1u);
     EXPECT_EQ(fs::path(mBrowser->mAdded[0].mPath), file);
     EXPECT_EQ(mBrowser->mLastTime, 0);

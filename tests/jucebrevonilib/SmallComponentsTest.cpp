@@ -21,7 +21,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -477,8 +476,7 @@ TEST_F(KnobMoverTest, TheAboutPanelFillsItsTextsAndClosesOnAClickOnItsContent)
     SmartComponent& buildTime = add(content, "AboutPanel_BuildTime");
     buildTime.SetText("2026-12-17");
     panel.UpdateAfterChildrenLoading();
-    EXPECT_TRUE(std::regex_match(version.GetText(), std::regex("[0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+")))
-        << version.GetText();
+    EXPECT_EQ(version.GetText(), "3.4.1.2810");
     EXPECT_EQ(name.GetText(), "Tarsine Synth3");
     EXPECT_EQ(buildTime.GetText(), "2026-12-17");
     EXPECT_EQ(panel.mShadeColour, juce::Colour(0x7F000000u));

@@ -59,6 +59,17 @@ TEST(TestHost, SeesTheBuiltBundleAsTheSynthWithItsBussesAndLatency)
     EXPECT_GT(std::stoi(result.Value("parameters")), 0);
 }
 
+// Where the machine has no MIDI sequencer (containers, CI, many laptops) the host's
+// console stays the host's: the plug-in asks for no device it cannot open.
+TEST(TestHost, ThePlugInLeavesTheConsoleFreeOfSoundLibraryComplaints)
+{
+    const std::filesystem::path wav = TestSupport::UniqueTempPath("tarsine-console-") += ".wav";
+    const ProcessResult result = RunHost(TARSINE_BUNDLE_DIR, "--seconds 0.2 --render " + Quoted(wav.string()));
+    std::filesystem::remove(wav);
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    EXPECT_EQ(result.mOutput.find("ALSA lib"), std::string::npos) << result.mOutput;
+}
+
 // A session saved with every automatable parameter at a random value, reopened in a
 // fresh instance: the host's own view of each parameter is what was saved, and saving
 // again gives the same bytes.

@@ -5,6 +5,7 @@
 #include "actions/PresetManager.h"
 #include "actions/PresetParamWrapper.h"
 #include "Params/ParamIds.h"
+#include "basictools/ProductVersion.h"
 #include "basictools/platform/DynamicLibrary.h"
 #include "processor/interface/ProcessorInterface.h"
 
@@ -333,7 +334,7 @@ TEST_F(InstrumentDescriptionFile, TheShippedDefaultPresetHoldsTheDescriptionsDef
     preset.mId.mIsFactory = true;
     preset.mId.mType = "Init";
     preset.mId.mSoundDesigner = "Brevoni";
-    preset.mId.mVersion = JuceBrevoniLib::IPresetParamWrapper::kPluginVersion;
+    preset.mId.mVersion = Brevoni::ProductVersion();
 
     const std::string shipped = kResources + "/preset/Tarsine Synth3/Factory/Factory/Default";
     if (std::getenv("TARSINE_WRITE_DEFAULT_PRESET") != nullptr)

@@ -3,12 +3,14 @@
 #include "Preset/IPresetManager.h"
 #include "Preset/ProductIdentity.h"
 
+#include "basictools/ProductVersion.h"
+
 namespace Brevoni::JuceBrevoniLib
 {
 std::string IPresetParamWrapper::GetInstrumentVersion(int inInstrument)
 {
     if (inInstrument == static_cast<int>(GetCurrentInstrumentIndex()))
-        return kPluginVersion;
+        return ProductVersion();
     if (inInstrument < 0 || inInstrument >= static_cast<int>(kNbInstruments))
         return "0";
     return std::to_string(GetInstrumentTableEntry(static_cast<unsigned>(inInstrument)).mVersion);

@@ -16,9 +16,6 @@ class IPresetManager;
 class IPresetParamWrapper
 {
 public:
-    // The plug-in's own version, stored in the presets of this product.
-    static constexpr const char* kPluginVersion = "3.4.1.2810";
-
     explicit IPresetParamWrapper(IPresetManager* inOwner) : mOwner(inOwner) {}
     virtual ~IPresetParamWrapper() = default;
     IPresetParamWrapper(const IPresetParamWrapper&) = delete;

@@ -1,5 +1,7 @@
 #include "widgets/AboutPanel.h"
 
+#include "basictools/ProductVersion.h"
+
 namespace Brevoni::JuceBrevoniLib
 {
 namespace
@@ -29,7 +31,7 @@ AboutPanel::~AboutPanel()
 
 std::string AboutPanel::GetProductVersion()
 {
-    return TARSINE_PRODUCT_VERSION;
+    return ProductVersion();
 }
 
 void AboutPanel::UpdateAfterChildrenLoading()

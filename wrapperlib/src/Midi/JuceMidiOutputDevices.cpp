@@ -2,6 +2,9 @@
 
 #include "JuceMidiOutputPort.h"
 
+#include "basictools/CLog.h"
+#include "basictools/platform/MidiSequencer.h"
+
 #include <juce_audio_devices/juce_audio_devices.h>
 
 namespace Brevoni::WrapperLib
@@ -10,6 +13,13 @@ std::vector<std::string> JuceMidiOutputDevices::GetDeviceNames()
 {
     std::vector<std::string> names;
     mIdentifiers.clear();
+    if (!Platform::IsMidiSequencerAvailable())
+    {
+        if (!mToldNoSequencer)
+            BREVONI_LOG("midi", CLog::kNotice, "No MIDI sequencer device: no MIDI output is listed");
+        mToldNoSequencer = true;
+        return names;
+    }
     for (const juce::MidiDeviceInfo& device : juce::MidiOutput::getAvailableDevices())
     {
         names.push_back(device.name.toStdString());

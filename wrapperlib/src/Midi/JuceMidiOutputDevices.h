@@ -10,7 +10,7 @@ namespace Brevoni::WrapperLib
 // The system's MIDI output devices as JUCE lists them (ALSA sequencer ports on Linux).
 // Devices are opened by the identifier listed with their name, so a device that
 // appeared or went between listing and opening cannot shift another one into its
-// place.
+// place. Without a sequencer device nothing is listed, and that is logged once.
 class JuceMidiOutputDevices : public IMidiOutputDevices
 {
 public:
@@ -19,5 +19,6 @@ public:
 
 private:
     std::vector<std::string> mIdentifiers;
+    bool mToldNoSequencer = false;
 };
 } // namespace Brevoni::WrapperLib

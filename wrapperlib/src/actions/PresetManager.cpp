@@ -7,6 +7,7 @@
 #include "actions/IPresetController.h"
 #include "actions/PresetParamWrapper.h"
 #include "basictools/CLog.h"
+#include "basictools/ProductVersion.h"
 #include "basictools/Resources.h"
 
 #include <cmath>
@@ -288,7 +289,7 @@ bool PresetManager::Save(PresetData& ioPreset, unsigned inSlot)
         part.mExtraText.clear();
     }
     if (mController != nullptr && inSlot < 3)
-        Post(TemplateId(IParametersModifier::kBuildNumber, inSlot), kBuildNumberValue, kSourceInternal);
+        Post(TemplateId(IParametersModifier::kBuildNumber, inSlot), static_cast<float>(ProductBuildNumber()) / 100000.0f, kSourceInternal);
     CheckParamWrapper();
     GetParamWrapper()->BeginSave();
     PresetData preset = GetParamWrapper()->GetPresetData(inSlot);

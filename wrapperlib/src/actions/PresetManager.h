@@ -24,7 +24,6 @@ class PresetParamWrapper;
 class PresetManager : public JuceBrevoniLib::IPresetManager
 {
 public:
-    static constexpr float kBuildNumberValue = 2810.0f / 100000.0f;
     // This instrument's id in the sound store's catalogue.
     static constexpr int kOwnStoreInstrumentId = 172;
 

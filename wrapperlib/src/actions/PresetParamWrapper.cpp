@@ -6,6 +6,7 @@
 #include "Params/ParamVersion.h"
 #include "VST3/IParametersModifier.h"
 #include "basictools/CLog.h"
+#include "basictools/ProductVersion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,7 +104,7 @@ int PresetParamWrapper::GetParamPart(unsigned inParamId)
 std::string PresetParamWrapper::GetInstrumentVersion(int inInstrument)
 {
     if (inInstrument == InstrumentTable::GetCurrentInstrumentIndex())
-        return kPluginVersion;
+        return ProductVersion();
     if (inInstrument < 0)
         return {};
     const InstrumentParamDesc* instrument =
