@@ -5,6 +5,7 @@
 // kernel again.
 #include "VoiceTestSupport.h"
 
+#include "processor/kernel/DeferredMidiEvents.h"
 #include "processor/kernel/KernelMessage.h"
 
 #include <atomic>
@@ -124,6 +125,21 @@ TEST_F(VoiceLayout, KeysStruckWhileAnotherThreadHoldsTheKernelArePlayedInOrderAf
     // 60 took the first voice before 64 did, and its release ended it in the block.
     EXPECT_EQ(Notes(3), (std::vector<int>{kFree, 64, kFree}));
     EXPECT_EQ(GetVoice(1).GetState(), Voice::State::kPlaying);
+}
+// More events than a host block brings: a note-off still finds room, in place of the
+// oldest note-on, and a further note-on gives way.
+TEST(DeferredMidi, AFullRingKeepsEveryNoteOffAndDropsNoteOnsFirst)
+{
+    DeferredMidiEvents events;
+    for (std::size_t index = 0; index < DeferredMidiEvents::kCapacity; ++index)
+        events.Defer(0x90, static_cast<std::uint8_t>(index % 128), 100);
+    events.Defer(0x80, 5, 0);
+    events.Defer(0x90, 7, 100);
+    ASSERT_EQ(events.GetCount(), DeferredMidiEvents::kCapacity);
+    EXPECT_EQ(events.Get(0).mData1, 1);
+    const DeferredMidiEvents::Event& last = events.Get(DeferredMidiEvents::kCapacity - 1);
+    EXPECT_EQ(last.mStatus, 0x80);
+    EXPECT_EQ(last.mData1, 5);
 }
 } // namespace
 } // namespace tarsine::test
