@@ -162,8 +162,8 @@ private:
     // were laid out anew meanwhile.
     void ExecuteQueuedMessages();
     void RestrikeKeys();
-    // A key reaching one program: its voices or, when arpeggiated, the
-    // arpeggiator only.
+    // A key reaching one program: its voices (unless it is arpeggiated) and
+    // the arpeggiator's keys.
     void PlayKey(Program& ioProgram, int inType, int inNote, int inVelocity);
     int SetModuleParameter(const Command& inCommand);
     int LoadModuleBlock(const Command& inCommand, int& outNext);
