@@ -119,7 +119,8 @@ void SoftwareKernel::Process(int inChannels, float* const* inOutputs, int inSamp
     if (!work.IsHeld())
         return;
     mContext.mBlockStartTime = Brevoni::Platform::HighResolutionCounter::Now();
-    DrainMessages(kMessagesPerBlock);
+    PlayDeferredEvents();
+    ExecuteQueuedMessages();
     RunArpeggiatorClock();
     const int soundingVoices = RenderPrograms(samples);
     ProcessGlobalSection();
@@ -236,13 +237,70 @@ void SoftwareKernel::FreeFinishedVoices()
 
 void SoftwareKernel::HandleMidiEvent(int inStatus, int inData1, int inData2)
 {
+    PlayOrDefer(inStatus, inData1, inData2);
+}
+
+void SoftwareKernel::HandleMidiPressure(int inStatus, int inData1, int inData2)
+{
+    if ((inStatus & 0xF0) == 0xD0 || (inStatus & 0xF0) == 0xA0)
+        PlayOrDefer(inStatus, inData1, inData2);
+}
+
+void SoftwareKernel::AllNotesOff()
+{
+    constexpr int kAllNotesOffController = 123;
+    PlayOrDefer(0xB0, kAllNotesOffController, 0);
+}
+
+void SoftwareKernel::PlayOrDefer(int inStatus, int inData1, int inData2)
+{
     const AudioWork work(*this);
     if (!work.IsHeld())
+    {
+        mDeferredEvents.Defer(static_cast<std::uint8_t>(inStatus), static_cast<std::uint8_t>(inData1),
+                              static_cast<std::uint8_t>(inData2));
         return;
+    }
+    PlayDeferredEvents();
+    PlayMidiEvent(inStatus, inData1, inData2);
+}
+
+void SoftwareKernel::PlayDeferredEvents()
+{
+    for (std::size_t index = 0; index < mDeferredEvents.GetCount(); ++index)
+    {
+        const DeferredMidiEvents::Event& event = mDeferredEvents.Get(index);
+        PlayMidiEvent(event.mStatus, event.mData1, event.mData2);
+    }
+    mDeferredEvents.Clear();
+}
+
+void SoftwareKernel::PlayMidiEvent(int inStatus, int inData1, int inData2)
+{
+    ExecuteQueuedMessages();
+    constexpr int kAllNotesOffController = 123;
+    switch (inStatus & 0xF0)
+    {
+        case 0xA0:
+        case 0xD0: PlayPressure(inStatus, inData1, inData2); break;
+        case 0xB0:
+            if (inData1 == kAllNotesOffController)
+                StopAllNotes();
+            break;
+        default: PlayNoteEvent(inStatus, inData1, inData2); break;
+    }
+}
+
+void SoftwareKernel::PlayNoteEvent(int inStatus, int inData1, int inData2)
+{
     const int type = inStatus & 0xF0;
     const int note = inData1 & 0xFF;
     const int velocity = inData2 & 0xFF;
     const bool noteOn = type == 0x90 && velocity > 0;
+    if (noteOn)
+        mKeysDown.Press(note, velocity);
+    else
+        mKeysDown.Release(note);
     const auto data = static_cast<std::uint16_t>((velocity << 8) | note);
     for (int index = 0; index < kProgramCount; ++index)
     {
@@ -271,21 +329,14 @@ void SoftwareKernel::HandleMidiEvent(int inStatus, int inData1, int inData2)
     }
 }
 
-void SoftwareKernel::HandleMidiPressure(int inStatus, int inData1, int inData2)
+void SoftwareKernel::PlayPressure(int inStatus, int inData1, int inData2)
 {
-    const AudioWork work(*this);
-    if (!work.IsHeld())
-        return;
     KernelOpcode opcode = kChannelPressure;
-    std::uint16_t data = 0;
-    switch (inStatus & 0xF0)
+    std::uint16_t data = static_cast<std::uint16_t>(((inData1 & 0xFF) << 8) | 0xFF);
+    if ((inStatus & 0xF0) == 0xA0)
     {
-        case 0xD0: data = static_cast<std::uint16_t>(((inData1 & 0xFF) << 8) | 0xFF); break;
-        case 0xA0:
-            opcode = kPolyPressure;
-            data = static_cast<std::uint16_t>(((inData2 & 0xFF) << 8) | (inData1 & 0xFF));
-            break;
-        default: return;
+        opcode = kPolyPressure;
+        data = static_cast<std::uint16_t>(((inData2 & 0xFF) << 8) | (inData1 & 0xFF));
     }
     for (int index = 0; index < kProgramCount; ++index)
     {
@@ -295,14 +346,40 @@ void SoftwareKernel::HandleMidiPressure(int inStatus, int inData1, int inData2)
     }
 }
 
-void SoftwareKernel::AllNotesOff()
+void SoftwareKernel::StopAllNotes()
 {
-    const AudioWork work(*this);
-    if (!work.IsHeld())
-        return;
     constexpr std::uint16_t kAllNotesOffController = 123;
     for (int index = 0; index < kProgramCount; ++index)
         ExecuteCommandWords(CommandWord(0xB0 | index, kMidiEvent), kAllNotesOffController);
+    // Stopped by the player, not by a new layout: nothing is struck again.
+    mKeysDown.Clear();
+    mRestrikePending.fill(false);
+}
+
+void SoftwareKernel::ExecuteQueuedMessages()
+{
+    DrainMessages(kMessagesPerBlock);
+    RestrikeKeys();
+}
+
+void SoftwareKernel::RestrikeKeys()
+{
+    for (int index = 0; index < kProgramCount; ++index)
+    {
+        bool& pending = mRestrikePending[static_cast<std::size_t>(index)];
+        if (!pending)
+            continue;
+        pending = false;
+        Program& program = GetProgram(index);
+        if (!program.IsEnabled() || !program.IsActive())
+            continue;
+        for (int key = 0; key < mKeysDown.GetCount(); ++key)
+        {
+            const int note = mKeysDown.GetKey(key);
+            if (program.AcceptsKey(note))
+                PlayKey(program, Arpeggiator::kNoteOn, note, mKeysDown.GetVelocity(key));
+        }
+    }
 }
 
 int SoftwareKernel::InterpretMessage(const std::uint16_t* inWords, int inCount)
@@ -492,20 +569,25 @@ void SoftwareKernel::ExecuteMidiCommand(int inStatus, std::uint16_t inData)
         // The whole list goes, not only its count: a key still down must be
         // able to start the arpeggio again.
         mArpeggiator.ReleaseAll();
+        mRestrikePending[static_cast<std::size_t>(index)] = true;
         return;
     }
-    if (type != Arpeggiator::kNoteOff && type != Arpeggiator::kNoteOn)
-        return;
+    if (type == Arpeggiator::kNoteOff || type == Arpeggiator::kNoteOn)
+        PlayKey(program, type, data1, data2);
+}
+
+void SoftwareKernel::PlayKey(Program& ioProgram, int inType, int inNote, int inVelocity)
+{
     // An arpeggiated program hears its keys only through the arpeggiator.
-    if (!IsArpeggiated(index))
+    if (!IsArpeggiated(ioProgram.GetIndex()))
     {
-        if (type == Arpeggiator::kNoteOn && data2 > 0)
-            StartNote(program, data1, data2);
+        if (inType == Arpeggiator::kNoteOn && inVelocity > 0)
+            StartNote(ioProgram, inNote, inVelocity);
         else
-            ReleaseNote(program, data1);
+            ReleaseNote(ioProgram, inNote);
     }
-    if (type == Arpeggiator::kNoteOff || program.AcceptsKey(data1))
-        mArpeggiator.NoteInput(index, type, data1, data2);
+    if (inType == Arpeggiator::kNoteOff || ioProgram.AcceptsKey(inNote))
+        mArpeggiator.NoteInput(ioProgram.GetIndex(), inType, inNote, inVelocity);
 }
 
 bool SoftwareKernel::IsArpeggiated(int inProgram) const

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "processor/kernel/Arpeggiator.h"
+#include "processor/kernel/DeferredMidiEvents.h"
 #include "processor/kernel/EventRing.h"
 #include "processor/kernel/HoldQueue.h"
 #include "processor/kernel/KernelBase.h"
+#include "processor/kernel/KeysDown.h"
 #include "processor/kernel/Program.h"
 #include "processor/kernel/Voice.h"
 #include "processor/kernel/VoiceAllocator.h"
@@ -65,12 +67,16 @@ public:
     virtual void TransportStarted() {}
     virtual void TransportStopped() {}
 
-    // MIDI, executed at once for every enabled and active program. Audio
-    // thread, between blocks.
+    // MIDI, executed at once for every enabled and active program, after the
+    // messages queued before it: a value sent just before a note (a new voice
+    // layout) is in effect when the note plays. While another thread executes
+    // queued messages, the events wait, in order, for the audio thread's next
+    // call or block. Audio thread, between blocks.
     // Note on and note off, with key ranges and hold.
     void HandleMidiEvent(int inStatus, int inData1, int inData2);
     // Polyphonic (0xA0) and channel (0xD0) pressure.
     void HandleMidiPressure(int inStatus, int inData1, int inData2);
+    // Also forgets the keys down: they are not played again.
     void AllNotesOff();
 
     // Listeners are called in the set's order; adding and removing happen
@@ -143,6 +149,22 @@ private:
     int InterpretCommand(const Command& inCommand, int& outNext);
     // Words of a command of fixed length, rounded up to even; -1 when unknown.
     static int CommandStep(int inOpcode);
+    // Plays the event now, or keeps it for later when another thread holds
+    // the kernel.
+    void PlayOrDefer(int inStatus, int inData1, int inData2);
+    void PlayDeferredEvents();
+    // The kernel is held.
+    void PlayMidiEvent(int inStatus, int inData1, int inData2);
+    void PlayNoteEvent(int inStatus, int inData1, int inData2);
+    void PlayPressure(int inStatus, int inData1, int inData2);
+    void StopAllNotes();
+    // The queued messages, then the keys down on every program whose voices
+    // were laid out anew meanwhile.
+    void ExecuteQueuedMessages();
+    void RestrikeKeys();
+    // A key reaching one program: its voices (unless it is arpeggiated) and
+    // the arpeggiator's keys.
+    void PlayKey(Program& ioProgram, int inType, int inNote, int inVelocity);
     int SetModuleParameter(const Command& inCommand);
     int LoadModuleBlock(const Command& inCommand, int& outNext);
     int EditConnections(const Command& inCommand);
@@ -210,6 +232,11 @@ private:
     VoiceAllocator mVoiceAllocator{mVoices};
     ProgramNoteHandler* mNoteHandler = &mVoiceAllocator;
     std::array<Voice*, kVoiceCount> mSortedVoices{};
+    DeferredMidiEvents mDeferredEvents;
+    KeysDown mKeysDown;
+    // A queued all notes off freed the program's voices ahead of a new
+    // layout: the keys still down are struck again once it is in place.
+    std::array<bool, kProgramCount> mRestrikePending{};
     // The last look at the voices found none sounding, at this wakeup count.
     bool mNoVoiceSounding = false;
     std::uint32_t mCheckedWakeups = 0;

@@ -239,10 +239,13 @@ TEST_F(MultiParams, ThirtyTwoVoicesSoundAndTheThirtyThirdNoteSteals)
     // The oldest note gave its voice.
     EXPECT_EQ(std::find(keys.begin(), keys.end(), 36), keys.end());
 
-    // Two voices: the third key takes the first one's.
+    // Two voices: the keys still down are struck again, and the two struck last keep
+    // them; then the third new key takes the first one's.
     Set(966, 0.0f);
     Block();
-    EXPECT_TRUE(SoundingKeys().empty());
+    keys = SoundingKeys();
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<int>{67, 100}));
     for (const int key : {60, 64, 67})
         Block({Note(0x90, static_cast<std::uint8_t>(key), 100)});
     Blocks(2);

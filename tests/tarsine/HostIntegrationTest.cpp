@@ -1,5 +1,6 @@
 // The plug-in loaded by a real VST3 host (JUCE's hosting, in tarsine_test_host).
 #include "BundleCopy.h"
+#include "OutputMeasures.h"
 #include "PluginBundle.h"
 #include "ProcessRunner.h"
 #include "ToneAnalysis.h"
@@ -172,6 +173,43 @@ TEST_P(InstrumentRender, TheBuiltInstrumentSoundsIntoAWavFile)
 INSTANTIATE_TEST_SUITE_P(RatesAndBlockSizes, InstrumentRender,
                          testing::Values(RenderCase{44100.0, 32}, RenderCase{44100.0, 64}, RenderCase{48000.0, 512},
                                          RenderCase{96000.0, 1024}));
+
+// A render that pumps no message loop between its blocks, in the host's offline mode,
+// of a project that sets the polyphony at its first sample and holds a chord from
+// there: the chord is heard at once and all along, each of its keys.
+class OfflineRender : public testing::TestWithParam<RenderCase>
+{
+};
+
+TEST_P(OfflineRender, AChordHeldFromTheFirstSampleAfterThePolyphonyIsSetSounds)
+{
+    const RenderCase& row = GetParam();
+    const int keys[] = {60, 64, 67};
+    const std::filesystem::path wav = std::filesystem::temp_directory_path() /
+                                      ("tarsine-offline-chord-" + std::to_string(int(row.mRate)) + "-" +
+                                       std::to_string(::getpid()) + ".wav");
+    std::string arguments = "--rate " + std::to_string(row.mRate) + " --block " + std::to_string(row.mBlock) +
+                            " --offline 1 --set Polyphony=0.2@0 --seconds 1 --render " + Quoted(wav.string());
+    for (const int key : keys)
+        arguments += " --note " + std::to_string(key) + "@0";
+    const ProcessResult result = RunHost(TARSINE_BUNDLE_DIR, arguments);
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    const std::vector<float> left = ReadWavLeft(wav.string());
+    std::filesystem::remove(wav);
+    const auto tenth = static_cast<size_t>(0.1 * row.mRate);
+    ASSERT_GE(left.size(), 10 * tenth);
+    for (size_t begin = 0; begin + tenth <= left.size(); begin += tenth)
+        EXPECT_GT(Peak(left, begin, begin + tenth), 1e-3) << "silent from sample " << begin;
+    for (const int key : keys)
+    {
+        const double fundamental = Magnitude(left, tenth, left.size(), PitchOf(key), row.mRate);
+        const double octave = Magnitude(left, tenth, left.size(), 2.0 * PitchOf(key), row.mRate);
+        EXPECT_GT(std::max(fundamental, octave), 1e-4) << "key " << key;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RatesAndBlockSizes, OfflineRender,
+                         testing::Values(RenderCase{48000.0, 512}, RenderCase{44100.0, 64}));
 
 // A fresh instance plays the engine's own default patch.
 class DefaultPatch : public testing::Test

@@ -2,7 +2,7 @@
 // preset or an engine loads (the notes of the silent blocks are played when it ends).
 // Driven through the raw VST3 interfaces, as a host does, with the audio thread's
 // allocations counted.
-#include "PluginInstance.h"
+#include "ActiveInstance.h"
 
 #include <public.sdk/source/common/memorystream.h>
 
@@ -11,45 +11,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <numbers>
 #include <thread>
 
 namespace TarsineTest
 {
 namespace
 {
-double PitchOf(int inKey)
-{
-    return 440.0 * std::pow(2.0, (inKey - 69) / 12.0);
-}
-
-// Magnitude of one frequency over a Hann-windowed stretch, per unit of amplitude.
-double Magnitude(const std::vector<float>& inSamples, size_t inBegin, size_t inEnd, double inFrequency, double inRate)
-{
-    double re = 0.0;
-    double im = 0.0;
-    double weight = 0.0;
-    const double count = static_cast<double>(inEnd - inBegin);
-    for (size_t i = inBegin; i < inEnd; ++i)
-    {
-        const double position = static_cast<double>(i - inBegin);
-        const double window = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * position / count);
-        const double phase = 2.0 * std::numbers::pi * inFrequency * static_cast<double>(i) / inRate;
-        re += window * inSamples[i] * std::cos(phase);
-        im += window * inSamples[i] * std::sin(phase);
-        weight += window;
-    }
-    return 2.0 * std::hypot(re, im) / weight;
-}
-
-double Peak(const std::vector<float>& inSamples, size_t inBegin, size_t inEnd)
-{
-    float peak = 0.0f;
-    for (size_t i = inBegin; i < std::min(inEnd, inSamples.size()); ++i)
-        peak = std::max(peak, std::abs(inSamples[i]));
-    return peak;
-}
-
 IPtr<MemoryStream> Stream(const std::string& inBytes)
 {
     IPtr<MemoryStream> stream = owned(new MemoryStream());
@@ -65,40 +32,6 @@ std::string State(Component& inComponent)
     EXPECT_EQ(inComponent.getState(stream), kResultOk);
     return std::string(stream->getData(), static_cast<size_t>(stream->getSize()));
 }
-
-// Both components initialised, connected and activated; blocks rendered one after the
-// other into one output (left channel).
-class ActiveInstance
-{
-public:
-    ActiveInstance(PluginBundle& ioBundle, double inRate, int32 inBlock) : mInstance(ioBundle), mBlock(inBlock)
-    {
-        EXPECT_EQ(mInstance.Initialize(), kResultOk) << ioBundle.ReadLog();
-        mInstance.Connect();
-        EXPECT_EQ(mInstance.Setup(inRate, inBlock), kResultOk);
-    }
-
-    // One block; the events added to mInstance before it belong to it.
-    void Block()
-    {
-        std::vector<float> left, right;
-        EXPECT_EQ(mInstance.Render(mBlock, left, right), kResultOk);
-        mOutput.insert(mOutput.end(), left.begin(), left.end());
-    }
-
-    void Blocks(double inSeconds)
-    {
-        const auto count = static_cast<int>(std::ceil(inSeconds * mInstance.mSampleRate / mBlock));
-        for (int i = 0; i < count; ++i)
-            Block();
-    }
-
-    size_t End() const { return mOutput.size(); }
-
-    PluginInstance mInstance;
-    int32 mBlock;
-    std::vector<float> mOutput;
-};
 
 // ---------------------------------------------------------------- the probe engine: exact samples
 

@@ -5,10 +5,14 @@
 // through it and writes a WAV file.
 //
 //   tarsine_test_host --bundle PATH [--rate HZ] [--block N] [--render OUT.wav]
-//                     [--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]
-//                     [--preset FILE] [--state-check SEED]
+//                     [--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]...
+//                     [--offline 1] [--preset FILE] [--state-check SEED]
 //                     [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT]
 //                     [--live-audio 1]
+//
+// --note may be given several times: each key is held from its sample on. With
+// --offline 1 the render runs as a host's offline bounce does (non-realtime process
+// mode); no render pumps the message loop between its blocks.
 //
 // --editor opens the plug-in's editor in a window of its own, lets the message loop
 // run, and closes it again, CYCLES times; with --screenshot the screen area of the
@@ -78,8 +82,13 @@ struct Options
     std::string mSetName;
     float mSetValue = 0.0f;
     long mSetAt = -1;
-    int mNote = -1;
-    long mNoteAt = 0;
+    struct HeldKey
+    {
+        int mKey;
+        long mAt;
+    };
+    std::vector<HeldKey> mNotes;
+    bool mOffline = false;
     std::string mPreset;
     int mStateSeed = -1;
     int mEditorCycles = 0;
@@ -114,9 +123,9 @@ bool ParseNote(const std::string& inText, Options& ioOptions)
     const size_t at = inText.find('@');
     if (at == std::string::npos)
         return false;
-    ioOptions.mNote = std::stoi(inText.substr(0, at));
-    ioOptions.mNoteAt = std::stol(inText.substr(at + 1));
-    return ioOptions.mNote >= 0 && ioOptions.mNoteAt >= 0;
+    const Options::HeldKey key{std::stoi(inText.substr(0, at)), std::stol(inText.substr(at + 1))};
+    ioOptions.mNotes.push_back(key);
+    return key.mKey >= 0 && key.mKey < 128 && key.mAt >= 0;
 }
 
 bool ParseOptions(int argc, char** argv, Options& outOptions)
@@ -147,12 +156,14 @@ bool ParseOptions(int argc, char** argv, Options& outOptions)
             outOptions.mEvents = value;
         else if (key == "--live-audio")
             outOptions.mLiveAudio = std::stoi(value) != 0;
+        else if (key == "--offline")
+            outOptions.mOffline = std::stoi(value) != 0;
         else if (key == "--set" && !ParseSet(value, outOptions))
             return false;
         else if (key == "--note" && !ParseNote(value, outOptions))
             return false;
     }
-    return !outOptions.mBundle.empty() && outOptions.mBlock > 0 && outOptions.mRate > 0.0 && outOptions.mNote < 128;
+    return !outOptions.mBundle.empty() && outOptions.mBlock > 0 && outOptions.mRate > 0.0;
 }
 
 void PrintDescription(const juce::PluginDescription& inDescription)
@@ -276,6 +287,7 @@ void RunIdle(juce::AudioPluginInstance& ioInstance, const Options& inOptions, do
 
 int Render(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
 {
+    ioInstance.setNonRealtime(inOptions.mOffline);
     ioInstance.setPlayConfigDetails(0, 2, inOptions.mRate, inOptions.mBlock);
     ioInstance.prepareToPlay(inOptions.mRate, inOptions.mBlock);
     if (!inOptions.mPreset.empty())
@@ -297,10 +309,13 @@ int Render(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
         if (automated != nullptr && inOptions.mSetAt >= start && inOptions.mSetAt < start + inOptions.mBlock)
             automated->setValueNotifyingHost(inOptions.mSetValue);
         juce::MidiBuffer midi;
-        if (inOptions.mNote < 0)
+        if (inOptions.mNotes.empty())
             AddPhrase(midi, start, inOptions.mBlock, inOptions.mRate);
-        else if (inOptions.mNoteAt >= start && inOptions.mNoteAt < start + inOptions.mBlock)
-            midi.addEvent(juce::MidiMessage::noteOn(1, inOptions.mNote, 0.8f), static_cast<int>(inOptions.mNoteAt - start));
+        for (const Options::HeldKey& key : inOptions.mNotes)
+        {
+            if (key.mAt >= start && key.mAt < start + inOptions.mBlock)
+                midi.addEvent(juce::MidiMessage::noteOn(1, key.mKey, 0.8f), static_cast<int>(key.mAt - start));
+        }
         buffer.clear();
         ioInstance.processBlock(buffer, midi);
         for (int i = 0; i < inOptions.mBlock && start + i < total; ++i)
@@ -676,7 +691,7 @@ int main(int argc, char** argv)
         if (!ParseOptions(argc, argv, options))
         {
             std::cerr << "usage: tarsine_test_host --bundle PATH [--rate HZ] [--block N] [--render OUT.wav] "
-                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE] [--preset FILE] [--state-check SEED] [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT] [--live-audio 1]\n";
+                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]... [--offline 1] [--preset FILE] [--state-check SEED] [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT] [--live-audio 1]\n";
             return 1;
         }
     }

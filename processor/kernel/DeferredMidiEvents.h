@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace tarsine
+{
+// The MIDI events the audio thread could not play at once because another
+// thread was executing kernel messages, in their order, for the next moment
+// the audio thread has the kernel again. Fixed room for more events than a
+// host block brings; when it is full a note-on or a pressure change gives
+// way, and a note-off or all notes off takes the place of the oldest of
+// those, so that no key is left sounding. Audio thread only.
+class DeferredMidiEvents
+{
+public:
+    static constexpr std::size_t kCapacity = 1024;
+
+    struct Event
+    {
+        std::uint8_t mStatus;
+        std::uint8_t mData1;
+        std::uint8_t mData2;
+    };
+
+    void Defer(std::uint8_t inStatus, std::uint8_t inData1, std::uint8_t inData2);
+    bool IsEmpty() const { return mCount == 0; }
+    std::size_t GetCount() const { return mCount; }
+    const Event& Get(std::size_t inIndex) const { return mEvents[inIndex]; }
+    void Clear() { mCount = 0; }
+
+private:
+    static bool Ends(const Event& inEvent);
+    bool DropOldestStart();
+
+    std::array<Event, kCapacity> mEvents{};
+    std::size_t mCount = 0;
+};
+} // namespace tarsine
