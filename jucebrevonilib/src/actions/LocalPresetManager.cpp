@@ -7,7 +7,6 @@
 #include "basictools/Base64.h"
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
-#include "basictools/StringTools.h"
 
 #include <juce_core/juce_core.h>
 
