@@ -16,7 +16,7 @@ packages=(
   xvfb xauth x11-apps imagemagick sox
   fonts-roboto-unhinted fonts-font-awesome python3-fonttools librsvg2-bin
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  openssl valgrind
+  openssl valgrind locales
   synthv1-lv2
   ardour
 )
@@ -26,13 +26,18 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  echo "install-deps: everything is installed"
-  exit 0
-fi
-
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: everything is installed"
+else
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# Tests read the description's numbers under a decimal-comma locale, as some hosts
+# set it.
+if ! locale -a | grep -qix 'de_DE\.utf-\?8'; then
+  $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8
+fi

@@ -1,6 +1,8 @@
 // The local preset manager: blocks of parameters saved to and loaded from small
 // preset files, the factory and user lists, removal, and what broken files do.
 #include "ActionPanelTest.h"
+#include "ReadOnlyTree.h"
+#include "ScopedLocale.h"
 
 #include "actions/LocalPresetManager.h"
 
@@ -167,25 +169,6 @@ TEST_F(LocalPresetManagerTest, SavesABlockInOrderAndLoadsItIntoABlockBuiltTheSam
     EXPECT_EQ(manager.GetCurrentTarget(), 1u);
 }
 
-// Restores the process's locale when the test ends, however it ends.
-class ScopedLocale
-{
-public:
-    explicit ScopedLocale(const char* inName)
-        : mPrevious(std::setlocale(LC_ALL, nullptr))
-        , mSet(std::setlocale(LC_ALL, inName) != nullptr)
-    {
-    }
-    ~ScopedLocale() { std::setlocale(LC_ALL, mPrevious.c_str()); }
-    ScopedLocale(const ScopedLocale&) = delete;
-    ScopedLocale& operator=(const ScopedLocale&) = delete;
-    bool IsSet() const { return mSet; }
-
-private:
-    std::string mPrevious;
-    bool mSet;
-};
-
 TEST_F(LocalPresetManagerTest, ACommaLocaleNeitherWritesNorMisreadsValues)
 {
     const ScopedLocale locale("de_DE.UTF-8");
@@ -218,11 +201,11 @@ TEST_F(LocalPresetManagerTest, ListsFactoryThenUserPresetsAndLoadsByTheCombinedI
     EXPECT_EQ(Name("Blocks16"), "b");
     EXPECT_EQ(manager.GetCurrentPresetIndex(), 2u);
 
-    // Without its factory folder the manager lists nothing at all.
+    // Without its factory folder the user's presets are still listed.
     std::filesystem::remove_all(Factory());
     manager.RefreshPresetLists();
     EXPECT_THAT(manager.GetFactoryNames(), IsEmpty());
-    EXPECT_THAT(manager.GetUserNames(), IsEmpty());
+    EXPECT_THAT(manager.GetUserNames(), ElementsAre("b"));
 }
 
 TEST_F(LocalPresetManagerTest, ShowsOneSubfolderLevelAfterTheRootNamesAndNamesThePresetWithoutIt)
@@ -489,11 +472,66 @@ TEST_F(LocalPresetManagerTest, AFaultyDescriptionEndsTheBuildWithItsReason)
         EXPECT_FALSE(Build("", element)) << error;
         EXPECT_THAT(BuildError(), HasSubstr(error));
     }
-    // A file where the preset folder should be.
-    WriteFile(mResources / "blocked", "");
-    EXPECT_FALSE(Build("", "<localpresetmanager title=\"Presets\" extension=\"lp\" path=\"blocked\">" + block
-                               + "</localpresetmanager>"));
-    EXPECT_THAT(BuildError(), HasSubstr((mResources / "blocked" / "Factory").string()));
+}
+
+// The resources are read only: a path they do not ship gives empty lists and one log
+// line, the first save makes the user's folder in the data folder, and the resources
+// keep every byte.
+TEST_F(LocalPresetManagerTest, AnUnshippedPathOverReadOnlyResourcesBuildsEmptyAndSavesForTheUser)
+{
+    const std::map<std::filesystem::path, std::string> shipped = ReadOnlyTree::Files(mResources);
+    {
+        const ReadOnlyTree readOnly(mResources);
+        ASSERT_TRUE(Build(kViews, "<localpresetmanager title=\"Presets\" extension=\"lp\" path=\"unshipped\">"
+                                      + kTwoBlocks + "</localpresetmanager>"))
+            << BuildError();
+        LocalPresetManager& manager = Manager();
+        EXPECT_THAT(manager.GetFactoryNames(), IsEmpty());
+        EXPECT_THAT(manager.GetUserNames(), IsEmpty());
+        const std::vector<std::string>& lines = mLog.GetLines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& inLine)
+                                { return inLine.find("No factory preset folder") != std::string::npos; }),
+                  1)
+            << testing::PrintToString(lines);
+        EXPECT_FALSE(std::filesystem::exists(mResources / "unshipped"));
+        ASSERT_TRUE(manager.SavePreset("Pad", 0, true)) << manager.GetErrorText();
+        EXPECT_TRUE(std::filesystem::is_regular_file(User() / "Pad.lp"));
+    }
+    EXPECT_EQ(ReadOnlyTree::Files(mResources), shipped);
+}
+
+// Names are UTF-8 text: any the file system takes is saved and read back; the
+// name parameter holds a long one cut where a character begins, and terminated.
+TEST_F(LocalPresetManagerTest, UnicodeNamesAreSavedAndALongNameIsCutOnACharacter)
+{
+    ASSERT_TRUE(BuildManager("", kTwoBlocks)) << BuildError();
+    LocalPresetManager& manager = Manager();
+    SetFromHost("P1", 0.25f);
+    const std::string pad = "Pad \xC3\xA9";
+    ASSERT_TRUE(manager.SavePreset(pad, 0, true)) << manager.GetErrorText();
+    EXPECT_TRUE(std::filesystem::is_regular_file(User() / (pad + ".lp")));
+    EXPECT_THAT(manager.GetUserNames(), ElementsAre(pad));
+    EXPECT_EQ(Name("Blocks16"), pad);
+    SetFromHost("P1", 0.75f);
+    ASSERT_TRUE(manager.LoadPreset(0, 0)) << manager.GetErrorText();
+    EXPECT_FLOAT_EQ(Value("P1"), 0.25f);
+
+    // Not UTF-8: refused with the name's error, nothing written.
+    EXPECT_FALSE(manager.SavePreset("Pad \xE9", 0, false));
+    EXPECT_EQ(manager.GetErrorCode(), 7);
+    EXPECT_THAT(manager.GetUserNames(), ElementsAre(pad));
+
+    // 200 bytes of two-byte characters into a 16-byte name: 7 characters and a zero.
+    std::string longName;
+    while (longName.size() < 200)
+        longName += "\xC3\xA9";
+    manager.SetPresetNameParam(0, longName);
+    const std::vector<uint8_t> bytes = Data("Blocks16");
+    ASSERT_EQ(bytes.size(), 16u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 14), longName.substr(0, 14));
+    EXPECT_EQ(bytes[14], 0);
+    EXPECT_EQ(bytes[15], 0);
 }
 
 TEST_F(LocalPresetManagerTest, BlocksComeFromStructureElementsAndRecursiveComponents)

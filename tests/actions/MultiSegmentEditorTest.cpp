@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <limits>
 
 namespace Brevoni::WrapperLib::Testing
 {
@@ -133,10 +134,49 @@ TEST_F(MultiSegmentEditorTest, MagnetismOutsideHalfACellKeepsTheDefault)
 TEST_F(MultiSegmentEditorTest, GridSizeSlotPicksOneOfThreeSizes)
 {
     ASSERT_TRUE(Build(Element("multisegment", "mseg", "max-points=\"2\"", Points(2)), "")) << BuildError();
-    for (const auto& [size, cells] : std::vector<std::pair<double, int>>{{0.5, 64}, {1.0, 32}, {-1.0, 128}, {0.0, 128}})
+    const double huge = 1e300;
+    const double infinite = std::numeric_limits<double>::infinity();
+    for (const auto& [size, cells] : std::vector<std::pair<double, int>>{
+             {0.5, 64}, {1.0, 32}, {-1.0, 128}, {0.0, 128}, {huge, 32}, {-huge, 128}, {infinite, 32}, {0.5, 64}})
     {
         ASSERT_TRUE(CallSlot<void(double, double)>(Editor(), "SetGridSize", size, 17.0));
         EXPECT_EQ(Editor().GetGridSize(), cells) << size;
+    }
+    ASSERT_TRUE(CallSlot<void(double, double)>(Editor(), "SetGridSize", std::nan(""), 17.0));
+    EXPECT_EQ(Editor().GetGridSize(), 64) << "not a number changes nothing";
+    EXPECT_TRUE(Logged("gui", "SetGridSize: not a number"));
+}
+
+// A software renderer that counts the rectangles it fills.
+class RectangleCounter : public juce::LowLevelGraphicsSoftwareRenderer
+{
+public:
+    using LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
+    void fillRect(const juce::Rectangle<int>& inArea, bool inReplace) override
+    {
+        ++mCount;
+        LowLevelGraphicsSoftwareRenderer::fillRect(inArea, inReplace);
+    }
+    int mCount = 0;
+};
+
+// A grid of more cells than pixels has a line on every pixel: one rectangle.
+TEST_F(MultiSegmentEditorTest, AGridFinerThanThePixelsIsPaintedAsOneLinePerPixelAtMost)
+{
+    for (const auto& [cells, rectangles] : std::vector<std::pair<std::string, int>>{{"2147483647", 1}, {"100", 101}})
+    {
+        const std::string params = Points(2) + Param("Env1 Snap To Grid");
+        ASSERT_TRUE(Build(Element("multisegment", "mseg", "max-points=\"2\" display-grid=\"1\" grid-size=\"" + cells + "\"",
+                                  params),
+                          ""))
+            << BuildError();
+        BasicMultiPointEnvelopEditor& editor = Editor();
+        EXPECT_EQ(std::to_string(editor.GetGridSize()), cells);
+        juce::Image image(juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+        RectangleCounter counter(image);
+        juce::Graphics graphics(counter);
+        editor.paint(graphics);
+        EXPECT_EQ(counter.mCount, rectangles) << cells;
     }
 }
 

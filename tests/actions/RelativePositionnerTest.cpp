@@ -1,10 +1,13 @@
 // The relative positioner: a component glued to a reference by the first rule whose
 // condition component is visible.
 #include "ActionPanelTest.h"
+#include "ScopedLocale.h"
 
 #include "actions/RelativePositionner.h"
 
 #include <gmock/gmock.h>
+
+#include <clocale>
 
 namespace Brevoni::WrapperLib::Testing
 {
@@ -58,6 +61,17 @@ TEST_F(RelativePositionnerTest, EachDirectionPlacesAgainstTheReference)
         ASSERT_TRUE(Build(kComponents, Positioner("reference_comp=\"R1\" " + check.mRule + ">"))) << BuildError();
         EXPECT_EQ(Placed(), check.mExpected) << check.mRule; // placed once the panel is built
     }
+}
+
+// A host may run with a decimal comma; the description's numbers keep their point.
+TEST_F(RelativePositionnerTest, TheOffsetReadsTheSameUnderADecimalCommaLocale)
+{
+    const ScopedLocale locale("de_DE.UTF-8");
+    ASSERT_TRUE(locale.IsSet()) << "tools/install-deps.sh generates the de_DE.UTF-8 locale";
+    ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
+    ASSERT_TRUE(Build(kComponents, Positioner("reference_comp=\"R1\" direction=\"bottom\" offset=\"0.5\">")))
+        << BuildError();
+    EXPECT_EQ(Placed(), juce::Rectangle<int>(5, 50 + 30 + 11, 50, 21));
 }
 
 TEST_F(RelativePositionnerTest, TheFirstRuleWithAVisibleConditionWins)

@@ -1,8 +1,10 @@
 // Velocity curve presets of the sibling instrument: ".vel" files listed, read, written
 // and deleted in the test's own resources folder, and the popup that offers them.
 #include "CurveInstrumentTest.h"
+#include "ReadOnlyTree.h"
 
 #include "dialogs/BrevoniDialog.h"
+#include "basictools/Resources.h"
 #include "widgets/keysone/BrowsableVelocityEditor.h"
 #include "widgets/keysone/DeprecatedVelocityCurveEditor.h"
 #include "widgets/keysone/VelocityCurvePopupItem.h"
@@ -11,6 +13,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace Brevoni::WrapperLib::Testing
@@ -50,9 +53,9 @@ protected:
         ioBuilder.SetSiblingProductName("Tarsine");
     }
 
-    void BuildBrowser()
+    void BuildBrowser(const std::string& inCount = "VelCount")
     {
-        std::vector<std::string> params = With(Notes(), {"VelCount"});
+        std::vector<std::string> params = With(Notes(), {inCount});
         for (const char* name : {"VX0", "VY0", "VX1", "VY1", "VX2", "VY2", "VX3", "VY3"})
             params.push_back(name);
         ASSERT_TRUE(Build(R"(<browsablevelocityeditor title="bv" x="0" y="0" w="300" h="200")"
@@ -71,10 +74,13 @@ protected:
     BrowsableVelocityEditor& Browser() const { return dynamic_cast<BrowsableVelocityEditor&>(Component("bv")); }
     JuceBrevoniLib::DeprecatedVelocityCurveEditor& Editor() const { return *Browser().GetEditor(); }
     fs::path Root() const { return BrowsableVelocityEditor::GetPresetRoot(); }
-    void WritePreset(const std::string& inFolder, const std::string& inFile, const std::string& inText)
+    fs::path User() const { return BrowsableVelocityEditor::GetUserFolder(); }
+    // Into "Factory" of the resources or "User" of the data folder.
+    void WritePreset(const std::string& inGroup, const std::string& inFile, const std::string& inText)
     {
-        fs::create_directories(Root() / inFolder);
-        std::ofstream(Root() / inFolder / inFile, std::ios::binary) << inText;
+        const fs::path folder = inGroup == "User" ? User() : Root() / inGroup;
+        fs::create_directories(folder);
+        std::ofstream(folder / inFile, std::ios::binary) << inText;
     }
     void SetCurve(const Points& inPoints)
     {
@@ -102,7 +108,60 @@ protected:
 };
 
 const Points kSoft{{0.0f, 0.0f}, {0.25f, 0.5f}, {1.0f, 1.0f}};
+
+void ExpectPoints(const Points& inActual, const Points& inExpected)
+{
+    ASSERT_EQ(inActual.size(), inExpected.size());
+    for (std::size_t index = 0; index < inActual.size(); ++index)
+    {
+        EXPECT_NEAR(inActual[index].first, inExpected[index].first, 1e-6f) << index;
+        EXPECT_NEAR(inActual[index].second, inExpected[index].second, 1e-6f) << index;
+    }
+}
+
 } // namespace
+
+TEST_F(BrowsableVelocityEditorTest, TheUsersCurvesLiveInTheDataFolderAndTheResourcesStayAsShipped)
+{
+    WritePreset("Factory", "Soft.vel", CurveFile(kSoft));
+    BuildBrowser();
+    const fs::path resources(Resources::GetInstance()->GetResourcesFolder());
+    const std::map<fs::path, std::string> shipped = ReadOnlyTree::Files(resources);
+    {
+        const ReadOnlyTree readOnly(resources);
+        SetCurve({{0.0f, 0.1f}, {0.5f, 0.3f}, {1.0f, 0.9f}});
+        ASSERT_TRUE(Browser().SaveCurve("My Curve"));
+        const fs::path saved = User() / "My Curve.vel";
+        EXPECT_TRUE(fs::is_regular_file(saved));
+        EXPECT_EQ(saved.string().rfind(Resources::GetInstance()->GetProductFolder(), 0), 0u) << saved;
+
+        // Found again by the next panel.
+        BuildBrowser();
+        Browser().OpenPopup();
+        EXPECT_THAT(MenuEntries(), ElementsAre("Velocity Curve Presets:0", "Soft:1", "My Curve:2", "-", "Save As:3"));
+        SetCurve(kSoft);
+        ASSERT_TRUE(Browser().LoadProfile("My Curve", true, 1));
+        ExpectPoints(Editor().GetPoints(), {{0.0f, 0.1f}, {0.5f, 0.3f}, {1.0f, 0.9f}});
+        EXPECT_TRUE(Browser().DeleteUserPreset(1));
+        EXPECT_FALSE(fs::exists(saved));
+    }
+    EXPECT_EQ(ReadOnlyTree::Files(resources), shipped);
+}
+
+// A count parameter of more items than the editor has pairs keeps to the pairs, so
+// the curve saved is one that loads.
+TEST_F(BrowsableVelocityEditorTest, ACountBeyondThePairsShowsThePairsPointsAndItsCurveLoadsAgain)
+{
+    BuildBrowser("VelCountWide");
+    const Points four{{0.0f, 0.0f}, {0.25f, 0.5f}, {0.5f, 0.75f}, {1.0f, 1.0f}};
+    SetCurve(four);
+    SetFromHost("VelCountWide", 1.0f);
+    EXPECT_EQ(Editor().GetNumberOfPoints(), 4);
+    ASSERT_TRUE(Browser().SaveCurve("Wide"));
+    SetCurve(kSoft);
+    ASSERT_TRUE(Browser().LoadProfile("Wide", true, 0));
+    ExpectPoints(Editor().GetPoints(), four);
+}
 
 TEST_F(BrowsableVelocityEditorTest, ACurveSavedIsTheGoldenFileAndReadsBackTheSame)
 {
@@ -110,7 +169,7 @@ TEST_F(BrowsableVelocityEditorTest, ACurveSavedIsTheGoldenFileAndReadsBackTheSam
     SetCurve(kSoft);
     ASSERT_EQ(Editor().GetPoints(), kSoft);
     EXPECT_TRUE(Browser().SaveCurve("Soft"));
-    EXPECT_EQ(ReadAll(Root() / "User" / "Soft.vel"),
+    EXPECT_EQ(ReadAll(User() / "Soft.vel"),
               ReadAll(fs::path(TARSINE_TEST_SOURCE_DIR) / "fixtures" / "soft_golden.vel"));
 
     SetCurve({{0.0f, 0.2f}, {1.0f, 0.7f}});
@@ -151,17 +210,17 @@ TEST_F(BrowsableVelocityEditorTest, BadFilesLeaveTheCurveAndBadNamesWriteNothing
     }
     EXPECT_EQ(Browser().GetLoadedIndex(), -1);
     const std::string error = "[XML] Error on parse midi config file ";
-    EXPECT_TRUE(Logged("description", error + (Root() / "User" / "many.vel").string()
+    EXPECT_TRUE(Logged("description", error + (User() / "many.vel").string()
                                           + " : Velocity curve editor - Trying to load too many points"));
-    EXPECT_TRUE(Logged("description", error + (Root() / "User" / "nan.vel").string() + " : invalid stof argument"));
+    EXPECT_TRUE(Logged("description", error + (User() / "nan.vel").string() + " : invalid stof argument"));
     // A point without y is left alone without a word.
-    EXPECT_FALSE(Logged("description", (Root() / "User" / "noy.vel").string()));
-    EXPECT_FALSE(Logged("midi", (Root() / "User" / "noy.vel").string()));
+    EXPECT_FALSE(Logged("description", (User() / "noy.vel").string()));
+    EXPECT_FALSE(Logged("midi", (User() / "noy.vel").string()));
 
     for (const std::string name : {std::string(), std::string("../x"), std::string("a/b"), std::string("a\x01")})
         EXPECT_FALSE(Browser().SaveCurve(name)) << name;
-    EXPECT_FALSE(fs::exists(Root() / "x.vel"));
-    EXPECT_FALSE(fs::exists(Root() / "User" / "a"));
+    EXPECT_FALSE(fs::exists(User().parent_path() / "x.vel"));
+    EXPECT_FALSE(fs::exists(User() / "a"));
 }
 
 TEST_F(BrowsableVelocityEditorTest, OnlyVelFilesAreListedAndUsersOnlyBesideTheFactory)
@@ -221,7 +280,7 @@ TEST_F(BrowsableVelocityEditorTest, ThePopupLoadsDeletesAndSaves)
     const int shown = mMenusShown;
     press(1, 0.95f);
     mChosen(2);
-    EXPECT_FALSE(fs::exists(Root() / "User" / "u1.vel"));
+    EXPECT_FALSE(fs::exists(User() / "u1.vel"));
     EXPECT_EQ(mMenusShown, shown + 1);
     EXPECT_THAT(MenuEntries(), ElementsAre("Velocity Curve Presets:0", "f:1", "u2:2", "-", "Save As:3"));
     // The delete mark of a factory preset does not delete it.
@@ -240,6 +299,6 @@ TEST_F(BrowsableVelocityEditorTest, ThePopupLoadsDeletesAndSaves)
     EXPECT_EQ(shownDialog->GetTextEditor(0).getText(), "f");
     shownDialog->GetTextEditor(0).setText("Mine");
     EXPECT_TRUE(Browser().SaveVelocityCurveFile(*shownDialog));
-    EXPECT_TRUE(fs::exists(Root() / "User" / "Mine.vel"));
+    EXPECT_TRUE(fs::exists(User() / "Mine.vel"));
 }
 } // namespace Brevoni::WrapperLib::Testing

@@ -403,6 +403,40 @@ TEST_F(TimeRulerDescriptionTest, ADoubleClickWithAutoZoomResetAsksForTheAutomati
     EXPECT_NEAR(listener.mZooms[0].first, 1.0 / 3.0, 1e-6);
 }
 
+// A software renderer that counts the rectangles it fills: the band and the ticks.
+class RectangleCounter : public juce::LowLevelGraphicsSoftwareRenderer
+{
+public:
+    using LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
+    void fillRect(const juce::Rectangle<int>& inArea, bool inReplace) override
+    {
+        ++mCount;
+        LowLevelGraphicsSoftwareRenderer::fillRect(inArea, inReplace);
+    }
+    int mCount = 0;
+};
+
+// Times far longer than the steps foresee get longer steps, so labels still fit.
+TEST_F(TimeRulerDescriptionTest, ALongMaxTimeGetsNoMoreTicksThanItsWidthCanShow)
+{
+    for (const char* maxTime : {"100000", "10000000000"})
+    {
+        ASSERT_TRUE(BuildRuler(std::string("max_time=\"") + maxTime + "\" ruler_height=\"20\""))
+            << mBuilder->GetLastError();
+        auto* ruler = Component<TimeRuler>("r");
+        ASSERT_NE(ruler, nullptr);
+        juce::Image image(juce::Image::ARGB, ruler->getWidth(), ruler->getHeight(), true);
+        RectangleCounter counter(image);
+        juce::Graphics graphics(counter);
+        ruler->paintEntireComponent(graphics, true);
+        // The band and at least the ticks at 0 and the next label.
+        EXPECT_GE(counter.mCount, 3) << maxTime;
+        EXPECT_LE(counter.mCount, 1 + ruler->getWidth() / 4) << maxTime;
+        const std::vector<std::pair<int, int>> labels = LabelExtents(image, 5, 20);
+        EXPECT_GE(labels.size(), 1u) << maxTime;
+    }
+}
+
 TEST_F(TimeRulerDescriptionTest, AMaxTimeOfZeroDrawsOnlyTheBand)
 {
     ASSERT_TRUE(BuildRuler("max_time=\"0\" ruler_height=\"20\"")) << mBuilder->GetLastError();

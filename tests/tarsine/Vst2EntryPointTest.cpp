@@ -19,6 +19,7 @@
 #include <initializer_list>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -30,6 +31,7 @@ namespace TarsineTest
 namespace
 {
 using Brevoni::WrapperLib::Vst2HostCallback;
+using Brevoni::WrapperLib::Vst2ParameterProperties;
 using VstPluginMainFunction = AEffect* (*)(Vst2HostCallback);
 
 // Hands the effect one note-on of velocity 100 at the next block's start.
@@ -442,14 +444,34 @@ public:
         return peak;
     }
 
+    // What effGetParameterProperties wrote, the whole record zeroed first; a label of
+    // "-" when it answered 0.
+    Vst2ParameterProperties Properties(int inIndex)
+    {
+        Vst2ParameterProperties properties{};
+        if (Dispatch(Brevoni::WrapperLib::kEffectOpcodeGetParameterProperties, inIndex, 0, &properties) != 1)
+            std::strcpy(properties.mLabel, "-");
+        return properties;
+    }
+
+    // The index whose whole name is inName, -1 when none has it.
+    int IndexOf(const std::string& inName)
+    {
+        for (int index = 0; index < mEffect->numParams; ++index)
+        {
+            if (Properties(index).mLabel == inName)
+                return index;
+        }
+        return -1;
+    }
+
     static constexpr int kBlock = 256;
     AEffect* mEffect = nullptr;
 };
 
-// The index of the VST parameter with that title, from a controller of the bundle's
-// own: a VST2 host sees names cut to eight characters. Asked while an effect is open:
-// the module's logger goes with its last component.
-int ParameterIndex(const PluginBundle& inBundle, const std::u16string& inTitle)
+// The VST3 parameters of a controller of the bundle's own, in the controller's order.
+// Asked while an effect is open: the module's logger goes with its last component.
+std::vector<Steinberg::Vst::ParameterInfo> ControllerParameters(const PluginBundle& inBundle)
 {
     using namespace Steinberg;
     using namespace Steinberg::Vst;
@@ -458,25 +480,20 @@ int ParameterIndex(const PluginBundle& inBundle, const std::u16string& inTitle)
     std::memcpy(processorId, "ivorQELAZNK3Proc", sizeof(TUID));
     void* object = nullptr;
     if (factory->createInstance(processorId, IComponent::iid, &object) != kResultOk)
-        return -1;
+        return {};
     const IPtr<IComponent> component = owned(static_cast<IComponent*>(object));
     TUID controllerId;
     component->getControllerClassId(controllerId);
     object = nullptr;
     if (factory->createInstance(controllerId, IEditController::iid, &object) != kResultOk)
-        return -1;
+        return {};
     const IPtr<IEditController> controller = owned(static_cast<IEditController*>(object));
     controller->initialize(nullptr);
-    int found = -1;
-    for (int32 i = 0; i < controller->getParameterCount() && found < 0; ++i)
-    {
-        ParameterInfo info{};
-        controller->getParameterInfo(i, info);
-        if (std::u16string(reinterpret_cast<const char16_t*>(info.title)) == inTitle)
-            found = i;
-    }
+    std::vector<ParameterInfo> parameters(static_cast<size_t>(controller->getParameterCount()));
+    for (int32 i = 0; i < controller->getParameterCount(); ++i)
+        controller->getParameterInfo(i, parameters[static_cast<size_t>(i)]);
     controller->terminate();
-    return found;
+    return parameters;
 }
 
 // The values of one component's state a chunk holds (the processor's first, the
@@ -653,8 +670,8 @@ TEST(Vst2ChunkOfTheInstrument, AnEffectLinesTypeAndSettingsComeBack)
 {
     PluginBundle bundle(PluginBundle::Content::kBuiltInstrument);
     Vst2Instance saved(bundle);
-    const int type = ParameterIndex(bundle, u"Upper Effect 1 Type");
-    const int setting = ParameterIndex(bundle, u"Upper Effect 1 Param 1");
+    const int type = saved.IndexOf("Upper Effect 1 Type");
+    const int setting = saved.IndexOf("Upper Effect 1 Param 1");
     ASSERT_GE(type, 0);
     ASSERT_GE(setting, 0);
     AEffect& effect = *saved.mEffect;
@@ -685,6 +702,238 @@ TEST(Vst2ChunkOfTheInstrument, AnEffectLinesTypeAndSettingsComeBack)
         const auto found = again.find(name);
         if (found == again.end() || std::fabs(found->second - value) > kEngineStep)
             changed.push_back(name);
+    }
+    EXPECT_EQ(changed, std::vector<std::string>{}) << "values the restored effect does not give back";
+}
+} // namespace TarsineTest
+
+// ---------------------------------------------------------------- the parameters a VST2 host lists
+
+namespace TarsineTest
+{
+namespace
+{
+constexpr size_t kNbMidiCCHelpers = 16 * 130;
+
+std::string Utf8(const Steinberg::Vst::String128 inText)
+{
+    std::string text;
+    for (size_t i = 0; inText[i] != 0; ++i)
+    {
+        const auto unit = static_cast<uint32_t>(inText[i]);
+        if (unit < 0x80)
+            text += static_cast<char>(unit);
+        else if (unit < 0x800)
+            text += {static_cast<char>(0xC0 | (unit >> 6)), static_cast<char>(0x80 | (unit & 0x3F))};
+        else
+            text += {static_cast<char>(0xE0 | (unit >> 12)), static_cast<char>(0x80 | ((unit >> 6) & 0x3F)),
+                     static_cast<char>(0x80 | (unit & 0x3F))};
+    }
+    return text;
+}
+
+bool IsMidiCCHelper(const std::string& inName)
+{
+    return inName.rfind("MIDI CC helper ", 0) == 0;
+}
+
+// "Tiefe ö", 54 letters, then an "ö" whose first byte would be the 63rd of the label.
+const std::string kLongName = "Tiefe \xC3\xB6" + std::string(54, 'x') + "\xC3\xB6nde";
+
+// The probe engine's "Level" and parameters of the plug-in alone, whose stored names
+// differ from the names shown.
+std::string DescribedParameters()
+{
+    const std::string own = " processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\"";
+    return "<vst><param name=\"Level\" defaultvalnorm=\"0.25\"/>"
+           "<param name=\"PROG1_LpfCut\" display_name=\"Upper LPF Cutoff\" unit=\"Hz\" defaultvalnorm=\"1\"" +
+           own +
+           "/>"
+           "<param name=\"PROG1_LpfRes\" display_name=\"Upper LPF Resonance\" defaultvalnorm=\"0\"" +
+           own +
+           "/>"
+           "<param name=\"PROG1_Env1Att\" display_name=\"Upper Env 1 Attack\" defaultvalnorm=\"0\"" +
+           own +
+           "/>"
+           "<param name=\"PROG1_Osc1Rng\" display_name=\"Upper Osc 1 Range\" default_item=\"1\"" +
+           own +
+           "><item text=\"16'\"/><item text=\"8'\"/><item text=\"4'\"/></param>"
+           "<param name=\"PROG1_OscSyn\" display_name=\"Upper Osc Sync\" default_item=\"0\"" +
+           own +
+           "><item text=\"Off\"/><item text=\"On\"/></param>"
+           "<param name=\"Depth\" display_name=\"" +
+           kLongName + "\" defaultvalnorm=\"0.5\"" + own + "/></vst>";
+}
+
+const std::map<std::string, std::string> kStoredNames{{"Upper LPF Cutoff", "PROG1_LpfCut"},
+                                                      {"Upper LPF Resonance", "PROG1_LpfRes"},
+                                                      {"Upper Env 1 Attack", "PROG1_Env1Att"},
+                                                      {"Upper Osc 1 Range", "PROG1_Osc1Rng"},
+                                                      {"Upper Osc Sync", "PROG1_OscSyn"},
+                                                      {kLongName.substr(0, 62), "Depth"},
+                                                      {"Level", "Level"}};
+
+class Vst2Parameters : public testing::Test
+{
+protected:
+    Vst2Parameters()
+    {
+        std::string description = ProbeDescription();
+        const std::string level = "<vst><param name=\"Level\" defaultvalnorm=\"0.25\"/></vst>";
+        description.replace(description.find(level), level.size(), DescribedParameters());
+        std::ofstream(mBundle.GetModuleFolder() / "resources" / "tarsine_vst3.xml") << description;
+        mBundle.Load();
+    }
+
+    PluginBundle mBundle{PluginBundle::Content::kNoDescription, false};
+};
+
+std::string Text(Vst2Instance& inEffect, int inOpcode, int inIndex)
+{
+    char text[16];
+    std::memset(text, 0x55, sizeof(text));
+    if (inEffect.Dispatch(inOpcode, inIndex, 0, text) != 1)
+        return "-";
+    if (std::any_of(text + 8, text + sizeof(text), [](char inByte) { return inByte != 0x55; }))
+        return "written past 8 bytes";
+    return text;
+}
+} // namespace
+
+TEST_F(Vst2Parameters, AHostLearnsTheWholeNameShortLabelAndStepsOfEachParameter)
+{
+    Vst2Instance effect(mBundle);
+    const std::vector<Steinberg::Vst::ParameterInfo> vst3 = ControllerParameters(mBundle);
+    ASSERT_EQ(static_cast<size_t>(effect.mEffect->numParams), vst3.size() - kNbMidiCCHelpers);
+    for (int index = 0; index < effect.mEffect->numParams; ++index)
+    {
+        const std::string title = Utf8(vst3[static_cast<size_t>(index)].title);
+        EXPECT_FALSE(IsMidiCCHelper(title)) << index;
+        if (title.size() < Vst2ParameterProperties::kLabelSize)
+            EXPECT_EQ(effect.Properties(index).mLabel, title) << index;
+    }
+
+    using Props = Vst2ParameterProperties;
+    constexpr int kList = Props::kUsesFloatStep | Props::kUsesIntegerMinMax | Props::kUsesIntStep;
+    // whole name, short label, name, unit, flags, largest integer, float step
+    const std::vector<std::tuple<std::string, std::string, std::string, std::string, int, int, float>> cases{
+        {"Level", "Level", "Level", "", 0, 0, 0.0f},
+        {"Upper LPF Cutoff", "Upper L", "Upper L", "Hz", 0, 0, 0.0f},
+        {"Upper Env 1 Attack", "Upper E", "Upper E", "", 0, 0, 0.0f},
+        {"Upper Osc 1 Range", "Upper O", "Upper O", "", kList, 2, 0.5f},
+        {"Upper Osc Sync", "Upper O", "Upper O", "", kList | Props::kIsSwitch, 1, 1.0f},
+        // Cut where a character begins.
+        {kLongName.substr(0, 62), "Tiefe ", "Tiefe ", "", 0, 0, 0.0f},
+    };
+    for (const auto& [name, shortLabel, shortName, unit, flags, largest, step] : cases)
+    {
+        SCOPED_TRACE(name);
+        const int index = effect.IndexOf(name);
+        ASSERT_GE(index, 0);
+        const Props properties = effect.Properties(index);
+        EXPECT_STREQ(properties.mShortLabel, shortLabel.c_str());
+        EXPECT_EQ(Text(effect, effGetParamName, index), shortName);
+        EXPECT_EQ(Text(effect, effGetParamLabel, index), unit);
+        EXPECT_EQ(properties.mFlags, flags);
+        EXPECT_EQ(properties.mMinInteger, 0);
+        EXPECT_EQ(properties.mMaxInteger, largest);
+        EXPECT_EQ(properties.mStepInteger, flags != 0 ? 1 : 0);
+        EXPECT_FLOAT_EQ(properties.mStepFloat, step);
+        EXPECT_EQ(effect.Dispatch(effCanBeAutomated, index, 0, nullptr), 1);
+    }
+    EXPECT_EQ(Text(effect, effGetParamDisplay, effect.IndexOf("Upper Osc 1 Range")), "8'");
+    // The hardware controller's browsing buttons are listed, but read only.
+    EXPECT_EQ(effect.Dispatch(effCanBeAutomated, effect.IndexOf("Browse Preset"), 0, nullptr), 0);
+
+    for (const int outside : {-1, effect.mEffect->numParams})
+    {
+        EXPECT_STREQ(effect.Properties(outside).mLabel, "-") << outside;
+        EXPECT_EQ(Text(effect, effGetParamName, outside), "-") << outside;
+        EXPECT_EQ(effect.Dispatch(effCanBeAutomated, outside, 0, nullptr), 0) << outside;
+    }
+    EXPECT_EQ(effect.Dispatch(Brevoni::WrapperLib::kEffectOpcodeGetParameterProperties, 0, 0, nullptr), 0);
+}
+
+TEST_F(Vst2Parameters, AutomationOfAnIndexReachesTheParameterItNamesAndTheChunkKeepsEveryValue)
+{
+    Vst2Instance saved(mBundle);
+    AEffect& effect = *saved.mEffect;
+    std::map<std::string, float> sent;
+    for (int index = 0; index < effect.numParams; ++index)
+    {
+        if (saved.Dispatch(effCanBeAutomated, index, 0, nullptr) != 1)
+            continue;
+        const Vst2ParameterProperties properties = saved.Properties(index);
+        // A step of a discrete parameter, any value of a continuous one.
+        const float value = properties.mMaxInteger > 0 ? 1.0f / static_cast<float>(properties.mMaxInteger)
+                                                       : 0.1f + 0.1f * static_cast<float>(sent.size());
+        effect.setParameter(&effect, index, value);
+        sent[properties.mLabel] = value;
+    }
+    EXPECT_EQ(sent.size(), kStoredNames.size());
+    saved.Block();
+    const Bytes chunk = saved.Chunk(0);
+    const std::map<std::string, float> stored = ProcessorValues(chunk);
+    for (const auto& [name, value] : sent)
+    {
+        ASSERT_EQ(kStoredNames.count(name), 1u) << name;
+        ASSERT_EQ(stored.count(kStoredNames.at(name)), 1u) << name;
+        EXPECT_FLOAT_EQ(stored.at(kStoredNames.at(name)), value) << name;
+    }
+
+    Vst2Instance restored(mBundle);
+    ASSERT_EQ(restored.SetChunk(chunk), 1);
+    for (int index = 0; index < effect.numParams; ++index)
+        EXPECT_FLOAT_EQ(restored.mEffect->getParameter(restored.mEffect, index), effect.getParameter(&effect, index))
+            << saved.Properties(index).mLabel;
+    EXPECT_EQ(restored.Chunk(0), chunk);
+}
+
+// The built instrument as a VST2 host lists it.
+TEST(Vst2ParametersOfTheInstrument, HaveWholeDistinctNamesAndAutomationReachesThemAndComesBack)
+{
+    PluginBundle bundle(PluginBundle::Content::kBuiltInstrument);
+    Vst2Instance saved(bundle);
+    AEffect& effect = *saved.mEffect;
+    const std::vector<Steinberg::Vst::ParameterInfo> vst3 = ControllerParameters(bundle);
+    ASSERT_EQ(static_cast<size_t>(effect.numParams), vst3.size() - kNbMidiCCHelpers);
+    std::set<std::string> titles;
+    for (const Steinberg::Vst::ParameterInfo& info : vst3)
+    {
+        if (!IsMidiCCHelper(Utf8(info.title)))
+            titles.insert(Utf8(info.title));
+    }
+    std::set<std::string> labels;
+    for (int index = 0; index < effect.numParams; ++index)
+        labels.insert(saved.Properties(index).mLabel);
+    EXPECT_EQ(labels, titles);
+
+    const std::vector<std::tuple<std::string, std::string, float>> automated{
+        {"Upper LPF Cutoff", "PROG1_LpfCut", 0.3f},
+        {"Upper LPF Resonance", "PROG1_LpfRes", 0.6f},
+        {"Upper Env 1 Attack", "PROG1_Env1Att", 0.45f}};
+    for (const auto& [name, storedName, value] : automated)
+    {
+        const int index = saved.IndexOf(name);
+        ASSERT_GE(index, 0) << name;
+        effect.setParameter(&effect, index, value);
+    }
+    ASSERT_TRUE(Settle(saved));
+    const Bytes chunk = saved.Chunk(0);
+    const std::map<std::string, float> stored = ProcessorValues(chunk);
+    // The engine keeps its values to a resolution of its own and gives them back so.
+    constexpr float kEngineStep = 1e-4f;
+    for (const auto& [name, storedName, value] : automated)
+        EXPECT_NEAR(stored.at(storedName), value, kEngineStep) << name;
+
+    Vst2Instance restored(bundle);
+    ASSERT_EQ(restored.SetChunk(chunk), 1);
+    std::vector<std::string> changed;
+    for (int index = 0; index < effect.numParams; ++index)
+    {
+        if (std::fabs(restored.mEffect->getParameter(restored.mEffect, index) - effect.getParameter(&effect, index)) >
+            kEngineStep)
+            changed.push_back(saved.Properties(index).mLabel);
     }
     EXPECT_EQ(changed, std::vector<std::string>{}) << "values the restored effect does not give back";
 }

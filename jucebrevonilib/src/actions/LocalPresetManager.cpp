@@ -7,7 +7,8 @@
 #include "basictools/Base64.h"
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
-#include "basictools/StringTools.h"
+
+#include <juce_core/juce_core.h>
 
 #include <algorithm>
 #include <array>
@@ -44,6 +45,13 @@ long long LeadingInteger(const char* inText)
     if (error == std::errc::result_out_of_range)
         return -1;
     return error == std::errc() ? value : 0;
+}
+
+// Any text the file system takes as a name: UTF-8, of a length a file name can have.
+bool IsSavableName(const std::string& inName)
+{
+    return inName.size() <= std::size_t(kMaxNameLength)
+           && juce::CharPointer_UTF8::isValidString(inName.data(), int(inName.size()));
 }
 
 float LeadingFloat(const char* inText)
@@ -172,16 +180,11 @@ void LocalPresetManager::SetPresetFolders(const std::filesystem::path& inFactory
 {
     if (inPath.empty())
         BREVONI_THROW("Local Preset Manager : The preset path is empty.");
-    mFactoryFolder = inFactoryBase / "resources" / inPath / "Factory";
+    mFactoryFolder = inFactoryBase / inPath / "Factory";
     mUserFolder = inUserBase / inPath / "User";
-    for (const std::filesystem::path& folder : {mFactoryFolder, mUserFolder})
-    {
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        if (error)
-            BREVONI_THROW("Local Preset Manager : cannot create the folder " + folder.string() + " ("
-                          + error.message() + ")");
-    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(mFactoryFolder, error))
+        BREVONI_LOG(kChannel, CLog::kError, " No factory preset folder " << mFactoryFolder.string());
     RefreshPresetLists();
 }
 
@@ -189,10 +192,11 @@ void LocalPresetManager::RefreshPresetLists()
 {
     mFactoryNames.clear();
     mUserNames.clear();
+    // The user's presets are listed without a factory folder too: nothing creates one
+    // in the resources, and what the user saved must stay in reach.
     std::error_code error;
-    if (!std::filesystem::is_directory(mFactoryFolder, error))
-        return;
-    ScanFolder(mFactoryFolder, mExtension, mShowSubfolders, mFactoryNames);
+    if (std::filesystem::is_directory(mFactoryFolder, error))
+        ScanFolder(mFactoryFolder, mExtension, mShowSubfolders, mFactoryNames);
     if (std::filesystem::is_directory(mUserFolder, error))
         ScanFolder(mUserFolder, mExtension, mShowSubfolders, mUserNames);
 }
@@ -278,8 +282,14 @@ void LocalPresetManager::SetPresetNameParam(std::size_t inTarget, const std::str
         return;
     const std::uint32_t id = mPresetNameParams[inTarget];
     DeclarativeUI::IParameterController& parameter = GetParameter(id);
-    std::vector<std::uint8_t> bytes(inName.begin(), inName.end());
-    bytes.resize(std::size_t(std::max(parameter.GetDataValue().mSize, 0)), 0);
+    // Zero-padded text: cut to leave a terminating zero, never inside a character.
+    const auto size = std::size_t(std::max(parameter.GetDataValue().mSize, 0));
+    std::size_t kept = std::min(inName.size(), size > 0 ? size - 1 : 0);
+    if (kept < inName.size())
+        while (kept > 0 && (static_cast<unsigned char>(inName[kept]) & 0xC0) == 0x80)
+            --kept;
+    std::vector<std::uint8_t> bytes(inName.begin(), inName.begin() + std::ptrdiff_t(kept));
+    bytes.resize(size, 0);
     parameter.SetDataValue(bytes.data(), bytes.size(), false);
     // A write without notification does not come back to this binding, but the
     // browsing widgets must still show the new name.
@@ -554,10 +564,9 @@ bool LocalPresetManager::SavePreset(const std::string& inName, std::size_t inTar
     const WorkListScope scope(mWorkList);
     // The name becomes a file name: one that names another folder is refused, and so
     // is none at all, which the browsers would otherwise report as no error.
-    std::string reason;
-    if (!IsValidFileName(inName) || !IsValidConfigName(inName, kMaxNameLength, reason))
+    if (!IsValidFileName(inName) || !IsSavableName(inName))
     {
-        BREVONI_LOG(kChannel, CLog::kError, " Invalid preset name (" << inName << ") " << reason);
+        BREVONI_LOG(kChannel, CLog::kError, " Invalid preset name (" << inName << ")");
         return Fail(kCannotCreate);
     }
     if (!InitParamIdsFromTarget(inTarget))

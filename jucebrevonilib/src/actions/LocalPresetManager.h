@@ -85,8 +85,9 @@ public:
     LocalPresetManager(const LocalPresetManager&) = delete;
     LocalPresetManager& operator=(const LocalPresetManager&) = delete;
 
-    // Factory presets lie in inFactoryBase/<inPath>/Factory, user presets in
-    // inUserBase/<inPath>/User; both are made when missing, then listed.
+    // Factory presets lie in inFactoryBase/<inPath>/Factory (the resources, only ever
+    // read), user presets in inUserBase/<inPath>/User, made by the first save; both
+    // are listed. A missing factory folder leaves both lists empty, with a log line.
     void SetPresetFolders(const std::filesystem::path& inFactoryBase, const std::filesystem::path& inUserBase,
                           const std::string& inPath);
     void SetExtension(const std::string& inExtension) { mExtension = inExtension; }

@@ -124,15 +124,6 @@ bool OptionalFlag(XMLNode& inElement, const char* inName, const UIBuildContext& 
            && GetBoolAttributeWithConstants(attribute, inElement.name(), inContext.mNumericConstants);
 }
 
-// The folder that holds the resources folder.
-std::filesystem::path ResourcesParent(const std::string& inResourcesFolder)
-{
-    std::filesystem::path folder(inResourcesFolder);
-    if (!folder.has_filename())
-        folder = folder.parent_path();
-    return folder.parent_path();
-}
-
 void AddHandlers(XMLNode& inElement, const UIBuildContext& inContext, DeclarativeUI::UIBuilder& ioBuilder,
                  LocalPresetManager& ioManager)
 {
@@ -169,7 +160,7 @@ std::unique_ptr<LocalPresetManager> LocalPresetManager::Create(XMLNode& inElemen
         std::make_unique<LocalPresetManager>(inTitle, &ioBuilder, BlockReader(inTitle, ioBuilder).Read(inElement));
     manager->SetExtension(RequiredText(inElement, "extension", inTitle, context));
     // The first listing sees no subfolder: the flag is read after it.
-    manager->SetPresetFolders(ResourcesParent(context.mResourcesFolder),
+    manager->SetPresetFolders(context.mResourcesFolder,
                               Resources::GetInstance()->GetProductFolder(),
                               RequiredText(inElement, "path", inTitle, context));
     manager->SetShowSubfolders(OptionalFlag(inElement, "show-subfolders", context));

@@ -9,8 +9,9 @@
 #include "basictools/StringTools.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace Brevoni::JuceBrevoniLib
@@ -20,6 +21,21 @@ using DeclarativeUI::SmartComponent;
 namespace
 {
 constexpr const char* kRuleKeys[] = {"if_comp", "direction", "offset", "adapt_size", "adapt_visibility"};
+
+// The decimal number the text starts with, 0 when it starts with none; never through
+// the locale, which a host may have set to a decimal comma.
+float LeadingFloat(const char* inText)
+{
+    const char* begin = inText;
+    while (*begin == ' ' || *begin == '\t' || *begin == '\n' || *begin == '\r')
+        ++begin;
+    if (*begin == '+' && begin[1] != '-')
+        ++begin;
+    float value = 0.0f;
+    if (std::from_chars(begin, begin + std::strlen(begin), value).ec != std::errc())
+        return 0.0f;
+    return value;
+}
 
 std::string Expanded(const XMLAttribute& inAttribute, DeclarativeUI::UIBuilder& inBuilder)
 {
@@ -102,7 +118,7 @@ RelativePositionner::Rule RelativePositionner::ReadRule(const XMLNode& inElement
     rule.mCondition = OptionalComponent(inElement, "if_comp", inTitle, ioBuilder);
     rule.mDirection = ReadDirection(inElement, inTitle, ioBuilder);
     if (const XMLAttribute* offset = inElement.first_attribute("offset"))
-        rule.mOffset = std::strtof(offset->value(), nullptr);
+        rule.mOffset = LeadingFloat(offset->value());
     rule.mAdaptSize = OptionalBool(inElement, "adapt_size", false, inTitle);
     rule.mAdaptVisibility = OptionalBool(inElement, "adapt_visibility", true, inTitle);
     if (rule.mDirection == kReplaceLast && dynamic_cast<SmartFilledComponent*>(rule.mReference) == nullptr)

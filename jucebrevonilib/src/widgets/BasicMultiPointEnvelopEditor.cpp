@@ -7,6 +7,7 @@
 #include "DeclarativeUI/UIBuilder.h"
 
 #include "basictools/CException.h"
+#include "basictools/CLog.h"
 #include "basictools/description/UIBuilderUtils.h"
 
 #include <algorithm>
@@ -542,8 +543,14 @@ void BasicMultiPointEnvelopEditor::SetStatus(int inStatus)
 
 void BasicMultiPointEnvelopEditor::SetGridSize(double inSize)
 {
-    const int choice = std::clamp(static_cast<int>(static_cast<float>(inSize) * 3.0f), 0, 2);
-    mGridSize = kGridSizes[static_cast<std::size_t>(choice)];
+    if (std::isnan(inSize))
+    {
+        BREVONI_LOG("gui", CLog::kError, "SetGridSize: not a number, the grid keeps its " << mGridSize << " cells");
+        return;
+    }
+    // Clamped before the conversion: an integer cannot hold every double.
+    const float scaled = std::clamp(static_cast<float>(inSize) * 3.0f, 0.0f, 2.0f);
+    mGridSize = kGridSizes[static_cast<std::size_t>(scaled)];
     repaint();
 }
 

@@ -294,6 +294,12 @@ void BasicMultiPointEnvelopEditor::PaintGrid(juce::Graphics& inGraphics) const
         = static_cast<float>(mBorderColour.getAlpha()) * (mSnapActive ? kSnappedGridAlpha : kFreeGridAlpha);
     inGraphics.setColour(mBorderColour.withAlpha(static_cast<juce::uint8>(std::min(std::round(alpha), 255.0f))));
     const auto width = static_cast<std::int64_t>(getWidth());
+    // Cells narrower than a pixel put a line on every pixel: drawn as one.
+    if (mGridSize >= width)
+    {
+        inGraphics.fillRect(0, 0, getWidth(), getHeight());
+        return;
+    }
     for (std::int64_t cell = 0; cell <= mGridSize; ++cell)
         inGraphics.fillRect(static_cast<int>(cell * width / mGridSize), 0, 1, getHeight());
 }

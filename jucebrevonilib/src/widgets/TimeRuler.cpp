@@ -325,8 +325,8 @@ void TimeRuler::DrawTicks(juce::Graphics& inGraphics, int inBandHeight)
     const double labelWidth = std::ceil(font.getStringWidthFloat(FormatFixed(double(mMaxTime) + 0.25, 6)));
     const int boxHeight = std::min(inBandHeight - quarter, int(kLabelBoxHeight * font.getHeight()));
 
-    double step = 1.0;
-    double labelStep = 1.0;
+    double step = 0.0;
+    double labelStep = 0.0;
     for (std::size_t index = 0; index < kTickSteps.size(); ++index)
     {
         if (labelWidth < 2.0 * perUnit * kTickSteps[index])
@@ -335,6 +335,15 @@ void TimeRuler::DrawTicks(juce::Graphics& inGraphics, int inBandHeight)
             labelStep = kTickSteps[std::min(index + 1, kTickSteps.size() - 1)];
             break;
         }
+    }
+    // Longer times than the list foresees: tenfold steps beyond its last until the
+    // labels fit, so the ticks never outnumber what the width can show.
+    if (step == 0.0)
+    {
+        step = kTickSteps.back();
+        while (labelWidth >= 2.0 * perUnit * step && step < double(mMaxTime))
+            step *= 10.0;
+        labelStep = step * 10.0;
     }
     const bool labelsOnMultiples = labelWidth > step * perUnit;
 

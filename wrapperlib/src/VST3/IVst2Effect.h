@@ -6,6 +6,9 @@
 #include <pluginterfaces/fst/aeffectx.h>
 #pragma GCC diagnostic pop
 
+#include <cstddef>
+#include <cstdint>
+
 namespace Brevoni::WrapperLib
 {
 // The host callback a VST2 host gives the plug-in's entry point.
@@ -16,6 +19,38 @@ using Vst2HostCallback = VstIntPtr (*)(AEffect* inEffect, int inOpcode, int inIn
 inline constexpr int kHostOpcodeVersion = 1;
 inline constexpr int kHostOpcodeVendorSpecific = 35;
 inline constexpr int kHostOpcodeCanDo = 37;
+
+// What a host asks of one parameter beyond its 8-byte name, the effect opcode and the
+// record the plug-in fills, as VST2 hosts lay them out.
+inline constexpr int kEffectOpcodeGetParameterProperties = 56;
+
+struct Vst2ParameterProperties
+{
+    static constexpr t_fstInt32 kIsSwitch = 1 << 0;
+    static constexpr t_fstInt32 kUsesIntegerMinMax = 1 << 1;
+    static constexpr t_fstInt32 kUsesFloatStep = 1 << 2;
+    static constexpr t_fstInt32 kUsesIntStep = 1 << 3;
+    static constexpr size_t kLabelSize = 64;
+    static constexpr size_t kShortLabelSize = 8;
+
+    float mStepFloat;
+    float mSmallStepFloat;
+    float mLargeStepFloat;
+    char mLabel[kLabelSize];
+    t_fstInt32 mFlags;
+    t_fstInt32 mMinInteger;
+    t_fstInt32 mMaxInteger;
+    t_fstInt32 mStepInteger;
+    t_fstInt32 mLargeStepInteger;
+    char mShortLabel[kShortLabelSize];
+    int16_t mDisplayIndex;
+    int16_t mCategory;
+    int16_t mNbParametersInCategory;
+    int16_t mReserved;
+    char mCategoryLabel[24];
+    char mFuture[16];
+};
+static_assert(sizeof(Vst2ParameterProperties) == 152, "the size VST2 hosts allocate");
 
 // What the NKS notifier needs of the VST2 effect that owns it.
 class IVst2Effect

@@ -24,9 +24,8 @@ using namespace Steinberg::Vst;
 
 namespace
 {
-// The VST2 text fields hosts reserve: names and strings 64 bytes, parameter texts 8.
+// The VST2 text fields hosts reserve for names and strings.
 constexpr size_t kStringSize = 64;
-constexpr size_t kParamTextSize = 8;
 constexpr int kVst2Version = 2400;
 constexpr unsigned char kNoteOff = 0x80;
 constexpr unsigned char kNoteOn = 0x90;
@@ -77,14 +76,6 @@ void CheckReadable(const std::string& inState, const char* inWhose)
     {
         BREVONI_THROW(std::string("its ") + inWhose + " state is no readable preset: " + inError.what());
     }
-}
-
-std::string Narrow(const TChar* inText)
-{
-    std::string text;
-    for (size_t i = 0; inText[i] != 0; ++i)
-        text += inText[i] < 0x80 ? static_cast<char>(inText[i]) : '?';
-    return text;
 }
 } // namespace
 
@@ -178,16 +169,10 @@ Vst2Wrapper::~Vst2Wrapper()
 
 void Vst2Wrapper::FillEffectRecord()
 {
-    const int32 nbParams = mController ? mController->getParameterCount() : 0;
-    mParamIds.resize(static_cast<size_t>(nbParams));
-    for (int32 i = 0; i < nbParams; ++i)
-    {
-        ParameterInfo info{};
-        mController->getParameterInfo(i, info);
-        mParamIds[static_cast<size_t>(i)] = info.id;
-    }
-    mPendingValues = std::make_unique<std::atomic<float>[]>(mParamIds.size());
-    mPendingFlags = std::make_unique<std::atomic<bool>[]>(mParamIds.size());
+    if (mController)
+        mParameters = Vst2ParameterList(*mController);
+    mPendingValues = std::make_unique<std::atomic<float>[]>(mParameters.GetCount());
+    mPendingFlags = std::make_unique<std::atomic<bool>[]>(mParameters.GetCount());
 
     mEffect.magic = kEffectMagic;
     mEffect.dispatcher = &Vst2Wrapper::DispatcherProc;
@@ -196,7 +181,7 @@ void Vst2Wrapper::FillEffectRecord()
     mEffect.getParameter = &Vst2Wrapper::GetParameterProc;
     mEffect.processReplacing = &Vst2Wrapper::ProcessProc;
     mEffect.numPrograms = 1;
-    mEffect.numParams = nbParams;
+    mEffect.numParams = static_cast<t_fstInt32>(mParameters.GetCount());
     mEffect.numInputs = 0;
     mEffect.numOutputs = 2;
     // The host saves and restores the chunk, not the automatable values one by one:
@@ -281,7 +266,11 @@ VstIntPtr Vst2Wrapper::Dispatch(int inOpcode, int inIndex, VstIntPtr inValue, vo
     case effGetParamLabel:
     case effGetParamDisplay:
     case effGetParamName:
-        return inPtr != nullptr && GetParameterText(inIndex, inOpcode, static_cast<char*>(inPtr)) ? 1 : 0;
+        return inPtr != nullptr && mParameters.GetText(inIndex, inOpcode, static_cast<char*>(inPtr)) ? 1 : 0;
+    case kEffectOpcodeGetParameterProperties:
+        if (inPtr == nullptr)
+            return 0;
+        return mParameters.GetProperties(inIndex, *static_cast<Vst2ParameterProperties*>(inPtr)) ? 1 : 0;
     // A bank (index 0) and a program (1) are the same for a one-program plug-in.
     case effGetChunk:
         return GetChunk(static_cast<void**>(inPtr));
@@ -292,7 +281,7 @@ VstIntPtr Vst2Wrapper::Dispatch(int inOpcode, int inIndex, VstIntPtr inValue, vo
             CopyText(static_cast<char*>(inPtr), 24, "Default");
         return 0;
     case effCanBeAutomated:
-        return inIndex >= 0 && inIndex < mEffect.numParams ? 1 : 0;
+        return mParameters.CanBeAutomated(inIndex) ? 1 : 0;
     case effGetPlugCategory:
         return kPlugCategSynth;
     case effGetEffectName:
@@ -419,10 +408,10 @@ void Vst2Wrapper::Process(float** inOutputs, int inFrames)
 {
     if (mAnyPending.exchange(false))
     {
-        for (size_t i = 0; i < mParamIds.size(); ++i)
+        for (size_t i = 0; i < mParameters.GetCount(); ++i)
         {
             if (mPendingFlags[i].exchange(false))
-                mParamChanges.Add(mParamIds[i], 0, mPendingValues[i].load());
+                mParamChanges.Add(mParameters.GetId(i), 0, mPendingValues[i].load());
         }
     }
     AudioBusBuffers outputs{};
@@ -452,9 +441,9 @@ void Vst2Wrapper::SetParameterProc(AEffect* inEffect, int inIndex, float inValue
 
 void Vst2Wrapper::SetParameter(int inIndex, float inValue)
 {
-    if (inIndex < 0 || static_cast<size_t>(inIndex) >= mParamIds.size())
+    if (!mParameters.Has(inIndex))
         return;
-    mController->setParamNormalized(mParamIds[static_cast<size_t>(inIndex)], inValue);
+    mController->setParamNormalized(mParameters.GetId(static_cast<size_t>(inIndex)), inValue);
     mPendingValues[static_cast<size_t>(inIndex)] = inValue;
     mPendingFlags[static_cast<size_t>(inIndex)] = true;
     mAnyPending = true;
@@ -468,9 +457,9 @@ float Vst2Wrapper::GetParameterProc(AEffect* inEffect, int inIndex)
 
 float Vst2Wrapper::GetParameter(int inIndex)
 {
-    if (inIndex < 0 || static_cast<size_t>(inIndex) >= mParamIds.size())
+    if (!mParameters.Has(inIndex))
         return 0.0f;
-    return static_cast<float>(mController->getParamNormalized(mParamIds[static_cast<size_t>(inIndex)]));
+    return static_cast<float>(mController->getParamNormalized(mParameters.GetId(static_cast<size_t>(inIndex))));
 }
 
 VstIntPtr Vst2Wrapper::GetChunk(void** outData)
@@ -532,28 +521,5 @@ VstIntPtr Vst2Wrapper::SetChunk(const void* inData, VstIntPtr inSize)
         return 0;
     }
     return 1;
-}
-
-bool Vst2Wrapper::GetParameterText(int inIndex, int inOpcode, char* outText)
-{
-    if (inIndex < 0 || static_cast<size_t>(inIndex) >= mParamIds.size())
-        return false;
-    ParameterInfo info{};
-    if (mController->getParameterInfo(inIndex, info) != kResultOk)
-        return false;
-    std::string text;
-    if (inOpcode == effGetParamName)
-        text = Narrow(info.title);
-    else if (inOpcode == effGetParamLabel)
-        text = Narrow(info.units);
-    else
-    {
-        String128 value{};
-        mController->getParamStringByValue(info.id, mController->getParamNormalized(info.id), value);
-        text = Narrow(value);
-    }
-    // Hosts reserve only 8 bytes for these texts.
-    CopyText(outText, kParamTextSize, text);
-    return true;
 }
 } // namespace Brevoni::WrapperLib

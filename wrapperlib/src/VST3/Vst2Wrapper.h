@@ -5,6 +5,7 @@
 #include "VST3/IVst2Effect.h"
 #include "VST3/NKSHostNotifier.h"
 #include "VST3/Vst2Editor.h"
+#include "VST3/Vst2ParameterList.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/base/smartpointer.h>
@@ -56,7 +57,6 @@ private:
     void Process(float** inOutputs, int inFrames);
     void SetParameter(int inIndex, float inValue);
     float GetParameter(int inIndex);
-    bool GetParameterText(int inIndex, int inOpcode, char* outText);
     // Both components' states as one chunk, which stays ours until the next call or
     // effClose; its size, 0 when a component gave no state.
     VstIntPtr GetChunk(void** outData);
@@ -83,9 +83,9 @@ private:
     double mSampleRate = 44100.0;
     int mBlockSize = 1024;
     bool mActive = false;
+    Vst2ParameterList mParameters;
     // Written by any thread, read by the audio thread: the host's parameter changes
-    // wait here for the next block.
-    std::vector<Steinberg::Vst::ParamID> mParamIds;
+    // wait here for the next block, one place per parameter of the list.
     std::unique_ptr<std::atomic<float>[]> mPendingValues;
     std::unique_ptr<std::atomic<bool>[]> mPendingFlags;
     std::atomic<bool> mAnyPending{false};

@@ -139,6 +139,11 @@ fs::path BrowsableVelocityEditor::GetPresetRoot()
     return fs::path(Resources::GetInstance()->GetResourcesFolder()) / "vel_profiles";
 }
 
+fs::path BrowsableVelocityEditor::GetUserFolder()
+{
+    return fs::path(Resources::GetInstance()->GetProductFolder()) / "vel_profiles" / "User";
+}
+
 bool BrowsableVelocityEditor::IsValidPresetName(const std::string& inName)
 {
     if (inName.empty() || inName.find("..") != std::string::npos)
@@ -161,7 +166,7 @@ void BrowsableVelocityEditor::RefreshPresetList()
         mPresetNames.push_back(name);
         mIsUser.push_back(false);
     }
-    for (const std::string& name : ListPresets(root / "User"))
+    for (const std::string& name : ListPresets(GetUserFolder()))
     {
         mPresetNames.push_back(name);
         mIsUser.push_back(true);
@@ -200,7 +205,7 @@ std::vector<std::pair<float, float>> BrowsableVelocityEditor::ReadPoints(const f
 
 bool BrowsableVelocityEditor::LoadProfile(const std::string& inName, bool inIsUser, int inIndex)
 {
-    const fs::path file = GetPresetRoot() / (inIsUser ? "User" : "Factory") / (inName + kExtension);
+    const fs::path file = (inIsUser ? GetUserFolder() : GetPresetRoot() / "Factory") / (inName + kExtension);
     std::error_code error;
     if (mEditor == nullptr || !fs::is_regular_file(file, error))
         return false;
@@ -242,7 +247,7 @@ bool BrowsableVelocityEditor::SaveCurve(const std::string& inName)
     // The name becomes a file name: it must stay a plain file of the user folder.
     if (mEditor == nullptr || !IsValidPresetName(inName))
         return false;
-    const fs::path folder = GetPresetRoot() / "User";
+    const fs::path folder = GetUserFolder();
     const fs::path file = folder / (inName + kExtension);
     try
     {
@@ -279,7 +284,7 @@ bool BrowsableVelocityEditor::DeleteUserPreset(std::size_t inIndex)
     if (inIndex >= mPresetNames.size() || !mIsUser[inIndex])
         return false;
     std::error_code error;
-    return fs::remove(GetPresetRoot() / "User" / (mPresetNames[inIndex] + kExtension), error);
+    return fs::remove(GetUserFolder() / (mPresetNames[inIndex] + kExtension), error);
 }
 
 // ---- Popup ----

@@ -41,8 +41,11 @@ public:
     // Element "browsablevelocityeditor". Throws CException for a bad description.
     static DeclarativeUI::SmartComponent* Create(DeclarativeUI::ComponentCreation& ioCreation);
     static void RegisterElements(DeclarativeUI::ComponentRegistry& ioRegistry);
-    // "vel_profiles" in the resources folder.
+    // "vel_profiles" in the resources folder: the factory curves, only ever read.
     static std::filesystem::path GetPresetRoot();
+    // "vel_profiles/User" in the user's data folder: the resources may be read-only
+    // and go with the next install, the user's curves must not.
+    static std::filesystem::path GetUserFolder();
     // A name that stays a plain file inside the user folder.
     static bool IsValidPresetName(const std::string& inName);
 

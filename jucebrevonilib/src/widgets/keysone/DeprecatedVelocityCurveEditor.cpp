@@ -177,10 +177,11 @@ void DeprecatedVelocityCurveEditor::PlacePoint(std::size_t inCurvePosition)
     UpdatePointPositions();
 }
 
-// The count rebuilds the points; their pairs then place them.
+// The count rebuilds the points; their pairs then place them. A count past the pairs
+// is held to them: a point without parameters could be neither placed nor saved.
 void DeprecatedVelocityCurveEditor::RebuildFromCount()
 {
-    const int count = GetParameter(mCountId).GetDiscreteIndex();
+    const int count = std::min(GetParameter(mCountId).GetDiscreteIndex(), static_cast<int>(mMaxNbPoints));
     if (count == GetNumberOfPoints() || count < 2)
         return;
     ResetPoints();
