@@ -213,8 +213,13 @@ bool PresetBrowserResultList::StartRowDrag(const juce::MouseEvent& inEvent, int3
     juce::Point<int> offset;
     const juce::Image image = CreateDragImage(mDraggedRows, inRow, inEvent.position.x, offset);
     SetSelectedRows(saved);
+    // No drag began: the release that follows is a click again.
     if (mDraggedRows.empty() || GetRowText(mDraggedRows.front(), 0).empty())
+    {
+        mDraggingRows = false;
+        mDraggedRows.clear();
         return false;
+    }
     juce::DragAndDropContainer::findParentDragContainerFor(this)->startDragging(
         kRowDragDescription, this, juce::ScaledImage(image), false, &offset, &inEvent.source);
     mStartDraggingPresetList(static_cast<int>(mDraggedRows.size()));
