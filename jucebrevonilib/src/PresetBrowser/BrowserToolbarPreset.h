@@ -244,6 +244,8 @@ private:
     void ImportFile(const juce::File& inFile);
     bool ImportSysexFile(const juce::File& inFile, const std::string& inPath);
     bool ImportPresetBundle(const std::string& inPath);
+    void AddBundlePlaylists(const std::string& inPath, std::vector<PresetData>& ioPresets,
+                            std::vector<SPlaylistInfo>& ioPlaylists);
     std::vector<PresetDataId> GetBankPresets(const std::string& inBank);
     bool HasSysexConverter();
     void AddBankMenu(juce::PopupMenu& ioMenu, int& ioNextId);
