@@ -117,6 +117,7 @@ public:
     void OnCurrentPresetChanged() override;
     void OnPresetToDisplayChanged(const PresetDataId& inId, int inSlot, int inState) override;
     bool IsPopupShowing() const override { return IsAnyPopupShowing(); }
+    void ShowCurrentPresetName() override;
     // 0: a load begins; 1 and 2 are shown to the user while the toolbar is visible.
     void ShowPresetLoadError(int inCode) override;
 
