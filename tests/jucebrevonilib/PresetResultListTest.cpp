@@ -423,9 +423,9 @@ TEST_F(PresetResultListTest, ARowDragStartsAtSevenPixelsAndItsReleaseClicksNothi
 TEST_F(PresetResultListTest, ADragFromAnUnnamedRowLeavesTheNextClickAClick)
 {
     BuildBrowser();
-    std::vector<SBrowserRow> rows = mList->GetRows();
-    rows[1].mFirstColumnText.clear();
-    mList->SetRows(rows);
+    mController->GetModel().GetResultRows()[1].mId.mName.clear();
+    mController->AttachBrowserView(&mPanel);
+    ASSERT_TRUE(mList->GetRows()[1].mFirstColumnText.empty());
     int dropped = 0;
     SignalOf<void()>(*mList, "PresetDropped").connect([&] { ++dropped; });
 
@@ -435,7 +435,7 @@ TEST_F(PresetResultListTest, ADragFromAnUnnamedRowLeavesTheNextClickAClick)
     mMouse->Click(50, RowY(3));
     ASSERT_TRUE(RunUntil([this] { return !mManager.mLoaded.empty(); }));
     EXPECT_THAT(mList->GetSelectedRows(), ElementsAre(3));
-    EXPECT_THAT(mManager.mLoaded, ElementsAre("Delta@0"));
+    EXPECT_THAT(mManager.mLoaded, ElementsAre("Gamma@0"));
     EXPECT_EQ(dropped, 0);
 }
 

@@ -196,7 +196,8 @@ void PresetBrowserResultList::mouseDrag(const juce::MouseEvent& inEvent)
     if (mDraggingRows || inEvent.getDistanceFromDragStart() < kDragThreshold
         || GetSelectedRows().size() > kMaxDraggedRows)
         return;
-    const int32_t row = RowUnder(inEvent.position.y);
+    // The pressed row is dragged, not the one the pointer has reached.
+    const int32_t row = RowUnder(inEvent.mouseDownPosition.y);
     if (row == kNoRow || juce::DragAndDropContainer::findParentDragContainerFor(this) == nullptr)
         return;
     StartRowDrag(inEvent, row);
