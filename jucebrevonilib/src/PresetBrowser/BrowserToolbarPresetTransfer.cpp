@@ -251,9 +251,6 @@ bool BrowserToolbarPreset::ImportSysexFile(const juce::File& inFile, const std::
     return false;
 }
 
-// Bundles written by other programs of the family may carry playlists: they arrive
-// as playlists of copies of the bundle's presets. Every failure shows the error popup:
-// the success popup only follows presets that really arrived.
 // Playlists that do not fit leave the presets out too, and nothing arrived.
 void BrowserToolbarPreset::AddBundlePlaylists(const std::string& inPath, std::vector<PresetData>& ioPresets,
                                               std::vector<SPlaylistInfo>& ioPlaylists)
@@ -270,6 +267,9 @@ void BrowserToolbarPreset::AddBundlePlaylists(const std::string& inPath, std::ve
         throw std::runtime_error("the playlists of the bundle do not fit beside the existing ones");
 }
 
+// Bundles written by other programs of the family may carry playlists: they arrive
+// as playlists of copies of the bundle's presets. Every failure shows the error popup:
+// the success popup only follows presets that really arrived.
 bool BrowserToolbarPreset::ImportPresetBundle(const std::string& inPath)
 {
     try
