@@ -5,6 +5,7 @@
 
 #include "FolderArchive.h"
 #include "Preset/DirectoryCopy.h"
+#include "Preset/PresetBundle.h"
 #include "Preset/ProductIdentity.h"
 #include "ZipFile.h"
 
@@ -414,5 +415,36 @@ TEST_F(PreparedPlaylistsTest, ABundlePresetWhoseIdentityExistsGetsTheNextFreeNam
         EXPECT_EQ(mPlaylists->FindPresetFilePath(BundlePreset("Pad").mId),
                   (mFolder / "Presets" / "User" / "Mine" / "Pad").string());
     }
+}
+
+// Playlists inside a preset bundle, as other programs of the family write them: each
+// arrives holding copies of the bundle presets it names, in its slots; an entry for a
+// preset the bundle lacks is left out with a log line.
+TEST_F(PreparedPlaylistsTest, BundlePlaylistsArriveWithCopiesOfTheirPresetsInOrder)
+{
+    std::vector<PresetData> bundled{BundlePreset("Warm"), BundlePreset("Cold"), BundlePreset("Dusk")};
+    const std::string folder = GetInstrumentFullName(7) + "/User/Mine/";
+    const SPlaylists carried{{{0, "Evening", {{0, folder + "Dusk", "Dusk"}, {1, folder + "Warm", "Warm"}}},
+                              {1, "Morning", {{0, folder + "Cold", "Cold"}, {1, folder + "Gone", "Gone"},
+                                              {2, folder + "Warm", "Warm"}}}}};
+    const fs::path bundle = mOut / "In.tsp";
+    ASSERT_TRUE(Export(bundle.string(), bundled, carried, {}));
+    std::vector<PresetData> presets;
+    SPlaylists playlists;
+    ASSERT_TRUE(Import(bundle.string(), presets, &playlists, {}));
+    ASSERT_EQ(playlists.mPlaylists.size(), 2u);
+
+    EXPECT_FALSE(mPlaylists->AddImportedPlaylists(presets, playlists.mPlaylists)) << "Gone is not in the bundle";
+
+    EXPECT_EQ(CountLines("Preset " + folder + "Gone of playlist Morning left out"), 1u);
+    std::vector<std::string> live;
+    for (const PlaylistItem& item : mPlaylists->GetItems())
+        live.push_back(item.mIsHeader ? item.mPlaylist.mName : item.mPreset.mName);
+    EXPECT_THAT(live, ElementsAre("Evening", "Dusk", "Warm", "Morning", "Cold", "Warm"));
+    EXPECT_THAT(Query("SELECT COUNT(*) FROM Preset_Id WHERE hide_in_browser = 1"), ElementsAre("4"));
+    EXPECT_THAT(FolderNames(mPlaylistsFolder), testing::IsSupersetOf({"Evening", "Morning"}));
+    EXPECT_EQ(presets.size(), 3u) << "the bundle's presets still go to the user's bank";
+    playlists.mPlaylists.clear();
+    EXPECT_TRUE(mPlaylists->AddImportedPlaylists(presets, playlists.mPlaylists)) << "no playlists";
 }
 } // namespace

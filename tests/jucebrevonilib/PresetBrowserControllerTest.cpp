@@ -1,4 +1,5 @@
 #include "PresetDatabaseTestSupport.h"
+#include "PresetLibraryFixture.h"
 
 #include "common/PreferencesPresetManager.h"
 #include "common/RecordingPlaylistController.h"
@@ -103,6 +104,34 @@ TEST_F(PresetBrowserControllerTest, AnUpdateRunsUnlessAnotherProgramStartedOneLa
         controller.reset();
         // An update ends by lowering the marker; a postponed one leaves this program's.
         EXPECT_EQ(UpdateMarker(), c.mUpdates ? "0" : "1") << i;
+    }
+}
+
+// A program killed during its update leaves the marker raised: once it is older than
+// the update lock, the program that waited updates the database itself.
+TEST_F(PresetBrowserControllerTest, AWaitingProgramUpdatesOnceTheMarkerOfADeadUpdateIsStale)
+{
+    TestSupport::WriteLibraryPreset(mFolder, {"Anvil"});
+    for (const bool background : {true, false})
+    {
+        for (const char* suffix : {"", "-wal", "-shm"})
+            std::filesystem::remove(mPath + suffix);
+        SetUpdateMarker("1", 30);
+        auto controller = MakeController(background);
+        ASSERT_FALSE(controller->IsUpdateTaskPending()) << background;
+        controller->timerCallback(PresetBrowserController::kDatabaseWatchTimer);
+        EXPECT_FALSE(controller->IsUpdateTaskPending()) << "the marker is young: " << background;
+        EXPECT_TRUE(controller->GetModel().GetResultRows().empty()) << background;
+
+        SetUpdateMarker("1", 200);
+        controller->timerCallback(PresetBrowserController::kDatabaseWatchTimer);
+        WatchUntilTheUpdateEnds(*controller);
+        EXPECT_FALSE(controller->IsUpdateCheckArmed()) << background;
+        EXPECT_EQ(UpdateMarker(), "0") << background;
+        ASSERT_EQ(controller->GetModel().GetResultRows().size(), 1u) << background;
+        EXPECT_EQ(controller->GetModel().GetResultRows()[0].mId.mName, "Anvil");
+        EXPECT_TRUE(controller->isTimerRunning(PresetBrowserController::kPlaylistsInitTimer))
+            << "the playlists come after the update: " << background;
     }
 }
 

@@ -418,6 +418,27 @@ TEST_F(PresetResultListTest, ARowDragStartsAtSevenPixelsAndItsReleaseClicksNothi
     EXPECT_THAT(signals, ElementsAre("list 1", "preset 1", "dropped")) << "the multi's flag";
 }
 
+// A row without a name carries nothing: pressing and dragging it starts no drag, and
+// the next click is a click.
+TEST_F(PresetResultListTest, ADragFromAnUnnamedRowLeavesTheNextClickAClick)
+{
+    BuildBrowser();
+    mController->GetModel().GetResultRows()[1].mId.mName.clear();
+    mController->AttachBrowserView(&mPanel);
+    ASSERT_TRUE(mList->GetRows()[1].mFirstColumnText.empty());
+    int dropped = 0;
+    SignalOf<void()>(*mList, "PresetDropped").connect([&] { ++dropped; });
+
+    DragRowTo(1, 60, RowY(1) + 30);
+    EXPECT_FALSE(mList->IsDraggingRows());
+    mMouse->Pause();
+    mMouse->Click(50, RowY(3));
+    ASSERT_TRUE(RunUntil([this] { return !mManager.mLoaded.empty(); }));
+    EXPECT_THAT(mList->GetSelectedRows(), ElementsAre(3));
+    EXPECT_THAT(mManager.mLoaded, ElementsAre("Gamma@0"));
+    EXPECT_EQ(dropped, 0);
+}
+
 TEST_F(PresetResultListTest, AtMost128SelectedRowsAreDragged)
 {
     BuildBrowser();

@@ -40,6 +40,8 @@ public:
     {
         mLoaded.push_back(ioPreset.mId.mName + (inSlot != 0 ? "@" + std::to_string(inSlot) : ""));
         SetCurrentPreset(ioPreset, inSlot);
+        if (mTellBrowser)
+            GetPresetBrowserController().OnCurrentPresetChanged(static_cast<int>(inSlot));
         return true;
     }
     bool IsSoundDesignMode() const override { return mSoundDesign; }
@@ -53,6 +55,8 @@ public:
     }
 
     std::vector<std::string> mLoaded;
+    // As the plug-in's manager does after its load.
+    bool mTellBrowser = false;
     bool mSoundDesign = false;
     bool mMidiAssign = false;
     fs::path mTmpRoot;
@@ -764,6 +768,43 @@ TEST_F(PresetToolbarTest, NotificationsShowTheNameWithItsMarkerAndTellThePartsOf
     mToolbar->GetPresetNameButton()->SetText("stale");
     mManager.BroadcastToListeners();
     EXPECT_EQ(ShownName(), "Solo");
+}
+
+// The plug-in's manager tells the browser of its load, then every listener: the
+// toolbar's load signals still come once a load.
+TEST_F(PresetToolbarTest, ALoadTellsLoadPresetAndStopLoadPresetOnce)
+{
+    ASSERT_TRUE(Build()) << mBuilder->GetLastError();
+    mManager.mTellBrowser = true;
+    std::vector<std::string> signals;
+    for (const char* name : {"LoadPreset", "StopLoadPreset"})
+        SignalOf<void()>(*mToolbar, name).connect([&signals, name] { signals.push_back(name); });
+    LoadRow("Bravo");
+    EXPECT_THAT(signals, testing::UnorderedElementsAre("LoadPreset", "StopLoadPreset"));
+    EXPECT_EQ(ShownName(), "Bravo");
+}
+
+// A host state brings a whole multi at once: the toolbar tells whether its part 2
+// plays, which a preset loaded from the browser leaves to the loads of its parts.
+TEST_F(PresetToolbarTest, AHostStateWithPart2ActiveTellsPart2Active)
+{
+    ASSERT_TRUE(Build()) << mBuilder->GetLastError();
+    std::vector<int> part2;
+    SignalOf<void(int)>(*mToolbar, "Part2_Active").connect([&](int inActive) { part2.push_back(inActive); });
+    PresetData multi = TestSupport::MakeLibraryPreset({"Duo", "3.4.1.2810", true});
+    mManager.SetCurrentPreset(multi, 0);
+    TestSupport::Settle();
+    EXPECT_TRUE(part2.empty()) << "a multi from the browser";
+
+    multi.mId.mBrowserFlag = true;
+    ASSERT_TRUE(multi.mId.IsRestoredFromHostState());
+    mManager.SetCurrentPreset(multi, 0);
+    TestSupport::Settle();
+    PresetData solo = TestSupport::MakeLibraryPreset({"Solo"});
+    solo.mId.mBrowserFlag = true;
+    mManager.SetCurrentPreset(solo, 0);
+    TestSupport::Settle();
+    EXPECT_THAT(part2, ElementsAre(1, 0));
 }
 
 class AnnouncementCounter : public IPresetManager::IListener

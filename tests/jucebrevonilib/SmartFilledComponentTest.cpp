@@ -297,6 +297,26 @@ TEST_F(SmartFilledComponentTest, ClicksOnABoundListReplaceTheSelectionOrAddWithC
     }
 }
 
+// A name typed into a bound list becomes one of its model's values: the model's next
+// refresh of the view keeps it.
+TEST_F(SmartFilledComponentTest, ANameAddedToABoundListOutlivesTheNextRefresh)
+{
+    ASSERT_TRUE(BuildList(R"(<editablesmartfilledcomponent title="Styles" x="0" y="0" w="300" h="20" item-h="20"
+                              elem-by-row="3"/>)"))
+        << Failure();
+    SmartFilledComponent& list = List("Styles");
+    BindTypes(list);
+    list.AddName("Dark");
+    EXPECT_THAT(mTypes.GetValues(), ElementsAre("Bass", "Keys", "Pad", "Dark"));
+    EXPECT_THAT(mTypes.GetSelection(), ElementsAre("Dark"));
+    mTypes.ClearSelection(false);
+    std::vector<std::string> texts;
+    for (std::size_t index = 0; index < list.GetShownCount(); ++index)
+        texts.push_back(list.GetItem(index).GetText());
+    EXPECT_THAT(texts, testing::Contains("Dark"));
+    list.SetController(nullptr);
+}
+
 TEST_F(SmartFilledComponentTest, AnUnavailableValueIsDimmedAndDeafUntilSelected)
 {
     // "obscure" is the default, and what an unknown word keeps.

@@ -309,6 +309,11 @@ TEST_F(SoundStorePanelTest, TheShippedStoreFindsItsPartsAndSwitchesItsPages)
     CallSlot<void()>(store, "GoBack");
     EXPECT_EQ(store.GetCurrentPage(), IStoreView::kLibraryPage);
     EXPECT_FALSE(Viewer().isVisible());
+    // Escape steps back from a pack page too, and answers the page that stays.
+    store.OpenPackPage();
+    EXPECT_NE(mBuilder->CloseSoundStoreOverlays(), nullptr);
+    EXPECT_EQ(store.GetCurrentPage(), IStoreView::kLibraryPage);
+    EXPECT_FALSE(Viewer().isVisible());
 
     // Closing through the button hides the store and, after the delay, closes it.
     store.CloseStore();

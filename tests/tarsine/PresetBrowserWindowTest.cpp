@@ -70,6 +70,8 @@ std::string RowText(int inRow)
 }
 
 constexpr const char* kSelectedRow = "ff3a6080";
+// The right edge of the search drop-down's frame, as it shows one group.
+const std::string kDropDownFrame = "255 230 ff435468";
 constexpr const char* kFavouriteOn = "ffd06040";
 // The toolbar's SAVE button: the panel is on screen and takes clicks.
 const std::string kPanelShown = "until 915 80 ff2c3c50";
@@ -81,6 +83,8 @@ std::vector<std::string> UntilRowCount(int inRows)
 {
     return {"untilnotext " + RowText(inRows), "untiltext " + RowText(inRows - 1)};
 }
+// The toolbar's preset name, right of its type button.
+const juce::Rectangle<int> kToolbarName(670, 76, 230, 24);
 // The information panel's favourite button, beside its "FAV".
 constexpr const char* kFavouriteProbe = "1149 172";
 // The preset save popup's frame, left of its labels.
@@ -275,6 +279,16 @@ protected:
         return rows;
     }
 
+    // Bright pixels of the search field's text: the typed text, not the dim placeholder.
+    static int TextPixels(const juce::Image& inShot)
+    {
+        int bright = 0;
+        for (int y = 164; y < 184; ++y)
+            for (int x = 14; x < 250; ++x)
+                bright += inShot.getPixelAt(x, y).getBrightness() > 0.6f ? 1 : 0;
+        return bright;
+    }
+
     fs::path UserData() const { return mBundle.GetDataHome(); }
 
     // The files under the user's data folder whose name is inName.
@@ -345,6 +359,57 @@ TEST_F(PresetBrowserWindow, SearchingBassListsItsPresetsAndClicksNextAndPrevious
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
     EXPECT_EQ(RowsWithText(Shot("all")), kVisibleRows);
     EXPECT_EQ(RowsWithText(Shot("bass")), static_cast<int>(found.size()));
+}
+
+// Ctrl+F readies the search field wherever the pointer is: what is typed goes into it
+// and searches. Typing "bass" opens the drop-down of the filter values it matches,
+// Escape closes it and keeps the field, and Return then loads the first result, not
+// the one at the row the current preset had before the search left it out.
+TEST_F(PresetBrowserWindow, CtrlFTypesIntoTheSearchEscapeClosesTheDropDownAndReturnLoadsTheFirstResult)
+{
+    const std::vector<BankPreset> found = Searched(mBank, "bass");
+    ASSERT_GE(found.size(), 2u);
+    // The current preset, left out by the search, at a row that the search fills with
+    // another preset than its first.
+    size_t current = 1;
+    const auto isFound = [&found](const BankPreset& inPreset) {
+        return std::any_of(found.begin(), found.end(),
+                           [&inPreset](const BankPreset& inOne) { return inOne.mName == inPreset.mName; });
+    };
+    while (current < found.size() && isFound(mBank[current]))
+        ++current;
+    ASSERT_LT(current, found.size()) << "no row fits";
+    ExpectDistinctFingerprints({Default(), mBank[current], found[0], found[current]});
+    const int row = static_cast<int>(current);
+    const ProcessResult result =
+        Play(kOpenBrowser +
+             std::vector<std::string>{ClickRow(row), "until " + RowMargin(row) + " " + kSelectedRow,
+                                      UntilLoaded(mBank[current]), "move 700 600", "key Control_L+f"} +
+             Typed("zzz") + std::vector<std::string>{"untilnotext " + RowText(0), "shot zzz"} +
+             std::vector<std::string>{"key BackSpace", "key BackSpace", "key BackSpace", kRowsShown} +
+             SettledSearch("bass", static_cast<int>(found.size())) +
+             std::vector<std::string>{"until " + kDropDownFrame, "key Escape", "untilnot " + kDropDownFrame,
+                                      "key Return", UntilLoaded(found[0]),
+                                      "until " + RowMargin(0) + " " + kSelectedRow});
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    EXPECT_GT(TextPixels(Shot("zzz")), 20) << "the field shows what was typed";
+}
+
+// Return after a name that only one preset has loads that preset; the toolbar names it.
+TEST_F(PresetBrowserWindow, ReturnAfterANameOfOnePresetLoadsIt)
+{
+    const std::vector<BankPreset> found = Searched(mBank, "nebula");
+    ASSERT_EQ(found.size(), 1u);
+    ExpectDistinctFingerprints({Default(), found[0]});
+    const ProcessResult result =
+        Play(kOpenBrowser + std::vector<std::string>{"shot before", "key Control_L+f"} +
+             SettledSearch("nebula", 1) + std::vector<std::string>{"key Return", UntilLoaded(found[0]),
+                                                                   "until " + RowMargin(0) + " " + kSelectedRow,
+                                                                   "wait 300", "shot loaded"});
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    EXPECT_GT(ShareOfDifferentPixels(Shot("loaded"), kToolbarName, Shot("before").getClippedImage(kToolbarName)),
+              0.01)
+        << "the toolbar's name changed";
 }
 
 // A favourite marked in the information panel is one after the plug-in was closed:

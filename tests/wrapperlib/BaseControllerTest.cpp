@@ -1033,6 +1033,21 @@ TEST_F(BaseControllerMidiTest, BankSelectChoosesAPlaylistThatExists)
     EXPECT_EQ(controller.mBrowser->mPlaylistIndex, 4);
 }
 
+// The browser's toolbar asks the preset manager before it steps to another preset: a
+// load while the user assigns controls would take them away.
+TEST_F(BaseControllerMidiTest, ThePresetManagerAnswersTheControllersMidiAssignMode)
+{
+    TestController& controller = MakeMidiReady();
+    const juce::MessageManagerLock lock;
+    PresetManager& presets = *controller.GetPresetManager();
+    EXPECT_FALSE(presets.IsMidiAssignModeOn(0, 0, 0));
+    controller.GetParamInterface(BaseController::kMidiAssignModeId).SetValue(ParamValue(1.0f), 2);
+    EXPECT_TRUE(presets.IsMidiAssignModeOn(0, 0, 0));
+    controller.GetParamInterface(BaseController::kMidiAssignModeId).SetValue(ParamValue(0.0f), 2);
+    EXPECT_FALSE(presets.IsMidiAssignModeOn(0, 0, 0));
+    EXPECT_FALSE(PresetManager(&controller, nullptr).IsMidiAssignModeOn(0, 0, 0)) << "no controller";
+}
+
 TEST_F(BaseControllerMidiTest, LearnRefusalsAndBadLearnState)
 {
     TestController& controller = MakeMidiReady();

@@ -107,6 +107,9 @@ public:
     // without them logs and stays as it is.
     void OpenAboutBox();
     void FocusSearchBar();
+    // Escape: closes what lies over the pages of the "Sound Store"; the page that stays
+    // open, null without a store.
+    SmartComponent* CloseSoundStoreOverlays();
     void SelectResolutionForDisplay(int inWidth, int inHeight, float inDisplayScale);
     // Takes the resolution the description's size parameter stands on; false when the
     // description names none.

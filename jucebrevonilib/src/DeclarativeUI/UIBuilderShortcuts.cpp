@@ -1,5 +1,6 @@
 #include "DeclarativeUI/UIBuilder.h"
 
+#include "DeclarativeUI/IShortcutTargets.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "widgets/AboutPanel.h"
 
@@ -15,11 +16,22 @@ void UIBuilder::OpenAboutBox()
         BREVONI_LOG("gui", CLog::kError, "No component called AboutPanel");
 }
 
-// Only the preset browser's search bar takes the focus this way; until a panel holds
-// one, a component of that name is left alone.
+// A "searchbar" that is no search field of the browser is left alone.
 void UIBuilder::FocusSearchBar()
 {
-    if (GetComponent("searchbar") == nullptr)
+    SmartComponent* component = GetComponent("searchbar");
+    if (component == nullptr)
+    {
         BREVONI_LOG("gui", CLog::kError, "No component called searchbar");
+        return;
+    }
+    if (auto* field = dynamic_cast<ISearchFocusTarget*>(component))
+        field->TakeSearchFocus();
+}
+
+SmartComponent* UIBuilder::CloseSoundStoreOverlays()
+{
+    auto* store = dynamic_cast<IOverlayOwner*>(GetComponent("Sound Store"));
+    return store != nullptr ? store->CloseOverlays() : nullptr;
 }
 } // namespace Brevoni::JuceBrevoniLib::DeclarativeUI

@@ -42,6 +42,7 @@ public:
     int32_t mMode = 0;
 
     // Runtime only: never archived, never compared.
+    // Set on a preset restored from a host state.
     bool mBrowserFlag = false;
     std::string mRuntimeText;
     bool mIsConvertedMulti = false;
@@ -57,6 +58,8 @@ public:
     bool mPlaylistPresetMappingInitialized = false;
 
     bool operator==(const PresetDataId& inOther) const;
+
+    bool IsRestoredFromHostState() const { return mBrowserFlag; }
 
     // One line describing the preset for log messages.
     std::string ToString() const;

@@ -117,6 +117,7 @@ public:
     void OnCurrentPresetChanged() override;
     void OnPresetToDisplayChanged(const PresetDataId& inId, int inSlot, int inState) override;
     bool IsPopupShowing() const override { return IsAnyPopupShowing(); }
+    void ShowCurrentPresetName() override;
     // 0: a load begins; 1 and 2 are shown to the user while the toolbar is visible.
     void ShowPresetLoadError(int inCode) override;
 
@@ -244,6 +245,8 @@ private:
     void ImportFile(const juce::File& inFile);
     bool ImportSysexFile(const juce::File& inFile, const std::string& inPath);
     bool ImportPresetBundle(const std::string& inPath);
+    void AddBundlePlaylists(const std::string& inPath, std::vector<PresetData>& ioPresets,
+                            std::vector<SPlaylistInfo>& ioPlaylists);
     std::vector<PresetDataId> GetBankPresets(const std::string& inBank);
     bool HasSysexConverter();
     void AddBankMenu(juce::PopupMenu& ioMenu, int& ioNextId);

@@ -347,11 +347,23 @@ void BrowserToolbarPreset::OnCurrentPresetChanged()
         mLoadPresetFromPlaylist(displayed.mPlaylistPreset);
         mLoadAnyPreset();
         UpdateNameDisplays();
+        // A host state brings its parts without the loads that tell the panel which
+        // part plays.
+        if (mSlot == 0 && mPresetManager.GetCurrentPreset().mId.IsRestoredFromHostState())
+            UpdatePart2Active();
         for (Button* button : {mNextButton, mPreviousButton})
             if (button != nullptr)
                 button->setEnabled(true);
         setEnabled(true);
     });
+}
+
+void BrowserToolbarPreset::ShowCurrentPresetName()
+{
+    if (mPresetNameButton == nullptr || mPresetNameButton->GetText() == DisplayedName())
+        return;
+    mPresetNameButton->SetText(DisplayedName());
+    mPresetNameButton->repaint();
 }
 
 void BrowserToolbarPreset::OnPresetToDisplayChanged(const PresetDataId& inId, int inSlot, int inState)

@@ -251,9 +251,25 @@ bool BrowserToolbarPreset::ImportSysexFile(const juce::File& inFile, const std::
     return false;
 }
 
-// This product's bundles carry presets only: playlists travel as playlist archives,
-// so a playlist entry a bundle may hold is logged and left out. Every failure shows
-// the error popup: the success popup only follows presets that really arrived.
+// Playlists that do not fit leave the presets out too, and nothing arrived.
+void BrowserToolbarPreset::AddBundlePlaylists(const std::string& inPath, std::vector<PresetData>& ioPresets,
+                                              std::vector<SPlaylistInfo>& ioPlaylists)
+{
+    auto* playlists = dynamic_cast<PlaylistController*>(&Controller().GetPlaylistController());
+    if (playlists == nullptr)
+    {
+        BREVONI_LOG("playlist", CLog::kError, "No playlists to take the playlists of bundle " << inPath);
+        return;
+    }
+    if (!playlists->AddImportedPlaylists(ioPresets, ioPlaylists))
+        BREVONI_LOG("playlist", CLog::kError, "Not all playlists of bundle " << inPath << " could be imported");
+    if (ioPresets.empty())
+        throw std::runtime_error("the playlists of the bundle do not fit beside the existing ones");
+}
+
+// Bundles written by other programs of the family may carry playlists: they arrive
+// as playlists of copies of the bundle's presets. Every failure shows the error popup:
+// the success popup only follows presets that really arrived.
 bool BrowserToolbarPreset::ImportPresetBundle(const std::string& inPath)
 {
     try
@@ -268,7 +284,7 @@ bool BrowserToolbarPreset::ImportPresetBundle(const std::string& inPath)
         if (!read || imported.empty())
             throw std::runtime_error("the bundle holds no preset that could be read");
         if (!playlists.mPlaylists.empty())
-            BREVONI_LOG("playlist", CLog::kWarning, "The playlists of bundle " << inPath << " are not imported");
+            AddBundlePlaylists(inPath, imported, playlists.mPlaylists);
         mPresetManager.AddPresetsToDataBase(imported, true);
         if (mSelectAfterImport)
         {

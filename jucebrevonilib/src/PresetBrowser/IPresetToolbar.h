@@ -13,7 +13,8 @@ public:
     virtual bool IsPopupShowing() const = 0;
     // 0 accepted (nothing shown), 1 file not found, 2 unreadable or too new.
     virtual void ShowPresetLoadError(int inLoadResult) = 0;
-    // Refreshes the shown preset name and clears the toolbar's pending change.
-    virtual void OnCurrentPresetChanged() = 0;
+    // Refreshes the shown preset name after a load. The load's signals come once, with
+    // the preset manager's own notification.
+    virtual void ShowCurrentPresetName() = 0;
 };
 } // namespace Brevoni::JuceBrevoniLib

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -185,6 +186,12 @@ public:
     // The file of the registered preset with that name, pack, instrument and factory
     // flag; empty when there is none.
     std::string FindPresetFilePath(const PresetDataId& inId);
+    // Creates the playlists that came with a bundle, each holding copies of the bundle
+    // presets it names, in their slots; prepares both vectors first (above). A preset
+    // the bundle lacks, or a playlist that cannot be created, is left out with a log
+    // line and makes the answer false; an error on the way takes back every playlist
+    // it added. True at once without playlists.
+    bool AddImportedPlaylists(std::vector<PresetData>& ioPresets, std::vector<SPlaylistInfo>& ioPlaylists);
 
     // ---- order and slots
     // Writes the presets of the playlist at live position inPlaylist into its slots, in
@@ -321,6 +328,13 @@ private:
     bool ImportPlaylist(const std::filesystem::path& inExtracted, const SPlaylistInfo& inPlaylist,
                         std::vector<std::string>& ioCreated);
     std::string FreePlaylistName(const std::string& inName);
+    // One bundle playlist; inBundle holds the bundle's presets by the path playlists
+    // name them with. False when it or one of its presets was left out.
+    bool AddImportedPlaylist(const SPlaylistInfo& inPlaylist, const std::map<std::string, const PresetData*>& inBundle,
+                             std::vector<std::string>& ioCreated);
+    // Writes inPreset as a copy of the playlist's own, in a new copy folder; its path,
+    // empty when nothing was written.
+    std::string WritePresetCopy(PresetData inPreset, const std::string& inPlaylist);
     int32_t NextPlaylistIndex();
 
     std::vector<PlaylistRow> mPlaylists;

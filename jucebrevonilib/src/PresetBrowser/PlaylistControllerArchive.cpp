@@ -298,6 +298,94 @@ bool PlaylistController::PrepareImportedPlaylists(std::vector<PresetData>& ioPre
     return true;
 }
 
+bool PlaylistController::AddImportedPlaylists(std::vector<PresetData>& ioPresets,
+                                              std::vector<SPlaylistInfo>& ioPlaylists)
+{
+    if (ioPlaylists.empty())
+        return true;
+    if (mPlaylistsFolder.empty() || !PrepareImportedPlaylists(ioPresets, ioPlaylists))
+        return false;
+    std::map<std::string, const PresetData*> bundle;
+    for (const PresetData& preset : ioPresets)
+    {
+        const PresetDataId& id = preset.mId;
+        const std::string folder = GetInstrumentFullName(static_cast<unsigned>(std::max(id.mInstrumentId, 0)));
+        bundle.emplace(ForwardSlashes(id.GetPresetPath(folder)), &preset);
+    }
+    bool complete = true;
+    bool failed = false;
+    std::vector<std::string> created;
+    {
+        DatabaseTransaction transaction(mDatabase);
+        for (size_t index = 0; index < ioPlaylists.size() && !failed; ++index)
+        {
+            try
+            {
+                complete = AddImportedPlaylist(ioPlaylists[index], bundle, created) && complete;
+            }
+            catch (const std::exception& inError)
+            {
+                BREVONI_LOG(kInternalChannel, CLog::kError,
+                            "Failed to import playlist " << ioPlaylists[index].mName << ": " << inError.what());
+                failed = true;
+            }
+        }
+        if (failed || transaction.Commit() != 0)
+        {
+            for (const std::string& name : created)
+                RemovePlaylistFolder(name);
+            complete = false;
+            created.clear();
+        }
+    }
+    RefreshPlaylists();
+    if (!created.empty())
+        SaveToFile(false);
+    return complete;
+}
+
+// The bundle's index when it is free, else after every existing playlist.
+bool PlaylistController::AddImportedPlaylist(const SPlaylistInfo& inPlaylist,
+                                             const std::map<std::string, const PresetData*>& inBundle,
+                                             std::vector<std::string>& ioCreated)
+{
+    const std::string name = IsValidFileName(inPlaylist.mName) ? FreePlaylistName(inPlaylist.mName) : std::string();
+    if (name.empty())
+    {
+        BREVONI_LOG(kInternalChannel, CLog::kWarning,
+                    "Playlist \"" << inPlaylist.mName << "\" of the bundle left out: its name is not allowed or taken");
+        return false;
+    }
+    int32_t index = inPlaylist.mIndex;
+    if (index < 0 || index >= kNbSlots || FindPlaylistAt(index).has_value())
+        index = NextPlaylistIndex();
+    if (!InsertPlaylistRows(name, index))
+        throw std::runtime_error("the playlist " + name + " could not be created");
+    ioCreated.push_back(name);
+    GetPlaylistFolder(name);
+    bool complete = true;
+    for (const SPresetInfo& entry : inPlaylist.mPresets)
+    {
+        const auto found = inBundle.find(ForwardSlashes(entry.mPath));
+        if (found == inBundle.end() || entry.mIndex < 0 || entry.mIndex >= kNbSlots)
+        {
+            BREVONI_LOG("playlist", CLog::kError,
+                        "Preset " << entry.mPath << " of playlist " << inPlaylist.mName
+                                  << " left out: the bundle holds no such preset, or no slot " << entry.mIndex);
+            complete = false;
+            continue;
+        }
+        const std::string path = WritePresetCopy(*found->second, name);
+        if (path.empty())
+        {
+            complete = false;
+            continue;
+        }
+        SetPlaylistPreset(path, index, entry.mIndex, false);
+    }
+    return complete;
+}
+
 std::string PlaylistController::FindPresetFilePath(const PresetDataId& inId)
 {
     std::string path;

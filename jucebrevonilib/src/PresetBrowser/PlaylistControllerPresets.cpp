@@ -238,6 +238,33 @@ std::string PlaylistController::CopyPresetIntoPlaylist(const std::string& inSour
     return copyName + "/" + preset.mId.GetPresetPath("");
 }
 
+std::string PlaylistController::WritePresetCopy(PresetData inPreset, const std::string& inPlaylist)
+{
+    if (inPreset.mId.mName.empty() || !inPreset.mId.HasPlainNameAndPack() || !IsValidFileName(inPlaylist))
+    {
+        BREVONI_LOG(kInternalChannel, CLog::kError,
+                    "Preset " << inPreset.mId.mName << " has a name or bank that is no plain file name: not copied");
+        return {};
+    }
+    inPreset.mId.mIsFactory = false;
+    inPreset.mId.mPlaylistPreset = 1;
+    inPreset.mId.mPlaylistPresetMappingInitialized = false;
+    const fs::path folder = mPlaylistsFolder / fs::path(inPlaylist);
+    const std::string copyName = NewCopyFolderName(folder);
+    if (copyName.empty())
+        return {};
+    const fs::path target = fs::path(inPreset.mId.GetPresetPath((folder / copyName).generic_string()));
+    std::error_code error;
+    fs::create_directories(target.parent_path(), error);
+    if (error || !PresetData::WritePresetFile(target.generic_string(), inPreset))
+    {
+        BREVONI_LOG(kInternalChannel, CLog::kError, "The copy " << target.generic_string() << " could not be written");
+        RemoveCopyFolder(folder / copyName);
+        return {};
+    }
+    return target.generic_string();
+}
+
 std::string PlaylistController::RegisterPresetFile(const std::string& inPath)
 {
     std::error_code error;

@@ -88,14 +88,15 @@ void PresetBrowserController::StopBackgroundWork(std::initializer_list<int> inMo
 // Every program that opens the file takes the "DBUpdate" marker before it updates;
 // a marker younger than the update lock belongs to an update still running
 // elsewhere, and this one waits for its end instead.
-void PresetBrowserController::DecideDatabaseUpdate(bool inUpdateInBackground)
+bool PresetBrowserController::DecideDatabaseUpdate(bool inUpdateInBackground)
 {
+    mUpdateInBackground = inUpdateInBackground;
     if (mModel.IsReadOnly())
     {
         // Nothing could be written: the marker would read as busy for ever.
         BREVONI_LOG(kChannel, CLog::kWarning, "The preset database is only read: it is not updated from the presets");
         startTimer(kDatabaseWatchTimer, kWatchMs);
-        return;
+        return false;
     }
     std::string marker = "1";
     uint64_t timestamp = 0;
@@ -105,16 +106,38 @@ void PresetBrowserController::DecideDatabaseUpdate(bool inUpdateInBackground)
     {
         BREVONI_LOG(kChannel, CLog::kNotice, "Database update postponed (status " << result << ")");
         startTimer(kDatabaseWatchTimer, kWatchMs);
-        return;
+        return false;
     }
     if (!inUpdateInBackground)
     {
         RunCompleteUpdate(mModel.GetInstrumentKeyList(), true);
-        return;
+        return true;
     }
     mUpdateTask = std::async(std::launch::async,
                              [this, keys = mModel.GetInstrumentKeyList()] { RunCompleteUpdate(keys, false); });
     startTimer(kDatabaseWatchTimer, kWatchWhileUpdatingMs);
+    return true;
+}
+
+bool PresetBrowserController::TakeOverStaleUpdate()
+{
+    std::string marker;
+    uint64_t timestamp = 0;
+    if (mModel.GetStatus(PresetBrowserModel::kUpdateStatus, marker, timestamp) != 0 || marker == "0" ||
+        PresetBrowserModel::IsUpdateBusy(marker, timestamp, SecondsSince1970()))
+        return false;
+    BREVONI_LOG(kChannel, CLog::kWarning,
+                "The database update marked at " << timestamp << " never ended: this program updates the database");
+    if (!DecideDatabaseUpdate(mUpdateInBackground))
+        return false;
+    // An update in the background is taken by the watch when it ends.
+    if (!mUpdateTask.valid())
+    {
+        mUpdateCheckArmed = false;
+        UpdateSmartFilledControllers(false);
+        filterResultList(true, true);
+    }
+    return true;
 }
 
 void PresetBrowserController::RunCompleteUpdate(const std::vector<std::string>& inInstrumentKeys, bool inNoWait)

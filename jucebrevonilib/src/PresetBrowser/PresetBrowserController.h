@@ -411,7 +411,12 @@ private:
     // Polls mStopRequested; sets mRefreshPending when rows changed; lowers the
     // shared markers and starts the playlists timer however it ends.
     void populateDatabase(Database& ioDatabase, const std::vector<std::string>& inInstrumentKeys, bool inNoWait);
-    void DecideDatabaseUpdate(bool inUpdateInBackground);
+    // True when the update ran or started; false when it waits for another program.
+    bool DecideDatabaseUpdate(bool inUpdateInBackground);
+    // While this program waits: a marker that outlived the update lock belongs to a
+    // program that died during its update, and this one updates instead. True when
+    // the wait ended so.
+    bool TakeOverStaleUpdate();
     void RunCompleteUpdate(const std::vector<std::string>& inInstrumentKeys, bool inNoWait);
     void InitFilterLists();
     std::array<SmartFilledController*, 5> GetFilterLists();
@@ -492,6 +497,7 @@ private:
     std::atomic<bool> mStopRequested{false};
     std::string mLastUpdateCounter = "0";
     bool mUpdateCheckArmed = false;
+    bool mUpdateInBackground = false;
     int32_t mOwnInstrumentKey = 0;
     int32_t mCurrentPlaylistIndex = -1;
     int32_t mHotswapSlot = 0;

@@ -99,6 +99,8 @@ void PresetBrowserController::WatchDatabase()
     }
     if (mUpdateTask.valid() || IsStoreOpen())
         return;
+    if (mUpdateCheckArmed && TakeOverStaleUpdate())
+        return;
     bool updateFinished = false;
     std::string counter;
     if (!CheckSharedDatabase(updateFinished, counter))

@@ -188,7 +188,7 @@ void PresetBrowserController::OnCurrentPresetChanged(int)
     if (mBrowserView != nullptr)
         mBrowserView->OnCurrentPresetChanged();
     if (mToolbar != nullptr)
-        mToolbar->OnCurrentPresetChanged();
+        mToolbar->ShowCurrentPresetName();
 }
 
 // Every step restarts the delay: a fast series of steps loads only its last row.

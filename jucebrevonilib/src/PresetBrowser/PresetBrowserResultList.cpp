@@ -196,7 +196,8 @@ void PresetBrowserResultList::mouseDrag(const juce::MouseEvent& inEvent)
     if (mDraggingRows || inEvent.getDistanceFromDragStart() < kDragThreshold
         || GetSelectedRows().size() > kMaxDraggedRows)
         return;
-    const int32_t row = RowUnder(inEvent.position.y);
+    // The pressed row is dragged, not the one the pointer has reached.
+    const int32_t row = RowUnder(inEvent.mouseDownPosition.y);
     if (row == kNoRow || juce::DragAndDropContainer::findParentDragContainerFor(this) == nullptr)
         return;
     StartRowDrag(inEvent, row);
@@ -213,8 +214,13 @@ bool PresetBrowserResultList::StartRowDrag(const juce::MouseEvent& inEvent, int3
     juce::Point<int> offset;
     const juce::Image image = CreateDragImage(mDraggedRows, inRow, inEvent.position.x, offset);
     SetSelectedRows(saved);
+    // No drag began: the release that follows is a click again.
     if (mDraggedRows.empty() || GetRowText(mDraggedRows.front(), 0).empty())
+    {
+        mDraggingRows = false;
+        mDraggedRows.clear();
         return false;
+    }
     juce::DragAndDropContainer::findParentDragContainerFor(this)->startDragging(
         kRowDragDescription, this, juce::ScaledImage(image), false, &offset, &inEvent.source);
     mStartDraggingPresetList(static_cast<int>(mDraggedRows.size()));

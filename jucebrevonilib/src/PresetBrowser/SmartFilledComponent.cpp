@@ -244,9 +244,9 @@ void SmartFilledComponent::AddName(const std::string& inName)
 {
     if (mController != nullptr)
     {
-        std::vector<std::string> values = mController->GetValues();
-        if (std::find(values.begin(), values.end(), inName) == values.end())
-            values.push_back(inName);
+        // The controller's own values too: its next refresh shows them again.
+        mController->AddValue(inName);
+        const std::vector<std::string> values = mController->GetValues();
         std::set<std::string> selection = mController->GetSelection();
         selection.insert(inName);
         mController->SetSelection(selection, false);

@@ -247,6 +247,12 @@ bool SmartFilledController::HasValue(const std::string& inName) const
     return std::find(mValues.begin(), mValues.end(), inName) != mValues.end();
 }
 
+void SmartFilledController::AddValue(const std::string& inName)
+{
+    if (!HasValue(inName))
+        mValues.push_back(inName);
+}
+
 // A collapsed list still shows what is selected, so the user sees what filters.
 void SmartFilledController::SetExpanded(bool inExpanded)
 {

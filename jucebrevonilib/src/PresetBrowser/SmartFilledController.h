@@ -62,6 +62,8 @@ public:
     void ClearSelection(bool inRefilter);
     void SetAvailableValues(const std::vector<std::string>& inNames);
     bool HasValue(const std::string& inName) const;
+    // A name the user typed into the list, kept until the values are read again.
+    void AddValue(const std::string& inName);
     void SetExpanded(bool inExpanded);
     bool IsExpanded() const { return mExpanded; }
     void SetActive(bool inActive) { mActive = inActive; }

@@ -141,6 +141,16 @@ void SmartSearchBarPresetBrowser::FocusEditor(bool inRefold)
     MoveCaretToEnd();
 }
 
+void SmartSearchBarPresetBrowser::TakeSearchFocus()
+{
+    if (mDialog != nullptr)
+        mDialog->Hide();
+    OpenEditor(true);
+    MoveCaretToEnd();
+    if (isShowing())
+        GetEditor().grabKeyboardFocus();
+}
+
 void SmartSearchBarPresetBrowser::TakeFocusBack()
 {
     setWantsKeyboardFocus(true);
@@ -252,9 +262,13 @@ bool SmartSearchBarPresetBrowser::HandleKey(const juce::KeyPress& inKey)
     {
         if (mDialog->IsShown())
             ChooseResultAt(mDialog->GetSelectedIndex());
-        else if (PresetBrowserResultList* list = GetResultList(); list != nullptr && !mController->GetModel().GetResultRows().empty())
+        else if (PresetBrowserResultList* list = GetResultList();
+                 list != nullptr && !mController->GetModel().GetResultRows().empty())
         {
+            // The browser's selection too: the load takes the selected row, else the
+            // current one, which the search may have moved or left out.
             list->SetSelectedRows({0});
+            mController->GetModel().SetHighlightedRow(0);
             mController->LoadSelectedPreset();
         }
     }

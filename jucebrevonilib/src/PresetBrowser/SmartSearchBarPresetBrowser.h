@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/IShortcutTargets.h"
 #include "PresetBrowser/SearchResultDialog.h"
 #include "PresetBrowser/SmartSearchBar.h"
 
@@ -18,7 +19,7 @@ class SearchResultComponent;
 // every change, the dropdown of matching filter values under itself, walks it with
 // the arrow keys, applies an entry with Return or a press, and hands the keyboard to
 // the result list on Tab. Element "smartsearchbarpresetbrowser"; message thread only.
-class SmartSearchBarPresetBrowser : public SmartSearchBar
+class SmartSearchBarPresetBrowser : public SmartSearchBar, public DeclarativeUI::ISearchFocusTarget
 {
 public:
     SmartSearchBarPresetBrowser(const std::string& inName, const TextBoxAttributes& inAttributes,
@@ -33,6 +34,9 @@ public:
     // Folds the playlist editor when inRefold, then opens the editor with the caret at
     // the end.
     void FocusEditor(bool inRefold);
+    // ---- ISearchFocusTarget: the editor's Ctrl+F, whatever the description says of
+    // the field's focus.
+    void TakeSearchFocus() override;
     // The dialog's Up past its first group.
     void TakeFocusBack();
     bool ChooseResultAt(int32_t inIndex);

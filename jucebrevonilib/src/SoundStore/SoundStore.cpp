@@ -272,6 +272,23 @@ void SoundStore::GoBack()
 
 // ---------------------------------------------------------------- pages
 
+DeclarativeUI::SmartComponent* SoundStore::CloseOverlays()
+{
+    if (isVisible() && GetCurrentPage() == kOtherPage)
+        GoBack();
+    switch (GetCurrentPage())
+    {
+    case kHomePage:
+        return mHomePage;
+    case kBrowsePage:
+        return mBrowsePage;
+    case kLibraryPage:
+        return mLibraryPage;
+    default:
+        return nullptr;
+    }
+}
+
 IStoreView::StorePage SoundStore::GetCurrentPage() const
 {
     if (IsShown(mHomePage))

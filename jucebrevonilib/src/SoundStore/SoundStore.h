@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/IShortcutTargets.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "SoundStore/IStoreView.h"
 #include "widgets/ResultList.h"
@@ -34,6 +35,7 @@ class ComponentRegistry;
 // previews, comments and new queries. A missing part only disables what needs it.
 // Message thread only.
 class SoundStore : public DeclarativeUI::SmartComponent,
+                   public DeclarativeUI::IOverlayOwner,
                    public IStoreView,
                    public ResultList::IListener,
                    public ResultListHeader::IListener
@@ -50,6 +52,10 @@ public:
 
     // ---- SmartComponent
     void InitAfterAllGUILoaded(DeclarativeUI::SmartComponent* inRoot) override;
+
+    // ---- IOverlayOwner: Escape over the store steps back from an open pack page to
+    // the page it was opened from.
+    DeclarativeUI::SmartComponent* CloseOverlays() override;
 
     // ---- IStoreView
     void EmitStoreSignal(const std::string& inName) override;

@@ -285,7 +285,11 @@ bool VozedBaseView::keyPressed(const juce::KeyPress& inKey)
     }
     if (code == kEscapeCode && modifiers == 0 &&
         (inKey.getTextCharacter() == 0 || inKey.getTextCharacter() == kEscapeCode))
+    {
+        if (builder != nullptr)
+            builder->CloseSoundStoreOverlays();
         return true;
+    }
     if (mComputerKeyboard.HandleKeyPress(inKey, ComputerKeyboard::ScanCodeOf(inKey)))
         return true;
     if (builder == nullptr)

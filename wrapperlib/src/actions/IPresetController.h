@@ -42,5 +42,8 @@ public:
     // with outValue untouched, for a name it does not hold.
     virtual bool GetPreferenceValue(const std::string& /*inName*/, float& /*outValue*/) { return false; }
     virtual void SetPreferenceValue(const std::string& /*inName*/, float /*inValue*/) {}
+    // While MIDI assign mode is on, a preset load would take the controls the user is
+    // assigning.
+    virtual bool IsMidiAssignModeOn() const { return false; }
 };
 } // namespace Brevoni::WrapperLib

@@ -370,6 +370,11 @@ void PresetManager::SetHardwareFilterDisplay(int inFlag, float inIndex)
     mController->PostParamMessage(IPresetController::kSetParameterObject, kSourceInternal, id, value);
 }
 
+bool PresetManager::IsMidiAssignModeOn(int, int, int)
+{
+    return mController != nullptr && mController->IsMidiAssignModeOn();
+}
+
 bool PresetManager::GetPreferenceValue(const std::string& inName, float& outValue)
 {
     return mController != nullptr && mController->GetPreferenceValue(inName, outValue);

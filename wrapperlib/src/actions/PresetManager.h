@@ -47,6 +47,8 @@ public:
     void ConvertCurrentEditedPresetFromSingleToMulti(bool inCopyPart) override;
     void SetHardwareFilterDisplay(int inFlag, float inIndex) override;
     void SetIndexParamFromPosition(float inPosition) override { SetHardwareFilterDisplay(0, inPosition); }
+    // The controller's MIDI assign mode; off without a controller.
+    bool IsMidiAssignModeOn(int, int, int) override;
     // The controller's preference table; without a controller there is none.
     bool GetPreferenceValue(const std::string& inName, float& outValue) override;
     void SetPreferenceValue(const std::string& inName, float inValue) override;
