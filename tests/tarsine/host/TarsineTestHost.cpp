@@ -33,7 +33,9 @@
 //
 // --windows-check 1 reports the top-level X windows mapped when the script has ended
 // ("windows mapped before close: N") and a second after the editor closed ("windows
-// mapped after close: N"): no window of the plug-in should outlive its editor.
+// mapped after close: N"): no window of the plug-in should outlive its editor. With
+// --close-by-hiding 1 the editor is closed as a host does that keeps it for the next
+// opening: its window is hidden, and the view stays attached until the host ends.
 //
 // --state restores a file --save-state wrote (the host's whole saved state, written
 // once the editor and its script are done) into the fresh instance, as --preset does.
@@ -102,6 +104,7 @@ struct Options
     bool mLiveAudio = false;
     bool mListedOnly = false;
     bool mWindowsCheck = false;
+    bool mCloseByHiding = false;
     std::string mSaveState;
     std::string mState;
     // Read before anything starts: a script that cannot be played is known at once.
@@ -169,6 +172,8 @@ bool ParseOptions(int argc, char** argv, Options& outOptions)
             outOptions.mListedOnly = true;
         else if (key == "--listed-params")
             return false;
+        else if (key == "--close-by-hiding")
+            outOptions.mCloseByHiding = std::stoi(value) != 0;
         else if (key == "--windows-check")
             outOptions.mWindowsCheck = std::stoi(value) != 0;
         else if (key == "--save-state")
@@ -702,13 +707,17 @@ int RunEditor(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
             if (inOptions.mWindowsCheck)
                 sReport << "windows mapped before close: " << CountMappedWindows() << "\n";
         }
-        editor.reset();
+        if (inOptions.mCloseByHiding)
+            editor->setVisible(false);
+        else
+            editor.reset();
         RunMessageLoop(kEditorCloseMs);
         if (cycle == 0 && inOptions.mWindowsCheck)
         {
             RunMessageLoop(kWindowsCheckMs - kEditorCloseMs);
             sReport << "windows mapped after close: " << CountMappedWindows() << "\n";
         }
+        editor.reset();
     }
     sReport << "editor cycles: " << inOptions.mEditorCycles << "\n";
     return 0;
@@ -795,7 +804,7 @@ int main(int argc, char** argv)
         if (!ParseOptions(argc, argv, options))
         {
             std::cerr << "usage: tarsine_test_host --bundle PATH [--rate HZ] [--block N] [--render OUT.wav] "
-                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE] [--preset FILE] [--state-check SEED] [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT] [--live-audio 1] [--listed-params automatable] [--save-state FILE] [--state FILE] [--windows-check 1]\n";
+                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE] [--preset FILE] [--state-check SEED] [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT] [--live-audio 1] [--listed-params automatable] [--save-state FILE] [--state FILE] [--windows-check 1] [--close-by-hiding 1]\n";
             return 1;
         }
     }
