@@ -297,19 +297,24 @@ INSTANTIATE_TEST_SUITE_P(Phases, ADSREnvelopeMarkerTest,
                          testing::Values(MarkerCase{"WithPhase", true}, MarkerCase{"WithoutPhase", false}),
                          [](const testing::TestParamInfo<MarkerCase>& inInfo) { return inInfo.param.mName; });
 
-TEST_F(ADSREnvelopeTest, ResizeTallerThanBuiltKeepsPointsAndOutline)
+// A host may size the editor up from the size it was built at: taller or shorter, the
+// envelope follows the height, its release ending at the bottom.
+TEST_F(ADSREnvelopeTest, ResizeTallerOrShorterThanBuiltPlacesTheEnvelopeForTheNewHeight)
 {
     ASSERT_TRUE(BuildEditor(FourStages())) << BuildError();
     for (const char* name : {"E0", "E1", "E2", "E3"})
         SetFromHost(name, 0.5f);
     const juce::Point<int> sustain = Centre(3);
-    const juce::Rectangle<float> outline = Editor().MakeOutline().getBounds();
-    Editor().setSize(300, 260);
-    EXPECT_EQ(Centre(3), sustain);
-    EXPECT_EQ(Editor().MakeOutline().getBounds(), outline);
-    // Shorter than built, the envelope follows the height.
-    Editor().setSize(300, 150);
-    EXPECT_NE(Centre(3).y, sustain.y);
+    const int builtSide = Editor().Point(3).getWidth();
+    for (const int height : {260, 150})
+    {
+        SCOPED_TRACE(height);
+        Editor().setSize(300, height);
+        EXPECT_NE(Centre(3).y, sustain.y);
+        EXPECT_EQ(Centre(4).y, height) << "the release falls to zero";
+        EXPECT_EQ(Editor().MakeOutline().getBounds().getBottom(), float(height));
+        EXPECT_EQ(Editor().Point(3).getWidth() > builtSide, height > 200) << "the handles follow the height";
+    }
 }
 
 // Asked for its last point, an editor in front answers the right edge of the release

@@ -674,6 +674,76 @@ TEST(EditorWindow, TheShippedCutoffKnobTurnsDownInOneGestureItsArcFollowsAndTheS
     EXPECT_NEAR(StrongestPartial(darker), StrongestPartial(open), StrongestPartial(open) * 0.01);
 }
 
+// A knob turned shows its value in a tag, a window of its own; the editor closed
+// right after takes it along, whether the host ends the view or only hides its window:
+// a second later no window of the plug-in is on screen.
+TEST(EditorWindow, TheValueTagOfATurnedKnobGoesWithTheEditor)
+{
+    for (const char* closing : {"--close-by-hiding 0", "--close-by-hiding 1"})
+    {
+        SCOPED_TRACE(closing);
+        const ShotFolder folder;
+        const ProcessResult result = PlayScript(folder, TARSINE_BUNDLE_DIR, {"drag 126 375 126 425 10", "wait 450"},
+                                                std::string("--windows-check 1 ") + closing);
+        ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+        EXPECT_EQ(result.Value("windows mapped before close"), "2") << "the editor and the tag";
+        EXPECT_EQ(result.Value("windows mapped after close"), "0");
+    }
+}
+
+// GLOBAL's VOICES display shows the default 32 voices as " 32": each glyph of its digit
+// strip, a seven-segment digit, whole at 100% and at 200%, its top and bottom segments
+// too.
+TEST(EditorWindow, TheVoicesDisplayShowsEverySegmentOfItsDigits)
+{
+    struct Segment
+    {
+        char mName;
+        double mX;
+        double mY;
+    };
+    // Each segment's middle in the glyph's own drawing (60 x 100, slanted by 6 degrees).
+    const Segment segments[] = {{'a', 34.9, 10}, {'b', 48.0, 29}, {'c', 43.3, 73}, {'d', 26.5, 90},
+                                {'e', 13.3, 73}, {'f', 18.0, 29}, {'g', 30.7, 50}};
+    const std::pair<char, std::string> digits[] = {{'3', "abcdg"}, {'2', "abdeg"}};
+    for (const auto& [screen, scale] : {std::pair<std::string, int>{"1280x800", 1}, {"2560x1600", 2}})
+    {
+        SCOPED_TRACE(screen);
+        const ShotFolder folder;
+        std::ofstream(folder.File("events.txt"))
+            << "click " << 1011 * scale << " " << 128 * scale << "\nwait 1000\nshot " << folder.File("global.png").string()
+            << "\n";
+        const ProcessResult result =
+            RunEditorHost(TARSINE_BUNDLE_DIR, "--editor 1 --events " + Quoted(folder.File("events.txt").string()), {},
+                          screen);
+        ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+        const juce::Image shot = LoadShot(folder.File("global.png"));
+        ASSERT_TRUE(shot.isValid());
+        // The display (64 x 22 at 100%) and its glyphs, placed as the display places them.
+        const juce::Rectangle<int> display(143 * scale, 185 * scale, 64 * scale, 22 * scale);
+        const int glyphHeight = 16 * scale;
+        const int glyphWidth = static_cast<int>(std::lround(glyphHeight * 0.6));
+        const int middle = display.getWidth() * 85 / 100;
+        const int margin = display.getWidth() * 75 / 1000;
+        const int lefts[] = {margin + (middle - glyphWidth) / 2, margin + middle - glyphWidth};
+        const int top = display.getY() + (display.getHeight() - glyphHeight) / 2;
+        for (int place = 0; place < 2; ++place)
+            for (const Segment& segment : segments)
+            {
+                if (digits[place].second.find(segment.mName) == std::string::npos)
+                    continue;
+                const int x = display.getX() + lefts[place] + static_cast<int>(segment.mX * glyphWidth / 60.0);
+                const int y = top + static_cast<int>(segment.mY * glyphHeight / 100.0);
+                int brightest = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        brightest = std::max(brightest, int(shot.getPixelAt(x + dx, y + dy).getBlue()));
+                EXPECT_GT(brightest, 150) << digits[place].first << " segment " << segment.mName << " at " << x << ","
+                                          << y;
+            }
+    }
+}
+
 // The host's automation of the cutoff turns the knob: at a quarter, the arc covers
 // eight o'clock and no longer the top left.
 TEST(EditorWindow, TheHostsAutomationOfTheCutoffTurnsTheShippedKnob)
@@ -744,6 +814,10 @@ double ShareOfDifferentPixels(const juce::Image& inShot, const juce::Image& inBa
 }
 } // namespace
 
+// UPPER SYNTH's two envelope editors at the 100% size: attack, decay to the sustain,
+// release down to zero, each point with its handle.
+const juce::Rectangle<int> kEnvelopeEditors(18, 455, 1165, 201);
+
 // The editor opens at the largest size the display fits, frame included. Each size
 // shows the panel of its baseline (tests/tarsine/baselines, at the 100% size); a
 // text's edges and the load meter may differ. TARSINE_UPDATE_BASELINES=1 writes them
@@ -756,6 +830,7 @@ TEST(EditorWindow, OpensAtEachResolutionAsItsBaselineShowsIt)
         {"2560x1600", "2400x1520", "panel-200.png"}};
     const std::filesystem::path baselines = std::filesystem::path(TARSINE_TEST_FIXTURES).parent_path() / "baselines";
     const bool update = std::getenv("TARSINE_UPDATE_BASELINES") != nullptr;
+    std::map<std::string, juce::Image> envelopes;
     for (const auto& [screen, size, name] : cases)
     {
         const ShotFolder folder;
@@ -765,6 +840,7 @@ TEST(EditorWindow, OpensAtEachResolutionAsItsBaselineShowsIt)
         EXPECT_EQ(result.Value("editor size"), size) << screen;
         const juce::Image shot = LoadShot(folder.Shot());
         ASSERT_TRUE(shot.isValid()) << screen;
+        envelopes[name] = ScaledTo(shot, 1200, 760).getClippedImage(kEnvelopeEditors);
         if (update)
         {
             juce::File file((baselines / name).string());
@@ -779,5 +855,9 @@ TEST(EditorWindow, OpensAtEachResolutionAsItsBaselineShowsIt)
         ASSERT_TRUE(baseline.isValid()) << name;
         EXPECT_LT(ShareOfDifferentPixels(shot, baseline, 40), 0.01) << name;
     }
+    // Every size draws the envelopes as the 100% size does, handles and all.
+    const juce::Image& reference = envelopes.at("panel-100.png");
+    for (const auto& [name, envelope] : envelopes)
+        EXPECT_LT(ShareOfDifferentPixels(envelope, reference, 60), 0.03) << name;
 }
 } // namespace TarsineTest

@@ -9,6 +9,7 @@
 // each script waits for the list's rows to show before it clicks one.
 #include "BundleCopy.h"
 #include "ProcessRunner.h"
+#include "ToneAnalysis.h"
 #include "common/TempFolder.h"
 
 #include "Preset/PresetData.h"
@@ -26,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -209,8 +211,9 @@ protected:
     {
     }
 
-    // Plays the script once the editor shows; "shot NAME" writes NAME.png.
-    ProcessResult Play(const std::vector<std::string>& inScript) const
+    // Plays the script once the editor shows; "shot NAME" writes NAME.png. inHost adds
+    // options of the host's.
+    ProcessResult Play(const std::vector<std::string>& inScript, const std::string& inHost = "") const
     {
         const fs::path script = mFolder.File("events.txt");
         std::ofstream file(script);
@@ -224,7 +227,34 @@ protected:
                           " xvfb-run -a -n " + std::to_string(200 + getpid() % 700) +
                           " -s '-screen 0 1280x800x24 -nolisten tcp' " + Quoted(TARSINE_TEST_HOST) + " --bundle " +
                           Quoted(mBundle.GetBundlePath().string()) + " --editor 1 --events " +
-                          Quoted(script.string()));
+                          Quoted(script.string()) + inHost);
+    }
+
+    // The host alone, without editor or display: inHost gives what it does.
+    ProcessResult Host(const std::string& inHost) const
+    {
+        const char* options = std::getenv("ASAN_OPTIONS");
+        return RunCommand(mBundle.Environment() + "ASAN_OPTIONS=" +
+                          Quoted(std::string(options != nullptr ? options : "") + ":detect_leaks=0") + " " +
+                          Quoted(TARSINE_TEST_HOST) + " --bundle " + Quoted(mBundle.GetBundlePath().string()) + inHost);
+    }
+
+    std::string Path(const std::string& inName) const { return Quoted(mFolder.File(inName).string()); }
+
+    // The frame of each "live audio mark NAME: FRAME" line.
+    static std::map<std::string, long> Marks(const ProcessResult& inResult)
+    {
+        std::map<std::string, long> marks;
+        std::istringstream lines(inResult.mOutput);
+        std::string line;
+        const std::string prefix = "live audio mark ";
+        while (std::getline(lines, line))
+        {
+            const size_t colon = line.rfind(": ");
+            if (line.rfind(prefix, 0) == 0 && colon != std::string::npos)
+                marks[line.substr(prefix.size(), colon - prefix.size())] = std::stol(line.substr(colon + 2));
+        }
+        return marks;
     }
 
     juce::Image Shot(const std::string& inName) const
@@ -471,6 +501,78 @@ TEST_F(PresetBrowserWindow, AUserPresetSavedFromTheToolbarIsListedAfterAReload)
                                       "until " + RowMargin(0) + " " + kSelectedRow});
     ASSERT_EQ(reloaded.mExitCode, 0) << reloaded.mOutput;
     EXPECT_EQ(RowsWithText(Shot("found")), 1);
+}
+
+namespace
+{
+// The first frame at or after inFrom that sounds.
+long Onset(const std::vector<float>& inSamples, long inFrom)
+{
+    for (auto i = static_cast<size_t>(std::max<long>(inFrom, 0)); i < inSamples.size(); ++i)
+        if (std::fabs(inSamples[i]) > 1e-3f)
+            return static_cast<long>(i);
+    return -1;
+}
+
+double Peak(const std::vector<float>& inSamples, long inFrom, long inLength)
+{
+    double peak = 0.0;
+    for (long i = inFrom; i < inFrom + inLength && i < static_cast<long>(inSamples.size()); ++i)
+        peak = std::max(peak, static_cast<double>(std::fabs(inSamples[static_cast<size_t>(i)])));
+    return peak;
+}
+
+double RmsDecibels(const std::vector<float>& inSamples, long inFrom, long inLength)
+{
+    double sum = 0.0;
+    long count = 0;
+    for (long i = inFrom; i < inFrom + inLength && i < static_cast<long>(inSamples.size()); ++i, ++count)
+        sum += static_cast<double>(inSamples[static_cast<size_t>(i)]) * inSamples[static_cast<size_t>(i)];
+    return count > 0 && sum > 0.0 ? 10.0 * std::log10(sum / static_cast<double>(count)) : -200.0;
+}
+} // namespace
+
+// In a host that lists and forwards only the parameters it can automate or show (the
+// preset load's own handshake parameter is neither), a preset picked in the browser
+// while the host plays sounds at once, and the session saved then sounds the same
+// when a fresh instance restores it and renders offline.
+TEST_F(PresetBrowserWindow, APresetPickedInAHostListingOnlyAutomatableParametersPlaysAndRestoresAtItsLevel)
+{
+    const std::vector<BankPreset> found = Searched(mBank, "tines");
+    const auto tines = std::find_if(found.begin(), found.end(),
+                                    [](const BankPreset& inPreset) { return inPreset.mName == "Electric Tines"; });
+    ASSERT_NE(tines, found.end());
+    ExpectDistinctFingerprints({Default(), *tines});
+    const int row = static_cast<int>(tines - found.begin());
+    const ProcessResult live =
+        Play(kOpenBrowser + std::vector<std::string>{"click 130 174"} +
+                 SettledSearch("tines", static_cast<int>(found.size())) +
+                 std::vector<std::string>{ClickRow(row), "until " + RowMargin(row) + " " + kSelectedRow,
+                                          UntilLoaded(*tines), "wait 500", "mark note", "note 60 0 100", "wait 1000",
+                                          "note 60 0 0", "wait 500"},
+             " --rate 48000 --block 512 --live-audio 1 --listed-params automatable --render " + Path("live.wav") +
+                 " --save-state " + Path("session"));
+    ASSERT_EQ(live.mExitCode, 0) << live.mOutput;
+    EXPECT_EQ(live.mOutput.find(": VST_PresetLoading = "), std::string::npos) << "the host lists it";
+    const std::map<std::string, long> marks = Marks(live);
+    ASSERT_EQ(marks.count("note"), 1u) << live.mOutput;
+    const std::vector<float> played = ReadWavLeft(mFolder.File("live.wav").string());
+    const long tenth = 4800;
+    // The note goes out with the block after the mark.
+    const double peak = Peak(played, marks.at("note"), tenth + 512);
+    EXPECT_GT(20.0 * std::log10(std::max(peak, 1e-10)), -30.0) << "the picked preset plays";
+
+    const ProcessResult restored = Host(" --rate 48000 --block 512 --state " + Path("session") + " --note 60@4800 " +
+                                        "--seconds 1.5 --render " + Path("restored.wav"));
+    ASSERT_EQ(restored.mExitCode, 0) << restored.mOutput;
+    const std::vector<float> rendered = ReadWavLeft(mFolder.File("restored.wav").string());
+    const long liveOnset = Onset(played, marks.at("note"));
+    const long restoredOnset = Onset(rendered, 0);
+    ASSERT_GE(liveOnset, 0);
+    ASSERT_GE(restoredOnset, 0) << "the restored session plays";
+    const long window = 24000;
+    EXPECT_NEAR(RmsDecibels(rendered, restoredOnset, window), RmsDecibels(played, liveOnset, window), 1.0)
+        << "the restored session plays at the level the live one did";
 }
 
 // The browser with a preset shown, its information panel and the About box look as

@@ -168,6 +168,57 @@ TEST_F(BaseProcessorTest, PresetLoadingHoldsWhileTheHostSideStillLoads)
     EXPECT_FALSE(mProcessor->IsPresetLoading());
 }
 
+// A host may leave "VST_PresetLoading" out of what it forwards: the controller's own
+// end of the load then ends it, once the host has run the blocks that carry the
+// load's other values, or after a short wait when it runs none.
+TEST_F(BaseProcessorTest, ALoadEndsWithoutTheHostsSideOnceItsBlocksHaveRunOrAfterAWait)
+{
+    mProcessor->initialize(nullptr);
+    ProcessSetup setup{kRealtime, kSample32, 64, 48000.0};
+    ASSERT_EQ(mProcessor->setupProcessing(setup), kResultOk);
+    std::vector<float> left(64, 0.5f);
+    std::vector<float> right(64, 0.5f);
+    float* channels[] = {left.data(), right.data()};
+    AudioBusBuffers output{};
+    output.numChannels = 2;
+    output.channelBuffers32 = channels;
+    ProcessData block{};
+    block.numSamples = 64;
+    block.numOutputs = 1;
+    block.outputs = &output;
+    mProcessor->process(block); // the audio thread has run
+
+    for (const bool withBlocks : {true, false})
+    {
+        SCOPED_TRACE(withBlocks ? "the host runs blocks" : "the host runs none");
+        SetFloat("PresetLoading", 1.0f);
+        EXPECT_TRUE(SetFloat("PresetLoading", 0.0f));
+        const auto now = std::chrono::steady_clock::now();
+        EXPECT_FALSE(mProcessor->ExpirePresetLoad(now));
+        EXPECT_TRUE(mProcessor->IsPresetLoading()) << "the host's blocks may still bring the load's values";
+        if (withBlocks)
+        {
+            mProcessor->process(block);
+            EXPECT_FALSE(mProcessor->ExpirePresetLoad(now)) << "the block may have begun before the last edits";
+            mProcessor->process(block);
+            EXPECT_TRUE(mProcessor->ExpirePresetLoad(now));
+        }
+        else
+        {
+            EXPECT_FALSE(mProcessor->ExpirePresetLoad(now + BaseProcessor::kHostEditsWait / 2));
+            EXPECT_TRUE(mProcessor->ExpirePresetLoad(now + BaseProcessor::kHostEditsWait));
+        }
+        EXPECT_FALSE(mProcessor->IsPresetLoading());
+        EXPECT_FALSE(mProcessor->ExpirePresetLoad(now + std::chrono::seconds(10))) << "ended once";
+    }
+    // A host that forwards it ends the load itself, and nothing waits any more.
+    SetFloat("PresetLoading", 1.0f);
+    SetFloat("PresetLoading", 0.0f);
+    mProcessor->SetVstValue(ParamId("VST_PresetLoading"), 0.0f, 3);
+    EXPECT_FALSE(mProcessor->IsPresetLoading());
+    EXPECT_FALSE(mProcessor->ExpirePresetLoad(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+}
+
 // The processor may be the first component the host makes: the playlist file's place
 // is known from then on, beside the resources folder.
 TEST_F(BaseProcessorTest, InitializingSetsUpTheUsersPlaylistFolder)

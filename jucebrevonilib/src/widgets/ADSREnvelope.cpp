@@ -356,20 +356,11 @@ void ADSREnvelope::UpdateAfterChildrenLoading()
 
 void ADSREnvelope::UpdateChildrenBounds()
 {
-    std::array<juce::Rectangle<int>, kNbPoints> placed;
-    for (std::size_t index = 0; index < placed.size(); ++index)
-        placed[index] = mPoints[index]->getBounds();
     SmartComponent::UpdateChildrenBounds();
     mSustainWidth = float(getWidth()) * mSustainSize * SegmentsPerWidth();
-    const float scale = float(getHeight()) / float(mReferenceHeight) * kPointScale;
-    // Taller than built: the points, and so the outline, stay where they are.
-    if (scale > kPointScale)
-    {
-        for (std::size_t index = 0; index < placed.size(); ++index)
-            mPoints[index]->setBounds(placed[index]);
-        return;
-    }
-    const int side = static_cast<int>(scale);
+    // Every size is placed anew, taller than built too: the host may size the editor
+    // up from the size it was built at, and the outline follows the points.
+    const int side = static_cast<int>(float(getHeight()) / float(mReferenceHeight) * kPointScale);
     for (DraggablePoint* point : mPoints)
         point->setBounds(point->getX(), point->getY(), side, side);
     for (int property = 0; property < kNbProperties; ++property)

@@ -7,6 +7,7 @@
 #include "widgets/MessageManagerControlled.h"
 
 #include "basictools/CException.h"
+#include "basictools/platform/NativeWindow.h"
 #include "basictools/description/UIBuilderUtils.h"
 
 #include <algorithm>
@@ -157,6 +158,15 @@ void MessageManager::ShowPopup(const DeclarativeUI::ParamDisplayInfos& inRecords
 {
     if (mParent == nullptr || !(mPopupActive || mTextPopupActive) || !mPopupWanted || inRecords.empty())
         return;
+    // A tag is refreshed while its control counts as hovered, and answers keep coming,
+    // which a closed editor never ends: it never shows for a panel that is not on
+    // screen, also when the host only hides the window that holds the panel.
+    juce::ComponentPeer* peer = mParent->getPeer();
+    if (!mParent->isShowing() || peer == nullptr || !Platform::IsNativeWindowViewable(peer->getNativeHandle()))
+    {
+        HideMessages();
+        return;
+    }
     if (!mPopup->IsShowDelayRunning() && !mPopup->isOnDesktop())
     {
         const juce::Font font = GetScaledFont().withHeight(ParentWidth() * mFontRatio);

@@ -24,6 +24,13 @@ Tooltip::~Tooltip()
 
 void Tooltip::ShowAt(juce::Component& inTarget, const std::string& inText)
 {
+    // Refreshed while its control counts as hovered, which a closed editor never ends.
+    if (!inTarget.isShowing())
+    {
+        if (isVisible())
+            Expire();
+        return;
+    }
     mExpiry = 0;
     juce::AttributedString text;
     text.setJustification(juce::Justification::centred);

@@ -8,7 +8,8 @@
 //                     [--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]...
 //                     [--offline 1] [--preset FILE] [--state-check SEED]
 //                     [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT]
-//                     [--live-audio 1]
+//                     [--live-audio 1] [--listed-params automatable] [--windows-check 1]
+//                     [--save-state FILE] [--state FILE]
 //
 // --note may be given several times: each key is held from its sample on. With
 // --offline 1 the render runs as a host's offline bounce does (non-realtime process
@@ -34,15 +35,30 @@
 // between opening a session and playing it: the plug-in confirms a restored state
 // between its two halves on its own timers, holding notes until then.
 //
+// --windows-check 1 reports the top-level X windows mapped when the script has ended
+// ("windows mapped before close: N") and a second after the editor closed ("windows
+// mapped after close: N"): no window of the plug-in should outlive its editor. With
+// --close-by-hiding 1 the editor is closed as a host does that keeps it for the next
+// opening: its window is hidden, and the view stays attached until the host ends.
+//
+// --state restores a file --save-state wrote (the host's whole saved state, written
+// once the editor and its script are done) into the fresh instance, as --preset does.
+//
+// --listed-params automatable hosts the plug-in as a host does that lists only the
+// parameters it can automate or show: the others are missing from its parameter list
+// and the edits the plug-in makes of them are dropped without error, never reaching
+// the processor (ListedParamsModule.cpp stands between the host and the plug-in's
+// module for that).
+//
 // --state-check saves a session with every automatable parameter at a random value,
 // restores it into a fresh instance and reports what that instance's parameters show
 // and whether saving it again gives the same bytes. Nothing is played in between: the
 // values the processor reports itself never reach the host's view, by design.
 //
 // Exit codes: 0 done, 1 usage, 2 the bundle offers no plug-in, 3 no instance, 4 the
-// WAV file could not be written, 5 the preset file could not be read, 6 the plug-in
-// has no editor, 7 the screenshot could not be written, 8 the event script could not be
-// read or played.
+// WAV or state file could not be written, 5 the preset or state file could not be
+// read, 6 the plug-in has no editor, 7 the screenshot could not be written, 8 the event
+// script could not be read or played.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -95,6 +111,11 @@ struct Options
     std::string mScreenshot;
     std::string mEvents;
     bool mLiveAudio = false;
+    bool mListedOnly = false;
+    bool mWindowsCheck = false;
+    bool mCloseByHiding = false;
+    std::string mSaveState;
+    std::string mState;
     // Read before anything starts: a script that cannot be played is known at once.
     TarsineTestHost::EventScript mScript;
 };
@@ -158,6 +179,18 @@ bool ParseOptions(int argc, char** argv, Options& outOptions)
             outOptions.mLiveAudio = std::stoi(value) != 0;
         else if (key == "--offline")
             outOptions.mOffline = std::stoi(value) != 0;
+        else if (key == "--listed-params" && value == "automatable")
+            outOptions.mListedOnly = true;
+        else if (key == "--listed-params")
+            return false;
+        else if (key == "--close-by-hiding")
+            outOptions.mCloseByHiding = std::stoi(value) != 0;
+        else if (key == "--windows-check")
+            outOptions.mWindowsCheck = std::stoi(value) != 0;
+        else if (key == "--save-state")
+            outOptions.mSaveState = value;
+        else if (key == "--state")
+            outOptions.mState = value;
         else if (key == "--set" && !ParseSet(value, outOptions))
             return false;
         else if (key == "--note" && !ParseNote(value, outOptions))
@@ -215,6 +248,46 @@ bool RestorePreset(juce::AudioPluginInstance& ioInstance, const std::string& inP
     ioInstance.setStateInformation(wrapped.getData(), static_cast<int>(wrapped.getSize()));
     return true;
 }
+
+bool RestoreState(juce::AudioPluginInstance& ioInstance, const std::string& inPath)
+{
+    juce::MemoryBlock state;
+    if (!juce::File(inPath).loadFileAsData(state) || state.getSize() == 0)
+        return false;
+    ioInstance.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    return true;
+}
+
+bool SaveState(juce::AudioPluginInstance& inInstance, const std::string& inPath)
+{
+    juce::MemoryBlock state;
+    inInstance.getStateInformation(state);
+    return juce::File(inPath).replaceWithData(state.getData(), state.getSize());
+}
+
+// A bundle of its own whose module is ListedParamsModule, told where the plug-in's
+// module is; removed with it.
+class ListedParamsBundle
+{
+public:
+    explicit ListedParamsBundle(const juce::File& inBundle)
+        : mFolder(juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("tarsine-listed", ""))
+    {
+        const juce::String stem = inBundle.getFileNameWithoutExtension();
+        const juce::File modules = mFolder.getChildFile(inBundle.getFileName()).getChildFile("Contents/x86_64-linux");
+        modules.createDirectory();
+        juce::File(TARSINE_LISTED_PARAMS_MODULE).createSymbolicLink(modules.getChildFile(stem + ".so"), true);
+        const juce::File target = inBundle.getChildFile("Contents/x86_64-linux").getChildFile(stem + ".so");
+        setenv("TARSINE_LISTED_PARAMS_TARGET", target.getFullPathName().toRawUTF8(), 1);
+    }
+    ~ListedParamsBundle() { mFolder.deleteRecursively(); }
+    ListedParamsBundle(const ListedParamsBundle&) = delete;
+    ListedParamsBundle& operator=(const ListedParamsBundle&) = delete;
+    juce::File GetBundle(const juce::File& inBundle) const { return mFolder.getChildFile(inBundle.getFileName()); }
+
+private:
+    juce::File mFolder;
+};
 
 juce::AudioProcessorParameter* FindParameter(juce::AudioPluginInstance& inInstance, const std::string& inName)
 {
@@ -290,7 +363,7 @@ int Render(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
     ioInstance.setNonRealtime(inOptions.mOffline);
     ioInstance.setPlayConfigDetails(0, 2, inOptions.mRate, inOptions.mBlock);
     ioInstance.prepareToPlay(inOptions.mRate, inOptions.mBlock);
-    if (!inOptions.mPreset.empty())
+    if (!inOptions.mPreset.empty() || !inOptions.mState.empty())
         RunIdle(ioInstance, inOptions, kSessionLeadInSeconds);
     juce::AudioProcessorParameter* automated =
         inOptions.mSetName.empty() ? nullptr : FindParameter(ioInstance, inOptions.mSetName);
@@ -459,6 +532,32 @@ juce::Image CaptureScreen(juce::Rectangle<int> inArea)
     return image;
 }
 
+// The screen's top-level windows that are mapped; a host without window manager has
+// no others than the windows it and the plug-in opened.
+int CountMappedWindows()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return -1;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    int mapped = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0)
+    {
+        for (unsigned i = 0; i < count; ++i)
+        {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
+                ++mapped;
+        }
+        XFree(children);
+    }
+    XCloseDisplay(display);
+    return mapped;
+}
+
 // The windows are black until the plug-in's first frame reaches the screen.
 bool ShowsAFrame(const juce::Image& inImage)
 {
@@ -472,6 +571,7 @@ bool ShowsAFrame(const juce::Image& inImage)
 
 constexpr int kEditorSettleMs = 1500;
 constexpr int kEditorCloseMs = 100;
+constexpr int kWindowsCheckMs = 1000;
 constexpr int kFirstFrameTimeoutMs = 30000;
 constexpr int kFirstFramePollMs = 100;
 
@@ -619,9 +719,20 @@ int RunEditor(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
         {
             if (const int result = UseFirstEditor(ioInstance, *editor, inOptions); result != 0)
                 return result;
+            if (inOptions.mWindowsCheck)
+                sReport << "windows mapped before close: " << CountMappedWindows() << "\n";
+        }
+        if (inOptions.mCloseByHiding)
+            editor->setVisible(false);
+        else
+            editor.reset();
+        RunMessageLoop(kEditorCloseMs);
+        if (cycle == 0 && inOptions.mWindowsCheck)
+        {
+            RunMessageLoop(kWindowsCheckMs - kEditorCloseMs);
+            sReport << "windows mapped after close: " << CountMappedWindows() << "\n";
         }
         editor.reset();
-        RunMessageLoop(kEditorCloseMs);
     }
     sReport << "editor cycles: " << inOptions.mEditorCycles << "\n";
     return 0;
@@ -631,7 +742,10 @@ int Run(const Options& inOptions)
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
-    const juce::File bundle = juce::File::getCurrentWorkingDirectory().getChildFile(inOptions.mBundle);
+    juce::File bundle = juce::File::getCurrentWorkingDirectory().getChildFile(inOptions.mBundle);
+    std::optional<ListedParamsBundle> listed;
+    if (inOptions.mListedOnly)
+        bundle = listed.emplace(bundle).GetBundle(bundle);
     format.findAllTypesForFile(types, bundle.getFullPathName());
     if (types.isEmpty())
     {
@@ -663,6 +777,15 @@ int Run(const Options& inOptions)
         }
         sReport << "preset: " << inOptions.mPreset << "\n";
     }
+    if (!inOptions.mState.empty())
+    {
+        if (!RestoreState(*instance, inOptions.mState))
+        {
+            std::cerr << "could not read the state " << inOptions.mState << "\n";
+            return 5;
+        }
+        sReport << "state: " << inOptions.mState << "\n";
+    }
     instance->prepareToPlay(inOptions.mRate, inOptions.mBlock);
     sReport << "latency: " << instance->getLatencySamples() << "\n";
     instance->releaseResources();
@@ -671,6 +794,11 @@ int Run(const Options& inOptions)
     int result = 0;
     if (editFirst && inOptions.mEditorCycles > 0)
         result = RunEditor(*instance, inOptions);
+    if (result == 0 && !inOptions.mSaveState.empty() && !SaveState(*instance, inOptions.mSaveState))
+    {
+        std::cerr << "could not write the state " << inOptions.mSaveState << "\n";
+        result = 4;
+    }
     // Live audio played while the script ran has been written already.
     const bool renderedLive = editFirst && inOptions.mLiveAudio;
     if (result == 0 && !inOptions.mRender.empty() && !renderedLive)
@@ -691,7 +819,7 @@ int main(int argc, char** argv)
         if (!ParseOptions(argc, argv, options))
         {
             std::cerr << "usage: tarsine_test_host --bundle PATH [--rate HZ] [--block N] [--render OUT.wav] "
-                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]... [--offline 1] [--preset FILE] [--state-check SEED] [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT] [--live-audio 1]\n";
+                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]... [--offline 1] [--preset FILE] [--state-check SEED] [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT] [--live-audio 1] [--listed-params automatable] [--save-state FILE] [--state FILE] [--windows-check 1] [--close-by-hiding 1]\n";
             return 1;
         }
     }

@@ -8,6 +8,7 @@
 
 #include "DeclarativeUI/UIBuilder.h"
 #include "Midi/ParamMidiAssignDialog.h"
+#include "widgets/MessageManager.h"
 
 #include "basictools/CLog.h"
 #include "basictools/platform/NativeWindow.h"
@@ -23,6 +24,15 @@ using JuceBrevoniLib::DeclarativeUI::UIBuilder;
 using Steinberg::kResultFalse;
 using Steinberg::kResultOk;
 using Steinberg::kResultTrue;
+
+// The value tags are windows of their own, which the view's removal leaves on screen.
+void HideValueTags(juce::Component& ioComponent)
+{
+    if (auto* messages = dynamic_cast<JuceBrevoniLib::MessageManager*>(&ioComponent))
+        messages->HideMessages();
+    for (juce::Component* child : ioComponent.getChildren())
+        HideValueTags(*child);
+}
 
 constexpr int kModifierMask =
     juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier;
@@ -192,6 +202,7 @@ Steinberg::tresult PLUGIN_API VozedBaseView::removed()
         if (VozedViewComp* root = GetRoot())
         {
             root->DetachOpenGL();
+            HideValueTags(*root);
             if (root->isOnDesktop())
                 root->removeFromDesktop();
             root->setVisible(false);
@@ -362,6 +373,9 @@ void VozedBaseView::CheckWindowVisibility()
     if (visible == mWindowVisible)
         return;
     mWindowVisible = visible;
+    // A host may close the editor by hiding its window alone.
+    if (VozedViewComp* root = GetRoot(); root != nullptr && !visible)
+        HideValueTags(*root);
     if (mBaseController != nullptr)
         mBaseController->SetGuiVisible(visible);
 }

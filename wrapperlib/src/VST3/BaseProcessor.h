@@ -82,7 +82,20 @@ public:
     // Ends a state hand-shake the controller never completed once its deadline has
     // passed; the data manager's timer asks on every tick. True when it ended one.
     bool ExpireStateSync(std::chrono::steady_clock::time_point inNow);
-    void OnStateSyncTick() override { ExpireStateSync(std::chrono::steady_clock::now()); }
+    // Ends a preset load the controller has ended while the host's end of it never
+    // came: a host may leave the handshake's parameter out of the edits it forwards.
+    // Once the host has run two blocks since (its edits made before the controller's
+    // end have then arrived), or without blocks after kHostEditsWait, the controller's
+    // signal is enough. True when it ended one; asked on every timer tick.
+    bool ExpirePresetLoad(std::chrono::steady_clock::time_point inNow);
+    void OnStateSyncTick() override
+    {
+        const auto now = std::chrono::steady_clock::now();
+        ExpireStateSync(now);
+        ExpirePresetLoad(now);
+    }
+    static constexpr std::chrono::milliseconds kHostEditsWait{500};
+    static constexpr uint32_t kHostEditBlocks = 2;
 
     // IAudioProcessor
     Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inInputs,
@@ -200,6 +213,12 @@ private:
     std::atomic<bool> mStateLoading{false};
     std::atomic<bool> mPresetLoading{false};
     std::atomic<bool> mVstPresetLoading{false};
+    // Blocks begun so far, and how many had begun when the controller ended a load
+    // the host's side still held.
+    std::atomic<uint32_t> mBlockCount{0};
+    std::atomic<uint32_t> mPresetLoadEndBlock{0};
+    // Steady-clock ticks after which that load ends anyway; 0 when none waits.
+    std::atomic<int64_t> mPresetLoadDeadline{0};
     std::atomic<bool> mProcessCalled{false};
     std::atomic<int32_t> mEngineLoadCount{0};
     std::atomic<int32_t> mStateSyncPhase{0};

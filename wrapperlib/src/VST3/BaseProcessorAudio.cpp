@@ -149,6 +149,7 @@ void BaseProcessor::ProcessBlock(ProcessData& ioData)
 {
     const BlockScope block(mBlockFence);
     mInProcess = true;
+    mBlockCount.fetch_add(1, std::memory_order_relaxed);
     // Read once: a flag lowered by another thread during the block takes effect with
     // the next one, so that a block either holds its notes or plays them.
     const bool enginesLoading = mEngineLoadCount.load() != 0 || mStateLoading.load();

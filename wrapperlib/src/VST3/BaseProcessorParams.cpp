@@ -102,6 +102,7 @@ void BaseProcessor::SetVstValue(int32_t inId, float inValue, int32_t inSource)
         const int32_t presetLoadingId = TemplateId(kPresetLoading);
         if (inValue == 0.0f && mPresetLoading.load() && presetLoadingId != kNoParamId)
         {
+            mPresetLoadDeadline = 0;
             const float zero = 0.0f;
             ApplyInternalValue(presetLoadingId, sizeof(zero), &zero, kChangeSourceSelf);
         }
@@ -247,6 +248,7 @@ bool BaseProcessor::ApplyPresetLoading(float inValue)
     if (inValue > 0.0f)
     {
         mPresetLoading = true;
+        mPresetLoadDeadline = 0;
         if (mProcessCalled.load())
             mVstPresetLoading = true;
         return true;
@@ -255,12 +257,40 @@ bool BaseProcessor::ApplyPresetLoading(float inValue)
         return true;
     if (mVstPresetLoading.load())
     {
+        // The host's "VST_PresetLoading" 0 comes with the last values it forwards for
+        // the load; it may never come (ExpirePresetLoad).
         BREVONI_LOG_PLAIN("audio_engine", CLog::kNotice,
                           "[Processor] set internal PresetLoading status to false, BUT still some vst parameters "
-                          "loading -> dont do anything");
+                          "loading -> wait for them");
+        mPresetLoadEndBlock = mBlockCount.load();
+        mPresetLoadDeadline = (std::chrono::steady_clock::now() + kHostEditsWait).time_since_epoch().count();
         return false;
     }
     // Lowered by ApplyInternalValue once the value is on its way to the engines.
+    return true;
+}
+
+bool BaseProcessor::ExpirePresetLoad(std::chrono::steady_clock::time_point inNow)
+{
+    int64_t deadline = mPresetLoadDeadline.load();
+    if (deadline == 0)
+        return false;
+    const bool hostRanBlocks = mBlockCount.load() - mPresetLoadEndBlock.load() >= kHostEditBlocks;
+    if (!hostRanBlocks && inNow.time_since_epoch().count() < deadline)
+        return false;
+    // The host's own end may arrive meanwhile: only one of the two ends the load.
+    if (!mPresetLoadDeadline.compare_exchange_strong(deadline, 0) || !mPresetLoading.load())
+        return false;
+    mVstPresetLoading = false;
+    BREVONI_LOG_PLAIN("audio_engine", CLog::kNotice,
+                      "[Processor] the host did not forward VST_PresetLoading 0: the controller's end of the load "
+                      "ends it");
+    const int32_t presetLoadingId = TemplateId(kPresetLoading);
+    const float zero = 0.0f;
+    if (presetLoadingId == kNoParamId)
+        mPresetLoading = false;
+    else
+        ApplyInternalValue(presetLoadingId, sizeof(zero), &zero, kChangeSourceSelf);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "basictools/CException.h"
 #include "basictools/description/UIBuilderUtils.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Brevoni::JuceBrevoniLib
@@ -45,9 +46,6 @@ void ImageTextSlider::UpdateAfterChildrenLoading()
     ISlider::UpdateAfterChildrenLoading();
     setMouseCursor(IsEnabledWithAncestors() ? juce::MouseCursor::UpDownResizeCursor
                                             : juce::MouseCursor::NormalCursor);
-    const juce::Image blank = GetImageStripFrame("image", kBlankFrame);
-    if (blank.isValid() && getHeight() > 0)
-        mGlyphHeightRatio = static_cast<float>(blank.getHeight()) / static_cast<float>(getHeight());
 }
 
 void ImageTextSlider::ParamChanged(std::uint32_t inId)
@@ -72,13 +70,15 @@ void ImageTextSlider::PaintComponent(juce::Graphics& ioGraphics)
     const int height = getHeight();
     const int middle = static_cast<int>(std::trunc(static_cast<float>(width) * 0.85f));
     const int margin = static_cast<int>(std::trunc(static_cast<float>(width) * 0.07499999f));
-    const int glyphHeight = static_cast<int>(std::trunc(static_cast<float>(height) * mGlyphHeightRatio));
-    const int y = (height - glyphHeight) / 2;
     for (std::size_t place = 0; place < frames.size(); ++place)
     {
         const juce::Image glyph = GetImageStripFrame("image", frames[place]);
         if (!glyph.isValid() || glyph.getHeight() <= 0)
             continue;
+        // The strip is drawn for the panel's current size: at its own pixels, and never
+        // taller than the display, whatever size the display was built at.
+        const int glyphHeight = std::min(glyph.getHeight(), height);
+        const int y = (height - glyphHeight) / 2;
         const int glyphWidth = static_cast<int>(
             std::trunc(static_cast<double>(glyphHeight) * glyph.getWidth() / glyph.getHeight()));
         const int x = place == 0 ? margin : place == 1 ? margin + (middle - glyphWidth) / 2 : margin + middle - glyphWidth;

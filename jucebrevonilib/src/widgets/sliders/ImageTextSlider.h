@@ -24,8 +24,5 @@ public:
     // Throws CException for a missing strip.
     void ReadViewAttributes(const XMLNode& inNode, UIBuildContext& ioContext) override;
     void ParamChanged(std::uint32_t inId) override;
-
-private:
-    float mGlyphHeightRatio = 1.0f;
 };
 } // namespace Brevoni::JuceBrevoniLib
