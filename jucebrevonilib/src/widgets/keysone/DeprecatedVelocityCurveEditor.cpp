@@ -193,7 +193,7 @@ void DeprecatedVelocityCurveEditor::RebuildFromCount()
 
 // ---- Markers ----
 
-void DeprecatedVelocityCurveEditor::timerCallback()
+void DeprecatedVelocityCurveEditor::OnTimer()
 {
     for (int& ticks : mMarkerTicks)
         if (ticks <= kMarkerTicks)
