@@ -86,6 +86,8 @@ public:
     const std::vector<Tuto>& GetTutorials() const { return mTutorials; }
     // The pending wait of a step, 0 when none.
     int GetPendingWait() const { return isTimerRunning() ? getTimerInterval() : 0; }
+    // Owners and tests tick it by hand too, through the guard.
+    using DeclarativeUI::GuardedTimer::timerCallback;
     void OnTimer() override;
 
     // ISmartComponentListener

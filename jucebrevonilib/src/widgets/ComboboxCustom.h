@@ -73,6 +73,8 @@ public:
     Button* GetItemButton(std::size_t inValueIndex) const;
     using juce::Timer::isTimerRunning;
     using juce::Timer::getTimerInterval;
+    // Owners and tests tick it by hand too, through the guard.
+    using DeclarativeUI::GuardedTimer::timerCallback;
     void OnTimer() override;
 
 private:

@@ -39,6 +39,8 @@ public:
     void ShowPopup(const DeclarativeUI::ParamDisplayInfos& inRecords) override;
 
     const std::string& GetCurrentText() const { return mCurrentText; }
+    // Owners and tests tick it by hand too, through the guard.
+    using DeclarativeUI::GuardedTimer::timerCallback;
     // Writes the request once, as the timer does.
     void OnTimer() override;
 

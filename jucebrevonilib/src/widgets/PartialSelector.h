@@ -64,6 +64,8 @@ public:
     void ParamChanged(std::uint32_t inId) override;
     void OnComponentMouseEnter(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent) override;
     void OnComponentMouseExit(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent) override;
+    // Owners and tests tick it by hand too, through the guard.
+    using DeclarativeUI::GuardedTimer::timerCallback;
     // One blink step; the timer's period is the step's length.
     void OnTimer() override;
 

@@ -30,6 +30,8 @@ public:
     // element, then on its predefined style.
     void ReadAttributes(const XMLNode& inElement, const UIBuildContext& inContext) override;
 
+    // Owners and tests tick it by hand too, through the guard.
+    using DeclarativeUI::GuardedTimer::timerCallback;
     // One step of the slide.
     void OnTimer() override;
     bool IsSliding() const { return isTimerRunning(); }

@@ -29,6 +29,8 @@ public:
     void paintContent(juce::Graphics& inGraphics, int inWidth, int inHeight) override;
     // A click keeps the bubble until the next hide.
     void mouseDown(const juce::MouseEvent& inEvent) override;
+    // Owners and tests tick it by hand too, through the guard.
+    using DeclarativeUI::GuardedTimer::timerCallback;
     // The expiry check.
     void OnTimer() override;
 
