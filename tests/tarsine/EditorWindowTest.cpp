@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -597,6 +598,45 @@ TEST_F(ControlsPanel, ATabClickWritesTheListParameterInOneGestureAndShowsItsPage
     for (const auto& [shot, fill] : shown)
         EXPECT_TRUE(IsNear(Shot(shot).getPixelAt(page.x, page.y), fill))
             << shot << ": " << Shot(shot).getPixelAt(page.x, page.y).toString();
+}
+
+// A panel under the layout-debug strip, for a user without a preset browser: a file
+// stands where the presets folder goes, so the database cannot be opened and Rebuild
+// fails: the panel stays as it was (a rebuilt one would start on its first tab again).
+// The host plays the whole script: the editor stays open after the press and a later
+// click on a tab shows its page. (The failure's log line is read by the controller's
+// own tests: in the bundle the processor library's logger shares the plug-in's log
+// file.)
+TEST(EditorWindow, RebuildWithoutAPresetBrowserKeepsTheEditorAnsweringClicks)
+{
+    const BundleCopy bundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept);
+    std::filesystem::copy_file(std::filesystem::path(TARSINE_TEST_FIXTURES) / "panels" / "debug_tabs_gui.xml",
+                               bundle.GetResourcesPath() / "tarsine_vst3_gui.xml",
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::filesystem::path presets = bundle.GetDataHome() / "Brevoni" / "Presets";
+    std::filesystem::create_directories(presets.parent_path());
+    std::ofstream(presets) << "not a folder";
+    const ShotFolder folder;
+    // The Rebuild button at (652, 0, 100, 30) of the strip; the tab buttons at
+    // (20, 20), (100, 20) and (180, 20) of the panel, 60 x 30, their pages at (20, 80).
+    constexpr juce::uint32 kPageFills[] = {0xff20a040u, 0xffa04020u, 0xff2040a0u};
+    const juce::Point<int> page(150, 180);
+    const ProcessResult result = PlayScript(folder, bundle.GetBundlePath().string(),
+                                            {"click 130 65", "wait 1000", "shot before", "click 700 15",
+                                             "wait 1500", "shot rebuilt", "click 210 65", "wait 1000", "shot tab"},
+                                            {}, bundle.Environment());
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    EXPECT_EQ(result.Value("events played"), "yes");
+    EXPECT_TRUE(std::filesystem::is_regular_file(presets));
+    const std::pair<const char*, juce::uint32> shown[] = {
+        {"before", kPageFills[1]}, {"rebuilt", kPageFills[1]}, {"tab", kPageFills[2]}};
+    for (const auto& [shot, fill] : shown)
+    {
+        const juce::Image image = LoadShot(folder.File(std::string(shot) + ".png"));
+        ASSERT_TRUE(image.isValid()) << shot;
+        EXPECT_TRUE(IsNear(image.getPixelAt(page.x, page.y), fill))
+            << shot << ": " << image.getPixelAt(page.x, page.y).toString();
+    }
 }
 } // namespace TarsineTest
 

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -24,6 +25,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Brevoni::WrapperLib::Testing
@@ -193,6 +195,57 @@ TEST_F(EditorControllerTest, TheViewTakesX11WindowsOnlyAndAlwaysTheRootsSize)
     ASSERT_EQ(view.checkSizeConstraint(&proposed), kResultOk);
     EXPECT_EQ(proposed.getHeight(), root.getHeight() + view.GetDebugToolbarHeight());
     EXPECT_GT(view.GetDebugToolbarHeight(), 0);
+}
+
+// The debug toolbar's Rebuild needs the preset browser: without one, pressing it logs
+// why once and the editor keeps its window and its panel.
+TEST_F(EditorControllerTest, RebuildWithoutAPresetBrowserLogsOnceAndKeepsTheEditor)
+{
+    Make("<?xml version=\"1.0\" encoding=\"utf-8\"?><rootnode><database/>"
+         "<sharedcomponents><debugtoolbar/></sharedcomponents>"
+         "<components x=\"0\" y=\"0\" w=\"800\" h=\"300\"/></rootnode>");
+    mController->GetPresetManager()->SetPresetBrowserController(nullptr);
+    X11TestWindow parent(800, 330);
+    VozedViewComp* root = nullptr;
+    juce::ComponentPeer* peer = nullptr;
+    {
+        const juce::MessageManagerLock lock;
+        VozedBaseView& view = OpenView();
+        ASSERT_NE(view.GetDebugToolbar(), nullptr);
+        root = mController->GetViewComp();
+        root->SetBaseView(nullptr);
+        ASSERT_EQ(view.attached(parent.GetHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
+        peer = view.getPeer();
+        ASSERT_NE(peer, nullptr);
+        mLog->Clear();
+        // The Rebuild button's cell of the strip.
+        const juce::int64 now = juce::Time::currentTimeMillis();
+        for (const int held : {int(juce::ModifierKeys::leftButtonModifier), 0})
+            peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, {700.0f, 15.0f},
+                                   juce::ModifierKeys(held), juce::MouseInputSource::defaultPressure,
+                                   juce::MouseInputSource::defaultOrientation, now + (held == 0 ? 10 : 0));
+    }
+    // The rebuild runs on the message thread's timer after the click; the log is read
+    // under the lock, as that thread writes it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto logged = [this] {
+        const juce::MessageManagerLock lock;
+        return CountLines("Rebuild of JUCE_BASE_VIEW failed") > 0;
+    };
+    while (!logged() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const juce::MessageManagerLock lock;
+    EXPECT_EQ(CountLines("Rebuild of JUCE_BASE_VIEW failed: The preset Browser Controller hasn't been created yet"),
+              1u)
+        << testing::PrintToString(mLog->GetLines());
+    VozedBaseView& view = *static_cast<VozedBaseView*>(mViews.back());
+    EXPECT_TRUE(view.isOnDesktop());
+    EXPECT_EQ(view.getPeer(), peer);
+    EXPECT_EQ(mController->GetViewComp(), root);
+    EXPECT_EQ(view.GetViewRoot(), root);
+    EXPECT_TRUE(view.IsGuiLoaded());
+    EXPECT_EQ(view.removed(), kResultOk);
 }
 
 // The parent window's map state is what the watch reads; the editor notifications set

@@ -181,7 +181,7 @@ void Animation::BeginSequence()
     if (mDrawAsImage)
         mComponent->SetUseSnapshot(true, true);
     mStarted();
-    timerCallback();
+    OnTimer();
 }
 
 void Animation::LoadImages()
@@ -201,7 +201,7 @@ void Animation::OnButtonStateChanged(SmartComponent* inComponent)
     {
         mFrame = 0;
         stopTimer();
-        timerCallback();
+        OnTimer();
     }
 }
 
@@ -211,7 +211,7 @@ void Animation::OnComponentDeleted(SmartComponent* /*inComponent*/)
     mComponent = nullptr;
 }
 
-void Animation::timerCallback()
+void Animation::OnTimer()
 {
     if (mComponent == nullptr)
         return;

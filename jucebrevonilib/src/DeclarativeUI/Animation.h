@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/Easing.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/Signals.h"
@@ -43,7 +44,7 @@ struct AnimationAttributes
 // button's toggle goes on or off, or on a signal: frame images drawn in place of
 // its look, an eased fade of its alpha, or both. A hide animation keeps the
 // component visible until its last frame has been shown.
-class Animation : public ISmartComponentListener, public Slots, public Signals, public juce::Timer
+class Animation : public ISmartComponentListener, public Slots, public Signals, public GuardedTimer
 {
 public:
     // Throws CException on a bad element or a missing frame image.
@@ -60,7 +61,7 @@ public:
     void OnButtonStateChanged(SmartComponent* inComponent) override;
     bool OnComponentVisibilityChanging(SmartComponent* inComponent, bool inVisible) override;
     void OnComponentDeleted(SmartComponent* inComponent) override;
-    void timerCallback() override;
+    void OnTimer() override;
 
     // Whether the visibility change may go through now.
     bool Start(bool inVisible);

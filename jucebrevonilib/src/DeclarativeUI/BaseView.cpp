@@ -110,7 +110,7 @@ void BaseView::onSmartComponentClicked(SmartComponent* inComponent, const juce::
         SaveSelectedComponentBounds();
 }
 
-void BaseView::RebuildHelper::timerCallback()
+void BaseView::RebuildHelper::OnTimer()
 {
     stopTimer();
     mOwner.Rebuild();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 
@@ -49,12 +50,16 @@ public:
     void onSmartComponentClicked(SmartComponent* inComponent, const juce::MouseEvent& inEvent) override;
 
 private:
-    // One shot: the rebuild runs after the click that asked for it has returned.
-    class RebuildHelper : public juce::Timer
+    // One shot: the rebuild runs after the click that asked for it has returned. A
+    // rebuild that fails is logged and the view keeps the panel it has.
+    class RebuildHelper : public GuardedTimer
     {
     public:
-        explicit RebuildHelper(BaseView& inOwner) : mOwner(inOwner) {}
-        void timerCallback() override;
+        explicit RebuildHelper(BaseView& inOwner) : GuardedTimer("Rebuild"), mOwner(inOwner) {}
+        void OnTimer() override;
+
+    protected:
+        std::string GetTimerOwnerName() const override { return mOwner.getName().toStdString(); }
 
     private:
         BaseView& mOwner;

@@ -93,7 +93,7 @@ std::int32_t FunctionGenerator::TimeFromParameter(std::uint32_t inId)
     return std::int32_t(float(mMaximumTime - mIncrementTime) * (1.0f - position) + float(mIncrementTime));
 }
 
-void FunctionGenerator::timerCallback()
+void FunctionGenerator::OnTimer()
 {
     if (mParameterIds.size() == 2)
     {

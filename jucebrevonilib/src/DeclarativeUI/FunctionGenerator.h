@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/Slots.h"
@@ -40,7 +41,7 @@ struct FunctionSettings
 
 // Writes a waveform into a parameter, one value every increment time, from its
 // construction until it is destroyed; an optional second parameter sets the period.
-class FunctionGenerator : public IViewControlled, public ISmartComponentListener, public Slots, public juce::Timer
+class FunctionGenerator : public IViewControlled, public ISmartComponentListener, public Slots, public GuardedTimer
 {
 public:
     // Throws CException on a bad element.
@@ -55,7 +56,7 @@ public:
 
     void ParamChanged(std::uint32_t) override {}
     void onSmartComponentClicked(SmartComponent*, const juce::MouseEvent&) override {}
-    void timerCallback() override;
+    void OnTimer() override;
 
     float GetValue() const { return mValue; }
     std::int32_t GetTicksPerPeriod() const { return mTicksPerPeriod; }

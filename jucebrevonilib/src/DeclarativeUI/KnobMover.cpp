@@ -176,7 +176,7 @@ void KnobMover::StopAnimation()
         stopTimer();
 }
 
-void KnobMover::timerCallback()
+void KnobMover::OnTimer()
 {
     if (mStepCounter >= mStepCount - 1)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/Signals.h"
 #include "DeclarativeUI/Slots.h"
@@ -33,7 +34,7 @@ struct KnobMoverSettings
 // turn between the middle and their parameter's position, other components fade.
 // The real controls are never moved or repainted; "AnimationEnded" lets the
 // description show or hide them once the copies are gone. Message thread only.
-class KnobMover : public ISmartComponentListener, public Slots, public Signals, public juce::Timer
+class KnobMover : public ISmartComponentListener, public Slots, public Signals, public GuardedTimer
 {
 public:
     // Throws CException for a missing or ill-formed setting.
@@ -52,7 +53,7 @@ public:
 
     void onSmartComponentClicked(SmartComponent*, const juce::MouseEvent&) override {}
     void OnComponentDeleted(SmartComponent* inComponent) override;
-    void timerCallback() override;
+    void OnTimer() override;
 
     const std::vector<std::unique_ptr<FakeSlider>>& GetFakeSliders() const { return mFakeSliders; }
     const std::vector<std::unique_ptr<FakeComponent>>& GetFakeComponents() const { return mFakeComponents; }

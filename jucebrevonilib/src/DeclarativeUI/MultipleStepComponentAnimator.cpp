@@ -207,7 +207,7 @@ void MultipleStepComponentAnimator::Animate(std::int32_t inDirection)
     for (auto& [component, steps] : mSteps)
         AnimateComponent(component, inDirection);
     mDirectionSignal(inDirection);
-    timerCallback();
+    OnTimer();
 }
 
 void MultipleStepComponentAnimator::AnimateComponent(SmartComponent* inComponent, std::int32_t inDirection)
@@ -274,7 +274,7 @@ float MultipleStepComponentAnimator::InterpolateStep(const RunningStep& inStep, 
     return inTo >= inFrom ? std::min(value, float(inTo)) : std::max(value, float(inTo));
 }
 
-void MultipleStepComponentAnimator::timerCallback()
+void MultipleStepComponentAnimator::OnTimer()
 {
     if (mDisabled)
     {

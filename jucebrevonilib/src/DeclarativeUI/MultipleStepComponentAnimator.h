@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/Easing.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/IViewControlled.h"
@@ -58,7 +59,7 @@ class MultipleStepComponentAnimator : public ISmartComponentListener,
                                       public Slots,
                                       public Signals,
                                       public IViewControlled,
-                                      public juce::Timer
+                                      public GuardedTimer
 {
 public:
     using Clock = std::function<std::int64_t()>;
@@ -75,7 +76,7 @@ public:
     void onSmartComponentClicked(SmartComponent*, const juce::MouseEvent&) override {}
     void InitAfterAllGUILoaded() override;
     void ParamChanged(std::uint32_t inId) override;
-    void timerCallback() override;
+    void OnTimer() override;
 
     void Animate(std::int32_t inDirection);
     void AddStep(SmartComponent* inComponent, const AnimationStep& inStep) { mSteps[inComponent].push_back(inStep); }

@@ -8,6 +8,7 @@
 #include "SkinSwitch.h"
 
 #include "basictools/CLog.h"
+#include "basictools/CallGuard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -480,6 +481,23 @@ void SmartComponent::NotifyShowingChanged(bool inShowing)
 
 // ---- Mouse ----
 
+namespace
+{
+// Runs what an event of JUCE asks of the component: what it throws is logged with the
+// component's name (read only then, and only while the component lives) and goes no
+// further, so the component stays as the failed call left it.
+template <typename Call>
+void GuardEvent(SmartComponent& inComponent, const char* inDoing, Call&& inCall)
+{
+    const juce::Component::SafePointer<SmartComponent> component(&inComponent);
+    CallGuard::RunNamed(
+        [&component] {
+            return component != nullptr ? component->getName().toStdString() : std::string("a deleted component");
+        },
+        inDoing, std::forward<Call>(inCall));
+}
+} // namespace
+
 std::string SmartComponent::DescribePosition(int inX, int inY) const
 {
     std::string text = "Component " + getName().toStdString() + " (x:" + std::to_string(inX) + ",y:"
@@ -499,64 +517,82 @@ void SmartComponent::LogMouse(const char* inWhat, const juce::MouseEvent& inEven
 
 void SmartComponent::mouseDown(const juce::MouseEvent& inEvent)
 {
-    const std::string name = getName().toStdString();
-    Fire<void(const std::string&)>(kMouseDown, name);
-    Fire<void()>(kMouseDownVoid);
-    LogMouse("Down", inEvent, (mDebugFlags & 1u) != 0 ? CLog::kNotice : CLog::kInfo);
-    if (!IsEnabledWithAncestors())
-        return;
-    if (!mUrl.empty())
-        juce::URL(juce::String(mUrl)).launchInDefaultBrowser();
-    if (mClickOnMouseDown)
-        ForEachListener([&](ISmartComponentListener& inListener) { inListener.onSmartComponentClicked(this, inEvent); });
-    ForEachListener([&](ISmartComponentListener& inListener) { inListener.OnComponentMouseDown(this, inEvent); });
+    GuardEvent(*this, "Mouse down", [&] {
+        const std::string name = getName().toStdString();
+        Fire<void(const std::string&)>(kMouseDown, name);
+        Fire<void()>(kMouseDownVoid);
+        LogMouse("Down", inEvent, (mDebugFlags & 1u) != 0 ? CLog::kNotice : CLog::kInfo);
+        if (!IsEnabledWithAncestors())
+            return;
+        if (!mUrl.empty())
+            juce::URL(juce::String(mUrl)).launchInDefaultBrowser();
+        if (mClickOnMouseDown)
+            ForEachListener(
+                [&](ISmartComponentListener& inListener) { inListener.onSmartComponentClicked(this, inEvent); });
+        ForEachListener([&](ISmartComponentListener& inListener) { inListener.OnComponentMouseDown(this, inEvent); });
+    });
 }
 
 void SmartComponent::mouseUp(const juce::MouseEvent& inEvent)
 {
-    Fire<void()>(kMouseUpVoid);
-    LogMouse("Up", inEvent, CLog::kInfo);
-    if (!IsEnabledWithAncestors())
-        return;
-    if (!mClickOnMouseDown)
-        ForEachListener([&](ISmartComponentListener& inListener) { inListener.onSmartComponentClicked(this, inEvent); });
-    ForEachListener([&](ISmartComponentListener& inListener) { inListener.OnComponentMouseUp(this, inEvent); });
+    GuardEvent(*this, "Mouse up", [&] {
+        Fire<void()>(kMouseUpVoid);
+        LogMouse("Up", inEvent, CLog::kInfo);
+        if (!IsEnabledWithAncestors())
+            return;
+        if (!mClickOnMouseDown)
+            ForEachListener(
+                [&](ISmartComponentListener& inListener) { inListener.onSmartComponentClicked(this, inEvent); });
+        ForEachListener([&](ISmartComponentListener& inListener) { inListener.OnComponentMouseUp(this, inEvent); });
+    });
 }
 
 void SmartComponent::mouseMove(const juce::MouseEvent& inEvent)
 {
-    LogMouse("Move", inEvent, CLog::kInfo);
-    if (IsEnabledWithAncestors())
-        ForEachListener([&](ISmartComponentListener& inListener) { inListener.OnComponentMouseMove(this, inEvent); });
-    if ((mDebugFlags & 1u) != 0)
-        getTopLevelComponent()->setName(DescribePosition(inEvent.x, inEvent.y));
+    GuardEvent(*this, "Mouse move", [&] {
+        LogMouse("Move", inEvent, CLog::kInfo);
+        if (IsEnabledWithAncestors())
+            ForEachListener(
+                [&](ISmartComponentListener& inListener) { inListener.OnComponentMouseMove(this, inEvent); });
+        if ((mDebugFlags & 1u) != 0)
+            getTopLevelComponent()->setName(DescribePosition(inEvent.x, inEvent.y));
+    });
 }
 
 void SmartComponent::mouseDrag(const juce::MouseEvent& inEvent)
 {
-    LogMouse("Drag", inEvent, CLog::kInfo);
-    if (IsEnabledWithAncestors())
-        ForEachListener([&](ISmartComponentListener& inListener) { inListener.OnComponentMouseDrag(this, inEvent); });
-    Fire<void(int)>(kComponentDraggedY, inEvent.y);
+    GuardEvent(*this, "Mouse drag", [&] {
+        LogMouse("Drag", inEvent, CLog::kInfo);
+        if (IsEnabledWithAncestors())
+            ForEachListener(
+                [&](ISmartComponentListener& inListener) { inListener.OnComponentMouseDrag(this, inEvent); });
+        Fire<void(int)>(kComponentDraggedY, inEvent.y);
+    });
 }
 
 void SmartComponent::mouseEnter(const juce::MouseEvent& inEvent)
 {
-    LogMouse("Enter", inEvent, CLog::kInfo);
-    ForEachListener([&](ISmartComponentListener& inListener) { inListener.OnComponentMouseEnter(this, inEvent); });
+    GuardEvent(*this, "Mouse enter", [&] {
+        LogMouse("Enter", inEvent, CLog::kInfo);
+        ForEachListener([&](ISmartComponentListener& inListener) { inListener.OnComponentMouseEnter(this, inEvent); });
+    });
 }
 
 void SmartComponent::mouseExit(const juce::MouseEvent& inEvent)
 {
-    LogMouse("Exit", inEvent, CLog::kInfo);
-    ForEachListener([&](ISmartComponentListener& inListener) { inListener.OnComponentMouseExit(this, inEvent); });
+    GuardEvent(*this, "Mouse exit", [&] {
+        LogMouse("Exit", inEvent, CLog::kInfo);
+        ForEachListener([&](ISmartComponentListener& inListener) { inListener.OnComponentMouseExit(this, inEvent); });
+    });
 }
 
 void SmartComponent::mouseDoubleClick(const juce::MouseEvent& inEvent)
 {
-    Fire<void()>(kMouseDoubleClickVoid);
-    LogMouse("Double Click", inEvent, CLog::kInfo);
-    ForEachListener([&](ISmartComponentListener& inListener) { inListener.OnComponentDoubleClick(this, inEvent); });
+    GuardEvent(*this, "Double click", [&] {
+        Fire<void()>(kMouseDoubleClickVoid);
+        LogMouse("Double Click", inEvent, CLog::kInfo);
+        ForEachListener([&](ISmartComponentListener& inListener) { inListener.OnComponentDoubleClick(this, inEvent); });
+    });
 }
 
 // ---- Built-in signals and slots ----

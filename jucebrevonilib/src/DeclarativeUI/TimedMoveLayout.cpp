@@ -112,7 +112,7 @@ std::int32_t TimedMoveLayout::FindItemIndex(const SmartComponent& inComponent) c
     return -1;
 }
 
-void TimedMoveLayout::timerCallback()
+void TimedMoveLayout::OnTimer()
 {
     if (mMoves.empty())
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/Layout.h"
 
 #include <juce_events/juce_events.h>
@@ -31,7 +32,7 @@ struct LayoutMove
 // timer advances them in proportion to the time elapsed, so slow ticks lower the
 // motion's resolution but never stretch its duration. The layout component grows at
 // once and shrinks when the moves have ended.
-class TimedMoveLayout : public Layout, public juce::Timer
+class TimedMoveLayout : public Layout, public GuardedTimer
 {
 public:
     // Nanoseconds from a steady clock.
@@ -42,7 +43,7 @@ public:
 
     bool OnComponentVisibilityChanging(SmartComponent* inComponent, bool inVisible) override;
     void SetLayoutSize(int inWidth, int inHeight) override;
-    void timerCallback() override;
+    void OnTimer() override;
 
     // Tests drive the moves with a clock of their own.
     void SetClock(Clock inClock) { mClock = std::move(inClock); }

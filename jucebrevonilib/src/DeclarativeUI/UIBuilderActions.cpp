@@ -307,6 +307,7 @@ void UIBuilder::SetupTabbedGroup(ISmartComponentListener* ioAction, XMLNode* inE
             group->AddController(button, page, pageOff);
         },
         0);
+    group->CheckAllOffIndex();
     if (defaultChild != nullptr)
     {
         if (const XMLAttribute* component = defaultChild->first_attribute("component"))

@@ -5,6 +5,7 @@
 #include "DeclarativeUI/ViewCompImageCache.h"
 
 #include "basictools/CLog.h"
+#include "basictools/CallGuard.h"
 
 #include <algorithm>
 
@@ -147,17 +148,37 @@ void ViewComp::DetachOpenGL()
     mCache->Attach(this, nullptr);
 }
 
+// JUCE's render thread calls these three: an exception ending that thread would end
+// the host, so what the drawing code throws is logged there and the frame dropped.
+void ViewComp::newOpenGLContextCreated()
+{
+    CallGuard::Run(getName().toStdString(), "Creating the OpenGL context", [this] { OnOpenGLContextCreated(); });
+}
+
+void ViewComp::renderOpenGL()
+{
+    CallGuard::RunNamed([this] { return getName().toStdString(); }, "OpenGL frame", [this] { RenderFrame(); });
+}
+
+void ViewComp::openGLContextClosing()
+{
+    CallGuard::Run(getName().toStdString(), "Closing the OpenGL context", [this] {
+        OpenGLContextClosing();
+        mCache->DeleteShaderPrograms();
+    });
+}
+
 // The context is created on JUCE's render thread, so its version is read there; the
 // decision to keep it is taken back on the message thread.
-void ViewComp::newOpenGLContextCreated()
+void ViewComp::OnOpenGLContextCreated()
 {
     const auto* version = reinterpret_cast<const char*>(juce::gl::glGetString(juce::gl::GL_VERSION));
     const int major = version != nullptr && version[0] >= '0' && version[0] <= '9' ? version[0] - '0' : -1;
-    juce::MessageManager::callAsync(
-        [safeThis = juce::Component::SafePointer<ViewComp>(this), major] {
-            if (safeThis != nullptr)
-                safeThis->OnContextVersionRead(major);
-        });
+    juce::MessageManager::callAsync(CallGuard::Wrap(getName().toStdString(), "Reading the OpenGL version",
+                                                    [safeThis = juce::Component::SafePointer<ViewComp>(this), major] {
+                                                        if (safeThis != nullptr)
+                                                            safeThis->OnContextVersionRead(major);
+                                                    }));
     NewOpenGLContextCreated();
 }
 
@@ -179,7 +200,7 @@ void ViewComp::OnContextVersionRead(int inMajorVersion)
                           << BrevoniImageManager::GetInstance()->GetImageLoadingTime() / 1000 << " ms.");
 }
 
-void ViewComp::renderOpenGL()
+void ViewComp::RenderFrame()
 {
     // JUCE holds the message lock only for frames in which components repainted: the
     // component tree may be read for snapshots then, and the host's picture follows.
@@ -202,12 +223,6 @@ void ViewComp::renderOpenGL()
     ++mRenderedPasses;
 }
 
-void ViewComp::openGLContextClosing()
-{
-    OpenGLContextClosing();
-    mCache->DeleteShaderPrograms();
-}
-
 bool ViewComp::HostKeepsRendering() const
 {
     const auto* baseView = dynamic_cast<const BaseView*>(mHostComponent);
@@ -224,7 +239,7 @@ void ViewComp::UpdateDisplayScales()
     mCache->SetViewScale(LargestDisplayScale());
 }
 
-void ViewComp::RepaintTimer::timerCallback()
+void ViewComp::RepaintTimer::OnTimer()
 {
     const bool hostRendering = mOwner.HostKeepsRendering();
     if (hostRendering && !mHostWasRendering)

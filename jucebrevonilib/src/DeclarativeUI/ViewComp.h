@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/SmartComponent.h"
 
 #include <juce_opengl/juce_opengl.h>
@@ -66,11 +67,11 @@ private:
     // Frames for a while after the view wakes (attached, rendering resumed, the host
     // showing it again), then none: a view at rest renders nothing. What changes
     // repaints, and a repaint asks JUCE for its frame by itself.
-    class RepaintTimer : public juce::Timer
+    class RepaintTimer : public GuardedTimer
     {
     public:
         explicit RepaintTimer(ViewComp& inOwner) : mOwner(inOwner) {}
-        void timerCallback() override;
+        void OnTimer() override;
         void Wake();
 
     private:
@@ -87,6 +88,8 @@ private:
     };
 
     void AttachOpenGL();
+    void OnOpenGLContextCreated();
+    void RenderFrame();
     void OnContextVersionRead(int inMajorVersion);
     bool HostKeepsRendering() const;
     void UpdateDisplayScales();

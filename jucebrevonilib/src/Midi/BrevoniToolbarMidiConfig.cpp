@@ -11,6 +11,7 @@
 #include "basictools/CLog.h"
 #include "basictools/StringTools.h"
 #include "basictools/description/UIBuilderUtils.h"
+#include "basictools/CallGuard.h"
 
 #include <limits>
 #include <stdexcept>
@@ -154,7 +155,7 @@ void BrevoniToolbarMidiConfig::OnComponentDeleted(DeclarativeUI::SmartComponent*
         mNameEditor = nullptr;
 }
 
-void BrevoniToolbarMidiConfig::timerCallback()
+void BrevoniToolbarMidiConfig::OnTimer()
 {
     stopTimer();
     if (mNameEditor == nullptr)
@@ -200,10 +201,12 @@ void BrevoniToolbarMidiConfig::OpenMenu()
     juce::PopupMenu::Options options;
     if (mMenuButton != nullptr)
         options = options.withTargetComponent(mMenuButton);
-    BuildMenu().showMenuAsync(options, [self = juce::Component::SafePointer<BrevoniToolbarMidiConfig>(this)](int inItem) {
-        if (self != nullptr)
-            self->OnMenuItemChosen(inItem);
-    });
+    BuildMenu().showMenuAsync(
+        options, CallGuard::Wrap(getName().toStdString(), "Menu choice",
+                                 [self = juce::Component::SafePointer<BrevoniToolbarMidiConfig>(this)](int inItem) {
+                                     if (self != nullptr)
+                                         self->OnMenuItemChosen(inItem);
+                                 }));
 }
 
 void BrevoniToolbarMidiConfig::LogCurrentAssignments() const
@@ -280,24 +283,26 @@ void BrevoniToolbarMidiConfig::LaunchImportChooser()
     mFileChooser = std::make_unique<juce::FileChooser>("Import MIDI Configuration File ", juce::File(),
                                                        GetFileWildcard());
     mFileChooser->launchAsync(juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                              [self = juce::Component::SafePointer<BrevoniToolbarMidiConfig>(this)](
-                                  const juce::FileChooser& inChooser) {
-                                  if (self != nullptr)
-                                      self->OnImportFileChosen(inChooser.getResult());
-                              });
+                              CallGuard::Wrap(getName().toStdString(), "File choice",
+                                              [self = juce::Component::SafePointer<BrevoniToolbarMidiConfig>(this)](
+                                                  const juce::FileChooser& inChooser) {
+                                                  if (self != nullptr)
+                                                      self->OnImportFileChosen(inChooser.getResult());
+                                              }));
 }
 
 void BrevoniToolbarMidiConfig::LaunchExportChooser()
 {
     const juce::File start = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("MidiConfig");
     mFileChooser = std::make_unique<juce::FileChooser>("Export MIDI Configuration", start, GetFileWildcard());
-    mFileChooser->launchAsync(juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
-                                  juce::FileBrowserComponent::warnAboutOverwriting,
-                              [self = juce::Component::SafePointer<BrevoniToolbarMidiConfig>(this)](
-                                  const juce::FileChooser& inChooser) {
-                                  if (self != nullptr)
-                                      self->OnExportFileChosen(inChooser.getResult());
-                              });
+    mFileChooser->launchAsync(juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                  | juce::FileBrowserComponent::warnAboutOverwriting,
+                              CallGuard::Wrap(getName().toStdString(), "File choice",
+                                              [self = juce::Component::SafePointer<BrevoniToolbarMidiConfig>(this)](
+                                                  const juce::FileChooser& inChooser) {
+                                                  if (self != nullptr)
+                                                      self->OnExportFileChosen(inChooser.getResult());
+                                              }));
 }
 
 void BrevoniToolbarMidiConfig::OnImportFileChosen(const juce::File& inFile)

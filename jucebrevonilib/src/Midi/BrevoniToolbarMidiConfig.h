@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
@@ -34,7 +35,7 @@ class TextBox;
 class BrevoniToolbarMidiConfig : public DeclarativeUI::SmartComponent,
                                  public DeclarativeUI::IViewControlled,
                                  public DeclarativeUI::ISmartComponentListener,
-                                 private juce::Timer
+                                 private DeclarativeUI::GuardedTimer
 {
 public:
     enum MenuItem
@@ -91,7 +92,7 @@ public:
     bool IsEditorActivationPending() const { return isTimerRunning(); }
 
 private:
-    void timerCallback() override;
+    void OnTimer() override;
     void StartSave();
     void AskToDeleteCurrentConfig();
     void LaunchImportChooser();

@@ -12,6 +12,7 @@
 #include "basictools/CLog.h"
 #include "basictools/StringTools.h"
 #include "basictools/description/UIBuilderUtils.h"
+#include "basictools/CallGuard.h"
 
 #include <utility>
 
@@ -232,13 +233,13 @@ void GroupVoiceManager::ShowAssignMenu(const Voice& inVoice)
     const std::weak_ptr<GroupVoiceManager*> alive = mAlive;
     const juce::Component::SafePointer<Combobox> combobox(inVoice.mGroupCombobox);
     const std::int32_t voiceIndex = inVoice.mIndex;
-    CreateAssignMenu().showMenuAsync(juce::PopupMenu::Options().withTargetComponent(inVoice.mGroupCombobox),
-                                     [alive, combobox, voiceIndex](int inChoice)
-                                     {
-                                         const std::shared_ptr<GroupVoiceManager*> action = alive.lock();
-                                         if (action != nullptr && combobox != nullptr)
-                                             (*action)->ApplyAssignChoice(voiceIndex, inChoice);
-                                     });
+    CreateAssignMenu().showMenuAsync(
+        juce::PopupMenu::Options().withTargetComponent(inVoice.mGroupCombobox),
+        CallGuard::Wrap(GetListenerName(), "Menu choice", [alive, combobox, voiceIndex](int inChoice) {
+            const std::shared_ptr<GroupVoiceManager*> action = alive.lock();
+            if (action != nullptr && combobox != nullptr)
+                (*action)->ApplyAssignChoice(voiceIndex, inChoice);
+        }));
 }
 
 std::int32_t GroupVoiceManager::FirstFreeGroup()

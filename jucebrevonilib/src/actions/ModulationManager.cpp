@@ -10,6 +10,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
+#include "basictools/CallGuard.h"
 
 #include <algorithm>
 #include <utility>
@@ -607,11 +608,10 @@ void ModulationManager::ShowRemoveModulationMenu(const ModulationDestination& in
     // an action that is still there.
     const std::weak_ptr<ModulationManager*> alive = mAlive;
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(select),
-                       [alive, dest, listed](int inChoice)
-                       {
+                       CallGuard::Wrap(GetListenerName(), "Menu choice", [alive, dest, listed](int inChoice) {
                            if (const std::shared_ptr<ModulationManager*> action = alive.lock())
                                (*action)->ApplyRemovalChoice(dest, listed, inChoice);
-                       });
+                       }));
 }
 
 void ModulationManager::ApplyRemovalChoice(std::uint64_t inDest, const std::vector<std::uint64_t>& inListed,

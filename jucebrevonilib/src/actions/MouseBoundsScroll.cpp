@@ -72,7 +72,7 @@ void MouseBoundsScroll::OnComponentMouseDrag(DeclarativeUI::SmartComponent*, con
     if (mEditor == nullptr || mRuler == nullptr)
         return;
     if (!mInCallback)
-        timerCallback();
+        OnTimer();
     if (!isTimerRunning())
         startTimer(kPeriodMs);
 }
@@ -93,7 +93,7 @@ void MouseBoundsScroll::OnComponentDeleted(DeclarativeUI::SmartComponent* inComp
     mEditorComponent = nullptr;
 }
 
-void MouseBoundsScroll::timerCallback()
+void MouseBoundsScroll::OnTimer()
 {
     if (mEditor == nullptr || mRuler == nullptr)
         return;

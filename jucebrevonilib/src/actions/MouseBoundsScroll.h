@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 
 #include "basictools/XMLTools.h"
@@ -23,7 +24,7 @@ class TimeRuler;
 // Scrolls a zoomed envelope area while one of its points is dragged near an edge of
 // the visible window, and replays the drag so that the point keeps following a
 // mouse that rests there. An action of the UI description; message thread only.
-class MouseBoundsScroll : public DeclarativeUI::ISmartComponentListener, public juce::Timer
+class MouseBoundsScroll : public DeclarativeUI::ISmartComponentListener, public DeclarativeUI::GuardedTimer
 {
 public:
     static constexpr int kPeriodMs = 33;
@@ -45,7 +46,7 @@ public:
     void OnComponentMouseUp(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent) override;
     void OnComponentDeleted(DeclarativeUI::SmartComponent* inComponent) override;
 
-    void timerCallback() override;
+    void OnTimer() override;
 
     // The scroll the ruler made that the dragged point has not followed yet.
     int GetStep() const { return mStep; }

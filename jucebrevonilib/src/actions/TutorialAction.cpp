@@ -316,7 +316,7 @@ void TutorialAction::PressNext()
             });
 }
 
-void TutorialAction::timerCallback()
+void TutorialAction::OnTimer()
 {
     stopTimer();
     Guarded("timer", [this] { GoToNextStep(); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "actions/Tuto.h"
 #include "widgets/ITutoRunner.h"
 
@@ -48,7 +49,7 @@ class TutorialAction : public DeclarativeUI::ISmartComponentListener,
                        public DeclarativeUI::Slots,
                        public DeclarativeUI::Signals,
                        public ITutoRunner,
-                       private juce::Timer
+                       private DeclarativeUI::GuardedTimer
 {
 public:
     static constexpr const char* kStartOnLaunch = "StartTutoOnLaunch";
@@ -85,7 +86,9 @@ public:
     const std::vector<Tuto>& GetTutorials() const { return mTutorials; }
     // The pending wait of a step, 0 when none.
     int GetPendingWait() const { return isTimerRunning() ? getTimerInterval() : 0; }
-    void timerCallback() override;
+    // Owners and tests tick it by hand too, through the guard.
+    using DeclarativeUI::GuardedTimer::timerCallback;
+    void OnTimer() override;
 
     // ISmartComponentListener
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent&) override;

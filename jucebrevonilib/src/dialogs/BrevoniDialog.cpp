@@ -8,6 +8,7 @@
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
 #include "basictools/description/UIBuilderUtils.h"
+#include "basictools/CallGuard.h"
 
 #include <algorithm>
 #include <climits>
@@ -289,11 +290,12 @@ void BrevoniDialog::RunModal(ResultCallback inOnClosed)
     const int generation = mWindowGeneration;
     mWindow->enterModalState(
         true,
-        juce::ModalCallbackFunction::create([dialog = juce::Component::SafePointer<BrevoniDialog>(this),
-                                             generation](int inResult) {
-            if (dialog != nullptr && dialog->mWindow != nullptr && dialog->mWindowGeneration == generation)
-                dialog->FinishModal(inResult);
-        }),
+        juce::ModalCallbackFunction::create(CallGuard::Wrap(
+            getName().toStdString(), "Closing the dialog",
+            [dialog = juce::Component::SafePointer<BrevoniDialog>(this), generation](int inResult) {
+                if (dialog != nullptr && dialog->mWindow != nullptr && dialog->mWindowGeneration == generation)
+                    dialog->FinishModal(inResult);
+            })),
         false);
     FireBuiltInSignal("IsVisible");
     if (!mTextEditors.empty())

@@ -1,5 +1,6 @@
 #include "widgets/BrevoniWebBrowserComponent.h"
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "widgets/WebBrowser.h"
 
 #include "basictools/CLog.h"
@@ -19,7 +20,7 @@ constexpr int kMaxReapTicks = 200;
 
 // Holds retired browsers until their pages are quiet. It goes with the toolkit's
 // shutdown, deleting what is left, and runs its timer only while it holds some.
-class Reaper : public juce::DeletedAtShutdown, private juce::Timer
+class Reaper : public juce::DeletedAtShutdown, private DeclarativeUI::GuardedTimer
 {
 public:
     static Reaper& GetInstance()
@@ -50,7 +51,7 @@ private:
 
     Reaper() = default;
 
-    void timerCallback() override
+    void OnTimer() override
     {
         for (auto entry = mRetired.begin(); entry != mRetired.end(); ++entry)
         {

@@ -25,7 +25,7 @@ void ButtonTimerReset::Start(float inStartFactor)
     startTimer(std::min(mDuration, kStepMs));
 }
 
-void ButtonTimerReset::timerCallback()
+void ButtonTimerReset::OnTimer()
 {
     stopTimer();
     const std::int32_t remaining = mRemainingSteps;

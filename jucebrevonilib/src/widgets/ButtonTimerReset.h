@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
@@ -11,7 +12,7 @@ class ButtonControlled;
 // Fades a parameter-bound button out before it switches off, so that a short "on"
 // from the parameter stays visible: the opacity falls in steps of at most 10 ms and
 // the button switches off once it is below half.
-class ButtonTimerReset : public juce::Timer
+class ButtonTimerReset : public DeclarativeUI::GuardedTimer
 {
 public:
     explicit ButtonTimerReset(ButtonControlled& ioButton) : mButton(ioButton) {}
@@ -20,7 +21,7 @@ public:
     std::int32_t GetDuration() const { return mDuration; }
     // inStartFactor is the opacity the fade starts from: 1 from on, 0 from off.
     void Start(float inStartFactor);
-    void timerCallback() override;
+    void OnTimer() override;
 
 private:
     std::int32_t TotalSteps() const;

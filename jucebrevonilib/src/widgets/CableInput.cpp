@@ -4,6 +4,7 @@
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/UIBuilder.h"
 
+#include "basictools/description/IntAttribute.h"
 #include "basictools/description/UIBuilderUtils.h"
 
 namespace Brevoni::JuceBrevoniLib
@@ -13,7 +14,7 @@ namespace
 int ReadIndex(const char* inKey, const XMLNode& inElement, const XMLNode* inStyle)
 {
     const XMLAttribute* given = GetAttributeNode(inKey, &inElement, inStyle);
-    return given != nullptr ? std::stoi(std::string(given->value(), given->value_size())) : CableInput::kNoIndex;
+    return given != nullptr ? ParseIntAttribute(*given, inElement.name()) : CableInput::kNoIndex;
 }
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
 #include "basictools/XMLTools.h"
+#include "basictools/description/IntAttribute.h"
 #include "basictools/description/UIBuilderUtils.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ int ReadRequiredInt(const XMLNode& inElement, const char* inKey)
 {
     const XMLAttribute* given = inElement.first_attribute(inKey);
     ThrowIfAttributeMissing(given, kSource, __LINE__, inKey, "");
-    return std::stoi(ValueOf(*given));
+    return ParseIntAttribute(*given, inElement.name());
 }
 
 void ReadDouble(const XMLNode& inElement, const char* inKey, double& ioValue)
@@ -345,7 +346,7 @@ void CableManager::OnComponentDeleted(DeclarativeUI::SmartComponent* inComponent
             output = nullptr;
 }
 
-void CableManager::timerCallback()
+void CableManager::OnTimer()
 {
     const int now = static_cast<int>(static_cast<std::int64_t>(juce::Time::getMillisecondCounterHiRes()));
     const juce::MouseInputSource mouse = juce::Desktop::getInstance().getMainMouseSource();

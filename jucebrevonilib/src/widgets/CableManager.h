@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
@@ -57,7 +58,7 @@ struct CableSubMenu
 class CableManager : public DeclarativeUI::SmartComponent,
                      public DeclarativeUI::ISmartComponentListener,
                      public DeclarativeUI::IViewControlled,
-                     private juce::Timer
+                     private DeclarativeUI::GuardedTimer
 {
 public:
     static constexpr int kTimerPeriodMs = 25;
@@ -114,7 +115,7 @@ public:
     int GetConnection(std::size_t inPosition);
 
 private:
-    void timerCallback() override;
+    void OnTimer() override;
     void RegisterSlots();
     void FindInputs();
     void FindOutputs();

@@ -7,6 +7,7 @@
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
 #include "basictools/StringTools.h"
+#include "basictools/CallGuard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -329,11 +330,13 @@ void Combobox::ShowPopup()
     // combo box still alive takes it. The entries drawn as components live until then.
     auto iconItems = std::make_shared<std::vector<std::unique_ptr<ComboboxIconItem>>>(std::move(mIconItems));
     mIconItems.clear();
-    menu.showMenuAsync(options, [safeThis = juce::Component::SafePointer<Combobox>(this), iconItems](int inChoice) {
-        if (safeThis != nullptr)
-            safeThis->ApplyMenuChoice(inChoice);
-        iconItems->clear();
-    });
+    menu.showMenuAsync(
+        options, CallGuard::Wrap(getName().toStdString(), "Menu choice",
+                                 [safeThis = juce::Component::SafePointer<Combobox>(this), iconItems](int inChoice) {
+                                     if (safeThis != nullptr)
+                                         safeThis->ApplyMenuChoice(inChoice);
+                                     iconItems->clear();
+                                 }));
 }
 
 void Combobox::ApplyMenuChoice(int inChoice)

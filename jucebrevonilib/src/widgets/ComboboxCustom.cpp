@@ -162,7 +162,7 @@ void ComboboxCustom::RefreshPanel()
         mItems[static_cast<std::size_t>(current)]->SetToggleState(true);
 }
 
-void ComboboxCustom::timerCallback()
+void ComboboxCustom::OnTimer()
 {
     stopTimer();
     if (mPanel != nullptr)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "widgets/Combobox.h"
 
@@ -31,7 +32,7 @@ struct ComboboxCustomAttributes
 class ComboboxCustom : public Combobox,
                        public DeclarativeUI::ISmartComponentListener,
                        public ComboboxCustomAttributes,
-                       private juce::Timer
+                       private DeclarativeUI::GuardedTimer
 {
 public:
     static constexpr std::int32_t kNoPlacement = 128;
@@ -72,7 +73,9 @@ public:
     Button* GetItemButton(std::size_t inValueIndex) const;
     using juce::Timer::isTimerRunning;
     using juce::Timer::getTimerInterval;
-    void timerCallback() override;
+    // Owners and tests tick it by hand too, through the guard.
+    using DeclarativeUI::GuardedTimer::timerCallback;
+    void OnTimer() override;
 
 private:
     void Init();

@@ -173,7 +173,7 @@ void ComponentFlasher::StartEntry(DeclarativeUI::SmartComponent& ioComponent, En
     Write(ioComponent, ioEntry.mType, ioEntry.mCurrentColour);
 }
 
-void ComponentFlasher::timerCallback()
+void ComponentFlasher::OnTimer()
 {
     if (mFadingIn && mStep >= mSettings.mFadeInTicks)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/Slots.h"
 
@@ -23,7 +24,9 @@ class UIBuilder;
 // Draws the eye to components by tinting one of their colours toward a flash colour
 // and back ("component-flasher" in the actions). A component whose colour someone
 // else changes during a flash is left alone from then on. Message thread only.
-class ComponentFlasher : public DeclarativeUI::ISmartComponentListener, public DeclarativeUI::Slots, public juce::Timer
+class ComponentFlasher : public DeclarativeUI::ISmartComponentListener,
+                         public DeclarativeUI::Slots,
+                         public DeclarativeUI::GuardedTimer
 {
 public:
     enum FlashType
@@ -63,7 +66,7 @@ public:
     void onSmartComponentClicked(DeclarativeUI::SmartComponent*, const juce::MouseEvent&) override {}
     void OnComponentDeleted(DeclarativeUI::SmartComponent* inComponent) override;
     // One step of the fade.
-    void timerCallback() override;
+    void OnTimer() override;
 
     const Settings& GetSettings() const { return mSettings; }
 

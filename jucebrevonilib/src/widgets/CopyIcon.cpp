@@ -138,7 +138,7 @@ void CopyIcon::UpdateStatus(int inSection, int inStatus)
     repaint();
 }
 
-void CopyIcon::timerCallback()
+void CopyIcon::OnTimer()
 {
     if (!mFlashing)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/SmartComponent.h"
 
 #include <juce_events/juce_events.h>
@@ -30,7 +31,7 @@ struct CopyIconColours
 // the slot "UpdateStatus" (section, status), flashes towards the active colours for
 // three cycles when its section becomes the copy source, and with "show-on-copy"
 // shows only while it matters for a copy. Message thread only.
-class CopyIcon : public DeclarativeUI::SmartComponent, private juce::Timer
+class CopyIcon : public DeclarativeUI::SmartComponent, private DeclarativeUI::GuardedTimer
 {
 public:
     static constexpr int kFlashTickMs = 20;
@@ -49,7 +50,7 @@ public:
     void SetFlashing(bool inFlashing) { mFlashing = inFlashing; }
     void StartFlashTimer() { startTimer(kFlashTickMs); }
     // One tick of the flash, as the timer runs it.
-    void FlashTick() { timerCallback(); }
+    void FlashTick() { OnTimer(); }
 
     std::int64_t GetIndex() const { return mIndex; }
     std::int32_t GetStatus() const { return mStatus; }
@@ -61,7 +62,7 @@ public:
     void mouseExit(const juce::MouseEvent& inEvent) override;
 
 private:
-    void timerCallback() override;
+    void OnTimer() override;
     void UpdateColours();
     void ApplyColours(juce::Colour inSymbol, juce::Colour inCircle);
 

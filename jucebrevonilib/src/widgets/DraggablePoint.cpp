@@ -213,7 +213,7 @@ void DraggablePoint::StartAnimation()
 
 // Growing finishes before shrinking starts, so a quick pass over the point still
 // shows it whole once.
-void DraggablePoint::timerCallback()
+void DraggablePoint::OnTimer()
 {
     const float scale = float(getHeight()) / float(mBaseSize);
     if (mGrowing)

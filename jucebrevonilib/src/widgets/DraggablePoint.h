@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/SmartComponent.h"
 
 #include "basictools/description/UIBuildContext.h"
@@ -15,7 +16,7 @@ namespace Brevoni::JuceBrevoniLib
 // The handle an editor places on its curve. It draws itself and reports every mouse
 // gesture to its owner, but never moves while dragged: the owner decides where the
 // point goes (snapping, neighbours, parameter values) and places it back.
-class DraggablePoint : public DeclarativeUI::SmartComponent, public juce::Timer
+class DraggablePoint : public DeclarativeUI::SmartComponent, public DeclarativeUI::GuardedTimer
 {
 public:
     // The look every point of an owner copies when it is made.
@@ -100,7 +101,7 @@ public:
     void mouseEnter(const juce::MouseEvent& inEvent) override;
     void mouseExit(const juce::MouseEvent& inEvent) override;
     // juce::Timer: the hover animation.
-    void timerCallback() override;
+    void OnTimer() override;
     // SmartComponent
     void UpdateChildrenBounds() override;
     void PaintComponent(juce::Graphics& inGraphics) override;

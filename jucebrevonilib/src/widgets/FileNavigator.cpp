@@ -10,6 +10,7 @@
 #include "basictools/CLog.h"
 #include "basictools/StringTools.h"
 #include "basictools/platform/KnownFolders.h"
+#include "basictools/CallGuard.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -185,13 +186,15 @@ bool FileNavigator::OpenFileBrowser(bool inNotify)
                       | (mAttributes.mMode == 0 ? juce::FileBrowserComponent::canSelectFiles
                                                 : juce::FileBrowserComponent::canSelectDirectories);
     juce::Component::SafePointer<FileNavigator> self(this);
-    mChooser->launchAsync(flags, [self, inNotify](const juce::FileChooser& inChooser) {
-        if (self == nullptr)
-            return;
-        const juce::File chosen = inChooser.getResult();
-        if (chosen != juce::File())
-            self->ApplyChoice(chosen.getFullPathName().toStdString(), inNotify);
-    });
+    mChooser->launchAsync(
+        flags,
+        CallGuard::Wrap(getName().toStdString(), "File choice", [self, inNotify](const juce::FileChooser& inChooser) {
+            if (self == nullptr)
+                return;
+            const juce::File chosen = inChooser.getResult();
+            if (chosen != juce::File())
+                self->ApplyChoice(chosen.getFullPathName().toStdString(), inNotify);
+        }));
     return true;
 }
 

@@ -285,7 +285,7 @@ void Histogram::Animate()
     repaint();
 }
 
-void Histogram::timerCallback()
+void Histogram::OnTimer()
 {
     const float progress = static_cast<float>(mAnimationStep) / static_cast<float>(kAnimationSteps);
     const float eased = progress < 0.5f ? 8.0f * std::pow(progress, 4.0f)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "widgets/EditGestureSet.h"
@@ -27,7 +28,9 @@ class ComponentRegistry;
 // octave harmonics; slots load the spectra of the classic waveforms, and an animation
 // lets the bars grow to their values. Bars may grow from the middle (signed), and
 // values may be shifted between what is drawn and what is stored. Message thread only.
-class Histogram : public DeclarativeUI::SmartComponent, public DeclarativeUI::IViewControlled, public juce::Timer
+class Histogram : public DeclarativeUI::SmartComponent,
+                  public DeclarativeUI::IViewControlled,
+                  public DeclarativeUI::GuardedTimer
 {
 public:
     enum Tool : std::int32_t
@@ -82,7 +85,7 @@ public:
     // IViewControlled
     void ParamChanged(std::uint32_t inId) override;
     // juce::Timer: one step of the animation.
-    void timerCallback() override;
+    void OnTimer() override;
     // SmartComponent
     void PaintComponent(juce::Graphics& inGraphics) override;
     void mouseMove(const juce::MouseEvent& inEvent) override;

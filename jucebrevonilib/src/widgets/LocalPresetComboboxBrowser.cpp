@@ -11,6 +11,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/description/UIBuilderUtils.h"
+#include "basictools/CallGuard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -221,11 +222,12 @@ void LocalPresetComboboxBrowser::mouseDown(const juce::MouseEvent& inEvent)
         return;
     std::shared_ptr<LocalPresetMenu> menu = BuildMenu();
     juce::Component::SafePointer<LocalPresetComboboxBrowser> self(this);
-    menu->mMenu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this), [self, menu](int inId) {
-        const bool deleteRequested = std::exchange(menu->mDeleteRequested, false);
-        if (self != nullptr)
-            self->HandleMenuResult(inId, deleteRequested);
-    });
+    menu->mMenu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this),
+                              CallGuard::Wrap(getName().toStdString(), "Menu choice", [self, menu](int inId) {
+                                  const bool deleteRequested = std::exchange(menu->mDeleteRequested, false);
+                                  if (self != nullptr)
+                                      self->HandleMenuResult(inId, deleteRequested);
+                              }));
 }
 
 void LocalPresetComboboxBrowser::HandleMenuResult(int inId, bool inDeleteRequested)

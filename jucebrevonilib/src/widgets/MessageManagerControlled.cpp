@@ -94,7 +94,7 @@ void MessageManagerControlled::ParamHovered(DeclarativeUI::IViewControlled* inBi
         HideMessages();
 }
 
-void MessageManagerControlled::timerCallback()
+void MessageManagerControlled::OnTimer()
 {
     if (mCurrentParamId == kNoParamId || mRequestValue < 0.0f)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "widgets/MessageManager.h"
 
@@ -13,7 +14,9 @@ namespace Brevoni::JuceBrevoniLib
 // the index of its engine parameter is written into a request parameter, and the
 // processor answers with the value's display text in a data parameter. An answer
 // ending with "@" is continued by the next one. Message thread only.
-class MessageManagerControlled : public MessageManager, public DeclarativeUI::IViewControlled, private juce::Timer
+class MessageManagerControlled : public MessageManager,
+                                 public DeclarativeUI::IViewControlled,
+                                 private DeclarativeUI::GuardedTimer
 {
 public:
     static constexpr int kRequestPeriodMs = 20;
@@ -36,8 +39,10 @@ public:
     void ShowPopup(const DeclarativeUI::ParamDisplayInfos& inRecords) override;
 
     const std::string& GetCurrentText() const { return mCurrentText; }
+    // Owners and tests tick it by hand too, through the guard.
+    using DeclarativeUI::GuardedTimer::timerCallback;
     // Writes the request once, as the timer does.
-    void timerCallback() override;
+    void OnTimer() override;
 
 private:
     bool IsContinued() const;

@@ -7,6 +7,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
+#include "basictools/description/IntAttribute.h"
 
 #include <algorithm>
 
@@ -26,7 +27,7 @@ void ModuleManager::RegisterElements(DeclarativeUI::ComponentRegistry& ioRegistr
                                                                          ioCreation.mBuilder.GetContext());
                             int empty = 0;
                             if (const XMLAttribute* given = ioCreation.mElement.first_attribute("empty-index"))
-                                empty = std::stoi(std::string(given->value(), given->value_size()));
+                                empty = ParseIntAttribute(*given, ioCreation.mElement.name());
                             return new ModuleManager(ioCreation.mTitle, &ioCreation.mBuilder,
                                                      DeclarativeUI::ListedParamIds(parameters), empty);
                         });

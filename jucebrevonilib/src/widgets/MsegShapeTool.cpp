@@ -134,7 +134,7 @@ void MsegShapeTool::StartFade(float inFrom, float inTo)
 }
 
 // A cubic ease-out from the start alpha to the end alpha.
-void MsegShapeTool::timerCallback()
+void MsegShapeTool::OnTimer()
 {
     const float distance = static_cast<float>(mFadeStep) * 0.1f - 1.0f;
     const float alpha = (distance * distance * distance + 1.0f) * (mFadeEnd - mFadeStart) + mFadeStart;

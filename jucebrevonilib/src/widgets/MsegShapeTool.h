@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 
@@ -21,7 +22,7 @@ class ComponentRegistry;
 // of it, so that moving onto a button never restarts the fade. Message thread only.
 class MsegShapeTool : public DeclarativeUI::SmartComponent,
                       public DeclarativeUI::ISmartComponentListener,
-                      public juce::Timer
+                      public DeclarativeUI::GuardedTimer
 {
 public:
     static constexpr int kShapeCount = 3;
@@ -52,7 +53,7 @@ public:
     void mouseMove(const juce::MouseEvent& inEvent) override;
     void mouseExit(const juce::MouseEvent& inEvent) override;
     // juce::Timer: one step of the fade.
-    void timerCallback() override;
+    void OnTimer() override;
 
     int GetSelectedShape() const { return mSelectedShape; }
     int GetFadeStep() const { return mFadeStep; }

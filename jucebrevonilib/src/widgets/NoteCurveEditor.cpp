@@ -326,7 +326,7 @@ void NoteCurveEditor::NoteChanged(std::size_t inNote)
     repaint();
 }
 
-void NoteCurveEditor::timerCallback()
+void NoteCurveEditor::OnTimer()
 {
     if (!mNoteFades.Tick())
         stopTimer();

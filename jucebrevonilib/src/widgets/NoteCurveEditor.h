@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "widgets/EditGestureCloser.h"
 #include "widgets/EditGestureSet.h"
@@ -30,7 +31,9 @@ class ComponentRegistry;
 //
 // Parameters: the note feedback of MIDI notes 0 to 127, the curve block, then the
 // processor's table.
-class NoteCurveEditor : public IMultiPointEnvelopeEditor, public DeclarativeUI::IViewControlled, public juce::Timer
+class NoteCurveEditor : public IMultiPointEnvelopeEditor,
+                        public DeclarativeUI::IViewControlled,
+                        public DeclarativeUI::GuardedTimer
 {
 public:
     static constexpr std::size_t kNbNotes = NoteFades::kNbNotes;
@@ -87,7 +90,7 @@ public:
     // IViewControlled
     void ParamChanged(std::uint32_t inId) override;
     // juce::Timer: the notes' fading.
-    void timerCallback() override;
+    void OnTimer() override;
     // SmartComponent
     void PaintComponent(juce::Graphics& inGraphics) override;
 

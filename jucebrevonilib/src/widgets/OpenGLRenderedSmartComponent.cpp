@@ -1,4 +1,5 @@
 #include "widgets/OpenGLRenderedSmartComponent.h"
+#include "basictools/CallGuard.h"
 
 #include "DeclarativeUI/ACachedComponentImage.h"
 #include "DeclarativeUI/ComponentRegistry.h"
@@ -45,12 +46,14 @@ void OpenGLRenderedSmartComponent::NewOpenGLContextCreated()
         repaint();
         return;
     }
-    juce::MessageManager::callAsync([safeThis = juce::Component::SafePointer<OpenGLRenderedSmartComponent>(this)] {
-        if (safeThis == nullptr)
-            return;
-        safeThis->InstallNewCachedImage();
-        safeThis->repaint();
-    });
+    juce::MessageManager::callAsync(
+        CallGuard::Wrap(getName().toStdString(), "Installing the OpenGL image",
+                        [safeThis = juce::Component::SafePointer<OpenGLRenderedSmartComponent>(this)] {
+                            if (safeThis == nullptr)
+                                return;
+                            safeThis->InstallNewCachedImage();
+                            safeThis->repaint();
+                        }));
 }
 
 void OpenGLRenderedSmartComponent::OpenGLContextClosing()

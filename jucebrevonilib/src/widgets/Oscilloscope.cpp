@@ -120,7 +120,7 @@ Oscilloscope::~Oscilloscope()
 }
 
 // A timer is a boundary: a failed poll is logged and the next one tries again.
-void Oscilloscope::InitTimer::timerCallback()
+void Oscilloscope::InitTimer::OnTimer()
 {
     if (mOwner.IsBound())
     {
@@ -371,7 +371,7 @@ void Oscilloscope::ReadNewSamples()
     mLastReadCount = int(*read);
 }
 
-void Oscilloscope::timerCallback()
+void Oscilloscope::OnTimer()
 {
     if (mConsumed)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 
@@ -26,7 +27,9 @@ struct ComponentCreation;
 // number of their cycles so that a chord stands still. Samples keep being consumed
 // while the trace is hidden, so that the history stays bounded. Element
 // "oscilloscope".
-class Oscilloscope : public DeclarativeUI::SmartComponent, public DeclarativeUI::IViewControlled, public juce::Timer
+class Oscilloscope : public DeclarativeUI::SmartComponent,
+                     public DeclarativeUI::IViewControlled,
+                     public DeclarativeUI::GuardedTimer
 {
 public:
     // Nanoseconds of a steady clock.
@@ -44,11 +47,11 @@ public:
     };
 
     // Retries the binding until the processor has published the tap.
-    class InitTimer : public juce::Timer
+    class InitTimer : public DeclarativeUI::GuardedTimer
     {
     public:
         explicit InitTimer(Oscilloscope& inOwner) : mOwner(inOwner) {}
-        void timerCallback() override;
+        void OnTimer() override;
 
     private:
         Oscilloscope& mOwner;
@@ -110,7 +113,7 @@ public:
     // IViewControlled
     void ParamChanged(std::uint32_t inId) override;
     // juce::Timer: one read, and a frame when a whole window has come.
-    void timerCallback() override;
+    void OnTimer() override;
 
 private:
     void BindTap();

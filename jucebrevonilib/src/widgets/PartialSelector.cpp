@@ -273,7 +273,7 @@ void PartialSelector::Blink(int inIndex, int inLength, int inPeriod)
         startTimer(inPeriod);
 }
 
-void PartialSelector::timerCallback()
+void PartialSelector::OnTimer()
 {
     const int period = std::max(getTimerInterval(), 1);
     bool blinking = false;

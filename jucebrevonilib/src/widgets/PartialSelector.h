@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "widgets/SCList.h"
 
@@ -19,7 +20,7 @@ class ComponentFlasher;
 // selected flag and, optionally, a dimming flag and a keep flag. Each item shows its
 // look as a picture of its own (image mode) or a background colour, reports it through
 // "PartialSelect_ItemStatus" and can blink. Message thread only.
-class PartialSelector : public SCList, public DeclarativeUI::IViewControlled, private juce::Timer
+class PartialSelector : public SCList, public DeclarativeUI::IViewControlled, private DeclarativeUI::GuardedTimer
 {
 public:
     static constexpr std::size_t kBlinkSlots = 12;
@@ -63,8 +64,10 @@ public:
     void ParamChanged(std::uint32_t inId) override;
     void OnComponentMouseEnter(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent) override;
     void OnComponentMouseExit(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent) override;
+    // Owners and tests tick it by hand too, through the guard.
+    using DeclarativeUI::GuardedTimer::timerCallback;
     // One blink step; the timer's period is the step's length.
-    void timerCallback() override;
+    void OnTimer() override;
 
     bool IsBlinking() const { return isTimerRunning(); }
     int GetBlinkPeriod() const { return getTimerInterval(); }

@@ -1,4 +1,5 @@
 #include "widgets/ResultListHeader.h"
+#include "basictools/CallGuard.h"
 
 #include "AFont.h"
 #include "widgets/Button.h"
@@ -96,10 +97,10 @@ void ResultListHeader::ShowOptionMenu(uint64_t inColumn)
         menu.addItem(static_cast<int>(option) + 1, column.mOptions[option], true, option == column.mSelectedOption);
     juce::Component::SafePointer<ResultListHeader> self(this);
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(column.mSelectionButton),
-                       [self, inColumn](int inItem) {
+                       CallGuard::Wrap(getName().toStdString(), "Menu choice", [self, inColumn](int inItem) {
                            if (self != nullptr)
                                self->OnOptionMenuResult(inColumn, inItem);
-                       });
+                       }));
 }
 
 void ResultListHeader::OnOptionMenuResult(uint64_t inColumn, int inItem)

@@ -107,7 +107,7 @@ void Ribbon::ParamChanged(std::uint32_t /*inId*/)
     repaint();
 }
 
-void Ribbon::timerCallback()
+void Ribbon::OnTimer()
 {
     stopTimer();
     mShown = false;

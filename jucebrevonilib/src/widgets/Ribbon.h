@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "widgets/EditGestureSet.h"
@@ -23,7 +24,9 @@ class IParameterControllerGenerator;
 // point, dragging sideways moves the parameter around 0.5 relative to it, and the
 // release brings it back to 0.5. The marker image shows where the value is for one
 // second after each change. Message thread only.
-class Ribbon : public DeclarativeUI::SmartComponent, public DeclarativeUI::IViewControlled, public juce::Timer
+class Ribbon : public DeclarativeUI::SmartComponent,
+               public DeclarativeUI::IViewControlled,
+               public DeclarativeUI::GuardedTimer
 {
 public:
     static constexpr int kMarkerShownMs = 1000;
@@ -47,7 +50,7 @@ public:
     void mouseUp(const juce::MouseEvent& inEvent) override;
     void PaintComponent(juce::Graphics& inGraphics) override;
     void ParamChanged(std::uint32_t inId) override;
-    void timerCallback() override;
+    void OnTimer() override;
 
 private:
     // The travel of the marker's left edge.

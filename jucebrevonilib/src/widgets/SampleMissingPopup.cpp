@@ -9,6 +9,7 @@
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
 #include "basictools/description/UIBuilderUtils.h"
+#include "basictools/CallGuard.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -365,11 +366,13 @@ void SampleMissingPopup::OpenNativeChooser(const FileRequest& inRequest, std::fu
 {
     mNativeChooser = std::make_unique<juce::FileChooser>(inRequest.mTitle, juce::File(inRequest.mStartPath),
                                                          inRequest.mPattern);
-    mNativeChooser->launchAsync(juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                                [done = std::move(inDone)](const juce::FileChooser& inChooser) {
-                                    const juce::File chosen = inChooser.getResult();
-                                    done(chosen == juce::File() ? std::string() : chosen.getFullPathName().toStdString());
-                                });
+    mNativeChooser->launchAsync(
+        juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+        CallGuard::Wrap(getName().toStdString(), "File choice",
+                        [done = std::move(inDone)](const juce::FileChooser& inChooser) {
+                            const juce::File chosen = inChooser.getResult();
+                            done(chosen == juce::File() ? std::string() : chosen.getFullPathName().toStdString());
+                        }));
 }
 
 void SampleMissingPopup::ApplyChosenFile(std::uint32_t inParamId, const std::string& inChosen,

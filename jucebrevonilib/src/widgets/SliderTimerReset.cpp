@@ -48,7 +48,7 @@ void SliderTimerReset::EndGesture()
     mSlider.GetParameter(kNoParamId).EndGesture();
 }
 
-void SliderTimerReset::timerCallback()
+void SliderTimerReset::OnTimer()
 {
     stopTimer();
     DeclarativeUI::IParameterController& parameter = mSlider.GetParameter(kNoParamId);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
@@ -11,7 +12,7 @@ class Slider;
 // Slides a released slider back to its parameter's reset value in steps of at most
 // 10 ms. The glide is an edit of its own: its gesture begins with its first write and
 // ends after its last, or when the next release starts a new glide.
-class SliderTimerReset : public juce::Timer
+class SliderTimerReset : public DeclarativeUI::GuardedTimer
 {
 public:
     explicit SliderTimerReset(Slider& ioSlider) : mSlider(ioSlider) {}
@@ -24,7 +25,7 @@ public:
     // Ends a running glide, closing its gesture.
     void Stop();
     bool IsGliding() const { return mGestureOpen || isTimerRunning(); }
-    void timerCallback() override;
+    void OnTimer() override;
 
 private:
     std::int32_t StepCount() const;

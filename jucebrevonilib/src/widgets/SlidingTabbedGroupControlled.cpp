@@ -156,7 +156,7 @@ void SlidingTabbedGroupControlled::FinishSlide()
     mChangeFinished();
 }
 
-void SlidingTabbedGroupControlled::timerCallback()
+void SlidingTabbedGroupControlled::OnTimer()
 {
     ++mStep;
     SmartComponent* outgoing = IsTab(mCurrent) ? GetPage(std::size_t(mCurrent)) : nullptr;

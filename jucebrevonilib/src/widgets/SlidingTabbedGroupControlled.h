@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "widgets/TabbedGroupControlled.h"
 
 #include <juce_events/juce_events.h>
@@ -13,7 +14,7 @@ namespace Brevoni::JuceBrevoniLib
 // slide retargets it; the first choice is shown at once. With "circular-order" the
 // tabs form a ring and the slide takes the shorter way round. Pages that are blurable
 // containers blur along the axis while they move, as strongly as they move fast.
-class SlidingTabbedGroupControlled : public TabbedGroupControlled, private juce::Timer
+class SlidingTabbedGroupControlled : public TabbedGroupControlled, private DeclarativeUI::GuardedTimer
 {
 public:
     static constexpr int kInterval = 50;
@@ -29,8 +30,10 @@ public:
     // element, then on its predefined style.
     void ReadAttributes(const XMLNode& inElement, const UIBuildContext& inContext) override;
 
+    // Owners and tests tick it by hand too, through the guard.
+    using DeclarativeUI::GuardedTimer::timerCallback;
     // One step of the slide.
-    void timerCallback() override;
+    void OnTimer() override;
     bool IsSliding() const { return isTimerRunning(); }
     std::int32_t GetSteps() const { return mSteps; }
     bool IsBackward() const { return mBackward; }

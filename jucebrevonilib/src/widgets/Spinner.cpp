@@ -73,7 +73,7 @@ void Spinner::visibilityChanged()
         stopTimer();
 }
 
-void Spinner::timerCallback()
+void Spinner::OnTimer()
 {
     mRotation = static_cast<float>(
         std::fmod(static_cast<double>(mRotation) + mStep, 2.0 * juce::MathConstants<double>::pi));

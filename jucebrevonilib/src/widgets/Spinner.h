@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/SmartComponent.h"
 
 #include <juce_events/juce_events.h>
@@ -16,7 +17,7 @@ class ComponentRegistry;
 // A busy indicator ("spinner"): turns its picture by one step every 20 ms while it
 // spins and is visible, a full turn per period. Slot "SetSpinning" (int). Message
 // thread only.
-class Spinner : public DeclarativeUI::SmartComponent, private juce::Timer
+class Spinner : public DeclarativeUI::SmartComponent, private DeclarativeUI::GuardedTimer
 {
 public:
     static constexpr int kTickMs = 20;
@@ -33,13 +34,13 @@ public:
     float GetRotation() const { return mRotation; }
     float GetStep() const { return mStep; }
     // One tick of the turn, as the timer runs it.
-    void Tick() { timerCallback(); }
+    void Tick() { OnTimer(); }
 
     void visibilityChanged() override;
     void PaintComponent(juce::Graphics& inGraphics) override;
 
 private:
-    void timerCallback() override;
+    void OnTimer() override;
 
     bool mSpinning = true;
     float mStep;

@@ -3,6 +3,7 @@
 #include "DeclarativeUI/ComponentRegistry.h"
 
 #include "basictools/XMLTools.h"
+#include "basictools/description/IntAttribute.h"
 
 namespace Brevoni::JuceBrevoniLib
 {
@@ -12,7 +13,7 @@ int ReadRequiredInt(const XMLNode& inElement, const char* inKey)
 {
     const XMLAttribute* given = inElement.first_attribute(inKey);
     ThrowIfAttributeMissing(given, "jucebrevonilib/src/widgets/Stomps", __LINE__, inKey, "");
-    return std::stoi(std::string(given->value(), given->value_size()));
+    return ParseIntAttribute(*given, inElement.name());
 }
 } // namespace
 

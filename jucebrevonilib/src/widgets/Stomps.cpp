@@ -8,6 +8,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/XMLTools.h"
+#include "basictools/description/IntAttribute.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,7 +24,7 @@ int ReadInt(const XMLNode& inElement, const char* inKey, bool inRequired, int in
     const XMLAttribute* given = inElement.first_attribute(inKey);
     if (inRequired)
         ThrowIfAttributeMissing(given, kSource, __LINE__, inKey, "");
-    return given != nullptr ? std::stoi(std::string(given->value(), given->value_size())) : inDefault;
+    return given != nullptr ? ParseIntAttribute(*given, inElement.name()) : inDefault;
 }
 } // namespace
 

@@ -65,6 +65,14 @@ void TabbedGroup::AddController(Button* inButton, SmartComponent* inPage, SmartC
     }
 }
 
+void TabbedGroup::CheckAllOffIndex() const
+{
+    if (mTabs.size() < 2 || (mAllOffIndex >= -1 && mAllOffIndex < std::int32_t(mTabs.size())))
+        return;
+    BREVONI_THROW("all-off-idx " + std::to_string(mAllOffIndex) + " not valid for tabbed button group "
+                  + GetListenerName() + ": it has " + std::to_string(mTabs.size()) + " tabs");
+}
+
 void TabbedGroup::RegisterTabSlots(std::int32_t inIndex)
 {
     const std::string number = std::to_string(inIndex);

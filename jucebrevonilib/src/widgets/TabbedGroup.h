@@ -45,6 +45,9 @@ public:
     // "select-on-mouse-entry", "set-active-on-show" and "all-off-idx", on the element only.
     virtual void ReadAttributes(const XMLNode& inElement, const UIBuildContext& inContext);
 
+    // Once the tabs are known: with several, "all-off-idx" must name one of them (or be
+    // -1), as a click hands it to SetActive. Throws CException naming the attribute.
+    void CheckAllOffIndex() const;
     // Appends one tab. Throws CException when a tab comes after an off component.
     void AddController(Button* inButton, DeclarativeUI::SmartComponent* inPage,
                        DeclarativeUI::SmartComponent* inPageOff);

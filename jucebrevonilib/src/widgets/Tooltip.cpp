@@ -77,7 +77,7 @@ void Tooltip::mouseDown(const juce::MouseEvent&)
     StartExpiryCheck();
 }
 
-void Tooltip::timerCallback()
+void Tooltip::OnTimer()
 {
     if (mExpiry == 0 || juce::Time::getMillisecondCounter() < mExpiry)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <string>
@@ -9,7 +10,7 @@ namespace Brevoni::JuceBrevoniLib
 // A floating speech bubble with a component's help text. Hiding is asked for with an
 // expiry: a check every 77 ms fades the bubble out once the expiry has passed, so
 // that moving from one control to the next does not flash it. Message thread only.
-class Tooltip : public juce::BubbleComponent, private juce::Timer
+class Tooltip : public juce::BubbleComponent, private DeclarativeUI::GuardedTimer
 {
 public:
     static constexpr int kExpiryCheckMs = 77;
@@ -28,8 +29,10 @@ public:
     void paintContent(juce::Graphics& inGraphics, int inWidth, int inHeight) override;
     // A click keeps the bubble until the next hide.
     void mouseDown(const juce::MouseEvent& inEvent) override;
+    // Owners and tests tick it by hand too, through the guard.
+    using DeclarativeUI::GuardedTimer::timerCallback;
     // The expiry check.
-    void timerCallback() override;
+    void OnTimer() override;
 
 private:
     void StartExpiryCheck();

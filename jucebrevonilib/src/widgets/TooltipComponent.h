@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/ParamDisplayInfo.h"
 #include "DeclarativeUI/SmartComponent.h"
 
@@ -14,7 +15,7 @@ namespace Brevoni::JuceBrevoniLib
 // the control, on its right unless the screen ends there, or at the offset the
 // control's description asks for. It shows after a short delay so that sweeping the
 // mouse over a panel does not flash tags. Message thread only.
-class TooltipComponent : public DeclarativeUI::SmartComponent, private juce::Timer
+class TooltipComponent : public DeclarativeUI::SmartComponent, private DeclarativeUI::GuardedTimer
 {
 public:
     static constexpr int kShowDelayMs = 350;
@@ -41,7 +42,7 @@ public:
     void PaintComponent(juce::Graphics& inGraphics) override;
 
 private:
-    void timerCallback() override { stopTimer(); }
+    void OnTimer() override { stopTimer(); }
     float ArrowInset() const { return mHeight / 3.0f; }
 
     juce::Colour mDefaultTextColour = juce::Colours::white;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "widgets/Combobox.h"
@@ -21,7 +22,7 @@ namespace Brevoni::JuceBrevoniLib
 // is followed. Data is what the help is read from: the component itself for text
 // help, its parameter binding for parameter help. Message thread only.
 template <typename Data>
-class TooltipManager : public juce::Timer, public DeclarativeUI::ISmartComponentListener
+class TooltipManager : public DeclarativeUI::GuardedTimer, public DeclarativeUI::ISmartComponentListener
 {
 public:
     static constexpr int kRefreshMs = 50;
@@ -86,7 +87,7 @@ public:
     }
 
     // Shows the hovered component's help and comes back in kRefreshMs while one is.
-    void timerCallback() override
+    void OnTimer() override
     {
         if (mHovered == nullptr)
         {
@@ -118,7 +119,7 @@ protected:
     void HoverNow(DeclarativeUI::SmartComponent* inComponent)
     {
         mHovered = inComponent;
-        timerCallback();
+        OnTimer();
     }
 
     // Aims the value tag at the component; it shows once its delay has run out.

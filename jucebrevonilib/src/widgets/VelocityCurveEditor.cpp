@@ -192,7 +192,7 @@ void VelocityCurveEditor::OnPointMouseDown(DraggablePoint* inPoint, int inIndex,
 
 // ---- Notes ----
 
-void VelocityCurveEditor::timerCallback()
+void VelocityCurveEditor::OnTimer()
 {
     if (!mNoteFades.Tick())
         stopTimer();

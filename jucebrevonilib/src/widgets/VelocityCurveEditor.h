@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "widgets/BasicCurveEditor.h"
 #include "widgets/EditGestureCloser.h"
@@ -23,7 +24,9 @@ namespace Brevoni::JuceBrevoniLib
 //
 // Parameters: the note feedback of MIDI notes 0 to 127, the point count (discrete,
 // read as the item index), then x and y of every point; the pairs set the most points.
-class VelocityCurveEditor : public BasicCurveEditor, public DeclarativeUI::IViewControlled, public juce::Timer
+class VelocityCurveEditor : public BasicCurveEditor,
+                            public DeclarativeUI::IViewControlled,
+                            public DeclarativeUI::GuardedTimer
 {
 public:
     static constexpr std::size_t kNbNotes = NoteFades::kNbNotes;
@@ -45,7 +48,7 @@ public:
     // IViewControlled
     void ParamChanged(std::uint32_t inId) override;
     // juce::Timer: the notes' fading.
-    void timerCallback() override;
+    void OnTimer() override;
     // DraggablePoint::Owner
     void OnPointDragged(DraggablePoint* inPoint, int inIndex, juce::Point<int> inCentre,
                         const juce::MouseEvent& inEvent) override;

@@ -119,7 +119,7 @@ void VoiceModulator::UnlightAll()
         Unlight(child);
 }
 
-void VoiceModulator::timerCallback()
+void VoiceModulator::OnTimer()
 {
     stopTimer();
     UnlightAll();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 
@@ -22,7 +23,7 @@ class ComponentRegistry;
 // parameter has its child and lights it at 1.
 class VoiceModulator : public DeclarativeUI::SmartComponent,
                        public DeclarativeUI::IViewControlled,
-                       private juce::Timer
+                       private DeclarativeUI::GuardedTimer
 {
 public:
     static constexpr int kLitTimeMs = 300;
@@ -42,7 +43,7 @@ public:
     void ParamChanged(std::uint32_t inId) override;
 
 private:
-    void timerCallback() override;
+    void OnTimer() override;
     void ShowSingleActivity(float inValue);
     void ShowListActivity(std::uint32_t inId, float inValue);
     void Light(std::size_t inChild);

@@ -215,7 +215,7 @@ void VuMeter::ParamChanged(std::uint32_t /*inId*/)
     Update();
 }
 
-void VuMeter::timerCallback()
+void VuMeter::OnTimer()
 {
     Update();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 
@@ -25,7 +26,9 @@ class IParameterControllerGenerator;
 // up to the level or one frame of an image strip, with an instant rise, a timed fall
 // and an optional peak marker that holds and then falls to meet the level. Times are
 // counted in updates of kUpdateMs. Message thread only.
-class VuMeter : public DeclarativeUI::SmartComponent, public DeclarativeUI::IViewControlled, public juce::Timer
+class VuMeter : public DeclarativeUI::SmartComponent,
+                public DeclarativeUI::IViewControlled,
+                public DeclarativeUI::GuardedTimer
 {
 public:
     static constexpr int kUpdateMs = 40;
@@ -85,7 +88,7 @@ public:
     void PaintComponent(juce::Graphics& inGraphics) override;
     void UpdateChildrenBounds() override;
     void ParamChanged(std::uint32_t inId) override;
-    void timerCallback() override;
+    void OnTimer() override;
 
 private:
     float MappedValue();

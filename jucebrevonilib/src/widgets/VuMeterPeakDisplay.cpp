@@ -109,7 +109,7 @@ void VuMeterPeakDisplay::mouseDoubleClick(const juce::MouseEvent& inEvent)
     SmartComponent::mouseDoubleClick(inEvent);
 }
 
-void VuMeterPeakDisplay::timerCallback()
+void VuMeterPeakDisplay::OnTimer()
 {
     stopTimer();
     TakeCurrentLevels();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 
@@ -21,7 +22,7 @@ class ComponentRegistry;
 // and so does the reset time after a clip while the hold parameter is on.
 class VuMeterPeakDisplay : public DeclarativeUI::SmartComponent,
                            public DeclarativeUI::IViewControlled,
-                           private juce::Timer
+                           private DeclarativeUI::GuardedTimer
 {
 public:
     static constexpr int kDefaultResetTimeMs = 1500;
@@ -45,7 +46,7 @@ public:
     void mouseDoubleClick(const juce::MouseEvent& inEvent) override;
 
 private:
-    void timerCallback() override;
+    void OnTimer() override;
     void TakeCurrentLevels();
     void UpdateText();
     bool IsLevel(std::uint32_t inId) const;

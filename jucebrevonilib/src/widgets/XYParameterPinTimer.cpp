@@ -4,7 +4,7 @@
 
 namespace Brevoni::JuceBrevoniLib
 {
-void XYParameterPinTimer::timerCallback()
+void XYParameterPinTimer::OnTimer()
 {
     mPin.StepGlide();
 }

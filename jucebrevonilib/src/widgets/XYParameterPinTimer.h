@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include <juce_events/juce_events.h>
 
 namespace Brevoni::JuceBrevoniLib
@@ -7,14 +8,14 @@ namespace Brevoni::JuceBrevoniLib
 class XYParameterPin;
 
 // Moves its pin one step further along its glide on every tick.
-class XYParameterPinTimer : public juce::Timer
+class XYParameterPinTimer : public DeclarativeUI::GuardedTimer
 {
 public:
     explicit XYParameterPinTimer(XYParameterPin& ioPin) : mPin(ioPin) {}
     ~XYParameterPinTimer() override { stopTimer(); }
 
 private:
-    void timerCallback() override;
+    void OnTimer() override;
 
     XYParameterPin& mPin;
 };

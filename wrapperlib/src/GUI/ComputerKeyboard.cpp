@@ -117,7 +117,7 @@ void ComputerKeyboard::Release(Key& ioKey)
 }
 
 // A modal window takes the keys, and with them the view's news of their release.
-void ComputerKeyboard::timerCallback()
+void ComputerKeyboard::OnTimer()
 {
     if (juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
         ReleaseKeysNoLongerDown();

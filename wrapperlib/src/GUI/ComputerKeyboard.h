@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "GUI/GlobalMouseHandler.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -16,7 +17,7 @@ class BaseController;
 // X shift the octave. No note may hang: notes are released when the editor loses the
 // focus, when a popup menu takes it, and, while a modal window takes the keys, once
 // their keys are up. The editor view owns it. Message thread only.
-class ComputerKeyboard : private juce::Timer
+class ComputerKeyboard : private JuceBrevoniLib::DeclarativeUI::GuardedTimer
 {
 public:
     static constexpr int kWatchMs = 50;
@@ -54,7 +55,7 @@ private:
         int mKeyCode = -1;
     };
 
-    void timerCallback() override;
+    void OnTimer() override;
     bool IsEnabled() const { return mEnabledByHost && mEnabledByProduct; }
     void Release(Key& ioKey);
     bool ShiftOctave(int inDelta);

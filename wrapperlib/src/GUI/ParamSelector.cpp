@@ -18,6 +18,7 @@
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
 #include "basictools/description/UIBuilderUtils.h"
+#include "basictools/CallGuard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -183,11 +184,13 @@ void ParamSelector::mouseDown(const juce::MouseEvent& /*inEvent*/)
     }
     // Modal loops are off: the choice is applied when the menu calls back, and only
     // while the selector still exists.
-    CreateMenu().showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this),
-                               [safeThis = juce::Component::SafePointer<ParamSelector>(this)](int inChoice) {
-                                   if (safeThis != nullptr)
-                                       safeThis->ApplyMenuChoice(inChoice);
-                               });
+    CreateMenu().showMenuAsync(
+        juce::PopupMenu::Options().withTargetComponent(this),
+        CallGuard::Wrap(getName().toStdString(), "Menu choice",
+                        [safeThis = juce::Component::SafePointer<ParamSelector>(this)](int inChoice) {
+                            if (safeThis != nullptr)
+                                safeThis->ApplyMenuChoice(inChoice);
+                        }));
 }
 
 bool ParamSelector::ToggleEditedMacro()

@@ -11,6 +11,7 @@
 #include "widgets/MessageManager.h"
 
 #include "basictools/CLog.h"
+#include "basictools/CallGuard.h"
 #include "basictools/platform/NativeWindow.h"
 
 #include <cstring>
@@ -160,12 +161,27 @@ Steinberg::tresult PLUGIN_API VozedBaseView::isPlatformTypeSupported(Steinberg::
                                                                                                       : kResultFalse;
 }
 
+// What the host calls: whatever the panel throws under it is logged and the host hears
+// inOnFailure.
+template <typename Call>
+Steinberg::tresult VozedBaseView::GuardHostCall(const char* inDoing, Steinberg::tresult inOnFailure, Call&& inCall)
+{
+    Steinberg::tresult result = inOnFailure;
+    CallGuard::Run(kComponentName, inDoing, [&] { result = inCall(); });
+    return result;
+}
+
 // The host's thread becomes JUCE's message thread before any component is touched,
 // which is why the run loop is taken before the lock-free checks end.
 Steinberg::tresult PLUGIN_API VozedBaseView::attached(void* inParent, Steinberg::FIDString inType)
 {
     if (inParent == nullptr || isPlatformTypeSupported(inType) != kResultOk)
         return kResultFalse;
+    return GuardHostCall("Attaching to the host's window", kResultFalse, [&] { return AttachTo(inParent); });
+}
+
+Steinberg::tresult VozedBaseView::AttachTo(void* inParent)
+{
     if (!mRunLoopAttached)
         mRunLoopAttached = HostRunLoopLink::Attach(plugFrame);
     const juce::MessageManagerLock lock;
@@ -197,6 +213,18 @@ void VozedBaseView::ShowRoot()
 
 Steinberg::tresult PLUGIN_API VozedBaseView::removed()
 {
+    GuardHostCall("Leaving the host's window", kResultOk, [this] { return DetachFromParent(); });
+    // Outside the lock: handing the message thread back starts the plug-in's own.
+    if (mRunLoopAttached)
+    {
+        mRunLoopAttached = false;
+        HostRunLoopLink::Detach();
+    }
+    return kResultOk;
+}
+
+Steinberg::tresult VozedBaseView::DetachFromParent()
+{
     {
         const juce::MessageManagerLock lock;
         if (VozedViewComp* root = GetRoot())
@@ -214,12 +242,6 @@ Steinberg::tresult PLUGIN_API VozedBaseView::removed()
         systemWindow = nullptr;
         removedFromParent();
     }
-    // Outside the lock: handing the message thread back starts the plug-in's own.
-    if (mRunLoopAttached)
-    {
-        mRunLoopAttached = false;
-        HostRunLoopLink::Detach();
-    }
     return kResultOk;
 }
 
@@ -231,13 +253,17 @@ Steinberg::tresult PLUGIN_API VozedBaseView::onKeyDown(Steinberg::char16 inKey, 
         return kResultFalse;
     const juce::KeyPress key(ToJuceKeyCode(inKey, inKeyCode), ToJuceModifiers(inModifiers),
                              static_cast<juce::juce_wchar>(inKey));
-    return peer->handleKeyPress(key) ? kResultTrue : kResultFalse;
+    return GuardHostCall("Key press", kResultFalse,
+                         [&] { return peer->handleKeyPress(key) ? kResultTrue : kResultFalse; });
 }
 
 Steinberg::tresult PLUGIN_API VozedBaseView::onKeyUp(Steinberg::char16, Steinberg::int16, Steinberg::int16)
 {
     juce::ComponentPeer* peer = getPeer();
-    return peer != nullptr && peer->handleKeyUpOrDown(false) ? kResultTrue : kResultFalse;
+    if (peer == nullptr)
+        return kResultFalse;
+    return GuardHostCall("Key release", kResultFalse,
+                         [peer] { return peer->handleKeyUpOrDown(false) ? kResultTrue : kResultFalse; });
 }
 
 Steinberg::tresult PLUGIN_API VozedBaseView::getSize(Steinberg::ViewRect* outSize)
@@ -253,10 +279,12 @@ Steinberg::tresult PLUGIN_API VozedBaseView::onSize(Steinberg::ViewRect* inNewSi
 {
     if (inNewSize == nullptr)
         return kResultOk;
-    const juce::MessageManagerLock lock;
-    rect = *inNewSize;
-    setSize(inNewSize->getWidth(), inNewSize->getHeight());
-    return kResultOk;
+    return GuardHostCall("Resizing to the host's window", kResultOk, [&] {
+        const juce::MessageManagerLock lock;
+        rect = *inNewSize;
+        setSize(inNewSize->getWidth(), inNewSize->getHeight());
+        return kResultOk;
+    });
 }
 
 Steinberg::tresult PLUGIN_API VozedBaseView::setFrame(Steinberg::IPlugFrame* inFrame)
@@ -265,12 +293,14 @@ Steinberg::tresult PLUGIN_API VozedBaseView::setFrame(Steinberg::IPlugFrame* inF
     // host's thread is not JUCE's message thread.
     const juce::MessageManagerLock lock;
     plugFrame = inFrame;
-    if (VozedViewComp* root = GetRoot())
-    {
-        setSize(root->getWidth(), root->getHeight() + GetDebugToolbarHeight());
-        root->UpdateChildrenBounds();
-    }
-    return kResultOk;
+    return GuardHostCall("Taking the host's frame", kResultOk, [this] {
+        if (VozedViewComp* root = GetRoot())
+        {
+            setSize(root->getWidth(), root->getHeight() + GetDebugToolbarHeight());
+            root->UpdateChildrenBounds();
+        }
+        return kResultOk;
+    });
 }
 
 Steinberg::tresult PLUGIN_API VozedBaseView::checkSizeConstraint(Steinberg::ViewRect* ioRect)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "GUI/ComputerKeyboard.h"
 #include "GUI/IVozedBaseView.h"
 #include "VST3/StandaloneHostNotifier.h"
@@ -26,7 +27,7 @@ class VozedBaseView : public Steinberg::Vst::EditorView,
                       public JuceBrevoniLib::DeclarativeUI::BaseView,
                       public IVozedBaseView,
                       public StandaloneHostNotifier,
-                      private juce::Timer
+                      private JuceBrevoniLib::DeclarativeUI::GuardedTimer
 {
 public:
     static constexpr const char* kComponentName = "JUCE_BASE_VIEW";
@@ -66,7 +67,8 @@ public:
 
     // BaseView
     bool KeepRendering() const override { return mWindowVisible; }
-    // Throws std::runtime_error while the controller has no preset browser.
+    // Throws std::runtime_error while the controller has no preset browser; the debug
+    // toolbar's timer that calls it logs that and keeps the panel.
     void Rebuild() override;
 
     // IVozedBaseView
@@ -99,7 +101,11 @@ public:
     void CheckWindowVisibility();
 
 private:
-    void timerCallback() override { CheckWindowVisibility(); }
+    void OnTimer() override { CheckWindowVisibility(); }
+    template <typename Call>
+    Steinberg::tresult GuardHostCall(const char* inDoing, Steinberg::tresult inOnFailure, Call&& inCall);
+    Steinberg::tresult AttachTo(void* inParent);
+    Steinberg::tresult DetachFromParent();
     VozedViewComp* GetRoot() const;
     void ShowRoot();
     void PushSizeToHost();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/ViewComp.h"
 
 #include <boost/signals2/signal.hpp>
@@ -57,11 +58,11 @@ public:
     void FireOpenGuiSlot(int inSlot) { mOpenGuiSlot(inSlot); }
 
 private:
-    class SizeUpdaterTimer : public juce::Timer
+    class SizeUpdaterTimer : public JuceBrevoniLib::DeclarativeUI::GuardedTimer
     {
     public:
         explicit SizeUpdaterTimer(VozedViewComp& inRoot) : mRoot(inRoot) {}
-        void timerCallback() override { mRoot.UpdateSize(); }
+        void OnTimer() override { mRoot.UpdateSize(); }
 
     private:
         VozedViewComp& mRoot;

@@ -3,6 +3,9 @@
 #include "VST3/PluginMessageThread.h"
 
 #include "basictools/CLog.h"
+#include "basictools/CallGuard.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
 
 // JUCE keeps the descriptor registry of its Linux event loop internal; VST3 plug-ins
 // need it to hand the descriptors to the host, which is what JUCE's own plug-in
@@ -95,9 +98,18 @@ void HostRunLoopLink::UnregisterFds()
         mRunLoop->unregisterEventHandler(this);
 }
 
+// The last stop before the host's event loop: what a handler with no guard of its own
+// throws (a widget's own key or mouse override, a JUCE callback) ends here, named by
+// the component under the mouse, the likeliest origin of the event.
 void PLUGIN_API HostRunLoopLink::onFDIsSet(Steinberg::Linux::FileDescriptor inFd)
 {
-    juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(inFd);
+    CallGuard::RunNamed(
+        [] {
+            const juce::Component* under = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+            return under != nullptr ? "the interface (under the mouse: " + under->getName().toStdString() + ")"
+                                    : std::string("the interface");
+        },
+        "Event dispatch", [inFd] { juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(inFd); });
 }
 
 Steinberg::tresult PLUGIN_API HostRunLoopLink::queryInterface(const Steinberg::TUID inIid, void** outObject)

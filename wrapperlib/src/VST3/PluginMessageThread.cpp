@@ -1,5 +1,7 @@
 #include "VST3/PluginMessageThread.h"
 
+#include "basictools/CallGuard.h"
+
 #include <juce_events/juce_events.h>
 
 #include <condition_variable>
@@ -124,7 +126,10 @@ void PluginMessageThread::Stop()
 void PluginMessageThread::Run()
 {
     juce::MessageManager* manager = juce::MessageManager::getInstance();
+    // An exception leaving the thread would end the host: one that no handler under
+    // the dispatch caught is logged here and the loop goes on.
     while (!mStopping.load())
-        manager->runDispatchLoopUntil(kDispatchSliceMs);
+        CallGuard::Run("the plug-in's message thread", "Message dispatch",
+                       [manager] { manager->runDispatchLoopUntil(kDispatchSliceMs); });
 }
 } // namespace Brevoni::WrapperLib

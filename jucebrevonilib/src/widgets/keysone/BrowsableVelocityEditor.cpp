@@ -14,6 +14,7 @@
 #include "basictools/Resources.h"
 #include "basictools/XMLTools.h"
 #include "basictools/description/UIBuilderUtils.h"
+#include "basictools/CallGuard.h"
 
 #include <algorithm>
 #include <array>
@@ -317,10 +318,10 @@ void BrowsableVelocityEditor::OpenPopup()
 void BrowsableVelocityEditor::ShowMenu()
 {
     juce::Component::SafePointer<BrowsableVelocityEditor> self(this);
-    auto chosen = [self](int inId) {
+    auto chosen = CallGuard::Wrap(getName().toStdString(), "Menu choice", [self](int inId) {
         if (self != nullptr)
             self->HandleMenuResult(inId);
-    };
+    });
     if (mMenuShower)
         mMenuShower(*mMenu, chosen);
     else

@@ -194,7 +194,7 @@ void DeprecatedVelocityCurveEditor::RebuildFromCount()
 
 // ---- Markers ----
 
-void DeprecatedVelocityCurveEditor::timerCallback()
+void DeprecatedVelocityCurveEditor::OnTimer()
 {
     for (int& ticks : mMarkerTicks)
         if (ticks <= kMarkerTicks)

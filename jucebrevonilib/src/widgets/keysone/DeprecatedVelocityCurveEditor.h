@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "widgets/EditGestureSet.h"
 #include "widgets/keysone/DeprecatedBasicCurveEditor.h"
@@ -26,7 +27,7 @@ class ComponentRegistry;
 // x and a level per point. Message thread only.
 class DeprecatedVelocityCurveEditor : public DeprecatedBasicCurveEditor,
                                       public DeclarativeUI::IViewControlled,
-                                      public juce::Timer
+                                      public DeclarativeUI::GuardedTimer
 {
 public:
     static constexpr std::size_t kNbNotes = 128;
@@ -57,7 +58,7 @@ public:
     void UpdateAfterChildrenLoading() override;
     void PaintComponent(juce::Graphics& inGraphics) override;
     void ParamChanged(std::uint32_t inId) override;
-    void timerCallback() override;
+    void OnTimer() override;
 
 private:
     void Write(std::uint32_t inId, float inValue);

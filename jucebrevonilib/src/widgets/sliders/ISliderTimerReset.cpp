@@ -50,7 +50,7 @@ void ISliderTimerReset::EndGesture()
     mOwner.ControllerOf(mParamId).EndGesture();
 }
 
-void ISliderTimerReset::timerCallback()
+void ISliderTimerReset::OnTimer()
 {
     stopTimer();
     if (!mGliding)

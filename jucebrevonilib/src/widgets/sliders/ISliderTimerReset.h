@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
@@ -11,7 +12,7 @@ class ISlider;
 // The glide of a slider back to its parameter's reset value after a release: ticks of
 // at most 10 ms, each writing a value nearer the reset value, the last one exactly it.
 // The glide is a gesture of its own, so that a host records it like a user's turn.
-class ISliderTimerReset : public juce::Timer
+class ISliderTimerReset : public DeclarativeUI::GuardedTimer
 {
 public:
     explicit ISliderTimerReset(ISlider& ioOwner) : mOwner(ioOwner) {}
@@ -24,7 +25,7 @@ public:
     void Start(float inReleasedValue);
     // Ends the gesture of a running glide where it stands.
     void Stop();
-    void timerCallback() override;
+    void OnTimer() override;
 
     void SetResetMs(std::int32_t inResetMs) { mResetMs = inResetMs; }
     std::int32_t GetResetMs() const { return mResetMs; }

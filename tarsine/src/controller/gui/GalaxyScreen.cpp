@@ -163,7 +163,7 @@ void GalaxyScreen::ShiftHistories()
     mVerticalHistory.back() = mVerticalHistory[kHistoryLength - 2];
 }
 
-void GalaxyScreen::timerCallback()
+void GalaxyScreen::OnTimer()
 {
     if (mFadeCountdown-- == 0)
         stopTimer();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 
@@ -21,7 +22,7 @@ namespace Brevoni::Tarsine
 // axes turned by its cosine and sine parameters. It only displays. Message thread only.
 class GalaxyScreen : public JuceBrevoniLib::DeclarativeUI::SmartComponent,
                      public JuceBrevoniLib::DeclarativeUI::IViewControlled,
-                     public juce::Timer
+                     public JuceBrevoniLib::DeclarativeUI::GuardedTimer
 {
 public:
     static constexpr std::size_t kHistoryLength = 50;
@@ -49,7 +50,7 @@ public:
     void UpdateChildrenBounds() override;
     void PaintComponent(juce::Graphics& inGraphics) override;
     // One step of the fade: the trail contracts onto the newest position.
-    void timerCallback() override;
+    void OnTimer() override;
 
 private:
     void Layout();
