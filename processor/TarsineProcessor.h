@@ -22,6 +22,10 @@ public:
     static constexpr std::int32_t kNoteColourCount = 128;
     // Raised by the plug-in while it loads a preset: the engine stays silent.
     static constexpr std::int32_t kPresetLoadingIndex = 985;
+    // The rates the engine's filters, oscillators and delay lines are held
+    // stable at; beyond 384 kHz its delay and reverb networks outgrow their lines.
+    static constexpr float kLowestSampleRate = 8000.0f;
+    static constexpr float kHighestSampleRate = 384000.0f;
 
     TarsineProcessor();
     ~TarsineProcessor() override;
