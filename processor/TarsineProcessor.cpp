@@ -188,7 +188,8 @@ bool TarsineProcessor::Process(BrevoniProcessData*)
 
 bool TarsineProcessor::SetSampleRate(const float* inSampleRate)
 {
-    if (inSampleRate == nullptr || !std::isfinite(*inSampleRate) || *inSampleRate <= 0.0f)
+    // A rate it cannot serve leaves the engine at the rate it runs.
+    if (inSampleRate == nullptr || !(*inSampleRate >= kLowestSampleRate && *inSampleRate <= kHighestSampleRate))
         return false;
     mFilter.SetSampleRate(static_cast<double>(*inSampleRate));
     return true;

@@ -22,6 +22,10 @@ public:
     static constexpr std::int32_t kNoteColourCount = 128;
     // Raised by the plug-in while it loads a preset: the engine stays silent.
     static constexpr std::int32_t kPresetLoadingIndex = 985;
+    // The rates at which every module is held finite and stable; some patches
+    // still ring up to Inf at 705.6 kHz and above.
+    static constexpr float kLowestSampleRate = 8000.0f;
+    static constexpr float kHighestSampleRate = 384000.0f;
 
     TarsineProcessor();
     ~TarsineProcessor() override;

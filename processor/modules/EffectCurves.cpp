@@ -167,4 +167,10 @@ float EffectCurves::ExponentialCoefficient(double inCutoff, double inSamplePerio
     const double g = -2.0 * std::numbers::pi * inCutoff * inSamplePeriod;
     return static_cast<float>(1.0 - (1.0 + g + g * g / 2.0 + g * g * g / 6.0));
 }
+
+float EffectCurves::BandCeiling(float inCeiling, float inSampleRate)
+{
+    constexpr float kFullBandRate = 44100.0f;
+    return inSampleRate < kFullBandRate ? inCeiling * (inSampleRate / kFullBandRate) : inCeiling;
+}
 } // namespace tarsine

@@ -84,6 +84,11 @@ public:
     // 1 - e^(-2 pi fc Ts) by its third-order series.
     static float ExponentialCoefficient(double inCutoff, double inSamplePeriod);
 
+    // A frequency ceiling set for 44.1 kHz and above, moved down with the rate
+    // below it so that it keeps its share of the band: the series and kernels
+    // behind such ceilings hold only that far below Nyquist.
+    static float BandCeiling(float inCeiling, float inSampleRate);
+
 private:
     static constexpr double kTiny = 1e-30;
 

@@ -50,6 +50,9 @@ constexpr float kWidthGlide = 0.05f;
 const float kSawLeadSamples =
     static_cast<float>(BandLimitedStepTable::kTaps) - 0.5f - BandLimitedStepTable::kStepPosition;
 constexpr float kTriangleGain = 0.00230769231f;
+// The triangle integrates its square sample by sample, so its level grows with
+// the rate; its gain holds the level it has at 48 kHz at every rate.
+constexpr float kTriangleRate = 48000.0f;
 
 constexpr float kPulseWidthTable[] = {0.504086f, 0.5164f, 0.61195f, 0.7194f, 0.82095f, 0.922459f, 0.97012f};
 constexpr float kIntervalTable[] = {-12.0f, 0.0f, 12.0f, 24.0f};
@@ -104,10 +107,10 @@ float FineTune(float inFraction)
     return (2.0f * inFraction - 1.0f) * 0.05f + 1.0f;
 }
 
-float ClampFrequency(float inFrequency)
+float ClampFrequency(float inFrequency, float inHighest)
 {
-    if (inFrequency >= OscillatorModule::kHighestFrequency)
-        return OscillatorModule::kHighestFrequency;
+    if (inFrequency >= inHighest)
+        return inHighest;
     // Also catches a frequency that is not a number.
     if (!(inFrequency > OscillatorModule::kLowestFrequency))
         return OscillatorModule::kLowestFrequency;
@@ -468,6 +471,10 @@ void OscillatorModule::ComputeFrequencies(Block& ioBlock) const
     const ModuleParameters& record = *mParameters;
     const float factor = record.Float(kFrequencyFactorValue);
     const float base = mContext->mReferencePitch * factor;
+    // Below 44.1 kHz the ceiling of 17900 Hz nears or passes Nyquist: a saw whose
+    // phase falls by more than a cycle per sample is raised only once per
+    // sample and runs away, and the pulse counters miss their edges.
+    const float highest = EffectCurves::BandCeiling(kHighestFrequency, ioBlock.mSampleRate);
     // Neighbouring voices drift apart by a fraction of a hertz.
     const int voice = GetVoiceNumber();
     const float detune = kVoiceLogs[static_cast<std::size_t>(voice)] * ((voice & 1) != 0 ? 1.0f : -1.0f) *
@@ -489,7 +496,7 @@ void OscillatorModule::ComputeFrequencies(Block& ioBlock) const
             const float ratio = EffectCurves::SemitoneRatio(first);
             for (int sample = 0; sample < kBlockSize; ++sample)
                 ioBlock.mFrequencies[sample] =
-                    ClampFrequency(base * ratio + kLinearFmHertz * ioBlock.mLinearFm[sample] + detune);
+                    ClampFrequency(base * ratio + kLinearFmHertz * ioBlock.mLinearFm[sample] + detune, highest);
         }
         else
         {
@@ -497,14 +504,15 @@ void OscillatorModule::ComputeFrequencies(Block& ioBlock) const
             {
                 const float ratio = EffectCurves::SemitoneRatio(ioBlock.mPitch + ioBlock.mAudioPitch[sample]);
                 ioBlock.mFrequencies[sample] =
-                    ClampFrequency(base * ratio + kLinearFmHertz * ioBlock.mLinearFm[sample] + detune);
+                    ClampFrequency(base * ratio + kLinearFmHertz * ioBlock.mLinearFm[sample] + detune, highest);
             }
         }
     }
     else
     {
-        const float frequency = ClampFrequency(base * EffectCurves::SemitoneRatio(ioBlock.mPitch) +
-                                               kLinearFmHertz * ioBlock.mLinearFm[0] + detune);
+        const float frequency = ClampFrequency(
+            base * EffectCurves::SemitoneRatio(ioBlock.mPitch) + kLinearFmHertz * ioBlock.mLinearFm[0] + detune,
+            highest);
         std::fill(std::begin(ioBlock.mFrequencies), std::end(ioBlock.mFrequencies), frequency);
     }
     ioBlock.mFrequency = ioBlock.mFrequencies[0];
@@ -707,13 +715,14 @@ void OscillatorModule::WriteWave(int inWave, float* outSamples, const Block& inB
             const float* ring = fromPulseRing ? kernel.mPulseRing : kernel.mSecondPulseRing;
             const int read = fromPulseRing ? kernel.mPulseWrite : kernel.mSecondPulseWrite;
             const float b = mTriangleCoefficient;
+            const float gain = kTriangleGain * (kTriangleRate / inBlock.mSampleRate);
             for (int sample = 0; sample < kBlockSize; ++sample)
             {
                 const float frequency = inBlock.mFrequencies[sample];
                 kernel.mTintRamp -= frequency / inBlock.mSampleRate;
                 if (kernel.mTintRamp < -0.5f)
                     kernel.mTintRamp += 1.0f;
-                mTriangleSum += ring[(read + sample) & kRingMask] * frequency * kTriangleGain;
+                mTriangleSum += ring[(read + sample) & kRingMask] * frequency * gain;
                 mTriangleLowPass = (1.0f - b) * mTriangleSum + b * mTriangleLowPass;
                 outSamples[sample] = 0.05f * (mTriangleSum - mTriangleLowPass) +
                                      0.03f * OscillatorKernels::Tint(frequency) * kernel.mTintRamp;

@@ -186,8 +186,11 @@ void PhaserModule::UpdateSweep(const float* inControls)
     mCutoff -= (mCutoff - target) * kSweepGlide;
     if (target < kLowestCutoff)
         mCutoff = kLowestCutoff;
-    if (target > kHighestCutoff)
-        mCutoff = kHighestCutoff;
+    // From about 0.4 fs the stages' series coefficient overshoots and they ring
+    // up instead of settling.
+    const float highest = EffectCurves::BandCeiling(kHighestCutoff, mContext->mSampleRate);
+    if (target > highest || mCutoff > highest)
+        mCutoff = highest;
 
     const bool bypassed = record.Int(kBypass) != 0;
     mWet -= (mWet - (bypassed ? 0.0f : record.Float(kMix))) * kWetGlide;

@@ -199,7 +199,8 @@ void StereoPhaserModule::Process(KernelModule* ioModule, const ModuleConnection*
         const float depth = record.Float(left ? kDepthLeft : kDepthRight);
         float cutoff =
             EffectCurves::SemitoneRatio(depth * lfo * sweep) * record.Float(left ? kCentreLeft : kCentreRight);
-        cutoff = std::clamp(cutoff, kLowestCutoff, kHighestCutoff);
+        // From about 0.4 fs the stages' series coefficient makes them ring up.
+        cutoff = std::clamp(cutoff, kLowestCutoff, EffectCurves::BandCeiling(kHighestCutoff, context.mSampleRate));
         const float coefficient =
             EffectCurves::ExponentialCoefficient(cutoff, static_cast<double>(context.mInverseSampleRate));
         weights[channel] = kStageWeight * kChainScale * coefficient;

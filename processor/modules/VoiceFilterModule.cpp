@@ -67,6 +67,17 @@ double Cube(double inValue)
     return inValue * inValue * inValue;
 }
 
+// Below 44.1 kHz the ladder's ceiling of 18500 Hz reaches where its coefficient
+// polynomial and resonance feedback outgrow the rate: from about 0.42 fs at full
+// resonance the ladder's poles leave the unit circle and it rings up to Inf.
+// There the ceiling is held at 0.4 fs, where it stays stable at every resonance.
+double HighestLadderCutoff(double inSampleRate)
+{
+    constexpr double kFullRangeRate = 44100.0;
+    constexpr double kNyquistShare = 0.4;
+    return inSampleRate < kFullRangeRate ? std::min(18500.0, kNyquistShare * inSampleRate) : 18500.0;
+}
+
 constexpr int kBlockSize = VoiceFilterModule::kBlockSize;
 
 // Four voices' values, one per lane; the filters of kLanes voices run as
@@ -512,7 +523,7 @@ void VoiceFilterModule::ComputeLadderTargets()
     double k = 0.0;
     if (fs < 96000.0)
     {
-        fc = std::clamp(fc, 10.0, 18500.0);
+        fc = std::clamp(fc, 10.0, HighestLadderCutoff(fs));
         k = 2.0765e-14 * Cube(fc) - 1.2589e-18 * fc * Cube(fc) - 1.9622e-9 * fc * fc + 4.1825e-5 * fc + 1.0003;
     }
     else
@@ -529,7 +540,10 @@ void VoiceFilterModule::ComputeLadderTargets()
 
 void VoiceFilterModule::ComputeHighPassTarget()
 {
-    const float cutoff = std::clamp(mBlock.mCutoff + mBlock.mAudio[0], kLowestHighPass, 17000.0f);
+    // The coefficient's polynomial turns negative, an unstable pole, from about
+    // 0.7 fs, which 17000 Hz passes below 24 kHz.
+    const float cutoff = std::clamp(mBlock.mCutoff + mBlock.mAudio[0], kLowestHighPass,
+                                    EffectCurves::BandCeiling(17000.0f, mBlock.mSampleRate));
     mHighPassCutoff = cutoff;
     const double d = static_cast<double>(cutoff * 6.2831855f / mBlock.mSampleRate);
     mBlock.mH = static_cast<float>(0.9892 * d - 0.4342 * d * d + 0.1381 * Cube(d) - 0.0202 * d * Cube(d));

@@ -398,7 +398,9 @@ TEST_F(ProcessorLibrary, TooltipRequestDeliversTheEnginesTextOfAParameter)
 TEST_F(ProcessorLibrary, RefusesUnusableSampleRates)
 {
     ProcessorPtr processor = MakeReadyProcessor();
-    for (float rate : {0.0f, -44100.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    // Below 8 kHz and above 384 kHz the engine cannot keep its filters and delay lines stable.
+    for (float rate : {0.0f, -44100.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                       4000.0f, 7999.0f, 384001.0f, 768000.0f})
         EXPECT_FALSE(processor->SetSampleRate(&rate)) << rate;
     EXPECT_FALSE(processor->SetSampleRate(nullptr));
 

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace Brevoni::WrapperLib::Testing
 {
 namespace
@@ -118,6 +120,28 @@ TEST_F(BaseProcessorTest, SetUpBeforeInitializeIsLoggedAndAccepted)
     EXPECT_TRUE(mLog.Contains("No plugin mixer at this stage "));
     setup.symbolicSampleSize = kSample64;
     EXPECT_EQ(mProcessor->setupProcessing(setup), kResultFalse);
+}
+
+// A set-up no engine can run is refused, and says why.
+TEST_F(BaseProcessorTest, ImpossibleSetUpsAreRefusedAndLoggedAndReachNoEngine)
+{
+    mProcessor->initialize(nullptr);
+    const struct
+    {
+        double mRate;
+        int32 mBlock;
+    } cases[] = {{0.0, 512}, {-48000.0, 512}, {std::nan(""), 512}, {48000.0, 0}};
+    for (const auto& testCase : cases)
+    {
+        mLog.Clear();
+        ProcessSetup setup{kRealtime, kSample32, testCase.mBlock, testCase.mRate};
+        EXPECT_EQ(mProcessor->setupProcessing(setup), kResultFalse) << testCase.mRate << " " << testCase.mBlock;
+        EXPECT_TRUE(mLog.Contains("setupProcessing refused: sample rate ")) << testCase.mRate;
+    }
+    mLog.Clear();
+    ProcessSetup setup{kRealtime, kSample32, 512, 22050.0};
+    EXPECT_EQ(mProcessor->setupProcessing(setup), kResultOk);
+    EXPECT_FALSE(mLog.Contains("refused"));
 }
 
 TEST_F(BaseProcessorTest, ControllerLinkIsTakenOnlyFromTheConnectedPeerAndEndsWithIt)

@@ -6,7 +6,7 @@
 //
 //   tarsine_test_host --bundle PATH [--rate HZ] [--block N] [--render OUT.wav]
 //                     [--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]...
-//                     [--offline 1] [--preset FILE] [--state-check SEED]
+//                     [--offline 1] [--preset FILE] [--state-check SEED] [--rate-changes HZ,HZ...]
 //                     [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT]
 //                     [--live-audio 1] [--listed-params automatable] [--windows-check 1]
 //                     [--save-state FILE] [--state FILE]
@@ -28,6 +28,11 @@
 // LiveAudio.h), each marker reports the frame it was reached at ("live audio mark TEXT:
 // FRAME"), and --render writes what the engine rendered meanwhile instead of playing
 // after the editor closed.
+//
+// --rate-changes sets the plug-in up again at each further rate once the render has
+// played, without releasing it in between, as a host does when its rate changes,
+// and plays the phrase or note again there into OUT.wav.K.wav (K from 1); each
+// reports "rate change K: HZ" and whether its samples were finite.
 //
 // --preset restores a preset file as the plug-in's state before playing (the plug-in's
 // state is a preset archive), as a host restores a saved session. The audio engine then
@@ -116,6 +121,7 @@ struct Options
     bool mCloseByHiding = false;
     std::string mSaveState;
     std::string mState;
+    std::vector<double> mRateChanges;
     // Read before anything starts: a script that cannot be played is known at once.
     TarsineTestHost::EventScript mScript;
 };
@@ -147,6 +153,18 @@ bool ParseNote(const std::string& inText, Options& ioOptions)
     const Options::HeldKey key{std::stoi(inText.substr(0, at)), std::stol(inText.substr(at + 1))};
     ioOptions.mNotes.push_back(key);
     return key.mKey >= 0 && key.mKey < 128 && key.mAt >= 0;
+}
+
+bool ParseRates(const std::string& inText, Options& ioOptions)
+{
+    std::stringstream list(inText);
+    for (std::string rate; std::getline(list, rate, ',');)
+    {
+        ioOptions.mRateChanges.push_back(std::stod(rate));
+        if (!(ioOptions.mRateChanges.back() > 0.0))
+            return false;
+    }
+    return !ioOptions.mRateChanges.empty();
 }
 
 bool ParseOptions(int argc, char** argv, Options& outOptions)
@@ -194,6 +212,8 @@ bool ParseOptions(int argc, char** argv, Options& outOptions)
         else if (key == "--set" && !ParseSet(value, outOptions))
             return false;
         else if (key == "--note" && !ParseNote(value, outOptions))
+            return false;
+        else if (key == "--rate-changes" && !ParseRates(value, outOptions))
             return false;
     }
     return !outOptions.mBundle.empty() && outOptions.mBlock > 0 && outOptions.mRate > 0.0;
@@ -358,24 +378,26 @@ void RunIdle(juce::AudioPluginInstance& ioInstance, const Options& inOptions, do
     }
 }
 
-int Render(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
+struct Rendered
 {
-    ioInstance.setNonRealtime(inOptions.mOffline);
-    ioInstance.setPlayConfigDetails(0, 2, inOptions.mRate, inOptions.mBlock);
-    ioInstance.prepareToPlay(inOptions.mRate, inOptions.mBlock);
-    if (!inOptions.mPreset.empty() || !inOptions.mState.empty())
-        RunIdle(ioInstance, inOptions, kSessionLeadInSeconds);
+    std::vector<float> mInterleaved;
+    float mPeak = 0.0f;
+    float mFirstNotePeak = 0.0f;
+    bool mFinite = true;
+};
+
+// The phrase, or the note, played for the given seconds at the rate the plug-in is set
+// up for.
+Rendered PlaySeconds(juce::AudioPluginInstance& ioInstance, const Options& inOptions, double inRate)
+{
     juce::AudioProcessorParameter* automated =
         inOptions.mSetName.empty() ? nullptr : FindParameter(ioInstance, inOptions.mSetName);
-    const auto total = static_cast<long>(inOptions.mSeconds * inOptions.mRate);
-    std::vector<float> interleaved;
-    interleaved.reserve(static_cast<size_t>(total) * 2);
+    const auto total = static_cast<long>(inOptions.mSeconds * inRate);
+    Rendered rendered;
+    rendered.mInterleaved.reserve(static_cast<size_t>(total) * 2);
     juce::AudioBuffer<float> buffer(2, inOptions.mBlock);
-    float peak = 0.0f;
     // The phrase's first note sounds alone until the second starts.
-    const auto firstNoteEnd = static_cast<long>(0.25 * inOptions.mRate);
-    float firstNotePeak = 0.0f;
-    bool finite = true;
+    const auto firstNoteEnd = static_cast<long>(0.25 * inRate);
     for (long start = 0; start < total; start += inOptions.mBlock)
     {
         // The host's changes reach the plug-in at the start of the block that follows.
@@ -383,7 +405,7 @@ int Render(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
             automated->setValueNotifyingHost(inOptions.mSetValue);
         juce::MidiBuffer midi;
         if (inOptions.mNotes.empty())
-            AddPhrase(midi, start, inOptions.mBlock, inOptions.mRate);
+            AddPhrase(midi, start, inOptions.mBlock, inRate);
         for (const Options::HeldKey& key : inOptions.mNotes)
         {
             if (key.mAt >= start && key.mAt < start + inOptions.mBlock)
@@ -396,25 +418,55 @@ int Render(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
             for (int channel = 0; channel < 2; ++channel)
             {
                 const float sample = buffer.getSample(channel, i);
-                finite = finite && std::isfinite(sample);
-                peak = std::max(peak, std::abs(sample));
+                rendered.mFinite = rendered.mFinite && std::isfinite(sample);
+                rendered.mPeak = std::max(rendered.mPeak, std::abs(sample));
                 if (start + i < firstNoteEnd)
-                    firstNotePeak = std::max(firstNotePeak, std::abs(sample));
-                interleaved.push_back(sample);
+                    rendered.mFirstNotePeak = std::max(rendered.mFirstNotePeak, std::abs(sample));
+                rendered.mInterleaved.push_back(sample);
             }
         }
     }
+    return rendered;
+}
+
+int Render(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
+{
+    ioInstance.setNonRealtime(inOptions.mOffline);
+    ioInstance.setPlayConfigDetails(0, 2, inOptions.mRate, inOptions.mBlock);
+    ioInstance.prepareToPlay(inOptions.mRate, inOptions.mBlock);
+    if (!inOptions.mPreset.empty() || !inOptions.mState.empty())
+        RunIdle(ioInstance, inOptions, kSessionLeadInSeconds);
+    const Rendered rendered = PlaySeconds(ioInstance, inOptions, inOptions.mRate);
+    std::vector<Rendered> changes;
+    for (const double rate : inOptions.mRateChanges)
+    {
+        // Set up again while still prepared, as a host whose rate changes does. (Setting
+        // the play configuration first would make JUCE take the set-up as unchanged.)
+        ioInstance.prepareToPlay(rate, inOptions.mBlock);
+        changes.push_back(PlaySeconds(ioInstance, inOptions, rate));
+    }
     ioInstance.releaseResources();
-    if (!WriteWav(inOptions.mRender, interleaved, 2, inOptions.mRate))
+    if (!WriteWav(inOptions.mRender, rendered.mInterleaved, 2, inOptions.mRate))
     {
         std::cerr << "could not write " << inOptions.mRender << "\n";
         return 4;
     }
     sReport << "rendered: " << inOptions.mRender << "\n"
-              << "frames: " << interleaved.size() / 2 << "\n"
-              << "finite: " << (finite ? "yes" : "no") << "\n"
-              << "peak: " << peak << "\n"
-              << "first note peak: " << firstNotePeak << "\n";
+              << "frames: " << rendered.mInterleaved.size() / 2 << "\n"
+              << "finite: " << (rendered.mFinite ? "yes" : "no") << "\n"
+              << "peak: " << rendered.mPeak << "\n"
+              << "first note peak: " << rendered.mFirstNotePeak << "\n";
+    for (size_t change = 0; change < changes.size(); ++change)
+    {
+        const std::string path = inOptions.mRender + "." + std::to_string(change + 1) + ".wav";
+        if (!WriteWav(path, changes[change].mInterleaved, 2, inOptions.mRateChanges[change]))
+        {
+            std::cerr << "could not write " << path << "\n";
+            return 4;
+        }
+        sReport << "rate change " << change + 1 << ": " << inOptions.mRateChanges[change] << "\n"
+                << "rate change " << change + 1 << " finite: " << (changes[change].mFinite ? "yes" : "no") << "\n";
+    }
     return 0;
 }
 
@@ -819,7 +871,7 @@ int main(int argc, char** argv)
         if (!ParseOptions(argc, argv, options))
         {
             std::cerr << "usage: tarsine_test_host --bundle PATH [--rate HZ] [--block N] [--render OUT.wav] "
-                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]... [--offline 1] [--preset FILE] [--state-check SEED] [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT] [--live-audio 1] [--listed-params automatable] [--save-state FILE] [--state FILE] [--windows-check 1] [--close-by-hiding 1]\n";
+                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]... [--offline 1] [--preset FILE] [--state-check SEED] [--rate-changes HZ,HZ...] [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT] [--live-audio 1] [--listed-params automatable] [--save-state FILE] [--state FILE] [--windows-check 1] [--close-by-hiding 1]\n";
             return 1;
         }
     }

@@ -8,6 +8,7 @@
 #include "basictools/CLog.h"
 
 #include <bit>
+#include <cmath>
 
 namespace Brevoni::WrapperLib
 {
@@ -19,6 +20,14 @@ namespace
 bool IsStereo(SpeakerArrangement inArrangement)
 {
     return std::popcount(static_cast<uint64_t>(inArrangement)) == 2;
+}
+
+// No engine can run without a rate, at a rate that is not a number or in blocks
+// of no samples: its rate-derived constants would be Inf or NaN from the first
+// sample on.
+bool IsImpossible(const ProcessSetup& inSetup)
+{
+    return !(std::isfinite(inSetup.sampleRate) && inSetup.sampleRate > 0.0) || inSetup.maxSamplesPerBlock <= 0;
 }
 } // namespace
 
@@ -53,6 +62,14 @@ uint32 PLUGIN_API BaseProcessor::getLatencySamples()
 tresult PLUGIN_API BaseProcessor::setupProcessing(ProcessSetup& inSetup)
 {
     BREVONI_LOG("init", CLog::kNotice, "");
+    // Refused before anything takes it: the engines keep the set-up they run.
+    if (IsImpossible(inSetup))
+    {
+        BREVONI_LOG_PLAIN("init", CLog::kError,
+                          "setupProcessing refused: sample rate " << inSetup.sampleRate << ", block size "
+                                                                  << inSetup.maxSamplesPerBlock);
+        return kResultFalse;
+    }
     tresult result = kResultOk;
     if (IBaseProcessor::setupProcessing(inSetup) != kResultOk)
     {
@@ -64,7 +81,12 @@ tresult PLUGIN_API BaseProcessor::setupProcessing(ProcessSetup& inSetup)
         const auto rate = static_cast<float>(inSetup.sampleRate);
         BREVONI_LOG_PLAIN("init", CLog::kNotice, "PlugInsMixer : set sample rate to " << rate);
         mPlugInsMixer->SetSampleRate(rate);
-        mPlugInsManager->SetUpProcessing(rate);
+        // An engine that cannot run at the rate keeps the one it has; the host is told.
+        if (!mPlugInsManager->SetUpProcessing(rate))
+        {
+            BREVONI_LOG_PLAIN("init", CLog::kError, "setupProcessing: an engine cannot run at sample rate " << rate);
+            result = kResultFalse;
+        }
         ResetRebufferizers();
     }
     else

@@ -1,0 +1,233 @@
+// The loaded library played at every rate a host may set up, through set-ups that
+// drive the filters, the effects and the sequencer to the top of their ranges.
+#include "SignalAnalysis.h"
+#include "StereoBlock.h"
+#include "basictools/platform/DynamicLibrary.h"
+#include "processor/interface/ProcessorInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarsine::test
+{
+namespace
+{
+constexpr int kBlock = 32;
+constexpr double kMiddleC = 261.6255653005986;
+// The patch the engine posts at start-up runs in its first block.
+constexpr int kNoteBlock = 4;
+constexpr double kSeconds = 0.6;
+constexpr double kPitchFrom = 0.4;
+constexpr double kPitchSeconds = 0.15;
+
+const double kRates[] = {8000.0,  11025.0, 16000.0,  22050.0,  24000.0,  32000.0, 44100.0,
+                         48000.0, 88200.0, 96000.0, 176400.0, 192000.0, 384000.0};
+
+struct Patch
+{
+    const char* mName;
+    std::vector<std::pair<const char*, float>> mValues;
+    // The pitch middle C sounds at, 0 where the set-up plays other notes.
+    double mPitch;
+};
+
+// Lists are set as the plug-in sets them, item k of n at k / (n - 1).
+const Patch kPatches[] = {
+    {"default", {}, kMiddleC / 2.0},
+    {"resonant filters wide open",
+     {{"PROG1_LpfCut", 1.0f}, {"PROG1_LpfRes", 1.0f}, {"PROG1_LpfEnvM", 1.0f}, {"PROG1_HpfCut", 1.0f}},
+     0.0},
+    {"resonant low-pass at 12 dB",
+     {{"PROG1_LpfCut", 0.7f}, {"PROG1_LpfRes", 0.9f}, {"PROG1_LpfSlop", 0.0f}},
+     kMiddleC / 2.0},
+    {"triangle", {{"PROG1_Osc1Wav", 0.0f}, {"PROG1_OscMix", 0.0f}}, 0.0},
+    {"phaser and chorus lines, delay and reverb units",
+     {{"PROG1_Ef1Typ", 0.8f}, {"PROG1_Ef2Typ", 0.2f}, {"FX1Typ", 0.5f}, {"FX2Typ", 0.75f}},
+     kMiddleC / 2.0},
+    {"distortion and ring lines, phaser and chorus units",
+     {{"PROG1_Ef1Typ", 0.4f}, {"PROG1_Ef2Typ", 1.0f}, {"FX1Typ", 1.0f}, {"FX2Typ", 0.25f}},
+     0.0},
+    {"equaliser line", {{"PROG1_Ef1Typ", 0.6f}}, kMiddleC / 2.0},
+    {"sequencer on a resonant cutoff",
+     {{"PROG1_SqOut1D", 0.75f}, {"PROG1_SqOut1A", 1.0f}, {"PROG1_LpfRes", 0.8f}, {"PROG1_SeqRate", 1.0f}},
+     0.0},
+    {"arpeggio over four octaves", {{"PolyMod", 0.0f}, {"ArpegMod", 0.25f}, {"ArpRange", 1.0f}}, 0.0},
+};
+
+class LoadedEngine
+{
+public:
+    explicit LoadedEngine(double inRate)
+    {
+        using namespace Brevoni::Processor;
+        EXPECT_TRUE(mLibrary.Open(TARSINE_PROCESSOR_LIBRARY)) << mLibrary.GetLastError();
+        auto getFactory = mLibrary.GetFunction<GetProcessorFactoryFunction>(kGetProcessorFactoryName);
+        mFactory.reset(getFactory());
+        mProcessor.reset(mFactory->CreateProcessor());
+        mV4 = dynamic_cast<IProcessor_V4*>(mProcessor.get());
+        EXPECT_TRUE(mProcessor->Init(nullptr, false, 0));
+        SetRate(inRate);
+    }
+
+    void SetRate(double inRate)
+    {
+        mRate = inRate;
+        EXPECT_EQ(mV4->SetupProcessing(inRate), kBlock);
+        const auto rate = static_cast<float>(inRate);
+        EXPECT_TRUE(mProcessor->SetSampleRate(&rate));
+    }
+
+    void Set(const Patch& inSetUp)
+    {
+        mProcessor->BeginParameterChanges();
+        for (const auto& [key, value] : inSetUp.mValues)
+            EXPECT_TRUE(mProcessor->SetParameter(Index(key), value)) << key;
+        mProcessor->EndParameterChanges();
+    }
+
+    // inSeconds of audio (left channel), middle C held from the given block on.
+    std::vector<float> Play(double inSeconds, int inNoteBlock)
+    {
+        const auto blocks = static_cast<int>(inSeconds * mRate / kBlock);
+        std::vector<float> left(static_cast<std::size_t>(blocks) * kBlock);
+        float right[kBlock];
+        for (int block = 0; block < blocks; ++block)
+        {
+            mProcessor->BeginParameterChanges();
+            mProcessor->EndParameterChanges();
+            if (block == inNoteBlock)
+            {
+                Brevoni::Processor::MidiPacket note;
+                note.mStatus = 0x90;
+                note.mData1 = 60;
+                note.mData2 = 100;
+                mProcessor->ProcessMidiEvent(&note);
+            }
+            EXPECT_TRUE(RenderStereoBlock(*mV4, left.data() + block * kBlock, right, kBlock, static_cast<float>(mRate)));
+            CheckSamples(right, kBlock);
+        }
+        CheckSamples(left.data(), static_cast<int>(left.size()));
+        return left;
+    }
+
+    double mRate = 0.0;
+    int mNonFinite = 0;
+    int mSubnormal = 0;
+
+private:
+    int Index(const std::string& inKey)
+    {
+        for (int index = 0; index < mProcessor->GetParameterCount(); ++index)
+        {
+            Brevoni::Processor::ParamInfo info;
+            std::int32_t id = 0;
+            if (mProcessor->GetParameterInfo(index, &id, &info) && inKey == info.mName)
+                return index;
+        }
+        ADD_FAILURE() << "no parameter " << inKey;
+        return -1;
+    }
+
+    void CheckSamples(const float* inSamples, int inCount)
+    {
+        for (int index = 0; index < inCount; ++index)
+        {
+            const float sample = inSamples[index];
+            mNonFinite += std::isfinite(sample) ? 0 : 1;
+            mSubnormal += sample != 0.0f && std::fabs(sample) < FLT_MIN ? 1 : 0;
+        }
+    }
+
+    struct FactoryDeleter
+    {
+        void operator()(Brevoni::Processor::IProcessorFactory* inFactory) const { delete inFactory; }
+    };
+    struct ProcessorDeleter
+    {
+        void operator()(Brevoni::Processor::IProcessor* inProcessor) const { delete inProcessor; }
+    };
+
+    Brevoni::Platform::DynamicLibrary mLibrary;
+    std::unique_ptr<Brevoni::Processor::IProcessorFactory, FactoryDeleter> mFactory;
+    std::unique_ptr<Brevoni::Processor::IProcessor, ProcessorDeleter> mProcessor;
+    Brevoni::Processor::IProcessor_V4* mV4 = nullptr;
+};
+
+float Peak(const std::vector<float>& inSamples)
+{
+    float peak = 0.0f;
+    for (const float sample : inSamples)
+        peak = std::max(peak, std::fabs(sample));
+    return peak;
+}
+
+// The pitch of a held note, searched within a few semitones of what it should be.
+double PitchNear(const std::vector<float>& inSamples, double inRate, double inFrom, double inExpected)
+{
+    const auto first = inSamples.begin() + static_cast<std::ptrdiff_t>(inFrom * inRate);
+    const std::vector<float> window(first, first + static_cast<std::ptrdiff_t>(kPitchSeconds * inRate));
+    return EstimateFrequency(window, inRate, inExpected / 1.2, inExpected * 1.2);
+}
+
+void ExpectSound(const LoadedEngine& inEngine, const std::vector<float>& inLeft, const std::string& inWhat)
+{
+    EXPECT_EQ(inEngine.mNonFinite, 0) << inWhat;
+    EXPECT_EQ(inEngine.mSubnormal, 0) << inWhat;
+    EXPECT_GT(Peak(inLeft), 1e-3f) << inWhat;
+    EXPECT_LT(Peak(inLeft), 4.0f) << inWhat;
+}
+} // namespace
+
+class SampleRateSweep : public testing::TestWithParam<double>
+{
+};
+
+TEST_P(SampleRateSweep, EverySetUpSoundsFiniteAndInTune)
+{
+    const double rate = GetParam();
+    for (const Patch& patch : kPatches)
+    {
+        const std::string what = std::string(patch.mName) + " at " + std::to_string(static_cast<int>(rate)) + " Hz";
+        LoadedEngine engine(rate);
+        engine.Set(patch);
+        const std::vector<float> left = engine.Play(kSeconds, kNoteBlock);
+        ExpectSound(engine, left, what);
+        if (patch.mPitch > 0.0)
+            EXPECT_NEAR(PitchNear(left, rate, kPitchFrom, patch.mPitch), patch.mPitch, patch.mPitch * 0.03) << what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HostRates, SampleRateSweep, testing::ValuesIn(kRates),
+                         [](const testing::TestParamInfo<double>& inInfo) {
+                             return std::to_string(static_cast<int>(inInfo.param)) + "Hz";
+                         });
+
+// A host may set up a new rate while a note sounds, without a release between.
+TEST(SampleRateChange, AHeldNoteStaysFiniteAndInTuneThroughRateChanges)
+{
+    for (const Patch& patch : kPatches)
+    {
+        LoadedEngine engine(48000.0);
+        engine.Set(patch);
+        std::vector<float> left = engine.Play(0.3, kNoteBlock);
+        for (const double rate : {22050.0, 96000.0, 8000.0, 384000.0, 44100.0})
+        {
+            engine.SetRate(rate);
+            left = engine.Play(0.4, -1);
+            const std::string what = std::string(patch.mName) + " after a change to " + std::to_string(static_cast<int>(rate));
+            ExpectSound(engine, left, what);
+            // Echoes of what was played before the change come back at another pitch.
+            if (&patch == &kPatches[0])
+                EXPECT_NEAR(PitchNear(left, rate, 0.2, patch.mPitch), patch.mPitch, patch.mPitch * 0.03) << what;
+        }
+    }
+}
+} // namespace tarsine::test
