@@ -327,6 +327,11 @@ private:
     // was left out. Throws when a step fails.
     bool ImportPlaylist(const std::filesystem::path& inExtracted, const SPlaylistInfo& inPlaylist,
                         std::vector<std::string>& ioCreated);
+    // Imports one playlist and names the folders it created; false when it was left out.
+    using PlaylistImporter = std::function<bool(const SPlaylistInfo&, std::vector<std::string>&)>;
+    // Every playlist in one transaction: a throw or a failed commit takes all of them
+    // back, their folders too.
+    bool ImportEachPlaylist(const std::vector<SPlaylistInfo>& inPlaylists, const PlaylistImporter& inImport);
     std::string FreePlaylistName(const std::string& inName);
     // One bundle playlist; inBundle holds the bundle's presets by the path playlists
     // name them with. False when it or one of its presets was left out.

@@ -153,21 +153,29 @@ bool PlaylistController::ImportPlaylists(const std::string& inArchive)
     if (!ParseFromFile(playlists, (extracted / kConfFileName).string()))
         return false;
 
+    return ImportEachPlaylist(playlists, [&](const SPlaylistInfo& inPlaylist, std::vector<std::string>& ioCreated) {
+        return ImportPlaylist(extracted, inPlaylist, ioCreated);
+    });
+}
+
+bool PlaylistController::ImportEachPlaylist(const std::vector<SPlaylistInfo>& inPlaylists,
+                                            const PlaylistImporter& inImport)
+{
     bool complete = true;
     bool failed = false;
     std::vector<std::string> created;
     {
         DatabaseTransaction transaction(mDatabase);
-        for (size_t index = 0; index < playlists.size() && !failed; ++index)
+        for (size_t index = 0; index < inPlaylists.size() && !failed; ++index)
         {
             try
             {
-                complete = ImportPlaylist(extracted, playlists[index], created) && complete;
+                complete = inImport(inPlaylists[index], created) && complete;
             }
             catch (const std::exception& inError)
             {
                 BREVONI_LOG(kInternalChannel, CLog::kError,
-                            "Failed to import playlist " << playlists[index].mName << ": " << inError.what());
+                            "Failed to import playlist " << inPlaylists[index].mName << ": " << inError.what());
                 failed = true;
             }
         }
@@ -312,36 +320,9 @@ bool PlaylistController::AddImportedPlaylists(std::vector<PresetData>& ioPresets
         const std::string folder = GetInstrumentFullName(static_cast<unsigned>(std::max(id.mInstrumentId, 0)));
         bundle.emplace(ForwardSlashes(id.GetPresetPath(folder)), &preset);
     }
-    bool complete = true;
-    bool failed = false;
-    std::vector<std::string> created;
-    {
-        DatabaseTransaction transaction(mDatabase);
-        for (size_t index = 0; index < ioPlaylists.size() && !failed; ++index)
-        {
-            try
-            {
-                complete = AddImportedPlaylist(ioPlaylists[index], bundle, created) && complete;
-            }
-            catch (const std::exception& inError)
-            {
-                BREVONI_LOG(kInternalChannel, CLog::kError,
-                            "Failed to import playlist " << ioPlaylists[index].mName << ": " << inError.what());
-                failed = true;
-            }
-        }
-        if (failed || transaction.Commit() != 0)
-        {
-            for (const std::string& name : created)
-                RemovePlaylistFolder(name);
-            complete = false;
-            created.clear();
-        }
-    }
-    RefreshPlaylists();
-    if (!created.empty())
-        SaveToFile(false);
-    return complete;
+    return ImportEachPlaylist(ioPlaylists, [&](const SPlaylistInfo& inPlaylist, std::vector<std::string>& ioCreated) {
+        return AddImportedPlaylist(inPlaylist, bundle, ioCreated);
+    });
 }
 
 // The bundle's index when it is free, else after every existing playlist.
