@@ -712,8 +712,9 @@ long LiveAudioFrame(const ProcessResult& inResult, const std::string& inName)
 
 // The cutoff knob learnt on controller 74 as above: controller 74 moved to 10 then
 // moves the host's own "Upper LPF Cutoff" (not only the hardware knob that carries
-// the same title) to 10/127 a few blocks later, and no gesture reaches the host for it:
-// the user did not edit it in the panel.
+// the same title) to 10/127 soon after, and the host hears no gesture or edit of the
+// plug-in's for it: the user did not edit it in the panel. (The script's settling and
+// its 50 ms polls make the measure of how soon coarse.)
 TEST(EditorWindow, ALearntControllerMovesTheHostsValueOfItsParameterWithoutAGesture)
 {
     const BundleCopy bundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept);
@@ -729,11 +730,17 @@ TEST(EditorWindow, ALearntControllerMovesTheHostsValueOfItsParameterWithoutAGest
     const long moved = LiveAudioFrame(result, "moved");
     const long heard = LiveAudioFrame(result, "heard");
     ASSERT_GE(moved, 0) << result.mOutput;
-    EXPECT_LE(heard - moved, 8 * 512) << "frames between the controller and the host's value";
-    const std::vector<HostEvent> events = HostEventsOf(result, "Upper LPF Cutoff");
-    EXPECT_TRUE(std::none_of(events.begin(), events.end(), [](const HostEvent& inEvent) { return inEvent.mKind == "begin"; }))
-        << result.mOutput;
-    EXPECT_TRUE(ParametersEditedOutsideTheirGesture(result).empty()) << result.mOutput;
+    EXPECT_LE(heard - moved, 48000 / 2) << "frames between the controller and the host's value";
+    const std::vector<HostEvent> events = AllHostEvents(result);
+    const auto mark = std::find_if(events.begin(), events.end(), [](const HostEvent& inEvent) {
+        return inEvent.mKind == "mark" && inEvent.mParameter == "moved";
+    });
+    ASSERT_NE(mark, events.end()) << result.mOutput;
+    // The host's own edit of the controller's helper is all it records.
+    EXPECT_TRUE(std::all_of(mark, events.end(), [](const HostEvent& inEvent) {
+        return inEvent.mKind == "mark" || inEvent.mKind == "reread" ||
+               (inEvent.mKind == "edit" && inEvent.mParameter.rfind("MIDI CC helper", 0) == 0);
+    })) << result.mOutput;
 }
 
 

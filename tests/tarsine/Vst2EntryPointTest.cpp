@@ -806,7 +806,14 @@ TEST(Vst2ChunkOfTheInstrument, AnEffectLinesSettingsSetBeforeItsTypeComeBackAsTh
     ASSERT_TRUE(Settle(saved));
     EXPECT_GT(std::fabs(effect.getParameter(&effect, indices[0]) - 0.82f), 0.05f) << "the type's own dry/wet";
     const Bytes chunk = saved.Chunk(0);
-    const float level = saved.PeakOfANote();
+    // The loudest of a second of the held note, whatever phase its oscillators start at.
+    const auto loudest = [](Vst2Instance& ioEffect) {
+        float peak = ioEffect.PeakOfANote();
+        for (int block = 0; block < 200; ++block)
+            peak = std::max(peak, ioEffect.Block());
+        return peak;
+    };
+    const float level = loudest(saved);
 
     Vst2Instance restored(bundle);
     ASSERT_EQ(restored.SetChunk(chunk), 1);
@@ -816,6 +823,6 @@ TEST(Vst2ChunkOfTheInstrument, AnEffectLinesSettingsSetBeforeItsTypeComeBackAsTh
                     0.01f)
             << "setting " << i;
     EXPECT_TRUE(restored.Chunk(0) == chunk) << "the restored effect's chunk differs";
-    EXPECT_NEAR(restored.PeakOfANote(), level, level * 0.1f);
+    EXPECT_NEAR(loudest(restored), level, level * 0.1f);
 }
 } // namespace TarsineTest
