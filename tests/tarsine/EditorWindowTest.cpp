@@ -804,10 +804,55 @@ TEST(EditorWindow, TheHostsAutomationOfTheCutoffTurnsTheShippedKnob)
     EXPECT_TRUE(IsNear(after.getPixelAt(eightOClock.x, eightOClock.y), kArc))
         << after.getPixelAt(eightOClock.x, eightOClock.y).toString();
     EXPECT_TRUE(IsNear(after.getPixelAt(topLeft.x, topLeft.y), kRing)) << after.getPixelAt(topLeft.x, topLeft.y).toString();
-    // What follows the cutoff (a hardware knob standing for it) tells the host in gestures.
+    // What follows the cutoff (a hardware knob standing for it) sends the host no edit.
     const std::set<int> outside = ParametersEditedOutsideTheirGesture(result);
     EXPECT_TRUE(outside.empty()) << testing::PrintToString(outside);
 }
+
+namespace
+{
+// The frame of the "live audio mark NAME: FRAME" line; -1 without one.
+long LiveAudioFrame(const ProcessResult& inResult, const std::string& inName)
+{
+    const std::string prefix = "live audio mark " + inName + ": ";
+    const size_t at = inResult.mOutput.find(prefix);
+    return at == std::string::npos ? -1 : std::stol(inResult.mOutput.substr(at + prefix.size()));
+}
+} // namespace
+
+// The cutoff knob learnt on controller 74 as above: controller 74 moved to 10 then
+// moves the host's own "Upper LPF Cutoff" (not only the hardware knob that carries
+// the same title) to 10/127 soon after, and the host hears no gesture or edit of the
+// plug-in's for it: the user did not edit it in the panel. (The script's settling and
+// its 50 ms polls make the measure of how soon coarse.)
+TEST(EditorWindow, ALearntControllerMovesTheHostsValueOfItsParameterWithoutAGesture)
+{
+    const BundleCopy bundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept);
+    const ShotFolder folder;
+    const ProcessResult result = PlayScript(
+        folder, bundle.GetBundlePath().string(),
+        {"wait 500", "click 1187 60", "wait 800", "click 126 375", "wait 800", "cc 74 0 64",
+         "untilvalue 0.503937 Upper LPF Cutoff", "click 1187 60", "wait 1000", "mark moved", "cc 74 0 10",
+         "untilvalue 0.0787402 Upper LPF Cutoff", "mark heard", "value Upper LPF Cutoff"},
+        "--live-audio 1", bundle.Environment());
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    EXPECT_NEAR(std::stof(result.Value("value Upper LPF Cutoff")), 10.0f / 127.0f, 0.002f);
+    const long moved = LiveAudioFrame(result, "moved");
+    const long heard = LiveAudioFrame(result, "heard");
+    ASSERT_GE(moved, 0) << result.mOutput;
+    EXPECT_LE(heard - moved, 48000 / 2) << "frames between the controller and the host's value";
+    const std::vector<HostEvent> events = AllHostEvents(result);
+    const auto mark = std::find_if(events.begin(), events.end(), [](const HostEvent& inEvent) {
+        return inEvent.mKind == "mark" && inEvent.mParameter == "moved";
+    });
+    ASSERT_NE(mark, events.end()) << result.mOutput;
+    // The host's own edit of the controller's helper is all it records.
+    EXPECT_TRUE(std::all_of(mark, events.end(), [](const HostEvent& inEvent) {
+        return inEvent.mKind == "mark" || inEvent.mKind == "reread" ||
+               (inEvent.mKind == "edit" && inEvent.mParameter.rfind("MIDI CC helper", 0) == 0);
+    })) << result.mOutput;
+}
+
 
 namespace
 {

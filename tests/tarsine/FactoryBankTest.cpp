@@ -75,6 +75,15 @@ Brevoni::JuceBrevoniLib::PresetData SavedState(Component& ioComponent)
     return state;
 }
 
+// The performance controllers are where the player holds them: a saved state keeps none.
+bool IsPerformanceController(const std::string& inName)
+{
+    for (const char* controller : {"VST3_AfterTouch", "VST3_CtrlAllNotesOff", "VST3_CtrlSustainOnOff", "VST3_PitchBend"})
+        if (inName == controller)
+            return true;
+    return false;
+}
+
 // The preset's values a saved state does not give back.
 std::vector<std::string> ValuesNotTaken(const Brevoni::JuceBrevoniLib::PresetData& inPreset,
                                         const Brevoni::JuceBrevoniLib::PresetData& inState)
@@ -82,6 +91,8 @@ std::vector<std::string> ValuesNotTaken(const Brevoni::JuceBrevoniLib::PresetDat
     std::vector<std::string> changed;
     for (const auto& [name, value] : inPreset.mParams)
     {
+        if (IsPerformanceController(name))
+            continue;
         const auto found = inState.mParams.find(name);
         if (found == inState.mParams.end() || std::fabs(found->second - value) > 1e-4f)
             changed.push_back(name);

@@ -85,24 +85,62 @@ TEST(TestHost, ARandomisedSessionComesBackWholeInAFreshInstance)
         EXPECT_EQ(result.Value("state automatable"), "1");
         EXPECT_EQ(result.Value("state mismatches"), "0") << result.mOutput;
         EXPECT_EQ(result.Value("state defaults outside 0..1"), "0") << "the MIDI controller helpers included";
-        EXPECT_EQ(result.Value("state IComponent saved again identical"), "yes");
-        EXPECT_EQ(result.Value("state IEditController saved again identical"), "yes");
+        EXPECT_EQ(result.Value("state IComponent saved again identical"), "yes") << result.mOutput;
+        EXPECT_EQ(result.Value("state IEditController saved again identical"), "yes") << result.mOutput;
     }
 }
 
-// The instrument's states come back byte for byte, its mappings' macros and targets
-// included, and the host can use every parameter's default. (Parameters kept out of
-// presets, and the knobs that only mirror a mapped target, need not come back as the
-// host set them.)
-TEST(TestHost, TheInstrumentsRandomisedSessionGivesTheSameBytesBack)
+// The real instrument, every automatable value set at random: once the plug-in has
+// settled (an effect line takes its type's values, macros and knobs move their
+// targets), the host's view of each parameter comes back in a fresh instance, and
+// saving that instance gives the same bytes, its mappings' macros and targets included.
+TEST(TestHost, TheInstrumentsRandomisedSessionComesBackAsTheHostSawItAndGivesTheSameBytesBack)
 {
     const TestSupport::ScopedDataRoot dataRoot;
-    const ProcessResult result = RunHost(TARSINE_BUNDLE_DIR, "--state-check 7");
+    for (const char* seed : {"7", "19"})
+    {
+        const ProcessResult result = RunHost(TARSINE_BUNDLE_DIR, std::string("--state-check ") + seed);
+        ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+        EXPECT_NE(result.Value("state automatable"), "0");
+        EXPECT_EQ(result.Value("state mismatches"), "0") << result.mOutput;
+        EXPECT_EQ(result.Value("state defaults outside 0..1"), "0");
+        EXPECT_EQ(result.Value("state IComponent saved again identical"), "yes") << result.mOutput;
+        EXPECT_EQ(result.Value("state IEditController saved again identical"), "yes") << result.mOutput;
+    }
+}
+
+// The host sets an effect line's settings and then its type, as a host pushing its
+// values in index order does: the line takes the type's own settings, and the host is
+// told. What the host then shows is what a fresh instance restored from the session
+// shows, and both play the same sound.
+TEST(TestHost, AnEffectLinesSettingsSetBeforeItsTypeComeBackAsTheHostAndTheEngineHaveThem)
+{
+    const TestSupport::ScopedDataRoot dataRoot;
+    const std::string render = (dataRoot.GetPath() / "line").string();
+    const std::vector<std::pair<std::string, float>> sets{{"Upper Effect 1 Dry/Wet", 0.82f},
+                                                          {"Upper Effect 1 Param 1", 1.0f},
+                                                          {"Upper Effect 1 Param 1 Mod", 0.76f},
+                                                          {"Upper Effect 1 Type", 0.4f}};
+    std::string list;
+    for (const auto& [name, value] : sets)
+        list += (list.empty() ? "" : ";") + name + "=" + std::to_string(value);
+    const ProcessResult result =
+        RunHost(TARSINE_BUNDLE_DIR, "--session-set " + Quoted(list) + " --note 60@" + std::to_string(kNoteStart) +
+                                        " --seconds " + std::to_string(kToneSeconds) + " --render " + Quoted(render));
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
-    EXPECT_NE(result.Value("state automatable"), "0");
-    EXPECT_EQ(result.Value("state defaults outside 0..1"), "0");
-    EXPECT_EQ(result.Value("state IComponent saved again identical"), "yes");
+    EXPECT_EQ(result.Value("state IComponent saved again identical"), "yes") << result.mOutput;
     EXPECT_EQ(result.Value("state IEditController saved again identical"), "yes") << result.mOutput;
+    for (const auto& [name, value] : sets)
+    {
+        const float source = std::stof(result.Value("source " + name));
+        EXPECT_NEAR(std::stof(result.Value("restored " + name)), source, 0.01f) << name;
+    }
+    EXPECT_NEAR(std::stof(result.Value("source Upper Effect 1 Type")), 0.4f, 1e-4f);
+    // The type's own settings, no longer what the host had set before it.
+    EXPECT_GT(std::fabs(std::stof(result.Value("source Upper Effect 1 Dry/Wet")) - 0.82f), 0.05f) << result.mOutput;
+    EXPECT_GT(std::fabs(std::stof(result.Value("source Upper Effect 1 Param 1 Mod")) - 0.76f), 0.05f) << result.mOutput;
+    ExpectSameSound(MeasureTone(ReadWavLeft(render + ".source.wav"), 48000.0),
+                    MeasureTone(ReadWavLeft(render + ".restored.wav"), 48000.0));
 }
 
 struct RenderCase

@@ -27,7 +27,8 @@ namespace fs = std::filesystem;
 
 // The probe instrument: one VST parameter "Level" bound to the probe engine, the
 // parameter through which the components agree on a restored state, and the two that
-// announce preset and engine loads (internal parameters 7 and 8). Further processors
+// announce preset and engine loads (internal parameters 7 and 8). Its load meter
+// ("CPU") is kept out of the state, as the instrument's is. Further processors
 // come first in the list, further internal parameters after these.
 inline std::string ProbeDescription(const std::string& inMoreProcessors = {}, const std::string& inMoreInternal = {})
 {
@@ -45,7 +46,7 @@ inline std::string ProbeDescription(const std::string& inMoreProcessors = {}, co
            channels +
            "</param>"
            "<param name=\"ParamIdMidiAssignmentChanged\" transmittedtoprocessor=\"0\" datasize=\"24\"/>"
-           "<param name=\"CPU\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\"/>"
+           "<param name=\"CPU\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\" notsetmodified=\"1\"/>"
            "<param name=\"StateSynchronisation\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\" "
            "notsetmodified=\"1\"/>"
            "<param name=\"PresetLoading\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\" notsetmodified=\"1\"/>"

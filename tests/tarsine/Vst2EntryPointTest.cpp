@@ -19,6 +19,7 @@
 #include <initializer_list>
 #include <iostream>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -642,24 +643,38 @@ namespace TarsineTest
 namespace
 {
 // Blocks go on until the two components' states in the effect's chunk hold the same
-// values.
-bool Settle(Vst2Instance& ioEffect)
+// values; the values they still disagree on when they never do.
+testing::AssertionResult Settle(Vst2Instance& ioEffect)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::string disagreeing;
     while (std::chrono::steady_clock::now() < deadline)
     {
         ioEffect.Block();
         const Bytes chunk = ioEffect.Chunk(0);
         const std::map<std::string, float> controller = ControllerValues(chunk);
-        const std::map<std::string, float> processor = ProcessorValues(chunk);
-        if (std::all_of(processor.begin(), processor.end(), [&](const auto& inValue) {
-                const auto found = controller.find(inValue.first);
-                return found == controller.end() || found->second == inValue.second;
-            }))
-            return true;
+        disagreeing.clear();
+        for (const auto& [name, value] : ProcessorValues(chunk))
+        {
+            const auto found = controller.find(name);
+            if (found != controller.end() && found->second != value)
+                disagreeing += " " + name;
+        }
+        if (disagreeing.empty())
+            return testing::AssertionSuccess();
         usleep(5000);
     }
-    return false;
+    return testing::AssertionFailure() << "the components disagree on" << disagreeing;
+}
+
+// Blocks at about the pace of real time.
+void RunFor(Vst2Instance& ioEffect, std::chrono::milliseconds inTime)
+{
+    for (const auto end = std::chrono::steady_clock::now() + inTime; std::chrono::steady_clock::now() < end;)
+    {
+        ioEffect.Block();
+        usleep(5000);
+    }
 }
 } // namespace
 
@@ -704,6 +719,128 @@ TEST(Vst2ChunkOfTheInstrument, AnEffectLinesTypeAndSettingsComeBack)
             changed.push_back(name);
     }
     EXPECT_EQ(changed, std::vector<std::string>{}) << "values the restored effect does not give back";
+}
+
+namespace
+{
+struct AutomatableParameter
+{
+    int mIndex;
+    int32_t mSteps;
+};
+
+// The parameters a host may automate, from a controller of the bundle's own, as
+// ParameterIndex asks it.
+std::vector<AutomatableParameter> AutomatableParameters(const PluginBundle& inBundle)
+{
+    using namespace Steinberg;
+    using namespace Steinberg::Vst;
+    const IPtr<IPluginFactory> factory = owned(inBundle.GetFactory());
+    TUID processorId;
+    std::memcpy(processorId, "ivorQELAZNK3Proc", sizeof(TUID));
+    void* object = nullptr;
+    if (factory->createInstance(processorId, IComponent::iid, &object) != kResultOk)
+        return {};
+    const IPtr<IComponent> component = owned(static_cast<IComponent*>(object));
+    TUID controllerId;
+    component->getControllerClassId(controllerId);
+    object = nullptr;
+    if (factory->createInstance(controllerId, IEditController::iid, &object) != kResultOk)
+        return {};
+    const IPtr<IEditController> controller = owned(static_cast<IEditController*>(object));
+    controller->initialize(nullptr);
+    std::vector<AutomatableParameter> automatable;
+    for (int32 i = 0; i < controller->getParameterCount(); ++i)
+    {
+        ParameterInfo info{};
+        controller->getParameterInfo(i, info);
+        if ((info.flags & ParameterInfo::kCanAutomate) != 0)
+            automatable.push_back({i, info.stepCount});
+    }
+    controller->terminate();
+    return automatable;
+}
+} // namespace
+
+// Every automatable value set at random by a VST2 host, the effect settled: a fresh
+// effect given its chunk shows every value the first one shows and gives the same
+// chunk back.
+TEST(Vst2ChunkOfTheInstrument, ARandomisedSessionComesBackWithEveryValueAndTheSameChunk)
+{
+    PluginBundle bundle(PluginBundle::Content::kBuiltInstrument);
+    Vst2Instance saved(bundle);
+    const std::vector<AutomatableParameter> automatable = AutomatableParameters(bundle);
+    ASSERT_FALSE(automatable.empty());
+    std::mt19937 random(7);
+    AEffect& effect = *saved.mEffect;
+    for (const AutomatableParameter& parameter : automatable)
+    {
+        float value = std::uniform_real_distribution<float>(0.0f, 1.0f)(random);
+        if (parameter.mSteps > 0)
+            value = static_cast<float>(std::uniform_int_distribution<int32_t>(0, parameter.mSteps)(random)) /
+                    static_cast<float>(parameter.mSteps);
+        effect.setParameter(&effect, parameter.mIndex, value);
+    }
+    // Some of the values choose presets, which this host hears of only from the
+    // controller: the components need not agree, the session must come back whole.
+    RunFor(saved, std::chrono::seconds(1));
+    const Bytes chunk = saved.Chunk(0);
+
+    Vst2Instance restored(bundle);
+    ASSERT_EQ(restored.SetChunk(chunk), 1);
+    RunFor(restored, std::chrono::seconds(1));
+    std::vector<int> different;
+    for (const AutomatableParameter& parameter : automatable)
+    {
+        const float expected = effect.getParameter(&effect, parameter.mIndex);
+        const float actual = restored.mEffect->getParameter(restored.mEffect, parameter.mIndex);
+        if (!(std::fabs(expected - actual) <= 0.01f))
+            different.push_back(parameter.mIndex);
+    }
+    EXPECT_EQ(different, std::vector<int>{}) << "values the restored effect does not show";
+    EXPECT_TRUE(restored.Chunk(0) == chunk) << "the restored effect's chunk differs";
+}
+
+// An effect line's settings set before its type, as a VST2 host restoring its values
+// in index order does: the line takes its type's settings, the host reads them, and a
+// fresh effect given the chunk shows and plays the same.
+TEST(Vst2ChunkOfTheInstrument, AnEffectLinesSettingsSetBeforeItsTypeComeBackAsTheHostReadsThem)
+{
+    PluginBundle bundle(PluginBundle::Content::kBuiltInstrument);
+    Vst2Instance saved(bundle);
+    const std::vector<std::pair<std::u16string, float>> sets{{u"Upper Effect 1 Dry/Wet", 0.82f},
+                                                             {u"Upper Effect 1 Param 1", 1.0f},
+                                                             {u"Upper Effect 1 Param 1 Mod", 0.76f},
+                                                             {u"Upper Effect 1 Type", 0.4f}};
+    std::vector<int> indices;
+    AEffect& effect = *saved.mEffect;
+    for (const auto& [title, value] : sets)
+    {
+        indices.push_back(ParameterIndex(bundle, title));
+        ASSERT_GE(indices.back(), 0);
+        effect.setParameter(&effect, indices.back(), value);
+    }
+    ASSERT_TRUE(Settle(saved));
+    EXPECT_GT(std::fabs(effect.getParameter(&effect, indices[0]) - 0.82f), 0.05f) << "the type's own dry/wet";
+    const Bytes chunk = saved.Chunk(0);
+    // The loudest of a second of the held note, whatever phase its oscillators start at.
+    const auto loudest = [](Vst2Instance& ioEffect) {
+        float peak = ioEffect.PeakOfANote();
+        for (int block = 0; block < 200; ++block)
+            peak = std::max(peak, ioEffect.Block());
+        return peak;
+    };
+    const float level = loudest(saved);
+
+    Vst2Instance restored(bundle);
+    ASSERT_EQ(restored.SetChunk(chunk), 1);
+    ASSERT_TRUE(Settle(restored));
+    for (size_t i = 0; i < indices.size(); ++i)
+        EXPECT_NEAR(restored.mEffect->getParameter(restored.mEffect, indices[i]), effect.getParameter(&effect, indices[i]),
+                    0.01f)
+            << "setting " << i;
+    EXPECT_TRUE(restored.Chunk(0) == chunk) << "the restored effect's chunk differs";
+    EXPECT_NEAR(loudest(restored), level, level * 0.1f);
 }
 } // namespace TarsineTest
 

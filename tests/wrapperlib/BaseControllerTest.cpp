@@ -26,9 +26,11 @@
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <public.sdk/source/common/memorystream.h>
 
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -750,6 +752,42 @@ TEST_F(BaseControllerTest, OnlyAVstTitleChangedAfterInitializeAsksTheHostToResta
     EXPECT_THAT(mHandler.mRestarts, ElementsAre(kParamTitlesChanged)) << "once, for the VST parameter only";
 }
 
+// What the plug-in changes by itself (a value the processor reports, a MIDI
+// controller's value) the host is asked to read again, once, and records no edit of;
+// a widget's change stays an edit.
+TEST_F(BaseControllerTest, AValueThePlugInChangesByItselfIsReadByTheHostWithoutAnEdit)
+{
+    TestController& controller = MakeReady();
+    const uint32_t cutoff = Id(controller, "Cutoff");
+    const auto restartsAfter = [&](const std::function<void()>& inChange) {
+        {
+            const juce::MessageManagerLock lock;
+            mHandler.mRestarts.clear();
+            inChange();
+        }
+        std::vector<int32> restarts;
+        for (int attempt = 0; attempt < 400 && restarts.empty(); ++attempt)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            const juce::MessageManagerLock lock;
+            restarts = mHandler.mRestarts;
+        }
+        return restarts;
+    };
+    EXPECT_THAT(restartsAfter([&] {
+                    controller.PostParamMessage(IParamManager::kMessageSetAndNotify, 2, cutoff, ParamValue(0.3f));
+                    controller.PostParamMessage(IParamManager::kMessageSetAndNotify, 2, cutoff, ParamValue(0.35f));
+                }),
+                ElementsAre(kParamValuesChanged));
+    EXPECT_THAT(restartsAfter([&] { controller.SetParamFromX(5, cutoff, ParamValue(0.4f)); }),
+                ElementsAre(kParamValuesChanged));
+    EXPECT_EQ(mHandler.Count("perform", cutoff), 0u);
+    EXPECT_DOUBLE_EQ(controller.getParamNormalized(cutoff), 0.4f);
+    const juce::MessageManagerLock lock;
+    controller.SetParamFromX(9, cutoff, ParamValue(0.5f));
+    EXPECT_EQ(mHandler.Count("perform", cutoff), 1u);
+}
+
 TEST_F(BaseControllerTest, AHeldPresetIsAppliedAsARestoredStateAndBecomesTheCurrentOne)
 {
     TestController& controller = MakeReady();
@@ -763,7 +801,7 @@ TEST_F(BaseControllerTest, AHeldPresetIsAppliedAsARestoredStateAndBecomesTheCurr
     const juce::MessageManagerLock lock;
     controller.PostParamMessage(IParamManager::kMessageApplyPresetState, 2, 0, ParamValue(1.0f));
     EXPECT_FLOAT_EQ(controller.GetVstValue(static_cast<int32_t>(cutoff)), 0.9f);
-    EXPECT_EQ(mHandler.Count("perform", cutoff), 1u) << "a restored state reaches the host";
+    EXPECT_EQ(mHandler.Count("perform", cutoff), 0u) << "the host reads a restored state, it records no edit";
     EXPECT_EQ(controller.GetPresetManager()->GetCurrentPreset().mId.mName, "Held");
     EXPECT_FALSE(controller.GetPresetManager()->IsCurrentPresetModified());
     EXPECT_FALSE(controller.IsPresetLoading());
@@ -981,7 +1019,9 @@ TEST_F(BaseControllerMidiTest, LearningAControllerMovesItFromItsHolderAndTellsTh
     EXPECT_EQ(last.mParamId, static_cast<int32_t>(p));
     EXPECT_EQ(last.mController, 10);
     EXPECT_EQ(last.mChannel, 0);
-    EXPECT_THAT(mHandler.mRestarts, ElementsAre(32, 32, 32));
+    // Besides, the host reads again the value the controller moved (once it runs).
+    EXPECT_THAT(mHandler.mRestarts, testing::IsSupersetOf({32, 32, 32}));
+    EXPECT_THAT(mHandler.mRestarts, testing::Each(testing::AnyOf(32, kParamValuesChanged)));
     controller.GetParamInterface(BaseController::kMidiAssignmentChangedId).RemoveListener(&blocks);
 }
 
@@ -1254,11 +1294,7 @@ TEST_F(BaseControllerStateTest, ARestoredStateWaitsForTheProcessorsConfirmationB
     EXPECT_FLOAT_EQ(Value(controller, "Cutoff"), 0.8f);
     EXPECT_DOUBLE_EQ(controller.getParamNormalized(cutoff), 0.8f);
     EXPECT_THAT(mHandler.mRestarts, ElementsAre(kParamValuesChanged)) << "the host reads the restored values";
-    ASSERT_GT(mHandler.Count("perform", cutoff), 0u);
-    EXPECT_EQ(std::find_if(mHandler.mCalls.rbegin(), mHandler.mCalls.rend(),
-                           [&](const auto& inCall) { return inCall.second.first == cutoff; })
-                  ->second.second,
-              0.8f);
+    EXPECT_EQ(mHandler.Count("perform", cutoff), 0u) << "read by the host, not recorded as an edit";
     EXPECT_THAT(controller.mBrowser->mChangedSlots, testing::Contains(0));
 
     // The processor's values are older than the state, except what it streams.

@@ -84,6 +84,31 @@ TEST_F(MappingTest, AKnobFollowsItsTargetAndForwardedChangesAreNotForwardedAgain
     }
 }
 
+// A restored state (1) and a bulk load (4) hold every value as it was saved: no macro,
+// amount or knob moves a target while they are applied, and once they are in, each
+// target's base is what its value and its macros give.
+TEST_F(MappingTest, StoredValuesMoveNoTargetAndTheBasesFollowOnceTheyAreIn)
+{
+    for (int32_t source : {1, 4})
+    {
+        SCOPED_TRACE(source);
+        Start();
+        Assign("Macro1", 0, "Cutoff");
+        mController->Change("Cutoff", 0.6f, source);
+        mController->Change("Macro1", 0.5f, source);
+        mController->Change("Macro1_Amount1", 0.8f, source);
+        mController->Change("Knob1", 0.1f, source);
+        EXPECT_FLOAT_EQ(Value("Cutoff"), 0.6f);
+        mManager->RebaseTargets();
+        float base = -1.0f;
+        ASSERT_TRUE(mManager->GetBaseValue(Id("Cutoff"), base));
+        EXPECT_FLOAT_EQ(base, 0.3f) << "0.6 less the macro's +0.3";
+        EXPECT_FLOAT_EQ(Value("Cutoff"), 0.6f);
+        mController->Change("Macro1", 1.0f);
+        EXPECT_FLOAT_EQ(Value("Cutoff"), 0.9f);
+    }
+}
+
 TEST_F(MappingTest, AssignmentsThatWouldMakeACycleAreRefused)
 {
     Start();

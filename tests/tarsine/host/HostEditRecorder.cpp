@@ -70,6 +70,44 @@ void HostEditRecorder::audioProcessorParameterChangeGestureEnd(juce::AudioProces
     Add({"end", inIndex, 0.0f, {}});
 }
 
+// JUCE's hosting reads the values again, every parameter in index order, and then
+// tells of the changed program and parameter information.
+void HostEditRecorder::audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails& inDetails)
+{
+    if (inDetails.programChanged && inDetails.parameterInfoChanged)
+        CollapseReread();
+}
+
+// The run of edits, one per parameter from the last down to the first, that the reread
+// left at the end; events from other threads may lie among them.
+void HostEditRecorder::CollapseReread()
+{
+    constexpr size_t kForeignAllowed = 256;
+    const auto count = static_cast<int>(mProcessor.getParameters().size());
+    const std::lock_guard<std::mutex> lock(mMutex);
+    std::vector<size_t> run;
+    size_t foreign = 0;
+    int expected = count - 1;
+    for (size_t i = mEvents.size(); i-- > 0 && expected >= 0 && foreign <= kForeignAllowed;)
+    {
+        if (mEvents[i].mKind == "edit" && mEvents[i].mIndex == expected)
+        {
+            run.push_back(i);
+            --expected;
+        }
+        else
+        {
+            ++foreign;
+        }
+    }
+    if (expected >= 0 || run.empty())
+        return;
+    const size_t first = run.back();
+    for (size_t i : run)
+        mEvents.erase(mEvents.begin() + static_cast<std::ptrdiff_t>(i));
+    mEvents.insert(mEvents.begin() + static_cast<std::ptrdiff_t>(first), Event{"reread", -1, 0.0f, {}});
+}
+
 void HostEditRecorder::Add(Event inEvent)
 {
     const std::lock_guard<std::mutex> lock(mMutex);

@@ -6,7 +6,9 @@
 //   host event: edit NAME VALUE
 //   host event: end NAME
 // among the script's markers ("host event: mark TEXT"). NAME is the parameter's name as
-// the host shows it.
+// the host shows it. When the plug-in asks the host to read every value again, JUCE's
+// hosting tells its listeners of each parameter's value in turn, as it does of an edit:
+// that run is one line, "host event: reread".
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -31,7 +33,7 @@ public:
     bool HasHeardEnd(const std::string& inName) const;
 
     void audioProcessorParameterChanged(juce::AudioProcessor* inProcessor, int inIndex, float inValue) override;
-    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails& inDetails) override;
     void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor* inProcessor, int inIndex) override;
     void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor* inProcessor, int inIndex) override;
 
@@ -45,6 +47,7 @@ private:
     };
 
     void Add(Event inEvent);
+    void CollapseReread();
     std::string NameOf(int inIndex) const;
 
     juce::AudioProcessor& mProcessor;

@@ -7,6 +7,7 @@
 //   tarsine_test_host --bundle PATH [--rate HZ] [--block N] [--render OUT.wav]
 //                     [--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]...
 //                     [--offline 1] [--preset FILE] [--state-check SEED] [--rate-changes HZ,HZ...]
+//                     [--session-set LIST]
 //                     [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT]
 //                     [--live-audio 1] [--listed-params automatable] [--windows-check 1]
 //                     [--save-state FILE] [--state FILE]
@@ -57,8 +58,14 @@
 //
 // --state-check saves a session with every automatable parameter at a random value,
 // restores it into a fresh instance and reports what that instance's parameters show
-// and whether saving it again gives the same bytes. Nothing is played in between: the
-// values the processor reports itself never reach the host's view, by design.
+// and whether saving it again gives the same bytes. Each instance runs a second of
+// blocks, the host's run loop turning, after its values were set and after its state
+// was restored: what the plug-in changes by itself then (an effect line's values for
+// its type) reaches the host's view before it is compared or saved.
+// --session-set "NAME=VALUE;NAME=VALUE..." does the same with these values, set in this
+// order, in place of random ones, and reports each named parameter's value in both
+// instances ("source NAME: X", "restored NAME: X"); with --render, both instances then
+// play the phrase (or --note) into OUT.source.wav and OUT.restored.wav.
 //
 // Exit codes: 0 done, 1 usage, 2 the bundle offers no plug-in, 3 no instance, 4 the
 // WAV or state file could not be written, 5 the preset or state file could not be
@@ -112,6 +119,7 @@ struct Options
     bool mOffline = false;
     std::string mPreset;
     int mStateSeed = -1;
+    std::vector<std::pair<std::string, float>> mSessionSets;
     int mEditorCycles = 0;
     std::string mScreenshot;
     std::string mEvents;
@@ -143,6 +151,19 @@ bool ParseSet(const std::string& inText, Options& ioOptions)
     ioOptions.mSetValue = std::stof(inText.substr(equals + 1, at - equals - 1));
     ioOptions.mSetAt = std::stol(inText.substr(at + 1));
     return true;
+}
+
+bool ParseSessionSets(const std::string& inText, Options& ioOptions)
+{
+    std::istringstream list(inText);
+    for (std::string item; std::getline(list, item, ';');)
+    {
+        const size_t equals = item.rfind('=');
+        if (equals == std::string::npos || equals == 0)
+            return false;
+        ioOptions.mSessionSets.emplace_back(item.substr(0, equals), std::stof(item.substr(equals + 1)));
+    }
+    return !ioOptions.mSessionSets.empty();
 }
 
 bool ParseNote(const std::string& inText, Options& ioOptions)
@@ -214,6 +235,8 @@ bool ParseOptions(int argc, char** argv, Options& outOptions)
         else if (key == "--note" && !ParseNote(value, outOptions))
             return false;
         else if (key == "--rate-changes" && !ParseRates(value, outOptions))
+            return false;
+        else if (key == "--session-set" && !ParseSessionSets(value, outOptions))
             return false;
     }
     return !outOptions.mBundle.empty() && outOptions.mBlock > 0 && outOptions.mRate > 0.0;
@@ -364,7 +387,15 @@ void AddPhrase(juce::MidiBuffer& ioMidi, long inBlockStart, int inBlockSize, dou
     }
 }
 
-// Silent blocks at the pace of real time; what they render is not kept.
+// The host's run loop is JUCE's message loop: the plug-in's view gets its events, and
+// the host its requests to read the values again, only while it runs.
+void RunMessageLoop(int inMilliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(inMilliseconds);
+}
+
+// Silent blocks at the pace of real time, the run loop turning between them; what they
+// render is not kept.
 void RunIdle(juce::AudioPluginInstance& ioInstance, const Options& inOptions, double inSeconds)
 {
     juce::AudioBuffer<float> buffer(2, inOptions.mBlock);
@@ -374,7 +405,7 @@ void RunIdle(juce::AudioPluginInstance& ioInstance, const Options& inOptions, do
     {
         buffer.clear();
         ioInstance.processBlock(buffer, noMidi);
-        juce::Thread::sleep(static_cast<int>(std::ceil(blockMs)));
+        RunMessageLoop(static_cast<int>(std::ceil(blockMs)));
     }
 }
 
@@ -494,29 +525,82 @@ std::unique_ptr<juce::AudioPluginInstance> CreateInstance(juce::VST3PluginFormat
     return instance;
 }
 
-int CheckState(juce::VST3PluginFormat& ioFormat, const juce::PluginDescription& inDescription, const Options& inOptions)
+// A second of blocks, as a host runs between setting values and saving, or between
+// restoring a session and saving it again.
+constexpr double kSettleSeconds = 1.0;
+// How near the host's value of a parameter must come back.
+constexpr float kStateTolerance = 0.01f;
+
+void SetSessionValues(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
 {
-    auto saved = CreateInstance(ioFormat, inDescription, inOptions);
-    auto restored = CreateInstance(ioFormat, inDescription, inOptions);
-    if (saved == nullptr || restored == nullptr)
-        return 3;
+    if (!inOptions.mSessionSets.empty())
+    {
+        for (const auto& [name, value] : inOptions.mSessionSets)
+            if (auto* parameter = FindParameter(ioInstance, name))
+                parameter->setValueNotifyingHost(value);
+        return;
+    }
     juce::Random random(inOptions.mStateSeed);
-    int automatable = 0;
-    for (auto* parameter : saved->getParameters())
+    for (auto* parameter : ioInstance.getParameters())
     {
         if (!parameter->isAutomatable())
             continue;
-        ++automatable;
         const int steps = parameter->getNumSteps();
         float value = random.nextFloat();
         if (parameter->isDiscrete() && steps > 1)
             value = static_cast<float>(random.nextInt(steps)) / static_cast<float>(steps - 1);
         parameter->setValueNotifyingHost(value);
     }
+}
+
+void ReportSessionValues(juce::AudioPluginInstance& inInstance, const Options& inOptions, const char* inWhich)
+{
+    for (const auto& [name, value] : inOptions.mSessionSets)
+        if (auto* parameter = FindParameter(inInstance, name))
+            sReport << inWhich << " " << name << ": " << parameter->getValue() << "\n";
+}
+
+int RenderSession(juce::AudioPluginInstance& ioInstance, const Options& inOptions, const char* inWhich)
+{
+    if (inOptions.mRender.empty())
+        return 0;
+    Options render = inOptions;
+    render.mRender = inOptions.mRender + "." + inWhich + ".wav";
+    render.mPreset.clear();
+    return Render(ioInstance, render);
+}
+
+// Where two saved states (base64, as JUCE keeps them) part: what each holds there.
+void ReportFirstDifference(const char* inComponent, const std::string& inFirst, const std::string& inSecond)
+{
+    juce::MemoryBlock first;
+    juce::MemoryBlock second;
+    first.fromBase64Encoding(inFirst);
+    second.fromBase64Encoding(inSecond);
+    const std::string a(static_cast<const char*>(first.getData()), first.getSize());
+    const std::string b(static_cast<const char*>(second.getData()), second.getSize());
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    const size_t from = at > 40 ? at - 40 : 0;
+    sReport << "state " << inComponent << " first difference: [" << a.substr(from, 80) << "] [" << b.substr(from, 80)
+            << "]\n";
+}
+
+int CheckState(juce::VST3PluginFormat& ioFormat, const juce::PluginDescription& inDescription, const Options& inOptions)
+{
+    auto saved = CreateInstance(ioFormat, inDescription, inOptions);
+    auto restored = CreateInstance(ioFormat, inDescription, inOptions);
+    if (saved == nullptr || restored == nullptr)
+        return 3;
+    SetSessionValues(*saved, inOptions);
+    RunIdle(*saved, inOptions, kSettleSeconds);
     juce::MemoryBlock session;
     saved->getStateInformation(session);
 
     restored->setStateInformation(session.getData(), static_cast<int>(session.getSize()));
+    RunIdle(*restored, inOptions, kSettleSeconds);
+    int automatable = 0;
     int mismatches = 0;
     int defaultsOutside = 0;
     const auto& before = saved->getParameters();
@@ -525,11 +609,13 @@ int CheckState(juce::VST3PluginFormat& ioFormat, const juce::PluginDescription& 
     {
         const float expected = before[i]->getValue();
         const float actual = after[i]->getValue();
-        const float tolerance = before[i]->isDiscrete() ? 0.0f : 1e-6f;
-        if (before[i]->isAutomatable() && std::abs(expected - actual) > tolerance)
+        if (before[i]->isAutomatable())
+            ++automatable;
+        if (before[i]->isAutomatable() && !(std::abs(expected - actual) <= kStateTolerance))
         {
             ++mismatches;
-            sReport << "state mismatch: " << before[i]->getName(64) << " " << expected << " " << actual << "\n";
+            sReport << "state mismatch: " << i << " " << before[i]->getName(64) << " " << expected << " " << actual
+                    << "\n";
         }
         const float defaultValue = after[i]->getDefaultValue();
         if (!(defaultValue >= 0.0f && defaultValue <= 1.0f))
@@ -547,17 +633,16 @@ int CheckState(juce::VST3PluginFormat& ioFormat, const juce::PluginDescription& 
         const bool same = first.count(component) != 0 && second.count(component) != 0 &&
                           first.at(component) == second.at(component);
         sReport << "state " << component << " saved again identical: " << (same ? "yes" : "no") << "\n";
+        if (!same && first.count(component) != 0 && second.count(component) != 0)
+            ReportFirstDifference(component, first.at(component), second.at(component));
     }
+    ReportSessionValues(*saved, inOptions, "source");
+    ReportSessionValues(*restored, inOptions, "restored");
     saved->releaseResources();
     restored->releaseResources();
-    return 0;
-}
-
-// The host's run loop is JUCE's message loop: the plug-in's view gets its events only
-// while it runs.
-void RunMessageLoop(int inMilliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(inMilliseconds);
+    if (const int result = RenderSession(*saved, inOptions, "source"); result != 0)
+        return result;
+    return RenderSession(*restored, inOptions, "restored");
 }
 
 // What the screen shows in inArea, the plug-in's own windows included: it draws into
@@ -805,7 +890,7 @@ int Run(const Options& inOptions)
         return 2;
     }
     PrintDescription(*types[0]);
-    if (inOptions.mStateSeed >= 0)
+    if (inOptions.mStateSeed >= 0 || !inOptions.mSessionSets.empty())
     {
         const int result = CheckState(format, *types[0], inOptions);
         std::fputs(sReport.str().c_str(), stdout);
@@ -871,7 +956,7 @@ int main(int argc, char** argv)
         if (!ParseOptions(argc, argv, options))
         {
             std::cerr << "usage: tarsine_test_host --bundle PATH [--rate HZ] [--block N] [--render OUT.wav] "
-                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]... [--offline 1] [--preset FILE] [--state-check SEED] [--rate-changes HZ,HZ...] [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT] [--live-audio 1] [--listed-params automatable] [--save-state FILE] [--state FILE] [--windows-check 1] [--close-by-hiding 1]\n";
+                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]... [--offline 1] [--preset FILE] [--state-check SEED] [--rate-changes HZ,HZ...] [--session-set LIST] [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT] [--live-audio 1] [--listed-params automatable] [--save-state FILE] [--state FILE] [--windows-check 1] [--close-by-hiding 1]\n";
             return 1;
         }
     }

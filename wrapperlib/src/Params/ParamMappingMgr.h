@@ -48,6 +48,12 @@ public:
     static constexpr int32_t kSourceInternal = 2;
     static constexpr int32_t kSourceForwarded = 7;
     static constexpr int32_t kSourceSynchronised = 9;
+    // A restored state (1) or a bulk load (4) holds every value as it was saved: its
+    // macros, knobs and amounts move no target while it is applied.
+    static constexpr bool IsStoredValuesSource(int32_t inChangeSource)
+    {
+        return inChangeSource == 1 || inChangeSource == 4;
+    }
     static constexpr const char* kHardwareFamily = "__HW_Mapped__";
     static constexpr uint32_t kMidiAssignId = 0x80000001u;
     static constexpr uint32_t kMidiLearnTargetId = 0x80000002u;
@@ -104,6 +110,10 @@ public:
     // audio thread computes with up to date.
     void ApplyMappedInfo(int32_t inSource, float inValue, int32_t inChangeSource);
     void UpdateBaseValue(int32_t inTarget, float inValue);
+    // Once stored values are all in: every target's base value is what its value and
+    // the modulation of its macros now give.
+    void RebaseTargets();
+    void RebaseTarget(int32_t inTarget);
     void ApplyLinkedValues(int32_t inChangeSource, int32_t inTarget);
     std::string GetMappedDisplayName(int32_t inParamId, bool inWithPrefix);
     void RefreshMappedComponents(int32_t inMappable, int32_t inTarget, int32_t inIndex);

@@ -114,14 +114,14 @@ void ParamMappingMgr::ParamChangedNotification(uint32_t inParamId, const ParamVa
     const ParamDescriptor& descriptor = DescriptorOf(id);
     if (descriptor.mIsMappingAmountParam)
     {
-        if (inChangeSource != 4)
+        if (!IsStoredValuesSource(inChangeSource))
             OnAmountChanged(inParamId, inChangeSource);
     }
     else if (descriptor.mIsMacroNameParam)
     {
         OnMacroNameChanged(inParamId, inValue);
     }
-    else if (inChangeSource != kSourceForwarded && isFloat)
+    else if (inChangeSource != kSourceForwarded && !IsStoredValuesSource(inChangeSource) && isFloat)
     {
         UpdateBaseValue(id, value);
     }

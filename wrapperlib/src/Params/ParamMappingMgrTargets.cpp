@@ -222,7 +222,7 @@ void ParamMappingMgr::LoadCurrentSlot(bool inReset)
     std::sort(targets.begin(), targets.end());
     targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
     for (int32_t target : targets)
-        UpdateBaseValue(target, ValueOf(target));
+        RebaseTarget(target);
     for (const TargetRecord& record : records)
     {
         RefreshMappedComponents(record.mOwner, record.mTarget, record.mOrdinal);

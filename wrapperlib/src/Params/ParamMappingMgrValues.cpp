@@ -7,6 +7,7 @@
 #include "basictools/CLog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace Brevoni::WrapperLib
@@ -14,11 +15,13 @@ namespace Brevoni::WrapperLib
 namespace
 {
 constexpr const char* kChannel = "parameters";
+// Within the engine's resolution of a stored value.
+constexpr float kSameBase = 1e-4f;
 
 bool IsIgnoredSource(int32_t inChangeSource)
 {
     return inChangeSource == 6 || inChangeSource == ParamMappingMgr::kSourceForwarded ||
-           inChangeSource == ParamMappingMgr::kSourceSynchronised;
+           inChangeSource == ParamMappingMgr::kSourceSynchronised || ParamMappingMgr::IsStoredValuesSource(inChangeSource);
 }
 } // namespace
 
@@ -74,6 +77,39 @@ float ParamMappingMgr::ModulationOf(const std::vector<std::pair<int32_t, int32_t
             modulation += (ValueOf(amount) - 0.5f) * 2.0f * ValueOf(mappable);
     }
     return modulation;
+}
+
+void ParamMappingMgr::RebaseTargets()
+{
+    std::vector<int32_t> targets;
+    targets.reserve(mBaseValues.size());
+    for (const auto& [target, base] : mBaseValues)
+        targets.push_back(target);
+    for (int32_t target : targets)
+        RebaseTarget(target);
+}
+
+void ParamMappingMgr::RebaseTarget(int32_t inTarget)
+{
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    GetAllMappablesAndAmountsForMapped(inTarget, pairs);
+    const float value = ValueOf(inTarget);
+    const float modulation = ModulationOf(pairs, kNoParam);
+    // A knob standing for the target holds its base even where the target is held at
+    // a limit, which the target's value no longer tells; a knob that does not give the
+    // target's value was not stored with it.
+    const auto knob = std::find_if(pairs.begin(), pairs.end(), [&](const auto& inPair) {
+        return inPair.first != kNoParam && inPair.second == kNoParam &&
+               std::fabs(std::clamp(ValueOf(inPair.first) + modulation, 0.0f, 1.0f) - value) <= kSameBase;
+    });
+    if (knob == pairs.end())
+    {
+        UpdateBaseValue(inTarget, value);
+        return;
+    }
+    const float base = ValueOf(knob->first);
+    StoreBaseValue(inTarget, base);
+    SyncDirectMappables(pairs, base, inTarget);
 }
 
 void ParamMappingMgr::UpdateBaseValue(int32_t inTarget, float inValue)

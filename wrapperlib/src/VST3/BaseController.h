@@ -25,8 +25,10 @@
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -122,6 +124,9 @@ public:
     Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID inId,
                                                      Steinberg::Vst::ParamValue inValue) override;
     Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID inId) override;
+    // Counted: a value sent while its parameter's gesture is open is the user's edit.
+    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID inId) override;
+    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID inId) override;
     Steinberg::tresult PLUGIN_API getMidiControllerAssignment(Steinberg::int32 inBusIndex, Steinberg::int16 inChannel,
                                                               Steinberg::Vst::CtrlNumber inController,
                                                               Steinberg::Vst::ParamID& outId) override;
@@ -347,6 +352,9 @@ protected:
     // edit gestures.
     void ForEachMappedHostTarget(uint32_t inParamId, const std::function<void(uint32_t)>& inAction);
     void SetMirroredParam(int32_t inChangeSource, uint32_t inParamId, const ParamValue& inValue);
+    bool HasOpenGesture(uint32_t inParamId) const;
+    // The host reads every value again soon, once for all the values changed meanwhile.
+    void RefreshHostView();
     bool InitializeSteps(Steinberg::FUnknown* inContext);
     void InitializeServices();
     void RegisterReservedListeners(bool inRegister);
@@ -445,10 +453,14 @@ protected:
     void ApplyDependentParams(int32_t inChangeSource, uint32_t inParamId, const ParamValue& inValue);
     bool HandleProgramChange(uint32_t inParamId, const ParamValue& inValue);
     bool SendParamOn(int32_t inChangeSource, uint32_t inParamId, bool inSlotFound, uint32_t inSlot,
-                     const ParamDescriptor& inDescriptor, const ParamValue& inValue);
+                     const ParamDescriptor& inDescriptor, const ParamValue& inValue, bool inIsConsequence);
     bool SendParamToHost(int32_t inChangeSource, uint32_t inParamId, const ParamDescriptor& inDescriptor,
-                         const ParamValue& inValue);
+                         const ParamValue& inValue, bool inIsConsequence);
     Steinberg::tresult PerformHostEdit(uint32_t inParamId, float inValue);
+    bool ShowOnHost(uint32_t inParamId, const ParamDescriptor& inDescriptor, float inValue);
+    bool IsHostParam(uint32_t inParamId) const;
+    bool IsAutomatedByHost(uint32_t inParamId);
+    bool FollowsAnEditedTarget(uint32_t inParamId);
     bool IsEchoOfOwnHostEdit(uint32_t inParamId, double inValue) const;
     bool SendInternalParam(int32_t inChangeSource, uint32_t inParamId, uint32_t inSlot,
                            const ParamDescriptor& inDescriptor, const ParamValue& inValue);
@@ -515,6 +527,12 @@ protected:
         float mValue = 0.0f;
     } mSplitLearning;
     JuceBrevoniLib::PresetData mHeldPresetState;
+    // Above 0 while the changes that another change causes are applied (a mapped
+    // target, a knob following its target, a linked parameter, a listener's reaction).
+    int mConsequenceDepth = 0;
+    // The open gestures per parameter; message thread.
+    std::map<uint32_t, int> mOpenGestures;
+    std::atomic<bool> mHostViewRefreshPending{false};
     // The host owns the view; the controller owns the panel, which outlives it. The
     // builders are declared last: they go before the root whose components their
     // actions listen to.

@@ -2,6 +2,7 @@
 
 #include "Params/DenormalizeToInt.h"
 #include "Params/ParamDescriptor.h"
+#include "Params/VstParam.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/ControllerProcessorMessages.h"
 #include "VST3/WrapperMessage.h"
@@ -9,6 +10,7 @@
 #include "actions/PresetParamWrapper.h"
 #include "basictools/CLog.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -64,6 +66,19 @@ bool IsOnMessageThread()
     return manager != nullptr && manager->currentThreadHasLockedMessageManager();
 }
 
+// Raised around the changes that one change causes.
+class ConsequenceScope
+{
+public:
+    explicit ConsequenceScope(int& ioDepth) : mDepth(ioDepth) { ++mDepth; }
+    ~ConsequenceScope() { --mDepth; }
+    ConsequenceScope(const ConsequenceScope&) = delete;
+    ConsequenceScope& operator=(const ConsequenceScope&) = delete;
+
+private:
+    int& mDepth;
+};
+
 bool Accepts(const ParamDescriptor& inDescriptor, const ParamValue& inValue)
 {
     const ParamValue& reference = inDescriptor.mDefaultValue;
@@ -104,13 +119,17 @@ bool BaseController::SetParamFromX(int32_t inChangeSource, uint32_t inParamId, c
         DisplayModifiedPreset(slotFound, slot, descriptor);
     }
 
-    if (inChangeSource == kSourceMidiShown)
-        param->NotifyListenersWithValue(inValue, inChangeSource);
-    else
-        param->SetValue(inValue, inChangeSource);
-    ApplyDependentParams(inChangeSource, inParamId, inValue);
-    if (descriptor.mMappable && inValue.IsFloat())
-        mMappingMgr.ApplyMappedInfo(static_cast<int32_t>(inParamId), inValue.GetFloat(), inChangeSource);
+    const bool isConsequence = mConsequenceDepth > 0;
+    {
+        const ConsequenceScope consequences(mConsequenceDepth);
+        if (inChangeSource == kSourceMidiShown)
+            param->NotifyListenersWithValue(inValue, inChangeSource);
+        else
+            param->SetValue(inValue, inChangeSource);
+        ApplyDependentParams(inChangeSource, inParamId, inValue);
+        if (descriptor.mMappable && inValue.IsFloat())
+            mMappingMgr.ApplyMappedInfo(static_cast<int32_t>(inParamId), inValue.GetFloat(), inChangeSource);
+    }
     if (!HandleProgramChange(inParamId, inValue))
         return false;
     if (inChangeSource == kSourceMidiShown)
@@ -118,8 +137,32 @@ bool BaseController::SetParamFromX(int32_t inChangeSource, uint32_t inParamId, c
     if (inChangeSource != kSourceBulk && descriptor.mStorageFlags.test(Flag::kSavedInPreferences) && mInitialized)
         StoreParametersInPreferences(inParamId);
     if (!SendsOn(inChangeSource) || !mInitialized)
+    {
+        // A MIDI controller's value is the plug-in's own change: the host is not told
+        // of it otherwise. The host's automation it already knows.
+        if (inChangeSource != kSourceHost && IsAutomatedByHost(inParamId))
+            RefreshHostView();
         return true;
-    return SendParamOn(inChangeSource, inParamId, slotFound, slot, descriptor, inValue);
+    }
+    return SendParamOn(inChangeSource, inParamId, slotFound, slot, descriptor, inValue, isConsequence);
+}
+
+// A slot-0 VST parameter other than a MIDI controller's helper, whose value the host
+// keeps and shows.
+bool BaseController::IsHostParam(uint32_t inParamId) const
+{
+    return mInitialized && !ParamIds::IsInternalParam(inParamId) && ParamIds::GetSlot(inParamId) == 0 &&
+           !ParamIds::IsMidiCCHelperParam(mParamDescProxy.GetFirstMIDICCHelperVstIndexOfSlot0(), inParamId);
+}
+
+// One the host may automate: what only shows the engine's state (a meter, a step
+// light) changes all the time and need not make the host read every value again.
+bool BaseController::IsAutomatedByHost(uint32_t inParamId)
+{
+    if (!IsHostParam(inParamId))
+        return false;
+    const auto* param = dynamic_cast<VstParam*>(FindVstParam(inParamId));
+    return param != nullptr && (param->getInfo().flags & ParameterInfo::kCanAutomate) != 0;
 }
 
 void BaseController::DisplayModifiedPreset(bool inSlotFound, uint32_t inSlot, const ParamDescriptor& inDescriptor)
@@ -176,17 +219,17 @@ bool BaseController::HandleProgramChange(uint32_t inParamId, const ParamValue& i
 }
 
 bool BaseController::SendParamOn(int32_t inChangeSource, uint32_t inParamId, bool inSlotFound, uint32_t inSlot,
-                                 const ParamDescriptor& inDescriptor, const ParamValue& inValue)
+                                 const ParamDescriptor& inDescriptor, const ParamValue& inValue, bool inIsConsequence)
 {
     if (inSlotFound && inSlot == 0 && !ParamIds::IsInternalParam(inParamId))
-        return SendParamToHost(inChangeSource, inParamId, inDescriptor, inValue);
+        return SendParamToHost(inChangeSource, inParamId, inDescriptor, inValue, inIsConsequence);
     if (!inDescriptor.mStorageFlags.test(Flag::kTransmittedToProcessor))
         return true;
     return SendInternalParam(inChangeSource, inParamId, inSlot, inDescriptor, inValue);
 }
 
 bool BaseController::SendParamToHost(int32_t inChangeSource, uint32_t inParamId, const ParamDescriptor& inDescriptor,
-                                     const ParamValue& inValue)
+                                     const ParamValue& inValue, bool inIsConsequence)
 {
     if (mHostName == kAaxWrapperHostName && mStateSyncPending)
     {
@@ -206,6 +249,13 @@ bool BaseController::SendParamToHost(int32_t inChangeSource, uint32_t inParamId,
         return true;
     }
     const float value = inValue.GetFloat();
+    // A restored state is the host's own: it is told to read the values once they are
+    // all in. What a change causes outside the user's gesture (a macro's target under
+    // automation, a knob following a MIDI controller) is no edit the host should record.
+    if (inChangeSource == kChangeSourceState)
+        return true;
+    if (inIsConsequence && !HasOpenGesture(inParamId))
+        return ShowOnHost(inParamId, inDescriptor, value);
     BREVONI_LOG("parameters", CLog::kInfo,
                 "send vst " << inParamId << " (" << inDescriptor.mName << ") to host " << value);
     if (componentHandler == nullptr || PerformHostEdit(inParamId, value) != kResultOk)
@@ -220,6 +270,47 @@ bool BaseController::SendParamToHost(int32_t inChangeSource, uint32_t inParamId,
         sBulkSendCount = 0;
     }
     return true;
+}
+
+// The host takes the value when it reads the values again, without a gesture; the
+// processor, which the host then does not tell, gets it from the controller.
+bool BaseController::ShowOnHost(uint32_t inParamId, const ParamDescriptor& inDescriptor, float inValue)
+{
+    BREVONI_LOG("parameters", CLog::kInfo,
+                "show vst " << inParamId << " (" << inDescriptor.mName << ") to host " << inValue);
+    RefreshHostView();
+    if (mStateSyncPending || !inDescriptor.mStorageFlags.test(Flag::kTransmittedToProcessor))
+        return true;
+    return SendParamToProcessor(&inValue, sizeof(inValue), inParamId);
+}
+
+void BaseController::RefreshHostView()
+{
+    if (!mInitialized || componentHandler == nullptr || mHostViewRefreshPending.exchange(true))
+        return;
+    PostCall([](BaseController& ioController) {
+        ioController.mHostViewRefreshPending = false;
+        ioController.TellHostValuesChanged();
+    });
+}
+
+tresult PLUGIN_API BaseController::beginEdit(ParamID inId)
+{
+    ++mOpenGestures[inId];
+    return EditControllerEx1::beginEdit(inId);
+}
+
+tresult PLUGIN_API BaseController::endEdit(ParamID inId)
+{
+    const auto open = mOpenGestures.find(inId);
+    if (open != mOpenGestures.end() && --open->second <= 0)
+        mOpenGestures.erase(open);
+    return EditControllerEx1::endEdit(inId);
+}
+
+bool BaseController::HasOpenGesture(uint32_t inParamId) const
+{
+    return mOpenGestures.count(inParamId) != 0;
 }
 
 tresult BaseController::PerformHostEdit(uint32_t inParamId, float inValue)
@@ -315,18 +406,28 @@ void BaseController::ForEachMappedHostTarget(uint32_t inParamId, const std::func
             inAction(static_cast<uint32_t>(target));
 }
 
-// A knob that follows the parameter being dragged is no edit of the user's, but the
-// host must still hear its value, or it would push its stale one back later. An edit
-// outside a gesture breaks automation recording, so it gets a gesture of its own.
+// A knob that follows the parameter the user drags is no edit of the user's, but the
+// host must still hear its value in a gesture of its own, or it would push its stale
+// one back later. Following anything else (automation, a MIDI controller, a restored
+// state), it is a value the plug-in changed by itself.
 void BaseController::SetMirroredParam(int32_t inChangeSource, uint32_t inParamId, const ParamValue& inValue)
 {
-    const bool toHost = mInitialized && componentHandler != nullptr && !ParamIds::IsInternalParam(inParamId) &&
-                        ParamIds::GetSlot(inParamId) == 0;
+    const ConsequenceScope consequence(mConsequenceDepth);
+    const bool toHost = componentHandler != nullptr && IsHostParam(inParamId) && FollowsAnEditedTarget(inParamId);
     if (toHost)
         beginEdit(inParamId);
     SetParamFromX(inChangeSource, inParamId, inValue);
     if (toHost)
         endEdit(inParamId);
+}
+
+bool BaseController::FollowsAnEditedTarget(uint32_t inParamId)
+{
+    std::vector<int32_t> targets;
+    if (mOpenGestures.empty() || !mMappingMgr.GetAllMappedTargets(static_cast<int32_t>(inParamId), targets))
+        return false;
+    return std::any_of(targets.begin(), targets.end(),
+                       [this](int32_t inTarget) { return HasOpenGesture(static_cast<uint32_t>(inTarget)); });
 }
 
 void BaseController::BeginEdit(int32_t inChangeSource, uint32_t inParamId)
@@ -379,7 +480,15 @@ void BaseController::HandleParamMessage(int32_t inKind, int32_t inSource, uint32
         break;
     case kMessageSetAndNotify:
         if (BaseParameter* param = FindParam(inParamId))
+        {
+            const bool changed = param->GetValue() == nullptr || !param->GetValue()->IsEqual(inValue);
+            const ConsequenceScope consequences(mConsequenceDepth);
             param->SetValue(inValue, inSource);
+            // What the processor reports (a line's values after its type changed) the
+            // host sees too.
+            if (changed && inSource != kSourceHost && IsAutomatedByHost(inParamId))
+                RefreshHostView();
+        }
         break;
     case kMessageApplyPresetState:
         ApplyHeldPresetState(inValue.IsFloat() ? inValue.GetFloat() : 0.0f);
@@ -399,6 +508,10 @@ void BaseController::ApplyHeldPresetState(float inValue)
     wrapper.mFlagMask = PresetParamWrapper::kHostStateMask;
     mPresetManager->SetLoading(true, 0);
     wrapper.SetPresetData(mHeldPresetState, 0);
+    {
+        const ConsequenceScope consequences(mConsequenceDepth);
+        mMappingMgr.RebaseTargets();
+    }
     if (inValue == 1.0f && !mHeldPresetState.mId.mName.empty() && !mHeldPresetState.mId.mPack.empty())
     {
         mPresetManager->SetCurrentPreset(mHeldPresetState, 0);

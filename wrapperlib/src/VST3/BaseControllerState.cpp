@@ -143,10 +143,9 @@ tresult BaseController::setStateFromPresetData(const PresetData& inPreset, bool 
     HoldPresetState(held);
     if (mSlots[0].mInstrumentIndex == static_cast<int32_t>(JuceBrevoniLib::kPresetPlayerIndex))
         mPresetManager->Preload(held, 0);
-    // Twice: a value that a mapping derives from its macro and amounts is kept only
-    // once they are all in, whatever the order the state holds them in.
-    for (int pass = 0; pass < 2; ++pass)
-        PostParamMessage(kMessageApplyPresetState, kSourceBulk, static_cast<uint32_t>(kNoParamId), ParamValue(1.0f));
+    // Applied as saved: no macro or knob moves a target meanwhile, whatever the order
+    // the state holds them in.
+    PostParamMessage(kMessageApplyPresetState, kSourceBulk, static_cast<uint32_t>(kNoParamId), ParamValue(1.0f));
     TellHostValuesChanged();
     mHardwareDisplay.DisplayText("Preset:\n" + inPreset.mId.mName);
     const auto modified = inPreset.mStringParams.find(kStateModifiedKey);
