@@ -729,35 +729,25 @@ struct AutomatableParameter
     int32_t mSteps;
 };
 
-// The parameters a host may automate, from a controller of the bundle's own, as
-// ParameterIndex asks it.
+// The index of the VST parameter with that title: a VST2 host may see names cut to
+// eight characters. -1 when none has it.
+int ParameterIndex(const PluginBundle& inBundle, const std::u16string& inTitle)
+{
+    const std::vector<Steinberg::Vst::ParameterInfo> parameters = ControllerParameters(inBundle);
+    for (size_t i = 0; i < parameters.size(); ++i)
+        if (std::u16string(reinterpret_cast<const char16_t*>(parameters[i].title)) == inTitle)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// The parameters a host may automate, in the controller's order.
 std::vector<AutomatableParameter> AutomatableParameters(const PluginBundle& inBundle)
 {
-    using namespace Steinberg;
-    using namespace Steinberg::Vst;
-    const IPtr<IPluginFactory> factory = owned(inBundle.GetFactory());
-    TUID processorId;
-    std::memcpy(processorId, "ivorQELAZNK3Proc", sizeof(TUID));
-    void* object = nullptr;
-    if (factory->createInstance(processorId, IComponent::iid, &object) != kResultOk)
-        return {};
-    const IPtr<IComponent> component = owned(static_cast<IComponent*>(object));
-    TUID controllerId;
-    component->getControllerClassId(controllerId);
-    object = nullptr;
-    if (factory->createInstance(controllerId, IEditController::iid, &object) != kResultOk)
-        return {};
-    const IPtr<IEditController> controller = owned(static_cast<IEditController*>(object));
-    controller->initialize(nullptr);
+    const std::vector<Steinberg::Vst::ParameterInfo> parameters = ControllerParameters(inBundle);
     std::vector<AutomatableParameter> automatable;
-    for (int32 i = 0; i < controller->getParameterCount(); ++i)
-    {
-        ParameterInfo info{};
-        controller->getParameterInfo(i, info);
-        if ((info.flags & ParameterInfo::kCanAutomate) != 0)
-            automatable.push_back({i, info.stepCount});
-    }
-    controller->terminate();
+    for (size_t i = 0; i < parameters.size(); ++i)
+        if ((parameters[i].flags & Steinberg::Vst::ParameterInfo::kCanAutomate) != 0)
+            automatable.push_back({static_cast<int>(i), parameters[i].stepCount});
     return automatable;
 }
 } // namespace
