@@ -1055,12 +1055,16 @@ TEST(Vst2ParametersOfTheInstrument, HaveWholeDistinctNamesAndAutomationReachesTh
 
     Vst2Instance restored(bundle);
     ASSERT_EQ(restored.SetChunk(chunk), 1);
+    // The performance controllers are where the player holds them: no state keeps them.
+    const std::set<std::string> performance{"Pitch Wheel", "Sustain Pedal", "Aftertouch", "All Notes Off"};
     std::vector<std::string> changed;
     for (int index = 0; index < effect.numParams; ++index)
     {
-        if (std::fabs(restored.mEffect->getParameter(restored.mEffect, index) - effect.getParameter(&effect, index)) >
-            kEngineStep)
-            changed.push_back(saved.Properties(index).mLabel);
+        const std::string label = saved.Properties(index).mLabel;
+        if (performance.count(label) == 0 &&
+            std::fabs(restored.mEffect->getParameter(restored.mEffect, index) - effect.getParameter(&effect, index)) >
+                kEngineStep)
+            changed.push_back(label);
     }
     EXPECT_EQ(changed, std::vector<std::string>{}) << "values the restored effect does not give back";
 }

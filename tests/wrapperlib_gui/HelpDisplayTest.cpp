@@ -22,6 +22,8 @@
 #include "widgets/TextTooltipManager.h"
 #include "widgets/Tooltip.h"
 
+#include "basictools/platform/NativeWindow.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -107,6 +109,14 @@ protected:
                           "<knob title=\"Knob\" x=\"100\" y=\"100\" w=\"50\" h=\"50\" param=\"Cutoff\" "
                               + inKnobAttributes + "/>"))
             << mBuilder->GetLastError();
+        // Help and value tags show only over a panel on screen, as a player sees it.
+        if (mView.getWidth() == 0)
+            mView.setSize(400, 300);
+        mView.addToDesktop(0);
+        mView.setVisible(true);
+        ASSERT_TRUE(PumpUntil([this] {
+            return mView.getPeer() != nullptr && Platform::IsNativeWindowViewable(mView.getPeer()->getNativeHandle());
+        }));
     }
 
     template <typename Type>
