@@ -4,6 +4,8 @@
 
 #include "widgets/CurvedSegment.h"
 
+#include "common/RectangleCounter.h"
+
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -147,19 +149,6 @@ TEST_F(MultiSegmentEditorTest, GridSizeSlotPicksOneOfThreeSizes)
     EXPECT_TRUE(Logged("gui", "SetGridSize: not a number"));
 }
 
-// A software renderer that counts the rectangles it fills.
-class RectangleCounter : public juce::LowLevelGraphicsSoftwareRenderer
-{
-public:
-    using LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
-    void fillRect(const juce::Rectangle<int>& inArea, bool inReplace) override
-    {
-        ++mCount;
-        LowLevelGraphicsSoftwareRenderer::fillRect(inArea, inReplace);
-    }
-    int mCount = 0;
-};
-
 // A grid of more cells than pixels has a line on every pixel: one rectangle.
 TEST_F(MultiSegmentEditorTest, AGridFinerThanThePixelsIsPaintedAsOneLinePerPixelAtMost)
 {
@@ -173,7 +162,7 @@ TEST_F(MultiSegmentEditorTest, AGridFinerThanThePixelsIsPaintedAsOneLinePerPixel
         BasicMultiPointEnvelopEditor& editor = Editor();
         EXPECT_EQ(std::to_string(editor.GetGridSize()), cells);
         juce::Image image(juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
-        RectangleCounter counter(image);
+        TestSupport::RectangleCounter counter(image);
         juce::Graphics graphics(counter);
         editor.paint(graphics);
         EXPECT_EQ(counter.mCount, rectangles) << cells;

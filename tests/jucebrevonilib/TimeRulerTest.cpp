@@ -7,6 +7,7 @@
 #include "widgets/TimeRuler.h"
 
 #include "basictools/CException.h"
+#include "common/RectangleCounter.h"
 
 #include <boost/signals2/signal.hpp>
 #include <gtest/gtest.h>
@@ -403,19 +404,6 @@ TEST_F(TimeRulerDescriptionTest, ADoubleClickWithAutoZoomResetAsksForTheAutomati
     EXPECT_NEAR(listener.mZooms[0].first, 1.0 / 3.0, 1e-6);
 }
 
-// A software renderer that counts the rectangles it fills: the band and the ticks.
-class RectangleCounter : public juce::LowLevelGraphicsSoftwareRenderer
-{
-public:
-    using LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
-    void fillRect(const juce::Rectangle<int>& inArea, bool inReplace) override
-    {
-        ++mCount;
-        LowLevelGraphicsSoftwareRenderer::fillRect(inArea, inReplace);
-    }
-    int mCount = 0;
-};
-
 // Times far longer than the steps foresee get longer steps, so labels still fit.
 TEST_F(TimeRulerDescriptionTest, ALongMaxTimeGetsNoMoreTicksThanItsWidthCanShow)
 {
@@ -426,7 +414,7 @@ TEST_F(TimeRulerDescriptionTest, ALongMaxTimeGetsNoMoreTicksThanItsWidthCanShow)
         auto* ruler = Component<TimeRuler>("r");
         ASSERT_NE(ruler, nullptr);
         juce::Image image(juce::Image::ARGB, ruler->getWidth(), ruler->getHeight(), true);
-        RectangleCounter counter(image);
+        TestSupport::RectangleCounter counter(image);
         juce::Graphics graphics(counter);
         ruler->paintEntireComponent(graphics, true);
         // The band and at least the ticks at 0 and the next label.

@@ -62,22 +62,6 @@ protected:
                           + Quoted((mFolder / "live.wav").string()));
     }
 
-    // The frame of each "live audio mark NAME: FRAME" line.
-    static std::map<std::string, long> Marks(const ProcessResult& inResult)
-    {
-        std::map<std::string, long> marks;
-        std::istringstream lines(inResult.mOutput);
-        std::string line;
-        const std::string prefix = "live audio mark ";
-        while (std::getline(lines, line))
-        {
-            const size_t colon = line.rfind(": ");
-            if (line.rfind(prefix, 0) == 0 && colon != std::string::npos)
-                marks[line.substr(prefix.size(), colon - prefix.size())] = std::stol(line.substr(colon + 2));
-        }
-        return marks;
-    }
-
     // Of the left channel, over the half second before the frame.
     static double RmsBefore(const std::vector<float>& inSamples, long inFrame)
     {
@@ -119,7 +103,7 @@ TEST_F(KeyboardPanel, AHeldKeySoundsAndItsReleaseFallsSilent)
         script.push_back(line);
     const ProcessResult result = Play(script);
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
-    const std::map<std::string, long> marks = Marks(result);
+    const std::map<std::string, long> marks = result.LiveAudioMarks();
     const std::vector<float> samples = Rendered();
     for (const char* keyboard : {"keys", "soft"})
     {

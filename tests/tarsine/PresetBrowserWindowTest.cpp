@@ -241,22 +241,6 @@ protected:
 
     std::string Path(const std::string& inName) const { return Quoted(mFolder.File(inName).string()); }
 
-    // The frame of each "live audio mark NAME: FRAME" line.
-    static std::map<std::string, long> Marks(const ProcessResult& inResult)
-    {
-        std::map<std::string, long> marks;
-        std::istringstream lines(inResult.mOutput);
-        std::string line;
-        const std::string prefix = "live audio mark ";
-        while (std::getline(lines, line))
-        {
-            const size_t colon = line.rfind(": ");
-            if (line.rfind(prefix, 0) == 0 && colon != std::string::npos)
-                marks[line.substr(prefix.size(), colon - prefix.size())] = std::stol(line.substr(colon + 2));
-        }
-        return marks;
-    }
-
     juce::Image Shot(const std::string& inName) const
     {
         return juce::ImageFileFormat::loadFrom(juce::File(mFolder.File(inName + ".png").string()));
@@ -554,7 +538,7 @@ TEST_F(PresetBrowserWindow, APresetPickedInAHostListingOnlyAutomatableParameters
                  " --save-state " + Path("session"));
     ASSERT_EQ(live.mExitCode, 0) << live.mOutput;
     EXPECT_EQ(live.mOutput.find(": VST_PresetLoading = "), std::string::npos) << "the host lists it";
-    const std::map<std::string, long> marks = Marks(live);
+    const std::map<std::string, long> marks = live.LiveAudioMarks();
     ASSERT_EQ(marks.count("note"), 1u) << live.mOutput;
     const std::vector<float> played = ReadWavLeft(mFolder.File("live.wav").string());
     const long tenth = 4800;

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdio>
+#include <map>
+#include <sstream>
 #include <string>
 
 namespace TarsineTest
@@ -12,6 +14,22 @@ struct ProcessResult
 {
     int mExitCode = -1;
     std::string mOutput;
+
+    // The frame of each "live audio mark NAME: FRAME" line the test host printed.
+    std::map<std::string, long> LiveAudioMarks() const
+    {
+        std::map<std::string, long> marks;
+        std::istringstream lines(mOutput);
+        std::string line;
+        const std::string prefix = "live audio mark ";
+        while (std::getline(lines, line))
+        {
+            const size_t colon = line.rfind(": ");
+            if (line.rfind(prefix, 0) == 0 && colon != std::string::npos)
+                marks[line.substr(prefix.size(), colon - prefix.size())] = std::stol(line.substr(colon + 2));
+        }
+        return marks;
+    }
 
     // The value printed after "inKey: " on a line of its own; empty when absent.
     std::string Value(const std::string& inKey) const
