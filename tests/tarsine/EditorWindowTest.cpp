@@ -509,9 +509,16 @@ TEST_F(ControlsPanel, DraggingTheKnobSendsOrderedEditsInOneGestureAndTheSoundDar
     ASSERT_GE(events.size(), 4u) << dragged.mOutput;
     const float previous = LastValueOfOneFallingGesture(events);
     EXPECT_NEAR(previous, 0.2f, 0.02f);
-    // The hardware knob standing for the cutoff follows it in gestures of its own.
+    // The hardware knob standing for the cutoff follows it in one gesture of its own,
+    // as long as the drag.
     const std::set<int> outside = ParametersEditedOutsideTheirGesture(dragged);
     EXPECT_TRUE(outside.empty()) << testing::PrintToString(outside);
+    std::map<int, std::vector<HostEvent>> knob;
+    for (const HostEvent& event : AllHostEvents(dragged))
+        if (event.mParameter == "Upper LPF Cutoff" && event.mIndex != events.front().mIndex)
+            knob[event.mIndex].push_back(event);
+    ASSERT_EQ(knob.size(), 1u) << dragged.mOutput;
+    ExpectOneGesturePerParameter(knob);
 
     const juce::Image after = Shot("after");
     EXPECT_TRUE(IsNear(after.getPixelAt(250, 240), kBarEmpty)) << after.getPixelAt(250, 240).toString();
