@@ -48,11 +48,16 @@ TEST_F(ABComparisonTest, SwitchingExchangesTheEditedStateWithTheOtherOne)
     EXPECT_THAT(switching.Take(), ElementsAre("1", "0"));
     EXPECT_THAT(Performed(), IsEmpty()) << "both states are the built interface's";
 
+    // The host records the switch as the user's edit: the gesture stays open until the
+    // switch is over.
     SetFromHost("Cutoff", 0.7f);
     mHandler.mCalls.clear();
     Call("SwitchStates");
     EXPECT_FLOAT_EQ(Value("Cutoff"), 0.2f);
-    EXPECT_THAT(Performed(), ElementsAre("perform " + std::to_string(Id("Cutoff")) + " 0.200000"));
+    const std::string cutoff = std::to_string(Id("Cutoff"));
+    EXPECT_THAT(mHandler.mCalls, ElementsAre("begin " + cutoff, "perform " + cutoff + " 0.200000"));
+    FinishAction();
+    EXPECT_THAT(mHandler.mCalls, ElementsAre("begin " + cutoff, "perform " + cutoff + " 0.200000", "end " + cutoff));
     EXPECT_THAT(switching.Take(), ElementsAre("1", "0"));
     Call("SwitchStates");
     EXPECT_FLOAT_EQ(Value("Cutoff"), 0.7f);
@@ -142,7 +147,9 @@ TEST_F(InstrumentABComparisonTest, TheCutoffSwitchesBackAndReachesTheHost)
     mHandler.mCalls.clear();
     ASSERT_TRUE(CallSlot<void()>(ActionAs<JuceBrevoniLib::DeclarativeUI::Slots>("ab"), "SwitchStates"));
     EXPECT_FLOAT_EQ(Value("PROG1_LpfCut"), 0.2f);
-    EXPECT_THAT(PerformedBy(mHandler), ElementsAre("perform " + std::to_string(Id("PROG1_LpfCut")) + " 0.200000"));
+    FinishAction();
+    EXPECT_THAT(PerformedBy(mHandler), Contains("perform " + std::to_string(Id("PROG1_LpfCut")) + " 0.200000"));
+    EXPECT_EQ(GestureFault(mHandler.mCalls), "");
 }
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing

@@ -94,6 +94,24 @@ TEST_F(DataDispatcherTest, AContinuousDestinationTakesTheSourcesValue)
     ASSERT_TRUE(Build("", "<data_dispatcher title=\"fwd\" param=\"Level\" forward_to=\"P1\"/>")) << BuildError();
     SetFromHost("Level", 0.3f);
     EXPECT_FLOAT_EQ(Value("P1"), 0.3f);
+    // Forwarded from the user's change, the host records it as the user's edit; from
+    // the host's own automation, it is sent no edit.
+    constexpr int32_t kPanelSource = 1001;
+    for (const int32_t source : {BaseController::kSourceHost, kPanelSource})
+    {
+        FinishAction();
+        mHandler.mCalls.clear();
+        Controller().SetParamFromX(source, Id("Level"), ParamValue(source == kPanelSource ? 0.6f : 0.4f));
+        FinishAction();
+        if (source == BaseController::kSourceHost)
+        {
+            EXPECT_THAT(mHandler.mCalls, IsEmpty());
+            continue;
+        }
+        EXPECT_FLOAT_EQ(Value("P1"), 0.6f);
+        EXPECT_THAT(mHandler.mCalls, testing::Contains("perform " + std::to_string(Id("P1")) + " 0.600000"));
+        EXPECT_EQ(GestureFault(mHandler.mCalls), "");
+    }
 }
 
 TEST_F(DataDispatcherTest, ARebuildWritesTheChangedBlockBackIntoTheSourceOnlyWhenAsked)

@@ -151,11 +151,17 @@ TEST_P(EnvelopeMixerDragTest, DragWritesThePointAndItsWeightsInOneGesture)
     MouseDrag((press.x + to.x) / 2.0f, (press.y + to.y) / 2.0f, button);
     MouseDrag(to.x, to.y, button);
     MouseUp(to.x, to.y);
+    FinishAction();
     EXPECT_NEAR(Value("E8"), GetParam().mX, 1e-3f);
     EXPECT_NEAR(Value("E9"), 0.5f, 1e-3f);
     for (std::size_t index = 0; index < 4; ++index)
         EXPECT_NEAR(Value("E" + std::to_string(10 + index)), GetParam().mCoefficients[index], 1e-3f) << index;
-    EXPECT_THAT(CallsOtherThanPerforms(), ElementsAre(Begin("E8"), Begin("E9"), End("E8"), End("E9")));
+    // The weights the point gives are the user's edit too, each in a gesture as long as
+    // the drag's.
+    EXPECT_THAT(CallsOtherThanPerforms(),
+                ElementsAre(Begin("E8"), Begin("E9"), Begin("E10"), Begin("E11"), Begin("E12"), Begin("E13"), End("E8"),
+                            End("E9"), End("E10"), End("E11"), End("E12"), End("E13")));
+    EXPECT_EQ(GestureFault(mHandler.mCalls), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, EnvelopeMixerDragTest,

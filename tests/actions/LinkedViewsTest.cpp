@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace Brevoni::WrapperLib::Testing
 {
 namespace
@@ -35,6 +37,37 @@ TEST_F(LinkedViewsTest, NotifiedModeCopiesTheMovedValueToEveryActivePartner)
     EXPECT_THAT(Values(kThree), ElementsAre(FloatEq(0.4f), FloatEq(0.4f), FloatEq(0.6f))) << "inactive: left alone";
     SetFromHost("A3", 0.9f);
     EXPECT_THAT(Values(kThree), ElementsAre(FloatEq(0.4f), FloatEq(0.4f), FloatEq(0.9f))) << "inactive: leads nobody";
+}
+
+// The partners that follow the user's drag the host records as the user's edit, each
+// in one gesture that lasts as long as the drag; those that follow the host's own
+// automation it is not sent at all.
+TEST_F(LinkedViewsTest, PartnersReachTheHostInTheUsersGestureAndNeverFromItsAutomation)
+{
+    constexpr int32_t kPanelSource = 1001;
+    SetAll({{"A1", 0.2f}, {"A2", 0.5f}, {"A3", 0.8f}});
+    ASSERT_TRUE(Build("", ListElement("view_linked", "", kThree))) << BuildError();
+    mHandler.mCalls.clear();
+    SetFromHost("A2", 0.6f);
+    FinishAction();
+    EXPECT_THAT(mHandler.mCalls, IsEmpty());
+
+    const uint32_t dragged = Id("A2");
+    Controller().BeginEdit(kPanelSource, dragged);
+    for (const float value : {0.5f, 0.4f})
+    {
+        Controller().SetParamFromX(kPanelSource, dragged, ParamValue(value));
+        FinishAction();
+    }
+    EXPECT_THAT(Values(kThree), ElementsAre(FloatEq(0.4f), FloatEq(0.4f), FloatEq(0.4f)));
+    const auto ends = std::count_if(mHandler.mCalls.begin(), mHandler.mCalls.end(),
+                                    [](const std::string& inCall) { return inCall.rfind("end ", 0) == 0; });
+    EXPECT_EQ(ends, 0) << testing::PrintToString(mHandler.mCalls);
+    Controller().EndEdit(kPanelSource, dragged);
+    FinishAction();
+    EXPECT_EQ(GestureFault(mHandler.mCalls), "");
+    for (const std::string& partner : {"A1", "A3"})
+        EXPECT_THAT(mHandler.mCalls, testing::Contains("perform " + std::to_string(Id(partner)) + " 0.400000"));
 }
 
 TEST_F(LinkedViewsTest, IncreasingModesPushOnlyThePartnersThatWouldBreakTheOrder)

@@ -196,7 +196,11 @@ TEST_F(LocalPresetManagerTest, ListsFactoryThenUserPresetsAndLoadsByTheCombinedI
 
     EXPECT_THAT(manager.GetFactoryNames(), ElementsAre("a", "c"));
     EXPECT_THAT(manager.GetUserNames(), ElementsAre("b"));
+    mHandler.mCalls.clear();
     ASSERT_TRUE(manager.LoadPreset(2, 0)) << manager.GetErrorText();
+    FinishAction();
+    EXPECT_FALSE(mHandler.mCalls.empty());
+    EXPECT_EQ(GestureFault(mHandler.mCalls), "") << "the host records the load as the user's edit";
     EXPECT_FLOAT_EQ(Value("P1"), 0.2f);
     EXPECT_EQ(Name("Blocks16"), "b");
     EXPECT_EQ(manager.GetCurrentPresetIndex(), 2u);

@@ -443,7 +443,11 @@ TEST_F(ModulationManagerTest, ChoosingOneSourceRemovesOnlyThatOne)
     SetFromHost("Amt2_2", 0.1f);
     const std::vector<std::uint64_t> listed = Manager().AssignedSources(2);
     ASSERT_THAT(listed, ElementsAre(1u, 2u));
+    mHandler.mCalls.clear();
     Manager().ApplyRemovalChoice(2, listed, 2);
+    FinishAction();
+    EXPECT_THAT(mHandler.mCalls, testing::Contains("perform " + std::to_string(Id("Amt2_2")) + " 0.500000"));
+    EXPECT_EQ(GestureFault(mHandler.mCalls), "") << "the host records the removal as the user's edit";
     EXPECT_FLOAT_EQ(Value("Amt2_1"), 0.7f);
     EXPECT_FLOAT_EQ(Value("Amt2_2"), 0.5f);
     EXPECT_THAT(Manager().AssignedSources(2), ElementsAre(1u));

@@ -17,6 +17,7 @@ namespace
 {
 using JuceBrevoniLib::BasicMultiPointEnvelopEditor;
 using testing::HasSubstr;
+using testing::IsEmpty;
 
 TEST(CurvedSegmentValue, StraightBentAndZeroWidthSegments)
 {
@@ -283,9 +284,27 @@ TEST_F(MultiSegmentEditorTest, EditedPointPastTheLastWritesTheSelectionBack)
     ASSERT_TRUE(Build(Element("multisegment", "mseg", "max-points=\"3\"", params), "")) << BuildError();
     SetFromHost("Env1 Edited Point", 1.0f / 7.0f);
     EXPECT_EQ(Editor().mSelected, 1);
-    SetFromHost("Env1 Edited Point", 6.0f / 7.0f);
-    EXPECT_EQ(Editor().mSelected, 1);
-    EXPECT_FLOAT_EQ(Value("Env1 Edited Point"), 1.0f / 7.0f);
+    // The correction of the user's change the host records in the user's gesture, and
+    // last; that of its own automation it is sent as no edit.
+    constexpr int32_t kPanelSource = 1001;
+    const std::string edited = std::to_string(Id("Env1 Edited Point"));
+    FinishAction();
+    for (const int32_t source : {BaseController::kSourceHost, kPanelSource})
+    {
+        mHandler.mCalls.clear();
+        Controller().SetParamFromX(source, Id("Env1 Edited Point"), ParamValue(6.0f / 7.0f));
+        FinishAction();
+        EXPECT_EQ(Editor().mSelected, 1) << source;
+        EXPECT_FLOAT_EQ(Value("Env1 Edited Point"), 1.0f / 7.0f) << source;
+        if (source == BaseController::kSourceHost)
+        {
+            EXPECT_THAT(mHandler.mCalls, IsEmpty());
+            continue;
+        }
+        EXPECT_EQ(GestureFault(mHandler.mCalls), "");
+        ASSERT_GE(mHandler.mCalls.size(), 2u);
+        EXPECT_EQ(mHandler.mCalls[mHandler.mCalls.size() - 2], "perform " + edited + " 0.142857");
+    }
 }
 
 TEST_F(MultiSegmentEditorTest, PlayDotOnlyInsideTheExistingSegments)

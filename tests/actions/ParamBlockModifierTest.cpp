@@ -48,7 +48,11 @@ TEST_F(ParamBlockModifierTest, CuttingCopiesTheSourceOverTheDestinationThenReset
     {
         ASSERT_TRUE(Build("", kModifier)) << BuildError();
         FillBlocks();
+        mHandler.mCalls.clear();
         ASSERT_TRUE(CallSlot<void(int, int)>(Modifier(), slot, 1, 2)) << slot;
+        FinishAction();
+        EXPECT_FALSE(mHandler.mCalls.empty()) << slot;
+        EXPECT_EQ(GestureFault(mHandler.mCalls), "") << slot;
         for (int param = 0; param < 10; ++param)
         {
             // The copy-ignored parameter keeps its own value; the reset spares only what is not resetable.
@@ -65,7 +69,11 @@ TEST_F(ParamBlockModifierTest, SwappingExchangesEveryPairButTheIgnoredOnes)
 {
     ASSERT_TRUE(Build("", kModifier)) << BuildError();
     FillBlocks();
+    mHandler.mCalls.clear();
     ASSERT_TRUE(CallSlot<void(int, int)>(Modifier(), "SwapBlock", 0, 3));
+    FinishAction();
+    EXPECT_FALSE(mHandler.mCalls.empty());
+    EXPECT_EQ(GestureFault(mHandler.mCalls), "");
     for (int param = 0; param < 10; ++param)
     {
         EXPECT_FLOAT_EQ(Value(Osc(1, param)), Marked(param == 1 ? 1 : 4, param)) << param;
@@ -79,7 +87,11 @@ TEST_F(ParamBlockModifierTest, ResettingSparesParametersThatAreNotResetable)
 {
     ASSERT_TRUE(Build("", kModifier)) << BuildError();
     FillBlocks();
+    mHandler.mCalls.clear();
     ASSERT_TRUE(CallSlot<void(int)>(Modifier(), "ResetBlock", 3));
+    FinishAction();
+    EXPECT_FALSE(mHandler.mCalls.empty());
+    EXPECT_EQ(GestureFault(mHandler.mCalls), "");
     for (int param = 0; param < 10; ++param)
     {
         EXPECT_FLOAT_EQ(Value(Osc(4, param)), param == 7 ? Marked(4, 7) : kDefault) << param;

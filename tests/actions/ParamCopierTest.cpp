@@ -114,7 +114,11 @@ TEST_F(ParamCopierTest, StoredBlocksArePastedInOrderFromTheStartBlock)
     ASSERT_TRUE(CallSlot<void()>(Copier(), "Copy"));
     EXPECT_THAT(copied.Take(), ElementsAre("0", "2"));
 
+    mHandler.mCalls.clear();
     ASSERT_TRUE(CallSlot<void(int)>(Copier(), "PasteAtIndex", 1));
+    FinishAction();
+    EXPECT_FALSE(mHandler.mCalls.empty());
+    EXPECT_EQ(GestureFault(mHandler.mCalls), "") << "the host records the paste as the user's edit";
     EXPECT_EQ(BlockValues(0), MarkedBlock(0));
     EXPECT_EQ(BlockValues(1), MarkedBlock(0));
     EXPECT_EQ(BlockValues(2), MarkedBlock(2));

@@ -206,9 +206,14 @@ TEST_F(TutorialActionTest, AThreeScreenTourAppliesItsStepsAndClosesOnTheLastNext
     EXPECT_EQ(Steps(), "3/3");
     EXPECT_EQ(Overlay().GetNextButton().GetText(), "Close");
     ASSERT_TRUE(NextShown());
+    FinishAction();
+    mHandler.mCalls.clear();
     ClickOn(Overlay().GetNextButton());
     EXPECT_THAT(launched.Take(), ElementsAre("0"));
     EXPECT_FLOAT_EQ(Value("Osc1_P0"), 0.0f) << "the closing set";
+    FinishAction();
+    EXPECT_THAT(mHandler.mCalls, testing::Contains("perform " + std::to_string(Id("Osc1_P0")) + " 0.000000"));
+    EXPECT_EQ(GestureFault(mHandler.mCalls), "") << "the host records the set as the user's edit";
     EXPECT_FALSE(Overlay().isVisible());
     EXPECT_EQ(Tour().GetCurrentStep(), nullptr);
 

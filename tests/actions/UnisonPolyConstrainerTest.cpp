@@ -72,6 +72,30 @@ TEST_F(UnisonPolyConstrainerTest, InPolyModeTheUnisonCountCapsThePolyphony)
     EXPECT_NEAR(Value("Polyphony"), 5.0f / 9.0f, 1e-6f);
 }
 
+// The polyphony lowered after the user's choice of unison the host records as the
+// user's edit; after its own automation of the unison it is sent no edit.
+TEST_F(UnisonPolyConstrainerTest, ALoweredPolyphonyIsTheUsersEditOnlyAfterTheUsersChoice)
+{
+    constexpr int32_t kPanelSource = 1001;
+    BuildWith("max-unison-voices=\"8\"");
+    SetIndex("VoiceMode", 1, 2);
+    SetIndex("Polyphony", 9, 10);
+    mHandler.mCalls.clear();
+    SetIndex("Unison", 3, 8);
+    FinishAction();
+    EXPECT_NEAR(Value("Polyphony"), 7.0f / 9.0f, 1e-6f);
+    EXPECT_THAT(mHandler.mCalls, IsEmpty());
+
+    SetIndex("Unison", 0, 8);
+    SetIndex("Polyphony", 9, 10);
+    mHandler.mCalls.clear();
+    Controller().SetParamFromX(kPanelSource, Id("Unison"), ParamValue(3.0f / 7.0f));
+    FinishAction();
+    EXPECT_NEAR(Value("Polyphony"), 7.0f / 9.0f, 1e-6f);
+    EXPECT_THAT(mHandler.mCalls, testing::Contains("perform " + std::to_string(Id("Polyphony")) + " 0.777778"));
+    EXPECT_EQ(GestureFault(mHandler.mCalls), "");
+}
+
 TEST_F(UnisonPolyConstrainerTest, OutsidePolyModeOnlyModeChangesSpeak)
 {
     BuildWith("max-unison-voices=\"8\"");

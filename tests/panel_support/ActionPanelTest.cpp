@@ -5,6 +5,7 @@
 #include "DeclarativeUI/ISmartComponentListener.h"
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -177,6 +178,45 @@ void ActionPanelTest::SetDataFromProcessor(const std::string& inName, const std:
     ParamValue value;
     value.SetData(inBytes.data(), inBytes.size());
     mController->SetParamFromX(BaseController::kChangeSourceProcessor, Id(inName), value);
+}
+
+void ActionPanelTest::FinishAction()
+{
+    mLock.reset();
+    // Posted after everything posted before it, so delivered after it.
+    juce::WaitableEvent delivered;
+    juce::MessageManager::callAsync([&delivered] { delivered.signal(); });
+    const bool done = delivered.wait(10000);
+    mLock.emplace();
+    ASSERT_TRUE(done) << "the message thread did not answer";
+}
+
+std::string ActionPanelTest::GestureFault(const std::vector<std::string>& inCalls)
+{
+    // Per parameter: 0 before its gesture, 1 inside it, 2 once it ended.
+    std::map<std::string, int> phases;
+    std::map<std::string, int> edits;
+    std::string fault;
+    for (const std::string& call : inCalls)
+    {
+        std::istringstream words(call);
+        std::string kind;
+        std::string id;
+        words >> kind >> id;
+        int& phase = phases[id];
+        if ((kind == "begin" && phase != 0) || (kind == "end" && phase != 1) || (kind == "perform" && phase != 1))
+            fault += call + " out of its gesture; ";
+        phase = kind == "begin" ? 1 : kind == "end" ? 2 : phase;
+        edits[id] += kind == "perform" ? 1 : 0;
+    }
+    for (const auto& [id, phase] : phases)
+        if (phase != 2 || edits[id] == 0)
+            fault += id + " without a whole gesture of edits; ";
+    if (fault.empty())
+        return fault;
+    for (const std::string& call : inCalls)
+        fault += "\n" + call;
+    return fault;
 }
 
 void ActionPanelTest::ShowWindow()

@@ -80,6 +80,13 @@ protected:
     void SetFromHost(const std::string& inName, float inValue);
     void SetDataFromProcessor(const std::string& inName, const std::vector<uint8_t>& inBytes);
 
+    // Lets the controller's message thread take what was posted meanwhile: an action's
+    // gestures end once the action is over.
+    void FinishAction();
+    // Empty when every parameter the host was asked to perform came in one gesture of
+    // its own: one begin, its edits, one end; else what was wrong, with the calls.
+    static std::string GestureFault(const std::vector<std::string>& inCalls);
+
     // The panel's root in a window of its own, then mouse events through its peer at
     // panel coordinates; a drag and an up continue the press of the same button.
     void ShowWindow();

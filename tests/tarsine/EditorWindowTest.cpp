@@ -377,11 +377,39 @@ std::set<int> ParametersEditedOutsideTheirGesture(const ProcessResult& inResult)
     return faulty;
 }
 
+// Per parameter, what the host heard between the mark of that name and the next one.
+std::map<int, std::vector<HostEvent>> HostEventsBetweenMarks(const ProcessResult& inResult, const std::string& inMark)
+{
+    std::map<int, std::vector<HostEvent>> heard;
+    bool inside = false;
+    for (const HostEvent& event : AllHostEvents(inResult))
+    {
+        if (event.mKind == "mark")
+            inside = event.mParameter == inMark;
+        else if (inside && event.mKind != "reread")
+            heard[event.mIndex].push_back(event);
+    }
+    return heard;
+}
+
+// Each parameter heard once: one begin, its edits, one end.
+void ExpectOneGesturePerParameter(const std::map<int, std::vector<HostEvent>>& inHeard)
+{
+    for (const auto& [index, events] : inHeard)
+    {
+        ASSERT_GE(events.size(), 3u) << index;
+        EXPECT_EQ(events.front().mKind, "begin") << index;
+        EXPECT_EQ(events.back().mKind, "end") << index;
+        for (size_t i = 1; i + 1 < events.size(); ++i)
+            EXPECT_EQ(events[i].mKind, "edit") << index << " at " << i;
+    }
+}
+
 // The copy's panel: a toggle on the upper part's oscillator sync at (40, 40, 120, 40),
 // a bar knob on its low-pass cutoff at (220, 40, 60, 250) whose value is tagged, a
 // list of its first oscillator's ranges at (340, 40, 160, 30), a button at
-// (560, 40, 160, 40) opening a pop-up panel at (200, 150, 400, 200), and the help
-// line at (20, 440, 760, 40).
+// (560, 40, 160, 40) opening a pop-up panel at (200, 150, 400, 200), the A/B button
+// at (40, 370, 120, 40) and the help line at (20, 440, 760, 40).
 class ControlsPanel : public testing::Test
 {
 protected:
@@ -481,9 +509,16 @@ TEST_F(ControlsPanel, DraggingTheKnobSendsOrderedEditsInOneGestureAndTheSoundDar
     ASSERT_GE(events.size(), 4u) << dragged.mOutput;
     const float previous = LastValueOfOneFallingGesture(events);
     EXPECT_NEAR(previous, 0.2f, 0.02f);
-    // The hardware knob standing for the cutoff follows it in gestures of its own.
+    // The hardware knob standing for the cutoff follows it in one gesture of its own,
+    // as long as the drag.
     const std::set<int> outside = ParametersEditedOutsideTheirGesture(dragged);
     EXPECT_TRUE(outside.empty()) << testing::PrintToString(outside);
+    std::map<int, std::vector<HostEvent>> knob;
+    for (const HostEvent& event : AllHostEvents(dragged))
+        if (event.mParameter == "Upper LPF Cutoff" && event.mIndex != events.front().mIndex)
+            knob[event.mIndex].push_back(event);
+    ASSERT_EQ(knob.size(), 1u) << dragged.mOutput;
+    ExpectOneGesturePerParameter(knob);
 
     const juce::Image after = Shot("after");
     EXPECT_TRUE(IsNear(after.getPixelAt(250, 240), kBarEmpty)) << after.getPixelAt(250, 240).toString();
@@ -503,6 +538,29 @@ TEST_F(ControlsPanel, DraggingTheKnobSendsOrderedEditsInOneGestureAndTheSoundDar
     EXPECT_LT(10.0 * std::log10(highNow / highBefore), -6.0) << testing::PrintToString(before) << "\n"
                                                                << testing::PrintToString(now);
     EXPECT_NEAR(StrongestPartial(darker), StrongestPartial(open), StrongestPartial(open) * 0.01);
+}
+
+// The A/B button goes back to the state the panel opened with, where the cutoff the
+// drag closed is open, and then to the closed one again. The host records each switch
+// as the user's edit: one gesture per parameter it writes (the cutoff and the hardware
+// knob standing for it), around all its edits.
+TEST_F(ControlsPanel, EachABSwitchReachesTheHostAsOneGesturePerParameterItWrites)
+{
+    const ProcessResult result =
+        Play({"value Upper LPF Cutoff", "drag 250 60 250 260 20", "wait 300", "mark back", "click 100 390",
+              "wait 800", "mark again", "click 100 390", "wait 800", "mark done"});
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    const float opened = std::stof(result.Value("value Upper LPF Cutoff"));
+    const int cutoff = HostEventsOf(result, "Upper LPF Cutoff").front().mIndex;
+    for (const auto& [mark, expected] : {std::pair<std::string, float>{"back", opened}, {"again", 0.2f}})
+    {
+        SCOPED_TRACE(mark);
+        const std::map<int, std::vector<HostEvent>> heard = HostEventsBetweenMarks(result, mark);
+        ASSERT_EQ(heard.count(cutoff), 1u) << result.mOutput;
+        ExpectOneGesturePerParameter(heard);
+        EXPECT_NEAR(heard.at(cutoff)[heard.at(cutoff).size() - 2].mValue, expected, 0.02f);
+    }
+    EXPECT_TRUE(ParametersEditedOutsideTheirGesture(result).empty()) << result.mOutput;
 }
 
 // The menu is asynchronous: the choice reaches the host after the plug-in's callback.
@@ -785,7 +843,9 @@ TEST(EditorWindow, TheVoicesDisplayShowsEverySegmentOfItsDigits)
 }
 
 // The host's automation of the cutoff turns the knob: at a quarter, the arc covers
-// eight o'clock and no longer the top left.
+// eight o'clock and no longer the top left. While it plays, the engine running, the
+// host hears no gesture or edit of any parameter from the plug-in: the hardware knob
+// standing for the cutoff follows it in the host's view, which the host reads again.
 TEST(EditorWindow, TheHostsAutomationOfTheCutoffTurnsTheShippedKnob)
 {
     constexpr juce::uint32 kArc = 0xff60c0f0u;
@@ -793,9 +853,17 @@ TEST(EditorWindow, TheHostsAutomationOfTheCutoffTurnsTheShippedKnob)
     const juce::Point<int> eightOClock(106, 387);
     const juce::Point<int> topLeft(110, 360);
     const ShotFolder folder;
-    const ProcessResult result =
-        PlayScript(folder, TARSINE_BUNDLE_DIR, {"shot before", "automate 0.25 Upper LPF Cutoff", "wait 1500", "shot after"});
+    const ProcessResult result = PlayScript(
+        folder, TARSINE_BUNDLE_DIR,
+        {"shot before", "mark automation", "automate 0.5 Upper LPF Cutoff", "wait 300", "automate 0.4 Upper LPF Cutoff",
+         "wait 300", "automate 0.25 Upper LPF Cutoff", "wait 1500", "shot after", "value Upper LPF Cutoff", "mark done"},
+        "--live-audio 1");
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    EXPECT_TRUE(HostEventsBetweenMarks(result, "automation").empty()) << result.mOutput;
+    EXPECT_FLOAT_EQ(std::stof(result.Value("value Upper LPF Cutoff")), 0.25f);
+    const size_t knob = result.mOutput.find("value Upper LPF Cutoff #");
+    ASSERT_NE(knob, std::string::npos) << result.mOutput;
+    EXPECT_NEAR(std::stof(result.mOutput.substr(result.mOutput.find(": ", knob) + 2)), 0.25f, 1e-4f) << result.mOutput;
     const juce::Image before = LoadShot(folder.File("before.png"));
     const juce::Image after = LoadShot(folder.File("after.png"));
     ASSERT_TRUE(before.isValid() && after.isValid());

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,10 +97,22 @@ protected:
         mPanel.SetParamFromX(BaseController::kSourceHost, Id(inName), ParamValue(inValue));
     }
 
+    // Lets the controller's message thread take what was posted meanwhile: an action's
+    // gestures end once the action is over.
+    void FinishAction()
+    {
+        mLock.reset();
+        juce::WaitableEvent delivered;
+        juce::MessageManager::callAsync([&delivered] { delivered.signal(); });
+        const bool done = delivered.wait(10000);
+        mLock.emplace();
+        ASSERT_TRUE(done) << "the message thread did not answer";
+    }
+
     PanelController& mPanel;
     // The controller's message thread waits while the test plays it: parameter
     // changes reach the widgets at once and windows are not painted behind its back.
-    const juce::MessageManagerLock mLock;
+    std::optional<juce::MessageManagerLock> mLock{std::in_place};
     EditCallRecorder mEdits;
     JuceBrevoniLib::DeclarativeUI::SmartComponent mView{"View Component"};
     // The size of the panel each Build describes, which the view takes.

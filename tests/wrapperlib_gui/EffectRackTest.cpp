@@ -86,6 +86,41 @@ protected:
     {
         return int(mPanel.getParamNormalized(Id(inName)) * (inCount - 1) + 0.5);
     }
+
+    // What the host heard of a choice made by the host or by the user in the panel,
+    // once the action was over.
+    std::vector<EditCallRecorder::Call> HeardOfChoice(bool inByUser, const std::string& inName, int inIndex, int inCount)
+    {
+        constexpr int32_t kPanelSource = 1001;
+        mEdits.Take();
+        mPanel.SetParamFromX(inByUser ? kPanelSource : BaseController::kSourceHost, Id(inName),
+                             ParamValue(float(inIndex) / float(inCount - 1)));
+        FinishAction();
+        return mEdits.Take();
+    }
+
+    // After the host's choice the rack's reaction is no edit; after the user's, the
+    // chosen slot and the one the rack moved are each one gesture around their edits.
+    void ExpectHeard(bool inByUser, const std::vector<EditCallRecorder::Call>& inCalls,
+                     const std::vector<std::string>& inSlots, const std::string& inMoved, double inMovedTo)
+    {
+        if (!inByUser)
+        {
+            EXPECT_THAT(inCalls, IsEmpty());
+            return;
+        }
+        for (const std::string& slot : inSlots)
+        {
+            const Steinberg::Vst::ParamID id = Id(slot);
+            std::vector<std::string> kinds;
+            for (const EditCallRecorder::Call& call : inCalls)
+                if (call.mId == id)
+                    kinds.push_back(call.mKind);
+            EXPECT_THAT(kinds, ElementsAre("begin", "perform", "end")) << slot;
+        }
+        EXPECT_THAT(inCalls, testing::Contains(EditCallRecorder::Call{"perform", Id(inMoved), inMovedTo}));
+        EXPECT_EQ(inCalls.size(), 3 * inSlots.size()) << testing::PrintToString(inCalls);
+    }
 };
 
 // The board is 800 wide with 100-pixel slots; pedal pictures at (20, 150), 60 wide.
@@ -172,6 +207,19 @@ TEST_F(EffectPedalsTest, TheCablesJoinExactlyTheActiveSlots)
     EXPECT_THAT(board.GetActiveSlots(), ElementsAre(0, 1, 3));
 }
 
+// The slot an effect leaves goes off.
+TEST_F(EffectPedalsTest, TheSlotAnEffectLeavesIsTheUsersEditOnlyAfterTheUsersChoice)
+{
+    for (const bool byUser : {false, true})
+    {
+        ASSERT_TRUE(BuildAfresh(Board(Pictures("Pedal ", 3) + Pictures("Effect ", 6)))) << mBuilder->GetLastError();
+        Set("Fx 1", 0, 6);
+        Set("Fx 2", 3, 6);
+        ExpectHeard(byUser, HeardOfChoice(byUser, "Fx 1", 3, 6), {"Fx 1", "Fx 2"}, "Fx 2", 0.0);
+        EXPECT_EQ(Index("Fx 2", 6), 0) << byUser;
+    }
+}
+
 TEST_F(EffectPedalsTest, BoardsWithMissingPartsSkipWhatIsMissingAndSayWhy)
 {
     // No pedal picture: nothing to hang the cables on.
@@ -252,6 +300,18 @@ TEST_F(StompsTest, ChoosingAnEffectAnotherSlotShowsSwapsTheTwoSlots)
     EXPECT_EQ(Index("Stomp 2", 6), 2);
 }
 
+TEST_F(StompsTest, TheSwapIsTheUsersEditOnlyAfterTheUsersChoice)
+{
+    for (const bool byUser : {false, true})
+    {
+        ASSERT_TRUE(BuildAfresh(Rack())) << mBuilder->GetLastError();
+        Set("Stomp 1", 0, 6);
+        Set("Stomp 2", 1, 6);
+        ExpectHeard(byUser, HeardOfChoice(byUser, "Stomp 1", 1, 6), {"Stomp 1", "Stomp 2"}, "Stomp 2", 0.0);
+        EXPECT_EQ(Index("Stomp 2", 6), 0) << byUser;
+    }
+}
+
 TEST_F(StompsTest, ALoadSwitchesNoButtonOnAndFillsEmptySlotsAtItsEnd)
 {
     ASSERT_TRUE(Build(Rack())) << mBuilder->GetLastError();
@@ -321,6 +381,18 @@ TEST_F(ModuleManagerTest, ModulesSitInTheirSlotsColumnAndMoveOutOfTheSlotThatHel
     Set("Module 2", 3, 4);
     EXPECT_THAT(changed.Take(), ElementsAre("1,0", "2,1"));
     EXPECT_FALSE(Module('B').isVisible());
+}
+
+TEST_F(ModuleManagerTest, TheEmptiedSlotIsTheUsersEditOnlyAfterTheUsersChoice)
+{
+    for (const bool byUser : {false, true})
+    {
+        ASSERT_TRUE(BuildAfresh(Row({"Module 1", "Module 2", "Module 3"}))) << mBuilder->GetLastError();
+        Set("Module 1", 0, 4);
+        Set("Module 3", 2, 4);
+        ExpectHeard(byUser, HeardOfChoice(byUser, "Module 1", 2, 4), {"Module 1", "Module 3"}, "Module 3", 1.0);
+        EXPECT_EQ(Index("Module 3", 4), 3) << byUser;
+    }
 }
 
 TEST_F(ModuleManagerTest, AnEmptiedSlotTakesTheEmptyIndexOfItsOwnParameter)

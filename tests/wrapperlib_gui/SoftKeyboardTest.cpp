@@ -117,7 +117,9 @@ TEST_F(SoftKeyboardTest, BlackKeysSitUnevenlyLeftOfTheWhiteKeyAfterThem)
     EXPECT_EQ(short_.KeyAt({0, 10}), 0);
 }
 
-TEST_F(SoftKeyboardTest, PressesWriteTheVelocityWithoutGesturesAndInactiveKeysAreDarkenedAndDeaf)
+// The keyboard opens no gesture of its own; the host records each press as the user's
+// edit, in one gesture per key that the press's action holds.
+TEST_F(SoftKeyboardTest, PressesWriteTheVelocityAsTheUsersEditsAndInactiveKeysAreDarkenedAndDeaf)
 {
     ASSERT_TRUE(Build(Element("first-active-midi-note=\"64\""))) << mBuilder->GetLastError();
     auto& keyboard = Get<SoftKeyboard>("sk");
@@ -133,9 +135,14 @@ TEST_F(SoftKeyboardTest, PressesWriteTheVelocityWithoutGesturesAndInactiveKeysAr
     {
         mouse.Click(static_cast<float>(point.x), static_cast<float>(point.y));
         mouse.Pause();
+        FinishAction();
     }
-    EXPECT_THAT(mEdits.Take(), ElementsAre(Perform(Id("K66"), 63 * kStep), Perform(Id("K66"), 0.0),
-                                           Perform(Id("K64"), 63 * kStep), Perform(Id("K64"), 0.0)));
+    const EditCallRecorder::Call begin66{"begin", Id("K66")};
+    const EditCallRecorder::Call end66{"end", Id("K66")};
+    const EditCallRecorder::Call begin64{"begin", Id("K64")};
+    const EditCallRecorder::Call end64{"end", Id("K64")};
+    EXPECT_THAT(mEdits.Take(), ElementsAre(begin66, Perform(Id("K66"), 63 * kStep), Perform(Id("K66"), 0.0), end66,
+                                           begin64, Perform(Id("K64"), 63 * kStep), Perform(Id("K64"), 0.0), end64));
 
     // A drag from 64 across the gap beside it releases it; onto 65 plays with the
     // plain ratio of the keyboard's height.
@@ -143,8 +150,10 @@ TEST_F(SoftKeyboardTest, PressesWriteTheVelocityWithoutGesturesAndInactiveKeysAr
     mouse.Drag(299, 60);
     mouse.Drag(310, 90);
     mouse.Up(310, 90);
-    EXPECT_THAT(mEdits.Take(), ElementsAre(Perform(Id("K64"), 63 * kStep), Perform(Id("K64"), 0.0),
-                                           Perform(Id("K65"), 95 * kStep), Perform(Id("K65"), 0.0)));
+    FinishAction();
+    EXPECT_THAT(mEdits.Take(), ElementsAre(begin64, Perform(Id("K64"), 63 * kStep), Perform(Id("K64"), 0.0),
+                                           EditCallRecorder::Call{"begin", Id("K65")}, Perform(Id("K65"), 95 * kStep),
+                                           Perform(Id("K65"), 0.0), end64, EditCallRecorder::Call{"end", Id("K65")}));
 
     // The white keys 60 and 62 are shaded up to 62's right edge, the black keys over
     // them are not, and 64 is not.

@@ -795,6 +795,11 @@ int PlayEvents(juce::AudioPluginInstance& ioInstance, const juce::Component& inE
         const juce::AudioProcessorParameter* parameter = FindParameter(ioInstance, inName);
         if (parameter != nullptr)
             sReport << "value " << inName << ": " << parameter->getValue() << "\n";
+        // A hardware knob takes the title of what it drives: its value is told apart by
+        // its index.
+        for (const auto* other : ioInstance.getParameters())
+            if (other != parameter && other->getName(64).toStdString() == inName)
+                sReport << "value " << inName << " #" << other->getParameterIndex() << ": " << other->getValue() << "\n";
         return parameter != nullptr;
     };
     host.mEnded = [&recorder](const std::string& inName) { return recorder.HasHeardEnd(inName); };

@@ -400,6 +400,8 @@ tresult PLUGIN_API BaseController::terminate()
 
 void BaseController::TerminateSteps()
 {
+    // The host hears the end of every gesture the controller opened for the user.
+    EndActionGestures();
     ReleasePanel();
     mHardwareDisplay.DisplayText("");
     if (mInitialized)

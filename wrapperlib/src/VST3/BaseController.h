@@ -353,6 +353,12 @@ protected:
     void ForEachMappedHostTarget(uint32_t inParamId, const std::function<void(uint32_t)>& inAction);
     void SetMirroredParam(int32_t inChangeSource, uint32_t inParamId, const ParamValue& inValue);
     bool HasOpenGesture(uint32_t inParamId) const;
+    // What the user's action in the panel writes outside a gesture of its own gets one
+    // per parameter, open until the action is over.
+    void OpenActionGesture(uint32_t inParamId);
+    void EndActionGesturesWhenDone();
+    void EndActionGestures();
+    bool IsUserGestureOpen() const;
     // The host reads every value again soon, once for all the values changed meanwhile.
     void RefreshHostView();
     bool InitializeSteps(Steinberg::FUnknown* inContext);
@@ -532,6 +538,12 @@ protected:
     int mConsequenceDepth = 0;
     // The open gestures per parameter; message thread.
     std::map<uint32_t, int> mOpenGestures;
+    // Set while a change the user made in the panel and what it causes are applied.
+    bool mInUserChange = false;
+    // The gestures the controller opened for the user's action, and whether their end
+    // is posted; message thread.
+    std::set<uint32_t> mActionGestures;
+    bool mActionGesturesEndPending = false;
     std::atomic<bool> mHostViewRefreshPending{false};
     // The host owns the view; the controller owns the panel, which outlives it. The
     // builders are declared last: they go before the root whose components their

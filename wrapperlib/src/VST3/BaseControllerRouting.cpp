@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 namespace Brevoni::WrapperLib
 {
@@ -79,6 +80,20 @@ private:
     int& mDepth;
 };
 
+// Holds a flag for the time of one change and gives back the value it had.
+class FlagScope
+{
+public:
+    FlagScope(bool& ioFlag, bool inValue) : mFlag(ioFlag), mPrevious(ioFlag) { mFlag = inValue; }
+    ~FlagScope() { mFlag = mPrevious; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& mFlag;
+    bool mPrevious;
+};
+
 bool Accepts(const ParamDescriptor& inDescriptor, const ParamValue& inValue)
 {
     const ParamValue& reference = inDescriptor.mDefaultValue;
@@ -108,6 +123,10 @@ bool BaseController::SetParamFromX(int32_t inChangeSource, uint32_t inParamId, c
         return false;
     uint32_t slot = 0;
     const bool slotFound = mParamDescProxy.GetSlotIdFromParamId(inParamId, slot);
+    // A panel control's own change, not one it makes in reaction to another: the user's
+    // action, and so is all it causes.
+    const FlagScope userChange(mInUserChange,
+                               mInUserChange || (mConsequenceDepth == 0 && inChangeSource >= kFirstListenerSource));
 
     if (MarksModified(inChangeSource) && mPresetManager != nullptr && !mPresetManager->IsLoading() &&
         (descriptor.mStorageFlags.test(Flag::kSavedInHostState) || descriptor.mStorageFlags.test(Flag::kSavedInPreset) ||
@@ -144,7 +163,10 @@ bool BaseController::SetParamFromX(int32_t inChangeSource, uint32_t inParamId, c
             RefreshHostView();
         return true;
     }
-    return SendParamOn(inChangeSource, inParamId, slotFound, slot, descriptor, inValue, isConsequence);
+    // What the change caused may have corrected the value itself (an editor keeping its
+    // points in order): what is sent last must be what the parameter holds.
+    const ParamValue& held = param->GetValue() != nullptr ? *param->GetValue() : inValue;
+    return SendParamOn(inChangeSource, inParamId, slotFound, slot, descriptor, held, isConsequence);
 }
 
 // A slot-0 VST parameter other than a MIDI controller's helper, whose value the host
@@ -250,11 +272,14 @@ bool BaseController::SendParamToHost(int32_t inChangeSource, uint32_t inParamId,
     }
     const float value = inValue.GetFloat();
     // A restored state is the host's own: it is told to read the values once they are
-    // all in. What a change causes outside the user's gesture (a macro's target under
+    // all in. What a change causes outside the user's action (a macro's target under
     // automation, a knob following a MIDI controller) is no edit the host should record.
+    // What the user's action writes outside a gesture the host records in one.
     if (inChangeSource == kChangeSourceState)
         return true;
-    if (inIsConsequence && !HasOpenGesture(inParamId))
+    if (!HasOpenGesture(inParamId) && mInUserChange && componentHandler != nullptr)
+        OpenActionGesture(inParamId);
+    else if (inIsConsequence && !HasOpenGesture(inParamId))
         return ShowOnHost(inParamId, inDescriptor, value);
     BREVONI_LOG("parameters", CLog::kInfo,
                 "send vst " << inParamId << " (" << inDescriptor.mName << ") to host " << value);
@@ -294,23 +319,72 @@ void BaseController::RefreshHostView()
     });
 }
 
+// The host hears one gesture per parameter, however many parts of the plug-in take
+// part in it (a control, the action it starts, a macro over the parameter).
 tresult PLUGIN_API BaseController::beginEdit(ParamID inId)
 {
-    ++mOpenGestures[inId];
+    if (++mOpenGestures[inId] > 1)
+        return kResultOk;
     return EditControllerEx1::beginEdit(inId);
 }
 
 tresult PLUGIN_API BaseController::endEdit(ParamID inId)
 {
     const auto open = mOpenGestures.find(inId);
-    if (open != mOpenGestures.end() && --open->second <= 0)
+    if (open != mOpenGestures.end())
+    {
+        if (--open->second > 0)
+            return kResultOk;
         mOpenGestures.erase(open);
-    return EditControllerEx1::endEdit(inId);
+    }
+    const tresult result = EditControllerEx1::endEdit(inId);
+    if (mActionGestures.count(inId) == 0)
+        EndActionGesturesWhenDone();
+    return result;
 }
 
 bool BaseController::HasOpenGesture(uint32_t inParamId) const
 {
     return mOpenGestures.count(inParamId) != 0;
+}
+
+void BaseController::OpenActionGesture(uint32_t inParamId)
+{
+    beginEdit(inParamId);
+    mActionGestures.insert(inParamId);
+    EndActionGesturesWhenDone();
+}
+
+// An action runs to its end before the message loop takes the next message.
+void BaseController::EndActionGesturesWhenDone()
+{
+    if (mActionGestures.empty() || mActionGesturesEndPending)
+        return;
+    if (mMessageListener == nullptr)
+    {
+        EndActionGestures();
+        return;
+    }
+    mActionGesturesEndPending = true;
+    // While the user still drags a control, what it moves stays in its gesture until
+    // the drag ends.
+    PostCall([](BaseController& ioController) {
+        ioController.mActionGesturesEndPending = false;
+        if (!ioController.IsUserGestureOpen())
+            ioController.EndActionGestures();
+    });
+}
+
+void BaseController::EndActionGestures()
+{
+    for (uint32_t id : std::exchange(mActionGestures, {}))
+        endEdit(id);
+}
+
+bool BaseController::IsUserGestureOpen() const
+{
+    return std::any_of(mOpenGestures.begin(), mOpenGestures.end(),
+                       [this](const auto& inGesture) { return mActionGestures.count(inGesture.first) == 0; });
 }
 
 tresult BaseController::PerformHostEdit(uint32_t inParamId, float inValue)
@@ -406,14 +480,16 @@ void BaseController::ForEachMappedHostTarget(uint32_t inParamId, const std::func
             inAction(static_cast<uint32_t>(target));
 }
 
-// A knob that follows the parameter the user drags is no edit of the user's, but the
-// host must still hear its value in a gesture of its own, or it would push its stale
-// one back later. Following anything else (automation, a MIDI controller, a restored
-// state), it is a value the plug-in changed by itself.
+// A knob that follows the parameter the user edits must be heard by the host in a
+// gesture, or the host would push its stale value back later: one the user's action
+// holds (the host path opens it), or, following another edit, one of its own.
+// Following anything else (automation, a MIDI controller, a restored state), it is a
+// value the plug-in changed by itself.
 void BaseController::SetMirroredParam(int32_t inChangeSource, uint32_t inParamId, const ParamValue& inValue)
 {
     const ConsequenceScope consequence(mConsequenceDepth);
-    const bool toHost = componentHandler != nullptr && IsHostParam(inParamId) && FollowsAnEditedTarget(inParamId);
+    const bool toHost = !mInUserChange && componentHandler != nullptr && IsHostParam(inParamId) &&
+                        FollowsAnEditedTarget(inParamId);
     if (toHost)
         beginEdit(inParamId);
     SetParamFromX(inChangeSource, inParamId, inValue);
