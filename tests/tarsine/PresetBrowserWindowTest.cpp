@@ -559,6 +559,31 @@ TEST_F(PresetBrowserWindow, APresetPickedInAHostListingOnlyAutomatableParameters
         << "the restored session plays at the level the live one did";
 }
 
+// A host that drives the processor from its own copy of the listed values sends the
+// processor what it reads from the controller once a state is in: a restored preset
+// plays there at the level it plays at in a host that sends nothing.
+TEST_F(PresetBrowserWindow, ARestoredPresetPlaysAtOneLevelInAHostThatResendsTheValuesItReads)
+{
+    const fs::path factory = mBundle.GetResourcesPath() / "preset" / "Tarsine Synth3" / "Factory" / "Factory";
+    for (const char* name : {"Electric Tines", "Acid Squelch"})
+    {
+        std::map<std::string, double> levels;
+        for (const char* host : {"", " --resend-values 1"})
+        {
+            const std::string out = std::string(name) + (*host != 0 ? "-resent" : "") + ".wav";
+            const ProcessResult result =
+                Host(" --rate 48000 --block 512 --preset " + Quoted((factory / name).string()) +
+                     " --note 60@4800 --seconds 1.5 --render " + Path(out) + host);
+            ASSERT_EQ(result.mExitCode, 0) << name << host << "\n" << result.mOutput;
+            const std::vector<float> rendered = ReadWavLeft(mFolder.File(out).string());
+            const long onset = Onset(rendered, 0);
+            ASSERT_GE(onset, 0) << name << host;
+            levels[host] = RmsDecibels(rendered, onset, 24000);
+        }
+        EXPECT_NEAR(levels[" --resend-values 1"], levels[""], 1.0) << name;
+    }
+}
+
 // The browser with a preset shown, its information panel and the About box look as
 // their baselines show them.
 TEST_F(PresetBrowserWindow, TheBrowserItsInformationPanelAndTheAboutBoxShowAsTheirBaselines)
