@@ -426,6 +426,24 @@ TEST_F(PresetBrowserWindow, ReturnAfterANameOfOnePresetLoadsIt)
         << "the toolbar's name changed";
 }
 
+// A fresh instance on a fresh data folder opens with the instrument's Default: the
+// toolbar names it as it does once Default is picked in the browser.
+TEST_F(PresetBrowserWindow, AFreshInstanceIsNamedDefault)
+{
+    const int row = static_cast<int>(&Default() - mBank.data());
+    ASSERT_LT(row, kVisibleRows);
+    const std::string name = "untiltext " + std::to_string(kToolbarName.getX()) + " " +
+                             std::to_string(kToolbarName.getY()) + " " + std::to_string(kToolbarName.getWidth()) +
+                             " " + std::to_string(kToolbarName.getHeight());
+    const ProcessResult result =
+        Play(std::vector<std::string>{kPanelShown, name, "wait 300", "shot fresh"} + kOpenBrowser +
+             std::vector<std::string>{ClickRow(row), "until " + RowMargin(row) + " " + kSelectedRow, "wait 300",
+                                      "shot picked"});
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    EXPECT_LT(ShareOfDifferentPixels(Shot("fresh"), kToolbarName, Shot("picked").getClippedImage(kToolbarName)), 0.01)
+        << "the fresh instance's name is Default's";
+}
+
 // A favourite marked in the information panel is one after the plug-in was closed:
 // in the next session the panel shows that preset marked, and another one not.
 TEST_F(PresetBrowserWindow, AFavouriteSurvivesClosingAndReopeningThePlugIn)
