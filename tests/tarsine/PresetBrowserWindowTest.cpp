@@ -212,8 +212,9 @@ protected:
     }
 
     // Plays the script once the editor shows; "shot NAME" writes NAME.png. inHost adds
-    // options of the host's.
-    ProcessResult Play(const std::vector<std::string>& inScript, const std::string& inHost = "") const
+    // options of the host's; the editor opens at the size inScreen fits.
+    ProcessResult Play(const std::vector<std::string>& inScript, const std::string& inHost = "",
+                       const std::string& inScreen = "1280x800") const
     {
         const fs::path script = mFolder.File("events.txt");
         std::ofstream file(script);
@@ -225,7 +226,7 @@ protected:
         return RunCommand(mBundle.Environment() + "ASAN_OPTIONS=" +
                           Quoted(std::string(options != nullptr ? options : "") + ":detect_leaks=0") +
                           " xvfb-run -a -n " + std::to_string(200 + getpid() % 700) +
-                          " -s '-screen 0 1280x800x24 -nolisten tcp' " + Quoted(TARSINE_TEST_HOST) + " --bundle " +
+                          " -s '-screen 0 " + inScreen + "x24 -nolisten tcp' " + Quoted(TARSINE_TEST_HOST) + " --bundle " +
                           Quoted(mBundle.GetBundlePath().string()) + " --editor 1 --events " +
                           Quoted(script.string()) + inHost);
     }
@@ -426,6 +427,122 @@ TEST_F(PresetBrowserWindow, ReturnAfterANameOfOnePresetLoadsIt)
         << "the toolbar's name changed";
 }
 
+// A fresh instance on a fresh data folder opens with the instrument's Default: the
+// toolbar names it as it does once Default is picked in the browser.
+TEST_F(PresetBrowserWindow, AFreshInstanceIsNamedDefault)
+{
+    const int row = static_cast<int>(&Default() - mBank.data());
+    ASSERT_LT(row, kVisibleRows);
+    const std::string name = "untiltext " + std::to_string(kToolbarName.getX()) + " " +
+                             std::to_string(kToolbarName.getY()) + " " + std::to_string(kToolbarName.getWidth()) +
+                             " " + std::to_string(kToolbarName.getHeight());
+    const ProcessResult result =
+        Play(std::vector<std::string>{kPanelShown, name, "wait 300", "shot fresh"} + kOpenBrowser +
+             std::vector<std::string>{ClickRow(row), "until " + RowMargin(row) + " " + kSelectedRow, "wait 300",
+                                      "shot picked"});
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    EXPECT_LT(ShareOfDifferentPixels(Shot("fresh"), kToolbarName, Shot("picked").getClippedImage(kToolbarName)), 0.01)
+        << "the fresh instance's name is Default's";
+}
+
+namespace
+{
+bool Near(juce::Colour inSeen, juce::uint32 inWanted, int inTolerance)
+{
+    const juce::Colour wanted(inWanted);
+    return std::abs(inSeen.getRed() - wanted.getRed()) + std::abs(inSeen.getGreen() - wanted.getGreen()) +
+               std::abs(inSeen.getBlue() - wanted.getBlue()) <
+           inTolerance;
+}
+
+// The browser as a shot shows it, measured in its own pixels; inScale is the panel's.
+struct BrowserMeasures
+{
+    int mRowHeight = 0;                   // the current preset's highlighted row
+    std::vector<juce::Range<int>> mHeadings; // BANKS, TYPES, CHARACTERISTICS: their text's rows
+    std::vector<int> mItemRows;           // the filter items down the first column under each heading
+};
+
+BrowserMeasures MeasureBrowser(const juce::Image& inShot, double inScale)
+{
+    BrowserMeasures measures;
+    const auto scaled = [inScale](int inPixels) { return static_cast<int>(inPixels * inScale); };
+    for (int y = scaled(190), x = scaled(450); y < scaled(530); ++y)
+        measures.mRowHeight += Near(inShot.getPixelAt(x, y), 0xff3a6080, 40) ? 1 : 0;
+    // Heading text is the only light blue left of the list.
+    for (int y = scaled(185); y < scaled(680); ++y)
+    {
+        int blue = 0;
+        for (int x = scaled(10); x < scaled(200); ++x)
+            blue += Near(inShot.getPixelAt(x, y), 0xff60c0f0, 40) ? 1 : 0;
+        if (blue < 2)
+            continue;
+        if (!measures.mHeadings.empty() && measures.mHeadings.back().getEnd() >= y - scaled(3))
+            measures.mHeadings.back().setEnd(y + 1);
+        else
+            measures.mHeadings.push_back({y, y + 1});
+    }
+    for (size_t heading = 0; heading < measures.mHeadings.size(); ++heading)
+    {
+        const int end = heading + 1 < measures.mHeadings.size() ? measures.mHeadings[heading + 1].getStart() : scaled(680);
+        int items = 0;
+        bool inItem = false;
+        for (int y = measures.mHeadings[heading].getEnd(), x = scaled(20); y < end; ++y)
+        {
+            // Tight: an item's edge and the heading's shading are close to it.
+            const bool item = Near(inShot.getPixelAt(x, y), 0xff243444, 12);
+            items += item && !inItem ? 1 : 0;
+            inItem = item;
+        }
+        measures.mItemRows.push_back(items);
+    }
+    return measures;
+}
+} // namespace
+
+// The browser follows the panel's size: at 75% and 200% its rows and the headings of
+// its filter lists are as tall as the 100% ones scaled. On a fresh data folder the
+// lists show their values (the one bank, the 11 types two a row) within 5 s of
+// opening, at every size.
+TEST_F(PresetBrowserWindow, TheBrowserScalesWithThePanelAndItsFilterListsFillAtOnce)
+{
+    const std::tuple<const char*, double> sizes[] = {{"1024x768", 0.75}, {"1280x800", 1.0}, {"2560x1600", 2.0}};
+    std::map<double, BrowserMeasures> measured;
+    for (const auto& [screen, scale] : sizes)
+    {
+        const auto at = [scale](int inX, int inY) {
+            return std::to_string(static_cast<int>(inX * scale)) + " " + std::to_string(static_cast<int>(inY * scale));
+        };
+        const std::string shot = "browser-" + std::to_string(static_cast<int>(scale * 100));
+        const ProcessResult result =
+            Play({"until " + at(915, 80) + " ff2c3c50", "click " + at(440, 88), "until " + at(295, 300) + " ff18222e",
+                  "wait 5000", "move " + at(1195, 755), "shot " + shot},
+                 "", screen);
+        ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+        const juce::Image image = Shot(shot);
+        ASSERT_TRUE(image.isValid()) << screen;
+        measured[scale] = MeasureBrowser(image, scale);
+        const BrowserMeasures& browser = measured[scale];
+        std::string headings;
+        for (const juce::Range<int> heading : browser.mHeadings)
+            headings += " " + std::to_string(heading.getStart()) + "-" + std::to_string(heading.getEnd());
+        ASSERT_EQ(browser.mHeadings.size(), 3u) << screen << headings;
+        EXPECT_EQ(browser.mItemRows[0], 1) << screen << ": the Factory bank";
+        EXPECT_EQ(browser.mItemRows[1], 6) << screen << ": the 11 types, two a row;" << headings;
+    }
+    const BrowserMeasures& reference = measured.at(1.0);
+    ASSERT_GT(reference.mRowHeight, 10);
+    for (const double scale : {0.75, 2.0})
+    {
+        const BrowserMeasures& browser = measured.at(scale);
+        EXPECT_NEAR(browser.mRowHeight, reference.mRowHeight * scale, reference.mRowHeight * scale * 0.1) << scale;
+        for (size_t heading = 0; heading < 3; ++heading)
+            EXPECT_NEAR(browser.mHeadings[heading].getLength(), reference.mHeadings[heading].getLength() * scale,
+                        std::max(1.5, reference.mHeadings[heading].getLength() * scale * 0.1))
+                << scale << " heading " << heading;
+    }
+}
+
 // A favourite marked in the information panel is one after the plug-in was closed:
 // in the next session the panel shows that preset marked, and another one not.
 TEST_F(PresetBrowserWindow, AFavouriteSurvivesClosingAndReopeningThePlugIn)
@@ -557,6 +674,31 @@ TEST_F(PresetBrowserWindow, APresetPickedInAHostListingOnlyAutomatableParameters
     const long window = 24000;
     EXPECT_NEAR(RmsDecibels(rendered, restoredOnset, window), RmsDecibels(played, liveOnset, window), 1.0)
         << "the restored session plays at the level the live one did";
+}
+
+// A host that drives the processor from its own copy of the listed values sends the
+// processor what it reads from the controller once a state is in: a restored preset
+// plays there at the level it plays at in a host that sends nothing.
+TEST_F(PresetBrowserWindow, ARestoredPresetPlaysAtOneLevelInAHostThatResendsTheValuesItReads)
+{
+    const fs::path factory = mBundle.GetResourcesPath() / "preset" / "Tarsine Synth3" / "Factory" / "Factory";
+    for (const char* name : {"Electric Tines", "Acid Squelch"})
+    {
+        std::map<std::string, double> levels;
+        for (const char* host : {"", " --resend-values 1"})
+        {
+            const std::string out = std::string(name) + (*host != 0 ? "-resent" : "") + ".wav";
+            const ProcessResult result =
+                Host(" --rate 48000 --block 512 --preset " + Quoted((factory / name).string()) +
+                     " --note 60@4800 --seconds 1.5 --render " + Path(out) + host);
+            ASSERT_EQ(result.mExitCode, 0) << name << host << "\n" << result.mOutput;
+            const std::vector<float> rendered = ReadWavLeft(mFolder.File(out).string());
+            const long onset = Onset(rendered, 0);
+            ASSERT_GE(onset, 0) << name << host;
+            levels[host] = RmsDecibels(rendered, onset, 24000);
+        }
+        EXPECT_NEAR(levels[" --resend-values 1"], levels[""], 1.0) << name;
+    }
 }
 
 // The browser with a preset shown, its information panel and the About box look as

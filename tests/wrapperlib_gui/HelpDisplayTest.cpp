@@ -266,11 +266,15 @@ TEST_F(HelpDisplayTest, TagAtTheScreensRightEdgeTurnsLeftWithItsArrowOnTheRight)
     EXPECT_EQ(popup.getScreenBounds().getRight(), knob.getScreenBounds().getX() - 5);
     const juce::Image picture = popup.createComponentSnapshot(popup.getLocalBounds(), true, 1.0f);
     // The arrow's middle column is painted at the arrow's height only; the body
-    // fills the left side.
+    // fills the left side. Where no compositor blends the tag's window, the strip
+    // beside the arrow takes the bubble's colour rather than showing black.
     const int middle = popup.getHeight() / 2;
     const int arrow = popup.getWidth() - popup.getHeight() / 6;
     EXPECT_EQ(picture.getPixelAt(arrow, middle).getARGB(), 0xFF00FF00u);
-    EXPECT_EQ(picture.getPixelAt(arrow, 1).getAlpha(), 0);
+    if (juce::Desktop::canUseSemiTransparentWindows())
+        EXPECT_EQ(picture.getPixelAt(arrow, 1).getAlpha(), 0);
+    else
+        EXPECT_EQ(picture.getPixelAt(arrow, 1).getARGB(), 0xFF00FF00u);
     EXPECT_EQ(picture.getPixelAt(popup.getHeight() / 2, 1).getARGB(), 0xFF00FF00u);
 }
 

@@ -441,6 +441,10 @@ void PresetBrowserController::BindFilterView(DeclarativeUI::SmartComponent& inVi
         component->SetController(&ioList);
     else
         ioList.SetView(filterView);
+    // The values came before the view (the database filled while no browser was
+    // open): without this the list stays empty until the next refill.
+    filterView->FillWithNames(ioList.GetValues(), false, true);
+    filterView->UpdateListenersColor();
 }
 
 // Waits for this controller's own update, whose end starts this again.

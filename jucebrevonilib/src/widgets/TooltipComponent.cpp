@@ -72,6 +72,10 @@ void TooltipComponent::PaintComponent(juce::Graphics& inGraphics)
     shape.addTriangle(mFlipped ? width : 0.0f, mHeight / 2.0f, arrowBase, mHeight / 3.0f, arrowBase,
                       2.0f * mHeight / 3.0f);
     shape.addRoundedRectangle(body, mCornerRadius);
+    // A window of its own is opaque where no compositor blends it: what the bubble
+    // leaves of it (the arrow's strip, the corners) would show black.
+    if (isOnDesktop() && !juce::Desktop::canUseSemiTransparentWindows())
+        inGraphics.fillAll(GetBackgroundColour());
     if (!GetBackgroundColour().isTransparent())
     {
         inGraphics.setColour(GetBackgroundColour());

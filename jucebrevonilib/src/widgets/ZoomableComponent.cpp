@@ -138,6 +138,8 @@ void ZoomableComponent::UpdateAfterChildrenLoading()
                           + mAttributes.mControllerName);
     }
     mController->addMouseListener(this, true);
+    // Both are still as described: no placement has scaled them yet.
+    mAttachedForWidth = getWidth();
     mViewport->setViewedComponent(attached, false);
     addChildComponent(mViewport.get(), formerIndex);
     mViewport->setVisible(true);
@@ -309,7 +311,25 @@ void ZoomableComponent::UpdateChildrenBounds()
     SmartComponent::UpdateChildrenBounds();
     mViewport->setBounds(getLocalBounds());
     ApplyScrollbarThickness();
+    FollowWidth();
     StretchAttachedWidth();
+}
+
+// The attached component is no smart child any more, so no placement resizes it: it
+// follows the view's width here, keeping what zoom and pan made of it.
+void ZoomableComponent::FollowWidth()
+{
+    const int width = getWidth();
+    if (mAttached == nullptr || width <= 0)
+        return;
+    if (mAttachedForWidth > 0 && width != mAttachedForWidth)
+    {
+        const double ratio = double(width) / double(mAttachedForWidth);
+        const juce::Rectangle<int> bounds = mAttached->getBounds();
+        mAttached->setBounds(juce::roundToInt(bounds.getX() * ratio), juce::roundToInt(bounds.getY() * ratio),
+                             juce::roundToInt(bounds.getWidth() * ratio), juce::roundToInt(bounds.getHeight() * ratio));
+    }
+    mAttachedForWidth = width;
 }
 
 void ZoomableComponent::ApplyScrollbarThickness()

@@ -105,6 +105,7 @@ private:
     void ZoomHorizontally(double inDelta, int inAnchor);
     void ZoomVertically(int inDeltaY);
     void StretchAttachedWidth();
+    void FollowWidth();
     void ApplyScrollbarThickness();
     void StopAutoScroll();
     void ReleaseAttached();
@@ -121,6 +122,8 @@ private:
     Button* mZoomOut = nullptr;
     double mReferenceAspect = -1.0;
     double mLastAspect = -1.0;
+    // The component's width that the attached component's bounds were last set for.
+    int mAttachedForWidth = 0;
     double mStoredScrollbarWidth = 0.0;
     bool mScrolling = false;
     boost::signals2::signal<void(int)> mIsScrolling;

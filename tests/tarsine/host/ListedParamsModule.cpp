@@ -10,6 +10,13 @@
 // names the plug-in's module in TARSINE_LISTED_PARAMS_TARGET; its ModuleEntry opens
 // that module, and its factory hands out the module's objects, the edit controller
 // wrapped.
+//
+// With TARSINE_LISTED_PARAMS_RESEND=1 it also keeps a host's own copy of the listed
+// values, as a host does that drives the processor from that copy: the copy follows
+// the controller's edits and the host's own settings; after a state is restored into
+// the controller, and whenever the controller says its values changed, the values
+// are read from the controller and each one that differs from the copy is sent to the
+// processor (through the host's edit path, which JUCE's host forwards to it).
 
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -19,6 +26,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -81,10 +90,51 @@ private:
     bool mAll = false;
 };
 
+// The host's own copy of the listed values (TARSINE_LISTED_PARAMS_RESEND=1); message
+// thread only.
+class HostCopy
+{
+public:
+    HostCopy() : mOn(std::getenv("TARSINE_LISTED_PARAMS_RESEND") != nullptr &&
+                     std::strcmp(std::getenv("TARSINE_LISTED_PARAMS_RESEND"), "1") == 0)
+    {
+    }
+    bool IsOn() const { return mOn; }
+    void Keep(ParamID inId, ParamValue inValue)
+    {
+        if (mOn)
+            mValues[inId] = inValue;
+    }
+    void KeepIfNew(ParamID inId, ParamValue inValue)
+    {
+        if (mOn)
+            mValues.emplace(inId, inValue);
+    }
+    // The controller's values that the copy does not hold yet, kept, in turn.
+    template <typename Read, typename Send> void Resend(Read inRead, Send inSend)
+    {
+        if (!mOn)
+            return;
+        for (auto& [id, kept] : mValues)
+        {
+            const ParamValue value = inRead(id);
+            if (value == kept)
+                continue;
+            kept = value;
+            inSend(id, value);
+        }
+    }
+
+private:
+    const bool mOn;
+    std::map<ParamID, ParamValue> mValues;
+};
+
 class FilteringHandler : public IComponentHandler, private Counted
 {
 public:
-    FilteringHandler(IComponentHandler* inHost, const ListedIds& inListed) : mHost(inHost), mListed(inListed)
+    FilteringHandler(IComponentHandler* inHost, const ListedIds& inListed, HostCopy& ioCopy, IEditController* inReal)
+        : mHost(inHost), mListed(inListed), mCopy(ioCopy), mReal(inReal)
     {
         mHost->addRef();
     }
@@ -93,10 +143,26 @@ public:
     tresult PLUGIN_API beginEdit(ParamID inId) override { return mListed.Holds(inId) ? mHost->beginEdit(inId) : kResultOk; }
     tresult PLUGIN_API performEdit(ParamID inId, ParamValue inValue) override
     {
-        return mListed.Holds(inId) ? mHost->performEdit(inId, inValue) : kResultOk;
+        if (!mListed.Holds(inId))
+            return kResultOk;
+        mCopy.Keep(inId, inValue);
+        return mHost->performEdit(inId, inValue);
     }
     tresult PLUGIN_API endEdit(ParamID inId) override { return mListed.Holds(inId) ? mHost->endEdit(inId) : kResultOk; }
-    tresult PLUGIN_API restartComponent(int32 inFlags) override { return mHost->restartComponent(inFlags); }
+    tresult PLUGIN_API restartComponent(int32 inFlags) override
+    {
+        const tresult result = mHost->restartComponent(inFlags);
+        if ((inFlags & kParamValuesChanged) != 0)
+            Resend();
+        return result;
+    }
+
+    // The host sends what changed behind its back to the processor.
+    void Resend()
+    {
+        mCopy.Resend([this](ParamID inId) { return mReal->getParamNormalized(inId); },
+                     [this](ParamID inId, ParamValue inValue) { mHost->performEdit(inId, inValue); });
+    }
 
     tresult PLUGIN_API queryInterface(const TUID inIid, void** outObject) override
     {
@@ -114,6 +180,8 @@ public:
 private:
     IComponentHandler* mHost;
     const ListedIds& mListed;
+    HostCopy& mCopy;
+    IEditController* mReal;
 };
 
 class FilteringController : public IEditController, private Counted
@@ -129,8 +197,18 @@ public:
 
     tresult PLUGIN_API initialize(FUnknown* inContext) override { return mReal->initialize(inContext); }
     tresult PLUGIN_API terminate() override { return mReal->terminate(); }
-    tresult PLUGIN_API setComponentState(IBStream* inState) override { return mReal->setComponentState(inState); }
-    tresult PLUGIN_API setState(IBStream* inState) override { return mReal->setState(inState); }
+    tresult PLUGIN_API setComponentState(IBStream* inState) override
+    {
+        const tresult result = mReal->setComponentState(inState);
+        ResendAfterState();
+        return result;
+    }
+    tresult PLUGIN_API setState(IBStream* inState) override
+    {
+        const tresult result = mReal->setState(inState);
+        ResendAfterState();
+        return result;
+    }
     tresult PLUGIN_API getState(IBStream* outState) override { return mReal->getState(outState); }
 
     int32 PLUGIN_API getParameterCount() override
@@ -163,13 +241,15 @@ public:
     ParamValue PLUGIN_API getParamNormalized(ParamID inId) override { return mReal->getParamNormalized(inId); }
     tresult PLUGIN_API setParamNormalized(ParamID inId, ParamValue inValue) override
     {
+        if (mListed.Holds(inId))
+            mCopy.Keep(inId, inValue);
         return mReal->setParamNormalized(inId, inValue);
     }
     tresult PLUGIN_API setComponentHandler(IComponentHandler* inHandler) override
     {
         if (mHandler != nullptr)
             mHandler->release();
-        mHandler = inHandler != nullptr ? new FilteringHandler(inHandler, mListed) : nullptr;
+        mHandler = inHandler != nullptr ? new FilteringHandler(inHandler, mListed, mCopy, mReal) : nullptr;
         return mReal->setComponentHandler(mHandler);
     }
     IPlugView* PLUGIN_API createView(FIDString inName) override { return mReal->createView(inName); }
@@ -190,6 +270,13 @@ public:
     uint32 PLUGIN_API release() override { return Release(this); }
 
 private:
+    // As such a host reads the values once a state is in.
+    void ResendAfterState()
+    {
+        if (mHandler != nullptr)
+            mHandler->Resend();
+    }
+
     // The list as the host reads it: on every count, after a restart too.
     void Refresh()
     {
@@ -204,6 +291,7 @@ private:
             {
                 mIndexes.push_back(index);
                 ids.insert(info.id);
+                mCopy.KeepIfNew(info.id, mReal->getParamNormalized(info.id));
             }
         }
         if (HostEdits())
@@ -225,6 +313,7 @@ private:
     IEditController* mReal;
     FilteringHandler* mHandler = nullptr;
     ListedIds mListed;
+    HostCopy mCopy;
     std::vector<int32> mIndexes;
 };
 

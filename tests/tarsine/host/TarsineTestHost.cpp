@@ -10,7 +10,7 @@
 //                     [--session-set LIST]
 //                     [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT]
 //                     [--live-audio 1] [--listed-params automatable] [--windows-check 1]
-//                     [--save-state FILE] [--state FILE]
+//                     [--save-state FILE] [--state FILE] [--resend-values 1]
 //
 // --note may be given several times: each key is held from its sample on. With
 // --offline 1 the render runs as a host's offline bounce does (non-realtime process
@@ -55,6 +55,12 @@
 // and the edits the plug-in makes of them are dropped without error, never reaching
 // the processor (ListedParamsModule.cpp stands between the host and the plug-in's
 // module for that).
+//
+// --resend-values 1 does what --listed-params automatable does and also keeps the
+// host's own copy of the listed values, driving the processor from it as some hosts
+// do: once a state is restored, and whenever the plug-in says its values changed,
+// the host reads them from the controller and sends each one that differs from its
+// copy to the processor (TARSINE_LISTED_PARAMS_RESEND, ListedParamsModule.cpp).
 //
 // --state-check saves a session with every automatable parameter at a random value,
 // restores it into a fresh instance and reports what that instance's parameters show
@@ -125,6 +131,7 @@ struct Options
     std::string mEvents;
     bool mLiveAudio = false;
     bool mListedOnly = false;
+    bool mResendValues = false;
     bool mWindowsCheck = false;
     bool mCloseByHiding = false;
     std::string mSaveState;
@@ -222,6 +229,8 @@ bool ParseOptions(int argc, char** argv, Options& outOptions)
             outOptions.mListedOnly = true;
         else if (key == "--listed-params")
             return false;
+        else if (key == "--resend-values")
+            outOptions.mListedOnly = outOptions.mResendValues = value == "1";
         else if (key == "--close-by-hiding")
             outOptions.mCloseByHiding = std::stoi(value) != 0;
         else if (key == "--windows-check")
@@ -886,6 +895,8 @@ int Run(const Options& inOptions)
     juce::OwnedArray<juce::PluginDescription> types;
     juce::File bundle = juce::File::getCurrentWorkingDirectory().getChildFile(inOptions.mBundle);
     std::optional<ListedParamsBundle> listed;
+    if (inOptions.mResendValues)
+        setenv("TARSINE_LISTED_PARAMS_RESEND", "1", 1);
     if (inOptions.mListedOnly)
         bundle = listed.emplace(bundle).GetBundle(bundle);
     format.findAllTypesForFile(types, bundle.getFullPathName());

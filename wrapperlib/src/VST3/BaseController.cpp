@@ -192,13 +192,15 @@ bool BaseController::InitializeSteps(FUnknown* inContext)
         return false;
 
     mSlots[0].mInstrumentIndex = InstrumentTable::GetCurrentInstrumentIndex();
+    // Known before the featured preset is looked up: a fresh presets folder is filled
+    // from the resources on that first look.
+    const std::string resources = GetParentFolder(mParamXML);
+    BREVONI_LOG_PLAIN("description", CLog::kNotice, "Set Resources Folder to : " << resources);
+    Resources::GetInstance()->SetResourcesFolder(resources);
     InstallFeaturedPresets(*this);
     CreateAndAddAllParameters(0, mSlots[0].mInstrumentIndex);
     AddRootUnitAndProgramList();
     CheckInstrumentIds();
-    const std::string resources = GetParentFolder(mParamXML);
-    BREVONI_LOG_PLAIN("description", CLog::kNotice, "Set Resources Folder to : " << resources);
-    Resources::GetInstance()->SetResourcesFolder(resources);
     InitializeServices();
     ApplyInitialPreset();
 

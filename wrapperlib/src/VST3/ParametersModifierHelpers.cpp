@@ -1,6 +1,7 @@
 #include "VST3/ParametersModifierHelpers.h"
 
 #include "Preset/PresetArchive.h"
+#include "Preset/PresetVocabulary.h"
 #include "Preset/ProductIdentity.h"
 #include "VST3/FeaturedPresets.h"
 #include "VST3/IParametersModifier.h"
@@ -11,6 +12,7 @@
 #include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/vst/ivsthostapplication.h>
 
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -61,6 +63,19 @@ std::string Utf16ToUtf8(const Steinberg::Vst::TChar* inText)
     return result;
 }
 
+// The instrument's own default preset, the one a new preset starts from, when the
+// presets folder holds it.
+std::string DefaultPresetPath(const std::string& inPresetsFolder)
+{
+    const std::optional<std::string> name =
+        JuceBrevoniLib::GetDefaultPresetName(static_cast<int32_t>(JuceBrevoniLib::GetCurrentInstrumentIndex()));
+    if (!name || name->empty())
+        return {};
+    const std::string path = std::string(JuceBrevoniLib::kProductFullName) + "/Factory/Factory/" + *name;
+    std::error_code error;
+    return std::filesystem::is_regular_file(inPresetsFolder + "/" + path, error) ? path : std::string();
+}
+
 void CopyStreamToFile(Steinberg::IBStream& ioState, std::ofstream& ioFile)
 {
     std::vector<char> buffer(kDumpChunk);
@@ -80,8 +95,12 @@ bool InstallFeaturedPresets(IParametersModifier& ioModifier)
     try
     {
         const std::string presetsFolder = JuceBrevoniLib::GetPresetsFolder();
-        const std::string path =
+        std::string path =
             FindFeaturedPresetPath(JuceBrevoniLib::kProductFullName, presetsFolder, kFeaturedPresetsFileName);
+        // A product that features nothing opens with its Default, not with a nameless
+        // sound that the browser cannot tell.
+        if (path.empty())
+            path = DefaultPresetPath(presetsFolder);
         return ReadFeaturedPreset(path, presetsFolder, ioModifier.mFeaturedPresets);
     }
     catch (const std::exception& exception)
