@@ -397,6 +397,16 @@ juce::ColourGradient ADrawable::MakeBackgroundGradient(juce::Colour inFill, bool
     return juce::ColourGradient(mGradientColour, first, mBgColour, second, false);
 }
 
+void ADrawable::SetGradient(std::int32_t inDirection, bool inDown, juce::Colour inColour, float inSize,
+                            bool inInvertHover)
+{
+    mGradientDirection = inDirection;
+    mGradDown = inDown;
+    mGradientColour = inColour;
+    mGradientSize = inSize;
+    mGradInvertHover = inInvertHover;
+}
+
 void ADrawable::DrawBackground(juce::Graphics& inGraphics, bool inPressed, bool inHovered, juce::Colour inOverride,
                                bool inWithGradient)
 {

@@ -41,6 +41,8 @@ public:
     juce::Font GetScaledFont() const { return GetPaintFont(); }
     juce::Colour GetBackgroundColour() const { return mBgColour; }
     void SetBackgroundColour(juce::Colour inColour) { mBgColour = inColour; }
+    // The gradient a widget gives an item to mark it; the outline settings are kept.
+    void SetGradient(std::int32_t inDirection, bool inDown, juce::Colour inColour, float inSize, bool inInvertHover);
     juce::Colour GetTextColour() const { return mTextColour; }
     std::int32_t GetJustification() const { return mJustification; }
     void SetJustification(std::int32_t inJustification) { mJustification = inJustification; }

@@ -138,6 +138,7 @@ TEST_F(LocalPresetManagerTest, SavesABlockInOrderAndLoadsItIntoABlockBuiltTheSam
     LocalPresetManager& manager = Manager();
     // The user's folder lies under the data root, not in the resources.
     EXPECT_EQ(User().string().rfind(mResources.string(), 0), std::string::npos);
+    EXPECT_EQ(User().filename(), "User");
 
     SetFromHost("P1", 0.5f);
     SetFromHost("Scratch", 0.25f);

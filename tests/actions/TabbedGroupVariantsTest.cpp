@@ -203,29 +203,42 @@ TEST_F(TabbedGroupVariantsTest, ASlideMovesBothPagesThenPlacesTheIncomingOne)
     EXPECT_THAT(Probe("probe").Take(), ElementsAre("Void()"));
 }
 
-TEST_F(TabbedGroupVariantsTest, BlurablePagesBlurAlongTheSlideUntilItEnds)
+TEST_F(TabbedGroupVariantsTest, BlurablePagesBlurByHowFarEachStepMovesThemUntilTheSlideEnds)
 {
     using JuceBrevoniLib::BlurableComponent;
     ASSERT_TRUE(Build(Components(4, {}, "blurable-component"),
-                      Group("sliding_tabbed_group", 4, R"(time-ms="300")", R"(<default param="Source"/>)")))
+                      Group("sliding_tabbed_group", 4, R"(time-ms="300" easing="InQuad")",
+                            R"(<default param="Source"/>)")))
         << BuildError();
     auto& group = ActionAs<SlidingTabbedGroupControlled>("tabs");
-    auto& outgoing = dynamic_cast<BlurableComponent&>(Component("page0"));
-    auto& incoming = dynamic_cast<BlurableComponent&>(Component("page1"));
-    SetFromHost("Source", 0.34f);
-    group.timerCallback();
-    for (BlurableComponent* page : {&outgoing, &incoming})
+    ASSERT_EQ(group.GetSteps(), 6);
+    // Eased progress (step / 6)^2 of the 200-pixel-wide pages; each step blurs by
+    // |progress - progress of the step before| x 0.04 x 200, the same both ways.
+    const float expected[] = {8.0f / 36.0f, 24.0f / 36.0f, 40.0f / 36.0f, 56.0f / 36.0f, 72.0f / 36.0f};
+    const std::pair<float, const char*> slides[] = {{0.34f, "forward"}, {0.0f, "backward"}};
+    for (const auto& [value, way] : slides)
     {
-        EXPECT_EQ(page->GetBlurMode(), BlurableComponent::kHorizontal);
-        // A linear slide moves as fast at every step as on average.
-        EXPECT_NEAR(page->GetBlurSize(), 0.04f * 200.0f, 1e-3f);
-        EXPECT_TRUE(page->IsSnapshotRequested());
+        SCOPED_TRACE(way);
+        const std::size_t from = value > 0.0f ? 0 : 1;
+        auto& outgoing = dynamic_cast<BlurableComponent&>(Component("page" + std::to_string(from)));
+        auto& incoming = dynamic_cast<BlurableComponent&>(Component("page" + std::to_string(1 - from)));
+        SetFromHost("Source", value);
+        for (std::size_t step = 0; step < std::size(expected); ++step)
+        {
+            group.timerCallback();
+            for (BlurableComponent* page : {&outgoing, &incoming})
+            {
+                EXPECT_EQ(page->GetBlurMode(), BlurableComponent::kHorizontal) << "step " << step + 1;
+                EXPECT_NEAR(page->GetBlurSize(), expected[step], 1e-4f) << "step " << step + 1;
+                EXPECT_TRUE(page->IsSnapshotRequested());
+            }
+        }
+        for (int tick = 0; tick < 20 && group.IsSliding(); ++tick)
+            group.timerCallback();
+        EXPECT_FALSE(group.IsSliding());
+        EXPECT_EQ(outgoing.GetBlurMode(), BlurableComponent::kNoBlur);
+        EXPECT_EQ(incoming.GetBlurMode(), BlurableComponent::kNoBlur);
     }
-    for (int tick = 0; tick < 20 && group.IsSliding(); ++tick)
-        group.timerCallback();
-    EXPECT_FALSE(group.IsSliding());
-    EXPECT_EQ(outgoing.GetBlurMode(), BlurableComponent::kNoBlur);
-    EXPECT_EQ(incoming.GetBlurMode(), BlurableComponent::kNoBlur);
 }
 
 TEST_F(TabbedGroupVariantsTest, ACircularSlideTakesTheShorterWayRound)

@@ -26,6 +26,7 @@ public:
     }
     bool IsResetable() const override { return false; }
     float GetDefaultNormalizedValue() const override { return 0.0f; }
+    float GetResetValue() const override { return 0.0f; }
     std::int32_t GetSteinbergId() const override { return -1; }
     std::string GetUnit() const override { return {}; }
     const Brevoni::MappingTools::Mapping& GetMapping() const override { return mMapping; }

@@ -152,6 +152,20 @@ TEST_F(GraduationTest, TicksAreDrawnOnTheJustifiedSideInTheTextColour)
     }
 }
 
+TEST_F(GraduationTest, AStepFinerThanAPixelGivesAMarkPerPixelAtMost)
+{
+    // Twenty million steps over 200 pixels: walked in multiples of the step instead.
+    const Marks& marks
+        = Make(R"(mapping-min="0" mapping-max="20000" graduation-step="0.001" min-distance="0")").GetGraduations();
+    ASSERT_GE(marks.size(), 100u);
+    EXPECT_LE(marks.size(), 201u);
+    for (std::size_t index = 1; index < marks.size(); ++index)
+        ASSERT_LT(marks[index].mPosition, marks[index - 1].mPosition) << "mark " << index;
+    EXPECT_EQ(marks.front().mPosition, 200);
+    EXPECT_EQ(marks.back().mPosition, 0);
+    EXPECT_FLOAT_EQ(marks.back().mValue, 20000.0f);
+}
+
 TEST_F(GraduationTest, DescriptionErrorsStopTheBuild)
 {
     const std::vector<std::pair<std::string, std::string>> cases{

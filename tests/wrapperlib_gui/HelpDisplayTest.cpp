@@ -102,12 +102,13 @@ protected:
     }
 
     // A message manager over the status line's rectangle (10, 270, 200, 20), and a
-    // knob on Cutoff at (100, 100).
-    void BuildWithKnob(const std::string& inManagerAttributes, const std::string& inKnobAttributes = "")
+    // knob on Cutoff at (100, 100), then the other components given.
+    void BuildWithKnob(const std::string& inManagerAttributes, const std::string& inKnobAttributes = "",
+                       const std::string& inOthers = "")
     {
         ASSERT_TRUE(Build("<messagemanager x=\"10\" y=\"270\" w=\"200\" h=\"20\" " + inManagerAttributes + "/>",
                           "<knob title=\"Knob\" x=\"100\" y=\"100\" w=\"50\" h=\"50\" param=\"Cutoff\" "
-                              + inKnobAttributes + "/>"))
+                              + inKnobAttributes + "/>" + inOthers))
             << mBuilder->GetLastError();
         // Help and value tags show only over a panel on screen, as a player sees it.
         if (mView.getWidth() == 0)
@@ -355,14 +356,53 @@ TEST_F(HelpDisplayTest, BoundWidgetsRegisterForParameterHelpUnlessTheyOptOut)
                       "<combobox title=\"Combo\" x=\"190\" y=\"10\" w=\"80\" h=\"20\" param=\"Mode\"/>"
                       "<double_knob title=\"Double\" x=\"280\" y=\"10\" w=\"50\" h=\"50\" param=\"Cutoff\">"
                       "<multiple_params param=\"Cutoff\"/><multiple_params param=\"Width\"/></double_knob>"
-                      "<paramtext title=\"Label\" x=\"10\" y=\"100\" w=\"80\" h=\"20\" param=\"Cutoff\"/>"))
+                      "<paramtext title=\"Label\" x=\"10\" y=\"100\" w=\"80\" h=\"20\" param=\"Cutoff\"/>"
+                      "<circularbutton title=\"Circular\" x=\"100\" y=\"100\" w=\"20\" h=\"20\" param=\"Mode\"/>"
+                      "<knob title=\"Number\" x=\"130\" y=\"100\" w=\"50\" h=\"20\" param=\"Cutoff\" "
+                      "style=\"kDraggableText\"/>"
+                      "<fader title=\"Untagged\" x=\"190\" y=\"100\" w=\"20\" h=\"80\" param=\"Cutoff\" "
+                      "style=\"kVerticalBar\" param-tooltip-popup=\"0\"/>"))
         << mBuilder->GetLastError();
-    for (const std::string title : {"Knob", "Button", "Combo", "Double"})
+    for (const std::string title : {"Knob", "Button", "Combo", "Double", "Circular", "Number", "Untagged"})
         EXPECT_TRUE(ParamHelp().IsRegistered(mBuilder->GetComponent(title))) << title;
     for (const std::string title : {"Quiet", "Label"})
         EXPECT_FALSE(ParamHelp().IsRegistered(mBuilder->GetComponent(title))) << title;
     EXPECT_TRUE(Get<JuceBrevoniLib::ButtonControlled>("Button").GetTooltipPopup());
-    EXPECT_FALSE(Get<JuceBrevoniLib::Slider>("Knob").GetTooltipPopup());
+    // Every slider look but the draggable number tags its value unless told not to.
+    EXPECT_TRUE(Get<JuceBrevoniLib::Slider>("Knob").GetTooltipPopup());
+    EXPECT_FALSE(Get<JuceBrevoniLib::Slider>("Number").GetTooltipPopup());
+    EXPECT_FALSE(Get<JuceBrevoniLib::Slider>("Untagged").GetTooltipPopup());
+}
+
+TEST_F(HelpDisplayTest, HoveringACircularButtonOrAKnobWithoutTagAttributesShowsItsHelpLineAndValueTag)
+{
+    BuildWithKnob("popup-bg-color=\"0xFF00FF00\"", "",
+                  "<circularbutton title=\"Circular\" x=\"200\" y=\"100\" w=\"30\" h=\"30\" param=\"Mode\" "
+                  "param-tooltip-popup=\"1\"/>");
+    const std::pair<const char*, const char*> widgets[] = {{"Knob", "Cutoff"}, {"Circular", "Mode"}};
+    for (const auto& [title, name] : widgets)
+    {
+        SCOPED_TRACE(title);
+        auto& widget = Get<SmartComponent>(title);
+        SmartComponent& line = Manager().GetNotification();
+        JuceBrevoniLib::TooltipComponent& popup = Manager().GetPopup();
+        Enter(widget);
+        EXPECT_EQ(Line(), name);
+        ASSERT_TRUE(line.isShowing());
+        // The status line shows lettering: some of its pixels are painted.
+        const juce::Image help = line.createComponentSnapshot(line.getLocalBounds(), true, 1.0f);
+        int painted = 0;
+        for (int y = 0; y < help.getHeight(); ++y)
+            for (int x = 0; x < help.getWidth(); ++x)
+                painted += help.getPixelAt(x, y).getAlpha() > 0 ? 1 : 0;
+        EXPECT_GT(painted, 10);
+        ASSERT_TRUE(PumpUntil([&] { return popup.isOnDesktop() && popup.isVisible(); }));
+        EXPECT_EQ(popup.getScreenBounds().getX(), widget.getScreenBounds().getRight() + 5);
+        const juce::Image tag = popup.createComponentSnapshot(popup.getLocalBounds(), true, 1.0f);
+        EXPECT_EQ(tag.getPixelAt(popup.getHeight() / 2, 1).getARGB(), 0xFF00FF00u);
+        Exit(widget);
+        EXPECT_FALSE(popup.isOnDesktop());
+    }
 }
 
 TEST_F(HelpDisplayTest, TextHelpGoesToTheStatusLineForDescribedComponentsOnly)

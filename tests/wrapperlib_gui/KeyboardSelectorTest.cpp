@@ -3,6 +3,7 @@
 // real-keyboard mode with one parameter per key, and the description errors.
 #include "BuiltPanelTestSupport.h"
 #include "SliderTestSupport.h"
+#include "jucebrevonilib/BaselineSupport.h"
 
 #include "widgets/KeyboardSelector.h"
 
@@ -137,6 +138,10 @@ TEST_F(KeyboardSelectorTest, DescriptionErrors)
         {"w=\"150\" nb-keys=\"25\" first-key=\"48\"", Param("Low", "FirstNote"),
          "Kbd: KeyboardSelector require both FirstNote and LastNote parameters, or none of them."},
         {"w=\"150\" first-key=\"48\"", kZone, "nb-keys"},
+        {"w=\"150\" nb-keys=\"25\" first-key=\"48\" black-h-reduc=\"-5\"", kZone,
+         "attribute black-h-reduc too small: -5 (min 0)"},
+        {"w=\"150\" nb-keys=\"25\" first-key=\"48\" black-h-reduc=\"256\"", kZone,
+         "attribute black-h-reduc too big: 256 (max 255)"},
     };
     for (const auto& [attributes, params, message] : cases)
         EXPECT_THAT(Error(attributes, params), HasSubstr(message)) << attributes;
@@ -256,6 +261,31 @@ TEST_F(KeyboardSelectorTest, RealKeyboardSlidingReleasesEachKeyBeforePressingThe
     EXPECT_TRUE(selector.IsPressed(51));
     SetFromHost("K3", 0.0f);
     EXPECT_FALSE(selector.IsPressed(51));
+}
+
+TEST_F(KeyboardSelectorTest, KeyRegionsPaintAsTheirBaselines)
+{
+    struct Case
+    {
+        const char* mName;
+        std::string mAttributes;
+        float mLow;
+        float mHigh;
+    };
+    const Case cases[] = {
+        {"keyboard-selector-zone", "", 52.0f, 60.0f},
+        {"keyboard-selector-outlined", "fill-black-notes=\"0\" black-h-reduc=\"5\" black-active-contour=\"0\"", 49.0f,
+         63.0f},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.mName);
+        KeyboardSelector& selector
+            = Selector("w=\"150\" nb-keys=\"25\" first-key=\"48\" " + test.mAttributes, kZone);
+        SetFromHost("Low", test.mLow / 127.0f);
+        SetFromHost("High", test.mHigh / 127.0f);
+        TestSupport::ExpectLikeBaseline(Paint(selector), test.mName, "baselines");
+    }
 }
 
 TEST_F(KeyboardSelectorTest, TheZoneIsDrawnInTheActiveColours)

@@ -486,5 +486,22 @@ TEST_F(KnobFaderTest, ADoubleClickResetsAndWritesAreAnnounced)
     }
     EXPECT_EQ(open, 0);
 }
+
+TEST_F(KnobFaderTest, ADoubleClickAndTheResetGlideGoToTheResetValueTheParameterGivesRatherThanItsDefault)
+{
+    Make(kBounded + "param=\"Drive\"");
+    SetValue("Drive", 0.9f);
+    Mouse().DoubleClick(kKnobX, kKnobY);
+    EXPECT_NEAR(FloatOf(Id("Drive")), 0.25f, 1e-6);
+
+    Rebuild();
+    Slider& gliding = Make(kBounded + "param=\"Drive\" automatic-reset-ms=\"100\"");
+    PressDragRelease(200.0f);
+    ASSERT_EQ(FloatOf(Id("Drive")), 1.0f);
+    JuceBrevoniLib::SliderTimerReset& timer = gliding.GetResetTimer();
+    for (int tick = 0; tick < 20 && timer.isTimerRunning(); ++tick)
+        timer.timerCallback();
+    EXPECT_NEAR(FloatOf(Id("Drive")), 0.25f, 1e-5);
+}
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing

@@ -49,13 +49,16 @@ protected:
                     juce::Colours::grey));
     }
 
-    bool BuildSelector(const std::string& inLooks, const std::vector<std::string>& inFlags = {})
+    // inItemLooks gives the attributes of item k in entry k - 1.
+    bool BuildSelector(const std::string& inLooks, const std::vector<std::string>& inFlags = {},
+                       const std::vector<std::string>& inItemLooks = {})
     {
         std::vector<std::string> parameters{"Active", "Sel 1", "Sel 2", "Sel 3", "Sel 4"};
         parameters.insert(parameters.end(), inFlags.begin(), inFlags.end());
         std::string items;
         for (int item = 1; item <= 4; ++item)
-            items += "<smartcomponent title=\"Partials_Item_" + std::to_string(item) + "\" x=\"0\" y=\"0\" w=\"40\" h=\"20\"/>";
+            items += "<smartcomponent title=\"Partials_Item_" + std::to_string(item) + "\" x=\"0\" y=\"0\" w=\"40\" h=\"20\" "
+                     + (std::size_t(item) <= inItemLooks.size() ? inItemLooks[std::size_t(item) - 1] : "") + "/>";
         return BuildAfresh(R"(<partialselector title="Partials" x="0" y="0" w="40" h="80" nb-partial="4" )" + inLooks
                            + ">" + ParamChildren(parameters) + items
                            + "</partialselector>");
@@ -164,6 +167,37 @@ TEST_F(PartialSelectorTest, AKeptItemDimsEveryItemNotKeptUnlessItIsActiveOrSelec
     SetFromHost("Keep 3", 0.0f);
     EXPECT_THAT(Picture(1), EndsWith("bitmap/partials/1.png"));
     EXPECT_THAT(Picture(3), EndsWith("bitmap/partials/3.png"));
+}
+
+TEST_F(PartialSelectorTest, WithAlphasTheActiveItemShowsAGradientOfItsOwnColourAndTheOthersTheirSavedColours)
+{
+    const std::vector<std::string> own{
+        R"(bg-color="0xFF800000" fg-color="0xFF00FF00")", R"(bg-color="0xFF000080" fg-color="0xFF00FF00")",
+        R"(bg-color="0xFF808000" fg-color="0xFF00FF00")", R"(bg-color="0xFF008080" fg-color="0xFFFFFFFF")"};
+    ASSERT_TRUE(BuildSelector(std::string(kColours) + R"( uses-alphas="1")", {}, own)) << mBuilder->GetLastError();
+    SetFromHost("Sel 3", 1.0f);
+    // Green at three quarters of its alpha at the bottom over the plain colour, fading to
+    // that plain colour at the top.
+    const auto expectActiveGradient = [this](int inItem) {
+        const juce::Image active = Paint(Item(inItem));
+        const juce::Colour bottom = active.getPixelAt(20, 19);
+        EXPECT_NEAR(bottom.getGreen(), 0.75 * 255 + 0.25 * 0x10, 8) << "item " << inItem;
+        EXPECT_LT(bottom.getRed(), 0x10) << "item " << inItem;
+        EXPECT_NEAR(active.getPixelAt(20, 0).getGreen(), 0x10, 8) << "item " << inItem;
+    };
+    expectActiveGradient(2);
+    // A selected item shows its own background, a plain one the plain colour, and
+    // neither its foreground colour.
+    EXPECT_EQ(Paint(Item(3)).getPixelAt(20, 10).getARGB(), 0xFF808000u);
+    EXPECT_EQ(Paint(Item(1)).getPixelAt(20, 10).getARGB(), 0xFF101010u);
+
+    // The mark moves with the active item. The item left behind, highlighted in the
+    // list since the start, shows its own background without the gradient.
+    SetFromHost("Active", 0.25f);
+    ASSERT_TRUE(CallSlot<void()>(Selector(), "PartialSelect_SendAllStatus"));
+    expectActiveGradient(1);
+    EXPECT_EQ(Value("Sel 2"), 1.0f);
+    EXPECT_EQ(Paint(Item(2)).getPixelAt(20, 19).getARGB(), 0xFF000080u);
 }
 
 TEST_F(PartialSelectorTest, ImageModeNeedsItsDefaultSuffix)

@@ -179,7 +179,8 @@ inline Description SliderInstrument()
                        "<param name=\"Falling\">" + Items({"8", "4", "2", "1"}) + "</param>"
                        "<param name=\"Mixed\">" + Items({"2", "1", "4"}) + "</param>"
                        "<param name=\"Switch\">" + Items({"Off", "On"}) + "</param>"
-                       "<param name=\"Digits\">" + Items({"-7", "12", "5", "0", "123"}) + "</param>";
+                       "<param name=\"Digits\">" + Items({"-7", "12", "5", "0", "123"}) + "</param>"
+                       "<param name=\"Drive\" defaultvalnorm=\"0.5\" resetable=\"1\" resetvalnorm=\"0.25\"/>";
     return description;
 }
 

@@ -23,7 +23,10 @@ using Clock = std::chrono::steady_clock;
 Description PadInstrument()
 {
     Description description;
-    description.mVst = "<param name=\"PadX\" defaultvalnorm=\"0\"/><param name=\"PadY\" defaultvalnorm=\"0\"/>";
+    description.mVst = "<param name=\"PadX\" defaultvalnorm=\"0\"/>"
+                       "<param name=\"PadY\" defaultvalnorm=\"0\" resetvalnorm=\"0.75\"/>"
+                       "<param name=\"Gain\" defaultvalnorm=\"0.6\" resetvalnorm=\"0.25\"/>"
+                       "<param name=\"Tone\" defaultvalnorm=\"0.4\"/>";
     return description;
 }
 
@@ -258,5 +261,26 @@ TEST_F(XYPadsTest, AHiddenVocalPadIgnoresChangesAndCatchesUpWhenShown)
     pad.setVisible(true);
     EXPECT_FLOAT_EQ(pad.GetPointX(), 0.9f);
     EXPECT_FLOAT_EQ(pad.GetPointY(), 0.7f);
+}
+
+TEST_F(XYPadsTest, ResettingTheVocalPadResetsItsPointAndEveryBoundChild)
+{
+    ASSERT_TRUE(Build("<vocalfilter title=\"Vocal\" x=\"100\" y=\"450\" w=\"100\" h=\"100\" fg-color=\"0xFF00FF00\">"
+                      + Params() +
+                      "<knob title=\"GainKnob\" x=\"0\" y=\"0\" w=\"20\" h=\"20\" param=\"Gain\"/>"
+                      "<knob title=\"ToneKnob\" x=\"20\" y=\"0\" w=\"20\" h=\"20\" param=\"Tone\"/>"
+                      "<smartcomponent title=\"Label\" x=\"40\" y=\"0\" w=\"20\" h=\"20\"/></vocalfilter>"))
+        << mBuilder->GetLastError();
+    auto& pad = dynamic_cast<VocalFilterComponentXY&>(*mBuilder->GetComponent("Vocal"));
+    Mouse();
+    for (const char* name : {"PadX", "PadY", "Gain", "Tone"})
+        SetValue(name, 0.9f);
+    pad.ResetParameters(true);
+    // The reset value where the parameter gives one, else its default.
+    const std::pair<const char*, float> expected[] = {{"PadX", 0.0f}, {"PadY", 0.75f}, {"Gain", 0.25f}, {"Tone", 0.4f}};
+    for (const auto& [name, value] : expected)
+        EXPECT_FLOAT_EQ(Value(name), value) << name;
+    EXPECT_FLOAT_EQ(pad.GetPointX(), 0.0f);
+    EXPECT_FLOAT_EQ(pad.GetPointY(), 0.25f);
 }
 } // namespace Brevoni::WrapperLib::Testing

@@ -37,8 +37,11 @@ public:
     virtual bool IsResetable() const = 0;
     // The current value, which parameters keep normalised.
     virtual float GetNormalizedValue() const = 0;
-    // Where a reset (a double click) brings the parameter back to.
+    // The value the parameter starts from.
     virtual float GetDefaultNormalizedValue() const = 0;
+    // Where a reset (a double click, a reset glide) brings the parameter back to: the
+    // description's reset value where it gives one, else the default.
+    virtual float GetResetValue() const = 0;
     virtual std::int32_t GetEngineParamIndex() const = 0;
     // The host's id linked to the parameter, -1 when none is.
     virtual std::int32_t GetSteinbergId() const = 0;

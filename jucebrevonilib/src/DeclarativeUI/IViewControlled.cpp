@@ -294,6 +294,13 @@ void IViewControlled::ResendAllValues(bool inNotify)
             entry.mController->SetNormalizedValue(entry.mController->GetNormalizedValue(), inNotify);
 }
 
+void IViewControlled::ResetParameters(bool inNotify)
+{
+    for (ParameterEntry& entry : mEntries)
+        if (entry.mController != nullptr)
+            entry.mController->SetNormalizedValue(entry.mController->GetResetValue(), inNotify);
+}
+
 // Entries
 
 std::uint32_t IViewControlled::GetParamIdFromIdx(std::int32_t inIndex) const

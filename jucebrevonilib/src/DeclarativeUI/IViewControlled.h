@@ -71,6 +71,8 @@ public:
     virtual void SetNormalizedValue(std::uint32_t inId, float inValue, bool inNotify);
     virtual void SetDiscreteValue(std::uint32_t inId, std::int32_t inStep, bool inNotify);
     virtual void ResendAllValues(bool inNotify);
+    // Brings every bound parameter back to its reset value.
+    virtual void ResetParameters(bool inNotify);
 
     void Init(const ParamIds& inIds);
     std::uint32_t GetParamIdFromIdx(std::int32_t inIndex) const;

@@ -144,6 +144,7 @@ public:
     void SetHoverColour(juce::Colour inColour);
     juce::Colour GetForegroundColour() const { return mForegroundColour; }
     void SetForegroundColour(juce::Colour inColour) { mForegroundColour = inColour; }
+    void SetForegroundGradient(bool inGradient) { mForegroundGradient = inGradient; }
     std::string DescribePosition(int inX, int inY) const;
 
     std::int32_t GetPositionMode() const { return mPositionMode; }

@@ -3,6 +3,7 @@
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "PresetBrowser/FileNameCheck.h"
+#include "widgets/UserFolderPath.h"
 
 #include "basictools/Base64.h"
 #include "basictools/CException.h"
@@ -181,7 +182,7 @@ void LocalPresetManager::SetPresetFolders(const std::filesystem::path& inFactory
     if (inPath.empty())
         BREVONI_THROW("Local Preset Manager : The preset path is empty.");
     mFactoryFolder = inFactoryBase / inPath / "Factory";
-    mUserFolder = inUserBase / inPath / "User";
+    mUserFolder = inUserBase / inPath / GetUserFolderPath();
     std::error_code error;
     if (!std::filesystem::is_directory(mFactoryFolder, error))
         BREVONI_LOG(kChannel, CLog::kError, " No factory preset folder " << mFactoryFolder.string());

@@ -3,6 +3,7 @@
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/UIBuilder.h"
+#include "widgets/ParamTooltipManager.h"
 
 #include "basictools/CLog.h"
 #include "basictools/description/UIBuilderUtils.h"
@@ -41,6 +42,7 @@ CircularButton* CircularButton::Create(XMLNode& inNode, const std::string& inTit
     button->SetToggleAttributes(toggle);
     GetViewControlledAttribute(inNode, inTitle, context, parameters, *button, true);
     MidiAssignable::Init(*button, ioBuilder.GetMidiAssignmentManager(), button.get());
+    ParamTooltipManager::RegisterBoundWidget(context, *button, *button, parameters);
     return button.release();
 }
 

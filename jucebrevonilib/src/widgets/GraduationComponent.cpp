@@ -140,6 +140,17 @@ void GraduationComponent::UpdateChildrenBounds()
     ComputeGraduations();
 }
 
+// More steps than pixels along the scale cannot be told apart on screen: a step that
+// fine is walked in whole multiples of itself, so that the walk takes one step per
+// pixel at most.
+float GraduationComponent::WalkedStep(float inLow, float inHigh, int inLength) const
+{
+    const float step = inHigh < inLow ? -mStep : mStep;
+    const double steps = std::abs(double(inHigh) - double(inLow)) / std::abs(double(step));
+    const double pixels = double(std::max(std::abs(inLength), 1));
+    return steps > pixels ? float(double(step) * std::ceil(steps / pixels)) : step;
+}
+
 // Marks are walked from the low end of the range in whole steps; the end of the
 // range always gets a mark, in place of a last one too close to it.
 void GraduationComponent::ComputeGraduations()
@@ -161,7 +172,7 @@ void GraduationComponent::ComputeGraduations()
 
     const float low = mMapping.NormalizedToPlain(0.0f);
     const float high = mMapping.NormalizedToPlain(1.0f);
-    const float step = high < low ? -mStep : mStep;
+    const float step = WalkedStep(low, high, length);
     mGraduations.push_back({start, low * mFactor});
     float value = std::trunc(low / step) * step;
     if (mMapping.PlainToNormalized(value) <= 0.0f)

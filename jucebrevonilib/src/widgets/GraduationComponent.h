@@ -61,6 +61,7 @@ private:
     bool IsHorizontal() const { return mStyle == kLeftToRight || mStyle == kRightToLeft; }
     bool RunsAgainstAxis() const { return mStyle == kBottomToTop || mStyle == kRightToLeft; }
     void ComputeGraduations();
+    float WalkedStep(float inLow, float inHigh, int inLength) const;
     void PaintHorizontal(juce::Graphics& inGraphics, juce::Font inFont) const;
     void PaintVertical(juce::Graphics& inGraphics, juce::Font inFont) const;
     juce::String LabelOf(const Graduation& inGraduation) const;

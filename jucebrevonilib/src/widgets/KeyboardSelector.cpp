@@ -46,7 +46,7 @@ KeyboardSelectorAttributes ReadAttributes(const XMLNode& inElement, const std::s
     read.mFirstKey = GetBoundedByteAttribute("first-key", &inElement, style, inContext, 0, 127);
     read.mBlackHeight = static_cast<float>(GetDoubleAttribute("black-height", &inElement, style, 0.5, inContext, 1.0));
     read.mBlackWidth = static_cast<float>(GetDoubleAttribute("black-width", &inElement, style, 0.7, inContext, 1.0));
-    read.mBlackInset = GetIntAttribute("black-h-reduc", &inElement, style, 1, inContext, 255);
+    read.mBlackInset = GetBoundedByteAttribute("black-h-reduc", &inElement, style, inContext, 1, 255);
     read.mFillBlackNotes = flag("fill-black-notes", true);
     read.mBlackActiveContour = flag("black-active-contour", true);
     read.mWhiteInactive = required("white-inactive");

@@ -1,4 +1,5 @@
 #include "widgets/KeyboardSelector.h"
+#include "widgets/KeyRegionFills.h"
 
 #include <algorithm>
 #include <cmath>
@@ -145,16 +146,29 @@ void KeyboardSelector::PaintZoneLines(juce::Graphics& inGraphics) const
     }
 }
 
+// The keys out of the zone and those in it fill as two regions (the black keys are
+// clipped out by now); pressed keys and the key borders paint over them.
 void KeyboardSelector::PaintWhiteKeys(juce::Graphics& inGraphics) const
 {
+    const auto first = static_cast<std::uint8_t>(mAttributes.mFirstKey);
+    const auto last = static_cast<std::uint8_t>(LastKey());
+    const auto low = static_cast<std::uint8_t>(ShownLow());
+    const auto high = static_cast<std::uint8_t>(ShownHigh());
+    inGraphics.setColour(mAttributes.mWhiteInactive);
+    FillKeysOutsideRange(inGraphics, first, last, mKeys, low, high);
+    inGraphics.setColour(mAttributes.mWhiteActive);
+    FillKeysInsideRange(inGraphics, first, last, mKeys, low, high);
     int previous = -1;
     for (int note = mAttributes.mFirstKey; note <= LastKey(); ++note)
     {
         if (!IsWhite(note))
             continue;
         const juce::Rectangle<int> key = mKeys[std::size_t(note)];
-        inGraphics.setColour(WhiteColour(note));
-        inGraphics.fillRect(key.withTrimmedLeft(1));
+        if (IsPressed(note))
+        {
+            inGraphics.setColour(WhiteColour(note));
+            inGraphics.fillRect(key.withTrimmedLeft(1));
+        }
         const bool cBorder = note % 12 == 0 && !mAttributes.mCBorder.isTransparent();
         const bool zone = InZone(note) || (previous >= 0 && InZone(previous));
         inGraphics.setColour(cBorder ? mAttributes.mCBorder

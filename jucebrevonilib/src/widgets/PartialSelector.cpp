@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace Brevoni::JuceBrevoniLib
 {
@@ -55,6 +56,7 @@ PartialSelector::Looks ReadLooks(const Reader& inReader)
     PartialSelector::Looks looks;
     looks.mImageMode = inReader.Find("partial-img-path") != nullptr;
     looks.mFlash = inReader.Flag("flash-partial", false);
+    looks.mUsesAlphas = inReader.Flag("uses-alphas", false);
     if (!looks.mImageMode)
     {
         looks.mPlain = inReader.Colour("partial-default-color");
@@ -80,10 +82,6 @@ DeclarativeUI::SmartComponent* CreatePartialSelector(DeclarativeUI::ComponentCre
     const XMLNode* style = GetPredefinedStyleNode(element.first_attribute("predefined-style"),
                                                   context.mPredefinedStyles, context.mStringConstants);
     const Reader reader{element, style, context};
-    // Items that keep their own colours are not drawn by this selector.
-    if (reader.Flag("uses-alphas", false))
-        throw CException("Partial Editor - " + ioCreation.mTitle + ": uses-alphas is not supported", kSource,
-                         __LINE__);
     const int count = GetIntAttribute("nb-partial", &element, style, 12, context, INT_MAX);
     if (count < 0)
         throw CException("Partial Editor - " + ioCreation.mTitle + ": nb-partial cannot be negative", kSource,
@@ -114,6 +112,11 @@ PartialSelector::PartialSelector(const std::string& inName, DeclarativeUI::IPara
       mKeepOffset(2 * inItemCount + 1), mLooks(std::move(inLooks)), mItemCount(inItemCount)
 {
     SetFitOnChildResize(true);
+    if (mLooks.mUsesAlphas)
+    {
+        mSavedForegrounds.assign(mItemCount, juce::Colour(kUnsetColour));
+        mSavedBackgrounds.assign(mItemCount, juce::Colour(kUnsetColour));
+    }
     RegisterSlot<void(const std::string&, int)>("PartialSelect_LastActive",
                                                 [this](const std::string&, int inIndex) { SetActivePartial(inIndex); });
     RegisterSlot<void(int, int)>("PartialSelect_UpdateItemStatus",
@@ -151,6 +154,14 @@ int PartialSelector::ActiveIndex()
 void PartialSelector::UpdateAfterChildrenLoading()
 {
     SCList::UpdateAfterChildrenLoading();
+    if (mLooks.mUsesAlphas)
+        for (std::size_t index = 0; index < std::min(mItemCount, SCList::GetItemCount()); ++index)
+        {
+            DeclarativeUI::SmartComponent& item = *GetItem(index);
+            mSavedForegrounds[index] = item.GetForegroundColour();
+            mSavedBackgrounds[index] = item.GetBackgroundColour();
+            item.SetForegroundColour(juce::Colour(kUnsetColour));
+        }
     if (!mLooks.mFlash)
         return;
     ComponentFlasher::Settings settings;
@@ -201,16 +212,27 @@ void PartialSelector::UpdateItemStatus(int inIndex)
     juce::Colour colour = mLooks.mPlain;
     std::string suffix = mLooks.mPlainSuffix;
     int status = kPlain;
-    if (inIndex == ActiveIndex())
+    const bool active = inIndex == ActiveIndex();
+    if (mLooks.mUsesAlphas && !active)
+    {
+        item.SetForegroundColour(juce::Colour(kUnsetColour));
+        item.SetForegroundGradient(false);
+    }
+    if (active)
     {
         status = kActive;
-        colour = mLooks.mActive;
-        suffix = mLooks.mActiveSuffix;
+        if (mLooks.mUsesAlphas)
+            MarkActiveWithGradient(item, index);
+        else
+        {
+            colour = mLooks.mActive;
+            suffix = mLooks.mActiveSuffix;
+        }
     }
     else if (selected)
     {
         status = kSelected;
-        colour = mLooks.mSelected;
+        colour = mLooks.mUsesAlphas ? mSavedBackgrounds[index] : mLooks.mSelected;
         suffix = mLooks.mSelectedSuffix;
     }
     else if (keep != 0.0f || (!mAnyKept && dim == 0.0f))
@@ -229,6 +251,17 @@ void PartialSelector::UpdateItemStatus(int inIndex)
     else
         item.SetBackgroundColour(colour);
     item.repaint();
+}
+
+// The item's own foreground colour, fading from three quarters of its alpha at the
+// bottom to the item's background at the top.
+void PartialSelector::MarkActiveWithGradient(DeclarativeUI::SmartComponent& ioItem, std::size_t inIndex) const
+{
+    const juce::Colour own = mSavedForegrounds[inIndex];
+    ioItem.SetForegroundColour(own);
+    ioItem.SetForegroundGradient(true);
+    const auto alpha = static_cast<juce::uint8>(std::min(std::lround(own.getAlpha() * 0.75), 255L));
+    ioItem.SetGradient(1, true, own.withAlpha(alpha), 1.0f, false);
 }
 
 // A picture that cannot be found leaves the item's previous one.

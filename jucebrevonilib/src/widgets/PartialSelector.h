@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Brevoni::JuceBrevoniLib
 {
@@ -47,6 +48,9 @@ public:
         juce::Colour mSelected{0u};
         juce::Colour mActive{0u};
         bool mFlash = false;
+        // Items keep their own colours; the active one is marked by a gradient of its
+        // own foreground colour.
+        bool mUsesAlphas = false;
     };
 
     static void RegisterElements(DeclarativeUI::ComponentRegistry& ioRegistry);
@@ -77,6 +81,7 @@ private:
     float ValueAt(std::size_t inPosition);
     int ActiveIndex();
     void ShowPicture(DeclarativeUI::SmartComponent& ioItem, int inIndex, const std::string& inSuffix);
+    void MarkActiveWithGradient(DeclarativeUI::SmartComponent& ioItem, std::size_t inIndex) const;
     void RefreshAll();
     void RefreshItem(const DeclarativeUI::SmartComponent* inItem);
 
@@ -88,6 +93,9 @@ private:
     bool mAnyKept = false;
     std::size_t mItemCount;
     std::array<int, kBlinkSlots> mBlinkCountdowns{};
+    // Each item's own colours as loaded, with "uses-alphas" only.
+    std::vector<juce::Colour> mSavedForegrounds;
+    std::vector<juce::Colour> mSavedBackgrounds;
     boost::signals2::signal<void(int, int)> mItemStatus;
     boost::signals2::signal<void(int)> mLastActive;
 };

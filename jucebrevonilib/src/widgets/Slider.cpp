@@ -69,6 +69,8 @@ void Slider::Init()
         setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
         CreateNumberEditor();
     }
+    else
+        SetTooltipPopup(true); // the draggable number shows its value itself; every other look needs the tag
     RegisterSliderSlots();
     if (IsBound())
     {

@@ -224,7 +224,7 @@ void Slider::mouseDoubleClick(const juce::MouseEvent& inEvent)
                 position = GetPosition();
             }
             else
-                position = ValueToPosition(parameter.GetDefaultNormalizedValue());
+                position = ValueToPosition(parameter.GetResetValue());
             // The double click comes after the release has closed the press's
             // gesture, and a host hears every write inside one.
             parameter.BeginGesture();

@@ -57,7 +57,7 @@ void SliderTimerReset::OnTimer()
         parameter.BeginGesture();
         mGestureOpen = true;
     }
-    const float reset = mSlider.ValueToPosition(parameter.GetDefaultNormalizedValue());
+    const float reset = mSlider.ValueToPosition(parameter.GetResetValue());
     const auto steps = static_cast<float>(StepCount());
     mSlider.SetPosition(reset + static_cast<float>(mRemainingSteps - 1) * (mStartPosition - reset) / steps);
     if (mRemainingSteps < 2)

@@ -96,6 +96,9 @@ void SlidingTabbedGroupControlled::StartSlide(std::int32_t inTarget)
         return;
     if (mShownOnce)
     {
+        // Both ways the pages set off from progress 0, so the first step blurs by its own
+        // move only.
+        mPreviousProgress = 0.0f;
         startTimer(kInterval);
         return;
     }
@@ -122,17 +125,17 @@ void SlidingTabbedGroupControlled::MoveBothPages(SmartComponent& ioOutgoing)
     for (SmartComponent* page : {&ioOutgoing, incoming})
         if (!page->isVisible())
             page->SwitchToVisible("");
-    // The speed of this step against the average one.
-    const float before = DeclarativeUI::EvaluateEasing(float(mStep - 1) / float(mSteps), mEasing);
-    const float speed = std::abs(progress - before) * float(mSteps);
-    BlurPage(ioOutgoing, speed);
-    BlurPage(*incoming, speed);
+    // The distance moved since the last step: a retarget goes on from where the pages are.
+    const float moved = std::abs(progress - mPreviousProgress);
+    mPreviousProgress = progress;
+    BlurPage(ioOutgoing, moved);
+    BlurPage(*incoming, moved);
 }
 
-void SlidingTabbedGroupControlled::BlurPage(SmartComponent& ioPage, float inSpeed) const
+void SlidingTabbedGroupControlled::BlurPage(SmartComponent& ioPage, float inMoved) const
 {
     if (auto* blurable = dynamic_cast<BlurableComponent*>(&ioPage))
-        blurable->SetBlur(inSpeed, mHorizontalSliding);
+        blurable->SetBlur(inMoved, mHorizontalSliding);
 }
 
 void SlidingTabbedGroupControlled::StopBlurOfPages()

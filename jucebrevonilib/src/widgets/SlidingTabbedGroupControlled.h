@@ -13,7 +13,7 @@ namespace Brevoni::JuceBrevoniLib
 // one in, along x or y, on an eased message-thread timer. A new choice during a
 // slide retargets it; the first choice is shown at once. With "circular-order" the
 // tabs form a ring and the slide takes the shorter way round. Pages that are blurable
-// containers blur along the axis while they move, as strongly as they move fast.
+// containers blur along the axis while they move, by how far each step moves them.
 class SlidingTabbedGroupControlled : public TabbedGroupControlled, private DeclarativeUI::GuardedTimer
 {
 public:
@@ -44,7 +44,7 @@ private:
     bool IsTab(std::int32_t inIndex) const { return inIndex >= 0 && std::size_t(inIndex) < GetTabCount(); }
     void MoveBothPages(DeclarativeUI::SmartComponent& ioOutgoing);
     void FinishSlide();
-    void BlurPage(DeclarativeUI::SmartComponent& ioPage, float inSpeed) const;
+    void BlurPage(DeclarativeUI::SmartComponent& ioPage, float inMoved) const;
     void StopBlurOfPages();
 
     std::int32_t mTimeMs = 0;
@@ -53,6 +53,8 @@ private:
     std::int32_t mCurrent = 0;
     std::int32_t mTarget = 0;
     std::int32_t mStep = 0;
+    // The eased progress of the last step; the blur follows how far each step moves.
+    float mPreviousProgress = 0.0f;
     bool mBackward = true;
     bool mShownOnce = false;
     bool mCircularOrder = false;

@@ -57,6 +57,14 @@ void VocalFilterComponentXY::ParamChanged(std::uint32_t /*inId*/)
     Refresh();
 }
 
+void VocalFilterComponentXY::ResetParameters(bool inNotify)
+{
+    IViewControlled::ResetParameters(inNotify);
+    for (const ChildEntry& child : GetChildren())
+        if (auto* bound = dynamic_cast<DeclarativeUI::IViewControlled*>(child.mChild.get()))
+            bound->ResetParameters(inNotify);
+}
+
 void VocalFilterComponentXY::visibilityChanged()
 {
     SmartComponent::visibilityChanged();

@@ -46,6 +46,8 @@ public:
     void UpdateChildrenBounds() override;
     // IViewControlled
     void ParamChanged(std::uint32_t inId) override;
+    // The pad's own parameters, then those of its parameter-bound children.
+    void ResetParameters(bool inNotify) override;
 
 private:
     void Refresh();

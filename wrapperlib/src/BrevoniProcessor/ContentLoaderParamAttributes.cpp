@@ -436,7 +436,10 @@ ParamDescriptor ContentLoader::ReadParamAttributes(const XMLNode* inElement, con
     ReadDefaultValue(inElement, descriptor);
     descriptor.mResetable = ReadFlag(inElement, "resetable", descriptor.mName).value_or(false);
     if (const auto reset = Attr::GetOptionalText(inElement, "resetvalnorm"))
+    {
         descriptor.mResetValueNorm = static_cast<float>(Attr::ReadLenientNumber(*reset));
+        descriptor.mHasResetValue = true;
+    }
 
     ReadVstFlags(inElement, inIsVst, descriptor);
     if (const auto unit = Attr::GetOptionalText(inElement, "unit"))

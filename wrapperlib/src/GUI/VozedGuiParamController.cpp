@@ -352,6 +352,11 @@ float VozedGuiParamController::GetDefaultNormalizedValue() const
     return Param().GetNormalizedValue();
 }
 
+float VozedGuiParamController::GetResetValue() const
+{
+    return mDescriptor->mHasResetValue ? mDescriptor->mResetValueNorm : GetDefaultNormalizedValue();
+}
+
 int32_t VozedGuiParamController::GetEngineParamIndex() const
 {
     return mDescriptor->mEngineParamIndex;

@@ -66,6 +66,7 @@ public:
     bool IsResetable() const override;
     float GetNormalizedValue() const override { return GetValue(); }
     float GetDefaultNormalizedValue() const override;
+    float GetResetValue() const override;
     int32_t GetEngineParamIndex() const override;
     int32_t GetSteinbergId() const override;
     std::string GetDescriptorName() const override;

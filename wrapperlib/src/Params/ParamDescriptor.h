@@ -65,6 +65,8 @@ struct ParamDescriptor
     ParamValue mDefaultValue{0.5f};
     bool mResetable = false;
     float mResetValueNorm = 0.5f;
+    // Whether the description gives "resetvalnorm"; without it a reset goes to the default.
+    bool mHasResetValue = false;
     int32_t mVstFlags = kVstCanAutomate;
     std::string mName;
     std::string mDisplayName;

@@ -537,7 +537,7 @@ void ISlider::mouseDoubleClick(const juce::MouseEvent& inEvent)
             value = GetDisplayValue(id);
         else
         {
-            const float reset = ControllerOf(id).GetDefaultNormalizedValue();
+            const float reset = ControllerOf(id).GetResetValue();
             value = mReverse ? 1.0f - reset : reset;
         }
         // The double click arrives after the second release has ended the press's

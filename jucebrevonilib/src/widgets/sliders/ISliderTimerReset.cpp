@@ -55,7 +55,7 @@ void ISliderTimerReset::OnTimer()
     stopTimer();
     if (!mGliding)
         return;
-    const float reset = mOwner.ControllerOf(mParamId).GetDefaultNormalizedValue();
+    const float reset = mOwner.ControllerOf(mParamId).GetResetValue();
     const float ticks = static_cast<float>(TickCount());
     const float value = reset + static_cast<float>(mStepsLeft - 1) * (mReleasedValue - reset) / ticks;
     mOwner.SetValue(mOwner.mReverse ? 1.0f - value : value);

@@ -61,7 +61,7 @@ private:
         DeclarativeUI::IParameterController& controller = slider.ControllerOf(inParamId);
         if (!mBipolar || !controller.IsResetable())
             return position;
-        const float reset = controller.GetDefaultNormalizedValue();
+        const float reset = controller.GetResetValue();
         const float input = position >= reset ? (position - reset) / (1.0f - reset) : (reset - position) / reset;
         // At a reset value at an end, that end is the reset value itself.
         return std::isfinite(input) ? input : 0.0f;
