@@ -1,0 +1,305 @@
+// Plays presets through the processor library, as the plug-in gives them to the engine,
+// and prints how loud each plays one fixed phrase: middle C held for a second, then the
+// C major triad (C, E, G) held for a second, every note at velocity 100, then a second
+// of release. tools/content/make_factory_bank.py sets and checks the factory bank's
+// levels with it.
+//
+//   tarsine_preset_phrase [LIBRARY] < PRESETS
+//
+// PRESETS holds one block per preset: a line "preset NAME", one line "KEY<tab>VALUE"
+// per value (the preset file's keys and 0 to 1 values; keys the engine does not know
+// are passed over), then a line "play". Each preset is loaded into a fresh processor
+// between the preset-loading marks, as on a preset load, and prints one line:
+//
+//   NAME<tab>RMS<tab>PEAK
+//
+// RMS: the root mean square of both channels over the two held seconds, in dBFS; PEAK:
+// the largest sample of either channel over the whole phrase, in dBFS. Exit codes: 0
+// done, 1 the library or a processor could not be had, 2 unreadable input.
+
+#include "basictools/platform/DynamicLibrary.h"
+#include "processor/interface/ProcessorInterface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using namespace Brevoni::Processor;
+
+constexpr float kSampleRate = 48000.0f;
+constexpr std::int64_t kSecond = 48000;
+constexpr std::uint8_t kVelocity = 100;
+constexpr std::uint8_t kNoteOn = 0x90;
+constexpr std::uint8_t kNoteOff = 0x80;
+constexpr std::uint8_t kMiddleC = 60;
+constexpr std::uint8_t kChord[] = {60, 64, 67};
+constexpr const char* kPresetLoading = "PresetLoading";
+
+struct FactoryDeleter
+{
+    void operator()(IProcessorFactory* inFactory) const { delete inFactory; }
+};
+
+struct ProcessorDeleter
+{
+    void operator()(IProcessor* inProcessor) const { delete inProcessor; }
+};
+
+using Processor = std::unique_ptr<IProcessor, ProcessorDeleter>;
+using Values = std::vector<std::pair<std::string, float>>;
+
+struct Level
+{
+    double mLoudness = 0.0;
+    double mRms = 0.0;
+    double mPeak = 0.0;
+};
+
+// The loudness weighting of broadcast loudness meters at 48 kHz: a high shelf of about
+// 4 dB above 1.5 kHz, then a high pass at about 38 Hz.
+class KWeighting
+{
+public:
+    double Filter(double inSample)
+    {
+        return mHighPass.Filter(mShelf.Filter(inSample));
+    }
+
+private:
+    struct Biquad
+    {
+        double mB0, mB1, mB2, mA1, mA2;
+        double mZ1 = 0.0;
+        double mZ2 = 0.0;
+
+        double Filter(double inSample)
+        {
+            const double out = mB0 * inSample + mZ1;
+            mZ1 = mB1 * inSample - mA1 * out + mZ2;
+            mZ2 = mB2 * inSample - mA2 * out;
+            return out;
+        }
+    };
+
+    Biquad mShelf{1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241, 0.73248077421585};
+    Biquad mHighPass{1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621};
+};
+
+double Decibels(double inAmplitude)
+{
+    return 20.0 * std::log10(std::max(inAmplitude, 1e-12));
+}
+
+class PhrasePlayer
+{
+public:
+    explicit PhrasePlayer(IProcessorFactory& inFactory) : mFactory(inFactory) {}
+
+    // False when the processor cannot start.
+    bool Play(const Values& inValues, Level& outLevel)
+    {
+        Processor processor(mFactory.CreateProcessor());
+        mV4 = processor ? dynamic_cast<IProcessor_V4*>(processor.get()) : nullptr;
+        if (mV4 == nullptr || !processor->Init(nullptr, false, 0))
+            return false;
+        mBlock = mV4->SetupProcessing(kSampleRate);
+        float rate = kSampleRate;
+        if (mBlock <= 0 || !processor->SetSampleRate(&rate))
+            return false;
+        mLeft.assign(static_cast<std::size_t>(mBlock), 0.0f);
+        mRight.assign(static_cast<std::size_t>(mBlock), 0.0f);
+        Load(*processor, inValues);
+        // A tenth of a second without a note lets the loaded values reach the engine,
+        // which takes them up on its message thread.
+        for (std::int64_t done = 0; done < kSecond / 10; done += mBlock)
+            if (!Render(*processor, {}))
+                return false;
+        return PlayPhrase(*processor, outLevel);
+    }
+
+private:
+    void Load(IProcessor& ioProcessor, const Values& inValues)
+    {
+        std::map<std::string, std::int32_t> indices;
+        for (std::int32_t index = 0; index < ioProcessor.GetParameterCount(); ++index)
+        {
+            ParamInfo info;
+            std::int32_t id = -1;
+            if (ioProcessor.GetParameterInfo(index, &id, &info))
+                indices.emplace(info.mName, id);
+        }
+        const auto loading = indices.find(kPresetLoading);
+        ioProcessor.BeginParameterChanges();
+        if (loading != indices.end())
+            ioProcessor.SetParameter(loading->second, 1.0f);
+        for (const auto& [key, value] : inValues)
+            if (const auto found = indices.find(key); found != indices.end() && found != loading)
+                ioProcessor.SetParameter(found->second, value);
+        if (loading != indices.end())
+            ioProcessor.SetParameter(loading->second, 0.0f);
+        ioProcessor.EndParameterChanges();
+    }
+
+    bool PlayPhrase(IProcessor& ioProcessor, Level& outLevel)
+    {
+        KWeighting weighting[2];
+        std::vector<double> weighted;
+        double sum = 0.0;
+        double peak = 0.0;
+        std::int64_t held = 0;
+        for (std::int64_t done = 0; done < 3 * kSecond; done += mBlock)
+        {
+            std::vector<MidiPacket> midi;
+            if (done == 0)
+                midi.push_back(Note(kNoteOn, kMiddleC));
+            if (done == kSecond)
+            {
+                midi.push_back(Note(kNoteOff, kMiddleC));
+                for (const std::uint8_t key : kChord)
+                    midi.push_back(Note(kNoteOn, key));
+            }
+            if (done == 2 * kSecond)
+                for (const std::uint8_t key : kChord)
+                    midi.push_back(Note(kNoteOff, key));
+            if (!Render(ioProcessor, midi))
+                return false;
+            for (std::size_t i = 0; i < mLeft.size(); ++i)
+            {
+                const double left = mLeft[i];
+                const double right = mRight[i];
+                peak = std::max({peak, std::fabs(left), std::fabs(right)});
+                const double kLeft = weighting[0].Filter(left);
+                const double kRight = weighting[1].Filter(right);
+                weighted.push_back(kLeft * kLeft + kRight * kRight);
+                if (done < 2 * kSecond)
+                {
+                    sum += left * left + right * right;
+                    held += 2;
+                }
+            }
+        }
+        outLevel.mLoudness = LoudestWindow(weighted);
+        outLevel.mRms = Decibels(std::sqrt(sum / static_cast<double>(held)));
+        outLevel.mPeak = Decibels(peak);
+        return true;
+    }
+
+    // The momentary loudness of the loudest 400 ms window, the windows 100 ms apart.
+    static double LoudestWindow(const std::vector<double>& inWeightedPower)
+    {
+        constexpr std::size_t kWindow = 400 * kSecond / 1000;
+        constexpr std::size_t kStep = 100 * kSecond / 1000;
+        double loudest = 0.0;
+        for (std::size_t start = 0; start + kWindow <= inWeightedPower.size(); start += kStep)
+        {
+            const auto first = inWeightedPower.begin() + static_cast<std::ptrdiff_t>(start);
+            const double power = std::accumulate(first, first + static_cast<std::ptrdiff_t>(kWindow), 0.0);
+            loudest = std::max(loudest, power / static_cast<double>(kWindow));
+        }
+        return -0.691 + 10.0 * std::log10(std::max(loudest, 1e-24));
+    }
+
+    static MidiPacket Note(std::uint8_t inStatus, std::uint8_t inKey)
+    {
+        MidiPacket packet;
+        packet.mStatus = inStatus;
+        packet.mData1 = inKey;
+        packet.mData2 = inStatus == kNoteOn ? kVelocity : 0;
+        return packet;
+    }
+
+    bool Render(IProcessor& ioProcessor, const std::vector<MidiPacket>& inMidi)
+    {
+        ioProcessor.BeginParameterChanges();
+        ioProcessor.EndParameterChanges();
+        for (const MidiPacket& packet : inMidi)
+            ioProcessor.ProcessMidiEvent(&packet);
+        float* channels[2] = {mLeft.data(), mRight.data()};
+        BrevoniProcessData data;
+        data.mOutputs = channels;
+        data.mOutputChannelCount = 2;
+        data.mSampleCount = mBlock;
+        data.mTransportV3.mSampleRate = kSampleRate;
+        return mV4->ProcessBlockV4(&data);
+    }
+
+    IProcessorFactory& mFactory;
+    IProcessor_V4* mV4 = nullptr;
+    std::int32_t mBlock = 0;
+    std::vector<float> mLeft;
+    std::vector<float> mRight;
+};
+
+// Reads the presets from the input and plays each; the exit code.
+int PlayAll(IProcessorFactory& inFactory)
+{
+    PhrasePlayer player(inFactory);
+    std::string name;
+    Values values;
+    for (std::string line; std::getline(std::cin, line);)
+    {
+        if (line.rfind("preset ", 0) == 0)
+        {
+            name = line.substr(7);
+            values.clear();
+        }
+        else if (line == "play")
+        {
+            Level level;
+            if (!player.Play(values, level))
+            {
+                std::fprintf(stderr, "no working processor for %s\n", name.c_str());
+                return 1;
+            }
+            std::printf("%s\t%.2f\t%.2f\t%.2f\n", name.c_str(), level.mLoudness, level.mRms, level.mPeak);
+            std::fflush(stdout);
+        }
+        else if (const std::size_t tab = line.find('\t'); tab != std::string::npos)
+        {
+            try
+            {
+                values.emplace_back(line.substr(0, tab), std::stof(line.substr(tab + 1)));
+            }
+            catch (const std::exception&)
+            {
+                std::fprintf(stderr, "no value in line: %s\n", line.c_str());
+                return 2;
+            }
+        }
+        else if (!line.empty())
+        {
+            std::fprintf(stderr, "unreadable line: %s\n", line.c_str());
+            return 2;
+        }
+    }
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const char* path = argc > 1 ? argv[1] : TARSINE_PROCESSOR_LIBRARY;
+    Brevoni::Platform::DynamicLibrary library;
+    if (!library.Open(path))
+    {
+        std::fprintf(stderr, "could not load %s: %s\n", path, library.GetLastError().c_str());
+        return 1;
+    }
+    const auto getFactory = library.GetFunction<GetProcessorFactoryFunction>(kGetProcessorFactoryName);
+    const std::unique_ptr<IProcessorFactory, FactoryDeleter> factory(getFactory ? getFactory() : nullptr);
+    if (!factory)
+    {
+        std::fprintf(stderr, "%s gave no processor factory\n", path);
+        return 1;
+    }
+    return PlayAll(*factory);
+}
