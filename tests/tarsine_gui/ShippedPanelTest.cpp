@@ -4,6 +4,7 @@
 
 #include "controller/TrsController.h"
 
+#include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "GUI/VozedUIBuilder.h"
@@ -11,6 +12,7 @@
 #include "VST3/DescriptionFiles.h"
 #include "widgets/ADSREnvelope.h"
 #include "widgets/Button.h"
+#include "widgets/Combobox.h"
 #include "widgets/KeyboardSelector.h"
 #include "widgets/ModulationCurve.h"
 #include "widgets/MultiBandEQ.h"
@@ -702,6 +704,71 @@ TEST_F(ShippedPanelTest, AnEffectsPageShowsTheNamedControlsOfTheChosenTypeAlone)
         SetThroughControl(choice, 0.0f);
     }
     EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+// Every text that the panel's pages and tabs draw on one line, every item of their
+// lists and the save popup's characteristics, measured with the font each is drawn in
+// against the box it is drawn in, at the smallest, the usual and the largest sizes:
+// the texts wider than their box.
+TEST_F(ShippedPanelTest, EveryCaptionAndListTextFitsItsBoxAtEverySize)
+{
+    const juce::MessageManagerLock lock;
+    ASSERT_TRUE(OpenView().IsGuiLoaded()) << mController->GetBuildErrorText(0);
+    const OnTheDesktop shown(*mController->GetViewComp());
+    auto& builder = *mController->GetUIBuilder(0);
+    std::vector<const SmartComponent*> measured;
+    for (const std::string& page : kPages)
+    {
+        measured.push_back(Component(page + " Tab"));
+        std::vector<const juce::Component*> pending{Component(page + " Page")};
+        while (!pending.empty())
+        {
+            const juce::Component* component = pending.back();
+            pending.pop_back();
+            for (const juce::Component* child : component->getChildren())
+                pending.push_back(child);
+            if (auto* smart = dynamic_cast<const SmartComponent*>(component))
+                measured.push_back(smart);
+        }
+    }
+    ClickButton("Toolbar_Save_Button");
+    auto* characteristics
+        = dynamic_cast<JuceBrevoniLib::EditableSmartFilledComponent*>(Component("Save Viewer Characteristics"));
+    ASSERT_NE(characteristics, nullptr);
+    for (const char* size : {"75%", "100%", "125%", "200%"})
+    {
+        builder.SetResolution(size);
+        std::vector<const SmartComponent*> shown = measured;
+        for (std::size_t index = 0; index < characteristics->GetShownCount(); ++index)
+            shown.push_back(&characteristics->GetItem(index));
+        std::vector<std::string> cut;
+        const auto measure = [&](const SmartComponent& inComponent, const juce::Font& inFont, const std::string& inText,
+                                 int inWidth)
+        {
+            const float width = inFont.getStringWidthFloat(juce::String::fromUTF8(inText.c_str()));
+            if (width > float(inWidth))
+                cut.push_back(inComponent.getName().toStdString() + ": \"" + inText + "\" "
+                              + std::to_string(int(std::ceil(width))) + " > " + std::to_string(inWidth));
+        };
+        for (const SmartComponent* component : shown)
+        {
+            ASSERT_NE(component, nullptr);
+            if (auto* list = dynamic_cast<const JuceBrevoniLib::Combobox*>(component))
+            {
+                auto& bound = const_cast<JuceBrevoniLib::Combobox&>(*list);
+                for (const std::string& item : bound.GetParameter(bound.GetParamIdFromIdx(0)).GetItemNames())
+                    measure(*component, list->GetScaledFont(), item, list->GetTextArea().getWidth());
+                continue;
+            }
+            for (const JuceBrevoniLib::ADrawable* text : TextsOf(*component))
+                measure(*component, text->GetScaledFont(), text->GetText(),
+                        int(std::floor(text->GetPixelBounds().getWidth())));
+        }
+        std::string listed;
+        for (const std::string& text : cut)
+            listed += "\n" + text;
+        EXPECT_TRUE(cut.empty()) << size << ":" << listed;
+    }
 }
 
 // SAVE on a preset without a name asks for one: the popup lists the characteristics

@@ -38,6 +38,8 @@ SWITCH_ON = "ffd06040"
 # The panel's pictures (tools/content/make_panel_artwork.py), one folder per size.
 PICTURES = "bitmap/panel/__SIZE__/"
 BUTTON = "ff2c3c50"
+# The panel's texts are drawn in its own condensed font, the same on every machine.
+FONT = "RobotoCondensed-Regular.ttf"
 
 PARTS = [("PROG1_", "Upper"), ("PROG2_", "Lower")]
 FX_UNITS = [("FX1", "FX 1"), ("FX2", "FX 2")]
@@ -103,7 +105,7 @@ def attributes(**values):
 def label(title, text, x, y, w, h, size=11, colour=LABEL, justify="0x24"):
     return ('<smartcomponent %s><graphics><drawable title="label" %s/></graphics></smartcomponent>'
             % (attributes(title=title, x=x, y=y, w=w, h=h),
-               attributes(text=text, text_color=colour, fontsize=size, text_justify=justify)))
+               attributes(text=text, text_color=colour, font=FONT, fontsize=size, text_justify=justify)))
 
 
 # Captions of the controls whose names do not fit under them, by key.
@@ -203,17 +205,17 @@ def control(parameter, name, title, caption, x, y):
             border=1, border_color="ff4a5c72", param_tooltip_popup=1)))
     elif kind == "text":
         lines.append('<textslider %s %s/>' % (param, attributes(
-            x=x + 3, y=y + 11, w=width - 6, h=22, bg_color=WELL, text_color="ffffffff", fontsize=13,
+            x=x + 3, y=y + 11, w=width - 6, h=22, bg_color=WELL, text_color="ffffffff", font=FONT, fontsize=13,
             param_tooltip_popup=1)))
     elif kind == "menu":
         lines.append('<combobox %s %s/>' % (param, attributes(
-            x=x + 3, y=y + 11, w=width - 6, h=22, bg_color=WELL, text_color="ffffffff", fontsize=12)))
+            x=x + 3, y=y + 11, w=width - 6, h=22, bg_color=WELL, text_color="ffffffff", font=FONT, fontsize=12)))
     else:
         step = stepper_item_width(parameter)
         children = "".join(
             '<smartcomponent %s><graphics><drawable title="label" %s/></graphics></smartcomponent>'
             % (attributes(title="%s %s" % (title, item), x=index * step, y=0, w=step, h=22),
-               attributes(text=item, text_color=LABEL, fontsize=10, text_justify="0x24"))
+               attributes(text=item, text_color=LABEL, font=FONT, fontsize=10, text_justify="0x24"))
             for index, item in enumerate(parameter.items))
         lines.append('<stepslider %s %s>%s</stepslider>' % (param, attributes(
             x=x + 4, y=y + 11, w=step * len(parameter.items), h=22, border=1, border_color=ACCENT,
@@ -523,7 +525,7 @@ def add_modulation(page, parameters, amount, source, prefix, title, caption, pla
     x, y = page.cursor_x, page.cursor_y
     page.body.append('<combobox %s %s/>' % (
         attributes(title=title + " Source", param=prefix + source),
-        attributes(x=x + 3, y=y + 11, w=MOD_MENU_WIDTH, h=22, bg_color=WELL, text_color="ffffffff", fontsize=11)))
+        attributes(x=x + 3, y=y + 11, w=MOD_MENU_WIDTH, h=22, bg_color=WELL, text_color="ffffffff", font=FONT, fontsize=11)))
     knob = control(parameters[amount], prefix + amount, title + " Mod", "", x + MOD_MENU_WIDTH + 4, y)
     page.body.append(knob[0])
     page.body.append(label(title + " Mod Label", caption + " MOD", x, y + 46, MOD_CELL_WIDTH, 14, size=10))
@@ -539,7 +541,7 @@ def type_pages(section, scope, parameters, prefix, name, placed):
     placed.take(prefix + "Typ")
     section.raw(label(name + " Type Label", "TYPE", section.w - 206, 3, 40, 18, size=11, justify="r"), 0)
     section.raw('<combobox %s %s/>' % (attributes(title=name + " Type", param=prefix + "Typ"), attributes(
-        x=section.w - 162, y=2, w=154, h=20, bg_color=WELL, text_color="ffffffff", fontsize=12)), 0)
+        x=section.w - 162, y=2, w=154, h=20, bg_color=WELL, text_color="ffffffff", font=FONT, fontsize=12)), 0)
     pages = []
     for kind in kinds:
         page = TypePage("%s %s Page" % (name, kind), section.w, section.height() - 24)
@@ -786,7 +788,7 @@ def main_file(page_list):
     for index, (caption, title, _file, _sections, _comment) in enumerate(page_list):
         lines.append('    <button %s/>\n' % attributes(
             title=title.replace(" Page", " Tab"), x=10 + index * tab_width, y=116, w=tab_width - 4, h=26,
-            text=caption, text_color=LABEL, fontsize=12, bg_color=BUTTON, bg_active_color="ff3a6080",
+            text=caption, text_color=LABEL, font=FONT, fontsize=12, bg_color=BUTTON, bg_active_color="ff3a6080",
             border=1, border_color="ff4a5c72"))
     for caption, title, file_name, _sections, comment in page_list:
         lines.append('    <smartcomponent %s>\n      <xmlfile_component %s/>\n    </smartcomponent>\n' % (
