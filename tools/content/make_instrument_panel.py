@@ -3,7 +3,10 @@
 the pages' frames) and one file per page under resources/gui_xml/, from the same
 parameter table as the description file, so that a parameter added to the engine
 cannot go without a control. Every engine parameter the host sees is placed on
-exactly one control; the script stops when one is left over or placed twice.
+exactly one control; the script stops when one is left over or placed twice. The
+effect lines and stereo units show one page per type, the type's controls written
+from tools/data/effect_types.tsv: there an effect parameter has a control on each
+page of a type that serves it, and none when no type does.
 
 Coordinates are those of the 100% size: the root's resolutions scale them.
 Continuous values get knobs (their caps drawn for each size), on/off values
