@@ -629,6 +629,8 @@ TEST_F(ShippedPanelTest, AnEffectLinesEqualiserShowsWhileItsKindIsTheEqualiserOn
     EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
+namespace
+{
 // The texts a component draws: its own and those of its further drawables.
 std::vector<const JuceBrevoniLib::ADrawable*> TextsOf(const SmartComponent& inComponent)
 {
@@ -636,8 +638,11 @@ std::vector<const JuceBrevoniLib::ADrawable*> TextsOf(const SmartComponent& inCo
     if (!inComponent.GetText().empty())
         texts.push_back(&inComponent);
     for (const auto& drawable : inComponent.GetExtraDrawables())
-        if (auto* text = dynamic_cast<const JuceBrevoniLib::ADrawable*>(drawable.get()); text && !text->GetText().empty())
+    {
+        auto* text = dynamic_cast<const JuceBrevoniLib::ADrawable*>(drawable.get());
+        if (text != nullptr && !text->GetText().empty())
             texts.push_back(text);
+    }
     return texts;
 }
 
@@ -648,6 +653,7 @@ std::string CaptionOf(const SmartComponent* inLabel)
     const auto texts = TextsOf(*inLabel);
     return texts.empty() ? "" : texts.front()->GetText();
 }
+} // namespace
 
 // Choosing a type of an effect line or stereo unit shows that type's controls alone,
 // each where the table of the types' controls places it, bound to its parameter and

@@ -528,7 +528,8 @@ def add_modulation(page, parameters, amount, source, prefix, title, caption, pla
     x, y = page.cursor_x, page.cursor_y
     page.body.append('<combobox %s %s/>' % (
         attributes(title=title + " Source", param=prefix + source),
-        attributes(x=x + 3, y=y + 11, w=MOD_MENU_WIDTH, h=22, bg_color=WELL, text_color="ffffffff", font=FONT, fontsize=11)))
+        attributes(x=x + 3, y=y + 11, w=MOD_MENU_WIDTH, h=22, bg_color=WELL, text_color="ffffffff", font=FONT,
+                   fontsize=11)))
     knob = control(parameters[amount], prefix + amount, title + " Mod", "", x + MOD_MENU_WIDTH + 4, y)
     page.body.append(knob[0])
     page.body.append(label(title + " Mod Label", caption + " MOD", x, y + 46, MOD_CELL_WIDTH, 14, size=10))
@@ -545,7 +546,6 @@ def type_pages(section, scope, parameters, prefix, name, placed):
     section.raw(label(name + " Type Label", "TYPE", section.w - 206, 3, 40, 18, size=11, justify="r"), 0)
     section.raw('<combobox %s %s/>' % (attributes(title=name + " Type", param=prefix + "Typ"), attributes(
         x=section.w - 162, y=2, w=154, h=20, bg_color=WELL, text_color="ffffffff", font=FONT, fontsize=12)), 0)
-    pages = []
     for kind in kinds:
         page = TypePage("%s %s Page" % (name, kind), section.w, section.height() - 24)
         rows = table.get(kind, [])
@@ -571,8 +571,6 @@ def type_pages(section, scope, parameters, prefix, name, placed):
             page.newline()
             add_equaliser(page, prefix, name)
         section.raw(page.xml(), 0)
-        pages.append(page.title)
-    return pages
 
 
 # The equaliser kind of an effect line reads the line's shared values on the engine's
