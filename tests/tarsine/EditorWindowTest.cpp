@@ -181,7 +181,8 @@ TEST(EditorWindow, TheAboutButtonShowsTheAboutBoxOverTheShadedPanel)
                                              "wait 3000", "shot closed"});
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
     const juce::Point<int> inTheBox(750, 620);
-    const juce::Point<int> beside(200, 800);
+    // On the panel's own background, under the page's sections.
+    const juce::Point<int> beside(200, 875);
     const std::pair<const char*, std::pair<juce::uint32, juce::uint32>> expected[] = {
         {"before", {kPanelBackground, kPanelBackground}},
         {"open", {kAboutFill, kShadedBackground}},
