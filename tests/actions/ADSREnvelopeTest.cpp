@@ -184,6 +184,9 @@ TEST_P(ADSREnvelopeAttackDragTest, AttackPeakWritesAttackAndPeakInsideTheirGestu
     ASSERT_TRUE(BuildEditor(FourStages() + Titled("E4", "Env peak"), GetParam().mAttributes)) << BuildError();
     for (const char* name : {"E0", "E1", "E2", "E3"})
         SetFromHost(name, 0.5f);
+    // A long decay keeps the decay's point off the peak's centre, where the press lands
+    // (with rates the longest is the lowest).
+    SetFromHost("E1", GetParam().mRises ? 1.0f : 0.0f);
     SetFromHost("E4", 0.5f);
     ShowWindow();
     mHandler.mCalls.clear();
@@ -194,8 +197,9 @@ TEST_P(ADSREnvelopeAttackDragTest, AttackPeakWritesAttackAndPeakInsideTheirGestu
     ExpectFramed("E0");
     ExpectFramed("E4");
     EXPECT_EQ(Value("E0") > 0.5f, GetParam().mRises) << Value("E0");
-    // Up is louder: the level follows the mouse over the height less half a point.
-    EXPECT_NEAR(Value("E4"), (200.0f - float(before.y - 30)) / (200.0f - 32.0f), 0.01f);
+    // Up is louder: the level follows the mouse over the height less a point, half a
+    // point above the bottom.
+    EXPECT_NEAR(Value("E4"), (200.0f - 32.0f - float(before.y - 30)) / (200.0f - 64.0f), 0.01f);
     // The write came back through the parameter: the point follows the drag.
     EXPECT_EQ(Centre(2).y, before.y - 30);
 }
@@ -215,8 +219,9 @@ TEST_F(ADSREnvelopeTest, ReleaseDragMovesTheReleaseByTheMouseOnly)
     ShowWindow();
     const int before = Centre(4).x;
     DragPoint(4, {6, 0});
-    // A segment of full length is (300 - 100) / 3 pixels.
-    EXPECT_NEAR(Value("E3"), 0.5f + 6.0f / (200.0f / 3.0f), 0.02f);
+    // A segment of full length is (300 - 64 - 100) / 3 pixels: the width inside half a
+    // point from each edge, less the plateau.
+    EXPECT_NEAR(Value("E3"), 0.5f + 6.0f / (136.0f / 3.0f), 0.02f);
     EXPECT_NEAR(Centre(4).x, before + 6, 1);
 }
 
@@ -241,7 +246,8 @@ TEST_F(ADSREnvelopeTest, ShiftDragMovesThePeakBetweenItsNeighbours)
 
     EXPECT_GT(Value("E0"), 0.5f);
     EXPECT_LT(Value("E1"), 0.5f);
-    EXPECT_NEAR(Value("E0") + Value("E1"), 1.0f, 0.02f);
+    // A pixel of rounding at either end of segments of 45 pixels.
+    EXPECT_NEAR(Value("E0") + Value("E1"), 1.0f, 0.035f);
     EXPECT_EQ(Centre(2).x, to.x);
     EXPECT_EQ(Centre(3).x, decayEnd);
     EXPECT_THAT(CallsOtherThanPerforms(),
@@ -249,15 +255,20 @@ TEST_F(ADSREnvelopeTest, ShiftDragMovesThePeakBetweenItsNeighbours)
 }
 
 // Without a delay parameter the attack starts at the left edge: the initial peak's
-// point stays hidden, and without a peak parameter the attack rises to the top.
+// point stays hidden, and without a peak parameter the attack rises to the top. The
+// edges are half a point away from the editor's, so that every point is drawn whole.
 TEST_F(ADSREnvelopeTest, UnboundLevelsAndDelayKeepTheirPlaces)
 {
     ASSERT_TRUE(BuildEditor(FourStages() + Titled("E4", "Env initialPeak"))) << BuildError();
     EXPECT_FALSE(Editor().Point(1).isVisible());
-    EXPECT_EQ(Centre(1).x, 0);
-    EXPECT_EQ(Centre(2).y, 200 - (200 - 32));
-    EXPECT_EQ(Centre(0).y, 200);
-    EXPECT_EQ(Centre(4).y, 200);
+    EXPECT_EQ(Centre(1).x, 32);
+    EXPECT_EQ(Centre(2).y, 32);
+    EXPECT_EQ(Centre(0).y, 200 - 32);
+    EXPECT_EQ(Centre(4).y, 200 - 32);
+    for (const char* name : {"E0", "E1", "E2", "E3"})
+        SetFromHost(name, 1.0f);
+    for (int point = 0; point < 5; ++point)
+        EXPECT_TRUE(Editor().getLocalBounds().contains(Editor().Point(point).getBounds())) << point;
 }
 
 struct MarkerCase
@@ -311,8 +322,8 @@ TEST_F(ADSREnvelopeTest, ResizeTallerOrShorterThanBuiltPlacesTheEnvelopeForTheNe
         SCOPED_TRACE(height);
         Editor().setSize(300, height);
         EXPECT_NE(Centre(3).y, sustain.y);
-        EXPECT_EQ(Centre(4).y, height) << "the release falls to zero";
-        EXPECT_EQ(Editor().MakeOutline().getBounds().getBottom(), float(height));
+        EXPECT_NEAR(Centre(4).y, height - Editor().Point(4).getHeight() / 2, 1) << "the release falls to zero";
+        EXPECT_EQ(Editor().MakeOutline().getBounds().getBottom(), float(Centre(4).y));
         EXPECT_EQ(Editor().Point(3).getWidth() > builtSide, height > 200) << "the handles follow the height";
     }
 }

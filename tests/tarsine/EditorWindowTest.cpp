@@ -181,7 +181,8 @@ TEST(EditorWindow, TheAboutButtonShowsTheAboutBoxOverTheShadedPanel)
                                              "wait 3000", "shot closed"});
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
     const juce::Point<int> inTheBox(750, 620);
-    const juce::Point<int> beside(200, 800);
+    // On the panel's own background, under the page's sections.
+    const juce::Point<int> beside(200, 875);
     const std::pair<const char*, std::pair<juce::uint32, juce::uint32>> expected[] = {
         {"before", {kPanelBackground, kPanelBackground}},
         {"open", {kAboutFill, kShadedBackground}},
@@ -972,9 +973,9 @@ double ShareOfDifferentPixels(const juce::Image& inShot, const juce::Image& inBa
 const juce::Rectangle<int> kEnvelopeEditors(18, 455, 1165, 201);
 
 // The editor opens at the largest size the display fits, frame included. Each size
-// shows the panel of its baseline (tests/tarsine/baselines, at the 100% size); a
-// text's edges and the load meter may differ. TARSINE_UPDATE_BASELINES=1 writes them
-// afresh.
+// shows the panel at rest, the pointer over no control (no value tag, no help line),
+// as its baseline does (tests/tarsine/baselines, at the 100% size); a text's edges
+// and the load meter may differ. TARSINE_UPDATE_BASELINES=1 writes them afresh.
 TEST(EditorWindow, OpensAtEachResolutionAsItsBaselineShowsIt)
 {
     const std::tuple<const char*, const char*, const char*> cases[] = {
@@ -987,8 +988,12 @@ TEST(EditorWindow, OpensAtEachResolutionAsItsBaselineShowsIt)
     for (const auto& [screen, size, name] : cases)
     {
         const ShotFolder folder;
-        const ProcessResult result = RunEditorHost(
-            TARSINE_BUNDLE_DIR, "--editor 1 --screenshot " + Quoted(folder.Shot().string()), {}, screen);
+        // The pointer starts in the middle of the screen, over some control.
+        std::ofstream(folder.File("rest.txt")) << "move 2 2\nwait 800\n";
+        const ProcessResult result = RunEditorHost(TARSINE_BUNDLE_DIR,
+                                                   "--editor 1 --events " + Quoted(folder.File("rest.txt").string())
+                                                       + " --screenshot " + Quoted(folder.Shot().string()),
+                                                   {}, screen);
         ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
         EXPECT_EQ(result.Value("editor size"), size) << screen;
         const juce::Image shot = LoadShot(folder.Shot());
@@ -1012,5 +1017,40 @@ TEST(EditorWindow, OpensAtEachResolutionAsItsBaselineShowsIt)
     const juce::Image& reference = envelopes.at("panel-100.png");
     for (const auto& [name, envelope] : envelopes)
         EXPECT_LT(ShareOfDifferentPixels(envelope, reference, 60), 0.03) << name;
+}
+
+// The effect pages at 125% as a player chooses types: each line or unit shows the
+// controls of its chosen type, named, and a line of no effect its type choice alone
+// (baselines effects-*.png at the 100% size). The host's type parameters follow.
+TEST(EditorWindow, TheEffectPagesShowTheControlsOfTheTypesTheHostChose)
+{
+    const ShotFolder folder;
+    const ProcessResult result = PlayScript(
+        folder, TARSINE_BUNDLE_DIR,
+        {"move 2 2", "click 526 161", "automate 0.2 Upper Effect 1 Type", "automate 0.6 Upper Effect 2 Type",
+         "wait 800", "move 2 2", "wait 400", "shot effects-upper", "click 1116 161", "wait 800", "move 2 2",
+         "wait 400", "shot effects-lower", "click 1411 161", "automate 0.5 FX 1 Type", "automate 0.75 FX 2 Type",
+         "wait 800", "move 2 2", "wait 400", "shot effects-stereo", "value Upper Effect 2 Type", "value FX 2 Type"});
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    EXPECT_NEAR(std::stof(result.Value("value Upper Effect 2 Type")), 0.6f, 1e-3f);
+    EXPECT_NEAR(std::stof(result.Value("value FX 2 Type")), 0.75f, 1e-3f);
+    const std::filesystem::path baselines = std::filesystem::path(TARSINE_TEST_FIXTURES).parent_path() / "baselines";
+    for (const char* name : {"effects-upper.png", "effects-lower.png", "effects-stereo.png"})
+    {
+        const juce::Image shot = LoadShot(folder.File(name));
+        ASSERT_TRUE(shot.isValid()) << name;
+        if (std::getenv("TARSINE_UPDATE_BASELINES") != nullptr)
+        {
+            juce::File file((baselines / name).string());
+            file.deleteFile();
+            juce::FileOutputStream stream(file);
+            ASSERT_TRUE(stream.openedOk()
+                        && juce::PNGImageFormat().writeImageToStream(ScaledTo(shot, 1200, 760), stream));
+            continue;
+        }
+        const juce::Image baseline = LoadShot(baselines / name);
+        ASSERT_TRUE(baseline.isValid()) << name;
+        EXPECT_LT(ShareOfDifferentPixels(shot, baseline, 40), 0.01) << name;
+    }
 }
 } // namespace TarsineTest

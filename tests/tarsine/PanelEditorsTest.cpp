@@ -494,15 +494,15 @@ const std::vector<std::string> kEqualiserSetUp{
     "automate 1 Upper Effect 1 Dry/Wet", "automate 1 Upper Effect 1 EQ Band 2", "automate 0.4 Upper Effect 1 Param 3",
     "automate 0.5 Upper Effect 1 Param 4", "automate 0.2 Upper Effect 1 Param 5", "wait 500", "note 60 0 100",
     "wait 2000", "mark before", "shot before"};
-// At 125%: the line's equaliser curve under its EQ sources row, the first peak's point
-// at 1 kHz on its 0 dB line, and the Param 4 knob's box.
-const juce::Rectangle<int> kEqualiser(18, 737, 721, 162);
-const juce::Point<int> kPeakAt1Kilohertz(432, 817);
-const juce::Rectangle<int> kParam4Knob(238, 302, 60, 60);
+// At 125%: the line's equaliser curve under its controls, the first peak's point at
+// 1 kHz on its 0 dB line, and the box of the knob of that peak's gain (Param 4).
+const juce::Rectangle<int> kEqualiser(22, 750, 711, 152);
+const juce::Point<int> kPeakAt1Kilohertz(431, 826);
+const juce::Rectangle<int> kParam4Knob(238, 307, 60, 60);
 } // namespace
 
 // Dragging the first peak's point up raises its gain: the host hears one gesture of
-// rising values on Param 4, the parameter the line's Param 4 knob shows, and one on
+// rising values on Param 4, the parameter the peak's gain knob shows, and one on
 // its frequency, which stays; the knob's arc grows, the curve rises where the point
 // went, and the held note grows louder at its 4th harmonic (1046 Hz) while its 16th
 // (4186 Hz) stays as it was.

@@ -4,6 +4,7 @@
 
 #include "controller/TrsController.h"
 
+#include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "GUI/VozedUIBuilder.h"
@@ -11,6 +12,7 @@
 #include "VST3/DescriptionFiles.h"
 #include "widgets/ADSREnvelope.h"
 #include "widgets/Button.h"
+#include "widgets/Combobox.h"
 #include "widgets/KeyboardSelector.h"
 #include "widgets/ModulationCurve.h"
 #include "widgets/MultiBandEQ.h"
@@ -24,7 +26,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,6 +44,72 @@ using JuceBrevoniLib::DeclarativeUI::SmartComponent;
 const std::vector<std::string> kPages{"Upper Synth",   "Upper Modulation", "Upper Sequencer", "Upper Effects",
                                       "Lower Synth",   "Lower Modulation", "Lower Sequencer", "Lower Effects",
                                       "Global",        "Stereo Effects"};
+
+// One control of an effect type's page, as the table of the types' controls names it.
+struct TypeControl
+{
+    std::string mScope;
+    std::string mType;
+    std::string mKey;
+    std::string mCaption;
+    std::string mMod;
+    std::string mSource;
+};
+
+std::vector<TypeControl> ReadTypeControls()
+{
+    std::vector<TypeControl> controls;
+    std::ifstream table(TARSINE_EFFECT_TYPES);
+    EXPECT_TRUE(table.good()) << TARSINE_EFFECT_TYPES;
+    std::string line;
+    while (std::getline(table, line))
+    {
+        if (line.empty() || line[0] == '#' || line.rfind("scope\t", 0) == 0)
+            continue;
+        std::vector<std::string> columns;
+        std::stringstream split(line);
+        for (std::string column; std::getline(split, column, '\t');)
+            columns.push_back(column == "-" ? "" : column);
+        EXPECT_EQ(columns.size(), 6u) << line;
+        if (columns.size() == 6)
+            controls.push_back({columns[0], columns[1], columns[2], columns[3], columns[4], columns[5]});
+    }
+    return controls;
+}
+
+// Each voice effect line and stereo unit: its name on the panel, the prefix of its
+// parameters, its scope in the table and its types in their order.
+struct TypeGroup
+{
+    std::string mName;
+    std::string mPrefix;
+    std::string mScope;
+    std::vector<std::string> mTypes;
+    std::string mPage;
+};
+
+std::vector<TypeGroup> TypeGroups()
+{
+    const std::vector<std::string> line{"No Effect", "Chorus/Flanger", "Distortion", "Param EQ", "Phaser", "Ring Mod"};
+    const std::vector<std::string> unit{"No Effect", "St. Chorus/Flanger", "St. Delay", "St. Fx Reverb", "St. Phaser"};
+    return {{"Upper Effect 1", "PROG1_Ef1", "efline", line, "Upper Effects"},
+            {"Upper Effect 2", "PROG1_Ef2", "efline", line, "Upper Effects"},
+            {"Lower Effect 1", "PROG2_Ef1", "efline", line, "Lower Effects"},
+            {"Lower Effect 2", "PROG2_Ef2", "efline", line, "Lower Effects"},
+            {"FX 1", "FX1", "fxunit", unit, "Stereo Effects"},
+            {"FX 2", "FX2", "fxunit", unit, "Stereo Effects"}};
+}
+
+// The page of an effect type that holds the component, if any.
+std::string TypePageOf(const juce::Component& inComponent)
+{
+    for (const TypeGroup& group : TypeGroups())
+        for (const std::string& type : group.mTypes)
+            for (const juce::Component* parent = &inComponent; parent != nullptr; parent = parent->getParentComponent())
+                if (parent->getName().toStdString() == group.mName + " " + type + " Page")
+                    return parent->getName().toStdString();
+    return {};
+}
 
 // A window of its own for the panel while it lives.
 class OnTheDesktop
@@ -181,8 +251,10 @@ protected:
 } // namespace
 
 // Each tab shows its page alone; over all pages, every parameter the engine hears has
-// exactly one control, shown on some page, and every control's parameter exists. The
-// graphic editors are second views: each of their parameters has its control as well.
+// exactly one control, shown on some page, and every control's parameter exists. An
+// effect's parameters have one control on each page of their line's or unit's types
+// that serves them, and none where no type does. The graphic editors are second
+// views: each of their parameters has its control as well.
 TEST_F(ShippedPanelTest, EveryEngineParameterHasExactlyOneShownControlAndNoneIsBoundToAMissingOne)
 {
     const juce::MessageManagerLock lock;
@@ -194,15 +266,20 @@ TEST_F(ShippedPanelTest, EveryEngineParameterHasExactlyOneShownControlAndNoneIsB
 
     const std::map<const juce::Component*, std::vector<std::string>> bindings = Bindings();
     std::map<std::string, std::set<const juce::Component*>> controls;
+    // By parameter, the type pages that have a control of it, and how many.
+    std::map<std::string, std::map<std::string, int>> onTypePages;
     std::set<std::string> edited;
     for (const auto& [component, names] : bindings)
         for (const std::string& name : names)
         {
             EXPECT_NE(name, "?") << component->getName();
+            const std::string page = TypePageOf(*component);
             if (IsEditor(component))
                 edited.insert(name);
-            else
+            else if (page.empty())
                 controls[name].insert(component);
+            else
+                ++onTypePages[name][page];
         }
 
     std::set<const juce::Component*> showing;
@@ -219,14 +296,43 @@ TEST_F(ShippedPanelTest, EveryEngineParameterHasExactlyOneShownControlAndNoneIsB
                 showing.insert(component);
     }
 
+    // The type pages each effect parameter belongs on.
+    std::map<std::string, std::map<std::string, int>> typePages;
+    std::vector<std::string> effectPrefixes;
+    for (const TypeGroup& group : TypeGroups())
+    {
+        effectPrefixes.push_back(group.mPrefix);
+        for (const TypeControl& control : ReadTypeControls())
+            if (control.mScope == group.mScope)
+                for (const std::string& key : {control.mKey, control.mMod, control.mSource})
+                    if (!key.empty())
+                        typePages[group.mPrefix + key][group.mName + " " + control.mType + " Page"] = 1;
+    }
+    const auto isEffect = [&](const std::string& inName)
+    {
+        return std::any_of(effectPrefixes.begin(), effectPrefixes.end(), [&](const std::string& inPrefix)
+                           { return inName.rfind(inPrefix, 0) == 0 && inName != inPrefix + "Typ"; });
+    };
+
     const std::set<std::string> engine = EngineParameters();
     // Both parts, their effect lines, the stereo units and the global section.
     EXPECT_GT(engine.size(), 900u);
     std::vector<std::string> without;
     std::vector<std::string> several;
     std::vector<std::string> hidden;
+    std::vector<std::string> wrongPages;
     for (const std::string& name : engine)
     {
+        if (isEffect(name))
+        {
+            const std::map<std::string, int> none;
+            const auto expected = typePages.find(name);
+            const auto actual = onTypePages.find(name);
+            if (controls.count(name) != 0 || (actual != onTypePages.end() ? actual->second : none)
+                                                 != (expected != typePages.end() ? expected->second : none))
+                wrongPages.push_back(name);
+            continue;
+        }
         const auto found = controls.find(name);
         if (found == controls.end())
         {
@@ -242,9 +348,15 @@ TEST_F(ShippedPanelTest, EveryEngineParameterHasExactlyOneShownControlAndNoneIsB
     EXPECT_EQ(without, std::vector<std::string>{});
     EXPECT_EQ(several, std::vector<std::string>{});
     EXPECT_EQ(hidden, std::vector<std::string>{});
+    EXPECT_EQ(wrongPages, std::vector<std::string>{});
+    // An effect type's controls, a parameter served by no type and a type choice.
+    EXPECT_EQ(onTypePages["PROG2_Ef2Pr1"].size(), 5u);
+    EXPECT_EQ(onTypePages.count("FX1Don1"), 0u);
+    EXPECT_EQ(engine.count("FX1Don1"), 1u);
+    EXPECT_EQ(controls["FX2Typ"].size(), 1u);
     std::vector<std::string> editedOnly;
     for (const std::string& name : edited)
-        if (engine.count(name) != 0 && controls.count(name) == 0)
+        if (engine.count(name) != 0 && controls.count(name) == 0 && onTypePages.count(name) == 0)
             editedOnly.push_back(name);
     EXPECT_EQ(editedOnly, std::vector<std::string>{});
     // Both envelopes of each part, each part's sequence and its velocity and aftertouch curves.
@@ -458,8 +570,8 @@ constexpr float kEqualiserKind = 0.6f;
 } // namespace
 
 // An effect line's equaliser curve shows while the line's kind is the equaliser, and
-// reads the line's shared values on the equaliser's own scales: Param 3 at 0.4 is its
-// first peak's 1 kHz, Param 4 at 0.6 an amplitude of 2.8 (+8.94 dB). The other
+// reads the line's shared values on the equaliser's own scales: the first peak's
+// frequency at 0.4 is 1 kHz, its gain at 0.6 an amplitude of 2.8 (+8.94 dB). The other
 // line's curve stays hidden. At 100% it draws its baseline, and nothing repaints at rest.
 TEST_F(ShippedPanelTest, AnEffectLinesEqualiserShowsWhileItsKindIsTheEqualiserOnTheLinesOwnValues)
 {
@@ -478,10 +590,10 @@ TEST_F(ShippedPanelTest, AnEffectLinesEqualiserShowsWhileItsKindIsTheEqualiserOn
     SetThroughControl(Component("Upper Effect 1 Type"), kEqualiserKind);
     EXPECT_TRUE(ShownInThePanel(*equaliser));
     EXPECT_FALSE(ShownInThePanel(*other));
-    SetThroughControl(Component("Upper Effect 1 EQ Band 2"), 1.0f);
-    SetThroughControl(Component("Upper Effect 1 Param 3"), 0.4f);
-    SetThroughControl(Component("Upper Effect 1 Param 4"), 0.6f);
-    SetThroughControl(Component("Upper Effect 1 Param 5"), 0.2f);
+    SetThroughControl(Component("Upper Effect 1 Param EQ PEAK 1 ON"), 1.0f);
+    SetThroughControl(Component("Upper Effect 1 Param EQ PK1 FREQ"), 0.4f);
+    SetThroughControl(Component("Upper Effect 1 Param EQ PK1 GAIN"), 0.6f);
+    SetThroughControl(Component("Upper Effect 1 Param EQ PK1 Q"), 0.2f);
     ASSERT_EQ(equaliser->GetNbBands(), 4u);
     const JuceBrevoniLib::Band& peak = equaliser->GetBand(1);
     EXPECT_TRUE(peak.IsActive());
@@ -515,6 +627,154 @@ TEST_F(ShippedPanelTest, AnEffectLinesEqualiserShowsWhileItsKindIsTheEqualiserOn
     SetThroughControl(Component("Upper Effect 1 Type"), kChorusKind);
     EXPECT_FALSE(ShownInThePanel(*equaliser));
     EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+namespace
+{
+// The texts a component draws: its own and those of its further drawables.
+std::vector<const JuceBrevoniLib::ADrawable*> TextsOf(const SmartComponent& inComponent)
+{
+    std::vector<const JuceBrevoniLib::ADrawable*> texts;
+    if (!inComponent.GetText().empty())
+        texts.push_back(&inComponent);
+    for (const auto& drawable : inComponent.GetExtraDrawables())
+    {
+        auto* text = dynamic_cast<const JuceBrevoniLib::ADrawable*>(drawable.get());
+        if (text != nullptr && !text->GetText().empty())
+            texts.push_back(text);
+    }
+    return texts;
+}
+
+std::string CaptionOf(const SmartComponent* inLabel)
+{
+    if (inLabel == nullptr)
+        return "(none)";
+    const auto texts = TextsOf(*inLabel);
+    return texts.empty() ? "" : texts.front()->GetText();
+}
+} // namespace
+
+// Choosing a type of an effect line or stereo unit shows that type's controls alone,
+// each where the table of the types' controls places it, bound to its parameter and
+// captioned as the table names it; "No Effect" shows the type choice alone.
+TEST_F(ShippedPanelTest, AnEffectsPageShowsTheNamedControlsOfTheChosenTypeAlone)
+{
+    const juce::MessageManagerLock lock;
+    mLog->Clear();
+    ASSERT_TRUE(OpenView().IsGuiLoaded()) << mController->GetBuildErrorText(0);
+    const OnTheDesktop shown(*mController->GetViewComp());
+    const std::vector<TypeControl> table = ReadTypeControls();
+    const std::map<const juce::Component*, std::vector<std::string>> bindings = Bindings();
+    for (const TypeGroup& group : TypeGroups())
+    {
+        ClickTab(group.mPage);
+        SmartComponent* choice = Component(group.mName + " Type");
+        ASSERT_NE(choice, nullptr) << group.mName;
+        for (std::size_t type = 0; type < group.mTypes.size(); ++type)
+        {
+            SetThroughControl(choice, float(type) / float(group.mTypes.size() - 1));
+            EXPECT_TRUE(ShownInThePanel(*choice)) << group.mName;
+            const std::string page = group.mName + " " + group.mTypes[type] + " Page";
+            std::vector<std::string> wrong;
+            for (const TypeControl& control : table)
+            {
+                if (control.mScope != group.mScope)
+                    continue;
+                const std::string title = group.mName + " " + control.mType + " " + control.mCaption;
+                const bool chosen = control.mType == group.mTypes[type];
+                const std::pair<std::string, std::string> parts[]
+                    = {{"", control.mKey}, {" Mod", control.mMod}, {" Source", control.mSource}};
+                for (const auto& [suffix, key] : parts)
+                {
+                    if (key.empty())
+                        continue;
+                    SmartComponent* probe = Component(title + suffix);
+                    const auto bound = bindings.find(probe);
+                    if (probe == nullptr || bound == bindings.end()
+                        || bound->second != std::vector<std::string>{group.mPrefix + key}
+                        || ShownInThePanel(*probe) != chosen)
+                        wrong.push_back(title + suffix);
+                }
+                const std::string caption = control.mMod.empty() ? control.mCaption : control.mCaption + " MOD";
+                if (CaptionOf(Component(title + (control.mMod.empty() ? "" : " Mod") + " Label")) != caption)
+                    wrong.push_back(title + " caption");
+            }
+            // No other control of the line or unit shows.
+            for (const auto& [component, names] : bindings)
+                if (ShownInThePanel(*component) && !IsEditor(component) && names.front().rfind(group.mPrefix, 0) == 0
+                    && names.front() != group.mPrefix + "Typ" && TypePageOf(*component) != page)
+                    wrong.push_back("shown: " + component->getName().toStdString());
+            EXPECT_EQ(wrong, std::vector<std::string>{}) << page;
+        }
+        SetThroughControl(choice, 0.0f);
+    }
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+// Every text that the panel's pages and tabs draw on one line, every item of their
+// lists and the save popup's characteristics, measured with the font each is drawn in
+// against the box it is drawn in, at the smallest, the usual and the largest sizes:
+// the texts wider than their box.
+TEST_F(ShippedPanelTest, EveryCaptionAndListTextFitsItsBoxAtEverySize)
+{
+    const juce::MessageManagerLock lock;
+    ASSERT_TRUE(OpenView().IsGuiLoaded()) << mController->GetBuildErrorText(0);
+    const OnTheDesktop shown(*mController->GetViewComp());
+    auto& builder = *mController->GetUIBuilder(0);
+    std::vector<const SmartComponent*> measured;
+    for (const std::string& page : kPages)
+    {
+        measured.push_back(Component(page + " Tab"));
+        std::vector<const juce::Component*> pending{Component(page + " Page")};
+        while (!pending.empty())
+        {
+            const juce::Component* component = pending.back();
+            pending.pop_back();
+            for (const juce::Component* child : component->getChildren())
+                pending.push_back(child);
+            if (auto* smart = dynamic_cast<const SmartComponent*>(component))
+                measured.push_back(smart);
+        }
+    }
+    ClickButton("Toolbar_Save_Button");
+    auto* characteristics
+        = dynamic_cast<JuceBrevoniLib::EditableSmartFilledComponent*>(Component("Save Viewer Characteristics"));
+    ASSERT_NE(characteristics, nullptr);
+    for (const char* size : {"75%", "100%", "125%", "200%"})
+    {
+        builder.SetResolution(size);
+        std::vector<const SmartComponent*> shown = measured;
+        for (std::size_t index = 0; index < characteristics->GetShownCount(); ++index)
+            shown.push_back(&characteristics->GetItem(index));
+        std::vector<std::string> cut;
+        const auto measure = [&](const SmartComponent& inComponent, const juce::Font& inFont, const std::string& inText,
+                                 int inWidth)
+        {
+            const float width = inFont.getStringWidthFloat(juce::String::fromUTF8(inText.c_str()));
+            if (width > float(inWidth))
+                cut.push_back(inComponent.getName().toStdString() + ": \"" + inText + "\" "
+                              + std::to_string(int(std::ceil(width))) + " > " + std::to_string(inWidth));
+        };
+        for (const SmartComponent* component : shown)
+        {
+            ASSERT_NE(component, nullptr);
+            if (auto* list = dynamic_cast<const JuceBrevoniLib::Combobox*>(component))
+            {
+                auto& bound = const_cast<JuceBrevoniLib::Combobox&>(*list);
+                for (const std::string& item : bound.GetParameter(bound.GetParamIdFromIdx(0)).GetItemNames())
+                    measure(*component, list->GetScaledFont(), item, list->GetTextArea().getWidth());
+                continue;
+            }
+            for (const JuceBrevoniLib::ADrawable* text : TextsOf(*component))
+                measure(*component, text->GetScaledFont(), text->GetText(),
+                        int(std::floor(text->GetPixelBounds().getWidth())));
+        }
+        std::string listed;
+        for (const std::string& text : cut)
+            listed += "\n" + text;
+        EXPECT_TRUE(cut.empty()) << size << ":" << listed;
+    }
 }
 
 // SAVE on a preset without a name asks for one: the popup lists the characteristics

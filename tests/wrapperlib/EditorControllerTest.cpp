@@ -486,10 +486,12 @@ TEST_F(EditorControllerTest, EditingAPartShowsItsInstrumentsView)
 }
 // The instrument's own panel: its button opens the About box over it, and its meter
 // shows the processor load. The shared controller builds no instrument's own
-// components, its test instrument has none of the parameters the knobs, faders and
-// effect-kind converters are bound to, and the test's resources have no fonts for the
-// MIDI configuration's popups, so they are left out here, and so are the pages and
-// the library's panels but the About box; the plug-in's tests build the panel whole.
+// components, its test instrument has none of the parameters the knobs, faders,
+// converters and effect types' page groups are bound to, and the test's resources
+// have no fonts for the MIDI configuration's popups (nor the panel's own: its texts
+// take the default font), so they are left out here, and
+// so are the pages and the library's panels but the About box; the plug-in's tests
+// build the panel whole.
 TEST_F(EditorControllerTest, TheShippedPanelsButtonOpensItsAboutBox)
 {
     const auto read = [](const std::string& inName) {
@@ -498,12 +500,15 @@ TEST_F(EditorControllerTest, TheShippedPanelsButtonOpensItsAboutBox)
     };
     const std::string panel = read("tarsine_vst3_gui.xml");
     const std::regex instrumentsOwn(R"(<(galaxy-screen|stepslider|toolbar_midiconfig|toplevel|tuto_action|discrete_param_converter)\b[\s\S]*?</\1>)"
+                                    R"(|<tabbed_group title="[^"]* Types">[\s\S]*?</tabbed_group>)"
                                     R"(|<knob\b[^>]*/>|<xmlfile_component\b(?![^>]*gui-about-generated)[^>]*/>)"
                                     R"(|<connect\b[^>]*src="Toolbar_Preset"[^>]*/>)");
     const std::regex boundSliders(R"(<(softknob|softbar)\b[^>]*/>)");
+    const std::regex panelFont(R"( font="[^"]*")");
     std::filesystem::create_directories(mResources / "gui_xml");
     Write("gui_xml/gui-about-generated.xml", read("gui_xml/gui-about-generated.xml"));
-    Make(std::regex_replace(std::regex_replace(panel, instrumentsOwn, ""), boundSliders, ""));
+    Make(std::regex_replace(std::regex_replace(std::regex_replace(panel, instrumentsOwn, ""), boundSliders, ""),
+                            panelFont, ""));
     const juce::MessageManagerLock lock;
     ASSERT_TRUE(OpenView().IsGuiLoaded()) << mController->GetBuildErrorText(0);
     EXPECT_NE(dynamic_cast<JuceBrevoniLib::CpuMeter*>(Component("CPU Meter")), nullptr);

@@ -3,7 +3,10 @@
 the pages' frames) and one file per page under resources/gui_xml/, from the same
 parameter table as the description file, so that a parameter added to the engine
 cannot go without a control. Every engine parameter the host sees is placed on
-exactly one control; the script stops when one is left over or placed twice.
+exactly one control; the script stops when one is left over or placed twice. The
+effect lines and stereo units show one page per type, the type's controls written
+from tools/data/effect_types.tsv: there an effect parameter has a control on each
+page of a type that serves it, and none when no type does.
 
 Coordinates are those of the 100% size: the root's resolutions scale them.
 Continuous values get knobs (their caps drawn for each size), on/off values
@@ -23,6 +26,7 @@ from xml.sax.saxutils import quoteattr
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 TABLE = os.path.join(ROOT, "tools", "data", "parameter_table.tsv")
+EFFECT_TYPES = os.path.join(ROOT, "tools", "data", "effect_types.tsv")
 RESOURCES = os.path.join(ROOT, "resources")
 
 WIDTH, HEIGHT = 1200, 760
@@ -37,13 +41,11 @@ SWITCH_ON = "ffd06040"
 # The panel's pictures (tools/content/make_panel_artwork.py), one folder per size.
 PICTURES = "bitmap/panel/__SIZE__/"
 BUTTON = "ff2c3c50"
+# The panel's texts are drawn in its own condensed font, the same on every machine.
+FONT = "RobotoCondensed-Regular.ttf"
 
 PARTS = [("PROG1_", "Upper"), ("PROG2_", "Lower")]
 FX_UNITS = [("FX1", "FX 1"), ("FX2", "FX 2")]
-# The rows of an effect line's modulation sources; the equaliser's first, so that its
-# curve can cover the other kinds' rows while the line is an equaliser.
-EFFECT_KINDS = [("ParamEq", "EQ"), ("ChorusFlanger", "CHORUS"), ("Delay", "DELAY"), ("Distortion", "DIST"),
-                ("FxReverb", "REVERB"), ("Phaser", "PHASER"), ("RingMod", "RING MOD")]
 
 
 class Parameter:
@@ -79,15 +81,24 @@ def read_table():
 
 
 class Placed:
-    """The parameters given a control so far: each once."""
+    """The parameters given a control so far: each once, but for an effect's: once on
+    each page of its line's or unit's types that serves it."""
 
     def __init__(self):
         self.names = set()
+        self.on_pages = set()
 
-    def take(self, name):
-        if name in self.names:
+    def take(self, name, page=None):
+        if name in self.names or (page is None and any(placed == name for placed, _page in self.on_pages)) \
+                or (name, page) in self.on_pages:
             sys.exit("make_instrument_panel: %s placed twice" % name)
-        self.names.add(name)
+        if page is None:
+            self.names.add(name)
+        else:
+            self.on_pages.add((name, page))
+
+    def all(self):
+        return self.names | {name for name, _page in self.on_pages}
 
 
 def attributes(**values):
@@ -97,7 +108,7 @@ def attributes(**values):
 def label(title, text, x, y, w, h, size=11, colour=LABEL, justify="0x24"):
     return ('<smartcomponent %s><graphics><drawable title="label" %s/></graphics></smartcomponent>'
             % (attributes(title=title, x=x, y=y, w=w, h=h),
-               attributes(text=text, text_color=colour, fontsize=size, text_justify=justify)))
+               attributes(text=text, text_color=colour, font=FONT, fontsize=size, text_justify=justify)))
 
 
 # Captions of the controls whose names do not fit under them, by key.
@@ -108,13 +119,7 @@ CAPTIONS = {
     "LpfEnvS": "ENV SOURCE", "LpfEnvM": "ENV AMT", "LfoFilt": "LFO AMT", "FiltKF": "KEY FLW", "VcaEnv": "ENV 2",
     "VcaLfo": "LFO", "Env1KF": "KEY FLW", "Env2KF": "KEY FLW", "Env1Pol": "INVERT", "GalFree": "FREE RUN",
     "GalSync": "MIDI SYNC", "SeqAccA": "ACC ATK", "SeqAccD": "ACC DEC", "SeqAccL": "ACC LEVEL", "SeqTgMd": "TRIG MODE",
-    "SeqTrBt": "TRIGGER", "ChorusFlangerByPass": "CHO BYP", "ChorusFlangerSync": "CHO SYNC",
-    "ChorusFlangerType": "CHORUS STAGES", "DistortionByPass": "DIST BYP", "FxReverbByPass": "REV BYP",
-    "ParamEqByPass": "EQ BYP", "PhaserByPass": "PHA BYP", "PhaserSync": "PHA SYNC", "RingModByPass": "RING BYP",
-    "PhaserLfoShape": "PHASER SHAPE", "PhaserStages": "PHASER STAGES", "Dbp": "DLY BYP", "Don1": "DLY 1",
-    "Don2": "DLY 2", "Dsync": "DLY SYNC", "Dlink": "DLY LINK", "Ddisp": "DLY DISP", "Fbp": "CHO BYP",
-    "Fsync": "CHO SYNC", "Pbp": "PHA BYP", "Plink": "PHA LINK", "Psync": "PHA SYNC", "Rbp": "REV BYP",
-    "Pshp1": "PHASER SHAPE 1", "Pshp2": "PHASER SHAPE 2", "PROG1_Hhold": "HOLD UP", "PROG2_Hold": "HOLD LOW",
+    "SeqTrBt": "TRIGGER", "PROG1_Hhold": "HOLD UP", "PROG2_Hold": "HOLD LOW",
     "A440on": "A440", "MasDTune": "DETUNE", "MasTune": "TUNE", "Polyphon": "VOICES", "UniVPN": "UNISON",
     "PlPrio": "PRIORITY", "MultiMod": "KEYB MODE", "VCO1BndS": "OSC1 BEND", "VCO2BndS": "OSC2 BEND",
     "VCOBndAm": "OSC BEND RANGE", "VCFBendS": "VCF BEND", "VCFBndAm": "VCF BEND RANGE", "VCOLFOSw": "OSC VIB",
@@ -122,12 +127,8 @@ CAPTIONS = {
     "LfoRiseT": "RISE TIME", "PortSw": "MODE", "Port": "TIME", "ArpegMod": "MODE", "ArpRange": "RANGE",
     "ArpRate": "RATE", "ArpSync": "SYNC", "PolyMod": "PLAY MODE",
 }
-for _index in range(1, 11):
-    CAPTIONS["Md%d" % _index] = "MOD %d" % _index
 for _index in (1, 2, 3):
     CAPTIONS["GalRat%d" % _index] = "RATE %d" % _index
-for _index in range(1, 5):
-    CAPTIONS["ParamEqFilter%dOn" % _index] = "EQ %d" % _index
 for _axis in ("X", "Y"):
     for _index in (1, 2, 3):
         CAPTIONS["G%sRot%dD" % (_axis, _index)] = "%s%d DEST" % (_axis, _index)
@@ -207,17 +208,17 @@ def control(parameter, name, title, caption, x, y):
             border=1, border_color="ff4a5c72", param_tooltip_popup=1)))
     elif kind == "text":
         lines.append('<textslider %s %s/>' % (param, attributes(
-            x=x + 3, y=y + 11, w=width - 6, h=22, bg_color=WELL, text_color="ffffffff", fontsize=13,
+            x=x + 3, y=y + 11, w=width - 6, h=22, bg_color=WELL, text_color="ffffffff", font=FONT, fontsize=13,
             param_tooltip_popup=1)))
     elif kind == "menu":
         lines.append('<combobox %s %s/>' % (param, attributes(
-            x=x + 3, y=y + 11, w=width - 6, h=22, bg_color=WELL, text_color="ffffffff", fontsize=12)))
+            x=x + 3, y=y + 11, w=width - 6, h=22, bg_color=WELL, text_color="ffffffff", font=FONT, fontsize=12)))
     else:
         step = stepper_item_width(parameter)
         children = "".join(
             '<smartcomponent %s><graphics><drawable title="label" %s/></graphics></smartcomponent>'
             % (attributes(title="%s %s" % (title, item), x=index * step, y=0, w=step, h=22),
-               attributes(text=item, text_color=LABEL, fontsize=10, text_justify="0x24"))
+               attributes(text=item, text_color=LABEL, font=FONT, fontsize=10, text_justify="0x24"))
             for index, item in enumerate(parameter.items))
         lines.append('<stepslider %s %s>%s</stepslider>' % (param, attributes(
             x=x + 4, y=y + 11, w=step * len(parameter.items), h=22, border=1, border_color=ACCENT,
@@ -447,42 +448,129 @@ def sequencer_page(parts, prefix, part_name, placed, suffix):
 
 def effects_page(parts, prefix, part_name, placed):
     e = by_key(parts["efline"])
-    mains, grids = [], []
+    lines = []
     for line, x in ((1, 10), (2, 605)):
         name = "%s Effect %d" % (part_name, line)
-        line_prefix = "%sEf%d" % (prefix, line)
-        main = Section(name, "EFFECT %d" % line, x, 585)
-        fill(main, e, ["Typ", "DW", "Out", "ChorusFlangerType", "PhaserLfoShape"], line_prefix, name, placed)
-        main.newline()
-        fill(main, e, ["Pr%d" % index for index in range(1, 11)], line_prefix, name, placed)
-        main.newline()
-        fill(main, e, ["Md%d" % index for index in range(1, 11)], line_prefix, name, placed)
-        main.newline()
-        fill(main, e, ["ChorusFlangerByPass", "ChorusFlangerSync", "DistortionByPass", "FxReverbByPass",
-                       "ParamEqByPass", "ParamEqFilter1On", "ParamEqFilter2On", "ParamEqFilter3On",
-                       "ParamEqFilter4On", "PhaserByPass", "PhaserSync", "RingModByPass", "PhaserStages"], line_prefix, name,
-             placed)
-        sources = Section(name + " Mod Sources", "EFFECT %d MODULATION SOURCES" % line, x, 585)
-        for column in range(1, 11):
-            sources.raw(label("%s Mod Source Column %d" % (name, column), str(column), 62 + (column - 1) * 52, 20, 50,
-                              12, size=10), 0)
-        for row, (kind, caption) in enumerate(EFFECT_KINDS):
-            y = 34 + row * 21
-            sources.raw(label("%s %s Sources Row" % (name, kind), caption, 4, y, 58, 18, size=9, justify="l"), 0)
-            for column in range(1, 11):
-                parameter = e.get("%sModSource%d" % (kind, column))
-                if parameter is None:
-                    continue
-                placed.take(line_prefix + parameter.key)
-                sources.raw('<combobox %s %s/>' % (
-                    attributes(title="%s %s" % (name, parameter.display), param=line_prefix + parameter.key),
-                    attributes(x=62 + (column - 1) * 52, y=y, w=50, h=19, bg_color=WELL, text_color="ffffffff",
-                               fontsize=9)), y + 19)
-        sources.bottom = 34 + len(EFFECT_KINDS) * 21
-        add_equaliser(sources, line_prefix, name)
-        mains.append(main)
-        grids.append(sources)
-    return stack([mains, grids], part_name + " effects page")
+        section = Section(name, "EFFECT %d" % line, x, 585, PAGE_HEIGHT)
+        type_pages(section, "efline", e, "%sEf%d" % (prefix, line), name, placed)
+        lines.append(section)
+    return stack([lines], part_name + " effects page")
+
+
+def stereo_effects_page(parts, placed):
+    f = by_key(parts["fxunit"])
+    units = []
+    for (prefix, name), x in zip(FX_UNITS, (10, 605)):
+        section = Section("Stereo " + name, "STEREO " + name, x, 585, PAGE_HEIGHT)
+        type_pages(section, "fxunit", f, prefix, name, placed)
+        units.append(section)
+    return stack([units], "stereo effects page")
+
+
+def type_groups():
+    """Each line's and unit's pages follow its type parameter."""
+    groups = [("%s Effect %d" % (part_name, line), "%sEf%d" % (prefix, line), "efline")
+              for prefix, part_name in PARTS for line in (1, 2)]
+    groups += [(name, prefix, "fxunit") for prefix, name in FX_UNITS]
+    parameters = read_table()
+    lines = []
+    for name, prefix, scope in groups:
+        kinds = by_key(parameters[scope])["Typ"].items
+        lines.append('    <tabbed_group %s>\n%s      <default %s/>\n    </tabbed_group>\n' % (
+            attributes(title=name + " Types"),
+            "".join('      <controller %s/>\n' % attributes(component="%s %s Page" % (name, kind)) for kind in kinds),
+            attributes(param=prefix + "Typ")))
+    return "".join(lines)
+
+
+def read_effect_types():
+    """Each effect type's controls by scope and type: (key, caption, modulation amount
+    key or None, its source key or None), in the table's order."""
+    types = {"efline": {}, "fxunit": {}}
+    with open(EFFECT_TYPES, encoding="utf-8") as table:
+        for line in table:
+            if line.startswith("#") or not line.strip() or line.startswith("scope\t"):
+                continue
+            scope, kind, key, caption, mod, source = line.rstrip("\n").split("\t")
+            types[scope].setdefault(kind, []).append(
+                (key, caption, None if mod == "-" else mod, None if source == "-" else source))
+    return types
+
+
+class TypePage(Section):
+    """The controls of one effect type, under its line's or unit's title bar; shown by
+    the type's tabbed group while the type is chosen."""
+
+    def __init__(self, title, w, h):
+        Section.__init__(self, title, "", 0, w, h)
+        self.title = title
+        self.y = 24
+        self.cursor_x, self.cursor_y = 8, 4
+
+    def take(self, placed, name):
+        placed.take(name, self.title)
+
+    def xml(self):
+        return ('<smartcomponent %s>%s\n        </smartcomponent>'
+                % (attributes(title=self.title, x=self.x, y=self.y, w=self.w, h=self.h),
+                   "".join("\n          " + line for line in self.body)))
+
+
+# A modulated value's source menu and amount knob side by side, named together.
+MOD_CELL_WIDTH, MOD_MENU_WIDTH = 170, 112
+
+
+def add_modulation(page, parameters, amount, source, prefix, title, caption, placed):
+    page.take(placed, prefix + amount)
+    page.take(placed, prefix + source)
+    if page.cursor_x + MOD_CELL_WIDTH > page.w - 4:
+        page.cursor_x, page.cursor_y = 8, page.cursor_y + CELL_HEIGHT + 6
+    x, y = page.cursor_x, page.cursor_y
+    page.body.append('<combobox %s %s/>' % (
+        attributes(title=title + " Source", param=prefix + source),
+        attributes(x=x + 3, y=y + 11, w=MOD_MENU_WIDTH, h=22, bg_color=WELL, text_color="ffffffff", font=FONT,
+                   fontsize=11)))
+    knob = control(parameters[amount], prefix + amount, title + " Mod", "", x + MOD_MENU_WIDTH + 4, y)
+    page.body.append(knob[0])
+    page.body.append(label(title + " Mod Label", caption + " MOD", x, y + 46, MOD_CELL_WIDTH, 14, size=10))
+    page.cursor_x += MOD_CELL_WIDTH + 4
+    page.bottom = page.cursor_y + CELL_HEIGHT
+
+
+def type_pages(section, scope, parameters, prefix, name, placed):
+    """One page per item of the section's type list; "No Effect" an empty one. The type
+    menu stands in the title bar, over every page."""
+    kinds = parameters["Typ"].items
+    table = read_effect_types()[scope]
+    placed.take(prefix + "Typ")
+    section.raw(label(name + " Type Label", "TYPE", section.w - 206, 3, 40, 18, size=11, justify="r"), 0)
+    section.raw('<combobox %s %s/>' % (attributes(title=name + " Type", param=prefix + "Typ"), attributes(
+        x=section.w - 162, y=2, w=154, h=20, bg_color=WELL, text_color="ffffffff", font=FONT, fontsize=12)), 0)
+    for kind in kinds:
+        page = TypePage("%s %s Page" % (name, kind), section.w, section.height() - 24)
+        rows = table.get(kind, [])
+        # The mix and the switches first, then the values, then their modulations.
+        first = [row for row in rows if row[0] in ("DW", "Out") or parameters[row[0]].items is not None]
+        for group in (first, [row for row in rows if row not in first]):
+            for key, caption, _mod, _source in group:
+                page.take(placed, prefix + key)
+                parameter = parameters[key]
+                width = cell_width(parameter)
+                if page.cursor_x + width > page.w - 4:
+                    page.newline()
+                page.body.extend(control(parameter, prefix + key, "%s %s %s" % (name, kind, caption), caption,
+                                         page.cursor_x, page.cursor_y))
+                page.cursor_x += width + 4
+                page.bottom = page.cursor_y + CELL_HEIGHT
+            page.newline()
+        for key, caption, mod, source in rows:
+            if mod is not None:
+                add_modulation(page, parameters, mod, source, prefix, "%s %s %s" % (name, kind, caption), caption,
+                               placed)
+        if kind == EQ_KIND:
+            page.newline()
+            add_equaliser(page, prefix, name)
+        section.raw(page.xml(), 0)
 
 
 # The equaliser kind of an effect line reads the line's shared values on the engine's
@@ -513,9 +601,9 @@ def eq_title(name):
     return name + " EQ Editor"
 
 
-def add_equaliser(section, line_prefix, name):
-    """The line's equaliser curve over the other kinds' source rows, its points
-    dragging the same values as the line's knobs; shown while the line is an EQ."""
+def add_equaliser(page, line_prefix, name):
+    """The equaliser's curve under its controls, its points dragging the same values as
+    its knobs."""
     bands = []
     for kind, values, switch in EQ_BANDS:
         roles = list(zip(("Freq", "Gain", "Q"), values))
@@ -527,25 +615,10 @@ def add_equaliser(section, line_prefix, name):
         if len(values) == 3:
             scales["q_scale"] = " ".join(str(value) for value in EQ_QS)
         bands.append('<band %s>%s</band>' % (attributes(type=kind, **scales), entries))
-    top = 34 + 21
-    section.raw('<multibandeq %s>%s</multibandeq>' % (attributes(
-        title=eq_title(name), x=4, y=top, w=section.w - 8, h=section.height() - top - 4, bg_color=WELL,
+    top = page.cursor_y + 2
+    page.raw('<multibandeq %s>%s</multibandeq>' % (attributes(
+        title=eq_title(name), x=8, y=top, w=page.w - 16, h=page.height() - top - 8, bg_color=WELL,
         fg_color=ACCENT, grid_color="ff4a5c72", pt_color="ffe0e4e8", pt_fill=1), "".join(bands)), 0)
-
-
-def equaliser_actions():
-    """Each line's curve shows only while the line's kind is the equaliser."""
-    kinds = read_table()["efline"]
-    items = next(parameter.items for parameter in kinds if parameter.key == "Typ")
-    children = "".join('<child int="%d"/>' % (1 if item == EQ_KIND else 0) for item in items)
-    lines = []
-    for prefix, part_name in PARTS:
-        for line in (1, 2):
-            name = "%s Effect %d" % (part_name, line)
-            lines.append('    <discrete_param_converter %s>%s</discrete_param_converter>\n' % (attributes(
-                title=name + " EQ Shown", param="%sEf%dTyp" % (prefix, line), type="int", dest=eq_title(name),
-                slot="OpenOrClose"), children))
-    return "".join(lines)
 
 
 def keyboard_actions():
@@ -585,21 +658,6 @@ def global_page(parts, placed):
                                        "VCOLFOAm", "VCFLFOSw", "VCFLFOAm"])],
         [keyboard_display()],
     ], "global page")
-
-
-def stereo_effects_page(parts, placed):
-    f = by_key(parts["fxunit"])
-    units = []
-    for (prefix, name), x in zip(FX_UNITS, (10, 605)):
-        unit = Section("Stereo " + name, "STEREO " + name, x, 585)
-        fill(unit, f, ["Typ", "DW", "Out", "Pshp1", "Pshp2"], prefix, name, placed)
-        unit.newline()
-        fill(unit, f, ["P%d" % index for index in range(1, 10)], prefix, name, placed)
-        unit.newline()
-        fill(unit, f, ["Dbp", "Don1", "Don2", "Dsync", "Dlink", "Ddisp", "Fbp", "Fsync", "Pbp", "Plink", "Psync",
-                       "Rbp"], prefix, name, placed)
-        units.append(unit)
-    return stack([units], "stereo effects page")
 
 
 def galaxy_screen(part_name, suffix):
@@ -731,7 +789,7 @@ def main_file(page_list):
     for index, (caption, title, _file, _sections, _comment) in enumerate(page_list):
         lines.append('    <button %s/>\n' % attributes(
             title=title.replace(" Page", " Tab"), x=10 + index * tab_width, y=116, w=tab_width - 4, h=26,
-            text=caption, text_color=LABEL, fontsize=12, bg_color=BUTTON, bg_active_color="ff3a6080",
+            text=caption, text_color=LABEL, font=FONT, fontsize=12, bg_color=BUTTON, bg_active_color="ff3a6080",
             border=1, border_color="ff4a5c72"))
     for caption, title, file_name, _sections, comment in page_list:
         lines.append('    <smartcomponent %s>\n      <xmlfile_component %s/>\n    </smartcomponent>\n' % (
@@ -745,7 +803,7 @@ def main_file(page_list):
     for _caption, title, _file, _sections, _comment in page_list:
         lines.append('      <controller %s/>\n' % attributes(control=title.replace(" Page", " Tab"), component=title))
     lines.append('      <default idx="0"/>\n    </tabbed_group>\n')
-    lines.append(equaliser_actions())
+    lines.append(type_groups())
     lines.append(keyboard_actions())
     lines.append(LIBRARY_ACTIONS)
     lines.append('  </actions>\n</rootnode>\n')
@@ -756,17 +814,23 @@ def outputs():
     parts = read_table()
     placed = Placed()
     page_list = pages(parts, placed)
+    # An effect parameter that no type of its line or unit serves does nothing: it has
+    # no control (the host still lists it).
+    served = {scope: {key for rows in kinds.values() for row in rows for key in (row[0], row[2], row[3]) if key}
+              for scope, kinds in read_effect_types().items()}
     expected = set()
     for prefix, _name in PARTS:
         expected |= {prefix + parameter.key for parameter in parts["part"]}
         for line in (1, 2):
-            expected |= {"%sEf%d%s" % (prefix, line, parameter.key) for parameter in parts["efline"]}
+            expected |= {"%sEf%d%s" % (prefix, line, parameter.key) for parameter in parts["efline"]
+                         if parameter.key == "Typ" or parameter.key in served["efline"]}
     for prefix, _name in FX_UNITS:
-        expected |= {prefix + parameter.key for parameter in parts["fxunit"]}
+        expected |= {prefix + parameter.key for parameter in parts["fxunit"]
+                     if parameter.key == "Typ" or parameter.key in served["fxunit"]}
     expected |= {parameter.key for parameter in parts["global"]}
-    if placed.names != expected:
+    if placed.all() != expected:
         sys.exit("make_instrument_panel: without a control: %s; unknown: %s"
-                 % (sorted(expected - placed.names), sorted(placed.names - expected)))
+                 % (sorted(expected - placed.all()), sorted(placed.all() - expected)))
     files = [(os.path.join(RESOURCES, "tarsine_vst3_gui.xml"), main_file(page_list))]
     for _caption, title, file_name, sections, comment in page_list:
         files.append(page_file(os.path.join(RESOURCES, "gui_xml", file_name), title, sections, comment))

@@ -233,7 +233,12 @@ float ADSREnvelope::Stored(int inProperty) const
 float ADSREnvelope::UnboundValue(int inProperty) const
 {
     // Without a peak parameter the attack rises to the top.
-    return inProperty == kPeak ? float(getHeight()) - float(Point(0).getHeight()) / 2.0f : 0.0f;
+    return inProperty == kPeak ? LevelSpan() : 0.0f;
+}
+
+float ADSREnvelope::Inset() const
+{
+    return float(Point(0).getHeight()) / 2.0f;
 }
 
 float ADSREnvelope::SegmentLength(float inNormalized, const MappingTools::Mapping& inMapping) const
@@ -247,7 +252,7 @@ float ADSREnvelope::SegmentLength(float inNormalized, const MappingTools::Mappin
     const float longest = mLinearTime ? top : 1.0f;
     if (longest == 0.0f)
         return 0.0f;
-    return time / longest * SegmentsPerWidth() * (float(getWidth()) - mSustainWidth);
+    return time / longest * SegmentsPerWidth() * (InnerWidth() - mSustainWidth);
 }
 
 bool ADSREnvelope::UpdatePropertyValue(int inProperty)
@@ -259,7 +264,7 @@ bool ADSREnvelope::UpdatePropertyValue(int inProperty)
     const float normalized = controller->GetNormalizedValue();
     float value = 0.0f;
     if (IsLevel(inProperty))
-        value = normalized * (float(getHeight()) - float(Point(0).getHeight()) / 2.0f);
+        value = normalized * LevelSpan();
     else if (IsTime(inProperty))
         value = SegmentLength(normalized, controller->GetMapping());
     else if (IsCurve(inProperty))
@@ -285,7 +290,8 @@ int ADSREnvelope::CentreX(int inPoint) const
 
 void ADSREnvelope::PlacePoints(int inProperty, bool inOnlyThis)
 {
-    const float height = float(getHeight());
+    // Level 0 lies half a handle above the bottom.
+    const float height = float(getHeight()) - Inset();
     switch (inProperty)
     {
         case kSustain:
@@ -302,7 +308,7 @@ void ADSREnvelope::PlacePoints(int inProperty, bool inOnlyThis)
             Point(4).SetY(ToPixel(height - Stored(kReleaseLevel)));
             break;
         case kDelay:
-            Point(1).SetX(ToPixel(Stored(kDelay)));
+            Point(1).SetX(ToPixel(Inset() + Stored(kDelay)));
             if (inOnlyThis)
                 break;
             [[fallthrough]];
@@ -369,7 +375,7 @@ void ADSREnvelope::UpdateChildrenBounds()
             mValues[static_cast<std::size_t>(property)] = UnboundValue(property);
         PlacePoints(property, false);
     }
-    Point(0).SetX(0);
+    Point(0).SetX(ToPixel(Inset()));
     repaint();
 }
 
@@ -387,20 +393,21 @@ void ADSREnvelope::TellListeners(Callback&& inCallback)
 
 int ADSREnvelope::ConstrainX(int inX, int inPoint, bool inShiftDrag) const
 {
-    const int width = getWidth();
+    const int left = ToPixel(Inset());
+    const int width = getWidth() - left;
     const int upper = inShiftDrag && inPoint < 4 ? CentreX(inPoint + 1) : width;
     int x = std::min(std::max(inX, CentreX(inPoint - 1)), upper);
     if (!inShiftDrag)
         return x;
-    const int longest = static_cast<int>((float(width) - mSustainWidth) * SegmentsPerWidth());
+    const int longest = static_cast<int>((InnerWidth() - mSustainWidth) * SegmentsPerWidth());
     const int plateau = static_cast<int>(mSustainWidth);
-    int low = 0;
+    int low = left;
     int high = width;
     switch (inPoint)
     {
         case 1:
             low = CentreX(2) - longest;
-            high = longest;
+            high = left + longest;
             break;
         case 2:
             low = CentreX(3) - longest;
@@ -415,8 +422,8 @@ int ADSREnvelope::ConstrainX(int inX, int inPoint, bool inShiftDrag) const
             high = CentreX(3) + plateau + longest;
             break;
     }
-    low = std::clamp(low, 0, width);
-    high = std::clamp(high, 0, width);
+    low = std::clamp(low, left, width);
+    high = std::clamp(high, left, width);
     return std::min(std::max(x, low), high);
 }
 
@@ -467,26 +474,25 @@ void ADSREnvelope::OnPointDragged(DraggablePoint* /*inPoint*/, int inIndex, juce
     static constexpr int kPartnerTime[] = {-1, kAttack, kDecay, kRelease, -1};
     static constexpr int kLevel[] = {-1, kInitialPeak, kPeak, kSustain, kReleaseLevel};
     const bool shiftDrag = mShiftDragEnabled && inEvent.mods.isShiftDown();
-    const int width = getWidth();
+    const float width = InnerWidth();
     const int x = ConstrainX(inCentre.x, inIndex, shiftDrag);
 
     // The release end sits beyond the sustain plateau, whichever way the plateau is
     // drawn: the release time is what lies past it.
-    const float longest = (float(width) - mSustainWidth) * SegmentsPerWidth();
+    const float longest = (width - mSustainWidth) * SegmentsPerWidth();
     const float ownPlateau = inIndex == 4 ? mSustainWidth : 0.0f;
     const float partnerPlateau = inIndex == 3 ? mSustainWidth : 0.0f;
-    const float next = inIndex == 4 ? float(width) : float(CentreX(inIndex + 1));
+    const float next = inIndex == 4 ? float(getWidth()) - Inset() : float(CentreX(inIndex + 1));
     const auto fraction = [longest](float inLength) {
         return longest > 0.0f ? std::clamp(inLength / longest, 0.0f, 1.0f) : 0.0f;
     };
     const float own = fraction(float(x - mMouseDownX) - ownPlateau);
     const float partner = fraction(next - float(x) - partnerPlateau);
 
-    SetDraggedPoint(CentreX(inIndex - 1) + static_cast<int>(float(width) * 0.25f * own), inIndex, inEvent);
+    SetDraggedPoint(CentreX(inIndex - 1) + static_cast<int>(width * 0.25f * own), inIndex, inEvent);
 
-    const float height = float(getHeight());
-    const float level
-        = std::clamp((height - float(inCentre.y)) / (height - float(Point(inIndex).getHeight()) / 2.0f), 0.0f, 1.0f);
+    const float bottom = float(getHeight()) - Inset();
+    const float level = LevelSpan() > 0.0f ? std::clamp((bottom - float(inCentre.y)) / LevelSpan(), 0.0f, 1.0f) : 0.0f;
     const int ownTime = kOwnTime[inIndex];
     const bool timed = inIndex != 1 || mHasDelay;
     if (timed && shiftDrag && kPartnerTime[inIndex] >= 0)
@@ -500,7 +506,7 @@ void ADSREnvelope::OnPointDragged(DraggablePoint* /*inPoint*/, int inIndex, juce
         if (shiftDrag)
         {
             UpdatePropertyValue(ownTime);
-            const float placed = inIndex == 1 ? Stored(kDelay) : float(CentreX(inIndex - 1)) + Stored(ownTime)
+            const float placed = inIndex == 1 ? Inset() + Stored(kDelay) : float(CentreX(inIndex - 1)) + Stored(ownTime)
                                                                      + ownPlateau;
             Point(inIndex).SetX(ToPixel(placed));
             repaint();
@@ -579,10 +585,12 @@ juce::Colour ADSREnvelope::StatusColour() const
 
 void ADSREnvelope::PaintFill(juce::Graphics& inGraphics, const juce::Path& inOutline) const
 {
+    // Down to level 0, where the outline starts and ends.
     juce::Path area(inOutline);
     const float height = float(getHeight());
-    area.lineTo(Point(4).GetCentre().toFloat().x, height);
-    area.lineTo(0.0f, height);
+    const float bottom = height - Inset();
+    area.lineTo(Point(4).GetCentre().toFloat().x, bottom);
+    area.lineTo(Point(0).GetCentre().toFloat().x, bottom);
     area.closeSubPath();
     const juce::Colour colour = mStatus == 2 ? mHighlightColour : mForegroundColour;
     if (mPrettyAlpha)

@@ -122,6 +122,11 @@ private:
     void PlacePoints(int inProperty, bool inOnlyThis);
     int CentreX(int inPoint) const;
     float SegmentsPerWidth() const { return mHasDelay ? 0.25f : 1.0f / 3.0f; }
+    // The handles' centres keep half a handle from every edge, so that the first and
+    // last handles are drawn whole: the envelope spans the width and height inside.
+    float Inset() const;
+    float InnerWidth() const { return float(getWidth()) - 2.0f * Inset(); }
+    float LevelSpan() const { return float(getHeight()) - 2.0f * Inset(); }
     int ConstrainX(int inX, int inPoint, bool inShiftDrag) const;
     float ToParameterTime(float inFraction, int inProperty);
     void Write(int inProperty, float inValue, bool inNotify);
