@@ -60,19 +60,23 @@ protected:
     ChangeLog mNotes;
 };
 
+// The watch for keys a modal window swallowed runs only while a note is held.
 TEST_F(ComputerKeyboardTest, AKeyPlaysOneNoteAsAGestureUntilItIsReleased)
 {
     ComputerKeyboard keyboard(&mPanel);
+    EXPECT_FALSE(keyboard.IsWatchingHeldKeys());
     mHandler.mCalls.clear();
     EXPECT_TRUE(keyboard.HandleKeyPress(Press('a'), kA));
     EXPECT_THAT(Notes(), ElementsAre(Pair(48, kVelocity)));
     EXPECT_THAT(mHandler.mCalls, ElementsAre(Pair("begin", KeyId(48)), Pair("end", KeyId(48))));
+    EXPECT_TRUE(keyboard.IsWatchingHeldKeys());
 
     // The keyboard's repeat is swallowed; the release, once the key is up, ends it.
     EXPECT_TRUE(keyboard.HandleKeyPress(Press('a'), kA));
     EXPECT_THAT(Notes(), ElementsAre(Pair(48, kVelocity)));
     keyboard.ReleaseKeysNoLongerDown();
     EXPECT_THAT(Notes(), ElementsAre(Pair(48, kVelocity), Pair(48, 0.0f)));
+    EXPECT_FALSE(keyboard.IsWatchingHeldKeys());
 }
 
 TEST_F(ComputerKeyboardTest, OctaveKeysStopAtTheirEndsAndEndHeldNotesInTheirOctave)

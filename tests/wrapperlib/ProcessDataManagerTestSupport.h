@@ -43,6 +43,7 @@ public:
     bool IsConnectedToController() const override { return true; }
     int32_t GetStateSyncPhase() const override { return 0; }
     bool IsStateLoading() const override { return false; }
+    bool IsHandshakePending() const override { return mHandshakePending; }
     bool SendParamToController(const void* inData, uint32_t inSize, int32_t inId) override
     {
         float value = 0.0f;
@@ -55,6 +56,7 @@ public:
     void UpdateParamFromEngine(uint32_t, uint32_t) override {}
 
     FakeComponent mComponent;
+    bool mHandshakePending = false;
     std::vector<ParameterPacket> mSent;
     std::vector<std::string> mSentData;
 };

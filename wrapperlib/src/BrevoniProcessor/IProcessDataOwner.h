@@ -25,6 +25,9 @@ public:
     virtual bool IsStateLoading() const = 0;
     // Message thread, on every tick of the data manager's timer.
     virtual void OnStateSyncTick() {}
+    // Whether a hand-shake is under way whose steps or deadlines the ticks serve, so
+    // that the timer keeps its full pace while no block runs.
+    virtual bool IsHandshakePending() const { return false; }
 
     // Message thread.
     virtual bool SendParamToController(const void* inData, uint32_t inSize, int32_t inId) = 0;

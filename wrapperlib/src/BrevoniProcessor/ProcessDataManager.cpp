@@ -823,12 +823,15 @@ bool ProcessDataManager::AddParameterPacketOnOutputQueueFromMessageThread(const 
 {
     if (inSlot >= kNbSlots)
         return false;
-    std::lock_guard<std::mutex> producers(mProducerMutex);
-    if (!mQueues[inSlot]->mMessageThreadParamOutputQueue.Push(*inPacket))
     {
-        BREVONI_LOG("parameters", CLog::kError, "No more space available in the parameter output queue");
-        return false;
+        std::lock_guard<std::mutex> producers(mProducerMutex);
+        if (!mQueues[inSlot]->mMessageThreadParamOutputQueue.Push(*inPacket))
+        {
+            BREVONI_LOG("parameters", CLog::kError, "No more space available in the parameter output queue");
+            return false;
+        }
     }
+    WakeUp();
     return true;
 }
 } // namespace Brevoni::WrapperLib

@@ -48,6 +48,10 @@ public:
     static constexpr int32_t kMaxOutputMessagesPerBlock = 256;
     static constexpr int32_t kTimerBudget = 512;
     static constexpr int kTimerPeriodMs = 20;
+    // While no block runs and nothing is asked of it, the timer has nothing to hand
+    // over: after kQuietTicksBeforeIdle such ticks it only looks every kIdlePeriodMs.
+    static constexpr int kIdlePeriodMs = 250;
+    static constexpr int kQuietTicksBeforeIdle = 25;
     static constexpr uint8_t kNoNote = 255;
     // The engines' change source for values the processor takes from a block.
     static constexpr int32_t kChangeSourceBlock = 3;
@@ -67,6 +71,11 @@ public:
     // The message thread's work: frees, sends to the controller. Called by the timer;
     // tests call it directly.
     void timerCallback() override;
+    // Any thread but the audio thread: something for the timer to do came from outside
+    // the blocks (a state, a message for the controller); an idle timer takes its full
+    // pace again at once. On the audio thread it does nothing: the block wakes it.
+    void WakeUp();
+    bool IsIdle() const { return mIdle.load(); }
     // Every output index of slots 1 and 2 has a step count; out is left alone when the
     // parameter does not exist.
     void GetTemplateParamStep(int* outStep, uint32_t inIndex, bool inCentred);
@@ -100,6 +109,7 @@ public:
     // ran the engines delivered it (notes only when that block played them).
     void FinishBlock(bool inPlayed)
     {
+        mBlocks.fetch_add(1, std::memory_order_relaxed);
         if (inPlayed && !mHeldChanges.IsEmpty())
             mHeldChanges.Clear();
         if (inPlayed && !mHoldingEvents)
@@ -173,6 +183,8 @@ private:
     void ReportPlayedNotes(const BrevoniProcessData& inRecord, uint32_t inSlot);
     void CollectNotes(const MidiPacket* inPackets, int32_t inCount, int32_t inBase);
 
+    void Tick();
+    void PaceTimer();
     void SendStateSynchronisation();
     void LogAudioThreadEvents();
     void ServeSlot(uint32_t inSlot);
@@ -210,5 +222,12 @@ private:
     std::atomic<uint64_t> mDroppedHeldChanges{0};
     // The current block holds its events instead of playing them; audio thread only.
     bool mHoldingEvents = false;
+    // The timer's pace: blocks run since construction (audio thread), the count the
+    // last tick saw and the quiet ticks since (message thread).
+    std::atomic<uint64_t> mBlocks{0};
+    uint64_t mBlocksAtLastTick = 0;
+    int mQuietTicks = 0;
+    std::atomic<bool> mIdle{false};
+    std::atomic<bool> mWakeRequested{false};
 };
 } // namespace Brevoni::WrapperLib

@@ -265,6 +265,43 @@ void ProcessDataManager::CollectNotes(const MidiPacket* inPackets, int32_t inCou
 
 void ProcessDataManager::timerCallback()
 {
+    Tick();
+    PaceTimer();
+}
+
+// A tick with nothing to hand over costs the wake-up: once no block has run and nothing
+// was asked for a while, the ticks thin out until a block or a WakeUp comes.
+void ProcessDataManager::PaceTimer()
+{
+    const uint64_t blocks = mBlocks.load(std::memory_order_relaxed);
+    const IProcessDataOwner* owner = mOwner.load();
+    const bool active = mWakeRequested.exchange(false) || blocks != mBlocksAtLastTick ||
+                        (owner != nullptr && owner->IsHandshakePending());
+    mBlocksAtLastTick = blocks;
+    if (active)
+    {
+        mQuietTicks = 0;
+        if (mIdle.exchange(false))
+            startTimer(kTimerPeriodMs);
+        return;
+    }
+    if (mQuietTicks < kQuietTicksBeforeIdle && ++mQuietTicks == kQuietTicksBeforeIdle)
+    {
+        mIdle = true;
+        startTimer(kIdlePeriodMs);
+    }
+}
+
+// A request that crosses a tick going idle is seen by the next, slow tick.
+void ProcessDataManager::WakeUp()
+{
+    mWakeRequested = true;
+    if (mIdle.load() && !RealtimeLog::IsAudioThread() && mIdle.exchange(false))
+        startTimer(kTimerPeriodMs);
+}
+
+void ProcessDataManager::Tick()
+{
     if (!mIsSetUp.load())
         BREVONI_LOG("message", CLog::kError, "you need to call setup first");
     BREVONI_LOG("message", CLog::kDebug, "run ProcessDataManager::timerCallback");

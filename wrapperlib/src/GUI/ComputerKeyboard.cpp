@@ -5,6 +5,8 @@
 #include "VST3/ParametersModifierHelpers.h"
 #include "basictools/platform/KeyScanCode.h"
 
+#include <algorithm>
+
 namespace Brevoni::WrapperLib
 {
 namespace
@@ -28,7 +30,6 @@ ComputerKeyboard::ComputerKeyboard(BaseController* inController)
       mEnabledByHost(inController != nullptr && inController->GetHostName() == kStandaloneHostName),
       mEnabledByProduct(ProductAllowsKeyboard())
 {
-    startTimer(kWatchMs);
 }
 
 ComputerKeyboard::~ComputerKeyboard()
@@ -76,6 +77,8 @@ bool ComputerKeyboard::HandleKeyPress(const juce::KeyPress& inKey, int inScanCod
         key.mHeld = true;
         key.mKeyCode = inKey.getKeyCode();
         mController->SetKeyboardNote(key.mBaseNote + kNotesPerOctave * mOctaveShift, true);
+        if (!isTimerRunning())
+            startTimer(kWatchMs);
         return true;
     }
     return false;
@@ -110,10 +113,13 @@ void ComputerKeyboard::ReleaseAll()
             Release(key);
 }
 
+// Only held keys need the watch: it runs from the first press to the last release.
 void ComputerKeyboard::Release(Key& ioKey)
 {
     ioKey.mHeld = false;
     mController->SetKeyboardNote(ioKey.mBaseNote + kNotesPerOctave * mOctaveShift, false);
+    if (std::none_of(mKeys.begin(), mKeys.end(), [](const Key& inKey) { return inKey.mHeld; }))
+        stopTimer();
 }
 
 // A modal window takes the keys, and with them the view's news of their release.

@@ -45,6 +45,8 @@ public:
 
     bool IsActive() const;
     int GetOctaveShift() const { return mOctaveShift; }
+    // Whether the modal-window watch runs: only while a key is held.
+    bool IsWatchingHeldKeys() const { return isTimerRunning(); }
 
 private:
     struct Key

@@ -122,6 +122,7 @@ public:
     bool IsConnectedToController() const override { return mConnected.load(); }
     int32_t GetStateSyncPhase() const override { return mStateSyncPhase.load(); }
     bool IsStateLoading() const override { return mStateLoading.load(); }
+    bool IsHandshakePending() const override;
     bool SendParamToController(const void* inData, uint32_t inSize, int32_t inId) override;
     void UpdateParamFromEngine(uint32_t inSlot, uint32_t inIndex) override;
 

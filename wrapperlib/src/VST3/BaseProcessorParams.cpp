@@ -251,6 +251,8 @@ bool BaseProcessor::ApplyPresetLoading(float inValue)
         mPresetLoadDeadline = 0;
         if (mProcessCalled.load())
             mVstPresetLoading = true;
+        if (mProcessDataManager != nullptr)
+            mProcessDataManager->WakeUp();
         return true;
     }
     if (!mPresetLoading.load())
@@ -353,6 +355,8 @@ void BaseProcessor::ApplyStateSynchronisation(float inValue)
         BREVONI_LOG_PLAIN("state", CLog::kNotice, "[SYNCHRO] P<-C : Controller state loading");
         mStateLoading = true;
         ArmStateSyncDeadline();
+        if (mProcessDataManager != nullptr)
+            mProcessDataManager->WakeUp();
     }
     else if (inValue == StateSyncStepValue(2))
     {

@@ -118,6 +118,8 @@ tresult PLUGIN_API BaseProcessor::setState(IBStream* inState)
         const tresult applied = setStateFromPresetData(mStatePreset, false);
         ArmStateSyncDeadline();
         mStateSyncPhase = kProcessorStateApplied;
+        if (mProcessDataManager != nullptr)
+            mProcessDataManager->WakeUp();
         if (mControllerStateDone.exchange(false))
             FinishStateSync("[SYNCHRO] controller state was done first - process");
         return applied;
@@ -275,6 +277,13 @@ void BaseProcessor::FinishStateSync(const char* inReason)
         if (mParamDescProxy.HasInstrument(slot))
             SendStreamBuffersToController(slot);
     }
+}
+
+bool BaseProcessor::IsHandshakePending() const
+{
+    const int32_t phase = mStateSyncPhase.load();
+    return mStateLoading.load() || mPresetLoading.load() || mStateSyncDeadline.load() != 0 ||
+           mPresetLoadDeadline.load() != 0 || phase == kStateApplying || phase == kProcessorStateApplied;
 }
 
 bool BaseProcessor::ExpireStateSync(std::chrono::steady_clock::time_point inNow)

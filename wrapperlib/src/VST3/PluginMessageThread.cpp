@@ -4,14 +4,25 @@
 
 #include <juce_events/juce_events.h>
 
+// The descriptors JUCE's event loop watches (its message queue, the display), as a
+// host's run loop reads them for an editor view.
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <condition_variable>
+#include <cstdint>
+#include <vector>
 
 namespace Brevoni::WrapperLib
 {
 namespace
 {
-// Short enough that Stop never waits long, long enough to stay idle between timers.
-constexpr int kDispatchSliceMs = 10;
+// How long the thread sleeps at most before it reads JUCE's descriptors again: one
+// registered by another thread meanwhile waits no longer for its first event.
+constexpr int kRewatchMs = 100;
 } // namespace
 
 // Built when the module loads, not on first use: the unload hook asks it to stop, and a
@@ -82,11 +93,27 @@ bool PluginMessageThread::IsHandedOverToHost()
     return instance.mHostLoops > 0;
 }
 
+PluginMessageThread::PluginMessageThread() : mWakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+}
+
 PluginMessageThread::~PluginMessageThread()
 {
     mStopping = true;
+    Wake();
     if (mThread.joinable())
         mThread.join();
+    if (mWakeFd >= 0)
+        close(mWakeFd);
+}
+
+// Without the descriptor the thread still ends within kRewatchMs.
+void PluginMessageThread::Wake() const
+{
+    if (mWakeFd < 0)
+        return;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(mWakeFd, &one, sizeof(one));
 }
 
 void PluginMessageThread::Start()
@@ -113,6 +140,7 @@ void PluginMessageThread::Start()
 void PluginMessageThread::Stop()
 {
     mStopping = true;
+    Wake();
     const bool wasRunning = mThread.joinable();
     if (wasRunning)
         mThread.join();
@@ -123,13 +151,36 @@ void PluginMessageThread::Stop()
             manager->setCurrentThreadAsMessageThread();
 }
 
+// JUCE's own dispatch loop wakes every millisecond to look for work; this one sleeps
+// in the kernel until one of JUCE's descriptors (a posted message, a timer's call, the
+// display) or Stop wakes it, and then runs what became ready, as a host's run loop
+// does for an editor view.
 void PluginMessageThread::Run()
 {
-    juce::MessageManager* manager = juce::MessageManager::getInstance();
-    // An exception leaving the thread would end the host: one that no handler under
-    // the dispatch caught is logged here and the loop goes on.
+    std::vector<pollfd> watched;
     while (!mStopping.load())
-        CallGuard::Run("the plug-in's message thread", "Message dispatch",
-                       [manager] { manager->runDispatchLoopUntil(kDispatchSliceMs); });
+    {
+        watched.clear();
+        watched.push_back({mWakeFd, POLLIN, 0});
+        for (const int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+            watched.push_back({fd, POLLIN, 0});
+        if (poll(watched.data(), watched.size(), kRewatchMs) <= 0)
+            continue;
+        if (watched.front().revents != 0)
+        {
+            std::uint64_t count = 0;
+            [[maybe_unused]] const ssize_t read = ::read(mWakeFd, &count, sizeof(count));
+        }
+        // An exception leaving the thread would end the host: one that no handler under
+        // the dispatch caught is logged here and the loop goes on.
+        for (auto each = watched.begin() + 1; each != watched.end() && !mStopping.load(); ++each)
+        {
+            if (each->revents == 0)
+                continue;
+            CallGuard::Run("the plug-in's message thread", "Message dispatch", [fd = each->fd] {
+                juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(fd);
+            });
+        }
+    }
 }
 } // namespace Brevoni::WrapperLib

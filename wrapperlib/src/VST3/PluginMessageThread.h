@@ -57,11 +57,12 @@ public:
     ~PluginMessageThread();
 
 private:
-    PluginMessageThread() = default;
+    PluginMessageThread();
 
     void Start();
     void Stop();
     void Run();
+    void Wake() const;
 
     static PluginMessageThread& GetInstance();
     static PluginMessageThread sInstance;
@@ -72,5 +73,7 @@ private:
     std::thread mThread;
     std::atomic<bool> mStopping{false};
     std::atomic<bool> mRunning{false};
+    // Ends the thread's sleep when it must stop; -1 when the system gave none.
+    const int mWakeFd;
 };
 } // namespace Brevoni::WrapperLib
