@@ -279,10 +279,39 @@ TEST_F(ResolutionsTest, TheDisplayGetsTheLargestSizeThatFits)
     EXPECT_EQ(Context().mCurrentResolution, "100%");
 
     // A saved size that fits is kept, though a larger one would fit as well.
-    SizeParameter({"50%", "75%", "100%"}).mValue = 0.0f;
+    TestSupport::StubParameter& saved = SizeParameter({"50%", "75%", "100%"});
+    saved.mValue = 0.0f;
     ASSERT_TRUE(Build(Description(three, true))) << mBuilder->GetLastError();
     mBuilder->SelectResolutionForDisplay(1920, 1080, 1.0f);
     EXPECT_EQ(Context().mCurrentResolution, "50%");
+
+    // Without a saved size the largest that fits is taken; the parameter is left alone.
+    mBuilder->SelectResolutionForDisplay(1920, 1080, 1.0f, false);
+    EXPECT_EQ(Context().mCurrentResolution, "100%");
+    EXPECT_EQ(saved.mValue, 0.0f);
+
+    // A saved size the display cannot fit gives way to the largest that does, and stays
+    // saved for a larger display: announcing it again does not undo the fit.
+    saved.mValue = 1.0f;
+    mBuilder->SelectResolutionForDisplay(1000, 700, 1.0f);
+    EXPECT_EQ(Context().mCurrentResolution, "75%");
+    EXPECT_EQ(saved.mValue, 1.0f);
+    EXPECT_TRUE(mBuilder->ApplySizeParameter());
+    EXPECT_EQ(Context().mCurrentResolution, "75%");
+    // Choosing the saved size over the fitted one saves it again.
+    saved.mWrites.clear();
+    mBuilder->SetResolution("100%");
+    EXPECT_THAT(saved.mWrites, ElementsAre(1.0f));
+    mBuilder->SelectResolutionForDisplay(1920, 1080, 1.0f);
+    EXPECT_EQ(Context().mCurrentResolution, "100%");
+
+    // A size chosen later is shown and saved; a change of the parameter to another
+    // item is followed.
+    mBuilder->SetResolution("50%");
+    EXPECT_EQ(saved.mValue, 0.0f);
+    saved.mValue = 0.5f;
+    EXPECT_TRUE(mBuilder->ApplySizeParameter());
+    EXPECT_EQ(Context().mCurrentResolution, "75%");
 }
 
 namespace

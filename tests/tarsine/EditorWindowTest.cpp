@@ -140,6 +140,63 @@ TEST(EditorWindow, OpensAtThePanelSizeThatFitsTheDisplay)
     EXPECT_EQ(CountPixels(image, image.getBounds().withTrimmedTop(kTitleArea.getBottom()), kTitleColour), 0);
 }
 
+// The size the user picks from the main menu's "Resize Window" is the one the editor
+// opens at next time where the display fits it; a smaller display gets the largest
+// size that fits, and the pick holds again on a display large enough. The user's
+// folders are this test's own and outlive the host's runs, as a user's do.
+TEST(EditorWindow, OpensAtTheSizeChosenFromTheMenuWhereTheDisplayFitsIt)
+{
+    const BundleCopy bundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept);
+    const ShotFolder folder;
+    // The main menu's button, then Up to "Resize Window" (fourth from the end), Right
+    // into it at "Zoom Out", and Down past "Zoom In" to the size.
+    const auto choose = [&](const std::string& inButton, int inSizeIndex, const std::string& inScreen) {
+        std::ofstream script(folder.File("choose.txt"));
+        script << "move " << inButton << "\nclick " << inButton << "\nwait 500\n";
+        for (const char* key : {"Up", "Up", "Up", "Up", "Right"})
+            script << "key " << key << "\n";
+        for (int step = 0; step < 2 + inSizeIndex; ++step)
+            script << "key Down\n";
+        script << "key Return\nwait 500\n";
+        script.close();
+        return RunEditorHost(bundle.GetBundlePath().string(),
+                             "--editor 2 --events " + Quoted(folder.File("choose.txt").string()), bundle.Environment(),
+                             inScreen);
+    };
+    const auto open = [&](const std::string& inScreen) {
+        return RunEditorHost(bundle.GetBundlePath().string(), "--editor 1", bundle.Environment(), inScreen);
+    };
+    // 100% (the second size) on a display that fits 125%: the reopened window keeps it,
+    // and so does the next session.
+    const ProcessResult hundred = choose("1250 110", 1, "1920x1080");
+    ASSERT_EQ(hundred.mExitCode, 0) << hundred.mOutput;
+    EXPECT_EQ(hundred.Value("editor size"), "1500x950");
+    EXPECT_EQ(hundred.Value("editor 2 size"), "1200x760");
+    EXPECT_EQ(open("1920x1080").Value("editor size"), "1200x760");
+
+    // 150% (the fourth) is too tall for 1920 x 1080 and 1280 x 1024, which reopen at
+    // the largest size they fit; a display large enough opens at 150% again.
+    const ProcessResult larger = choose("1000 88", 3, "1920x1080");
+    ASSERT_EQ(larger.mExitCode, 0) << larger.mOutput;
+    EXPECT_EQ(larger.Value("editor 2 size"), "1500x950");
+    EXPECT_EQ(open("1280x1024").Value("editor size"), "1200x760");
+    EXPECT_EQ(open("2000x1250").Value("editor size"), "1800x1140");
+}
+
+// A display shorter than every size: the editor opens at the smallest, and its first
+// size update fits the panel's height to the screen below the editor.
+TEST(EditorWindow, OnADisplayShorterThanThePanelTheFirstSizeUpdateFitsItsHeight)
+{
+    const ShotFolder folder;
+    const ProcessResult result =
+        RunEditorHost(TARSINE_BUNDLE_DIR, "--editor 1 --screenshot " + Quoted(folder.Shot().string()), {}, "1280x500");
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    EXPECT_EQ(result.Value("editor size"), "900x500");
+    const juce::Image image = LoadShot(folder.Shot());
+    ASSERT_TRUE(image.isValid());
+    EXPECT_EQ(image.getBounds(), juce::Rectangle<int>(0, 0, 900, 500));
+}
+
 // A bundle whose interface description is missing still opens an editor: the failure
 // overlay's translucent red over an empty panel.
 TEST(EditorWindow, WithoutItsInterfaceFileTheEditorShowsTheFailureOverlay)

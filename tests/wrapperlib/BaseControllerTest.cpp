@@ -26,6 +26,7 @@
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <public.sdk/source/common/memorystream.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -34,6 +35,7 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace Brevoni::WrapperLib::Testing
 {
@@ -982,6 +984,59 @@ TEST_F(BaseControllerMidiTest, HostAutomationClearsTheControllerDisplayBeforeThe
     EXPECT_EQ(listener.mHeard[1].mSource, 0);
     controller.GetParamInterface(mHelper + 7).RemoveListener(&listener);
     controller.GetParamInterface(cutoff).RemoveListener(&listener);
+}
+
+// The host may send a controller's values from a thread of its own while the user
+// switches MIDI configurations and edits a range on the message thread: nothing races
+// (a ThreadSanitizer build shows it), and once both are done the last configuration
+// decides where the controller goes and over which range.
+TEST_F(BaseControllerMidiTest, ControllerValuesFromAHostThreadFollowTheConfigurationsTheUserSwitches)
+{
+    TestController& controller = MakeMidiReady();
+    const uint32_t cutoff = Id(controller, "Cutoff");
+    const uint32_t resonance = Id(controller, "Resonance");
+    const auto keep = [&controller](const char* inName) {
+        MidiAssignmentConfig config = controller.GetCurrentMIDIConfig(false);
+        config.SetName(inName);
+        controller.SetMIDIConfig(inName, config, false);
+    };
+    Assign(controller, cutoff, 20, 0);
+    {
+        const juce::MessageManagerLock lock;
+        keep("To Cutoff");
+    }
+    Assign(controller, resonance, 20, 0);
+    {
+        const juce::MessageManagerLock lock;
+        keep("To Resonance");
+    }
+    std::atomic<bool> hostDone = false;
+    std::thread host([&] {
+        for (int value = 0; value < 10000; ++value)
+            EXPECT_EQ(controller.setParamNormalized(mHelper + 20, (value % 128) / 127.0), kResultOk);
+        hostDone = true;
+    });
+    for (int round = 0; !hostDone; ++round)
+    {
+        const juce::MessageManagerLock lock;
+        controller.SetCurrentMIDIConfig(round % 2 == 0 ? "To Cutoff" : "To Resonance");
+        if (round % 3 == 0)
+            controller.SetMIDICCRange(0.1f, 0.9f, 20, 0, false);
+    }
+    host.join();
+    {
+        const juce::MessageManagerLock lock;
+        controller.SetCurrentMIDIConfig("To Resonance");
+        controller.SetMIDICCRange(0.25f, 0.75f, 20, 0, false);
+        Set(controller, cutoff, 0.5f);
+    }
+    Flush();
+    for (const auto& [sent, expected] : {std::pair{1.0, 0.75f}, std::pair{0.0, 0.25f}})
+    {
+        ASSERT_EQ(controller.setParamNormalized(mHelper + 20, sent), kResultOk);
+        EXPECT_NEAR(Value(controller, resonance), expected, 0.01f) << sent;
+        EXPECT_FLOAT_EQ(Value(controller, cutoff), 0.5f) << sent;
+    }
 }
 
 TEST_F(BaseControllerMidiTest, LearningAControllerMovesItFromItsHolderAndTellsTheHost)

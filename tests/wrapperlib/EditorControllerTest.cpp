@@ -7,6 +7,7 @@
 #include "HardwareTestSupport.h"
 #include "LogCapture.h"
 #include "VST3/BaseController.h"
+#include "VST3/IStandaloneHostListener.h"
 #include "Preset/ProductIdentity.h"
 #include "X11TestWindow.h"
 #include "actions/PresetManager.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -26,6 +28,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Brevoni::WrapperLib::Testing
@@ -377,6 +380,69 @@ TEST_F(EditorControllerTest, EditorNotificationsOfUnknownViewsAreLoggedAndHarmle
     EXPECT_FALSE(IsSecondGenerationController(*mController));
 }
 
+// The maker's standalone application registers with the view: the panel then offers
+// its audio settings, and their button reaches the application.
+TEST_F(EditorControllerTest, AStandaloneHostEnablesAndOpensTheAudioSettings)
+{
+    struct StandaloneHost : IStandaloneHostListener
+    {
+        void OpenAudioSettingsRequested(int inFirst, int inSecond) override { mRequests.push_back({inFirst, inSecond}); }
+        std::vector<std::pair<int, int>> mRequests;
+    } host;
+    Make(kMainPanel);
+    const juce::MessageManagerLock lock;
+    VozedBaseView& view = OpenView();
+    VozedViewComp& root = *mController->GetViewComp();
+    SignalRecorder<void(int)> enabled(root, "SetAudioSettingsEnabled");
+    view.SetHost(&host);
+    EXPECT_EQ(enabled.Get(), std::vector<std::string>{"1"});
+    ASSERT_TRUE(CallSlot<void()>(root, "OpenAudioSettings"));
+    EXPECT_EQ(host.mRequests, (std::vector<std::pair<int, int>>{{0, 0}}));
+    view.ClearHost();
+}
+
+// The dump lists the parameters the host sees, then the internal ones.
+TEST_F(EditorControllerTest, TheParameterNamesDumpListsTheVstParametersOfTheMainSlot)
+{
+    // The desktop is the user's: the dump goes to a folder of the test's own.
+    const std::filesystem::path desktop = mResources.parent_path() / "Desktop";
+    const std::filesystem::path config = mResources.parent_path() / "config";
+    std::filesystem::create_directories(desktop);
+    std::filesystem::create_directories(config);
+    std::ofstream(config / "user-dirs.dirs") << "XDG_DESKTOP_DIR=\"" << desktop.string() << "\"\n";
+    const char* previous = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = previous != nullptr ? previous : "";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    Make(kMainPanel);
+    const bool dumped = mController->DumpParameterNames(0);
+    if (kept.empty())
+        unsetenv("XDG_CONFIG_HOME");
+    else
+        setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    ASSERT_TRUE(dumped);
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(desktop))
+        files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(files[0].filename().string().ends_with("_ParamNames.txt")) << files[0];
+    std::ifstream file(files[0]);
+    std::vector<std::string> vst;
+    size_t internal = 0;
+    for (std::string line; std::getline(file, line);)
+    {
+        if (line.rfind("[VST] ", 0) == 0)
+        {
+            EXPECT_EQ(internal, 0u) << "VST parameters come first: " << line;
+            vst.push_back(line.substr(6));
+        }
+        else
+            internal += line.rfind("[Internal] ", 0) == 0 ? 1 : 0;
+    }
+    ASSERT_EQ(vst.size(), static_cast<size_t>(mController->getParameterCount()));
+    EXPECT_NE(std::find(vst.begin(), vst.end(), "Cutoff"), vst.end());
+    EXPECT_GT(internal, 0u);
+}
+
 // The host may keep its view past terminate and release it afterwards: the controller
 // lets go of the panel only, and the view's own release stays harmless.
 TEST_F(EditorControllerTest, AViewReleasedAfterTerminateIsFreedOnce)
@@ -487,11 +553,11 @@ TEST_F(EditorControllerTest, EditingAPartShowsItsInstrumentsView)
 // The instrument's own panel: its button opens the About box over it, and its meter
 // shows the processor load. The shared controller builds no instrument's own
 // components, its test instrument has none of the parameters the knobs, faders,
-// converters and effect types' page groups are bound to, and the test's resources
-// have no fonts for the MIDI configuration's popups (nor the panel's own: its texts
-// take the default font), so they are left out here, and
-// so are the pages and the library's panels but the About box; the plug-in's tests
-// build the panel whole.
+// converters and effect types' page groups are bound to (nor the instrument's six
+// window sizes, which the panel's sizes must match), and the test's resources have no
+// fonts for the MIDI configuration's popups (nor the panel's own: its texts take the
+// default font), so they are left out here, and so are the pages and the library's
+// panels but the About box; the plug-in's tests build the panel whole.
 TEST_F(EditorControllerTest, TheShippedPanelsButtonOpensItsAboutBox)
 {
     const auto read = [](const std::string& inName) {
@@ -502,7 +568,7 @@ TEST_F(EditorControllerTest, TheShippedPanelsButtonOpensItsAboutBox)
     const std::regex instrumentsOwn(R"(<(galaxy-screen|stepslider|toolbar_midiconfig|toplevel|tuto_action|discrete_param_converter)\b[\s\S]*?</\1>)"
                                     R"(|<tabbed_group title="[^"]* Types">[\s\S]*?</tabbed_group>)"
                                     R"(|<knob\b[^>]*/>|<xmlfile_component\b(?![^>]*gui-about-generated)[^>]*/>)"
-                                    R"(|<connect\b[^>]*src="Toolbar_Preset"[^>]*/>)");
+                                    R"(|<connect\b[^>]*src="Toolbar_Preset"[^>]*/>|<string name="__SIZE__"[^>]*/>)");
     const std::regex boundSliders(R"(<(softknob|softbar)\b[^>]*/>)");
     const std::regex panelFont(R"( font="[^"]*")");
     std::filesystem::create_directories(mResources / "gui_xml");

@@ -701,6 +701,10 @@ HEADER = """<?xml version="1.0" encoding="utf-8"?>
      of the 100% size. -->
 <rootnode>
   <database instruments="Tarsine"/>
+  <!-- The size the user picks is kept in the preferences through this parameter. -->
+  <constants>
+    <string name="__SIZE__" param="GUI Size" internal="1"/>
+  </constants>
   <resolutions>
     <r name="75%" w="900" h="570"/>
     <r name="100%" w="1200" h="760"/>

@@ -110,8 +110,15 @@ public:
     // Escape: closes what lies over the pages of the "Sound Store"; the page that stays
     // open, null without a store.
     SmartComponent* CloseSoundStoreOverlays();
-    void SelectResolutionForDisplay(int inWidth, int inHeight, float inDisplayScale);
-    // Takes the resolution the description's size parameter stands on; false when the
+    // The resolution an editor opens at on a display of that size (its frame taken
+    // off): with inPreferSizeParameter the size parameter's entry when the display
+    // fits it, else the largest entry that fits (the first when none does). An entry
+    // fitted to the display is only shown: the size parameter keeps the user's choice
+    // for a larger display.
+    void SelectResolutionForDisplay(int inWidth, int inHeight, float inDisplayScale,
+                                    bool inPreferSizeParameter = true);
+    // Takes the resolution the description's size parameter stands on, unless that
+    // item was taken already (shown, or fitted to the display); false when the
     // description names none.
     bool ApplySizeParameter();
     std::vector<Resolution> GetResolutions() const;
@@ -228,6 +235,7 @@ private:
     IParameterController& GetSizeController();
     // The list size when the current resolution is not in the list.
     std::size_t CurrentResolutionPosition() const;
+    std::size_t SizeParameterItem();
     bool SaveBoundsInFile(SmartComponent* inComponent, const std::string& inPath, std::set<std::string>& ioVisited);
 
     std::uint32_t mFlags = 0;
@@ -250,6 +258,13 @@ private:
     IMidiLearnManager* mMidiAssignmentManager;
     std::unique_ptr<IParameterController> mSizeController;
     bool mSwitchingResolution = false;
+    // While set, a switch leaves the size parameter as it is: the size fitted to a
+    // display is not the user's choice.
+    bool mFittingToDisplay = false;
+    // The shown size was fitted to a display rather than taken from the parameter.
+    bool mShowsFittedSize = false;
+    // The size parameter's item the shown resolution answers; none yet at the start.
+    std::size_t mSizeItemTaken = static_cast<std::size_t>(-1);
     std::unique_ptr<ColorSelector> mColorSelector;
     // A hidden child of the root while it lives.
     std::unique_ptr<ParamMidiAssignDialog> mMidiAssignDialog;

@@ -57,6 +57,13 @@ const Resolution* FindResolution(const std::vector<Resolution>& inList, const st
     return found != inList.end() ? &*found : nullptr;
 }
 
+// Clears a flag however the scope ends: a size controller may throw.
+struct ClearOnExit
+{
+    bool& mFlag;
+    ~ClearOnExit() { mFlag = false; }
+};
+
 // The item that a normalized value stands on, as the parameter's own display shows it.
 std::int32_t ItemIndex(const IParameterController& inController)
 {
@@ -123,11 +130,7 @@ void UIBuilder::SetResolution(const std::string& inName)
         return;
     mSwitchingResolution = true;
     // Cleared however the switch ends: a size controller may throw.
-    struct ClearOnExit
-    {
-        bool& mFlag;
-        ~ClearOnExit() { mFlag = false; }
-    } clearOnExit{mSwitchingResolution};
+    const ClearOnExit clearOnExit{mSwitchingResolution};
     mContext.mCurrentResolution = inName;
     const std::vector<Resolution>& list = mContext.mResolutions;
     const std::size_t position = CurrentResolutionPosition();
@@ -138,14 +141,20 @@ void UIBuilder::SetResolution(const std::string& inName)
             mRootComponent->SetSize(list.back().mWidth, list.back().mHeight);
         return;
     }
-    if (mContext.mSizeParameter != kNoSizeParameter)
+    if (mContext.mSizeParameter != kNoSizeParameter && mFittingToDisplay)
+        mSizeItemTaken = SizeParameterItem();
+    else if (mContext.mSizeParameter != kNoSizeParameter)
     {
+        mSizeItemTaken = position;
         IParameterController& controller = GetSizeController();
         const std::int32_t steps = controller.GetItemCount() - 1;
         const float target = steps != 0 ? float(position) / float(steps) : 0.0f;
-        if (controller.GetNormalizedValue() != target)
+        // Over a size fitted to the display, the parameter's own item is a choice too,
+        // which the parameter's owner is to keep.
+        if (controller.GetNormalizedValue() != target || mShowsFittedSize)
             controller.SetNormalizedValue(target, true);
     }
+    mShowsFittedSize = mFittingToDisplay;
     UpdateImageSizeFolder();
     UpdateRootCompSize();
 }
@@ -229,14 +238,14 @@ std::size_t UIBuilder::CurrentResolutionPosition() const
 
 // The last entry that fits wins, so the list is expected in ascending size; when
 // none fits, the first entry is used.
-void UIBuilder::SelectResolutionForDisplay(int inWidth, int inHeight, float inDisplayScale)
+void UIBuilder::SelectResolutionForDisplay(int inWidth, int inHeight, float inDisplayScale, bool inPreferSizeParameter)
 {
     const std::vector<Resolution>& list = mContext.mResolutions;
     if (list.empty())
         return;
-    if (mContext.mSizeParameter != kNoSizeParameter)
+    if (mContext.mSizeParameter != kNoSizeParameter && inPreferSizeParameter)
     {
-        const auto index = static_cast<std::size_t>(ItemIndex(GetSizeController()));
+        const std::size_t index = SizeParameterItem();
         if (index < list.size() && list[index].mWidth < inWidth && list[index].mHeight < inHeight)
         {
             SetResolution(list[index].mName);
@@ -247,6 +256,8 @@ void UIBuilder::SelectResolutionForDisplay(int inWidth, int inHeight, float inDi
     for (const Resolution& entry : list)
         if (float(entry.mWidth) < float(inWidth) * inDisplayScale && entry.mHeight < inHeight)
             chosen = entry.mName;
+    mFittingToDisplay = true;
+    const ClearOnExit clearOnExit{mFittingToDisplay};
     SetResolution(chosen);
 }
 
@@ -255,9 +266,15 @@ bool UIBuilder::ApplySizeParameter()
     const std::vector<Resolution>& list = mContext.mResolutions;
     if (mContext.mSizeParameter == kNoSizeParameter || list.empty())
         return false;
-    const auto index = static_cast<std::size_t>(ItemIndex(GetSizeController()));
-    SetResolution(list[std::min(index, list.size() - 1)].mName);
+    const std::size_t index = std::min(SizeParameterItem(), list.size() - 1);
+    if (index != mSizeItemTaken)
+        SetResolution(list[index].mName);
     return true;
+}
+
+std::size_t UIBuilder::SizeParameterItem()
+{
+    return static_cast<std::size_t>(ItemIndex(GetSizeController()));
 }
 
 std::vector<Resolution> UIBuilder::GetResolutions() const

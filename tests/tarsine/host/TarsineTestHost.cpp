@@ -19,6 +19,7 @@
 // --editor opens the plug-in's editor in a window of its own, lets the message loop
 // run, and closes it again, CYCLES times; with --screenshot the screen area of the
 // first window is written as a PNG file once the plug-in's first frame shows there.
+// Every window after the first reports its size ("editor K size: WxH").
 //
 // --events plays a script of mouse and key input to the first editor window once the
 // plug-in's first frame shows (see EventScript.h) and prints, in order, every gesture
@@ -866,6 +867,9 @@ int RunEditor(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
         editor->addToDesktop(0);
         editor->setVisible(true);
         RunMessageLoop(cycle == 0 ? kEditorSettleMs : kEditorCloseMs * 3);
+        // Each reopened window's size, which the first window's script may have chosen.
+        if (cycle > 0)
+            sReport << "editor " << cycle + 1 << " size: " << editor->getWidth() << "x" << editor->getHeight() << "\n";
         if (cycle == 0)
         {
             if (const int result = UseFirstEditor(ioInstance, *editor, inOptions); result != 0)

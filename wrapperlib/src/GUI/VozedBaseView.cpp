@@ -209,6 +209,9 @@ void VozedBaseView::ShowRoot()
     UpdateChildrenAfterResolution();
     root->setVisible(true);
     rect = Steinberg::ViewRect(0, 0, getWidth(), getHeight());
+    // Only now is the screen below the editor known: a panel taller than that space
+    // shrinks to it at the first size update.
+    root->RequestSizeOptimisation();
 }
 
 Steinberg::tresult PLUGIN_API VozedBaseView::removed()
@@ -420,6 +423,13 @@ void VozedBaseView::Rebuild()
     mBaseController->BuildGui(false);
     if (VozedViewComp* root = GetRoot())
         root->InheritViewImageCache();
+}
+
+void VozedBaseView::SetHost(IStandaloneHostListener* inHost)
+{
+    StandaloneHostNotifier::SetHost(inHost);
+    if (VozedViewComp* root = GetRoot())
+        root->FireSetAudioSettingsEnabled(1);
 }
 
 bool VozedBaseView::IsNKSHost() const

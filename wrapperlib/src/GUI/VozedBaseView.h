@@ -79,6 +79,10 @@ public:
     void OpenAboutBox() override;
     // Only the maker's standalone application has audio settings to open.
     void OpenAudioSettings() override { StandaloneHostNotifier::OpenAudioSettings(0, 0); }
+
+    // StandaloneHostNotifier: the panel offers the audio settings once the
+    // standalone application registered.
+    void SetHost(IStandaloneHostListener* inHost) override;
     void SetResizingFromContent(bool inResizing) override { mResizingFromContent = inResizing; }
 
     // The panel's MIDI assignment dialog, for a parameter beside the widget that shows

@@ -225,7 +225,10 @@ void VozedViewComp::UpdateSize()
     if (const IVozedBaseView* view = GetVozedBaseView(); view != nullptr && view->IsNKSHost())
         FitToNKSScreen();
     FollowDisplayScale();
-    const int fitted = std::min(GetRequestedHeight(), GetSpaceBelowOnScreen());
+    // A panel that never asked for a size (no resolutions, or a failed build) keeps
+    // the height it has as the one it wants.
+    const int wanted = GetRequestedHeight() > 0 ? GetRequestedHeight() : getHeight();
+    const int fitted = std::min(wanted, GetSpaceBelowOnScreen());
     AnnounceCanOptimize(fitted);
     if (mOptimiseRequested)
     {

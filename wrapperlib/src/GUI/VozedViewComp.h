@@ -47,6 +47,8 @@ public:
     // Fits the panel to the screen and announces whether it could grow; runs every
     // 100 ms while an editor view hosts the root.
     void UpdateSize();
+    // The next size update fits the panel's height to the screen once.
+    void RequestSizeOptimisation() { mOptimiseRequested = true; }
     bool IsSizeUpdaterRunning() const { return mSizeUpdater != nullptr && mSizeUpdater->isTimerRunning(); }
 
     // The signals other objects fire on the root.

@@ -403,6 +403,16 @@ void MidiConfigManager::GetCCAssignedToParam(int32_t inParamId, int32_t& outMidi
     }
 }
 
+void MidiConfigManager::GetPublishedUserCCOfParam(int32_t inParamId, int32_t& outMidiCC, int32_t& outChannel) const
+{
+    PublishedMidiTables::ReadAccess access(mTables);
+    if (!FindCellOfParam(access.Get().mUser, inParamId, outMidiCC, outChannel))
+    {
+        outMidiCC = -1;
+        outChannel = -1;
+    }
+}
+
 void MidiConfigManager::ResetTakeoverState(int32_t inMidiCC, int32_t inChannel)
 {
     mConverter.RequestReset(GetMidiCCIndex(inMidiCC, inChannel));

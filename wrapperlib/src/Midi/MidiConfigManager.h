@@ -84,6 +84,9 @@ public:
     // The first cell (lowest controller, then channel) of the current table that binds
     // the parameter; -1 and -1 when none does.
     void GetCCAssignedToParam(int32_t inParamId, int32_t& outMidiCC, int32_t& outChannel, bool inControllerSet) const;
+    // The same for the current user table as the converting thread reads it. Any
+    // thread; no lock, no allocation.
+    void GetPublishedUserCCOfParam(int32_t inParamId, int32_t& outMidiCC, int32_t& outChannel) const;
     void ResetTakeoverState(int32_t inMidiCC, int32_t inChannel);
 
     // What a pair is bound to. With inPreferControllerSet the current controller table

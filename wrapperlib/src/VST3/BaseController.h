@@ -379,7 +379,7 @@ protected:
     bool IsProcessorConnected() const;
     std::string GetGuiFileName() const;
     void SizePanel();
-    void FitPanelToScreen();
+    void FitPanelToScreen(bool inPreferStoredSize);
     void MoveToolbarPart(unsigned inSlot, const char* inFileName, const char* inBackgroundName,
                          const char* inPartName, const std::string& inTargetName, bool inBottom);
     void ReturnToolbarPart(unsigned inSlot, const char* inFileName, const char* inPartName,

@@ -7,6 +7,7 @@
 #include "VST3/IVst2Effect.h"
 #include "VST3/NKSColorUpdaterTimer.h"
 #include "VST3/NKSHostNotifier.h"
+#include "VST3/ParametersModifierHelpers.h"
 #include "actions/PresetManager.h"
 #include "actions/SamplesManager.h"
 
@@ -15,6 +16,7 @@
 #include "Preset/ProductIdentity.h"
 
 #include "basictools/CLog.h"
+#include "basictools/CTiming.h"
 #include "basictools/Resources.h"
 #include "basictools/platform/KnownFolders.h"
 #include "basictools/platform/ThemeMetrics.h"
@@ -48,6 +50,7 @@ constexpr int kUnsizedPanelHeight = 400;
 Steinberg::IPlugView* PLUGIN_API BaseController::createView(Steinberg::FIDString)
 {
     BREVONI_LOG_PLAIN("init", CLog::kDebug, "In : " << CLog::SourcePrefix(__FILE__, __LINE__, __PRETTY_FUNCTION__));
+    const CTiming timing("Create View");
     const juce::MessageManagerLock lock;
     try
     {
@@ -105,8 +108,9 @@ void BaseController::StartNKSColourUpdate()
     mNKSColourTimer->Start();
 }
 
-// The size the user last chose, when the instrument keeps one; a panel whose
-// description does not size itself by that parameter fits the display instead.
+// The size the user last chose when the display fits it, else the largest that fits:
+// a size chosen on a larger display is kept for it. Without a stored size the panel
+// opens at the largest size that fits.
 void BaseController::SizePanel()
 {
     const auto& stored = GetPreferences().GetFloatPreferences();
@@ -114,18 +118,14 @@ void BaseController::SizePanel()
         return inEntry.first == kGuiSizePreference;
     });
     int32_t id = kNoParamId;
-    if (found != stored.end() && GetTemplateParamId(kGuiSizeRow, &id, 0) && id != kNoParamId)
-    {
+    const bool storedSize = found != stored.end() && GetTemplateParamId(kGuiSizeRow, &id, 0) && id != kNoParamId;
+    if (storedSize)
         SetFloatValue(id, found->second);
-        if (mUIBuilders[0] != nullptr && mUIBuilders[0]->ApplySizeParameter())
-            return;
-    }
-    FitPanelToScreen();
+    FitPanelToScreen(storedSize);
 }
 
-// Without a stored size the panel takes the resolution that fits the display showing
-// its top-left corner, less a window frame.
-void BaseController::FitPanelToScreen()
+// The display showing the panel's top-left corner, less a window frame.
+void BaseController::FitPanelToScreen(bool inPreferStoredSize)
 {
     const juce::Point<int> corner = mViewComp->getScreenPosition();
     const juce::Displays::Display* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint(corner);
@@ -134,7 +134,7 @@ void BaseController::FitPanelToScreen()
     const int height = display->totalArea.getHeight() - 2 * Platform::ThemeMetrics::kPaddedBorderWidth -
                        Platform::ThemeMetrics::kCaptionButtonHeight;
     mUIBuilders[0]->SelectResolutionForDisplay(display->totalArea.getWidth(), height,
-                                               static_cast<float>(display->scale));
+                                               static_cast<float>(display->scale), inPreferStoredSize);
 }
 
 std::string BaseController::GetGuiFileName() const
@@ -161,6 +161,7 @@ bool BaseController::BuildGui(bool inRecordBuild)
     else
         BREVONI_LOG_PLAIN("description", CLog::kError, "[XML] File not found " << fileName);
 
+    builder.GetContext().mStandaloneHost = IsStandaloneHost(hostContext);
     JuceBrevoniLib::DeclarativeUI::BuildSamplesManagers::Set(builder, mSlots[0].mSamplesManager.get());
     builder.SetFlags((inRecordBuild ? kRecordBuildFlag : 0) | kStrictNamesFlag);
     JuceBrevoniLib::BrevoniImageManager::GetInstance()->SetBuildCacheEnabled(inRecordBuild);
@@ -297,8 +298,15 @@ bool BaseController::DumpParameterNames(unsigned inSlot)
     std::ofstream out(desktop + "/" + baseName + "_ParamNames.txt", std::ios::trunc);
     if (!out)
         return true;
-    for (const auto& param : mSlots[inSlot].mVstParameters)
-        out << "[VST] " << GetParameterName(static_cast<int32_t>(param->getInfo().id)) << "\n";
+    // Slot 0's VST parameters are the ones the host lists, in the edit controller's
+    // own container; the parts keep theirs in the slot.
+    if (inSlot == 0)
+        for (int32_t index = 0; index < parameters.getParameterCount(); ++index)
+            out << "[VST] " << GetParameterName(static_cast<int32_t>(parameters.getParameterByIndex(index)->getInfo().id))
+                << "\n";
+    else
+        for (const auto& param : mSlots[inSlot].mVstParameters)
+            out << "[VST] " << GetParameterName(static_cast<int32_t>(param->getInfo().id)) << "\n";
     for (const auto& param : mSlots[inSlot].mInternalParameters)
         out << "[Internal] " << param->GetName() << "\n";
     return true;

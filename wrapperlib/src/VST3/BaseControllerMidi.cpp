@@ -99,7 +99,8 @@ tresult BaseController::ApplyHostAutomation(uint32_t inId, double inValue)
 {
     int32_t controller = -1;
     int32_t channel = -1;
-    GetCCAssignedToParam(static_cast<int32_t>(inId), controller, channel, false);
+    // The host's thread may be any: the table the message thread publishes is read.
+    GetPublishedUserCCOfParam(static_cast<int32_t>(inId), controller, channel);
     if (controller != -1)
     {
         BREVONI_LOG("midi", CLog::kInfo,
@@ -133,12 +134,12 @@ tresult BaseController::HandleMidiCCHelper(uint32_t inId, double inValue, uint32
         return SelectBank(channel, inValue);
     if (controller == kBankSelectLowController)
         return kResultOk;
-    {
-        // The assignment tables and the component handler belong to the message
-        // thread; a learn is rare enough to wait for it.
-        const juce::MessageManagerLock lock;
-        LearnMidiCC(controller, channel);
-    }
+    // The assignment tables, the takeover states, the target's value and the component
+    // handler belong to the message thread, which may switch or edit them meanwhile:
+    // the learn and the conversion run under its lock, and what they post is applied
+    // at once.
+    const juce::MessageManagerLock lock;
+    LearnMidiCC(controller, channel);
     return ApplyMidiCCValue(controller, channel, inId, static_cast<float>(inValue));
 }
 

@@ -229,9 +229,9 @@ void BaseController::ApplyReservedRow(int32_t inParamId, float inValue, int32_t 
     }
 }
 
-// Only a panel that sizes itself by this parameter follows it. Any other keeps the
-// size that fits its display: the stored default arriving after the editor opened
-// would otherwise shrink it back to 100%.
+// Only a panel that sizes itself by this parameter follows it, and only to an item it
+// does not show yet: the re-announcement of a stored size that the display could not
+// fit leaves the fitted size. Any other panel keeps the size that fits its display.
 void BaseController::ApplyGuiSize(const ReservedChange& /*inChange*/)
 {
     if (mUIBuilders[0] == nullptr || !mUIBuilders[0]->ApplySizeParameter())

@@ -2,6 +2,7 @@
 
 #include "GUI/VozedUIBuilder.h"
 #include "GUI/VozedViewComp.h"
+#include "VST3/ParametersModifierHelpers.h"
 #include "actions/PresetManager.h"
 #include "actions/SamplesManager.h"
 
@@ -93,6 +94,7 @@ bool BaseController::BuildSlotView(int inSlot, const std::string& inInstrumentNa
     if (!mBottomPaddedInstrument.empty() && inInstrumentName == mBottomPaddedInstrument)
         builder.GetContext().mNumericConstants[kBottomPaddingConstant] = kBottomPadding;
     builder.GetContext().mHosted = true;
+    builder.GetContext().mStandaloneHost = IsStandaloneHost(hostContext);
     JuceBrevoniLib::DeclarativeUI::BuildSamplesManagers::Set(builder, mSlots[slot].mSamplesManager.get());
     builder.GetContext().mResourcesFolder = folder;
     builder.SetFlags(2);
