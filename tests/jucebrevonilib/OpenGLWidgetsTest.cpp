@@ -332,6 +332,29 @@ TEST_F(OpenGLWidgetsTest, AKnobShowsItsValueOnTheScreenAtEverySize)
     }
 }
 
+// A knob at rest is not rendered again, nor when another part of the panel repaints:
+// only its own repaint (a new value) renders its picture anew.
+TEST_F(OpenGLWidgetsTest, AKnobIsRenderedAgainOnlyWhenItRepaints)
+{
+    OpenGLSlider& knob = Knob(false, 0.25f);
+    auto& other = Add(new SmartComponent("Other"), {300, 20, 40, 40});
+    other.SetBackgroundColour(juce::Colour(kDisc));
+    ScreenShowing({ArcPoint(juce::MathConstants<float>::pi), {310, 30}},
+                  {juce::Colour(kDisc), juce::Colour(kDisc)});
+    const OpenGLPicture& picture = *OpenGLPicture::Of(knob);
+    const int shown = picture.GetRenderCount();
+    PumpUntil([] { return false; }, 1500);
+    EXPECT_EQ(picture.GetRenderCount(), shown) << "at rest";
+
+    const int passes = mView->GetRenderedPassCount();
+    other.repaint();
+    ASSERT_TRUE(PumpUntil([&] { return mView->GetRenderedPassCount() > passes; })) << "no frame for the repaint";
+    EXPECT_EQ(picture.GetRenderCount(), shown) << "another component repainted";
+
+    SetKnob(knob, 0.75f);
+    EXPECT_TRUE(PumpUntil([&] { return picture.GetRenderCount() > shown; })) << "its own repaint";
+}
+
 TEST_F(OpenGLWidgetsTest, TheOscilloscopesCoreLineIsItsBaseColourAtTheTrace)
 {
     constexpr int kHeight = 60;
