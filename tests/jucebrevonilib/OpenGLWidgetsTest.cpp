@@ -161,12 +161,7 @@ protected:
             TestSupport::AttachOpenGL(*mView);
             mAttached = true;
         }
-        juce::Image shot;
-        PumpUntil([&] {
-            shot = TestSupport::CaptureScreen(mHost.getScreenBounds());
-            return shot.isValid() && inShown(shot);
-        });
-        return shot;
+        return TestSupport::CaptureScreenWhen(mHost.getScreenBounds(), inShown);
     }
 
     // The screen at points of the view, once inShown holds for them.

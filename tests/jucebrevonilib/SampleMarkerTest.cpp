@@ -453,12 +453,7 @@ TEST_F(SampleViewDrawingTest, TheWaveformAndAMarkerDraggedAlongShowOnTheScreen)
 
     // The panel's part of the screen: the viewer and the marker fill it.
     const auto shot = [this](const std::function<bool(const juce::Image&)>& inShown) {
-        juce::Image image;
-        EXPECT_TRUE(TestSupport::PumpUntil([&] {
-            image = TestSupport::CaptureScreen(mHost.getScreenBounds().translated(10, 10).withSize(200, 100));
-            return image.isValid() && inShown(image);
-        }));
-        return image;
+        return TestSupport::CaptureScreenWhen(mHost.getScreenBounds().translated(10, 10).withSize(200, 100), inShown);
     };
     // How much of the sample markers' cyan a few columns around inX show, on a row clear
     // of the handles, the centre line and the waveform: the grey shading has none.

@@ -1,5 +1,7 @@
 #include "ScreenCapture.h"
 
+#include <juce_events/juce_events.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -27,5 +29,18 @@ juce::Image CaptureScreen(juce::Rectangle<int> inArea)
     }
     XCloseDisplay(display);
     return image;
+}
+
+juce::Image CaptureScreenWhen(juce::Rectangle<int> inArea, const std::function<bool(const juce::Image&)>& inShown,
+                              int inTimeoutMs)
+{
+    const juce::uint32 deadline = juce::Time::getMillisecondCounter() + juce::uint32(inTimeoutMs);
+    for (;;)
+    {
+        juce::Image shot = CaptureScreen(inArea);
+        if ((shot.isValid() && inShown(shot)) || juce::Time::getMillisecondCounter() >= deadline)
+            return shot;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    }
 }
 } // namespace TestSupport
