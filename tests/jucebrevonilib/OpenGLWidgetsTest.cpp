@@ -43,6 +43,14 @@ constexpr std::uint32_t kKnobId = 1;
 constexpr std::uint32_t kTapId = 2;
 constexpr std::uint32_t kFrequenciesId = 3;
 
+// Mesa keeps per-thread state of JUCE's render thread past the tests.
+class RenderThreadLeaks : public SmartComponent
+{
+public:
+    RenderThreadLeaks() : SmartComponent("RenderThreadLeaks") {}
+    void NewOpenGLContextCreated() override { TestSupport::IgnoreRenderThreadLeaks(); }
+};
+
 class LearnableController : public TestSupport::StubController
 {
 public:
@@ -128,6 +136,7 @@ protected:
         // As the editor shows its view: a plain JUCE child of the host.
         mHost.addAndMakeVisible(mView.get());
         mHost.SetViewRoot(mView.get());
+        Add(new RenderThreadLeaks(), {0, 0, 1, 1});
         auto& panel = Add(new SmartComponent("Panel"), {0, 0, kViewWidth, kViewHeight});
         panel.SetBackgroundColour(juce::Colour(kPanelFill));
         mHost.addToDesktop(0);
