@@ -5,6 +5,7 @@
 #include "GuiTestSupport.h"
 #include "OpenGLTestSupport.h"
 #include "SampleViewTestSupport.h"
+#include "ScreenCapture.h"
 
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/ViewComp.h"
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -431,4 +434,51 @@ TEST_F(SampleViewDrawingTest, ShadingLoopLinesAndFeedbackLineOverTheWaveform)
     EXPECT_NEAR(double(inactiveLine) / double(activeLine), 102.0 / 255.0, 0.08);
     EXPECT_GT(Sum(active, 175, 70, &juce::Colour::getRed), 150);
     EXPECT_EQ(Sum(inactive, 175, 70, &juce::Colour::getRed), 0);
+}
+
+// On the screen, over the panel's opaque black: the waveform's line, the sample start's
+// line where its value puts it, and the line following a drag of its handle.
+TEST_F(SampleViewDrawingTest, TheWaveformAndAMarkerDraggedAlongShowOnTheScreen)
+{
+    TestSupport::ScratchFolder scratch;
+    const std::string path = scratch.Folder() + "constant.wav";
+    TestSupport::WriteFloatWave(path, 1, 10000, std::vector<float>(1000, 0.5f));
+    mGenerator.mParameters[kPathId].mBlock = path;
+    mViewer->SetColours(juce::Colour(0xFF00FF00), juce::Colour(0xFF00FF00));
+    mViewer->ParamChanged(kPathId);
+    mViewer->timerCallback(SampleWaveformViewer::kLoadTimer);
+    mViewer->stopTimer(SampleWaveformViewer::kAppearanceTimer);
+    Notify(kStartId, 0.25f);
+    TestSupport::AttachOpenGL(*mView);
+
+    // The panel's part of the screen: the viewer and the marker fill it.
+    const auto shot = [this](const std::function<bool(const juce::Image&)>& inShown) {
+        return TestSupport::CaptureScreenWhen(mHost.getScreenBounds().translated(10, 10).withSize(200, 100), inShown);
+    };
+    // How much of the sample markers' cyan a few columns around inX show, on a row clear
+    // of the handles, the centre line and the waveform: the grey shading has none.
+    const auto markerAt = [](const juce::Image& inImage, int inX) {
+        int cyan = 0;
+        for (int x = inX - 3; x <= inX + 3; ++x)
+            cyan += std::max(0, inImage.getPixelAt(x, 70).getGreen() - inImage.getPixelAt(x, 70).getRed());
+        return cyan;
+    };
+    const juce::Image before = shot([&](const juce::Image& inImage) {
+        return Sum(inImage, 120, 30, &juce::Colour::getGreen) > 200 && markerAt(inImage, 50) > 150;
+    });
+    EXPECT_GT(Sum(before, 120, 30, &juce::Colour::getGreen), 200) << "the waveform, 0.2 of the height above the centre";
+    EXPECT_EQ(Sum(before, 120, 70, &juce::Colour::getGreen), 0) << "nothing of it below the centre";
+    EXPECT_GT(markerAt(before, 50), 150) << "the sample start at 0.25";
+    EXPECT_LT(markerAt(before, 150), 60);
+
+    mMarker->mouseMove(MouseAt(*mMarker, 51.0f, 5.0f));
+    ASSERT_EQ(mMarker->GetHoveredMarker(), SampleMarker::kSampleStart);
+    mMarker->mouseDrag(MouseAt(*mMarker, 150.0f, 50.0f));
+    // Left alone, the marker takes its own colour again.
+    mMarker->mouseExit(MouseAt(*mMarker, 150.0f, 50.0f));
+    const juce::Image after = shot([&](const juce::Image& inImage) {
+        return markerAt(inImage, 150) > 150 && markerAt(inImage, 50) < 60;
+    });
+    EXPECT_GT(markerAt(after, 150), 150) << "the dragged line";
+    EXPECT_LT(markerAt(after, 50), 60) << "nothing of it left where it was";
 }

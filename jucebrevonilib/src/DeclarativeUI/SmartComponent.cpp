@@ -1,6 +1,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 
 #include "DeclarativeUI/IRegisterSignalSlotListener.h"
+#include "DeclarativeUI/OpenGLPicture.h"
 #include "DeclarativeUI/ViewCompImageCache.h"
 
 #include "AColour.h"
@@ -287,6 +288,9 @@ void SmartComponent::RegisterWithViewImageCache()
 
 void SmartComponent::NewOpenGLContextCreated()
 {
+    // A new context may render at another scale.
+    if (OpenGLPicture* picture = OpenGLPicture::Of(*this))
+        picture->MarkStale();
     for (juce::Component* child : getChildren())
         if (auto* smart = dynamic_cast<SmartComponent*>(child))
             smart->NewOpenGLContextCreated();
@@ -294,6 +298,8 @@ void SmartComponent::NewOpenGLContextCreated()
 
 void SmartComponent::OpenGLContextClosing()
 {
+    if (OpenGLPicture* picture = OpenGLPicture::Of(*this))
+        picture->ReleaseFrameBuffer();
     for (juce::Component* child : getChildren())
         if (auto* smart = dynamic_cast<SmartComponent*>(child))
             smart->OpenGLContextClosing();

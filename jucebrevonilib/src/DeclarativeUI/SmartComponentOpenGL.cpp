@@ -1,5 +1,6 @@
 #include "DeclarativeUI/SmartComponent.h"
 
+#include "DeclarativeUI/OpenGLPicture.h"
 #include "DeclarativeUI/ViewCompImageCache.h"
 
 #include <juce_opengl/juce_opengl.h>
@@ -28,7 +29,9 @@ void SmartComponent::RenderOpenGLChildren(int inOffsetX, int inOffsetY)
     UpdateAncestorUsesSnapshot();
     if (mUseSnapshot || mAncestorUsesSnapshot || mViewImageCache == nullptr)
         return;
-    if (IsOpenGLRendered())
+    if (OpenGLPicture* picture = OpenGLPicture::Of(*this))
+        picture->Render(*this);
+    else if (IsOpenGLRendered())
         RenderOpenGL();
     for (juce::Component* child : getChildren())
     {

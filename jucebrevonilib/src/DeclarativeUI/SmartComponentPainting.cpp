@@ -1,5 +1,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 
+#include "DeclarativeUI/OpenGLPicture.h"
+
 #include "BrevoniImageManager.h"
 
 #include "basictools/CLog.h"
@@ -59,6 +61,8 @@ void SmartComponent::paint(juce::Graphics& inGraphics)
     {
         mSnapshotImage = {};
         PaintComponent(inGraphics);
+        if (const OpenGLPicture* picture = OpenGLPicture::Of(*this))
+            picture->Draw(inGraphics);
     }
 }
 
@@ -298,6 +302,7 @@ float SmartComponent::GetDisplayScale() const
 
 juce::Image SmartComponent::GetCreateSnapshot()
 {
+    OpenGLPicture::RenderStaleIn(*this);
     const float scale = GetDisplayScale();
     juce::Image snapshot = createComponentSnapshot(getLocalBounds(), true, scale);
     juce::Graphics graphics(snapshot);
@@ -319,6 +324,7 @@ void SmartComponent::CreateSnapshotImage(juce::Image& ioTarget, juce::Rectangle<
         return;
     }
     area.clear(area.getBounds());
+    OpenGLPicture::RenderStaleIn(*this);
     juce::Graphics graphics(area);
     graphics.addTransform(juce::AffineTransform::scale(scale));
     graphics.setOrigin(-inArea.getPosition());
@@ -344,9 +350,11 @@ void SmartComponent::RefreshSnapshotBeforeOpenGLPaint()
         mRefreshSnapshot = false;
         return;
     }
-    for (ChildEntry& entry : mChildren)
-        if (entry.mChild->isVisible())
-            entry.mChild->RefreshSnapshotBeforeOpenGLPaint();
+    // JUCE's children, not only the recorded ones: a host shows its view as a plain
+    // JUCE child, and the snapshots below it must still be taken.
+    for (juce::Component* child : getChildren())
+        if (auto* smart = dynamic_cast<SmartComponent*>(child); smart != nullptr && smart->isVisible())
+            smart->RefreshSnapshotBeforeOpenGLPaint();
 }
 
 void SmartComponent::FitHeightToText()

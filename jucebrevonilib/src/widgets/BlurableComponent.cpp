@@ -1,6 +1,7 @@
 #include "widgets/BlurableComponent.h"
 
 #include "DeclarativeUI/ComponentRegistry.h"
+#include "DeclarativeUI/OpenGLPicture.h"
 #include "DeclarativeUI/GLDrawing.h"
 #include "DeclarativeUI/GLShaderProgramTable.h"
 #include "DeclarativeUI/ViewCompImageCache.h"
@@ -23,6 +24,7 @@ void BlurableComponent::RegisterElements(DeclarativeUI::ComponentRegistry& ioReg
 BlurableComponent::BlurableComponent(const std::string& inName) : SmartComponent(inName)
 {
     mOpenGLRendered = true;
+    DeclarativeUI::OpenGLPicture::Install(*this);
 }
 
 // The texture can be deleted only while its own context is current; otherwise the
@@ -41,11 +43,16 @@ juce::Image BlurableComponent::GetSnapshot() const
 void BlurableComponent::SetBlur(float inAmount, bool inHorizontal)
 {
     const float size = inAmount * kBlurPerLength * float(inHorizontal ? getWidth() : getHeight());
+    const int mode = inHorizontal ? kHorizontal : kVertical;
     if (mBlurMode.load() == kNoBlur)
         StartBlurring();
-    mBlurMode = inHorizontal ? kHorizontal : kVertical;
+    const bool changed = mode != mBlurMode.load() || size != mBlurSize.load() || mSnapshotRequested.load();
+    mBlurMode = mode;
     if (size != mBlurSize.load())
         mBlurSize = size;
+    // The blurred picture is rendered again only for a repaint.
+    if (changed)
+        repaint();
 }
 
 void BlurableComponent::StartBlurring()
@@ -66,6 +73,7 @@ void BlurableComponent::StopBlur()
     mClicksSaved = false;
     SetChildrenVisible(true);
     mBlurMode = kNoBlur;
+    repaint();
 }
 
 void BlurableComponent::SetChildrenVisible(bool inVisible)

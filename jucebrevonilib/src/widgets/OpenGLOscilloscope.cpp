@@ -1,6 +1,7 @@
 #include "widgets/OpenGLOscilloscope.h"
 
 #include "DeclarativeUI/ComponentRegistry.h"
+#include "DeclarativeUI/OpenGLPicture.h"
 #include "DeclarativeUI/GLDrawing.h"
 #include "DeclarativeUI/UIBuilder.h"
 
@@ -61,6 +62,7 @@ OpenGLOscilloscope::OpenGLOscilloscope(const std::string& inName,
     : Oscilloscope(inName, inGenerator, inIds)
 {
     mOpenGLRendered = true;
+    DeclarativeUI::OpenGLPicture::Install(*this);
 }
 
 void OpenGLOscilloscope::PaintComponent(juce::Graphics& inGraphics)

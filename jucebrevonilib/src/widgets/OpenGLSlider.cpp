@@ -2,6 +2,7 @@
 
 #include "AColour.h"
 #include "DeclarativeUI/ComponentRegistry.h"
+#include "DeclarativeUI/OpenGLPicture.h"
 #include "DeclarativeUI/GLDrawing.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"
@@ -70,6 +71,7 @@ OpenGLSlider::OpenGLSlider(const std::string& inTitle, const SliderAttributes& i
     : Slider(inTitle, inAttributes, inGenerator, inParamId), SOpenGLSliderAttribute(inLook)
 {
     mOpenGLRendered = true;
+    DeclarativeUI::OpenGLPicture::Install(*this);
     PublishKnob();
 }
 
@@ -117,6 +119,10 @@ void OpenGLSlider::UpdateChildrenBounds()
 void OpenGLSlider::RenderOpenGL()
 {
     using namespace juce::gl;
+    // The view renders the knob's picture before JUCE paints it: with the message
+    // thread locked, the knob is drawn as it stands now (a new size included).
+    if (juce::MessageManager::getInstance()->currentThreadHasLockedMessageManager())
+        PublishKnob();
     const KnobFrame frame = GetKnobFrame();
     const auto w = float(frame.mWidth);
     const auto h = float(frame.mHeight);

@@ -2,6 +2,7 @@
 
 #include "AColour.h"
 #include "DeclarativeUI/ComponentRegistry.h"
+#include "DeclarativeUI/OpenGLPicture.h"
 #include "DeclarativeUI/UIBuilder.h"
 
 #include "basictools/CException.h"
@@ -108,6 +109,7 @@ SampleMarker::SampleMarker(const std::string& inName, DeclarativeUI::IParameterC
     : SmartComponent(inName), IViewControlled(inGenerator, inParamIds, this), mRoleIndices(inRoleIndices)
 {
     mOpenGLRendered = true;
+    DeclarativeUI::OpenGLPicture::Install(*this);
     SetMarkerColours(kSampleColour, kLoopColour);
     RegisterSlots();
 }

@@ -2,6 +2,7 @@
 
 #include "AColour.h"
 #include "DeclarativeUI/ComponentRegistry.h"
+#include "DeclarativeUI/OpenGLPicture.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "DeclarativeUI/ViewCompImageCache.h"
@@ -62,6 +63,7 @@ SampleWaveformViewer::SampleWaveformViewer(const std::string& inName,
     : SmartComponent(inName), IViewControlled(inGenerator, inParamId, this)
 {
     mOpenGLRendered = true;
+    DeclarativeUI::OpenGLPicture::Install(*this);
     RegisterSignal("ZoomChanged", &mZoomChanged);
     RegisterSignal("LengthChanged", &mLengthChanged);
     RegisterSignal("SampleLength", &mSampleLength);
@@ -222,6 +224,8 @@ void SampleWaveformViewer::NewZoom(double inWidth, double inStart)
     mZoomStart = std::clamp(inStart, 0.0, 1.0);
     mZoomEnd = mZoomStart + inWidth;
     mDirty = true;
+    // The OpenGL pass runs only for frames the panel asks for.
+    repaint();
 }
 
 void SampleWaveformViewer::ComputeDisplayData()

@@ -1,0 +1,214 @@
+// Widgets that draw through OpenGL, in the plug-in's editor opened by the test host,
+// read from the X server's screen as a user sees them: a knob over the panel's opaque
+// fill at three sizes of the panel, and pages that slide blurred between two tabs.
+#include "BundleCopy.h"
+#include "ProcessRunner.h"
+#include "common/TempFolder.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace TarsineTest
+{
+namespace
+{
+constexpr juce::uint32 kPanelFill = 0xff1e2a38u;
+constexpr juce::uint32 kDisc = 0xffe03010u;
+constexpr juce::uint32 kTrack = 0xff252525u;
+constexpr juce::uint32 kPageA = 0xff3264c8u;
+constexpr juce::uint32 kPageB = 0xfff0e8d0u;
+
+std::string Hex(juce::uint32 inArgb)
+{
+    return juce::String::toHexString(static_cast<int>(inArgb)).paddedLeft('0', 8).toStdString();
+}
+
+bool IsNear(juce::Colour inActual, juce::uint32 inExpected, int inTolerance = 8)
+{
+    const juce::Colour expected(inExpected);
+    return std::abs(inActual.getRed() - expected.getRed()) <= inTolerance &&
+           std::abs(inActual.getGreen() - expected.getGreen()) <= inTolerance &&
+           std::abs(inActual.getBlue() - expected.getBlue()) <= inTolerance;
+}
+
+// The test's own folder for its script and shots.
+class Folder
+{
+public:
+    Folder() : mPath(TestSupport::UniqueTempPath("tarsine-opengl-shot-")) { std::filesystem::create_directories(mPath); }
+    ~Folder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(mPath, ignored);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    std::filesystem::path File(const std::string& inName) const { return mPath / inName; }
+    juce::Image Shot(const std::string& inName) const
+    {
+        return juce::ImageFileFormat::loadFrom(juce::File(File(inName + ".png").string()));
+    }
+
+private:
+    std::filesystem::path mPath;
+};
+
+// The bundle's panel is the fixture's: a knob at (40, 40, 128, 128) and sliding pages
+// at (300, 40, 400, 200) with their tabs below at y 260, at the 100% size.
+class OpenGLPanel : public testing::Test
+{
+protected:
+    OpenGLPanel() : mBundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept)
+    {
+        std::filesystem::copy_file(std::filesystem::path(TARSINE_TEST_FIXTURES) / "panels" / "opengl_gui.xml",
+                                   mBundle.GetResourcesPath() / "tarsine_vst3_gui.xml",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // Plays the script in the editor on a screen of inScreen pixels, where the editor
+    // opens at the largest size it fits; "shot NAME" writes NAME.png in the folder.
+    ProcessResult Play(const std::vector<std::string>& inScript, const std::string& inScreen) const
+    {
+        const std::filesystem::path script = mFolder.File("events.txt");
+        std::ofstream file(script);
+        for (const std::string& line : inScript)
+            file << (line.rfind("shot ", 0) == 0 ? "shot " + mFolder.File(line.substr(5) + ".png").string() : line)
+                 << "\n";
+        file.close();
+        const char* options = std::getenv("ASAN_OPTIONS");
+        const std::string sanitizer =
+            "ASAN_OPTIONS=" + Quoted(std::string(options != nullptr ? options : "") + ":detect_leaks=0") + " ";
+        const std::string display = "xvfb-run -a -n " + std::to_string(200 + getpid() % 700) + " -s '-screen 0 " +
+                                    inScreen + "x24 -nolisten tcp' ";
+        return RunCommand(mBundle.Environment() + sanitizer + display + Quoted(TARSINE_TEST_HOST) + " --bundle " +
+                          Quoted(mBundle.GetBundlePath().string()) + " --editor 1 --events " +
+                          Quoted(script.string()));
+    }
+
+    BundleCopy mBundle;
+    Folder mFolder;
+};
+
+// A point of the knob in its own frame (y upwards, in fractions of its width) on the
+// editor's screen at a scale of the 100% size.
+juce::Point<int> KnobPoint(float inScale, float inX, float inY)
+{
+    const float size = 128.0f * inScale;
+    return {int(40.0f * inScale + std::floor(inX * size)), int(40.0f * inScale + size - 1.0f - std::floor(inY * size))};
+}
+
+juce::Point<int> RingPoint(float inScale, float inAngle, float inRadius)
+{
+    return KnobPoint(inScale, 0.5f + inRadius * std::cos(inAngle), 0.53515625f + inRadius * std::sin(inAngle));
+}
+
+float PointerAngle(float inValue)
+{
+    const float pi = juce::MathConstants<float>::pi;
+    return 2.0f * pi / 3.0f + inValue * 5.0f * pi / 3.0f + 0.12566371f * (0.5f - inValue);
+}
+
+std::string Until(juce::Point<int> inPoint, juce::uint32 inArgb)
+{
+    return "until " + std::to_string(inPoint.x) + " " + std::to_string(inPoint.y) + " " + Hex(inArgb);
+}
+
+// The largest step in brightness between pixels three apart along a row of the pages,
+// clear of the group's own edges: a page's edge between its halves, sharp or blurred.
+float SharpestStep(const juce::Image& inShot, float inScale)
+{
+    const int y = int(140.0f * inScale);
+    float sharpest = 0.0f;
+    for (int x = int(306.0f * inScale); x + 3 < int(694.0f * inScale); ++x)
+        sharpest = std::max(sharpest, std::abs(inShot.getPixelAt(x + 3, y).getPerceivedBrightness() -
+                                               inShot.getPixelAt(x, y).getPerceivedBrightness()));
+    return sharpest;
+}
+} // namespace
+
+// The knob's pointer and value arc differ from the panel's fill and move with its
+// value; where the other value's pointer would be, the track shows, and the panel
+// shows through the ring's hole. The host sets the value, as its automation does.
+TEST_F(OpenGLPanel, TheOpenGLKnobShowsItsValueOnTheScreenAtEachSize)
+{
+    const std::pair<const char*, float> sizes[] = {{"700x450", 0.75f}, {"1024x768", 1.0f}, {"1920x1200", 2.0f}};
+    const float pi = juce::MathConstants<float>::pi;
+    for (const auto& [screen, scale] : sizes)
+    {
+        SCOPED_TRACE(screen);
+        std::vector<std::string> script;
+        for (const float value : {0.25f, 0.75f})
+        {
+            const std::string name = value < 0.5f ? "low" : "high";
+            script.push_back("automate " + std::to_string(value) + " Upper LPF Cutoff");
+            script.push_back(Until(RingPoint(scale, PointerAngle(value), 0.28f), kDisc));
+            script.push_back(Until(RingPoint(scale, PointerAngle(1.0f - value), 0.28f), kTrack));
+            script.push_back("shot " + name);
+        }
+        const ProcessResult result = Play(script, screen);
+        ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+        for (const float value : {0.25f, 0.75f})
+        {
+            const juce::Image shot = mFolder.Shot(value < 0.5f ? "low" : "high");
+            ASSERT_TRUE(shot.isValid()) << value;
+            const float arcAngle = 2.0f * pi / 3.0f + value * 5.0f * pi / 3.0f - 0.3f;
+            const std::pair<juce::Point<int>, juce::uint32> expected[] = {
+                {RingPoint(scale, PointerAngle(value), 0.28f), kDisc},
+                {RingPoint(scale, PointerAngle(1.0f - value), 0.28f), kTrack},
+                {RingPoint(scale, arcAngle, 0.345f), kDisc},
+                {KnobPoint(scale, 0.5f, 0.53515625f), kPanelFill}};
+            for (const auto& [point, colour] : expected)
+                EXPECT_TRUE(IsNear(shot.getPixelAt(point.x, point.y), colour))
+                    << value << " at " << point.toString() << ": " << shot.getPixelAt(point.x, point.y).toString();
+        }
+    }
+}
+
+// The panel opens on the second page (the oscillator's default waveform); a click on
+// the first tab slides the pages sideways for four seconds: the shots in the middle of
+// the slide show the pages' edges blurred, less than half as steep as at rest, and
+// once the slide is over the first page is sharp.
+TEST_F(OpenGLPanel, PagesSlideBlurredAndComeToRestSharp)
+{
+    const juce::Point<int> leftHalf(400, 140);
+    const ProcessResult result = Play({Until(leftHalf, kPageB), "wait 500", "shot rest", "click 330 275", "wait 1200",
+                                       "shot slide1", "wait 600", "shot slide2", "wait 600", "shot slide3",
+                                       Until(leftHalf, kPageA), "wait 1500", "shot after"},
+                                      "1024x768");
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    const juce::Image rest = mFolder.Shot("rest");
+    ASSERT_TRUE(rest.isValid());
+    const float atRest = SharpestStep(rest, 1.0f);
+    ASSERT_GT(atRest, 0.3f) << "the page's edge at rest";
+    int blurred = 0;
+    for (const char* name : {"slide1", "slide2", "slide3"})
+    {
+        const juce::Image shot = mFolder.Shot(name);
+        ASSERT_TRUE(shot.isValid()) << name;
+        const float step = SharpestStep(shot, 1.0f);
+        blurred += step < atRest / 2.0f ? 1 : 0;
+        int panelShowing = 0;
+        for (int x = 306; x < 694; ++x)
+            panelShowing += IsNear(shot.getPixelAt(x, 140), kPanelFill) ? 1 : 0;
+        EXPECT_EQ(panelShowing, 0) << name << ": the pages show all along the group";
+        EXPECT_FALSE(IsNear(shot.getPixelAt(400, 140), kPageB) && IsNear(shot.getPixelAt(600, 140), kPageA) &&
+                     step > atRest / 2.0f)
+            << name << " shows the page at rest, sharp: " << step;
+    }
+    EXPECT_GE(blurred, 2) << "the slide's shots blurred";
+    const juce::Image after = mFolder.Shot("after");
+    ASSERT_TRUE(after.isValid());
+    EXPECT_NEAR(SharpestStep(after, 1.0f), atRest, 0.05f) << "the new page at rest";
+    EXPECT_TRUE(IsNear(after.getPixelAt(400, 140), kPageA)) << after.getPixelAt(400, 140).toString();
+}
+} // namespace TarsineTest
