@@ -365,6 +365,18 @@ protected:
         mMarker->ParamChanged(inId);
     }
 
+    // A 0.5 constant wave in inScratch, loaded and drawn in green.
+    void LoadConstantWave(const TestSupport::ScratchFolder& inScratch)
+    {
+        const std::string path = inScratch.Folder() + "constant.wav";
+        TestSupport::WriteFloatWave(path, 1, 10000, std::vector<float>(1000, 0.5f));
+        mGenerator.mParameters[kPathId].mBlock = path;
+        mViewer->SetColours(juce::Colour(0xFF00FF00), juce::Colour(0xFF00FF00));
+        mViewer->ParamChanged(kPathId);
+        mViewer->timerCallback(SampleWaveformViewer::kLoadTimer);
+        mViewer->stopTimer(SampleWaveformViewer::kAppearanceTimer);
+    }
+
     juce::Image Snapshot()
     {
         mPanel->mTaken = false;
@@ -398,13 +410,7 @@ protected:
 TEST_F(SampleViewDrawingTest, ShadingLoopLinesAndFeedbackLineOverTheWaveform)
 {
     TestSupport::ScratchFolder scratch;
-    const std::string path = scratch.Folder() + "constant.wav";
-    TestSupport::WriteFloatWave(path, 1, 10000, std::vector<float>(1000, 0.5f));
-    mGenerator.mParameters[kPathId].mBlock = path;
-    mViewer->SetColours(juce::Colour(0xFF00FF00), juce::Colour(0xFF00FF00));
-    mViewer->ParamChanged(kPathId);
-    mViewer->timerCallback(SampleWaveformViewer::kLoadTimer);
-    mViewer->stopTimer(SampleWaveformViewer::kAppearanceTimer);
+    LoadConstantWave(scratch);
     Notify(kStartId, 0.25f);
     Notify(kLoopStartId, 0.4f);
     Notify(kLoopEndId, 0.75f);
@@ -441,13 +447,7 @@ TEST_F(SampleViewDrawingTest, ShadingLoopLinesAndFeedbackLineOverTheWaveform)
 TEST_F(SampleViewDrawingTest, TheWaveformAndAMarkerDraggedAlongShowOnTheScreen)
 {
     TestSupport::ScratchFolder scratch;
-    const std::string path = scratch.Folder() + "constant.wav";
-    TestSupport::WriteFloatWave(path, 1, 10000, std::vector<float>(1000, 0.5f));
-    mGenerator.mParameters[kPathId].mBlock = path;
-    mViewer->SetColours(juce::Colour(0xFF00FF00), juce::Colour(0xFF00FF00));
-    mViewer->ParamChanged(kPathId);
-    mViewer->timerCallback(SampleWaveformViewer::kLoadTimer);
-    mViewer->stopTimer(SampleWaveformViewer::kAppearanceTimer);
+    LoadConstantWave(scratch);
     Notify(kStartId, 0.25f);
     TestSupport::AttachOpenGL(*mView);
 

@@ -124,14 +124,25 @@ std::string Until(juce::Point<int> inPoint, juce::uint32 inArgb)
 }
 
 // The largest step in brightness between pixels three apart along a row of the pages,
-// clear of the group's own edges: a page's edge between its halves, sharp or blurred.
-float SharpestStep(const juce::Image& inShot, float inScale)
+// clear of the group's own edges, and where it lies: a page's edge between its halves,
+// sharp or blurred.
+struct Edge
+{
+    float mStep = 0.0f;
+    int mX = 0;
+};
+
+Edge SharpestEdge(const juce::Image& inShot, float inScale)
 {
     const int y = int(140.0f * inScale);
-    float sharpest = 0.0f;
+    Edge sharpest;
     for (int x = int(306.0f * inScale); x + 3 < int(694.0f * inScale); ++x)
-        sharpest = std::max(sharpest, std::abs(inShot.getPixelAt(x + 3, y).getPerceivedBrightness() -
-                                               inShot.getPixelAt(x, y).getPerceivedBrightness()));
+    {
+        const float step = std::abs(inShot.getPixelAt(x + 3, y).getPerceivedBrightness() -
+                                    inShot.getPixelAt(x, y).getPerceivedBrightness());
+        if (step > sharpest.mStep)
+            sharpest = {step, x};
+    }
     return sharpest;
 }
 } // namespace
@@ -175,40 +186,44 @@ TEST_F(OpenGLPanel, TheOpenGLKnobShowsItsValueOnTheScreenAtEachSize)
 }
 
 // The panel opens on the second page (the oscillator's default waveform); a click on
-// the first tab slides the pages sideways for four seconds: the shots in the middle of
-// the slide show the pages' edges blurred, less than half as steep as at rest, and
-// once the slide is over the first page is sharp.
+// the first tab slides the pages sideways in 300 ms, six steps of a sixth of the way.
+// A page blurs by how far it moved in a step, so the shots taken while the pages
+// move, their edge away from the middle where it rests, show it softer than at rest,
+// and once the slide is over the first page is sharp.
 TEST_F(OpenGLPanel, PagesSlideBlurredAndComeToRestSharp)
 {
     const juce::Point<int> leftHalf(400, 140);
-    const ProcessResult result = Play({Until(leftHalf, kPageB), "wait 500", "shot rest", "click 330 275", "wait 1200",
-                                       "shot slide1", "wait 600", "shot slide2", "wait 600", "shot slide3",
-                                       Until(leftHalf, kPageA), "wait 1500", "shot after"},
-                                      "1024x768");
+    std::vector<std::string> script{Until(leftHalf, kPageB), "wait 500", "shot rest", "click 330 275"};
+    const std::vector<std::string> shots{"slide1", "slide2", "slide3", "slide4", "slide5", "slide6"};
+    for (const std::string& name : shots)
+        script.insert(script.end(), {"shot " + name, "wait 25"});
+    script.insert(script.end(), {Until(leftHalf, kPageA), "wait 1500", "shot after"});
+    const ProcessResult result = Play(script, "1024x768");
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
     const juce::Image rest = mFolder.Shot("rest");
     ASSERT_TRUE(rest.isValid());
-    const float atRest = SharpestStep(rest, 1.0f);
-    ASSERT_GT(atRest, 0.3f) << "the page's edge at rest";
-    int blurred = 0;
-    for (const char* name : {"slide1", "slide2", "slide3"})
+    const Edge atRest = SharpestEdge(rest, 1.0f);
+    ASSERT_GT(atRest.mStep, 0.3f) << "the page's edge at rest";
+    ASSERT_NEAR(atRest.mX, 497, 4) << "the page's edge at rest lies between its halves";
+    int moving = 0;
+    for (const std::string& name : shots)
     {
         const juce::Image shot = mFolder.Shot(name);
         ASSERT_TRUE(shot.isValid()) << name;
-        const float step = SharpestStep(shot, 1.0f);
-        blurred += step < atRest / 2.0f ? 1 : 0;
         int panelShowing = 0;
         for (int x = 306; x < 694; ++x)
             panelShowing += IsNear(shot.getPixelAt(x, 140), kPanelFill) ? 1 : 0;
         EXPECT_EQ(panelShowing, 0) << name << ": the pages show all along the group";
-        EXPECT_FALSE(IsNear(shot.getPixelAt(400, 140), kPageB) && IsNear(shot.getPixelAt(600, 140), kPageA) &&
-                     step > atRest / 2.0f)
-            << name << " shows the page at rest, sharp: " << step;
+        const Edge edge = SharpestEdge(shot, 1.0f);
+        if (edge.mStep < 0.1f || std::abs(edge.mX - atRest.mX) < 20)
+            continue;
+        ++moving;
+        EXPECT_LT(edge.mStep, 0.85f * atRest.mStep) << name << ": a moving page's edge at " << edge.mX << " is sharp";
     }
-    EXPECT_GE(blurred, 2) << "the slide's shots blurred";
+    EXPECT_GE(moving, 1) << "no shot caught the pages moving";
     const juce::Image after = mFolder.Shot("after");
     ASSERT_TRUE(after.isValid());
-    EXPECT_NEAR(SharpestStep(after, 1.0f), atRest, 0.05f) << "the new page at rest";
+    EXPECT_NEAR(SharpestEdge(after, 1.0f).mStep, atRest.mStep, 0.05f) << "the new page at rest";
     EXPECT_TRUE(IsNear(after.getPixelAt(400, 140), kPageA)) << after.getPixelAt(400, 140).toString();
 }
 } // namespace TarsineTest

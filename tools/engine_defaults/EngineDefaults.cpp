@@ -9,8 +9,7 @@
 // "float", and the value read back. Exit codes: 0 done, 1 the library or its
 // processor could not be had.
 
-#include "basictools/platform/DynamicLibrary.h"
-#include "processor/interface/ProcessorInterface.h"
+#include "tools/common/ProcessorLibrary.h"
 
 #include <cstdio>
 #include <memory>
@@ -20,16 +19,6 @@ namespace
 using namespace Brevoni::Processor;
 
 constexpr float kSampleRate = 48000.0f;
-
-struct FactoryDeleter
-{
-    void operator()(IProcessorFactory* inFactory) const { delete inFactory; }
-};
-
-struct ProcessorDeleter
-{
-    void operator()(IProcessor* inProcessor) const { delete inProcessor; }
-};
 
 // The plug-in's start-up, without its parameter values, and one silent block.
 bool Start(IProcessor& ioProcessor)
@@ -73,19 +62,8 @@ int main(int argc, char** argv)
 {
     const char* path = argc > 1 ? argv[1] : TARSINE_PROCESSOR_LIBRARY;
     Brevoni::Platform::DynamicLibrary library;
-    if (!library.Open(path))
-    {
-        std::fprintf(stderr, "could not load %s: %s\n", path, library.GetLastError().c_str());
-        return 1;
-    }
-    const auto getFactory = library.GetFunction<GetProcessorFactoryFunction>(kGetProcessorFactoryName);
-    if (getFactory == nullptr)
-    {
-        std::fprintf(stderr, "%s has no %s\n", path, kGetProcessorFactoryName);
-        return 1;
-    }
-    const std::unique_ptr<IProcessorFactory, FactoryDeleter> factory(getFactory());
-    const std::unique_ptr<IProcessor, ProcessorDeleter> processor(factory ? factory->CreateProcessor() : nullptr);
+    const TarsineTools::ProcessorFactory factory = TarsineTools::OpenProcessorFactory(library, path);
+    const TarsineTools::Processor processor(factory ? factory->CreateProcessor() : nullptr);
     if (!processor || !Start(*processor))
     {
         std::fprintf(stderr, "%s gave no working processor\n", path);

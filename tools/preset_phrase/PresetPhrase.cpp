@@ -11,14 +11,14 @@
 // are passed over), then a line "play". Each preset is loaded into a fresh processor
 // between the preset-loading marks, as on a preset load, and prints one line:
 //
-//   NAME<tab>RMS<tab>PEAK
+//   NAME<tab>LOUDNESS<tab>RMS<tab>PEAK
 //
-// RMS: the root mean square of both channels over the two held seconds, in dBFS; PEAK:
-// the largest sample of either channel over the whole phrase, in dBFS. Exit codes: 0
+// LOUDNESS: the loudest momentary loudness (K-weighted, 400 ms windows) of the phrase,
+// in LUFS; RMS: the root mean square of both channels over the two held seconds, in
+// dBFS; PEAK: the largest sample of either channel over the whole phrase, in dBFS. Exit codes: 0
 // done, 1 the library or a processor could not be had, 2 unreadable input.
 
-#include "basictools/platform/DynamicLibrary.h"
-#include "processor/interface/ProcessorInterface.h"
+#include "tools/common/ProcessorLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,17 +44,7 @@ constexpr std::uint8_t kMiddleC = 60;
 constexpr std::uint8_t kChord[] = {60, 64, 67};
 constexpr const char* kPresetLoading = "PresetLoading";
 
-struct FactoryDeleter
-{
-    void operator()(IProcessorFactory* inFactory) const { delete inFactory; }
-};
-
-struct ProcessorDeleter
-{
-    void operator()(IProcessor* inProcessor) const { delete inProcessor; }
-};
-
-using Processor = std::unique_ptr<IProcessor, ProcessorDeleter>;
+using TarsineTools::Processor;
 using Values = std::vector<std::pair<std::string, float>>;
 
 struct Level
@@ -289,17 +279,8 @@ int main(int argc, char** argv)
 {
     const char* path = argc > 1 ? argv[1] : TARSINE_PROCESSOR_LIBRARY;
     Brevoni::Platform::DynamicLibrary library;
-    if (!library.Open(path))
-    {
-        std::fprintf(stderr, "could not load %s: %s\n", path, library.GetLastError().c_str());
-        return 1;
-    }
-    const auto getFactory = library.GetFunction<GetProcessorFactoryFunction>(kGetProcessorFactoryName);
-    const std::unique_ptr<IProcessorFactory, FactoryDeleter> factory(getFactory ? getFactory() : nullptr);
+    const TarsineTools::ProcessorFactory factory = TarsineTools::OpenProcessorFactory(library, path);
     if (!factory)
-    {
-        std::fprintf(stderr, "%s gave no processor factory\n", path);
         return 1;
-    }
     return PlayAll(*factory);
 }
