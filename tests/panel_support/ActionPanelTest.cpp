@@ -182,13 +182,7 @@ void ActionPanelTest::SetDataFromProcessor(const std::string& inName, const std:
 
 void ActionPanelTest::FinishAction()
 {
-    mLock.reset();
-    // Posted after everything posted before it, so delivered after it.
-    juce::WaitableEvent delivered;
-    juce::MessageManager::callAsync([&delivered] { delivered.signal(); });
-    const bool done = delivered.wait(10000);
-    mLock.emplace();
-    ASSERT_TRUE(done) << "the message thread did not answer";
+    ASSERT_TRUE(DeliverPosted(mLock)) << "the message thread did not answer";
 }
 
 std::string ActionPanelTest::GestureFault(const std::vector<std::string>& inCalls)

@@ -18,12 +18,27 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace Brevoni::WrapperLib::Testing
 {
+// Lets the controller's message thread take what was posted meanwhile, ioLock let go
+// for that time: an action's gestures end once the action is over. False when the
+// message thread did not answer.
+inline bool DeliverPosted(std::optional<juce::MessageManagerLock>& ioLock)
+{
+    ioLock.reset();
+    // Posted after everything posted before it, so delivered after it.
+    juce::WaitableEvent delivered;
+    juce::MessageManager::callAsync([&delivered] { delivered.signal(); });
+    const bool done = delivered.wait(10000);
+    ioLock.emplace();
+    return done;
+}
+
 // What the host's component handler was asked to begin and end.
 class GestureHandler : public Steinberg::Vst::IComponentHandler
 {

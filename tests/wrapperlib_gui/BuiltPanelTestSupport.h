@@ -99,15 +99,7 @@ protected:
 
     // Lets the controller's message thread take what was posted meanwhile: an action's
     // gestures end once the action is over.
-    void FinishAction()
-    {
-        mLock.reset();
-        juce::WaitableEvent delivered;
-        juce::MessageManager::callAsync([&delivered] { delivered.signal(); });
-        const bool done = delivered.wait(10000);
-        mLock.emplace();
-        ASSERT_TRUE(done) << "the message thread did not answer";
-    }
+    void FinishAction() { ASSERT_TRUE(DeliverPosted(mLock)) << "the message thread did not answer"; }
 
     PanelController& mPanel;
     // The controller's message thread waits while the test plays it: parameter

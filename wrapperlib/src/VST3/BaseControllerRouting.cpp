@@ -80,20 +80,6 @@ private:
     int& mDepth;
 };
 
-// Holds a flag for the time of one change and gives back the value it had.
-class FlagScope
-{
-public:
-    FlagScope(bool& ioFlag, bool inValue) : mFlag(ioFlag), mPrevious(ioFlag) { mFlag = inValue; }
-    ~FlagScope() { mFlag = mPrevious; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& mFlag;
-    bool mPrevious;
-};
-
 bool Accepts(const ParamDescriptor& inDescriptor, const ParamValue& inValue)
 {
     const ParamValue& reference = inDescriptor.mDefaultValue;
@@ -125,8 +111,8 @@ bool BaseController::SetParamFromX(int32_t inChangeSource, uint32_t inParamId, c
     const bool slotFound = mParamDescProxy.GetSlotIdFromParamId(inParamId, slot);
     // A panel control's own change, not one it makes in reaction to another: the user's
     // action, and so is all it causes.
-    const FlagScope userChange(mInUserChange,
-                               mInUserChange || (mConsequenceDepth == 0 && inChangeSource >= kFirstListenerSource));
+    const juce::ScopedValueSetter<bool> userChange(
+        mInUserChange, mInUserChange || (mConsequenceDepth == 0 && inChangeSource >= kFirstListenerSource));
 
     if (MarksModified(inChangeSource) && mPresetManager != nullptr && !mPresetManager->IsLoading() &&
         (descriptor.mStorageFlags.test(Flag::kSavedInHostState) || descriptor.mStorageFlags.test(Flag::kSavedInPreset) ||
