@@ -58,7 +58,18 @@ const std::map<std::string, Syntax>& Verbs()
 class FakeInput
 {
 public:
-    explicit FakeInput(juce::Point<int> inOrigin) : mDisplay(XOpenDisplay(nullptr)), mOrigin(inOrigin) {}
+    explicit FakeInput(juce::Point<int> inOrigin) : mDisplay(XOpenDisplay(nullptr)), mOrigin(inOrigin)
+    {
+        if (mDisplay == nullptr)
+            return;
+        Window root = 0;
+        Window child = 0;
+        int windowX = 0;
+        int windowY = 0;
+        unsigned int buttons = 0;
+        XQueryPointer(mDisplay, DefaultRootWindow(mDisplay), &root, &child, &mPointer.x, &mPointer.y, &windowX,
+                      &windowY, &buttons);
+    }
     ~FakeInput()
     {
         if (mDisplay != nullptr)
@@ -78,7 +89,8 @@ public:
 
     void Move(int inX, int inY)
     {
-        XTestFakeMotionEvent(mDisplay, -1, mOrigin.x + inX, mOrigin.y + inY, CurrentTime);
+        mPointer = {mOrigin.x + inX, mOrigin.y + inY};
+        XTestFakeMotionEvent(mDisplay, -1, mPointer.x, mPointer.y, CurrentTime);
         Flush();
     }
 
@@ -86,6 +98,8 @@ public:
     {
         XTestFakeButtonEvent(mDisplay, static_cast<unsigned>(inButton), inDown ? True : False, CurrentTime);
         Flush();
+        if (!inDown)
+            Tremble();
     }
 
     bool Keys(const std::string& inNames)
@@ -106,14 +120,28 @@ public:
         for (auto code = codes.rbegin(); code != codes.rend(); ++code)
             XTestFakeKeyEvent(mDisplay, *code, False, CurrentTime);
         Flush();
+        Tremble();
         return true;
     }
 
 private:
     void Flush() { XSync(mDisplay, False); }
 
+    // The plug-in's OpenGL thread shares its display connection: a frame's round trip
+    // to the server can read a release that has just arrived into Xlib's queue, where
+    // no poll of the connection sees it, and it waits there for the next event. A
+    // user's hand never holds the mouse that still; the pixel's tremble after each
+    // release is the next event that lets the plug-in handle it.
+    void Tremble()
+    {
+        XTestFakeMotionEvent(mDisplay, -1, mPointer.x + 1, mPointer.y, CurrentTime);
+        XTestFakeMotionEvent(mDisplay, -1, mPointer.x, mPointer.y, CurrentTime);
+        Flush();
+    }
+
     Display* mDisplay;
     juce::Point<int> mOrigin;
+    juce::Point<int> mPointer;
 };
 } // namespace
 
