@@ -337,6 +337,49 @@ void RunLadderAlone(VoiceFilterModule& ioFilter)
     ioFilter.mPreviousK = block.mK;
 }
 
+// A ladder and a high-pass of one voice, in the order kLadderFirst names,
+// stepped side by side: each sample of either reads only that sample of its
+// input, so the later one may take the earlier one's output as it is
+// written.
+template <bool kLadderFirst>
+void RunLadderBesideHighPass(VoiceFilterModule& ioLadder, VoiceFilterModule& ioHighPass)
+{
+    const ModuleParameters& record = *ioLadder.mParameters;
+    const VoiceFilterModule::Block& ladderBlock = ioLadder.mBlock;
+    const VoiceFilterModule::Block& highPassBlock = ioHighPass.mBlock;
+    const LadderControls<double, float> controls{
+        record.Float(VoiceFilterModule::kInputGainValue), record.Float(VoiceFilterModule::kSecondStageValue),
+        record.Float(VoiceFilterModule::kFourthStageValue), ladderBlock.mQ, ioLadder.mPreviousK, ioLadder.mPreviousG,
+        ladderBlock.mK, ladderBlock.mG};
+    LadderChain<double> ladder{ioLadder.mStages[0], ioLadder.mStages[1], ioLadder.mStages[2],
+                               ioLadder.mStages[3], ioLadder.mStages[4], ioLadder.mFeedback};
+    HighPassChain<double> highPass{ioHighPass.mPreviousInput, ioHighPass.mLowPass, ioHighPass.mSmoothedInput};
+    float* ladderOut = ioLadder.mOutput.GetSamples();
+    float* highPassOut = ioHighPass.mOutput.GetSamples();
+    for (int sample = 0; sample < kBlockSize; ++sample)
+    {
+        if constexpr (!kLadderFirst)
+            highPassOut[sample] =
+                HighPassStep(highPass, ioHighPass.mPreviousH, highPassBlock.mH, highPassBlock.mInput[sample], sample);
+        ladderOut[sample] = LadderStep(ladder, controls, ladderBlock.mInput[sample], ladderBlock.mAudio[sample], sample);
+        if constexpr (kLadderFirst)
+            highPassOut[sample] =
+                HighPassStep(highPass, ioHighPass.mPreviousH, highPassBlock.mH, highPassBlock.mInput[sample], sample);
+    }
+    ioLadder.mStages[0] = ladder.mY1;
+    ioLadder.mStages[1] = ladder.mY2;
+    ioLadder.mStages[2] = ladder.mY3;
+    ioLadder.mStages[3] = ladder.mY4;
+    ioLadder.mStages[4] = ladder.mY5;
+    ioLadder.mFeedback = ladder.mFeedback;
+    ioLadder.mPreviousG = ladderBlock.mG;
+    ioLadder.mPreviousK = ladderBlock.mK;
+    ioHighPass.mSmoothedInput = highPass.mSmoothedInput;
+    ioHighPass.mPreviousInput = highPass.mPreviousInput;
+    ioHighPass.mLowPass = highPass.mLowPass;
+    ioHighPass.mPreviousH = highPassBlock.mH;
+}
+
 // One high-pass's block straight from its input into its output.
 void RunHighPassAlone(VoiceFilterModule& ioFilter)
 {
@@ -614,6 +657,30 @@ void VoiceFilterModule::RunPrepared(VoiceFilterModule* const* inFilters, int inC
         RunLadders(ladders, ladderCount);
     if (highPassCount > 0)
         RunHighPasses(highPasses, highPassCount);
+}
+
+bool VoiceFilterModule::CanPrepareBeforeRunOf(const VoiceFilterModule& inEarlier, ModuleOutput* const* inInputs,
+                                              const InputCount* inInputCounts)
+{
+    if (inInputs == nullptr || inInputCounts == nullptr || inInputCounts[3] == 0)
+        return true;
+    const int modulation = inInputCounts[0] + inInputCounts[1] + inInputCounts[2];
+    return inInputs[modulation] != &inEarlier.mOutput;
+}
+
+void VoiceFilterModule::RunPreparedPair(VoiceFilterModule* inFirst, VoiceFilterModule* inSecond)
+{
+    if (inSecond != nullptr && inFirst->mBlock.mAlgorithm != inSecond->mBlock.mAlgorithm)
+    {
+        if (inFirst->mBlock.mAlgorithm == kLadder)
+            RunLadderBesideHighPass<true>(*inFirst, *inSecond);
+        else
+            RunLadderBesideHighPass<false>(*inSecond, *inFirst);
+        return;
+    }
+    RunPrepared(&inFirst, 1);
+    if (inSecond != nullptr)
+        RunPrepared(&inSecond, 1);
 }
 
 void VoiceFilterModule::ComputeLadderTargets()

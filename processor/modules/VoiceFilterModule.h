@@ -72,6 +72,15 @@ public:
     static bool Prepare(KernelModule* ioModule, const ModuleConnection* inConnections,
                         ModuleOutput* const* inInputs, const InputCount* inInputCounts);
     static void RunPrepared(VoiceFilterModule* const* inFilters, int inCount);
+    // A voice's filter on its own leaves the processor as idle, but the next
+    // filter of the same voice can run in its shadow, sample by sample, when
+    // it was prepared before the first one ran: which it can be unless its
+    // audio modulation, copied by Prepare, is the first one's output.
+    // RunPreparedPair then runs inFirst and inSecond (null: none) as one
+    // after the other would.
+    static bool CanPrepareBeforeRunOf(const VoiceFilterModule& inEarlier, ModuleOutput* const* inInputs,
+                                      const InputCount* inInputCounts);
+    static void RunPreparedPair(VoiceFilterModule* inFirst, VoiceFilterModule* inSecond);
     // Filters run side by side at most.
     static constexpr int kLanes = 8;
 
