@@ -181,7 +181,15 @@ void SoftwareKernel::RenderVoiceGroup(int inFirst, int inCount)
         if (GetProgram(voice.GetOwner()).IsActive() && voice.BeginBlock())
             group[static_cast<std::size_t>(members++)] = &voice;
     }
-    for (;;)
+    // A voice alone has no other voice's filters to run beside its own.
+    while (members == 1)
+    {
+        VoiceFilterModule* filter = group[0]->AdvanceBlock();
+        if (filter == nullptr)
+            break;
+        VoiceFilterModule::RunPreparedPair(filter, group[0]->PrepareNextFilter(*filter));
+    }
+    while (members > 1)
     {
         std::array<VoiceFilterModule*, VoiceFilterModule::kLanes> filters{};
         int filterCount = 0;

@@ -125,6 +125,26 @@ VoiceFilterModule* Voice::AdvanceBlock()
     return nullptr;
 }
 
+VoiceFilterModule* Voice::PrepareNextFilter(const VoiceFilterModule& inPending)
+{
+    const ModuleManager& connections = mProgram->GetConnections();
+    int slot = mNextSlot;
+    while (slot < connections.GetVoiceSlotCount() && !IsRunning(slot))
+        ++slot;
+    if (slot == connections.GetVoiceSlotCount())
+        return nullptr;
+    KernelModule* module = mModules.Get(slot);
+    if (module->GetModuleType() != VoiceFilterModule::kModuleType)
+        return nullptr;
+    const ModuleManager::Routing routing = connections.GetRouting(connections.GetSlotPosition(slot), mInputs.data());
+    if (!VoiceFilterModule::CanPrepareBeforeRunOf(inPending, routing.mInputs, routing.mInputCounts))
+        return nullptr;
+    mNextSlot = slot + 1;
+    if (VoiceFilterModule::Prepare(module, routing.mConnections, routing.mInputs, routing.mInputCounts))
+        return static_cast<VoiceFilterModule*>(module);
+    return nullptr;
+}
+
 void Voice::FinishBlock(float* const* inMixBuffers)
 {
     const ModuleManager& connections = mProgram->GetConnections();

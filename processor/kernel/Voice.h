@@ -54,6 +54,12 @@ public:
     // are done); FinishBlock runs the amplifiers and the gate.
     bool BeginBlock();
     VoiceFilterModule* AdvanceBlock();
+    // With inPending handed over by AdvanceBlock and not yet run: prepares
+    // the voice's next filter when no other module runs between the two and
+    // it can be prepared before inPending runs, and hands it over too (null
+    // when there is none to run, and then the voice goes on with
+    // AdvanceBlock).
+    VoiceFilterModule* PrepareNextFilter(const VoiceFilterModule& inPending);
     void FinishBlock(float* const* inMixBuffers);
 
     // Playing with a fresh gate edge and inNote as the pitch to glide to.

@@ -106,21 +106,24 @@ int ModuleInputs::SumModuleInputs(const ModuleConnection* inConnections, ModuleO
 
 float ModuleInputs::SumInput(const ModuleConnection* inConnections, ModuleOutput* const* inSources, int inCount)
 {
+    // Tiny values count as zero only where no source is a buffer, which is
+    // known at the end: both sums are kept on the way, in one walk.
     bool allValues = true;
-    for (int index = 0; index < inCount; ++index)
-        allValues = allValues && !IsBufferSource(inSources[index]);
-
     float sum = 0.0f;
+    float flushedSum = 0.0f;
     for (int index = 0; index < inCount; ++index)
     {
         if (IsBufferSource(inSources[index]))
+        {
+            allValues = false;
             continue;
-        float value = ReadValue(inSources[index]);
-        if (allValues)
-            value = EffectCurves::FlushTiny(value);
-        sum += GetGain(inConnections[index]) * value;
+        }
+        const float value = ReadValue(inSources[index]);
+        const float gain = GetGain(inConnections[index]);
+        sum += gain * value;
+        flushedSum += gain * EffectCurves::FlushTiny(value);
     }
-    return sum;
+    return allValues ? flushedSum : sum;
 }
 
 int ModuleInputs::SumModuleInputsFrom(const ModuleConnection* inConnections, ModuleOutput* const* inInputs,

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <type_traits>
 
 namespace tarsine
 {
@@ -81,10 +82,60 @@ double HighestLadderCutoff(double inSampleRate)
 constexpr int kBlockSize = VoiceFilterModule::kBlockSize;
 
 // Four voices' values, one per lane; the filters of kLanes voices run as
-// independent groups of four, whose serial chains overlap.
+// independent groups of four, whose serial chains overlap. A filter alone
+// runs the same steps on plain numbers: a group would spend as long on its
+// one busy lane, and longer on filling and emptying the others.
 typedef double Quad __attribute__((vector_size(4 * sizeof(double))));
 typedef float QuadFloats __attribute__((vector_size(4 * sizeof(float))));
 constexpr int kQuads = VoiceFilterModule::kLanes / 4;
+
+// Float lanes into double lanes and back, for one value or four; through
+// references, as four doubles are no value to pass where the build may lack
+// AVX.
+template <typename D, typename F>
+__attribute__((always_inline)) inline void Widen(const F& inValues, D& outValues)
+{
+    if constexpr (std::is_same_v<D, double>)
+        outValues = static_cast<double>(inValues);
+    else
+        outValues = __builtin_convertvector(inValues, D);
+}
+
+template <typename F, typename D>
+__attribute__((always_inline)) inline void Narrow(const D& inValues, F& outValues)
+{
+    if constexpr (std::is_same_v<F, float>)
+        outValues = static_cast<float>(inValues);
+    else
+        outValues = __builtin_convertvector(inValues, F);
+}
+
+// A ladder's settings through a block, of one filter (double, float) or of
+// four side by side (Quad, QuadFloats).
+template <typename D, typename F>
+struct LadderControls
+{
+    D mInputGain;
+    D mSecond;
+    D mFourth;
+    D mQ;
+    F mPreviousK;
+    F mPreviousG;
+    F mTargetK;
+    F mTargetG;
+};
+
+// A ladder's state, held in registers while its block runs.
+template <typename D>
+struct LadderChain
+{
+    D mY1;
+    D mY2;
+    D mY3;
+    D mY4;
+    D mY5;
+    D mFeedback;
+};
 
 // Four ladders' block. Lanes without a filter are given silence: the whole
 // record is not cleared, which would take longer than the lanes' filling.
@@ -93,35 +144,18 @@ struct LadderQuad
     QuadFloats mInput[kBlockSize];
     QuadFloats mAudio[kBlockSize];
     QuadFloats mOutput[kBlockSize];
-    Quad mInputGain;
-    Quad mSecond;
-    Quad mFourth;
-    Quad mQ;
-    QuadFloats mPreviousK;
-    QuadFloats mPreviousG;
-    QuadFloats mTargetK;
-    QuadFloats mTargetG;
+    LadderControls<Quad, QuadFloats> mControls;
     Quad mStages[5];
     Quad mFeedback;
 };
 
-struct LadderChain
-{
-    Quad mY1;
-    Quad mY2;
-    Quad mY3;
-    Quad mY4;
-    Quad mY5;
-    Quad mFeedback;
-};
-
-LadderChain LoadChain(const LadderQuad& inQuad)
+LadderChain<Quad> LoadChain(const LadderQuad& inQuad)
 {
     return {inQuad.mStages[0], inQuad.mStages[1], inQuad.mStages[2],
             inQuad.mStages[3], inQuad.mStages[4], inQuad.mFeedback};
 }
 
-void StoreChain(const LadderChain& inChain, LadderQuad& outQuad)
+void StoreChain(const LadderChain<Quad>& inChain, LadderQuad& outQuad)
 {
     outQuad.mStages[0] = inChain.mY1;
     outQuad.mStages[1] = inChain.mY2;
@@ -131,34 +165,47 @@ void StoreChain(const LadderChain& inChain, LadderQuad& outQuad)
     outQuad.mFeedback = inChain.mFeedback;
 }
 
-// One sample of four ladders. Every lane computes exactly what a ladder of its
-// own would, in the same order of operations (the build contracts nothing
-// into fused multiply-adds).
-__attribute__((always_inline)) inline void LadderStep(LadderChain& ioChain, LadderQuad& ioQuad, int inSample)
+// One sample of a ladder, or of four. Every lane computes exactly what a
+// ladder of its own would, in the same order of operations (the build
+// contracts nothing into fused multiply-adds).
+template <typename D, typename F>
+__attribute__((always_inline)) inline F LadderStep(LadderChain<D>& ioChain, const LadderControls<D, F>& inControls,
+                                                   F inInput, F inAudio, int inSample)
 {
     const float t = static_cast<float>(inSample) / static_cast<float>(kBlockSize);
-    const QuadFloats k = (1.0f - t) * ioQuad.mPreviousK + t * ioQuad.mTargetK;
-    const QuadFloats g = (1.0f - t) * ioQuad.mPreviousG + t * ioQuad.mTargetG + ioQuad.mAudio[inSample];
-    const Quad kj = __builtin_convertvector(k, Quad);
-    const Quad gj = __builtin_convertvector(g, Quad);
-    const Quad s = ioQuad.mInputGain * __builtin_convertvector(ioQuad.mInput[inSample], Quad);
+    const F k = (1.0f - t) * inControls.mPreviousK + t * inControls.mTargetK;
+    const F g = (1.0f - t) * inControls.mPreviousG + t * inControls.mTargetG + inAudio;
+    D kj;
+    D gj;
+    D input;
+    Widen(k, kj);
+    Widen(g, gj);
+    Widen(inInput, input);
+    const D s = inControls.mInputGain * input;
     // Each stage is (in - y) g + y, written as g in + (1 - g) y so that the
     // chain from one sample's feedback to the next is a multiply and an add
     // per stage.
-    const Quad keep = 1.0 - gj;
-    const Quad feedbackGain = ioQuad.mQ * kj * gj;
-    const Quad a1 = keep * ioChain.mY1 + gj * s - feedbackGain * ioChain.mFeedback;
-    const Quad a2 = keep * ioChain.mY2 + gj * a1;
-    const Quad a3 = keep * ioChain.mY3 + gj * a2;
-    const Quad a4 = keep * ioChain.mY4 + gj * a3;
+    const D keep = 1.0 - gj;
+    const D feedbackGain = inControls.mQ * kj * gj;
+    const D a1 = keep * ioChain.mY1 + gj * s - feedbackGain * ioChain.mFeedback;
+    const D a2 = keep * ioChain.mY2 + gj * a1;
+    const D a3 = keep * ioChain.mY3 + gj * a2;
+    const D a4 = keep * ioChain.mY4 + gj * a3;
     ioChain.mY1 = keep * a1 + gj * s - 0.5 * feedbackGain * (a4 + ioChain.mY5);
     ioChain.mY2 = keep * a2 + gj * ioChain.mY1;
     ioChain.mY3 = keep * a3 + gj * ioChain.mY2;
     ioChain.mY4 = keep * a4 + gj * ioChain.mY3;
     ioChain.mY5 = ioChain.mY4;
     ioChain.mFeedback = 0.5 * (a4 + ioChain.mY4);
-    ioQuad.mOutput[inSample] = __builtin_convertvector(
-        0.5 * (ioQuad.mSecond * (a2 + ioChain.mY2) + ioQuad.mFourth * (a4 + ioChain.mY4)), QuadFloats);
+    F out;
+    Narrow(0.5 * (inControls.mSecond * (a2 + ioChain.mY2) + inControls.mFourth * (a4 + ioChain.mY4)), out);
+    return out;
+}
+
+__attribute__((always_inline)) inline void LadderStep(LadderChain<Quad>& ioChain, LadderQuad& ioQuad, int inSample)
+{
+    ioQuad.mOutput[inSample] =
+        LadderStep(ioChain, ioQuad.mControls, ioQuad.mInput[inSample], ioQuad.mAudio[inSample], inSample);
 }
 
 static_assert(kQuads == 2, "the filter kernels interleave at most two groups of four");
@@ -166,7 +213,7 @@ static_assert(kQuads == 2, "the filter kernels interleave at most two groups of 
 // inQuadCount groups of four ladders: one, or two whose chains overlap.
 __attribute__((target_clones("avx2", "default"))) void RunLadderQuads(LadderQuad* ioQuads, int inQuadCount)
 {
-    LadderChain first = LoadChain(ioQuads[0]);
+    LadderChain<Quad> first = LoadChain(ioQuads[0]);
     if (inQuadCount == 1)
     {
         for (int sample = 0; sample < kBlockSize; ++sample)
@@ -174,7 +221,7 @@ __attribute__((target_clones("avx2", "default"))) void RunLadderQuads(LadderQuad
         StoreChain(first, ioQuads[0]);
         return;
     }
-    LadderChain second = LoadChain(ioQuads[1]);
+    LadderChain<Quad> second = LoadChain(ioQuads[1]);
     for (int sample = 0; sample < kBlockSize; ++sample)
     {
         LadderStep(first, ioQuads[0], sample);
@@ -183,6 +230,15 @@ __attribute__((target_clones("avx2", "default"))) void RunLadderQuads(LadderQuad
     StoreChain(first, ioQuads[0]);
     StoreChain(second, ioQuads[1]);
 }
+
+// A high-pass chain held in registers while its block runs.
+template <typename D>
+struct HighPassChain
+{
+    D mPreviousInput;
+    D mLowPass;
+    D mSmoothedInput;
+};
 
 // Four one-pole high-passes' block, filled as the ladders'.
 struct HighPassQuad
@@ -196,35 +252,41 @@ struct HighPassQuad
     Quad mLowPass;
 };
 
-// A high-pass chain held in registers while its block runs.
-struct HighPassChain
-{
-    Quad mPreviousInput;
-    Quad mLowPass;
-    Quad mSmoothedInput;
-};
-
-__attribute__((always_inline)) inline void HighPassStep(HighPassChain& ioChain, HighPassQuad& ioQuad, int inSample)
+template <typename D, typename F>
+__attribute__((always_inline)) inline F HighPassStep(HighPassChain<D>& ioChain, F inPreviousH, F inTargetH, F inInput,
+                                                     int inSample)
 {
     constexpr double kCurrent = 0.76923078;
     constexpr double kPrevious = 0.23076923;
-    const Quad hj = __builtin_convertvector(ioQuad.mPreviousH, Quad) +
-                    static_cast<double>(inSample) *
-                        __builtin_convertvector(ioQuad.mTargetH - ioQuad.mPreviousH, Quad) /
-                        static_cast<double>(kBlockSize);
-    const Quad x = 0.25 * __builtin_convertvector(ioQuad.mInput[inSample], Quad);
+    D previousH;
+    D stepH;
+    D input;
+    Widen(inPreviousH, previousH);
+    Widen(inTargetH - inPreviousH, stepH);
+    Widen(inInput, input);
+    const D hj = previousH + static_cast<double>(inSample) * stepH / static_cast<double>(kBlockSize);
+    const D x = 0.25 * input;
     ioChain.mSmoothedInput = kCurrent * x + kPrevious * ioChain.mPreviousInput;
     ioChain.mPreviousInput = x;
     ioChain.mLowPass = (ioChain.mSmoothedInput - ioChain.mLowPass) * hj + ioChain.mLowPass;
-    ioQuad.mOutput[inSample] = __builtin_convertvector(x - ioChain.mLowPass, QuadFloats);
+    F out;
+    Narrow(x - ioChain.mLowPass, out);
+    return out;
 }
 
-HighPassChain LoadChain(const HighPassQuad& inQuad)
+__attribute__((always_inline)) inline void HighPassStep(HighPassChain<Quad>& ioChain, HighPassQuad& ioQuad,
+                                                        int inSample)
+{
+    ioQuad.mOutput[inSample] =
+        HighPassStep(ioChain, ioQuad.mPreviousH, ioQuad.mTargetH, ioQuad.mInput[inSample], inSample);
+}
+
+HighPassChain<Quad> LoadChain(const HighPassQuad& inQuad)
 {
     return {inQuad.mPreviousInput, inQuad.mLowPass, inQuad.mSmoothedInput};
 }
 
-void StoreChain(const HighPassChain& inChain, HighPassQuad& outQuad)
+void StoreChain(const HighPassChain<Quad>& inChain, HighPassQuad& outQuad)
 {
     outQuad.mPreviousInput = inChain.mPreviousInput;
     outQuad.mLowPass = inChain.mLowPass;
@@ -233,7 +295,7 @@ void StoreChain(const HighPassChain& inChain, HighPassQuad& outQuad)
 
 __attribute__((target_clones("avx2", "default"))) void RunHighPassQuads(HighPassQuad* ioQuads, int inQuadCount)
 {
-    HighPassChain first = LoadChain(ioQuads[0]);
+    HighPassChain<Quad> first = LoadChain(ioQuads[0]);
     if (inQuadCount == 1)
     {
         for (int sample = 0; sample < kBlockSize; ++sample)
@@ -241,7 +303,7 @@ __attribute__((target_clones("avx2", "default"))) void RunHighPassQuads(HighPass
         StoreChain(first, ioQuads[0]);
         return;
     }
-    HighPassChain second = LoadChain(ioQuads[1]);
+    HighPassChain<Quad> second = LoadChain(ioQuads[1]);
     for (int sample = 0; sample < kBlockSize; ++sample)
     {
         HighPassStep(first, ioQuads[0], sample);
@@ -249,6 +311,87 @@ __attribute__((target_clones("avx2", "default"))) void RunHighPassQuads(HighPass
     }
     StoreChain(first, ioQuads[0]);
     StoreChain(second, ioQuads[1]);
+}
+
+// One ladder's block straight from its input into its output.
+void RunLadderAlone(VoiceFilterModule& ioFilter)
+{
+    const ModuleParameters& record = *ioFilter.mParameters;
+    const VoiceFilterModule::Block& block = ioFilter.mBlock;
+    const LadderControls<double, float> controls{
+        record.Float(VoiceFilterModule::kInputGainValue), record.Float(VoiceFilterModule::kSecondStageValue),
+        record.Float(VoiceFilterModule::kFourthStageValue), block.mQ, ioFilter.mPreviousK, ioFilter.mPreviousG,
+        block.mK, block.mG};
+    LadderChain<double> chain{ioFilter.mStages[0], ioFilter.mStages[1], ioFilter.mStages[2],
+                              ioFilter.mStages[3], ioFilter.mStages[4], ioFilter.mFeedback};
+    float* out = ioFilter.mOutput.GetSamples();
+    for (int sample = 0; sample < kBlockSize; ++sample)
+        out[sample] = LadderStep(chain, controls, block.mInput[sample], block.mAudio[sample], sample);
+    ioFilter.mStages[0] = chain.mY1;
+    ioFilter.mStages[1] = chain.mY2;
+    ioFilter.mStages[2] = chain.mY3;
+    ioFilter.mStages[3] = chain.mY4;
+    ioFilter.mStages[4] = chain.mY5;
+    ioFilter.mFeedback = chain.mFeedback;
+    ioFilter.mPreviousG = block.mG;
+    ioFilter.mPreviousK = block.mK;
+}
+
+// A ladder and a high-pass of one voice, in the order kLadderFirst names,
+// stepped side by side: each sample of either reads only that sample of its
+// input, so the later one may take the earlier one's output as it is
+// written.
+template <bool kLadderFirst>
+void RunLadderBesideHighPass(VoiceFilterModule& ioLadder, VoiceFilterModule& ioHighPass)
+{
+    const ModuleParameters& record = *ioLadder.mParameters;
+    const VoiceFilterModule::Block& ladderBlock = ioLadder.mBlock;
+    const VoiceFilterModule::Block& highPassBlock = ioHighPass.mBlock;
+    const LadderControls<double, float> controls{
+        record.Float(VoiceFilterModule::kInputGainValue), record.Float(VoiceFilterModule::kSecondStageValue),
+        record.Float(VoiceFilterModule::kFourthStageValue), ladderBlock.mQ, ioLadder.mPreviousK, ioLadder.mPreviousG,
+        ladderBlock.mK, ladderBlock.mG};
+    LadderChain<double> ladder{ioLadder.mStages[0], ioLadder.mStages[1], ioLadder.mStages[2],
+                               ioLadder.mStages[3], ioLadder.mStages[4], ioLadder.mFeedback};
+    HighPassChain<double> highPass{ioHighPass.mPreviousInput, ioHighPass.mLowPass, ioHighPass.mSmoothedInput};
+    float* ladderOut = ioLadder.mOutput.GetSamples();
+    float* highPassOut = ioHighPass.mOutput.GetSamples();
+    for (int sample = 0; sample < kBlockSize; ++sample)
+    {
+        if constexpr (!kLadderFirst)
+            highPassOut[sample] =
+                HighPassStep(highPass, ioHighPass.mPreviousH, highPassBlock.mH, highPassBlock.mInput[sample], sample);
+        ladderOut[sample] = LadderStep(ladder, controls, ladderBlock.mInput[sample], ladderBlock.mAudio[sample], sample);
+        if constexpr (kLadderFirst)
+            highPassOut[sample] =
+                HighPassStep(highPass, ioHighPass.mPreviousH, highPassBlock.mH, highPassBlock.mInput[sample], sample);
+    }
+    ioLadder.mStages[0] = ladder.mY1;
+    ioLadder.mStages[1] = ladder.mY2;
+    ioLadder.mStages[2] = ladder.mY3;
+    ioLadder.mStages[3] = ladder.mY4;
+    ioLadder.mStages[4] = ladder.mY5;
+    ioLadder.mFeedback = ladder.mFeedback;
+    ioLadder.mPreviousG = ladderBlock.mG;
+    ioLadder.mPreviousK = ladderBlock.mK;
+    ioHighPass.mSmoothedInput = highPass.mSmoothedInput;
+    ioHighPass.mPreviousInput = highPass.mPreviousInput;
+    ioHighPass.mLowPass = highPass.mLowPass;
+    ioHighPass.mPreviousH = highPassBlock.mH;
+}
+
+// One high-pass's block straight from its input into its output.
+void RunHighPassAlone(VoiceFilterModule& ioFilter)
+{
+    const VoiceFilterModule::Block& block = ioFilter.mBlock;
+    HighPassChain<double> chain{ioFilter.mPreviousInput, ioFilter.mLowPass, ioFilter.mSmoothedInput};
+    float* out = ioFilter.mOutput.GetSamples();
+    for (int sample = 0; sample < kBlockSize; ++sample)
+        out[sample] = HighPassStep(chain, ioFilter.mPreviousH, block.mH, block.mInput[sample], sample);
+    ioFilter.mSmoothedInput = chain.mSmoothedInput;
+    ioFilter.mPreviousInput = chain.mPreviousInput;
+    ioFilter.mLowPass = chain.mLowPass;
+    ioFilter.mPreviousH = block.mH;
 }
 } // namespace
 
@@ -516,6 +659,30 @@ void VoiceFilterModule::RunPrepared(VoiceFilterModule* const* inFilters, int inC
         RunHighPasses(highPasses, highPassCount);
 }
 
+bool VoiceFilterModule::CanPrepareBeforeRunOf(const VoiceFilterModule& inEarlier, ModuleOutput* const* inInputs,
+                                              const InputCount* inInputCounts)
+{
+    if (inInputs == nullptr || inInputCounts == nullptr || inInputCounts[3] == 0)
+        return true;
+    const int modulation = inInputCounts[0] + inInputCounts[1] + inInputCounts[2];
+    return inInputs[modulation] != &inEarlier.mOutput;
+}
+
+void VoiceFilterModule::RunPreparedPair(VoiceFilterModule* inFirst, VoiceFilterModule* inSecond)
+{
+    if (inSecond != nullptr && inFirst->mBlock.mAlgorithm != inSecond->mBlock.mAlgorithm)
+    {
+        if (inFirst->mBlock.mAlgorithm == kLadder)
+            RunLadderBesideHighPass<true>(*inFirst, *inSecond);
+        else
+            RunLadderBesideHighPass<false>(*inSecond, *inFirst);
+        return;
+    }
+    RunPrepared(&inFirst, 1);
+    if (inSecond != nullptr)
+        RunPrepared(&inSecond, 1);
+}
+
 void VoiceFilterModule::ComputeLadderTargets()
 {
     const double fs = mBlock.mSampleRate;
@@ -551,6 +718,11 @@ void VoiceFilterModule::ComputeHighPassTarget()
 
 void VoiceFilterModule::RunLadders(VoiceFilterModule* const* inFilters, int inCount)
 {
+    if (inCount == 1)
+    {
+        RunLadderAlone(*inFilters[0]);
+        return;
+    }
     LadderQuad quads[kQuads];
     const int quadCount = (inCount + 3) / 4;
     for (int lane = 0; lane < 4 * quadCount; ++lane)
@@ -561,8 +733,9 @@ void VoiceFilterModule::RunLadders(VoiceFilterModule* const* inFilters, int inCo
         {
             for (int sample = 0; sample < kBlockSize; ++sample)
                 quad.mInput[sample][at] = quad.mAudio[sample][at] = 0.0f;
-            quad.mInputGain[at] = quad.mSecond[at] = quad.mFourth[at] = quad.mQ[at] = 0.0;
-            quad.mPreviousK[at] = quad.mPreviousG[at] = quad.mTargetK[at] = quad.mTargetG[at] = 0.0f;
+            LadderControls<Quad, QuadFloats>& controls = quad.mControls;
+            controls.mInputGain[at] = controls.mSecond[at] = controls.mFourth[at] = controls.mQ[at] = 0.0;
+            controls.mPreviousK[at] = controls.mPreviousG[at] = controls.mTargetK[at] = controls.mTargetG[at] = 0.0f;
             for (Quad& stage : quad.mStages)
                 stage[at] = 0.0;
             quad.mFeedback[at] = 0.0;
@@ -575,14 +748,15 @@ void VoiceFilterModule::RunLadders(VoiceFilterModule* const* inFilters, int inCo
             quad.mInput[sample][at] = filter.mBlock.mInput[sample];
             quad.mAudio[sample][at] = filter.mBlock.mAudio[sample];
         }
-        quad.mInputGain[at] = record.Float(kInputGainValue);
-        quad.mSecond[at] = record.Float(kSecondStageValue);
-        quad.mFourth[at] = record.Float(kFourthStageValue);
-        quad.mQ[at] = filter.mBlock.mQ;
-        quad.mPreviousK[at] = filter.mPreviousK;
-        quad.mPreviousG[at] = filter.mPreviousG;
-        quad.mTargetK[at] = filter.mBlock.mK;
-        quad.mTargetG[at] = filter.mBlock.mG;
+        LadderControls<Quad, QuadFloats>& controls = quad.mControls;
+        controls.mInputGain[at] = record.Float(kInputGainValue);
+        controls.mSecond[at] = record.Float(kSecondStageValue);
+        controls.mFourth[at] = record.Float(kFourthStageValue);
+        controls.mQ[at] = filter.mBlock.mQ;
+        controls.mPreviousK[at] = filter.mPreviousK;
+        controls.mPreviousG[at] = filter.mPreviousG;
+        controls.mTargetK[at] = filter.mBlock.mK;
+        controls.mTargetG[at] = filter.mBlock.mG;
         for (int stage = 0; stage < 5; ++stage)
             quad.mStages[stage][at] = filter.mStages[stage];
         quad.mFeedback[at] = filter.mFeedback;
@@ -606,6 +780,11 @@ void VoiceFilterModule::RunLadders(VoiceFilterModule* const* inFilters, int inCo
 
 void VoiceFilterModule::RunHighPasses(VoiceFilterModule* const* inFilters, int inCount)
 {
+    if (inCount == 1)
+    {
+        RunHighPassAlone(*inFilters[0]);
+        return;
+    }
     HighPassQuad quads[kQuads];
     const int quadCount = (inCount + 3) / 4;
     for (int lane = 0; lane < 4 * quadCount; ++lane)

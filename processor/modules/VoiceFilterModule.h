@@ -72,6 +72,14 @@ public:
     static bool Prepare(KernelModule* ioModule, const ModuleConnection* inConnections,
                         ModuleOutput* const* inInputs, const InputCount* inInputCounts);
     static void RunPrepared(VoiceFilterModule* const* inFilters, int inCount);
+    // A filter running alone leaves the processor mostly idle; the voice's
+    // next filter can run in its shadow, sample by sample, if it was prepared
+    // before the first one ran, which it can be unless its audio modulation
+    // (copied by Prepare) is the first one's output. RunPreparedPair runs
+    // inFirst and then inSecond (null: none) exactly as one after the other.
+    static bool CanPrepareBeforeRunOf(const VoiceFilterModule& inEarlier, ModuleOutput* const* inInputs,
+                                      const InputCount* inInputCounts);
+    static void RunPreparedPair(VoiceFilterModule* inFirst, VoiceFilterModule* inSecond);
     // Filters run side by side at most.
     static constexpr int kLanes = 8;
 

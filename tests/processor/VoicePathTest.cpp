@@ -366,6 +366,88 @@ TEST(VoiceFilter, FiltersRunSideBySideGiveWhatEachGivesAlone)
     }
 }
 
+// A voice alone steps its two filters side by side when the second one reads
+// the first one's output as its input: the pair must give what the two give
+// one after the other, in either order; a second filter whose audio
+// modulation is the first one's output cannot be prepared before it runs.
+TEST(VoiceFilter, APairSteppedSideBySideGivesWhatTheTwoGiveOneAfterTheOther)
+{
+    using Rig = ModuleRig<VoiceModuleWrapperD>;
+    auto makeRig = [](std::int16_t inAlgorithm, std::int16_t inCutoff) {
+        std::vector<std::int16_t> block(18);
+        block[3] = 8;
+        block[7] = inCutoff;
+        block[8] = 9000;
+        block[11] = inAlgorithm == VoiceFilterModule::kLadder ? 1 : 6;
+        block[17] = inAlgorithm;
+        auto rig = std::make_unique<Rig>(VoiceFilterModule::kModuleType, block);
+        rig->mModule->GetOutput(0)->AddReader();
+        return rig;
+    };
+    auto filterOf = [](Rig& inRig) { return static_cast<VoiceFilterModule*>(inRig.mModule); };
+    for (const bool ladderFirst : {true, false})
+    {
+        const std::int16_t firstAlgorithm = ladderFirst ? VoiceFilterModule::kLadder : VoiceFilterModule::kHighPass;
+        const std::int16_t secondAlgorithm = ladderFirst ? VoiceFilterModule::kHighPass : VoiceFilterModule::kLadder;
+        // [0]: one after the other; [1]: as a pair.
+        std::array<std::unique_ptr<Rig>, 2> firsts{makeRig(firstAlgorithm, 9000), makeRig(firstAlgorithm, 9000)};
+        std::array<std::unique_ptr<Rig>, 2> seconds{makeRig(secondAlgorithm, 4000), makeRig(secondAlgorithm, 4000)};
+        for (std::size_t way = 0; way < 2; ++way)
+        {
+            Rig& first = *firsts[way];
+            Rig& second = *seconds[way];
+            first.Connect(0, &first.Source(true));
+            first.Connect(1, &first.Source(false), 8192);
+            second.Connect(0, first.mModule->GetOutput(0));
+            second.Connect(1, &second.Source(false), 8192);
+            second.Connect(3, &second.Source(true), 60);
+        }
+        for (int block = 0; block < 60; ++block)
+        {
+            for (std::size_t way = 0; way < 2; ++way)
+            {
+                for (int sample = 0; sample < kBlock; ++sample)
+                {
+                    const float time = static_cast<float>(block * kBlock + sample);
+                    firsts[way]->mSources[0].GetSamples()[sample] = std::sin(0.02f * time);
+                    seconds[way]->mSources[1].GetSamples()[sample] = std::sin(0.003f * time);
+                }
+                firsts[way]->mSources[1].SetValue(std::sin(0.05f * static_cast<float>(block)));
+                seconds[way]->mSources[0].SetValue(std::cos(0.07f * static_cast<float>(block)));
+            }
+            firsts[0]->Process();
+            seconds[0]->Process();
+            Rig& first = *firsts[1];
+            Rig& second = *seconds[1];
+            ASSERT_TRUE(VoiceFilterModule::Prepare(first.mModule, first.mConnections.data(), first.mInputs.data(),
+                                                   first.mCounts.data()));
+            ASSERT_TRUE(VoiceFilterModule::CanPrepareBeforeRunOf(*filterOf(first), second.mInputs.data(),
+                                                                 second.mCounts.data()));
+            ASSERT_TRUE(VoiceFilterModule::Prepare(second.mModule, second.mConnections.data(), second.mInputs.data(),
+                                                   second.mCounts.data()));
+            VoiceFilterModule::RunPreparedPair(filterOf(first), filterOf(second));
+            const std::array<std::pair<const Rig*, const Rig*>, 2> outputs{
+                std::pair<const Rig*, const Rig*>{firsts[0].get(), firsts[1].get()},
+                std::pair<const Rig*, const Rig*>{seconds[0].get(), seconds[1].get()}};
+            for (const auto& [expectedRig, actualRig] : outputs)
+            {
+                const float* expected = expectedRig->mModule->GetOutput(0)->GetSamples();
+                const float* actual = actualRig->mModule->GetOutput(0)->GetSamples();
+                for (int sample = 0; sample < kBlock; ++sample)
+                {
+                    ASSERT_TRUE(std::isfinite(expected[sample])) << "block " << block;
+                    ASSERT_EQ(actual[sample], expected[sample]) << "ladder first " << ladderFirst << " block " << block;
+                }
+            }
+        }
+        // The second's audio modulation taken from the first's output.
+        Rig& second = *seconds[1];
+        second.mInputs.back() = firsts[1]->mModule->GetOutput(0);
+        EXPECT_FALSE(VoiceFilterModule::CanPrepareBeforeRunOf(*filterOf(*firsts[1]), second.mInputs.data(),
+                                                              second.mCounts.data()));
+    }
+}
+
 TEST(VoiceAmplifier, UnityAtThreeQuartersAndSilenceInItsFirstBlock)
 {
     std::vector<std::int16_t> block(11);
