@@ -126,10 +126,12 @@ void PluginMessageThread::Start()
     mThread = std::thread([this, &startMutex, &started, &ready] {
         juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
         {
+            // Told under the lock: the waiter may return as soon as it sees the flag,
+            // and the condition lives in its frame.
             const std::lock_guard<std::mutex> lock(startMutex);
             ready = true;
+            started.notify_one();
         }
-        started.notify_one();
         Run();
     });
     std::unique_lock<std::mutex> lock(startMutex);
