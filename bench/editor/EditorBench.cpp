@@ -144,6 +144,9 @@ struct ProcessorTime
     double mProcess = 0.0;
     double mMessageThread = 0.0;
     ThreadSeconds mThreads;
+    // The times a thread of the process went to sleep: each is a wake-up that came
+    // before, which, unlike the processor shares, a loaded machine does not blur.
+    long mSleeps = 0;
 
     static ProcessorTime Now()
     {
@@ -151,7 +154,7 @@ struct ProcessorTime
         rusage thread{};
         getrusage(RUSAGE_SELF, &process);
         getrusage(RUSAGE_THREAD, &thread);
-        return {Seconds(process), Seconds(thread), ReadThreadSeconds()};
+        return {Seconds(process), Seconds(thread), ReadThreadSeconds(), process.ru_nvcsw};
     }
 };
 
@@ -162,6 +165,7 @@ struct Shares
     double mProcess = 0.0;
     double mMessageThread = 0.0;
     double mPluginThreads = 0.0;
+    double mWakeupsPerSecond = 0.0;
 };
 
 double PluginThreadSeconds(const ProcessorTime& inBefore, const ProcessorTime& inAfter,
@@ -188,7 +192,8 @@ Shares RestShares(int inSeconds, const ThreadSeconds& inHostThreads)
     const ProcessorTime after = ProcessorTime::Now();
     return {100.0 * (after.mProcess - before.mProcess) / wall,
             100.0 * (after.mMessageThread - before.mMessageThread) / wall,
-            100.0 * PluginThreadSeconds(before, after, inHostThreads) / wall};
+            100.0 * PluginThreadSeconds(before, after, inHostThreads) / wall,
+            double(after.mSleeps - before.mSleeps) / wall};
 }
 
 // What JUCE's hosting does for each instance on its own: a 60 Hz timer that walks one
@@ -367,6 +372,10 @@ int MeasureEditor(const Options& inOptions, juce::AudioPluginInstance& ioInstanc
     std::printf("the host's own empty window of that size: %.2f %% more than without it; "
                 "the plug-in's editor at rest adds %.2f %%\n",
                 window.mProcess - inIdle.mProcess, rest.mProcess - window.mProcess);
+    std::printf("wake-ups a second: idle %.0f, the host's empty window %.0f, the editor at rest %.0f "
+                "(%.0f more than the empty window)\n",
+                inIdle.mWakeupsPerSecond, window.mWakeupsPerSecond, rest.mWakeupsPerSecond,
+                rest.mWakeupsPerSecond - window.mWakeupsPerSecond);
     return 0;
 }
 
@@ -388,6 +397,8 @@ int Run(const Options& inOptions)
                 "the plug-in's share per instance %.2f %% (%.2f %% together), of which its own threads %.2f %%\n",
                 host.mProcess, (idle.mProcess - host.mProcess) / count, idle.mProcess - host.mProcess,
                 idle.mPluginThreads / count);
+    std::printf("wake-ups a second: the host's loop alone %.0f, with the idle instances %.0f\n",
+                host.mWakeupsPerSecond, idle.mWakeupsPerSecond);
     const int result = inOptions.mOpens > 0 ? MeasureEditor(inOptions, *instances.front(), idle, hostThreads) : 0;
     for (auto& instance : instances)
         instance->releaseResources();
