@@ -4,8 +4,16 @@
 // the median of several opens of the first instance's editor, each from the host's
 // call to the editor's first frame on the screen, and the processor time the whole
 // process spends while the open editor rests, with what the editor adds to the idle
-// figure. All shares are of one core. The panel's size follows the display's
-// (a 1280x800 screen shows it at 100 %, a 1920x1080 one at 125 %).
+// figure, with the pointer parked in the screen's corner. All shares are of one core.
+// The panel's size follows the display's (a 1280x800 screen shows it at 100 %, a
+// 1920x1080 one at 125 %).
+//
+// What the host does for itself is measured apart and taken off, so that the figures
+// say what the plug-in costs: before any instance is loaded, the same sleeping loop
+// with the host's own per-instance work (JUCE's hosting flushes parameter changes to
+// each instance's controller on a 60 Hz timer, which calls the plug-in only when a
+// change is waiting); after the editor closed, an empty host window of the editor's
+// size at rest (the host's own window repaints on its own timer).
 //
 //   editor_bench --vst3 BUNDLE [--instances N] [--opens N] [--rest SECONDS]
 //
@@ -15,12 +23,17 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <dirent.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +83,20 @@ bool ShowsAFrame(juce::Rectangle<int> inArea)
     return drawn;
 }
 
+// The pointer rests in the screen's far corner, away from the panel: a control under
+// it would count as hovered, and its help is refreshed while it is.
+void ParkPointer()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return;
+    const Window root = DefaultRootWindow(display);
+    XWarpPointer(display, None, root, 0, 0, 0, 0, DisplayWidth(display, DefaultScreen(display)) - 1,
+                 DisplayHeight(display, DefaultScreen(display)) - 1);
+    XFlush(display);
+    XCloseDisplay(display);
+}
+
 // Under a bare X server some window-manager atoms do not exist, and the window code of
 // either JUCE copy in the process (the host's and the plug-in's) asks for them. Each
 // copy installs a tolerant handler and puts back the one it found when it shuts down,
@@ -86,11 +113,40 @@ double Seconds(const rusage& inUsage)
            double(inUsage.ru_utime.tv_usec + inUsage.ru_stime.tv_usec) / 1e6;
 }
 
-// The whole process's processor time, and the calling (message) thread's alone.
+// Processor seconds of each thread of the process, by thread id.
+using ThreadSeconds = std::map<long, double>;
+
+ThreadSeconds ReadThreadSeconds()
+{
+    ThreadSeconds seconds;
+    DIR* tasks = opendir("/proc/self/task");
+    if (tasks == nullptr)
+        return seconds;
+    while (const dirent* entry = readdir(tasks))
+    {
+        const long thread = std::atol(entry->d_name);
+        if (thread <= 0)
+            continue;
+        // The kernel's processor clock of one thread of this process, by its id.
+        const clockid_t clock = (~static_cast<clockid_t>(thread) << 3) | 6;
+        timespec time{};
+        if (clock_gettime(clock, &time) == 0)
+            seconds[thread] = double(time.tv_sec) + double(time.tv_nsec) / 1e9;
+    }
+    closedir(tasks);
+    return seconds;
+}
+
+// The whole process's processor time, its calling (message) thread's alone, and each
+// thread's.
 struct ProcessorTime
 {
     double mProcess = 0.0;
     double mMessageThread = 0.0;
+    ThreadSeconds mThreads;
+    // The times a thread of the process went to sleep: each is a wake-up that came
+    // before, which, unlike the processor shares, a loaded machine does not blur.
+    long mSleeps = 0;
 
     static ProcessorTime Now()
     {
@@ -98,13 +154,36 @@ struct ProcessorTime
         rusage thread{};
         getrusage(RUSAGE_SELF, &process);
         getrusage(RUSAGE_THREAD, &thread);
-        return {Seconds(process), Seconds(thread)};
+        return {Seconds(process), Seconds(thread), ReadThreadSeconds(), process.ru_nvcsw};
     }
 };
 
-// The shares of one core the process and its message thread took while the host's
-// loop ran for inSeconds.
-ProcessorTime RestShares(int inSeconds)
+// Shares of one core over a stretch of the host's loop: the process, its message
+// thread, and the threads that did not exist before the plug-in was loaded (its own).
+struct Shares
+{
+    double mProcess = 0.0;
+    double mMessageThread = 0.0;
+    double mPluginThreads = 0.0;
+    double mWakeupsPerSecond = 0.0;
+};
+
+double PluginThreadSeconds(const ProcessorTime& inBefore, const ProcessorTime& inAfter,
+                           const ThreadSeconds& inHostThreads)
+{
+    double seconds = 0.0;
+    for (const auto& [thread, total] : inAfter.mThreads)
+    {
+        if (inHostThreads.count(thread) != 0)
+            continue;
+        const auto before = inBefore.mThreads.find(thread);
+        seconds += total - (before != inBefore.mThreads.end() ? before->second : 0.0);
+    }
+    return seconds;
+}
+
+// The shares of one core the process took while the host's loop ran for inSeconds.
+Shares RestShares(int inSeconds, const ThreadSeconds& inHostThreads)
 {
     const ProcessorTime before = ProcessorTime::Now();
     const Clock::time_point start = Clock::now();
@@ -112,7 +191,43 @@ ProcessorTime RestShares(int inSeconds)
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     const ProcessorTime after = ProcessorTime::Now();
     return {100.0 * (after.mProcess - before.mProcess) / wall,
-            100.0 * (after.mMessageThread - before.mMessageThread) / wall};
+            100.0 * (after.mMessageThread - before.mMessageThread) / wall,
+            100.0 * PluginThreadSeconds(before, after, inHostThreads) / wall,
+            double(after.mSleeps - before.mSleeps) / wall};
+}
+
+// What JUCE's hosting does for each instance on its own: a 60 Hz timer that walks one
+// flag bit per parameter for changes to hand to the controller, and calls nothing in
+// the plug-in while none waits. Room for 4,096 parameters, more than the plug-in has.
+class HostParameterFlush : public juce::Timer
+{
+public:
+    HostParameterFlush() : mFlags(kFlagWords) { startTimerHz(kFlushHz); }
+    ~HostParameterFlush() override { stopTimer(); }
+    void timerCallback() override
+    {
+        for (std::atomic<std::uint32_t>& word : mFlags)
+            mChanged += word.exchange(0, std::memory_order_acq_rel) != 0 ? 1 : 0;
+    }
+
+private:
+    static constexpr int kFlushHz = 60;
+    static constexpr std::size_t kFlagWords = 4096 / 32;
+    std::vector<std::atomic<std::uint32_t>> mFlags;
+    int mChanged = 0;
+};
+
+// The host's sleeping loop with its own work for inInstances instances and no plug-in.
+Shares HostLoopAlone(int inInstances, int inSeconds)
+{
+    std::vector<std::unique_ptr<HostParameterFlush>> flushes;
+    for (int index = 0; index < inInstances; ++index)
+    {
+        flushes.push_back(std::make_unique<HostParameterFlush>());
+        RunMessageLoop(7);
+    }
+    RunMessageLoop(500);
+    return RestShares(inSeconds, ProcessorTime::Now().mThreads);
 }
 
 struct Options
@@ -192,12 +307,29 @@ bool LoadInstances(const Options& inOptions, std::vector<std::unique_ptr<juce::A
     return true;
 }
 
+// The host's own window of the editor's size, empty, as the host shows it around an
+// editor: what it costs at rest is the host's, not the plug-in's.
+class EmptyHostWindow : public juce::Component
+{
+public:
+    explicit EmptyHostWindow(juce::Rectangle<int> inBounds)
+    {
+        setOpaque(true);
+        setBounds(inBounds);
+        addToDesktop(0);
+        setVisible(true);
+    }
+    void paint(juce::Graphics& inGraphics) override { inGraphics.fillAll(juce::Colours::black); }
+};
+
 // Opens the editor inOptions.mOpens times and measures the last one at rest against
-// the idle figures.
-int MeasureEditor(const Options& inOptions, juce::AudioPluginInstance& ioInstance, const ProcessorTime& inIdle)
+// the idle figures and against the host's own empty window of its size.
+int MeasureEditor(const Options& inOptions, juce::AudioPluginInstance& ioInstance, const Shares& inIdle,
+                  const ThreadSeconds& inHostThreads)
 {
     std::vector<double> opens;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
+    ParkPointer();
     for (int open = 0; open < inOptions.mOpens; ++open)
     {
         const double seconds = OpenOnce(ioInstance, editor);
@@ -215,33 +347,59 @@ int MeasureEditor(const Options& inOptions, juce::AudioPluginInstance& ioInstanc
     }
     std::vector<double> sorted = opens;
     std::sort(sorted.begin(), sorted.end());
-    std::printf("editor size: %dx%d\n", editor->getWidth(), editor->getHeight());
+    const juce::Rectangle<int> bounds = editor->getScreenBounds();
+    std::printf("editor size: %dx%d\n", bounds.getWidth(), bounds.getHeight());
     std::printf("opens: %d, median %.3f s, fastest %.3f s, slowest %.3f s\n", int(sorted.size()),
                 sorted[sorted.size() / 2], sorted.front(), sorted.back());
 
     // The editor settles (its first timers, the preset's values) before the rest is measured.
     RunMessageLoop(kSettleMs);
-    const ProcessorTime rest = RestShares(inOptions.mRestSeconds);
+    const Shares rest = RestShares(inOptions.mRestSeconds, inHostThreads);
     std::printf("at rest: %.2f %% of one core over %d s, %.2f %% more than without the editor "
-                "(message thread %.2f %%)\n",
-                rest.mProcess, inOptions.mRestSeconds, rest.mProcess - inIdle.mProcess, rest.mMessageThread);
+                "(message thread %.2f %%, the plug-in's threads %.2f %%)\n",
+                rest.mProcess, inOptions.mRestSeconds, rest.mProcess - inIdle.mProcess, rest.mMessageThread,
+                rest.mPluginThreads);
     editor.reset();
     RunMessageLoop(200);
+
+    Shares window;
+    {
+        const EmptyHostWindow empty(bounds);
+        RunMessageLoop(kSettleMs);
+        window = RestShares(inOptions.mRestSeconds, inHostThreads);
+    }
+    RunMessageLoop(200);
+    std::printf("the host's own empty window of that size: %.2f %% more than without it; "
+                "the plug-in's editor at rest adds %.2f %%\n",
+                window.mProcess - inIdle.mProcess, rest.mProcess - window.mProcess);
+    std::printf("wake-ups a second: idle %.0f, the host's empty window %.0f, the editor at rest %.0f "
+                "(%.0f more than the empty window)\n",
+                inIdle.mWakeupsPerSecond, window.mWakeupsPerSecond, rest.mWakeupsPerSecond,
+                rest.mWakeupsPerSecond - window.mWakeupsPerSecond);
     return 0;
 }
 
 int Run(const Options& inOptions)
 {
+    const int count = inOptions.mInstances;
+    const Shares host = HostLoopAlone(count, inOptions.mRestSeconds);
+    // Every thread from here on that was not there before is the plug-in's.
+    const ThreadSeconds hostThreads = ProcessorTime::Now().mThreads;
     std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
     if (!LoadInstances(inOptions, instances))
         return 2;
     RunMessageLoop(kSettleMs);
-    const ProcessorTime idle = RestShares(inOptions.mRestSeconds);
-    std::printf("idle, no editor, %d instance(s): %.2f %% of one core per instance (%.2f %% together), "
-                "message thread %.2f %% per instance, over %d s\n",
-                inOptions.mInstances, idle.mProcess / inOptions.mInstances, idle.mProcess,
-                idle.mMessageThread / inOptions.mInstances, inOptions.mRestSeconds);
-    const int result = inOptions.mOpens > 0 ? MeasureEditor(inOptions, *instances.front(), idle) : 0;
+    const Shares idle = RestShares(inOptions.mRestSeconds, hostThreads);
+    std::printf("idle, no editor, %d instance(s) over %d s: %.2f %% of one core per instance (%.2f %% together), "
+                "message thread %.2f %% per instance\n",
+                count, inOptions.mRestSeconds, idle.mProcess / count, idle.mProcess, idle.mMessageThread / count);
+    std::printf("the host's loop alone with its own per-instance work: %.2f %% together; "
+                "the plug-in's share per instance %.2f %% (%.2f %% together), of which its own threads %.2f %%\n",
+                host.mProcess, (idle.mProcess - host.mProcess) / count, idle.mProcess - host.mProcess,
+                idle.mPluginThreads / count);
+    std::printf("wake-ups a second: the host's loop alone %.0f, with the idle instances %.0f\n",
+                host.mWakeupsPerSecond, idle.mWakeupsPerSecond);
+    const int result = inOptions.mOpens > 0 ? MeasureEditor(inOptions, *instances.front(), idle, hostThreads) : 0;
     for (auto& instance : instances)
         instance->releaseResources();
     return result;

@@ -221,14 +221,16 @@ TEST_F(ViewCompTest, SetOpenGLRenderingPausesAndResumesThePass)
     EXPECT_TRUE(PumpUntil([this, paused] { return mView->GetRenderedPassCount() > paused + 2; }));
 }
 
-// Once its picture has settled the view asks for no frame, so an open editor at rest
-// costs nothing; a repaint still reaches the screen.
+// Once its picture has settled the view asks for no frame and its timer stops, so an
+// open editor at rest costs nothing; a repaint still reaches the screen, and a wake
+// asks for frames again.
 TEST_F(ViewCompTest, AViewAtRestRendersNoFrameUntilSomethingRepaints)
 {
     AttachOpenGL();
     ASSERT_TRUE(PumpUntil([this] { return mView->GetRenderedPassCount() > 2; }));
     const int settled = SettledPassCount();
     ASSERT_GE(settled, 0) << "frames kept coming at rest";
+    ASSERT_TRUE(PumpUntil([this] { return !mView->IsAskingForFrames(); })) << "the timer kept ticking at rest";
     const int asked = mView->GetRequestedFrameCount();
     juce::MessageManager::getInstance()->runDispatchLoopUntil(500);
     EXPECT_EQ(mView->GetRenderedPassCount(), settled);
@@ -236,6 +238,11 @@ TEST_F(ViewCompTest, AViewAtRestRendersNoFrameUntilSomethingRepaints)
 
     mView->repaint();
     EXPECT_TRUE(PumpUntil([this, settled] { return mView->GetRenderedPassCount() > settled; }));
+
+    const int beforeWake = SettledPassCount();
+    mView->WakeFrames();
+    EXPECT_TRUE(mView->IsAskingForFrames());
+    EXPECT_TRUE(PumpUntil([this, beforeWake] { return mView->GetRenderedPassCount() > beforeWake + 2; }));
 }
 
 TEST_F(ViewCompTest, TheHostFollowsTheViewsSize)

@@ -117,7 +117,6 @@ void ViewComp::AttachOpenGL()
     UpdateDisplayScales();
     mOpenGLContext->attachTo(*mHostComponent);
     mRepaintTimer.Wake();
-    mRepaintTimer.startTimer(1000 / std::max(1, mFramesPerSecond));
 }
 
 void ViewComp::ApplyAntiAliasing()
@@ -129,11 +128,10 @@ void ViewComp::ApplyAntiAliasing()
 void ViewComp::SetFrameLimit(int inFramesPerSecond)
 {
     mFramesPerSecond = std::max(1, inFramesPerSecond);
-    if (!mRepaintTimer.isTimerRunning())
-        return;
-    mRepaintTimer.startTimer(1000 / mFramesPerSecond);
-    // The run of frames asked for lasts as long at the new rate.
-    mRepaintTimer.Wake();
+    // A run of frames in progress goes on at the new rate and lasts as long; a view at
+    // rest takes the rate at its next wake.
+    if (mRepaintTimer.isTimerRunning())
+        mRepaintTimer.Wake();
 }
 
 void ViewComp::DetachOpenGL()
@@ -249,8 +247,15 @@ void ViewComp::RepaintTimer::OnTimer()
     if (passes != mPassesAtLastTick && mFramesLeft > 0)
         --mFramesLeft;
     mPassesAtLastTick = passes;
-    if (mOwner.mOpenGLContext == nullptr || !hostRendering || mFramesLeft <= 0 || mTicksLeft <= 0)
+    if (!hostRendering)
         return;
+    // The run is over: the timer sleeps until the next wake, so that a view at rest
+    // wakes nothing at all. While the host pauses it keeps watching for the resume.
+    if (mOwner.mOpenGLContext == nullptr || mFramesLeft <= 0 || mTicksLeft <= 0)
+    {
+        stopTimer();
+        return;
+    }
     --mTicksLeft;
     ++mOwner.mRequestedFrames;
     mOwner.mOpenGLContext->triggerRepaint();
@@ -260,5 +265,7 @@ void ViewComp::RepaintTimer::Wake()
 {
     mFramesLeft = kFramesAfterWaking;
     mTicksLeft = std::max(2, kSecondsOfAsking * mOwner.mFramesPerSecond);
+    if (mOwner.mOpenGLContext != nullptr)
+        startTimer(1000 / std::max(1, mOwner.mFramesPerSecond));
 }
 } // namespace Brevoni::JuceBrevoniLib::DeclarativeUI

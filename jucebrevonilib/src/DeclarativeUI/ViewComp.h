@@ -62,11 +62,14 @@ public:
     // A run of frames from now on, for what draws in the OpenGL pass without a
     // repaint of its own.
     void WakeFrames() { mRepaintTimer.Wake(); }
+    // Whether the view's timer still ticks (a run of frames, or a paused host watched).
+    bool IsAskingForFrames() const { return mRepaintTimer.isTimerRunning(); }
 
 private:
     // Frames for a while after the view wakes (attached, rendering resumed, the host
-    // showing it again), then none: a view at rest renders nothing. What changes
-    // repaints, and a repaint asks JUCE for its frame by itself.
+    // showing it again), then none, and the timer stops: a view at rest renders and
+    // ticks nothing. What changes repaints, and a repaint asks JUCE for its frame by
+    // itself.
     class RepaintTimer : public GuardedTimer
     {
     public:

@@ -39,7 +39,6 @@ TextBox::TextBox(const std::string& inName, const TextBoxAttributes& inAttribute
     , mImmediateTextUpdate(inAttributes.mImmediateTextUpdate)
     , mDontEditOnSimpleClick(inAttributes.mDontEditOnSimpleClick)
 {
-    juce::Desktop::getInstance().addGlobalMouseListener(&mGlobalMouseHandler);
     mTextDisplay = false;
     mSavedBackgroundColour = mBgColour;
     if (!inAttributes.mEditable)
@@ -274,6 +273,7 @@ void TextBox::OpenEditor(bool inOpen)
     {
         if (isShowing())
             mEditor.grabKeyboardFocus();
+        FollowEditorFocus();
         return;
     }
     mEditor.setHighlightedRegion({0, 0});
@@ -397,6 +397,7 @@ void TextBox::mouseDown(const juce::MouseEvent& inEvent)
     if (!mEditable || !IsEnabledWithAncestors())
         return;
     mEditor.grabKeyboardFocus();
+    FollowEditorFocus();
     OpenEditor(!(mDontEditOnSimpleClick && !mEditorOpen));
     mEditor.mouseDown(inEvent.getEventRelativeTo(&mEditor));
     repaint();
@@ -424,6 +425,7 @@ void TextBox::mouseDoubleClick(const juce::MouseEvent& inEvent)
     }
     if (mTakesKeyboardFocus)
         mEditor.grabKeyboardFocus();
+    FollowEditorFocus();
     mEditor.moveCaretToStartOfLine(false);
     mEditor.moveCaretToEnd(true);
     repaint();
@@ -448,16 +450,30 @@ void TextBox::focusGained(FocusChangeType inCause)
     {
         mEditor.grabKeyboardFocus();
         mEditor.moveCaretToEnd(false);
+        FollowEditorFocus();
     }
 }
 
 void TextBox::focusOfChildComponentChanged(FocusChangeType /*inCause*/)
 {
+    FollowEditorFocus();
     const bool editing = mEditable && isEnabled() && EditorHasFocus();
     setWantsKeyboardFocus(!editing);
     SetTextActive(editing);
     if (!editing)
         mEditor.setHighlightedRegion({0, 0});
+}
+
+// The desktop polls the mouse for as long as any global listener is registered: the
+// box listens only while its editor has the focus, the only time a press outside
+// means anything to it.
+void TextBox::FollowEditorFocus()
+{
+    juce::Desktop& desktop = juce::Desktop::getInstance();
+    if (EditorHasFocus())
+        desktop.addGlobalMouseListener(&mGlobalMouseHandler);
+    else
+        desktop.removeGlobalMouseListener(&mGlobalMouseHandler);
 }
 
 void TextBox::GlobalMouseHandler::mouseDown(const juce::MouseEvent& inEvent)
@@ -507,6 +523,7 @@ void TextBox::textEditorFocusLost(juce::TextEditor& /*inEditor*/)
     const juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
     if (focused != this && focused != &mEditor)
         mEditorOpen = false;
+    FollowEditorFocus();
     CommitEditorText();
     if (!mClosedByOutsideClick)
         return;

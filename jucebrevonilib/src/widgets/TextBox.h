@@ -149,6 +149,8 @@ private:
     std::string Ellipsize(const std::string& inText);
     void InstallRestriction(int inMaxLength);
     bool EditorHasFocus() const;
+    // Listens for presses outside the box while its editor has the focus.
+    void FollowEditorFocus();
     void FocusBox();
 
     int mDataType;

@@ -86,5 +86,8 @@ void Tooltip::OnTimer()
     if (isShowing())
         juce::Desktop::getInstance().getAnimator().fadeOut(this, kFadeOutMs);
     setVisible(false);
+    // A hidden window keeps its display timer ticking: the bubble leaves the desktop
+    // (the fade runs on a picture of its own) and comes back with the next help.
+    removeFromDesktop();
 }
 } // namespace Brevoni::JuceBrevoniLib

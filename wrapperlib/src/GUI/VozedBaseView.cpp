@@ -406,9 +406,15 @@ void VozedBaseView::CheckWindowVisibility()
     if (visible == mWindowVisible)
         return;
     mWindowVisible = visible;
-    // A host may close the editor by hiding its window alone.
-    if (VozedViewComp* root = GetRoot(); root != nullptr && !visible)
-        HideValueTags(*root);
+    // A host may close the editor by hiding its window alone. Shown again, the view
+    // asks for frames anew: its repaint timer sleeps once a picture has settled.
+    if (VozedViewComp* root = GetRoot(); root != nullptr)
+    {
+        if (visible)
+            root->WakeFrames();
+        else
+            HideValueTags(*root);
+    }
     if (mBaseController != nullptr)
         mBaseController->SetGuiVisible(visible);
 }
