@@ -1,7 +1,9 @@
 // Widgets that draw through OpenGL, in the plug-in's editor opened by the test host,
 // read from the X server's screen as a user sees them: a knob over the panel's opaque
-// fill at three sizes of the panel, and pages that slide blurred between two tabs.
+// fill at three sizes of the panel, pages that slide blurred between two tabs, and an
+// oscilloscope that shows the tone an engine plays.
 #include "BundleCopy.h"
+#include "PluginBundle.h"
 #include "ProcessRunner.h"
 #include "common/TempFolder.h"
 
@@ -63,21 +65,22 @@ private:
     std::filesystem::path mPath;
 };
 
-// The bundle's panel is the fixture's: a knob at (40, 40, 128, 128) and sliding pages
-// at (300, 40, 400, 200) with their tabs below at y 260, at the 100% size.
-class OpenGLPanel : public testing::Test
+// A copy of the built bundle whose panel is the named fixture; the test's host plays a
+// script in its editor.
+class HostedPanel : public testing::Test
 {
 protected:
-    OpenGLPanel() : mBundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept)
+    explicit HostedPanel(const char* inPanel) : mBundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept)
     {
-        std::filesystem::copy_file(std::filesystem::path(TARSINE_TEST_FIXTURES) / "panels" / "opengl_gui.xml",
+        std::filesystem::copy_file(std::filesystem::path(TARSINE_TEST_FIXTURES) / "panels" / inPanel,
                                    mBundle.GetResourcesPath() / "tarsine_vst3_gui.xml",
                                    std::filesystem::copy_options::overwrite_existing);
     }
 
     // Plays the script in the editor on a screen of inScreen pixels, where the editor
     // opens at the largest size it fits; "shot NAME" writes NAME.png in the folder.
-    ProcessResult Play(const std::vector<std::string>& inScript, const std::string& inScreen) const
+    ProcessResult Play(const std::vector<std::string>& inScript, const std::string& inScreen,
+                       const std::string& inHostOptions = {}) const
     {
         const std::filesystem::path script = mFolder.File("events.txt");
         std::ofstream file(script);
@@ -92,11 +95,42 @@ protected:
                                     inScreen + "x24 -nolisten tcp' ";
         return RunCommand(mBundle.Environment() + sanitizer + display + Quoted(TARSINE_TEST_HOST) + " --bundle " +
                           Quoted(mBundle.GetBundlePath().string()) + " --editor 1 --events " +
-                          Quoted(script.string()));
+                          Quoted(script.string()) + inHostOptions);
     }
 
     BundleCopy mBundle;
     Folder mFolder;
+};
+
+// The real instrument with a panel of a knob at (40, 40, 128, 128) and sliding pages
+// at (300, 40, 400, 200) with their tabs below at y 260, at the 100% size.
+class OpenGLPanel : public HostedPanel
+{
+protected:
+    OpenGLPanel() : HostedPanel("opengl_gui.xml") {}
+};
+
+// The instrument's engine gives the plug-in no feedback channel, so here a probe engine
+// stands in for it: it plays a 440 Hz sine at a quarter of full scale while a key is
+// held, and gives the same samples to its one feedback channel. The plug-in publishes
+// that channel through the stream parameter "ScopeTap", as it does any engine's, and
+// the panel's OpenGL oscilloscope at (40, 40, 480, 240) reads it.
+class ScopePanel : public HostedPanel
+{
+protected:
+    ScopePanel() : HostedPanel("scope_gui.xml")
+    {
+        const std::filesystem::path resources = mBundle.GetResourcesPath();
+        std::filesystem::remove(resources / "tarsine_vst3_actions.xml");
+        std::ofstream(resources / "tarsine_vst3.xml") << ProbeDescription(
+            {}, "<param name=\"ScopeTap\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\" datasize=\"8\" "
+                "stream=\"0\" transmittedtoprocessor=\"0\" savedinstate=\"0\" savedinpreset=\"0\"/>"
+                "<param name=\"ScopeFrequencies\" processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\" datasize=\"16\" "
+                "transmittedtoprocessor=\"0\" savedinstate=\"0\" savedinpreset=\"0\"/>");
+        std::filesystem::copy_file(TARSINE_PROBE_TAP,
+                                   mBundle.GetModulePath().parent_path() / "libprobeengine.so",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
 };
 
 // A point of the knob in its own frame (y upwards, in fractions of its width) on the
@@ -225,5 +259,92 @@ TEST_F(OpenGLPanel, PagesSlideBlurredAndComeToRestSharp)
     ASSERT_TRUE(after.isValid());
     EXPECT_NEAR(SharpestEdge(after, 1.0f).mStep, atRest.mStep, 0.05f) << "the new page at rest";
     EXPECT_TRUE(IsNear(after.getPixelAt(400, 140), kPageA)) << after.getPixelAt(400, 140).toString();
+}
+// No frequencies reach the scope, so its window keeps the length it starts with, 882
+// samples (20 ms at its first rate, 44.1 kHz), on 480 columns: the host's 48 kHz
+// 440 Hz tone shows 8.1 cycles, from a rising crossing of zero on the left, at three
+// quarters of the half height (zoom 3). Along every column the
+// brightest pixel is the trace's core, bright green over the dark fill; together they
+// climb and fall about the middle line as the tone does. Before the key the tap
+// carries silence, which the scope draws as a flat line.
+TEST_F(ScopePanel, TheOpenGLOscilloscopeShowsTheTraceOfTheToneItsTapCarries)
+{
+    const int left = 40;
+    const int top = 40;
+    const int width = 480;
+    const int height = 240;
+    const int middle = top + height / 2;
+    // A quarter of a cycle in: the tone's first crest.
+    const juce::Point<int> crest(left + 14, middle - 90);
+    const std::vector<std::string> script{"until 10 10 " + Hex(kPanelFill),
+                                          "untilnot " + std::to_string(left + width / 2) + " " +
+                                              std::to_string(middle) + " " + Hex(kPanelFill),
+                                          "shot silent",
+                                          "note 69 0 100",
+                                          "untilnot " + std::to_string(crest.x) + " " + std::to_string(crest.y) +
+                                              " " + Hex(kPanelFill),
+                                          "wait 200",
+                                          "shot tone",
+                                          "note 69 0 0"};
+    const ProcessResult result = Play(script, "1024x768", " --live-audio 1");
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+
+    // Per column, the row of its brightest pixel and whether that pixel is the trace's.
+    struct Column
+    {
+        int mY = 0;
+        bool mTrace = false;
+    };
+    const auto columns = [&](const juce::Image& inShot) {
+        std::vector<Column> found;
+        for (int x = left + 4; x < left + width - 4; ++x)
+        {
+            Column column;
+            float brightest = -1.0f;
+            for (int y = top; y < top + height; ++y)
+            {
+                const juce::Colour pixel = inShot.getPixelAt(x, y);
+                if (pixel.getPerceivedBrightness() > brightest)
+                {
+                    brightest = pixel.getPerceivedBrightness();
+                    column = {y, pixel.getGreen() > 180 && pixel.getRed() < 160};
+                }
+            }
+            found.push_back(column);
+        }
+        return found;
+    };
+
+    const juce::Image silent = mFolder.Shot("silent");
+    ASSERT_TRUE(silent.isValid());
+    for (const Column& column : columns(silent))
+        ASSERT_TRUE(column.mTrace && std::abs(column.mY - middle) <= 3) << "silence is a flat line: " << column.mY;
+
+    const juce::Image tone = mFolder.Shot("tone");
+    ASSERT_TRUE(tone.isValid());
+    const std::vector<Column> traced = columns(tone);
+    int onTrace = 0;
+    int lowest = middle;
+    int highest = middle;
+    int crossings = 0;
+    int side = 0;
+    for (const Column& column : traced)
+    {
+        onTrace += column.mTrace ? 1 : 0;
+        lowest = std::max(lowest, column.mY);
+        highest = std::min(highest, column.mY);
+        const int offset = column.mY - middle;
+        if (std::abs(offset) > 6)
+        {
+            const int now = offset < 0 ? 1 : -1;
+            crossings += side != 0 && now != side ? 1 : 0;
+            side = now;
+        }
+    }
+    EXPECT_GE(onTrace, int(traced.size()) * 95 / 100) << "columns whose brightest pixel is the trace";
+    EXPECT_NEAR(middle - highest, 90, 12) << "the crests";
+    EXPECT_NEAR(lowest - middle, 90, 12) << "the troughs";
+    // 8.1 cycles cross the middle 16 times.
+    EXPECT_NEAR(crossings, 16, 2);
 }
 } // namespace TarsineTest
