@@ -1,6 +1,6 @@
 // Widgets that draw through OpenGL, in the plug-in's editor opened by the test host,
 // read from the X server's screen as a user sees them: a knob over the panel's opaque
-// fill at three sizes of the panel, pages that slide blurred between two tabs, and an
+// fill at three sizes of the panel, pages that slide blurred between two tabs, an
 // oscilloscope that shows the tone an engine plays, and a sample's waveform with its
 // markers, one dragged along.
 #include "BundleCopy.h"
