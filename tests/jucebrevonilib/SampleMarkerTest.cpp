@@ -54,6 +54,15 @@ void CallSlot(SmartComponent& ioOwner, const std::string& inName, Args... inArgs
     boost::any_cast<std::function<Signature>>(entry.mValue)(inArgs...);
 }
 
+// The stored positions of a sample played whole, where the markers start: the marker
+// takes the stored values before it keeps them in order.
+template <typename Generator>
+void StoreWholeSample(Generator& ioGenerator)
+{
+    ioGenerator.mParameters[kEndId].mStub.mValue = 1.0f;
+    ioGenerator.mParameters[kLoopEndId].mStub.mValue = 1.0f;
+}
+
 std::array<std::int32_t, SampleMarker::kParamRoleCount> AllRoles()
 {
     return {0, 1, 2, 3, 4, 5, 6};
@@ -64,6 +73,7 @@ class SampleMarkerTest : public TestSupport::InterfaceTest
 protected:
     SampleMarkerTest()
     {
+        StoreWholeSample(mGenerator);
         mMarker.setBounds(0, 0, 200, 100);
         mMarker.UpdateChildrenBounds();
     }
@@ -334,6 +344,7 @@ class SampleViewDrawingTest : public TestSupport::InterfaceTest
 protected:
     SampleViewDrawingTest()
     {
+        StoreWholeSample(mGenerator);
         mHost.setBounds(50, 50, 240, 140);
         mView = new DeclarativeUI::ViewComp("View Component");
         mView->setBounds(0, 0, 240, 140);

@@ -404,6 +404,17 @@ void SampleMarker::SetMarkerFromParameter(std::uint32_t inParamId, float inValue
     repaint();
 }
 
+// The first value that arrives is judged against the other markers' stored values, not
+// their initial places: otherwise a panel that opens on a stored sample start would
+// push the loop start from its initial 0 up to it and write that over the stored one.
+void SampleMarker::ReadMarkersFromParameters()
+{
+    mMarkersRead = true;
+    for (int role = kSampleStart; role <= kLoopEnd; ++role)
+        if (const std::uint32_t id = ParamIdOfRole(ParamRoleOfMarker(role)); id != DeclarativeUI::kNoParamId)
+            MoveMarker(role, GetNormalizedValue(id));
+}
+
 void SampleMarker::ParamChanged(std::uint32_t inId)
 {
     const float value = GetNormalizedValue(inId);
@@ -415,6 +426,8 @@ void SampleMarker::ParamChanged(std::uint32_t inId)
         mTunePosition = value;
     else if (const int role = MarkerRoleOfParam(inId); role != kNoMarker)
     {
+        if (!mMarkersRead)
+            ReadMarkersFromParameters();
         MoveMarker(role, value);
         // The constraint writes back through the same notification: only the first applies it.
         if (mUpdateLock)

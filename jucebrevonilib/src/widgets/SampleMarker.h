@@ -104,6 +104,7 @@ private:
     void WriteMarker(int inRole, float inValue);
     float DraggedPosition(int inRole, float inPointer);
     float ConstrainedValue(int inRole, float inValue);
+    void ReadMarkersFromParameters();
     int FindHoveredTriangle(juce::Point<float> inPointer) const;
     int FindNearestMarker(float inPointerX);
     int ParamRoleOfMarker(int inRole) const;
@@ -126,5 +127,7 @@ private:
     std::array<std::int32_t, kParamRoleCount> mRoleIndices;
     bool mLoopActive = false;
     bool mUpdateLock = false;
+    // Whether the markers have taken their parameters' values once.
+    bool mMarkersRead = false;
 };
 } // namespace Brevoni::JuceBrevoniLib
