@@ -14,26 +14,34 @@ Values are given as the panel shows them: list parameters by the name of their i
 0 to 1 position. The files are written in the preset archive format the preset
 manager reads (jucebrevonilib/src/Preset/PresetArchive.cpp).
 
-    tools/content/make_factory_bank.py [--check] [--out FOLDER] [--levels PLAYER]
+    tools/content/make_factory_bank.py [--check] [--out FOLDER] [--levels PLAYER [--library LIBRARY]]
 
 With --check nothing is written; the exit status tells whether the committed files
 are up to date. --out writes the bank into another folder.
 
 Every preset plays at the Default's loudness: its "Volume" is set so that one phrase
 (middle C held a second, then the C major triad held a second, velocity 100) reaches
-the Default's loudness within LOUDNESS_SPAN decibels, the loudest sample fitted to stay
-at or below PEAK_CEILING dBFS. Loudness is the loudest momentary loudness of the phrase:
+the Default's loudness within LOUDNESS_SPAN decibels, and no play of its chord peaks
+above PEAK_CEILING dBFS. Loudness is the loudest momentary loudness of the phrase:
 K-weighted mean square of both channels over 400 ms windows, 100 ms apart, in LUFS.
---levels plays the Default and every preset through the built processor library with
-PLAYER (the tarsine_preset_phrase program of the build) and writes what it measured to
+The oscillators start every note at a phase of their own, so one play of a chord peaks
+a decibel or two higher than the next: the levels are fitted to the largest peak of
+many plays.
+--levels plays the Default and every preset through a built processor library (LIBRARY,
+else the one PLAYER was built with) with PLAYER (the tarsine_preset_phrase program of
+the build), RENDERS_FITTED times, and writes what it measured to
 tools/data/factory_bank_levels.tsv, with the "Volume" that would put each preset at the
-Default's loudness; with --check it writes nothing and fails, naming them, when a
-preset is out of that span or silent. The peaks are written, not checked: a chord's
-peak moves by a decibel or two from one play to the next with the oscillators' start
-phases, more than the margin the bank's fitted peaks leave below PEAK_CEILING.
+Default's loudness with its largest peak PEAK_MARGIN under the ceiling; with --check it
+plays each RENDERS_CHECKED times, writes nothing and fails, naming them, when a preset
+is out of that span, silent, or a play of its chord reaches full scale (the start
+phases give the peaks a tail longer than any margin the loudness leaves). Presets the
+ceiling holds down (HELD) may play further under the Default. The Default, the engine's
+own initial patch, is the reference: its peak is written, not checked.
 """
 
 import argparse
+import concurrent.futures
+import math
 import os
 import struct
 import subprocess
@@ -337,14 +345,14 @@ PRESETS = [
             "Env1Att": 0.0, "Env1Dec": 0.35, "Env1Sus": 0.2, "Env1Rel": 0.15,
             "Env2Att": 0.0, "Env2Dec": 0.5, "Env2Sus": 0.9, "Env2Rel": 0.12},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.9}},
-           play={"PolyMod": "Mono", "PlPrio": "Last", "Volume": 1.0}),
+           play={"PolyMod": "Mono", "PlPrio": "Last", "Volume": 0.972}),
     Preset("Acid Squelch", "Bass", ["Acid", "Funky", "Bright"],
            "One saw into a resonant 24 dB filter with a short, deep envelope; slide between held notes.",
            {"Osc1Wav": "Saw", "Osc1Rng": "8'", "OscMix": 0.0, "LpfCut": 0.3, "LpfRes": 0.78, "LpfSlop": "24dB",
             "LpfEnvM": 0.7, "FiltKF": 0.6, "Env1Att": 0.0, "Env1Dec": 0.32, "Env1Sus": 0.15, "Env1Rel": 0.1,
             "Env2Att": 0.0, "Env2Dec": 0.4, "Env2Sus": 0.8, "Env2Rel": 0.08},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.86}, "Upper 1": {"Typ": "Distortion", "DW": 0.3, "Pr1": 0.3}},
-           play={"PolyMod": "Mono", "PortSw": "On", "Port": 0.25, "Volume": 1.0}),
+           play={"PolyMod": "Mono", "PortSw": "On", "Port": 0.25, "Volume": 0.917}),
     Preset("Grit Reese", "Bass", ["Aggressive", "Dark", "Evolving"],
            "Two detuned saws beating slowly, a phaser moving through them and a touch of drive.",
            {"Osc1Wav": "Saw", "Osc1Rng": "16'", "Osc2Wav": "Saw", "Osc2Rng": coarse(0), "Osc2FiT": 0.58,
@@ -352,7 +360,7 @@ PRESETS = [
             "LfoFilt": 0.2, "Env2Att": 0.02, "Env2Dec": 0.5, "Env2Sus": 1.0, "Env2Rel": 0.2},
            lines={"Upper 1": {"Typ": "Phaser", "DW": 0.6, "Pr1": 0.3, "Pr2": 0.5, "Pr3": 0.7, "Pr4": 0.3},
                   "Upper 2": {"Out": 0.86, "Out": 0.852, "Out": 0.85, "Out": 0.851, "Out": 0.851, "Out": 0.851, "Out": 0.852, "Out": 0.849, "Typ": "Distortion", "DW": 0.35, "Pr1": 0.5}},
-           play={"PolyMod": "Mono", "PlPrio": "Low", "Volume": 1.0}),
+           play={"PolyMod": "Mono", "PlPrio": "Low", "Volume": 0.989}),
     Preset("Pulse Punch", "Bass", ["Hard", "Short", "Funky"],
            "A narrow pulse with a fast filter snap, for a tight, plucked bass line.",
            {"Osc1Wav": "Rectangle", "Osc1Rng": "8'", "OscPwmS": "Manual", "OscPwmM": 0.6, "Osc2Wav": "Sine",
@@ -360,7 +368,7 @@ PRESETS = [
             "Env1Att": 0.0, "Env1Dec": 0.18, "Env1Sus": 0.0, "Env1Rel": 0.08,
             "Env2Att": 0.0, "Env2Dec": 0.3, "Env2Sus": 0.8, "Env2Rel": 0.06},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.931}},
-           play={"PolyMod": "Mono", "Volume": 0.98}),
+           play={"PolyMod": "Mono", "Volume": 0.95}),
     Preset("Sync Growl", "Bass", ["Aggressive", "Hard", "Complex"],
            "The second oscillator synced to the first, its pitch swept by envelope 1 for a vocal growl.",
            {"Osc1Wav": "Square", "Osc1Rng": "16'", "Osc2Wav": "Saw", "Osc2Syn": "On", "Osc2Rng": coarse(9),
@@ -368,7 +376,7 @@ PRESETS = [
             "Env1Att": 0.0, "Env1Dec": 0.45, "Env1Sus": 0.3, "Env1Rel": 0.2,
             "Env2Att": 0.0, "Env2Dec": 0.5, "Env2Sus": 1.0, "Env2Rel": 0.1},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.843}},
-           play={"PolyMod": "Mono", "Volume": 0.933}),
+           play={"PolyMod": "Mono", "Volume": 0.906}),
 
     # ------------------------------------------------------------ leads
     Preset("Solar Lead", "Lead", ["Bright", "Hard"],
@@ -377,7 +385,7 @@ PRESETS = [
             "LpfCut": 0.7, "LpfRes": 0.2, "LpfEnvM": 0.3, "LfoRate": 0.55, "LfoDeca": 0.6, "OscLfoM": 0.08,
             "Env2Att": 0.02, "Env2Dec": 0.5, "Env2Sus": 0.9, "Env2Rel": 0.3},
            units={"1": {"Typ": "St. Delay", "DW": 0.3, "P1": 0.35, "P2": 0.35, "P4": 0.45, "P5": 0.3}},
-           play={"PolyMod": "Unison", "UniVPN": "4 Voices", "MasDTune": 0.3, "Volume": 0.288}),
+           play={"PolyMod": "Unison", "UniVPN": "4 Voices", "MasDTune": 0.3, "Volume": 0.261}),
     Preset("Glass Whistle", "Lead", ["Soft", "Simple", "Quiet"],
            "A sine an octave up over a triangle, a little portamento: a flute-like solo voice.",
            {"Osc1Wav": "Triangle", "Osc1Rng": "4'", "Osc2Wav": "Sine", "Osc2Rng": coarse(12), "OscMix": 0.6,
@@ -385,7 +393,7 @@ PRESETS = [
             "Env2Att": 0.15, "Env2Dec": 0.5, "Env2Sus": 0.85, "Env2Rel": 0.3},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.8}},
            units={"1": {"Typ": "St. Fx Reverb", "DW": 0.3, "P1": 0.5}},
-           play={"PolyMod": "Mono", "PortSw": "On", "Port": 0.3, "Volume": 1.0}),
+           play={"PolyMod": "Mono", "PortSw": "On", "Port": 0.3, "Volume": 0.961}),
     Preset("Buzz Saw", "Lead", ["Aggressive", "Bright", "Hard"],
            "Saw and square through a wide-open filter and heavy drive: a lead that cuts through a mix.",
            {"Osc1Wav": "Saw", "Osc1Rng": "8'", "Osc2Wav": "Rectangle", "Osc2Rng": coarse(7), "OscMix": 0.45,
@@ -399,13 +407,13 @@ PRESETS = [
             "OscMix": 0.2, "LpfCut": 0.75, "LpfRes": 0.15, "LpfEnvM": 0.25,
             "Env2Att": 0.0, "Env2Dec": 0.55, "Env2Sus": 0.7, "Env2Rel": 0.25},
            lines={"Upper 1": {"Typ": "Chorus/Flanger", "DW": 0.4, "Pr1": 0.3, "Pr3": 0.2, "Pr5": 0.4, "Pr7": 0.5}},
-           play={"PolyMod": "Mono", "Volume": 0.494}),
+           play={"PolyMod": "Mono", "Volume": 0.459}),
     Preset("Wah Square", "Lead", ["Funky", "Evolving"],
            "A square whose resonant filter is swept by the LFO like a wah pedal.",
            {"Osc1Wav": "Square", "Osc1Rng": "8'", "OscMix": 0.0, "LpfCut": 0.38, "LpfRes": 0.7, "LpfSlop": "12dB",
             "LpfEnvM": 0.15, "LfoRate": 0.45, "LfoWave": "Sine", "LfoFilt": 0.55,
             "Env2Att": 0.01, "Env2Dec": 0.5, "Env2Sus": 0.95, "Env2Rel": 0.2},
-           play={"PolyMod": "Mono", "Volume": 0.895}),
+           play={"PolyMod": "Mono", "Volume": 0.87}),
 
     # ------------------------------------------------------------ pads
     Preset("Warm Blanket", "Pad", ["Soft", "Ambient", "Long"],
@@ -416,7 +424,7 @@ PRESETS = [
             "Env2Att": 0.5, "Env2Dec": 0.6, "Env2Sus": 1.0, "Env2Rel": 0.6},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.895}},
            units={"1": {"Typ": "St. Fx Reverb", "DW": 0.45, "P1": 0.85, "P2": 0.4}},
-           play={"Volume": 0.858}),
+           play={"Volume": 0.782}),
     Preset("Nebula Drift", "Pad", ["Ambient", "Evolving", "Soundtrack", "Complex"],
            "The galaxy's three LFOs turning the filter and the pulse width; upper and lower parts layered.",
            {"Osc1Wav": "Rectangle", "Osc1Rng": "8'", "OscPwmS": "LFO Mod", "OscPwmM": 0.6, "Osc2Wav": "Saw",
@@ -428,14 +436,14 @@ PRESETS = [
                   "OscMix": 0.5, "LpfCut": 0.65, "Env2Att": 0.7, "Env2Dec": 0.6, "Env2Sus": 1.0, "Env2Rel": 0.7},
            units={"1": {"Typ": "St. Chorus/Flanger", "DW": 0.4, "P1": 0.5, "P2": 0.3},
                   "2": {"Typ": "St. Fx Reverb", "DW": 0.5, "P1": 0.9}},
-           play={"Volume": 0.189}),
+           play={"Volume": 0.149}),
     Preset("Choir of Glass", "Pad", ["Bright", "Ensemble", "Long"],
            "Pulse and sine an octave apart through the stereo chorus, with a bright, breathy top.",
            {"Osc1Wav": "Rectangle", "Osc1Rng": "4'", "OscPwmS": "Manual", "OscPwmM": 0.3, "Osc2Wav": "Sine",
             "Osc2Rng": coarse(0), "OscMix": 0.5, "LpfCut": 0.62, "LpfRes": 0.15, "HpfCut": 0.15,
             "LpfEnvM": 0.2, "Env2Att": 0.4, "Env2Dec": 0.7, "Env2Sus": 0.9, "Env2Rel": 0.55},
            units={"1": {"Typ": "St. Chorus/Flanger", "DW": 0.6, "P1": 0.7, "P2": 0.4, "P5": 0.8}},
-           play={"Volume": 0.48}),
+           play={"Volume": 0.373}),
     Preset("Dark Matter", "Pad", ["Dark", "Soundtrack", "Long"],
            "Low saws and noise behind a resonant, slowly breathing filter: a menacing bed.",
            {"Osc1Wav": "Saw", "Osc1Rng": "8'", "Osc2Wav": "Noise", "OscMix": 0.4, "LpfCut": 0.4,
@@ -444,14 +452,14 @@ PRESETS = [
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.861}},
            units={"1": {"Typ": "St. Phaser", "DW": 0.5, "P1": 0.2, "P2": 0.6, "P3": 0.5},
                   "2": {"Typ": "St. Fx Reverb", "DW": 0.4, "P1": 0.7}},
-           play={"Volume": 0.86}),
+           play={"Volume": 0.663}),
     Preset("Velvet Strings Pad", "Pad", ["Soft", "Ensemble", "Simple"],
            "A gentle saw ensemble, only the chorus and a slow attack: the pad under everything.",
            {"Osc1Wav": "Saw", "Osc1Rng": "8'", "Osc2Wav": "Saw", "Osc2Rng": coarse(12), "Osc2FiT": 0.53,
             "OscMix": 0.3, "LpfCut": 0.52, "LpfRes": 0.05, "LpfEnvM": 0.05, "HpfCut": 0.1,
             "Env2Att": 0.35, "Env2Dec": 0.5, "Env2Sus": 1.0, "Env2Rel": 0.45},
            lines={"Upper 1": {"Typ": "Chorus/Flanger", "DW": 0.6, "Pr1": 0.5, "Pr5": 0.6, "Pr7": 0.7}},
-           play={"Volume": 0.966}),
+           play={"Volume": 0.837}),
 
     # ------------------------------------------------------------ keys
     Preset("Electric Tines", "Keys", ["Soft", "Simple"],
@@ -460,7 +468,7 @@ PRESETS = [
             "OscMix": 0.55, "LpfCut": 0.5, "LpfEnvM": 0.4, "Env1Att": 0.0, "Env1Dec": 0.45, "Env1Sus": 0.4,
             "Env1Rel": 0.3, "Env2Att": 0.0, "Env2Dec": 0.7, "Env2Sus": 0.6, "Env2Rel": 0.35},
            lines={"Upper 1": {"Typ": "Phaser", "DW": 0.35, "Pr1": 0.4, "Pr3": 0.3, "Pr4": 0.35}},
-           play={"Volume": 0.551}),
+           play={"Volume": 0.47}),
     Preset("Clavinet Bite", "Keys", ["Funky", "Bright", "Short"],
            "Narrow pulse, high-pass filtered, a snappy envelope: a funky clavinet.",
            {"Osc1Wav": "Rectangle", "Osc1Rng": "8'", "OscPwmS": "Manual", "OscPwmM": 0.45, "OscMix": 0.0,
@@ -468,7 +476,7 @@ PRESETS = [
             "Env1Att": 0.0, "Env1Dec": 0.25, "Env1Sus": 0.3, "Env1Rel": 0.1,
             "Env2Att": 0.0, "Env2Dec": 0.6, "Env2Sus": 0.8, "Env2Rel": 0.1},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.82}},
-           play={"Volume": 0.789}),
+           play={"Volume": 0.589}),
     Preset("Digital Piano", "Keys", ["Digital", "Bright"],
            "A hollow pulse and a sine a twelfth up, high-passed, a fast decay to a low sustain and a short room.",
            {"Osc1Wav": "Rectangle", "Osc1Rng": "8'", "OscPwmS": "Manual", "OscPwmM": 0.5, "Osc2Wav": "Sine",
@@ -476,14 +484,14 @@ PRESETS = [
             "FiltKF": 0.8, "Env1Att": 0.0, "Env1Dec": 0.4,
             "Env1Sus": 0.45, "Env1Rel": 0.3, "Env2Att": 0.0, "Env2Dec": 0.55, "Env2Sus": 0.7, "Env2Rel": 0.3},
            units={"1": {"Typ": "St. Fx Reverb", "DW": 0.2, "P1": 0.3}},
-           play={"Volume": 0.73}),
+           play={"Volume": 0.542}),
     Preset("Toy Celesta", "Keys", ["Bright", "Quiet", "Short"],
            "Two high triangles, a bell-like decay and a ring modulator sweetening the top.",
            {"Osc1Wav": "Triangle", "Osc1Rng": "2'", "Osc2Wav": "Sine", "Osc2Rng": coarse(22), "OscMix": 0.4,
             "LpfCut": 0.8, "LpfEnvM": 0.1, "Env2Att": 0.0, "Env2Dec": 0.55, "Env2Sus": 0.5, "Env2Rel": 0.4},
            lines={"Upper 1": {"Typ": "Ring Mod", "DW": 0.3, "Pr1": 0.7, "Pr2": 0.8}},
            units={"1": {"Typ": "St. Delay", "DW": 0.2, "P1": 0.25, "P2": 0.3, "P4": 0.3, "P5": 0.25}},
-           play={"Volume": 0.817}),
+           play={"Volume": 0.716}),
 
     # ------------------------------------------------------------ plucks
     Preset("Harp Pluck", "Percussion", ["Short", "Soft"],
@@ -494,7 +502,7 @@ PRESETS = [
             "Env2Att": 0.0, "Env2Dec": 0.6, "Env2Sus": 0.45, "Env2Rel": 0.35},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.752}},
            units={"1": {"Typ": "St. Delay", "DW": 0.25, "P1": 0.4, "P2": 0.35, "P4": 0.5, "P5": 0.3}},
-           play={"Volume": 0.827}),
+           play={"Volume": 0.727}),
     Preset("Bright Pizz Pluck", "Percussion", ["Bright", "Short", "Hard"],
            "Saws with a snapping resonant filter: a short, bright pluck for fast figures.",
            {"Osc1Wav": "Saw", "Osc1Rng": "8'", "Osc2Wav": "Saw", "Osc2Rng": coarse(0), "Osc2FiT": 0.57,
@@ -502,20 +510,20 @@ PRESETS = [
             "Env1Sus": 0.25, "Env1Rel": 0.15, "Env2Att": 0.0, "Env2Dec": 0.5, "Env2Sus": 0.3, "Env2Rel": 0.2},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.857}},
            units={"1": {"Typ": "St. Fx Reverb", "DW": 0.25, "P1": 0.4}},
-           play={"Volume": 1.0}),
+           play={"Volume": 0.553}),
     Preset("Marimba Knock", "Percussion", ["Short", "Simple", "Quiet"],
            "Sine and triangle two octaves apart with a very short decay: a wooden mallet.",
            {"Osc1Wav": "Triangle", "Osc1Rng": "4'", "Osc2Wav": "Sine", "Osc2Rng": coarse(0), "OscMix": 0.6,
             "LpfCut": 0.55, "LpfEnvM": 0.15, "HpfCut": 0.1,
             "Env2Att": 0.0, "Env2Dec": 0.6, "Env2Sus": 0.0, "Env2Rel": 0.2},
-           play={"Volume": 0.771}),
+           play={"Volume": 0.641}),
     Preset("Metal Pluck", "Percussion", ["Digital", "Short", "Bizarre"],
            "Cross modulation at an odd interval, a fast decay and a flanger: a struck metal plate.",
            {"Osc1Wav": "Square", "Osc1Rng": "4'", "Osc2Wav": "Sine", "Osc2Rng": coarse(17), "OscCMod": 0.5,
             "OscMix": 0.3, "LpfCut": 0.65, "LpfRes": 0.3, "LpfEnvM": 0.4, "Env1Att": 0.0, "Env1Dec": 0.4,
             "Env1Sus": 0.0, "Env1Rel": 0.2, "Env2Att": 0.0, "Env2Dec": 0.55, "Env2Sus": 0.3, "Env2Rel": 0.3},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.772}, "Upper 1": {"Typ": "Chorus/Flanger", "DW": 0.5, "Pr1": 0.1, "Pr3": 0.6, "Pr5": 0.5}},
-           play={"Volume": 0.923}),
+           play={"Volume": 0.815}),
 
     # ------------------------------------------------------------ arpeggios and sequences
     Preset("Arp Cascade", "Sequence", ["Bright", "Evolving"],
@@ -526,7 +534,7 @@ PRESETS = [
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.996}},
            units={"1": {"Typ": "St. Delay", "DW": 0.35, "P1": 0.45, "P2": 0.4, "P4": 0.6, "P5": 0.35}},
            play={"PolyMod": "Arp Poly", "ArpegMod": "Up", "ArpRange": "3 Octaves", "ArpRate": 0.72,
-                 "Volume": 0.712}),
+                 "Volume": 0.652}),
     Preset("Arp Tumble", "Sequence", ["Funky", "Short"],
            "A random arpeggio over two octaves of soft triangle bells, for restless figures.",
            {"Osc1Wav": "Triangle", "Osc1Rng": "4'", "Osc2Wav": "Sine", "Osc2Rng": coarse(12), "OscMix": 0.4,
@@ -535,7 +543,7 @@ PRESETS = [
             "Env2Att": 0.0, "Env2Dec": 0.4, "Env2Sus": 0.45, "Env2Rel": 0.12},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.85}},
            play={"PolyMod": "Arp Poly", "ArpegMod": "Random", "ArpRange": "2 Octaves", "ArpRate": 0.65,
-                 "Volume": 0.55}),
+                 "Volume": 0.448}),
     Preset("Filter Stepper", "Sequence", ["Acid", "Complex", "Funky"],
            "Eight sequencer steps opening and closing a resonant filter on one held note.",
            dict({"Osc1Wav": "Square", "Osc1Rng": "8'", "Osc2Wav": "Saw", "Osc2Rng": coarse(7), "OscMix": 0.5,
@@ -544,7 +552,7 @@ PRESETS = [
                  "Env2Att": 0.0, "Env2Dec": 0.5, "Env2Sus": 1.0, "Env2Rel": 0.15},
                 **steps([0.9, 0.2, 0.6, 0.1, 0.8, 0.3, 1.0, 0.4])),
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.868}},
-           play={"PolyMod": "Mono", "Volume": 1.0}),
+           play={"PolyMod": "Mono", "Volume": 0.939}),
     Preset("Pitch Sequence", "Sequence", ["Digital", "Complex"],
            "The sequencer playing a melody on both oscillators' pitch from one held key.",
            dict({"Osc1Wav": "Triangle", "Osc1Rng": "8'", "Osc2Wav": "Saw", "Osc2Rng": coarse(12), "OscMix": 0.5,
@@ -553,7 +561,7 @@ PRESETS = [
                  "SqOut2A": 0.7, "Env2Att": 0.0, "Env2Dec": 0.5, "Env2Sus": 0.9, "Env2Rel": 0.2},
                 **steps([0.5, 0.62, 0.56, 0.75, 0.5, 0.44, 0.68, 0.6])),
            units={"1": {"Typ": "St. Delay", "DW": 0.25, "P1": 0.3, "P2": 0.3, "P4": 0.35, "P5": 0.25}},
-           play={"Volume": 0.799}),
+           play={"Volume": 0.686}),
     Preset("Gate Pulse", "Sequence", ["Hard", "Short", "Digital"],
            "The sequencer chopping the amplifier in a syncopated sixteen-step rhythm.",
            dict({"Osc1Wav": "Square", "Osc1Rng": "4'", "Osc2Wav": "Sine", "Osc2Rng": coarse(7), "OscMix": 0.45,
@@ -562,7 +570,7 @@ PRESETS = [
                  "SqOut1D": "VCA Level", "SqOut1A": 1.0,
                  "Env2Att": 0.0, "Env2Dec": 0.5, "Env2Sus": 1.0, "Env2Rel": 0.1},
                 **steps([1.0, 0.0, 0.7, 0.0, 1.0, 1.0, 0.0, 0.6, 1.0, 0.0, 0.8, 0.0, 1.0, 0.4, 0.0, 0.9])),
-           play={"Volume": 0.476}),
+           play={"Volume": 0.437}),
 
     # ------------------------------------------------------------ effects
     Preset("Wind Tunnel", "SFX", ["Noise", "Ambient", "Soundtrack"],
@@ -571,7 +579,7 @@ PRESETS = [
             "LfoWave": "Sine", "LfoFilt": 0.6, "Env2Att": 0.4, "Env2Dec": 0.6, "Env2Sus": 1.0, "Env2Rel": 0.6},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.945}},
            units={"1": {"Typ": "St. Fx Reverb", "DW": 0.5, "P1": 0.9}},
-           play={"Volume": 0.91}),
+           play={"Volume": 0.928}),
     Preset("Laser Zap", "SFX", ["Bizarre", "Short", "Digital"],
            "Envelope 1 diving both oscillators' pitch from high above: a sci-fi blaster.",
            {"Osc1Wav": "Saw", "Osc1Rng": "2'", "Osc2Wav": "Rectangle", "Osc2Rng": coarse(5), "OscModS": "VCO 1 & 2",
@@ -580,14 +588,14 @@ PRESETS = [
             "Env2Att": 0.0, "Env2Dec": 0.55, "Env2Sus": 0.25, "Env2Rel": 0.3},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.846}},
            units={"1": {"Typ": "St. Delay", "DW": 0.4, "P1": 0.2, "P2": 0.55, "P4": 0.25, "P5": 0.5}},
-           play={"Volume": 0.916}),
+           play={"Volume": 0.793}),
     Preset("Robot Chatter", "SFX", ["Bizarre", "Complex", "Evolving"],
            "A sample-and-hold LFO on pitch and filter, ring modulated: machines talking.",
            {"Osc1Wav": "Square", "Osc1Rng": "8'", "Osc2Wav": "Saw", "Osc2Rng": coarse(3), "OscMix": 0.5,
             "LfoRate": 0.65, "LfoWave": "Noise", "OscLfoM": 0.3, "OscModS": "VCO 1 & 2", "LfoFilt": 0.3,
             "LpfCut": 0.5, "LpfRes": 0.2, "Env2Att": 0.0, "Env2Dec": 0.5, "Env2Sus": 1.0, "Env2Rel": 0.2},
            lines={"Upper 1": {"Typ": "Ring Mod", "DW": 0.35, "Pr1": 0.45, "Pr2": 0.9}},
-           play={"Volume": 0.567}),
+           play={"Volume": 0.519}),
     Preset("Sub Quake", "SFX", ["Dark", "Noise", "Aggressive"],
            "Noise and a deep square through a distorted, slowly falling filter: an approaching storm.",
            {"Osc1Wav": "Square", "Osc1Rng": "16'", "Osc2Wav": "Noise", "OscMix": 0.5, "LpfCut": 0.3,
@@ -595,7 +603,7 @@ PRESETS = [
             "Env2Att": 0.1, "Env2Dec": 0.6, "Env2Sus": 1.0, "Env2Rel": 0.5},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.972}, "Upper 1": {"Typ": "Distortion", "DW": 0.7, "Pr1": 0.6, "Pr2": 0.3}},
            units={"1": {"Typ": "St. Phaser", "DW": 0.4, "P1": 0.1, "P2": 0.7, "P3": 0.6}},
-           play={"Volume": 1.0}),
+           play={"Volume": 0.804}),
 
     # ------------------------------------------------------------ brass, strings, organs
     Preset("Brass Stab", "Brass", ["Bright", "Hard", "Short"],
@@ -604,7 +612,7 @@ PRESETS = [
             "OscMix": 0.5, "LpfCut": 0.3, "LpfRes": 0.15, "LpfEnvM": 0.65, "Env1Att": 0.08, "Env1Dec": 0.4,
             "Env1Sus": 0.55, "Env1Rel": 0.2, "Env2Att": 0.04, "Env2Dec": 0.45, "Env2Sus": 0.9, "Env2Rel": 0.2},
            units={"1": {"Typ": "St. Fx Reverb", "DW": 0.25, "P1": 0.5}},
-           play={"Volume": 0.83}),
+           play={"Volume": 0.531}),
     Preset("Horn Swell", "Brass", ["Soft", "Long", "Ensemble"],
            "A slow pulse-width-modulated horn section in fifths, the filter opening with the attack.",
            {"Osc1Wav": "Rectangle", "Osc1Rng": "8'", "OscPwmS": "LFO Mod", "OscPwmM": 0.35, "LfoRate": 0.35,
@@ -612,7 +620,7 @@ PRESETS = [
             "HpfCut": 0.15, "LpfEnvM": 0.6, "Env1Att": 0.4, "Env1Dec": 0.6, "Env1Sus": 0.6, "Env1Rel": 0.4,
             "Env2Att": 0.3, "Env2Dec": 0.5, "Env2Sus": 1.0, "Env2Rel": 0.35},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.806}, "Upper 1": {"Typ": "Chorus/Flanger", "DW": 0.35, "Pr1": 0.4, "Pr5": 0.4}},
-           play={"Volume": 0.911}),
+           play={"Volume": 0.826}),
     Preset("String Machine", "Strings", ["Ensemble", "Soft", "Long"],
            "Two octaves of saws through a thick stereo chorus: the classic string ensemble.",
            {"Osc1Wav": "Saw", "Osc1Rng": "8'", "Osc2Wav": "Saw", "Osc2Rng": coarse(12), "Osc2FiT": 0.52,
@@ -620,7 +628,7 @@ PRESETS = [
             "Env2Att": 0.3, "Env2Dec": 0.5, "Env2Sus": 1.0, "Env2Rel": 0.5},
            units={"1": {"Typ": "St. Chorus/Flanger", "DW": 0.7, "P1": 0.8, "P2": 0.5, "P5": 0.9},
                   "2": {"Typ": "St. Fx Reverb", "DW": 0.3, "P1": 0.7}},
-           play={"Volume": 0.723}),
+           play={"Volume": 0.63}),
     Preset("Cello Section", "Strings", ["Dark", "Ensemble"],
            "Low saws with delayed vibrato and a slow bow, layered with a softer lower part.",
            {"Osc1Wav": "Saw", "Osc1Rng": "16'", "Osc2Wav": "Saw", "Osc2Rng": coarse(0), "Osc2FiT": 0.57,
@@ -630,13 +638,13 @@ PRESETS = [
            lower={"Osc1Wav": "Triangle", "Osc1Rng": "8'", "OscMix": 0.0, "LpfCut": 0.45,
                   "Env2Att": 0.35, "Env2Dec": 0.5, "Env2Sus": 1.0, "Env2Rel": 0.45},
            units={"1": {"Typ": "St. Fx Reverb", "DW": 0.3, "P1": 0.6}},
-           play={"Volume": 0.428}),
+           play={"Volume": 0.426}),
     Preset("Drawbar Organ", "Organ", ["Simple", "Bright"],
            "A square and a sine an octave and a fifth up, gated, with the phaser as a rotating speaker.",
            {"Osc1Wav": "Square", "Osc1Rng": "8'", "Osc2Wav": "Sine", "Osc2Rng": coarse(19), "OscMix": 0.5,
             "LpfCut": 0.7, "LpfEnvM": 0.0, "Env2Att": 0.0, "Env2Dec": 0.5, "Env2Sus": 1.0, "Env2Rel": 0.05},
            units={"1": {"Typ": "St. Phaser", "DW": 0.45, "P1": 0.55, "P2": 0.5, "P3": 0.3}},
-           play={"Volume": 0.411}),
+           play={"Volume": 0.399}),
     Preset("Cathedral Organ", "Organ", ["Long", "Soundtrack", "Complex"],
            "Sixteen-foot square and two-foot triangle layered with a sine part, in a cathedral's reverb.",
            {"Osc1Wav": "Square", "Osc1Rng": "16'", "Osc2Wav": "Rectangle", "Osc2Rng": coarse(12), "OscMix": 0.45,
@@ -644,7 +652,7 @@ PRESETS = [
            lower={"Osc1Wav": "Triangle", "Osc1Rng": "2'", "Osc2Wav": "Sine", "Osc2Rng": coarse(7), "OscMix": 0.5,
                   "LpfCut": 0.8, "Env2Att": 0.1, "Env2Dec": 0.5, "Env2Sus": 1.0, "Env2Rel": 0.5},
            units={"1": {"Typ": "St. Fx Reverb", "DW": 0.55, "P1": 0.95, "P2": 0.3}},
-           play={"Volume": 0.155}),
+           play={"Volume": 0.136}),
 ]
 
 
@@ -691,56 +699,105 @@ def bank(kinds, starting, identity, defaults, texts):
 
 LOUDNESS_SPAN = 3.0
 PEAK_CEILING = -1.0
+# The start phases give a chord's peak a long tail: a fresh set of plays can reach a
+# decibel and a half above the largest of the last. The check holds every play under
+# full scale, where a 16-bit export would clip; the ceiling is what the levels are
+# fitted to.
+FULL_SCALE = 0.0
 # Quieter than this, a preset counts as silent.
 SILENCE = -50.0
-RENDERS = 5
+# The oscillators start every note at a phase of their own, so one chord peaks higher
+# than the next. The levels written are fitted on many plays, the largest peak of
+# them kept PEAK_MARGIN decibels under the ceiling for the plays never seen; the check
+# plays each preset fewer times and holds every one of those plays under full scale.
+RENDERS_FITTED = 60
+RENDERS_CHECKED = 10
+PEAK_MARGIN = 0.75
+# Players run side by side while the levels are fitted.
+FITTING_PLAYERS = 3
+# A chord of sines and triangles peaks higher against its loudness than the Default's
+# saws: kept under the ceiling, some presets cannot reach the Default's loudness by
+# their volume. Those fitted more than HELD_BELOW under it are marked in the levels
+# file as held down by the ceiling, and may lie up to HELD_SPAN under the Default.
+HELD_BELOW = 2.0
+HELD_SPAN = 8.0
+HELD = "held down by the ceiling"
 
 
-def play(player, presets):
-    """Each preset's loudness and peak on the phrase, played by the engine RENDERS times,
-    the middle of each: the oscillators start every note at a phase of their own, so
-    that one chord peaks higher than the next."""
+def player_input(presets, renders):
     lines = []
-    for _ in range(RENDERS):
+    for _ in range(renders):
         for name, values in presets:
             lines.append("preset " + name)
             lines.extend("%s\t%.9g" % (key, values[key]) for key in sorted(values))
             lines.append("play")
-    result = subprocess.run([player], input="\n".join(lines) + "\n", capture_output=True, text=True)
-    if result.returncode != 0:
-        sys.exit("make_factory_bank: %s failed: %s" % (player, result.stderr.strip()))
-    renders = {}
-    for line in result.stdout.splitlines():
-        name, loudness, _, peak = line.split("\t")
-        renders.setdefault(name, []).append((float(loudness), float(peak)))
-    if sorted(renders) != sorted(name for name, _ in presets) or any(len(r) != RENDERS for r in renders.values()):
-        sys.exit("make_factory_bank: %s did not play every preset" % player)
-    middle = lambda values: sorted(values)[RENDERS // 2]
-    return {name: (middle(loudness for loudness, _ in played), middle(peak for _, peak in played))
-            for name, played in renders.items()}
+    return "\n".join(lines) + "\n"
+
+
+def play(command, presets, renders, players):
+    """Each preset's loudness and peak on the phrase, played by the engine RENDERS
+    times: the middle loudness and the largest peak."""
+    shares = [renders // players + (1 if index < renders % players else 0) for index in range(players)]
+    shares = [share for share in shares if share > 0]
+    running = [subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                text=True) for _ in shares]
+    with concurrent.futures.ThreadPoolExecutor(len(running)) as feeding:
+        outputs = list(feeding.map(lambda job: job[0].communicate(player_input(presets, job[1])),
+                                   zip(running, shares)))
+    renders_of = {}
+    for process, (out, err) in zip(running, outputs):
+        if process.returncode != 0:
+            sys.exit("make_factory_bank: %s failed: %s" % (command[0], err.strip()))
+        for line in out.splitlines():
+            name, loudness, _, peak = line.split("\t")
+            renders_of.setdefault(name, []).append((float(loudness), float(peak)))
+    if sorted(renders_of) != sorted(name for name, _ in presets) or any(
+            len(played) != renders for played in renders_of.values()):
+        sys.exit("make_factory_bank: %s did not play every preset" % command[0])
+    return {name: (sorted(loudness for loudness, _ in played)[renders // 2], max(peak for _, peak in played))
+            for name, played in renders_of.items()}
 
 
 def fitted_volume(volume, loudness, peak, target):
-    """The volume that brings a preset to the target loudness, kept a decibel under the
-    ceiling;
-    the engine's master level is linear in the volume."""
-    gain = min(10.0 ** ((target - loudness) / 20.0), 10.0 ** ((PEAK_CEILING - 1.0 - peak) / 20.0))
-    return min(1.0, volume * gain)
+    """The volume that brings a preset to the target loudness, its largest peak kept
+    PEAK_MARGIN under the ceiling, and whether it plays more than HELD_BELOW under the
+    target because the ceiling holds it there; the engine's master level is linear in
+    the volume."""
+    headroom = PEAK_CEILING - PEAK_MARGIN - peak
+    gain = min(10.0 ** ((target - loudness) / 20.0), 10.0 ** (headroom / 20.0))
+    return min(1.0, volume * gain), loudness < target - HELD_BELOW and target - loudness > headroom
 
 
-def check_levels(player, defaults, settings):
-    levels = play(player, [(DEFAULT, defaults)] + sorted(settings.items()))
+def read_held():
+    """The presets the committed levels file marks as held down by the ceiling."""
+    if not os.path.exists(LEVELS):
+        return set()
+    with open(LEVELS, encoding="utf-8") as levels:
+        return {line.split("\t")[0] for line in levels if line.rstrip("\n").endswith("\t" + HELD)}
+
+
+def check_levels(command, defaults, settings, check):
+    renders, players = (RENDERS_CHECKED, 1) if check else (RENDERS_FITTED, FITTING_PLAYERS)
+    levels = play(command, [(DEFAULT, defaults)] + sorted(settings.items()), renders, players)
     target = levels[DEFAULT][0]
-    rows = ["# preset\tloudness (LUFS)\tpeak (dBFS)\tVolume\tVolume at the Default's loudness"]
+    rows = ["# preset\tloudness (LUFS, middle of %d plays)\tpeak (dBFS, largest)\tVolume\t"
+            "Volume at the Default's loudness, the peak %.2f dB under the ceiling\tnote" % (renders, PEAK_MARGIN)]
     faults = []
+    held = read_held()
     for name, (loudness, peak) in sorted(levels.items()):
         volume = defaults["Volume"] if name == DEFAULT else settings[name]["Volume"]
-        rows.append("%s\t%.1f\t%.1f\t%.3f\t%.3f" % (name, loudness, peak, volume,
-                                                    fitted_volume(volume, loudness, peak, target)))
+        fitted, held_down = fitted_volume(volume, loudness, peak, target)
+        rows.append("%s\t%.1f\t%.1f\t%.3f\t%.3f\t%s" % (name, loudness, peak, volume, fitted,
+                                                        HELD if held_down and name != DEFAULT else ""))
+        lowest = target - (HELD_SPAN if name in held else LOUDNESS_SPAN)
         if loudness < SILENCE:
             faults.append("%s is silent (%.1f LUFS)" % (name, loudness))
-        elif abs(loudness - target) > LOUDNESS_SPAN:
+        elif not lowest <= loudness <= target + LOUDNESS_SPAN:
             faults.append("%s plays at %.1f LUFS, the Default at %.1f" % (name, loudness, target))
+        # The Default is the engine's own initial patch, its volume the engine's
+        # default: its chord is the reference the bank is measured by, not fitted.
+        if name != DEFAULT and peak >= FULL_SCALE:
+            faults.append("%s's chord reaches full scale (%.1f dBFS)" % (name, peak))
     return "\n".join(rows) + "\n", faults
 
 
@@ -749,6 +806,7 @@ def main():
     parser.add_argument("--check", action="store_true")
     parser.add_argument("--out", default=BANK)
     parser.add_argument("--levels", metavar="PLAYER")
+    parser.add_argument("--library", help="the processor library PLAYER plays (its own built one by default)")
     arguments = parser.parse_args()
     identity, defaults, texts = read_default()
     files, settings = bank(read_table(), read_type_defaults(), identity, defaults, texts)
@@ -770,7 +828,8 @@ def main():
         for name in sorted(present - set(files)):
             os.remove(os.path.join(arguments.out, name))
     if arguments.levels:
-        table, faults = check_levels(arguments.levels, defaults, settings)
+        command = [arguments.levels] + ([arguments.library] if arguments.library else [])
+        table, faults = check_levels(command, defaults, settings, arguments.check)
         if arguments.check and faults:
             sys.exit("make_factory_bank: levels:\n  " + "\n  ".join(faults))
         if not arguments.check:

@@ -18,6 +18,7 @@
 // dBFS; PEAK: the largest sample of either channel over the whole phrase, in dBFS. Exit codes: 0
 // done, 1 the library or a processor could not be had, 2 unreadable input.
 
+#include "tools/common/MomentaryLoudness.h"
 #include "tools/common/ProcessorLibrary.h"
 
 #include <algorithm>
@@ -26,7 +27,6 @@
 #include <iostream>
 #include <map>
 #include <memory>
-#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,36 +52,6 @@ struct Level
     double mLoudness = 0.0;
     double mRms = 0.0;
     double mPeak = 0.0;
-};
-
-// The loudness weighting of broadcast loudness meters at 48 kHz: a high shelf of about
-// 4 dB above 1.5 kHz, then a high pass at about 38 Hz.
-class KWeighting
-{
-public:
-    double Filter(double inSample)
-    {
-        return mHighPass.Filter(mShelf.Filter(inSample));
-    }
-
-private:
-    struct Biquad
-    {
-        double mB0, mB1, mB2, mA1, mA2;
-        double mZ1 = 0.0;
-        double mZ2 = 0.0;
-
-        double Filter(double inSample)
-        {
-            const double out = mB0 * inSample + mZ1;
-            mZ1 = mB1 * inSample - mA1 * out + mZ2;
-            mZ2 = mB2 * inSample - mA2 * out;
-            return out;
-        }
-    };
-
-    Biquad mShelf{1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241, 0.73248077421585};
-    Biquad mHighPass{1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621};
 };
 
 double Decibels(double inAmplitude)
@@ -141,8 +111,7 @@ private:
 
     bool PlayPhrase(IProcessor& ioProcessor, Level& outLevel)
     {
-        KWeighting weighting[2];
-        std::vector<double> weighted;
+        TarsineTools::MomentaryLoudness loudness;
         double sum = 0.0;
         double peak = 0.0;
         std::int64_t held = 0;
@@ -167,9 +136,7 @@ private:
                 const double left = mLeft[i];
                 const double right = mRight[i];
                 peak = std::max({peak, std::fabs(left), std::fabs(right)});
-                const double kLeft = weighting[0].Filter(left);
-                const double kRight = weighting[1].Filter(right);
-                weighted.push_back(kLeft * kLeft + kRight * kRight);
+                loudness.Add(left, right);
                 if (done < 2 * kSecond)
                 {
                     sum += left * left + right * right;
@@ -177,25 +144,10 @@ private:
                 }
             }
         }
-        outLevel.mLoudness = LoudestWindow(weighted);
+        outLevel.mLoudness = loudness.Loudest();
         outLevel.mRms = Decibels(std::sqrt(sum / static_cast<double>(held)));
         outLevel.mPeak = Decibels(peak);
         return true;
-    }
-
-    // The momentary loudness of the loudest 400 ms window, the windows 100 ms apart.
-    static double LoudestWindow(const std::vector<double>& inWeightedPower)
-    {
-        constexpr std::size_t kWindow = 400 * kSecond / 1000;
-        constexpr std::size_t kStep = 100 * kSecond / 1000;
-        double loudest = 0.0;
-        for (std::size_t start = 0; start + kWindow <= inWeightedPower.size(); start += kStep)
-        {
-            const auto first = inWeightedPower.begin() + static_cast<std::ptrdiff_t>(start);
-            const double power = std::accumulate(first, first + static_cast<std::ptrdiff_t>(kWindow), 0.0);
-            loudest = std::max(loudest, power / static_cast<double>(kWindow));
-        }
-        return -0.691 + 10.0 * std::log10(std::max(loudest, 1e-24));
     }
 
     static MidiPacket Note(std::uint8_t inStatus, std::uint8_t inKey)

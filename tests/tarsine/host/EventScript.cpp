@@ -50,7 +50,8 @@ const std::map<std::string, Syntax>& Verbs()
         {"mark", {0, 0, true}}, {"cc", {3, 0, false}}, {"note", {3, 0, false}}, {"automate", {0, 0, true}},
         {"program", {2, 0, false}}, {"value", {0, 0, true}}, {"until", {0, 0, true}},
         {"untilnot", {0, 0, true}}, {"untilvalue", {0, 0, true}}, {"untiltext", {4, 0, false}},
-        {"untilnotext", {4, 0, false}}, {"untilended", {0, 0, true}}};
+        {"untilnotext", {4, 0, false}}, {"untilended", {0, 0, true}},
+        {"keep", {4, 0, false}}, {"untilchanged", {4, 0, false}}, {"notes", {3, 63, false}}};
     return sVerbs;
 }
 
@@ -220,6 +221,7 @@ bool EventScript::Play(const Host& inHost, std::string& outError) const
         outError = "the display offers no XTest extension";
         return false;
     }
+    juce::Image kept;
     for (const Command& command : mCommands)
     {
         const std::vector<int>& n = command.mNumbers;
@@ -274,6 +276,8 @@ bool EventScript::Play(const Host& inHost, std::string& outError) const
             outError = "event script line " + std::to_string(command.mLine) + ": no audio runs to carry note";
             return false;
         }
+        else if (command.mVerb == "notes" && !PlayNotes(inHost, command, outError))
+            return false;
         else if (command.mVerb == "program" && !(inHost.mProgram && inHost.mProgram(n[0], n[1])))
         {
             outError = "event script line " + std::to_string(command.mLine) + ": no audio runs to carry program";
@@ -289,6 +293,10 @@ bool EventScript::Play(const Host& inHost, std::string& outError) const
             return false;
         else if ((command.mVerb == "untiltext" || command.mVerb == "untilnotext") &&
                  !WaitForText(inHost, command, outError))
+            return false;
+        else if (command.mVerb == "keep" && inHost.mCapture)
+            kept = inHost.mCapture({n[0], n[1], n[2], n[3]}).createCopy();
+        else if (command.mVerb == "untilchanged" && !WaitForChange(inHost, command, kept, outError))
             return false;
         else if (command.mVerb == "value" && !(inHost.mValue && inHost.mValue(command.mText)))
         {
@@ -411,6 +419,75 @@ bool EventScript::WaitForText(const Host& inHost, const Command& inCommand, std:
         }))
     {
         outError = where + inCommand.mVerb + ": the box shows " + std::to_string(bright) + " bright pixels";
+        return false;
+    }
+    return true;
+}
+
+namespace
+{
+// Of two pictures of one box, the share of pixels that differ by more than a faint
+// edge's shading; 1 when the sizes differ.
+double ShareChanged(const juce::Image& inSeen, const juce::Image& inKept)
+{
+    constexpr int kChannelTolerance = 40;
+    if (!inKept.isValid() || inSeen.getBounds() != inKept.getBounds())
+        return 1.0;
+    int changed = 0;
+    for (int y = 0; y < inSeen.getHeight(); ++y)
+        for (int x = 0; x < inSeen.getWidth(); ++x)
+        {
+            const juce::Colour seen = inSeen.getPixelAt(x, y);
+            const juce::Colour kept = inKept.getPixelAt(x, y);
+            changed += std::abs(seen.getRed() - kept.getRed()) > kChannelTolerance ||
+                               std::abs(seen.getGreen() - kept.getGreen()) > kChannelTolerance ||
+                               std::abs(seen.getBlue() - kept.getBlue()) > kChannelTolerance
+                           ? 1
+                           : 0;
+        }
+    return double(changed) / double(inSeen.getWidth() * inSeen.getHeight());
+}
+} // namespace
+
+bool EventScript::WaitForChange(const Host& inHost, const Command& inCommand, const juce::Image& inKept,
+                                std::string& outError)
+{
+    constexpr double kChangedShare = 0.01;
+    const std::vector<int>& n = inCommand.mNumbers;
+    const std::string where = "event script line " + std::to_string(inCommand.mLine) + ": ";
+    if (!inHost.mCapture || !inKept.isValid() || n[2] <= 0 || n[3] <= 0)
+    {
+        outError = where + "untilchanged takes a box above 0 kept before";
+        return false;
+    }
+    double share = 0.0;
+    if (!RunUntil(inHost, [&] {
+            const juce::Image seen = inHost.mCapture({n[0], n[1], n[2], n[3]});
+            share = ShareChanged(seen, inKept);
+            return share > kChangedShare && BrightPixels(seen) >= kTextPixels;
+        }))
+    {
+        outError = where + "untilchanged: the box stays as kept (" + std::to_string(share) + " changed)";
+        return false;
+    }
+    return true;
+}
+
+bool EventScript::PlayNotes(const Host& inHost, const Command& inCommand, std::string& outError)
+{
+    const std::vector<int>& n = inCommand.mNumbers;
+    const std::string where = "event script line " + std::to_string(inCommand.mLine) + ": ";
+    if (n.size() % 2 == 0)
+    {
+        outError = where + "notes takes a channel, then pairs of key and velocity";
+        return false;
+    }
+    std::vector<std::pair<int, int>> notes;
+    for (size_t index = 1; index + 1 < n.size(); index += 2)
+        notes.emplace_back(n[index], n[index + 1]);
+    if (!inHost.mNotes || !inHost.mNotes(n[0], notes))
+    {
+        outError = where + "no audio runs to carry notes";
         return false;
     }
     return true;

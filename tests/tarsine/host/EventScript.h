@@ -25,6 +25,10 @@
 //   note KEY CHANNEL VELOCITY a MIDI note on (channel 0 to 15; velocity 0 releases the
 //                             key) played to the plug-in in the next audio block; needs
 //                             --live-audio 1
+//   notes CHANNEL KEY VELOCITY [KEY VELOCITY]...
+//                             notes on (velocity 0 releases the key) played to the
+//                             plug-in together, in order, in the next audio block, as a
+//                             keyboard's chord reaches a host; needs --live-audio 1
 //   program NUMBER CHANNEL    a MIDI program change (channel 0 to 15) played to the
 //                             plug-in in the next audio block; needs --live-audio 1
 //   automate VALUE NAME       the host sets the parameter of that name to the normalised
@@ -43,6 +47,10 @@
 //                             minute; a colour probe cannot tell a list's dark rows from
 //                             the panel behind them, their text can
 //   untilnotext X Y W H       the same, until the box shows none
+//   keep X Y W H              remembers what the screen shows over the box
+//   untilchanged X Y W H      lets the run loop run until the box shows a text (as
+//                             untiltext) and other pixels than when it was kept, for at
+//                             most a minute: a name replaced by the next one
 //   untilended NAME           lets the run loop run until the host has heard a gesture
 //                             on the parameter of that name end, for at most a minute: a
 //                             loaded machine may handle a drag's release long after the
@@ -52,6 +60,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TarsineTestHost
@@ -78,6 +87,8 @@ public:
         std::function<bool(int, int, int)> mController;
         std::function<bool(int, int)> mProgram;
         std::function<bool(int, int, int)> mNote;
+        // Key and velocity pairs of one channel, in one block.
+        std::function<bool(int, const std::vector<std::pair<int, int>>&)> mNotes;
         // False when the plug-in has no parameter of the name.
         std::function<bool(const std::string&, float)> mAutomate;
         // Reports the parameter's current value; false when there is no such parameter.
@@ -102,11 +113,14 @@ public:
 
 private:
     static bool ParseLine(const std::string& inLine, int inNumber, Command& outCommand, std::string& outError);
+    static bool PlayNotes(const Host& inHost, const Command& inCommand, std::string& outError);
     static bool Automate(const Host& inHost, const Command& inCommand, std::string& outError);
     static bool WaitForValue(const Host& inHost, const Command& inCommand, std::string& outError);
     static bool WaitForEnd(const Host& inHost, const Command& inCommand, std::string& outError);
     static bool WaitForColour(const Host& inHost, const Command& inCommand, std::string& outError);
     static bool WaitForText(const Host& inHost, const Command& inCommand, std::string& outError);
+    static bool WaitForChange(const Host& inHost, const Command& inCommand, const juce::Image& inKept,
+                              std::string& outError);
 
     std::vector<Command> mCommands;
 };

@@ -5,7 +5,7 @@
 namespace
 {
 // At most this long is kept.
-constexpr double kRecordedSeconds = 120.0;
+constexpr double kRecordedSeconds = 300.0;
 } // namespace
 
 namespace TarsineTestHost
@@ -70,6 +70,15 @@ void LiveAudio::SendNote(int inKey, int inChannel, int inVelocity)
     mPending.addEvent(inVelocity > 0 ? juce::MidiMessage::noteOn(inChannel + 1, inKey, juce::uint8(inVelocity))
                                      : juce::MidiMessage::noteOff(inChannel + 1, inKey),
                       0);
+}
+
+void LiveAudio::SendNotes(int inChannel, const std::vector<std::pair<int, int>>& inNotes)
+{
+    const std::lock_guard<std::mutex> lock(mPendingLock);
+    for (const auto& [key, velocity] : inNotes)
+        mPending.addEvent(velocity > 0 ? juce::MidiMessage::noteOn(inChannel + 1, key, juce::uint8(velocity))
+                                       : juce::MidiMessage::noteOff(inChannel + 1, key),
+                          0);
 }
 
 void LiveAudio::SendProgramChange(int inProgram, int inChannel)

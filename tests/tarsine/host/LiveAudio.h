@@ -11,6 +11,7 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace TarsineTestHost
@@ -28,6 +29,9 @@ public:
     void SendController(int inController, int inChannel, int inValue);
     // A note on (channel 0 to 15), or its release at velocity 0, played in the next block.
     void SendNote(int inKey, int inChannel, int inVelocity);
+    // Key and velocity pairs (velocity 0 a release) of one channel, played together in
+    // the next block in their order.
+    void SendNotes(int inChannel, const std::vector<std::pair<int, int>>& inNotes);
     // A program change (channel 0 to 15) played in the next block.
     void SendProgramChange(int inProgram, int inChannel);
     // Frames rendered so far; safe from any thread.

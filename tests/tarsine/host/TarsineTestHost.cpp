@@ -795,6 +795,12 @@ int PlayEvents(juce::AudioPluginInstance& ioInstance, const juce::Component& inE
         audio->SendNote(inKey, inChannel, inVelocity);
         return true;
     };
+    host.mNotes = [&audio](int inChannel, const std::vector<std::pair<int, int>>& inNotes) {
+        if (!audio)
+            return false;
+        audio->SendNotes(inChannel, inNotes);
+        return true;
+    };
     host.mProgram = [&audio](int inProgram, int inChannel) {
         if (!audio)
             return false;
