@@ -3,7 +3,7 @@
 #include "BuilderTestSupport.h"
 #include "InjectedMouse.h"
 
-#include "AFont.h"
+#include "look/AFont.h"
 #include "DeclarativeUI/SignalSlotEntry.h"
 #include "widgets/Button.h"
 

@@ -8,7 +8,7 @@
 #include "SoundStoreTestSupport.h"
 
 #include "DeclarativeUI/SignalSlotEntry.h"
-#include "DrawableImage.h"
+#include "look/DrawableImage.h"
 #include "SoundStore/PurchasablePacksFilter.h"
 #include "widgets/IStatusBar.h"
 #include "widgets/ZoomableComponent.h"

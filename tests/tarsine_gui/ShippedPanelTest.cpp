@@ -17,7 +17,7 @@
 #include "widgets/ModulationCurve.h"
 #include "widgets/MultiBandEQ.h"
 #include "widgets/StepSequencer.h"
-#include "BrevoniImageManager.h"
+#include "look/BrevoniImageManager.h"
 #include "PresetBrowser/EditableSmartFilledComponent.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // manager interfaces with a recording component handler and processor peer.
 #include "DescriptionLoading.h"
 #include "HardwareTestSupport.h"
-#include "JuceGuiLifetime.h"
+#include "look/JuceGuiLifetime.h"
 #include "Midi/MidiAssignmentChangeRecord.h"
 #include "Midi/MidiCCAssignment.h"
 #include "Midi/MidiConfigNames.h"

@@ -3,7 +3,7 @@
 // highlight meaning no hover tint at all.
 #include "EditorTestSupport.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 #include "widgets/Button.h"
 #include "widgets/DebugToolbar.h"
 

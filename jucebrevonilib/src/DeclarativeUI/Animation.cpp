@@ -1,6 +1,6 @@
 #include "DeclarativeUI/Animation.h"
 
-#include "BrevoniImageManager.h"
+#include "look/BrevoniImageManager.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "widgets/Button.h"
 

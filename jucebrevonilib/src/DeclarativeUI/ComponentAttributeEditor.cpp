@@ -1,6 +1,6 @@
 #include "DeclarativeUI/ComponentAttributeEditor.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {

@@ -4,9 +4,9 @@
 #include "DeclarativeUI/OpenGLPicture.h"
 #include "DeclarativeUI/ViewCompImageCache.h"
 
-#include "AColour.h"
-#include "BrevoniImageManager.h"
-#include "SkinSwitch.h"
+#include "look/AColour.h"
+#include "look/BrevoniImageManager.h"
+#include "look/SkinSwitch.h"
 
 #include "basictools/CLog.h"
 #include "basictools/CallGuard.h"

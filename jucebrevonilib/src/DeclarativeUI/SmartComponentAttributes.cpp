@@ -1,8 +1,8 @@
 #include "DeclarativeUI/SmartComponent.h"
 
-#include "BrevoniImageManager.h"
-#include "DrawableImage.h"
-#include "DrawableLine.h"
+#include "look/BrevoniImageManager.h"
+#include "look/DrawableImage.h"
+#include "look/DrawableLine.h"
 
 #include "basictools/description/UIBuilderUtils.h"
 

@@ -2,7 +2,7 @@
 
 #include "DeclarativeUI/OpenGLPicture.h"
 
-#include "BrevoniImageManager.h"
+#include "look/BrevoniImageManager.h"
 
 #include "basictools/CLog.h"
 

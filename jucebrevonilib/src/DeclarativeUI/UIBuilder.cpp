@@ -4,8 +4,8 @@
 
 #include "DeclarativeUI/IParameterController.h"
 
-#include "ALookAndFeel.h"
-#include "BrevoniImageManager.h"
+#include "look/ALookAndFeel.h"
+#include "look/BrevoniImageManager.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "widgets/ColorSelector.h"

@@ -3,8 +3,8 @@
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 
-#include "AColour.h"
-#include "BrevoniImageManager.h"
+#include "look/AColour.h"
+#include "look/BrevoniImageManager.h"
 #include "Preset/IPresetManager.h"
 
 #include "basictools/description/UIBuilderUtils.h"

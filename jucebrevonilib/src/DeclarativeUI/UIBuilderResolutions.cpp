@@ -4,8 +4,8 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/ViewCompImageCache.h"
 
-#include "ALookAndFeel.h"
-#include "BrevoniImageManager.h"
+#include "look/ALookAndFeel.h"
+#include "look/BrevoniImageManager.h"
 
 #include "basictools/description/UIBuilderUtils.h"
 #include "basictools/CException.h"

@@ -1,6 +1,6 @@
 #include "DeclarativeUI/ViewComp.h"
 
-#include "BrevoniImageManager.h"
+#include "look/BrevoniImageManager.h"
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/ViewCompImageCache.h"
 

@@ -1,9 +1,9 @@
 #include "Midi/ParamMidiAssignDialog.h"
 
-#include "BrevoniImageManager.h"
+#include "look/BrevoniImageManager.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "Midi/IMidiLearnManager.h"
-#include "PredefinedImage.h"
+#include "look/PredefinedImage.h"
 #include "widgets/Button.h"
 
 #include "basictools/CLog.h"

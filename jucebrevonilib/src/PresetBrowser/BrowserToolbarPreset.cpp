@@ -1,6 +1,6 @@
 #include "PresetBrowser/BrowserToolbarPreset.h"
 
-#include "BrevoniImageManager.h"
+#include "look/BrevoniImageManager.h"
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/UIBuilder.h"

@@ -3,7 +3,7 @@
 // selection display and scrolling.
 #include "PresetBrowser/PlaylistComponent.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/SignalSlotEntry.h"
 #include "DeclarativeUI/UIBuilder.h"

@@ -1,6 +1,6 @@
 #include "PresetBrowser/PresetBrowserResultList.h"
 
-#include "AFont.h"
+#include "look/AFont.h"
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "Preset/IPresetManager.h"

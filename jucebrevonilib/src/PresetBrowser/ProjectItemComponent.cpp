@@ -1,6 +1,6 @@
 #include "PresetBrowser/ProjectItemComponent.h"
 
-#include "AFont.h"
+#include "look/AFont.h"
 #include "widgets/Button.h"
 
 #include <algorithm>

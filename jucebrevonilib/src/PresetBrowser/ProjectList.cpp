@@ -1,6 +1,6 @@
 #include "PresetBrowser/ProjectList.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "Preset/IPresetManager.h"

@@ -1,6 +1,6 @@
 #include "PresetBrowser/SmartFilledBank.h"
 
-#include "BrevoniImageManager.h"
+#include "look/BrevoniImageManager.h"
 #include "PresetBrowser/PacksController.h"
 #include "dialogs/MessagePopup.h"
 

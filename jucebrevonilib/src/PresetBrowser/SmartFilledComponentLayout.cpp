@@ -3,8 +3,8 @@
 #include "PresetBrowser/SmartFilledComponent.h"
 
 #include "DeclarativeUI/OnDemandSignal.h"
-#include "DrawableImage.h"
-#include "DrawableLine.h"
+#include "look/DrawableImage.h"
+#include "look/DrawableLine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/UIBuilder.h"
-#include "DrawableImage.h"
+#include "look/DrawableImage.h"
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/DatabaseRows.h"
 #include "SoundStore/PurchasablePackInfo.h"

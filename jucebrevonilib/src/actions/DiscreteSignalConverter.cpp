@@ -1,6 +1,6 @@
 #include "actions/DiscreteSignalConverter.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 
 #include "basictools/CException.h"
 

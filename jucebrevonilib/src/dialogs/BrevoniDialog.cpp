@@ -1,6 +1,6 @@
 #include "dialogs/BrevoniDialog.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/ExpandedAttribute.h"
 #include "DeclarativeUI/UIBuilder.h"

@@ -1,7 +1,7 @@
 #include "widgets/ADSREnvelope.h"
 
-#include "AColour.h"
-#include "ALookAndFeel.h"
+#include "look/AColour.h"
+#include "look/ALookAndFeel.h"
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"

@@ -1,7 +1,7 @@
 #include "widgets/AWindow.h"
 
-#include "AColour.h"
-#include "AFont.h"
+#include "look/AColour.h"
+#include "look/AFont.h"
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "DeclarativeUI/ViewCompImageCache.h"

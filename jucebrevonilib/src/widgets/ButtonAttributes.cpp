@@ -2,7 +2,7 @@
 // and colours, and the icon glyph.
 #include "widgets/Button.h"
 
-#include "AFont.h"
+#include "look/AFont.h"
 
 #include "basictools/CException.h"
 #include "basictools/StringTools.h"

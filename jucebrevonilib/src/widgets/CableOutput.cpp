@@ -3,7 +3,7 @@
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/UIBuilder.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 #include "basictools/StringTools.h"
 #include "basictools/description/UIBuilderUtils.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/Combobox.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "widgets/ComboboxIconItem.h"
 

@@ -1,7 +1,7 @@
 #include "widgets/Combobox.h"
 
-#include "AColour.h"
-#include "AFont.h"
+#include "look/AColour.h"
+#include "look/AFont.h"
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/UIBuilder.h"

@@ -4,7 +4,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/UIBuilder.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 #include "basictools/ArithmeticExpression.h"
 #include "basictools/CException.h"
 #include "basictools/StringTools.h"

@@ -1,6 +1,6 @@
 #include "widgets/CurvePaths.h"
 
-#include "ALookAndFeel.h"
+#include "look/ALookAndFeel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "widgets/CurveSmallView.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/UIBuilder.h"

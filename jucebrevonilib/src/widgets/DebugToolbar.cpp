@@ -1,6 +1,6 @@
 #include "widgets/DebugToolbar.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 
 #include "widgets/Button.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/DraggablePoint.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 
 #include "basictools/description/UIBuilderUtils.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/EightPositionsKeyboard.h"
 
-#include "BrevoniImageManager.h"
+#include "look/BrevoniImageManager.h"
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/UIBuilder.h"

@@ -1,7 +1,7 @@
 #include "widgets/EightPositionsKeyboardKey.h"
 
-#include "AColour.h"
-#include "BrevoniImageManager.h"
+#include "look/AColour.h"
+#include "look/BrevoniImageManager.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "widgets/IKeyboard.h"
 

@@ -1,7 +1,7 @@
 #include "widgets/EnvelopeEditor.h"
 
-#include "ALookAndFeel.h"
-#include "AColour.h"
+#include "look/ALookAndFeel.h"
+#include "look/AColour.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/UIBuilder.h"

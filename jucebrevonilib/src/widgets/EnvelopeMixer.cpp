@@ -1,6 +1,6 @@
 #include "widgets/EnvelopeMixer.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/UIBuilder.h"

@@ -10,7 +10,7 @@
 #include "widgets/HighlightOverlay.h"
 #include "widgets/sliders/Highlightable.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"

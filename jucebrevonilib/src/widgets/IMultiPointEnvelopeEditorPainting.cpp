@@ -1,6 +1,6 @@
 #include "widgets/IMultiPointEnvelopeEditor.h"
 
-#include "ALookAndFeel.h"
+#include "look/ALookAndFeel.h"
 #include "widgets/BendableSegment.h"
 #include "widgets/CurvedSegment.h"
 

@@ -1,10 +1,10 @@
 #include "widgets/Keyboard.h"
 
-#include "BrevoniImageManager.h"
+#include "look/BrevoniImageManager.h"
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/UIBuilder.h"
-#include "ResourceFiles.h"
+#include "look/ResourceFiles.h"
 #include "widgets/KeyboardKey.h"
 
 #include "basictools/CException.h"

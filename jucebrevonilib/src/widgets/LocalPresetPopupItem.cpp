@@ -1,6 +1,6 @@
 #include "widgets/LocalPresetPopupItem.h"
 
-#include "AFont.h"
+#include "look/AFont.h"
 
 #include "basictools/CLog.h"
 

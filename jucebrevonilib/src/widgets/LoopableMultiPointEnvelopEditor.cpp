@@ -1,6 +1,6 @@
 #include "widgets/LoopableMultiPointEnvelopEditor.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 #include "DeclarativeUI/IParameterController.h"
 
 #include "basictools/CLog.h"

@@ -3,7 +3,7 @@
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/UIBuilder.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 #include "basictools/CException.h"
 #include "basictools/description/UIBuilderUtils.h"
 

@@ -1,7 +1,7 @@
 #include "widgets/MessageManager.h"
 
-#include "AColour.h"
-#include "AFont.h"
+#include "look/AColour.h"
+#include "look/AFont.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "Preset/ProductIdentity.h"
 #include "widgets/MessageManagerControlled.h"

@@ -1,6 +1,6 @@
 #include "widgets/ModulationCurve.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/UIBuilder.h"

@@ -1,6 +1,6 @@
 #include "widgets/MsegShapeDrawer.h"
 
-#include "BrevoniImageManager.h"
+#include "look/BrevoniImageManager.h"
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "widgets/BendableSegment.h"

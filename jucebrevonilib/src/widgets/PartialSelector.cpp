@@ -6,7 +6,7 @@
 #include "DeclarativeUI/UIBuilder.h"
 #include "widgets/ComponentFlasher.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 #include "basictools/CException.h"
 #include "basictools/StringTools.h"
 #include "basictools/description/UIBuilderUtils.h"

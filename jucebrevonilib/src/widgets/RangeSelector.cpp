@@ -1,7 +1,7 @@
 #include "widgets/RangeSelector.h"
 
-#include "AColour.h"
-#include "BrevoniImageManager.h"
+#include "look/AColour.h"
+#include "look/BrevoniImageManager.h"
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"

@@ -1,6 +1,6 @@
 #include "widgets/ResultList.h"
 
-#include "AFont.h"
+#include "look/AFont.h"
 #include "widgets/ZoomableComponent.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AColour.h"
+#include "look/AColour.h"
 
 #include "basictools/description/UIBuildContext.h"
 

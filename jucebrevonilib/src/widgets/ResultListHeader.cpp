@@ -1,7 +1,7 @@
 #include "widgets/ResultListHeader.h"
 #include "basictools/CallGuard.h"
 
-#include "AFont.h"
+#include "look/AFont.h"
 #include "widgets/Button.h"
 
 namespace Brevoni::JuceBrevoniLib

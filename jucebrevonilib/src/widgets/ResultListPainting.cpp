@@ -1,7 +1,7 @@
 // How a result list draws its rows.
 #include "widgets/ResultList.h"
 
-#include "AFont.h"
+#include "look/AFont.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "widgets/ReverbScreen.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"

@@ -1,6 +1,6 @@
 #include "widgets/SampleMarker.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/OpenGLPicture.h"
 #include "DeclarativeUI/UIBuilder.h"

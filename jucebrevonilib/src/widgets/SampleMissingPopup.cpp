@@ -1,6 +1,6 @@
 #include "widgets/SampleMissingPopup.h"
 
-#include "AFont.h"
+#include "look/AFont.h"
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "widgets/Button.h"

@@ -1,6 +1,6 @@
 #include "widgets/SampleWaveformViewer.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/OpenGLPicture.h"
 #include "DeclarativeUI/IParameterController.h"

@@ -1,6 +1,6 @@
 #include "widgets/Slider.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "widgets/StepSequencer.h"
 
-#include "ALookAndFeel.h"
-#include "AColour.h"
+#include "look/ALookAndFeel.h"
+#include "look/AColour.h"
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"

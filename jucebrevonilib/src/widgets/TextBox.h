@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AColour.h"
+#include "look/AColour.h"
 #include "DeclarativeUI/SmartComponent.h"
 
 #include <boost/signals2/signal.hpp>

@@ -1,6 +1,6 @@
 #include "widgets/VuMeter.h"
 
-#include "BrevoniImageManager.h"
+#include "look/BrevoniImageManager.h"
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"

@@ -10,7 +10,7 @@
 #include "Params/ParamValue.h"
 #include "VST3/IParametersModifier.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/UIBuilder.h"

@@ -5,7 +5,7 @@
 #include "GUI/VozedViewComp.h"
 
 #include "BrevoniProcessor/ContentLoader.h"
-#include "JuceGuiLifetime.h"
+#include "look/JuceGuiLifetime.h"
 #include "Midi/MidiAssignmentChangeRecord.h"
 #include "Params/InstrumentTable.h"
 #include "Preset/ProductIdentity.h"

@@ -11,7 +11,7 @@
 #include "actions/PresetManager.h"
 #include "actions/SamplesManager.h"
 
-#include "BrevoniImageManager.h"
+#include "look/BrevoniImageManager.h"
 #include "DeclarativeUI/BuildSamplesManagers.h"
 #include "Preset/ProductIdentity.h"
 

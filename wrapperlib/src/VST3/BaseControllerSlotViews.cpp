@@ -6,7 +6,7 @@
 #include "actions/PresetManager.h"
 #include "actions/SamplesManager.h"
 
-#include "BrevoniImageManager.h"
+#include "look/BrevoniImageManager.h"
 #include "DeclarativeUI/BuildSamplesManagers.h"
 #include "DeclarativeUI/SignalConnector.h"
 #include "Preset/IPresetBrowserController.h"

@@ -1,6 +1,6 @@
 #include "widgets/keysone/BrowsableVelocityEditor.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "dialogs/OkCancelDialog.h"

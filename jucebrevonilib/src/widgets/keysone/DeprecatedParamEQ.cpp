@@ -1,8 +1,8 @@
 #include "widgets/keysone/DeprecatedParamEQ.h"
 
-#include "AColour.h"
-#include "ALookAndFeel.h"
-#include "BrevoniImageManager.h"
+#include "look/AColour.h"
+#include "look/ALookAndFeel.h"
+#include "look/BrevoniImageManager.h"
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"

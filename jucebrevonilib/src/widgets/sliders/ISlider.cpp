@@ -2,7 +2,7 @@
 
 #include "DeclarativeUI/IParameterController.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"

@@ -1,6 +1,6 @@
 #include "widgets/sliders/TextSlider.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 
 #include "DeclarativeUI/IParameterController.h"
 

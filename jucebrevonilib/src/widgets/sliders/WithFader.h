@@ -2,8 +2,8 @@
 
 #include "widgets/sliders/SliderFeatures.h"
 
-#include "AColour.h"
-#include "ALookAndFeel.h"
+#include "look/AColour.h"
+#include "look/ALookAndFeel.h"
 
 #include "basictools/CException.h"
 #include "basictools/StringTools.h"

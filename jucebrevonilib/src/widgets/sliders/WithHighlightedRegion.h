@@ -3,7 +3,7 @@
 #include "widgets/sliders/Highlightable.h"
 #include "widgets/sliders/SliderFeatures.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"

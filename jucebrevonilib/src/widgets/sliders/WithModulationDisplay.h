@@ -2,7 +2,7 @@
 
 #include "widgets/sliders/WithFeedback.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 
 #include "DeclarativeUI/ModulationManagerDest.h"
 

@@ -2,7 +2,7 @@
 
 #include "widgets/sliders/SliderFeatures.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 
 #include "basictools/CException.h"
 

@@ -1,8 +1,8 @@
-#include "ALookAndFeel.h"
+#include "look/ALookAndFeel.h"
 
-#include "AColour.h"
-#include "AFont.h"
-#include "BrevoniImageManager.h"
+#include "look/AColour.h"
+#include "look/AFont.h"
+#include "look/BrevoniImageManager.h"
 
 #include "basictools/description/StructureElements.h"
 

@@ -1,6 +1,6 @@
-#include "DrawableImage.h"
+#include "look/DrawableImage.h"
 
-#include "BrevoniImageManager.h"
+#include "look/BrevoniImageManager.h"
 
 #include "basictools/description/UIBuilderUtils.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PredefinedImage.h"
+#include "look/PredefinedImage.h"
 
 #include "basictools/CSingleton.h"
 

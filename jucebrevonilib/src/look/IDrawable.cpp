@@ -1,4 +1,4 @@
-#include "IDrawable.h"
+#include "look/IDrawable.h"
 
 #include "basictools/CException.h"
 

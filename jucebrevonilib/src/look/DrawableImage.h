@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ADrawable.h"
+#include "look/ADrawable.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // The text layer of ADrawable: plain, multiline, fitted and glowing text.
-#include "ADrawable.h"
+#include "look/ADrawable.h"
 
 #include "basictools/description/UIBuilderUtils.h"
 

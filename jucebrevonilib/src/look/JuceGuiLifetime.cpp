@@ -1,7 +1,7 @@
-#include "JuceGuiLifetime.h"
+#include "look/JuceGuiLifetime.h"
 
-#include "ALookAndFeel.h"
-#include "BrevoniImageManager.h"
+#include "look/ALookAndFeel.h"
+#include "look/BrevoniImageManager.h"
 
 #include "basictools/CLog.h"
 

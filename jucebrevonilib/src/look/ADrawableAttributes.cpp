@@ -1,8 +1,8 @@
 // ADrawable's reading of a description element and its two small flag parsers.
-#include "ADrawable.h"
+#include "look/ADrawable.h"
 
-#include "AColour.h"
-#include "AFont.h"
+#include "look/AColour.h"
+#include "look/AFont.h"
 
 #include "basictools/description/UIBuilderUtils.h"
 

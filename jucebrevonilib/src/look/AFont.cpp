@@ -1,6 +1,6 @@
-#include "AFont.h"
+#include "look/AFont.h"
 
-#include "ResourceFiles.h"
+#include "look/ResourceFiles.h"
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"

@@ -1,6 +1,6 @@
-#include "SkinSwitch.h"
+#include "look/SkinSwitch.h"
 
-#include "BrevoniImageManager.h"
+#include "look/BrevoniImageManager.h"
 
 #include "basictools/CLog.h"
 

@@ -1,6 +1,6 @@
-#include "BrevoniImageManager.h"
+#include "look/BrevoniImageManager.h"
 
-#include "ResourceFiles.h"
+#include "look/ResourceFiles.h"
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AColour.h"
-#include "IDrawable.h"
+#include "look/AColour.h"
+#include "look/IDrawable.h"
 
 #include "basictools/description/UIBuildContext.h"
 

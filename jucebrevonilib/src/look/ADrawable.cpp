@@ -1,6 +1,6 @@
-#include "ADrawable.h"
+#include "look/ADrawable.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 
 #include "basictools/description/UIBuilderUtils.h"
 

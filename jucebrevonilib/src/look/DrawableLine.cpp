@@ -1,4 +1,4 @@
-#include "DrawableLine.h"
+#include "look/DrawableLine.h"
 
 #include "basictools/description/UIBuilderUtils.h"
 

@@ -1,4 +1,4 @@
-#include "AColour.h"
+#include "look/AColour.h"
 
 #include "basictools/description/UIBuilderUtils.h"
 

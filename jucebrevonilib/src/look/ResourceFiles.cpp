@@ -1,4 +1,4 @@
-#include "ResourceFiles.h"
+#include "look/ResourceFiles.h"
 
 #include "basictools/CLog.h"
 #include "basictools/Resources.h"
