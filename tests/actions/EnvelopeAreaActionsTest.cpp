@@ -7,9 +7,9 @@
 #include "DeclarativeUI/Signals.h"
 #include "DeclarativeUI/Slots.h"
 #include "actions/MouseBoundsScroll.h"
-#include "widgets/DraggablePoint.h"
-#include "widgets/IMouseBoundsScrollComp.h"
-#include "widgets/TimeRuler.h"
+#include "widgets/editing/DraggablePoint.h"
+#include "widgets/editing/IMouseBoundsScrollComp.h"
+#include "widgets/displays/TimeRuler.h"
 
 #include <gmock/gmock.h>
 

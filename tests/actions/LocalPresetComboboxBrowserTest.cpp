@@ -5,9 +5,9 @@
 
 #include "actions/LocalPresetManager.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
-#include "widgets/LocalPresetComboboxBrowser.h"
-#include "widgets/TextBox.h"
+#include "widgets/buttons/Button.h"
+#include "actions/localpresets/LocalPresetComboboxBrowser.h"
+#include "widgets/text/TextBox.h"
 
 #include "DeclarativeUI/Signals.h"
 

@@ -3,9 +3,9 @@
 #include "ModulationInstrumentTest.h"
 
 #include "actions/ModulationManager.h"
-#include "widgets/ButtonControlled.h"
+#include "widgets/buttons/ButtonControlled.h"
 #include "widgets/sliders/SliderViews.h"
-#include "widgets/sliders/WithModulationDisplay.h"
+#include "widgets/sliders/features/WithModulationDisplay.h"
 
 #include <gmock/gmock.h>
 

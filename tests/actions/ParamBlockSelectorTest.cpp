@@ -3,7 +3,7 @@
 #include "BlockInstrumentTest.h"
 
 #include "actions/ParamBlockSelector.h"
-#include "widgets/Slider.h"
+#include "widgets/sliders/Slider.h"
 
 #include "basictools/CException.h"
 

@@ -3,7 +3,7 @@
 #include "BlockInstrumentTest.h"
 
 #include "actions/CopySelector.h"
-#include "widgets/CopyIcon.h"
+#include "widgets/buttons/CopyIcon.h"
 
 #include <gmock/gmock.h>
 

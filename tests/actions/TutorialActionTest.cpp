@@ -6,9 +6,9 @@
 
 #include "actions/TutorialAction.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
-#include "widgets/TutoFocusComp.h"
-#include "widgets/ZoomableComponent.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/help/TutoFocusComp.h"
+#include "widgets/windows/ZoomableComponent.h"
 
 #include "Preset/IPresetManager.h"
 

@@ -2,7 +2,7 @@
 
 #include "DeclarativeUI/Layout.h"
 #include "actions/DiscreteSignalConverter.h"
-#include "widgets/TabbedGroup.h"
+#include "widgets/tabs/TabbedGroup.h"
 
 #include "basictools/CException.h"
 

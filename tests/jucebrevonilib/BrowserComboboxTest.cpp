@@ -8,8 +8,8 @@
 
 #include "DeclarativeUI/SignalSlotEntry.h"
 #include "PresetBrowser/BrowserCombobox.h"
-#include "widgets/Button.h"
-#include "widgets/TextBox.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/text/TextBox.h"
 
 #include <gmock/gmock.h>
 

@@ -12,7 +12,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "Preset/IPresetManager.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 
 #include <boost/signals2/signal.hpp>
 

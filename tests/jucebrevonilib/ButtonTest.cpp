@@ -5,7 +5,7 @@
 
 #include "look/AFont.h"
 #include "DeclarativeUI/SignalSlotEntry.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

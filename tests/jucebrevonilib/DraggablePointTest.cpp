@@ -2,7 +2,7 @@
 #include "InjectedMouse.h"
 
 #include "DeclarativeUI/ComponentRegistry.h"
-#include "widgets/DraggablePoint.h"
+#include "widgets/editing/DraggablePoint.h"
 
 #include <gtest/gtest.h>
 

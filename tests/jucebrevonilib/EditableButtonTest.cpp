@@ -6,7 +6,7 @@
 #include "PeerKeys.h"
 
 #include "PresetBrowser/EditableButton.h"
-#include "widgets/TextBox.h"
+#include "widgets/text/TextBox.h"
 
 #include <gtest/gtest.h>
 

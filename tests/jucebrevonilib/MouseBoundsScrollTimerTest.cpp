@@ -4,9 +4,9 @@
 #include "InjectedMouse.h"
 
 #include "actions/MouseBoundsScroll.h"
-#include "widgets/DraggablePoint.h"
-#include "widgets/IMouseBoundsScrollComp.h"
-#include "widgets/TimeRuler.h"
+#include "widgets/editing/DraggablePoint.h"
+#include "widgets/editing/IMouseBoundsScrollComp.h"
+#include "widgets/displays/TimeRuler.h"
 
 #include <gtest/gtest.h>
 

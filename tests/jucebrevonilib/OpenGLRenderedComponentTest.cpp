@@ -8,7 +8,7 @@
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "DeclarativeUI/ViewCompImageCache.h"
-#include "widgets/OpenGLRenderedSmartComponent.h"
+#include "widgets/opengl/OpenGLRenderedSmartComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -13,9 +13,9 @@
 #include "DeclarativeUI/OpenGLPicture.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "DeclarativeUI/ViewCompImageCache.h"
-#include "widgets/BlurableComponent.h"
-#include "widgets/OpenGLOscilloscope.h"
-#include "widgets/OpenGLSlider.h"
+#include "widgets/tabs/BlurableComponent.h"
+#include "widgets/displays/OpenGLOscilloscope.h"
+#include "widgets/opengl/OpenGLSlider.h"
 
 #include "basictools/IScopeTap.h"
 #include "basictools/ScopeTapRegistry.h"

@@ -19,8 +19,8 @@
 #include "PresetBrowser/PresetBrowserResultList.h"
 #include "PresetBrowser/PresetsDetailComponent.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/TextBox.h"
-#include "widgets/ZoomableComponent.h"
+#include "widgets/text/TextBox.h"
+#include "widgets/windows/ZoomableComponent.h"
 
 #include "basictools/Resources.h"
 

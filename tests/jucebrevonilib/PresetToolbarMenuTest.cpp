@@ -18,7 +18,7 @@
 #include "common/PreferencesPresetManager.h"
 #include "common/RecordingPlaylistController.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 
 #include <gmock/gmock.h>
 

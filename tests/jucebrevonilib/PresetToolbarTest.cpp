@@ -18,7 +18,7 @@
 #include "PresetBrowser/PresetSavePopup.h"
 #include "PresetBrowser/SimpleBrowserToolbarPreset.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 
 #include <gmock/gmock.h>
 

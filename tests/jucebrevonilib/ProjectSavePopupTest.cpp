@@ -7,8 +7,8 @@
 
 #include "PresetBrowser/IProjectSaveAs.h"
 #include "PresetBrowser/ProjectSavePopup.h"
-#include "widgets/Button.h"
-#include "widgets/TextBox.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/text/TextBox.h"
 
 #include <gmock/gmock.h>
 

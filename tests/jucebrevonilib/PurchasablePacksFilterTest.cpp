@@ -10,8 +10,8 @@
 #include "DeclarativeUI/SignalSlotEntry.h"
 #include "look/DrawableImage.h"
 #include "SoundStore/PurchasablePacksFilter.h"
-#include "widgets/IStatusBar.h"
-#include "widgets/ZoomableComponent.h"
+#include "widgets/status/IStatusBar.h"
+#include "widgets/windows/ZoomableComponent.h"
 
 #include <gmock/gmock.h>
 

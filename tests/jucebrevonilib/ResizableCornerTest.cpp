@@ -4,7 +4,7 @@
 #include "InjectedMouse.h"
 
 #include "DeclarativeUI/ViewCompImageCache.h"
-#include "widgets/ResizableCornerComponent.h"
+#include "widgets/windows/ResizableCornerComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/SmartComponentMover.h"
-#include "widgets/DebugToolbar.h"
+#include "widgets/windows/DebugToolbar.h"
 
 #include "basictools/CException.h"
 

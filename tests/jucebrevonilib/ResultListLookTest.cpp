@@ -8,9 +8,9 @@
 #include "PresetBrowser/PresetBrowserResultList.h"
 #include "PresetBrowser/PresetBrowserResultListHeader.h"
 #include "SoundStore/StoreResultList.h"
-#include "widgets/Button.h"
-#include "widgets/ResultListAttributes.h"
-#include "widgets/ZoomableComponent.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/lists/ResultListAttributes.h"
+#include "widgets/windows/ZoomableComponent.h"
 
 #include "basictools/CException.h"
 

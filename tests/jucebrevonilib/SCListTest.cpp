@@ -6,7 +6,7 @@
 #include "InjectedMouse.h"
 
 #include "DeclarativeUI/SignalSlotEntry.h"
-#include "widgets/SCList.h"
+#include "widgets/lists/SCList.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "DeclarativeUI/BuildSamplesManagers.h"
 #include "Preset/SndFileLibrary.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/SampleLoader.h"
+#include "widgets/samples/SampleLoader.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

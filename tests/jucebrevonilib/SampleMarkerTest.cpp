@@ -10,8 +10,8 @@
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "DeclarativeUI/ViewCompImageCache.h"
-#include "widgets/SampleMarker.h"
-#include "widgets/SampleWaveformViewer.h"
+#include "widgets/samples/SampleMarker.h"
+#include "widgets/samples/SampleWaveformViewer.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include "DeclarativeUI/KnobMover.h"
 #include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/SmartComponentMover.h"
-#include "widgets/AboutPanel.h"
-#include "widgets/ColorSelector.h"
-#include "widgets/CpuMeter.h"
-#include "widgets/Slider.h"
+#include "widgets/windows/AboutPanel.h"
+#include "widgets/windows/ColorSelector.h"
+#include "widgets/displays/CpuMeter.h"
+#include "widgets/sliders/Slider.h"
 
 #include "basictools/CException.h"
 

@@ -13,8 +13,8 @@
 #include "PresetBrowser/SmartFilledBank.h"
 #include "PresetBrowser/SmartFilledComponent.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/TextBox.h"
-#include "widgets/ZoomableComponent.h"
+#include "widgets/text/TextBox.h"
+#include "widgets/windows/ZoomableComponent.h"
 
 #include "basictools/Resources.h"
 

@@ -15,8 +15,8 @@
 #include "SoundStore/SoundStore.h"
 #include "SoundStore/StoreResultList.h"
 #include "SoundStore/StoreResultListHeader.h"
-#include "widgets/Button.h"
-#include "widgets/IStatusBar.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/status/IStatusBar.h"
 
 #include <gmock/gmock.h>
 

@@ -6,7 +6,7 @@
 #include "PeerKeys.h"
 
 #include "DeclarativeUI/SignalSlotEntry.h"
-#include "widgets/TextBox.h"
+#include "widgets/text/TextBox.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

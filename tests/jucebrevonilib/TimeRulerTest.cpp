@@ -4,7 +4,7 @@
 #include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/Signals.h"
 #include "DeclarativeUI/Slots.h"
-#include "widgets/TimeRuler.h"
+#include "widgets/displays/TimeRuler.h"
 
 #include "basictools/CException.h"
 #include "common/RectangleCounter.h"

@@ -6,7 +6,7 @@
 
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/ViewComp.h"
-#include "widgets/TutoFocusComp.h"
+#include "widgets/help/TutoFocusComp.h"
 
 #include <gtest/gtest.h>
 

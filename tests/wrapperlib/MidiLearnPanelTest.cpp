@@ -13,8 +13,8 @@
 #include "Midi/BrevoniToolbarMidiConfig.h"
 #include "Midi/ParamMidiAssignDialog.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
-#include "widgets/TextBox.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/text/TextBox.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

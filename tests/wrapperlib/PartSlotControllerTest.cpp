@@ -16,7 +16,7 @@
 #include "actions/SamplesManager.h"
 #include "common/TempFolder.h"
 #include "DeclarativeUI/SignalConnector.h"
-#include "widgets/SampleMissingPopup.h"
+#include "widgets/samples/SampleMissingPopup.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "GUI/VozedUIBuilder.h"
-#include "widgets/CpuMeter.h"
+#include "widgets/displays/CpuMeter.h"
 
 #include <gmock/gmock.h>
 

@@ -4,8 +4,8 @@
 #include "jucebrevonilib/InjectedMouse.h"
 
 #include "DeclarativeUI/IParameterController.h"
-#include "widgets/ButtonControlled.h"
-#include "widgets/CircularButton.h"
+#include "widgets/buttons/ButtonControlled.h"
+#include "widgets/buttons/CircularButton.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

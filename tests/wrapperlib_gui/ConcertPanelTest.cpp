@@ -19,8 +19,8 @@
 #include "PresetBrowser/ProjectPanel.h"
 #include "PresetBrowser/ProjectSavePopup.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
-#include "widgets/TextBox.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/text/TextBox.h"
 
 #include "basictools/CLog.h"
 #include "basictools/Resources.h"

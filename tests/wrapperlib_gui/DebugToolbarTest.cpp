@@ -4,8 +4,8 @@
 #include "EditorTestSupport.h"
 
 #include "look/AColour.h"
-#include "widgets/Button.h"
-#include "widgets/DebugToolbar.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/windows/DebugToolbar.h"
 
 #include <gtest/gtest.h>
 

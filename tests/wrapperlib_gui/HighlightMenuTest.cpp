@@ -7,8 +7,8 @@
 
 #include "DeclarativeUI/IParameterController.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
-#include "widgets/HighlightMenu.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/highlights/HighlightMenu.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // numbers, the reset glide and painting, with what the host hears recorded.
 #include "SliderTestSupport.h"
 
-#include "widgets/Slider.h"
+#include "widgets/sliders/Slider.h"
 
 #include "DeclarativeUI/SignalSlotEntry.h"
 

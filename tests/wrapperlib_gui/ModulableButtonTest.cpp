@@ -5,7 +5,7 @@
 #include "jucebrevonilib/InjectedMouse.h"
 
 #include "DeclarativeUI/ModulationManagerDest.h"
-#include "widgets/ModulableButton.h"
+#include "widgets/buttons/ModulableButton.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "panel_support/SignalRecorder.h"
 
 #include "DeclarativeUI/IParameterController.h"
-#include "widgets/PartialSelector.h"
+#include "widgets/selectors/PartialSelector.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // discrete parameter picks.
 #include "BuiltPanelTestSupport.h"
 
-#include "widgets/SyncableTimeRuler.h"
-#include "widgets/SyncedTimeRuler.h"
-#include "widgets/SyncedTimeRulerControlled.h"
+#include "widgets/displays/SyncableTimeRuler.h"
+#include "widgets/displays/SyncedTimeRuler.h"
+#include "widgets/displays/SyncedTimeRulerControlled.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

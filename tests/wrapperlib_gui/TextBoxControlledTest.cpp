@@ -3,7 +3,7 @@
 #include "BuiltPanelTestSupport.h"
 
 #include "DeclarativeUI/IParameterController.h"
-#include "widgets/TextBoxControlled.h"
+#include "widgets/text/TextBoxControlled.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "look/BrevoniImageManager.h"
 #include "DeclarativeUI/SmartComponent.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"

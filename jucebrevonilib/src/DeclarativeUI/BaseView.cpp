@@ -3,8 +3,8 @@
 #include "DeclarativeUI/SmartComponentMover.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "DeclarativeUI/ViewComp.h"
-#include "widgets/Button.h"
-#include "widgets/DebugToolbar.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/windows/DebugToolbar.h"
 
 #include "basictools/CLog.h"
 

@@ -1,6 +1,6 @@
 #include "DeclarativeUI/FakeSlider.h"
 
-#include "widgets/Slider.h"
+#include "widgets/sliders/Slider.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "DeclarativeUI/FakeSlider.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/SmartComponent.h"
-#include "widgets/Slider.h"
+#include "widgets/sliders/Slider.h"
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"

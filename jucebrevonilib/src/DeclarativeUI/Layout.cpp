@@ -2,7 +2,7 @@
 
 #include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/SmartComponent.h"
-#include "widgets/TabbedGroup.h"
+#include "widgets/tabs/TabbedGroup.h"
 
 #include "basictools/description/StructureElements.h"
 #include "basictools/description/UIBuilderUtils.h"

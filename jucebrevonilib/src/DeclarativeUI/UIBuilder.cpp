@@ -8,8 +8,8 @@
 #include "look/BrevoniImageManager.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
-#include "widgets/ColorSelector.h"
-#include "widgets/HelpDisplays.h"
+#include "widgets/windows/ColorSelector.h"
+#include "widgets/help/HelpDisplays.h"
 
 #include "Midi/IMidiLearnManager.h"
 #include "Midi/ParamMidiAssignDialog.h"

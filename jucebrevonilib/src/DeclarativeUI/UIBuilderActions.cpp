@@ -9,9 +9,9 @@
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "actions/DiscreteParamConverter.h"
 #include "actions/DiscreteSignalConverter.h"
-#include "widgets/Button.h"
-#include "widgets/TabbedGroup.h"
-#include "widgets/TabbedGroupFactory.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/tabs/TabbedGroup.h"
+#include "widgets/tabs/TabbedGroupFactory.h"
 
 #include "basictools/description/StructureElements.h"
 #include "basictools/CException.h"

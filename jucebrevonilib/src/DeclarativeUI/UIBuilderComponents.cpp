@@ -4,7 +4,7 @@
 #include "DeclarativeUI/ElementNameHash.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
-#include "widgets/TextTooltipManager.h"
+#include "widgets/help/TextTooltipManager.h"
 #include "widgets/sliders/SliderFactory.h"
 
 #include "basictools/description/StructureElements.h"

@@ -2,7 +2,7 @@
 
 #include "DeclarativeUI/IShortcutTargets.h"
 #include "DeclarativeUI/SmartComponent.h"
-#include "widgets/AboutPanel.h"
+#include "widgets/windows/AboutPanel.h"
 
 #include "basictools/CLog.h"
 

@@ -2,8 +2,8 @@
 
 #include "Midi/IMidiLearnManager.h"
 #include "Midi/ParamMidiAssignDialog.h"
-#include "widgets/ColorSelector.h"
-#include "widgets/HelpDisplays.h"
+#include "widgets/windows/ColorSelector.h"
+#include "widgets/help/HelpDisplays.h"
 
 #include "basictools/description/ArrayConstructs.h"
 #include "basictools/description/ForConstant.h"

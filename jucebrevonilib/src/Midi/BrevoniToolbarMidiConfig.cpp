@@ -5,8 +5,8 @@
 #include "Midi/IMidiLearnManager.h"
 #include "Midi/MidiLearnRecord.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
-#include "widgets/TextBox.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/text/TextBox.h"
 
 #include "basictools/CLog.h"
 #include "basictools/StringTools.h"

@@ -4,7 +4,7 @@
 #include "DeclarativeUI/IParameterController.h"
 #include "Midi/IMidiLearnManager.h"
 #include "look/PredefinedImage.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 
 #include "basictools/CLog.h"
 

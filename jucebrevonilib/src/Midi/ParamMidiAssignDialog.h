@@ -2,7 +2,7 @@
 
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/IViewControlled.h"
-#include "widgets/OpenGLRenderedSmartComponent.h"
+#include "widgets/opengl/OpenGLRenderedSmartComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_gui_extra/juce_gui_extra.h>

@@ -5,8 +5,8 @@
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/EditableButton.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "widgets/Button.h"
-#include "widgets/TextBox.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/text/TextBox.h"
 
 #include "basictools/description/UIBuilderUtils.h"
 

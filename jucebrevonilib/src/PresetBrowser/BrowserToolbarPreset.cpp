@@ -7,8 +7,8 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetSavePopup.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
-#include "widgets/ButtonControlled.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/buttons/ButtonControlled.h"
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"

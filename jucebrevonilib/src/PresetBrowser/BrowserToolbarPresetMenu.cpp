@@ -3,7 +3,7 @@
 #include "DeclarativeUI/UIBuilder.h"
 #include "Preset/ProductIdentity.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 
 #include "basictools/Resources.h"
 

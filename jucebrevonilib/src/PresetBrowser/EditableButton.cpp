@@ -2,7 +2,7 @@
 
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/UIBuilder.h"
-#include "widgets/TextBox.h"
+#include "widgets/text/TextBox.h"
 
 #include "basictools/description/UIBuilderUtils.h"
 

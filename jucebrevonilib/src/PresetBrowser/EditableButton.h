@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DeclarativeUI/MouseEnterGroup.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 
 #include <cstdint>
 #include <memory>

@@ -14,7 +14,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetsDetailComponent.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/ZoomableComponent.h"
+#include "widgets/windows/ZoomableComponent.h"
 
 #include "basictools/CLog.h"
 #include "basictools/description/UIBuilderUtils.h"

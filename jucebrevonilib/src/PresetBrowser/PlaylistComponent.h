@@ -1,8 +1,8 @@
 #pragma once
 
 #include "PresetBrowser/IPlaylistEditor.h"
-#include "widgets/Button.h"
-#include "widgets/SCList.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/lists/SCList.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -7,7 +7,7 @@
 #include "PresetBrowser/PlaylistDetailComponent.h"
 #include "PresetBrowser/PresetsDetailComponent.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/TextBox.h"
+#include "widgets/text/TextBox.h"
 
 #include "basictools/CLog.h"
 

@@ -12,7 +12,7 @@
 #include "PresetBrowser/PresetBrowserResultList.h"
 #include "PresetBrowser/PresetsDetailComponent.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/ZoomableComponent.h"
+#include "widgets/windows/ZoomableComponent.h"
 
 #include "basictools/CLog.h"
 

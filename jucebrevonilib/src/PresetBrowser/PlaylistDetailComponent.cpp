@@ -1,7 +1,7 @@
 #include "PresetBrowser/PlaylistDetailComponent.h"
 
 #include "PresetBrowser/PlaylistComponent.h"
-#include "widgets/TextBox.h"
+#include "widgets/text/TextBox.h"
 
 namespace Brevoni::JuceBrevoniLib
 {

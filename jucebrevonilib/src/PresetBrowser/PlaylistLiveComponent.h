@@ -2,7 +2,7 @@
 
 #include "Preset/SPlaylists.h"
 #include "PresetBrowser/PresetLiveComponent.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 
 #include <cstdint>
 #include <memory>

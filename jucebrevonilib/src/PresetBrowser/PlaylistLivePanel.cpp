@@ -7,7 +7,7 @@
 #include "PresetBrowser/PlaylistController.h"
 #include "PresetBrowser/PlaylistLiveComponent.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "widgets/ZoomableComponent.h"
+#include "widgets/windows/ZoomableComponent.h"
 
 #include "basictools/CLog.h"
 #include "basictools/description/UIBuilderUtils.h"

@@ -4,7 +4,7 @@
 #include "DeclarativeUI/UIBuilder.h"
 #include "PresetBrowser/PWEMessage.h"
 #include "PresetBrowser/PresetBrowserResultList.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 
 #include "basictools/CException.h"
 #include "basictools/description/UIBuilderUtils.h"

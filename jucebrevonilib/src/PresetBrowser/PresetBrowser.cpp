@@ -17,9 +17,9 @@
 #include "PresetBrowser/SearchResultDialog.h"
 #include "PresetBrowser/SmartSearchBarPresetBrowser.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
-#include "widgets/TextBox.h"
-#include "widgets/ZoomableComponent.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/text/TextBox.h"
+#include "widgets/windows/ZoomableComponent.h"
 
 #include "basictools/CLog.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PresetBrowser/SBrowserRow.h"
-#include "widgets/ResultList.h"
+#include "widgets/lists/ResultList.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

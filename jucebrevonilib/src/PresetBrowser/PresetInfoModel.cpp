@@ -5,7 +5,7 @@
 #include "PresetBrowser/PresetRowReaders.h"
 #include "PresetBrowser/PresetRows.h"
 #include "PresetBrowser/SqlFragment.h"
-#include "widgets/TextBox.h"
+#include "widgets/text/TextBox.h"
 
 #include <algorithm>
 #include <charconv>

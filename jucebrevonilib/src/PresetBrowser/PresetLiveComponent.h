@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Preset/SPlaylists.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 #include "PresetBrowser/PresetPopupMenu.h"
 #include "PresetBrowser/PresetSavePopup.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"

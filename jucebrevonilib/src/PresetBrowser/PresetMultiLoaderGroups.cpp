@@ -2,7 +2,7 @@
 
 #include "PresetBrowser/PresetLoaderComponent.h"
 #include "PresetBrowser/PresetPopupMenu.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 
 #include "basictools/CLog.h"
 

@@ -10,8 +10,8 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/SavePopupListener.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
-#include "widgets/TextBox.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/text/TextBox.h"
 
 #include "basictools/CException.h"
 #include "basictools/description/UIBuilderUtils.h"

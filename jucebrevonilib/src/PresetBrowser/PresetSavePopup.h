@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Preset/PresetDataId.h"
-#include "widgets/ATopLevelComponent.h"
+#include "widgets/windows/ATopLevelComponent.h"
 
 #include <juce_events/juce_events.h>
 

@@ -10,7 +10,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/SavePopupListener.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/TextBox.h"
+#include "widgets/text/TextBox.h"
 
 #include "basictools/CLog.h"
 

@@ -1,7 +1,7 @@
 #include "PresetBrowser/PresetsDetailComponent.h"
 
 #include "PresetBrowser/PlaylistController.h"
-#include "widgets/TextBox.h"
+#include "widgets/text/TextBox.h"
 
 #include "basictools/CLog.h"
 

@@ -1,7 +1,7 @@
 #include "PresetBrowser/ProjectItemComponent.h"
 
 #include "look/AFont.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include "PresetBrowser/ProjectItemComponent.h"
 #include "PresetBrowser/ProjectListMessage.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 
 #include "basictools/description/UIBuilderUtils.h"
 

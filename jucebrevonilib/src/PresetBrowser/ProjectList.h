@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/SCList.h"
+#include "widgets/lists/SCList.h"
 
 #include "basictools/description/UIBuildContext.h"
 #include "basictools/XMLTools.h"

@@ -8,7 +8,7 @@
 #include "PresetBrowser/ProjectList.h"
 #include "PresetBrowser/ProjectSavePopup.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/TextBox.h"
+#include "widgets/text/TextBox.h"
 
 #include "basictools/CLog.h"
 

@@ -4,8 +4,8 @@
 #include "DeclarativeUI/UIBuilder.h"
 #include "PresetBrowser/EditableButton.h"
 #include "PresetBrowser/IProjectSaveAs.h"
-#include "widgets/Button.h"
-#include "widgets/TextBox.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/text/TextBox.h"
 
 #include "basictools/CException.h"
 #include "basictools/description/UIBuilderUtils.h"

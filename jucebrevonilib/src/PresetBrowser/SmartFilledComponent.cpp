@@ -3,7 +3,7 @@
 #include "DeclarativeUI/OnDemandSignal.h"
 #include "PresetBrowser/SmartFilledController.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/ZoomableComponent.h"
+#include "widgets/windows/ZoomableComponent.h"
 
 #include "basictools/StringTools.h"
 

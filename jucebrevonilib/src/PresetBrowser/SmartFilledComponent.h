@@ -5,7 +5,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "PresetBrowser/FilterItem.h"
 #include "PresetBrowser/ISmartFilledView.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 
 #include <boost/signals2/signal.hpp>
 

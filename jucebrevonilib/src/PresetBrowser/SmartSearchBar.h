@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/TextBox.h"
+#include "widgets/text/TextBox.h"
 
 #include <juce_events/juce_events.h>
 

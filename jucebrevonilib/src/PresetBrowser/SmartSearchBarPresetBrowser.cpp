@@ -11,7 +11,7 @@
 #include "PresetBrowser/SearchChoiceList.h"
 #include "PresetBrowser/SearchResultComponent.h"
 #include "PresetBrowser/SearchResultDialog.h"
-#include "widgets/ZoomableComponent.h"
+#include "widgets/windows/ZoomableComponent.h"
 
 #include "basictools/CLog.h"
 

@@ -5,8 +5,8 @@
 #include "PresetBrowser/SmartFilledComponent.h"
 #include "SoundStore/SoundStoreController.h"
 #include "SoundStore/StoreControllerLookup.h"
-#include "widgets/Button.h"
-#include "widgets/IStatusBar.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/status/IStatusBar.h"
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"

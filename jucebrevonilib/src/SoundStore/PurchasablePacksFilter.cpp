@@ -8,8 +8,8 @@
 #include "SoundStore/PurchasablePackInfo.h"
 #include "SoundStore/PurchasablePacksController.h"
 #include "SoundStore/SoundStoreController.h"
-#include "widgets/CircularStatusBar.h"
-#include "widgets/Spinner.h"
+#include "widgets/status/CircularStatusBar.h"
+#include "widgets/displays/Spinner.h"
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"

@@ -2,7 +2,7 @@
 
 #include "PresetBrowser/SmartFilledComponent.h"
 #include "SoundStore/IPackGridView.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 
 #include <cstdint>
 #include <string>

@@ -11,8 +11,8 @@
 #include "SoundStore/StoreResultListHeader.h"
 #include "SoundStore/StoreStatements.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
-#include "widgets/ZoomableComponent.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/windows/ZoomableComponent.h"
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"

@@ -4,7 +4,7 @@
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/UIBuilder.h"
-#include "widgets/CopyIcon.h"
+#include "widgets/buttons/CopyIcon.h"
 
 #include "basictools/CException.h"
 #include "basictools/StringTools.h"

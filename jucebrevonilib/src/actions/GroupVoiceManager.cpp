@@ -5,8 +5,8 @@
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "Preset/IPresetManager.h"
-#include "widgets/Button.h"
-#include "widgets/Combobox.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/lists/Combobox.h"
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"

@@ -3,7 +3,7 @@
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "PresetBrowser/FileNameCheck.h"
-#include "widgets/UserFolderPath.h"
+#include "widgets/files/UserFolderPath.h"
 
 #include "basictools/Base64.h"
 #include "basictools/CException.h"

@@ -6,7 +6,7 @@
 #include "DeclarativeUI/ModulationManagerDest.h"
 #include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/SmartComponent.h"
-#include "widgets/ButtonControlled.h"
+#include "widgets/buttons/ButtonControlled.h"
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"

@@ -5,7 +5,7 @@
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/UIBuilder.h"
-#include "widgets/ButtonControlled.h"
+#include "widgets/buttons/ButtonControlled.h"
 
 #include "basictools/CException.h"
 #include "basictools/StringTools.h"

@@ -4,9 +4,9 @@
 #include "DeclarativeUI/ExpandedAttribute.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/UIBuilder.h"
-#include "widgets/DraggablePoint.h"
-#include "widgets/IMouseBoundsScrollComp.h"
-#include "widgets/TimeRuler.h"
+#include "widgets/editing/DraggablePoint.h"
+#include "widgets/editing/IMouseBoundsScrollComp.h"
+#include "widgets/displays/TimeRuler.h"
 
 #include "basictools/CException.h"
 #include "basictools/StringTools.h"

@@ -3,7 +3,7 @@
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/Signals.h"
 #include "DeclarativeUI/Slots.h"
-#include "widgets/DraggablePoint.h"
+#include "widgets/editing/DraggablePoint.h"
 
 #include "basictools/XMLTools.h"
 

@@ -3,8 +3,8 @@
 #include "actions/TutoReader.h"
 #include "actions/TutoSignalSender.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
-#include "widgets/TutoFocusComp.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/help/TutoFocusComp.h"
 
 #include "DeclarativeUI/ActionRegistry.h"
 #include "DeclarativeUI/IParameterController.h"

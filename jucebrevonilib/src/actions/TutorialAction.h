@@ -2,7 +2,7 @@
 
 #include "DeclarativeUI/GuardedTimer.h"
 #include "actions/Tuto.h"
-#include "widgets/ITutoRunner.h"
+#include "widgets/help/ITutoRunner.h"
 
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/IViewControlled.h"

@@ -2,7 +2,7 @@
 
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/UIBuilder.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"

@@ -8,7 +8,7 @@
 
 #include "DeclarativeUI/UIBuilder.h"
 #include "Midi/ParamMidiAssignDialog.h"
-#include "widgets/MessageManager.h"
+#include "widgets/help/MessageManager.h"
 
 #include "basictools/CLog.h"
 #include "basictools/CallGuard.h"

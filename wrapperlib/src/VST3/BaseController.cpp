@@ -20,7 +20,7 @@
 #include "actions/PlaylistProjectModule.h"
 #include "actions/ProjectManager.h"
 #include "actions/SamplesManager.h"
-#include "widgets/SampleMissingPopup.h"
+#include "widgets/samples/SampleMissingPopup.h"
 #include "basictools/CLog.h"
 #include "basictools/MultiThreadLoader.h"
 #include "basictools/Resources.h"

@@ -11,8 +11,8 @@
 #include "DeclarativeUI/SignalConnector.h"
 #include "Preset/IPresetBrowserController.h"
 #include "Preset/ProductIdentity.h"
-#include "widgets/BaseViewOpenGLAdapter.h"
-#include "widgets/Button.h"
+#include "widgets/opengl/BaseViewOpenGLAdapter.h"
+#include "widgets/buttons/Button.h"
 
 #include "basictools/CLog.h"
 #include "basictools/Resources.h"

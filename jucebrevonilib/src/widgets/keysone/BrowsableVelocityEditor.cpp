@@ -4,7 +4,7 @@
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/UIBuilder.h"
 #include "dialogs/OkCancelDialog.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 #include "widgets/keysone/DeprecatedVelocityCurveEditor.h"
 #include "widgets/keysone/VelocityCurvePopupItem.h"
 #include "widgets/keysone/VelocityCurvePresetMenu.h"

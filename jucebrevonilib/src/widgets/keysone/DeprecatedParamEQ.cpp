@@ -7,9 +7,9 @@
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/UIBuilder.h"
-#include "widgets/ParamEQEditor.h"
-#include "widgets/ParamTooltipManager.h"
-#include "widgets/PlainAttributes.h"
+#include "widgets/eq/ParamEQEditor.h"
+#include "widgets/help/ParamTooltipManager.h"
+#include "widgets/editing/PlainAttributes.h"
 
 #include "basictools/CException.h"
 #include "basictools/description/UIBuilderUtils.h"

@@ -3,8 +3,8 @@
 #include "DeclarativeUI/ComponentRegistry.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/UIBuilder.h"
-#include "widgets/BasicCurveEditor.h"
-#include "widgets/VelocityCurveEditor.h"
+#include "widgets/curves/BasicCurveEditor.h"
+#include "widgets/curves/VelocityCurveEditor.h"
 
 #include "basictools/CException.h"
 

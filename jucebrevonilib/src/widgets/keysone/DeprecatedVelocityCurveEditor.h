@@ -2,7 +2,7 @@
 
 #include "DeclarativeUI/GuardedTimer.h"
 #include "DeclarativeUI/IViewControlled.h"
-#include "widgets/EditGestureSet.h"
+#include "widgets/editing/EditGestureSet.h"
 #include "widgets/keysone/DeprecatedBasicCurveEditor.h"
 
 #include <juce_events/juce_events.h>

@@ -12,7 +12,7 @@
 #include "basictools/XMLTools.h"
 #include "basictools/description/UIBuildContext.h"
 #include "basictools/description/UIBuilderUtils.h"
-#include "widgets/ParamTooltipManager.h"
+#include "widgets/help/ParamTooltipManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

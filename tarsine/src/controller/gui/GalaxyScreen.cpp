@@ -4,7 +4,7 @@
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/UIBuilder.h"
-#include "widgets/ParamTooltipManager.h"
+#include "widgets/help/ParamTooltipManager.h"
 
 #include "basictools/CException.h"
 #include "basictools/description/UIBuilderUtils.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/Slider.h"
+#include "widgets/sliders/Slider.h"
 
 #include "DeclarativeUI/ISmartComponentListener.h"
 
