@@ -3,9 +3,9 @@
 // draggable points the way the envelope editors do.
 #include "ActionPanelTest.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/Signals.h"
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/signals/Signals.h"
+#include "DeclarativeUI/signals/Slots.h"
 #include "actions/MouseBoundsScroll.h"
 #include "widgets/editing/DraggablePoint.h"
 #include "widgets/editing/IMouseBoundsScrollComp.h"

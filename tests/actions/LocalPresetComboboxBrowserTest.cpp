@@ -9,7 +9,7 @@
 #include "actions/localpresets/LocalPresetComboboxBrowser.h"
 #include "widgets/text/TextBox.h"
 
-#include "DeclarativeUI/Signals.h"
+#include "DeclarativeUI/signals/Signals.h"
 
 #include <gmock/gmock.h>
 

@@ -6,9 +6,9 @@
 
 #include "actions/LocalPresetManager.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 #include "BuilderTestSupport.h"
 
-#include "DeclarativeUI/Layout.h"
+#include "DeclarativeUI/layouts/Layout.h"
 #include "actions/DiscreteSignalConverter.h"
 #include "widgets/tabs/TabbedGroup.h"
 

@@ -6,7 +6,7 @@
 #include "InjectedMouse.h"
 #include "PeerKeys.h"
 
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
 #include "PresetBrowser/BrowserCombobox.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/text/TextBox.h"

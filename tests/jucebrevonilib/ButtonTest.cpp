@@ -4,7 +4,7 @@
 #include "InjectedMouse.h"
 
 #include "look/AFont.h"
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
 #include "widgets/buttons/Button.h"
 
 #include <gmock/gmock.h>

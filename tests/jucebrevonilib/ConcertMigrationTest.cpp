@@ -3,7 +3,7 @@
 #include "PlaylistControllerTestSupport.h"
 
 #include "common/RecordingPresetBrowser.h"
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
 #include "PresetBrowser/IPresetBrowserView.h"
 #include "PresetBrowser/ProjectPanel.h"
 #include "actions/ProjectManager.h"

@@ -1,7 +1,7 @@
 #include "BuilderTestSupport.h"
 #include "InjectedMouse.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
 #include "widgets/editing/DraggablePoint.h"
 
 #include <gtest/gtest.h>

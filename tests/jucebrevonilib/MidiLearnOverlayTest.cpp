@@ -3,8 +3,8 @@
 #include "ParameterStub.h"
 #include "common/TempFolder.h"
 
-#include "DeclarativeUI/MidiAssignable.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/MidiAssignable.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 #include "Midi/BrevoniToolbarMidiConfig.h"
 #include "Midi/IMidiLearnManager.h"
 

@@ -2,7 +2,7 @@
 #include "InjectedMouse.h"
 #include "MemoryEnvelopeEditor.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
 #include "widgets/envelopes/BendableSegment.h"
 #include "widgets/envelopes/CurvedSegment.h"
 #include "widgets/envelopes/RandomnessMarker.h"

@@ -3,7 +3,7 @@
 // slots, the arrow keys, the selection and highlight looks, and bad descriptions.
 #include "PlaylistEditorTestSupport.h"
 
-#include "DeclarativeUI/ViewCompImageCache.h"
+#include "DeclarativeUI/painting/ViewCompImageCache.h"
 #include "PresetBrowser/PlaylistLiveComponent.h"
 #include "PresetBrowser/PlaylistLivePanel.h"
 #include "PresetBrowser/PresetLiveComponent.h"

@@ -9,7 +9,7 @@
 
 #include "common/PreferencesPresetManager.h"
 #include "common/RecordingPlaylistController.h"
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
 #include "PresetBrowser/PresetBrowser.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetBrowserResultList.h"

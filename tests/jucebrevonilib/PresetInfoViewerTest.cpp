@@ -3,7 +3,7 @@
 // favourite, deletion, and what a bad description does.
 #include "PresetInfoTestSupport.h"
 
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
 #include "PresetBrowser/BrowserCombobox.h"
 #include "PresetBrowser/PresetBrowser.h"
 #include "PresetBrowser/PresetBrowserResultList.h"

@@ -10,7 +10,7 @@
 
 #include "common/PreferencesPresetManager.h"
 #include "common/RecordingPlaylistController.h"
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
 #include "Preset/ProductIdentity.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetLoaderComponent.h"

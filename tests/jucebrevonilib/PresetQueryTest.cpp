@@ -5,7 +5,7 @@
 
 #include "common/PreferencesPresetManager.h"
 #include "common/RecordingPlaylistController.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/FilterKinds.h"

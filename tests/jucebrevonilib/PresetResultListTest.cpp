@@ -7,7 +7,7 @@
 
 #include "common/PreferencesPresetManager.h"
 #include "common/RecordingPlaylistController.h"
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
 #include "PresetBrowser/DropPresetComponent.h"
 #include "PresetBrowser/IPlaylistPresetRow.h"
 #include "PresetBrowser/IPresetBrowserView.h"

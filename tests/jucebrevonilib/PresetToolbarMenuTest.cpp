@@ -8,7 +8,7 @@
 #include "PresetLibraryFixture.h"
 #include "SaveFormTestSupport.h"
 
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
 #include "Preset/PresetBundle.h"
 #include "Preset/ProductIdentity.h"
 #include "PresetBrowser/BrowserToolbarPreset.h"

@@ -9,7 +9,7 @@
 
 #include "common/PreferencesPresetManager.h"
 #include "common/RecordingPlaylistController.h"
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
 #include "Preset/ProductIdentity.h"
 #include "PresetBrowser/BrowserToolbarPreset.h"
 #include "PresetBrowser/Database.h"

@@ -7,7 +7,7 @@
 #include "InjectedMouse.h"
 #include "SoundStoreTestSupport.h"
 
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
 #include "look/DrawableImage.h"
 #include "SoundStore/PurchasablePacksFilter.h"
 #include "widgets/status/IStatusBar.h"

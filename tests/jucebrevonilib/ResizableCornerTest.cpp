@@ -3,7 +3,7 @@
 #include "BuilderTestSupport.h"
 #include "InjectedMouse.h"
 
-#include "DeclarativeUI/ViewCompImageCache.h"
+#include "DeclarativeUI/painting/ViewCompImageCache.h"
 #include "widgets/windows/ResizableCornerComponent.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "InjectedMouse.h"
 #include "ResultListTestSupport.h"
 
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
 #include "PresetBrowser/PresetBrowserResultList.h"
 #include "PresetBrowser/PresetBrowserResultListHeader.h"
 #include "SoundStore/StoreResultList.h"

@@ -5,7 +5,7 @@
 #include "FakeKeyboard.h"
 #include "InjectedMouse.h"
 
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
 #include "widgets/lists/SCList.h"
 
 #include <gmock/gmock.h>

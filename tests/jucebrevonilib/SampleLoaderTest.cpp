@@ -4,7 +4,7 @@
 #include "FakeSamplesManager.h"
 #include "ParameterStub.h"
 
-#include "DeclarativeUI/BuildSamplesManagers.h"
+#include "DeclarativeUI/builder/BuildSamplesManagers.h"
 #include "Preset/SndFileLibrary.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/samples/SampleLoader.h"

@@ -7,9 +7,9 @@
 #include "SampleViewTestSupport.h"
 #include "ScreenCapture.h"
 
-#include "DeclarativeUI/BaseView.h"
-#include "DeclarativeUI/ViewComp.h"
-#include "DeclarativeUI/ViewCompImageCache.h"
+#include "DeclarativeUI/smart/BaseView.h"
+#include "DeclarativeUI/smart/ViewComp.h"
+#include "DeclarativeUI/painting/ViewCompImageCache.h"
 #include "widgets/samples/SampleMarker.h"
 #include "widgets/samples/SampleWaveformViewer.h"
 

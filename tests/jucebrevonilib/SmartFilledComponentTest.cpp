@@ -6,7 +6,7 @@
 #include "InjectedMouse.h"
 #include "PeerKeys.h"
 
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
 #include "PresetBrowser/Database.h"
 #include "PresetBrowser/ISmartFilledOwner.h"
 #include "PresetBrowser/PacksController.h"

@@ -8,7 +8,7 @@
 #include "PeerKeys.h"
 #include "SoundStoreTestSupport.h"
 
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
 #include "PresetBrowser/SmartSearchBar.h"
 #include "PresetBrowser/SmartFilledComponent.h"
 #include "SoundStore/PackInfoViewer.h"

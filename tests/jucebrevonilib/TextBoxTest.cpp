@@ -5,7 +5,7 @@
 #include "InjectedMouse.h"
 #include "PeerKeys.h"
 
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
 #include "widgets/text/TextBox.h"
 
 #include <gmock/gmock.h>

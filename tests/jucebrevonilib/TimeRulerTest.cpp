@@ -1,9 +1,9 @@
 #include "BuilderTestSupport.h"
 #include "InjectedMouse.h"
 
-#include "DeclarativeUI/SignalConnector.h"
-#include "DeclarativeUI/Signals.h"
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeUI/signals/SignalConnector.h"
+#include "DeclarativeUI/signals/Signals.h"
+#include "DeclarativeUI/signals/Slots.h"
 #include "widgets/displays/TimeRuler.h"
 
 #include "basictools/CException.h"

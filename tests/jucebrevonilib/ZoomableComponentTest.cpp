@@ -6,7 +6,7 @@
 
 #include "panel_support/SignalRecorder.h"
 
-#include "DeclarativeUI/ViewCompImageCache.h"
+#include "DeclarativeUI/painting/ViewCompImageCache.h"
 #include "widgets/windows/ZoomableComponent.h"
 
 #include <gmock/gmock.h>

@@ -8,8 +8,8 @@
 #include "Params/IParamListener.h"
 #include "VST3/BaseController.h"
 
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 #include "Midi/BrevoniToolbarMidiConfig.h"
 #include "Midi/ParamMidiAssignDialog.h"
 #include "dialogs/MessagePopup.h"

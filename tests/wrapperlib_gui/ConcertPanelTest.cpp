@@ -11,8 +11,8 @@
 #include "GUI/VozedViewComp.h"
 #include "actions/ProjectManager.h"
 
-#include "DeclarativeUI/SignalSlotEntry.h"
-#include "DeclarativeUI/ViewCompImageCache.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
+#include "DeclarativeUI/painting/ViewCompImageCache.h"
 #include "PresetBrowser/ProjectDragAndDropHelper.h"
 #include "PresetBrowser/ProjectItemComponent.h"
 #include "PresetBrowser/ProjectList.h"

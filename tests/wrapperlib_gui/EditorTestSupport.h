@@ -17,8 +17,8 @@
 #include "look/AFont.h"
 #include "look/ALookAndFeel.h"
 #include "look/BrevoniImageManager.h"
-#include "DeclarativeUI/BaseView.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/smart/BaseView.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "Preset/IPresetManager.h"
 
 #include <filesystem>

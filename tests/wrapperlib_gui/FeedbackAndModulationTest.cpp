@@ -4,7 +4,7 @@
 // (100, 450) in the window; knobs the same size.
 #include "SliderTestSupport.h"
 
-#include "DeclarativeUI/ModulationManagerDest.h"
+#include "DeclarativeUI/smart/ModulationManagerDest.h"
 #include "widgets/sliders/SliderFeatures.h"
 #include "widgets/sliders/SliderViews.h"
 #include "widgets/sliders/features/WithFader.h"

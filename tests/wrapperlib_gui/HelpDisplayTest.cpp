@@ -10,8 +10,8 @@
 #include "GUI/VozedUIBuilder.h"
 #include "Params/InstrumentParamDescArray.h"
 
-#include "DeclarativeUI/SignalSlotEntry.h"
-#include "DeclarativeUI/ViewCompImageCache.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
+#include "DeclarativeUI/painting/ViewCompImageCache.h"
 #include "widgets/buttons/ButtonControlled.h"
 #include "widgets/lists/Combobox.h"
 #include "widgets/help/MessageManager.h"

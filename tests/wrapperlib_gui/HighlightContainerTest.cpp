@@ -7,7 +7,7 @@
 #include "jucebrevonilib/InjectedMouse.h"
 #include "panel_support/SignalRecorder.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterController.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/highlights/HighlightContainer.h"
 #include "widgets/highlights/HighlightOverlay.h"

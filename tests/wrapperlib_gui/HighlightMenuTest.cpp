@@ -5,7 +5,7 @@
 #include "jucebrevonilib/InjectedMouse.h"
 #include "panel_support/SignalRecorder.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterController.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/highlights/HighlightMenu.h"

@@ -14,7 +14,7 @@
 #include "widgets/sliders/features/WithHighlightedRegion.h"
 #include "widgets/sliders/features/WithModulationDisplay.h"
 
-#include "DeclarativeUI/ModulationManagerDest.h"
+#include "DeclarativeUI/smart/ModulationManagerDest.h"
 
 #include <gmock/gmock.h>
 

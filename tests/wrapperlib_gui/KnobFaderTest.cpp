@@ -5,7 +5,7 @@
 
 #include "widgets/sliders/Slider.h"
 
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
 
 #include <gmock/gmock.h>
 

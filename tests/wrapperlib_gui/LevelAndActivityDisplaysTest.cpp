@@ -4,7 +4,7 @@
 #include "BuiltPanelTestSupport.h"
 #include "jucebrevonilib/InjectedMouse.h"
 
-#include "DeclarativeUI/ViewCompImageCache.h"
+#include "DeclarativeUI/painting/ViewCompImageCache.h"
 #include "widgets/displays/DistortionScreen.h"
 #include "widgets/displays/LiveClock.h"
 #include "widgets/displays/ReverbScreen.h"

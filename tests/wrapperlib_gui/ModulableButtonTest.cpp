@@ -4,7 +4,7 @@
 #include "BuiltPanelTestSupport.h"
 #include "jucebrevonilib/InjectedMouse.h"
 
-#include "DeclarativeUI/ModulationManagerDest.h"
+#include "DeclarativeUI/smart/ModulationManagerDest.h"
 #include "widgets/buttons/ModulableButton.h"
 
 #include <gmock/gmock.h>

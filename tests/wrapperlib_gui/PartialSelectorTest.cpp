@@ -5,7 +5,7 @@
 #include "common/SolidPicture.h"
 #include "panel_support/SignalRecorder.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterController.h"
 #include "widgets/selectors/PartialSelector.h"
 
 #include <gmock/gmock.h>

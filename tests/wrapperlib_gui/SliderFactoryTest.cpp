@@ -3,7 +3,7 @@
 // with the factory's messages, and the used-components record names what was made.
 #include "SliderTestSupport.h"
 
-#include "DeclarativeUI/ModulationManagerDest.h"
+#include "DeclarativeUI/smart/ModulationManagerDest.h"
 #include "widgets/sliders/Slider.h"
 #include "widgets/sliders/features/Highlightable.h"
 #include "widgets/sliders/ImageSlider.h"

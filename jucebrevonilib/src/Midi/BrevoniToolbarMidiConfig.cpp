@@ -1,7 +1,7 @@
 #include "Midi/BrevoniToolbarMidiConfig.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "Midi/IMidiLearnManager.h"
 #include "Midi/MidiLearnRecord.h"
 #include "dialogs/MessagePopup.h"

@@ -1,7 +1,7 @@
 #include "Midi/ParamMidiAssignDialog.h"
 
 #include "look/BrevoniImageManager.h"
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterController.h"
 #include "Midi/IMidiLearnManager.h"
 #include "look/PredefinedImage.h"
 #include "widgets/buttons/Button.h"

@@ -1,6 +1,6 @@
 #include "PresetBrowser/BrowseEntry.h"
 
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 #include "PresetBrowser/FilterItem.h"
 #include "PresetBrowser/PlaylistController.h"
 #include "PresetBrowser/QuickFilter.h"

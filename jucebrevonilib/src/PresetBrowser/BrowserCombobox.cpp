@@ -1,7 +1,7 @@
 #include "PresetBrowser/BrowserCombobox.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/EditableButton.h"
 #include "PresetBrowser/PresetBrowserController.h"

@@ -1,9 +1,9 @@
 #include "PresetBrowser/BrowserToolbarPreset.h"
 
 #include "look/BrevoniImageManager.h"
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/SignalConnector.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/signals/SignalConnector.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/PresetSavePopup.h"
 #include "dialogs/MessagePopup.h"

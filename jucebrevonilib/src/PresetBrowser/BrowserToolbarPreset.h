@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/ISmartComponentListener.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/IPresetToolbar.h"
 #include "PresetBrowser/PresetPopupMenu.h"

@@ -1,6 +1,6 @@
 #include "PresetBrowser/BrowserToolbarPreset.h"
 
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "Preset/ProductIdentity.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "widgets/buttons/Button.h"

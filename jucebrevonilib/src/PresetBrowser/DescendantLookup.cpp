@@ -1,6 +1,6 @@
 #include "PresetBrowser/DescendantLookup.h"
 
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 
 namespace Brevoni::JuceBrevoniLib
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/MouseEnterGroup.h"
+#include "DeclarativeUI/smart/MouseEnterGroup.h"
 #include "widgets/buttons/Button.h"
 
 #include <cstdint>

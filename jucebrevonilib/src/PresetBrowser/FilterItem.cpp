@@ -1,7 +1,7 @@
 #include "PresetBrowser/FilterItem.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include <algorithm>
 #include <memory>

@@ -4,9 +4,9 @@
 #include "PresetBrowser/PlaylistComponent.h"
 
 #include "look/AColour.h"
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/SignalSlotEntry.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/ProductIdentity.h"
 #include "PresetBrowser/PlaylistController.h"

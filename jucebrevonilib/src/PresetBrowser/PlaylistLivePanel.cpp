@@ -1,8 +1,8 @@
 #include "PresetBrowser/PlaylistLivePanel.h"
 
 #include "look/AColour.h"
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/PlaylistController.h"
 #include "PresetBrowser/PlaylistLiveComponent.h"

@@ -1,7 +1,7 @@
 #include "PresetBrowser/PlaylistWorkflowEnhancer.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "PresetBrowser/PWEMessage.h"
 #include "PresetBrowser/PresetBrowserResultList.h"
 #include "widgets/buttons/Button.h"

@@ -1,6 +1,6 @@
 #include "PresetBrowser/PresetBrowserController.h"
 
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetVocabulary.h"

@@ -1,8 +1,8 @@
 #include "PresetBrowser/PresetBrowserResultList.h"
 
 #include "look/AFont.h"
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/IPlaylistPresetRow.h"
 #include "PresetBrowser/PresetBrowserController.h"

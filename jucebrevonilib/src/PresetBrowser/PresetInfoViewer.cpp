@@ -1,8 +1,8 @@
 #include "PresetBrowser/PresetInfoViewer.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/SignalSlotEntry.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "Preset/ProductIdentity.h"
 #include "PresetBrowser/BrowserCombobox.h"
 #include "PresetBrowser/EditableButton.h"

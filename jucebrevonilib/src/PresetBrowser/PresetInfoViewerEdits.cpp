@@ -1,6 +1,6 @@
 #include "PresetBrowser/PresetInfoViewer.h"
 
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
 #include "Preset/ProductIdentity.h"
 #include "PresetBrowser/BrowserCombobox.h"
 #include "PresetBrowser/FileNameCheck.h"

@@ -1,8 +1,8 @@
 #include "PresetBrowser/PresetMultiLoaderComponent.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/SignalConnector.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/signals/SignalConnector.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "PresetBrowser/PresetLoaderComponent.h"
 #include "PresetBrowser/PresetPopupMenu.h"
 #include "PresetBrowser/PresetSavePopup.h"

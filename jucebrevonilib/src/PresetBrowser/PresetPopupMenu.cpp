@@ -1,6 +1,6 @@
 #include "PresetBrowser/PresetPopupMenu.h"
 
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 #include "Preset/ProductIdentity.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "basictools/CLog.h"

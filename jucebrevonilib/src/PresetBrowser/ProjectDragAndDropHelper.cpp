@@ -1,6 +1,6 @@
 #include "PresetBrowser/ProjectDragAndDropHelper.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/MouseEnterGroup.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/MouseEnterGroup.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "PresetBrowser/ProjectPanel.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/CurrentConcertName.h"
 #include "PresetBrowser/FileNameCheck.h"

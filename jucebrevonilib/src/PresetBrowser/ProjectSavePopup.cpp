@@ -1,7 +1,7 @@
 #include "PresetBrowser/ProjectSavePopup.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "PresetBrowser/EditableButton.h"
 #include "PresetBrowser/IProjectSaveAs.h"
 #include "widgets/buttons/Button.h"

@@ -1,6 +1,6 @@
 #include "PresetBrowser/SimpleBrowserToolbarPreset.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
 #include "Preset/ProductIdentity.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "widgets/buttons/Button.h"

@@ -1,6 +1,6 @@
 #include "PresetBrowser/SmartFilledComponent.h"
 
-#include "DeclarativeUI/OnDemandSignal.h"
+#include "DeclarativeUI/signals/OnDemandSignal.h"
 #include "PresetBrowser/SmartFilledController.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/windows/ZoomableComponent.h"

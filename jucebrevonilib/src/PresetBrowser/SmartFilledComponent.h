@@ -1,8 +1,8 @@
 #pragma once
 
 #include "look/AColour.h"
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/ISmartComponentListener.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 #include "PresetBrowser/FilterItem.h"
 #include "PresetBrowser/ISmartFilledView.h"
 #include "widgets/buttons/Button.h"

@@ -2,7 +2,7 @@
 // them, and how they are laid out in columns or flowing rows as the list is rescaled.
 #include "PresetBrowser/SmartFilledComponent.h"
 
-#include "DeclarativeUI/OnDemandSignal.h"
+#include "DeclarativeUI/signals/OnDemandSignal.h"
 #include "look/DrawableImage.h"
 #include "look/DrawableLine.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/IShortcutTargets.h"
+#include "DeclarativeUI/smart/IShortcutTargets.h"
 #include "PresetBrowser/SearchResultDialog.h"
 #include "PresetBrowser/SmartSearchBar.h"
 

@@ -1,7 +1,7 @@
 #include "SoundStore/PackInfoViewer.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "PresetBrowser/SmartFilledComponent.h"
 #include "SoundStore/SoundStoreController.h"
 #include "SoundStore/StoreControllerLookup.h"

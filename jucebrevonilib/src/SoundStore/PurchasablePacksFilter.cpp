@@ -1,7 +1,7 @@
 #include "SoundStore/PurchasablePacksFilter.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "look/DrawableImage.h"
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/DatabaseRows.h"

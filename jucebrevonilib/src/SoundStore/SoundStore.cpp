@@ -1,7 +1,7 @@
 #include "SoundStore/SoundStore.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "PresetBrowser/SmartSearchBar.h"
 #include "SoundStore/IPackGridView.h"
 #include "SoundStore/PackInfoViewer.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/IShortcutTargets.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/IShortcutTargets.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 #include "SoundStore/IStoreView.h"
 #include "widgets/lists/ResultList.h"
 #include "widgets/lists/ResultListHeader.h"

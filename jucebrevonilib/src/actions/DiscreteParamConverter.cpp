@@ -1,6 +1,6 @@
 #include "actions/DiscreteParamConverter.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterController.h"
 
 #include "basictools/StringTools.h"
 

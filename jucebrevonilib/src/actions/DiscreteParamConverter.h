@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
 #include "actions/DiscreteSignalConverter.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "actions/LocalPresetManager.h"
 
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 #include "PresetBrowser/FileNameCheck.h"
 #include "widgets/files/UserFolderPath.h"
 

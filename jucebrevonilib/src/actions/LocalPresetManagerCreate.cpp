@@ -1,9 +1,9 @@
 #include "actions/LocalPresetManager.h"
 
-#include "DeclarativeUI/ActionRegistry.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ActionRegistry.h"
+#include "DeclarativeUI/builder/ParametersAttributes.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include "basictools/description/StructureElements.h"
 #include "basictools/CException.h"

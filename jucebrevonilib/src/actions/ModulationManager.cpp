@@ -2,10 +2,10 @@
 
 #include "actions/SignalDispatcher.h"
 
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ModulationManagerDest.h"
-#include "DeclarativeUI/SignalConnector.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "DeclarativeUI/smart/ModulationManagerDest.h"
+#include "DeclarativeUI/signals/SignalConnector.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 #include "widgets/buttons/ButtonControlled.h"
 
 #include "basictools/CException.h"

@@ -2,11 +2,11 @@
 
 #include "actions/ModulationManagerAttributes.h"
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/IViewControlledWithParamList.h"
-#include "DeclarativeUI/ParamList.h"
-#include "DeclarativeUI/Signals.h"
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeUI/smart/ISmartComponentListener.h"
+#include "DeclarativeUI/smart/IViewControlledWithParamList.h"
+#include "DeclarativeUI/smart/ParamList.h"
+#include "DeclarativeUI/signals/Signals.h"
+#include "DeclarativeUI/signals/Slots.h"
 
 #include "basictools/XMLTools.h"
 

@@ -1,9 +1,9 @@
 #include "actions/MouseBoundsScroll.h"
 
-#include "DeclarativeUI/ActionRegistry.h"
-#include "DeclarativeUI/ExpandedAttribute.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ActionRegistry.h"
+#include "DeclarativeUI/builder/ExpandedAttribute.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "widgets/editing/DraggablePoint.h"
 #include "widgets/editing/IMouseBoundsScrollComp.h"
 #include "widgets/displays/TimeRuler.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/GuardedTimer.h"
-#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/smart/GuardedTimer.h"
+#include "DeclarativeUI/smart/ISmartComponentListener.h"
 
 #include "basictools/XMLTools.h"
 

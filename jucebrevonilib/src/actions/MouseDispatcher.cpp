@@ -1,9 +1,9 @@
 #include "actions/MouseDispatcher.h"
 
-#include "DeclarativeUI/ActionRegistry.h"
-#include "DeclarativeUI/ExpandedAttribute.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ActionRegistry.h"
+#include "DeclarativeUI/builder/ExpandedAttribute.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include "basictools/CException.h"
 #include "basictools/StringTools.h"

@@ -1,8 +1,8 @@
 #include "actions/MultiComponentListener.h"
 
-#include "DeclarativeUI/ActionRegistry.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ActionRegistry.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include "basictools/description/ArrayConstructs.h"
 #include "basictools/CException.h"

@@ -1,8 +1,8 @@
 #include "actions/ParamBlockModifier.h"
 
-#include "DeclarativeUI/ActionRegistry.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ActionRegistry.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include "basictools/description/UIBuilderUtils.h"
 #include "basictools/CException.h"

@@ -1,8 +1,8 @@
 #include "actions/RelativePositionner.h"
 
-#include "DeclarativeUI/ActionRegistry.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ActionRegistry.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "PresetBrowser/SmartFilledComponent.h"
 
 #include "basictools/CException.h"

@@ -1,6 +1,6 @@
 #include "actions/TutoReader.h"
 
-#include "DeclarativeUI/ParametersAttributes.h"
+#include "DeclarativeUI/builder/ParametersAttributes.h"
 
 #include "basictools/description/StructureElements.h"
 #include "basictools/description/UIBuilderUtils.h"

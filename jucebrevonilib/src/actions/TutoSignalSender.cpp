@@ -1,9 +1,9 @@
 #include "actions/TutoSignalSender.h"
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/Slots.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/smart/ISmartComponentListener.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
+#include "DeclarativeUI/signals/Slots.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include "basictools/CException.h"
 #include "basictools/StringTools.h"

@@ -6,11 +6,11 @@
 #include "widgets/buttons/Button.h"
 #include "widgets/help/TutoFocusComp.h"
 
-#include "DeclarativeUI/ActionRegistry.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/SignalConnector.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ActionRegistry.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "DeclarativeUI/signals/SignalConnector.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "Preset/IPresetManager.h"
 
 #include "basictools/CException.h"

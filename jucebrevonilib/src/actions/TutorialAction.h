@@ -1,13 +1,13 @@
 #pragma once
 
-#include "DeclarativeUI/GuardedTimer.h"
+#include "DeclarativeUI/smart/GuardedTimer.h"
 #include "actions/Tuto.h"
 #include "widgets/help/ITutoRunner.h"
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/Signals.h"
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeUI/smart/ISmartComponentListener.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
+#include "DeclarativeUI/signals/Signals.h"
+#include "DeclarativeUI/signals/Slots.h"
 
 #include "basictools/XMLTools.h"
 

@@ -1,7 +1,7 @@
 #include "actions/ViewLinkedGroup.h"
 
-#include "DeclarativeUI/ActionRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ActionRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "actions/ViewLinked.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "dialogs/MessagePopup.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "widgets/buttons/Button.h"
 
 #include "basictools/CException.h"

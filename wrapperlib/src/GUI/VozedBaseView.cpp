@@ -6,7 +6,7 @@
 #include "VST3/HostRunLoopLink.h"
 #include "actions/PresetManager.h"
 
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "Midi/ParamMidiAssignDialog.h"
 #include "widgets/help/MessageManager.h"
 

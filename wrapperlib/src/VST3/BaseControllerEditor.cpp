@@ -12,7 +12,7 @@
 #include "actions/SamplesManager.h"
 
 #include "look/BrevoniImageManager.h"
-#include "DeclarativeUI/BuildSamplesManagers.h"
+#include "DeclarativeUI/builder/BuildSamplesManagers.h"
 #include "Preset/ProductIdentity.h"
 
 #include "basictools/CLog.h"

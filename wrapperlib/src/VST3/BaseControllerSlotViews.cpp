@@ -7,8 +7,8 @@
 #include "actions/SamplesManager.h"
 
 #include "look/BrevoniImageManager.h"
-#include "DeclarativeUI/BuildSamplesManagers.h"
-#include "DeclarativeUI/SignalConnector.h"
+#include "DeclarativeUI/builder/BuildSamplesManagers.h"
+#include "DeclarativeUI/signals/SignalConnector.h"
 #include "Preset/IPresetBrowserController.h"
 #include "Preset/ProductIdentity.h"
 #include "widgets/opengl/BaseViewOpenGLAdapter.h"

@@ -1,8 +1,8 @@
 #include "widgets/buttons/Button.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/OnDemandSignal.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/signals/OnDemandSignal.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/buttons/ButtonTimerReset.h"
 

@@ -1,7 +1,7 @@
 #include "widgets/buttons/CopyIcon.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include "look/AColour.h"
 #include "basictools/ArithmeticExpression.h"

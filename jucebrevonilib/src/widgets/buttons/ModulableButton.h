@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/ModulationManagerDest.h"
+#include "DeclarativeUI/smart/ModulationManagerDest.h"
 #include "widgets/buttons/ButtonControlled.h"
 
 #include <boost/signals2/signal.hpp>

@@ -1,9 +1,9 @@
 #include "widgets/cables/CableManager.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "DeclarativeUI/builder/ParametersAttributes.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "widgets/cables/CableInput.h"
 #include "widgets/cables/CableOutput.h"
 

@@ -1,7 +1,7 @@
 #include "widgets/cables/CableManager.h"
 
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
 #include "widgets/cables/CableInput.h"
 #include "widgets/cables/CableOutput.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/cables/CableManager.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterController.h"
 #include "widgets/cables/CableInput.h"
 #include "widgets/cables/CableOutput.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/cables/StompCable.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
 
 #include "basictools/XMLTools.h"
 #include "basictools/description/IntAttribute.h"

@@ -1,6 +1,6 @@
 #include "widgets/curves/BasicCurveEditor.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
 #include "widgets/curves/CurvePaths.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "widgets/curves/NoteCurveEditor.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "DeclarativeUI/builder/ParametersAttributes.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "actions/ScopedFlag.h"
 #include "widgets/envelopes/BendableSegment.h"
 #include "widgets/envelopes/CurvedSegment.h"

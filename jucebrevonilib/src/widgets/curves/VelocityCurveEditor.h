@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/GuardedTimer.h"
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/smart/GuardedTimer.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
 #include "widgets/curves/BasicCurveEditor.h"
 #include "widgets/editing/EditGestureCloser.h"
 #include "widgets/editing/EditGestureSet.h"

@@ -1,6 +1,6 @@
 #include "widgets/displays/CpuMeter.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterController.h"
 
 namespace Brevoni::JuceBrevoniLib
 {

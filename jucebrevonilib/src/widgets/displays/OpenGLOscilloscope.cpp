@@ -1,9 +1,9 @@
 #include "widgets/displays/OpenGLOscilloscope.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/OpenGLPicture.h"
-#include "DeclarativeUI/GLDrawing.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/painting/OpenGLPicture.h"
+#include "DeclarativeUI/painting/GLDrawing.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include <juce_opengl/juce_opengl.h>
 

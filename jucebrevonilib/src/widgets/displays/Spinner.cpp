@@ -1,7 +1,7 @@
 #include "widgets/displays/Spinner.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include "basictools/ArithmeticExpression.h"
 #include "basictools/CException.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/GuardedTimer.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/GuardedTimer.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 
 #include <juce_events/juce_events.h>
 

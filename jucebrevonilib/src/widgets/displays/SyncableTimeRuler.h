@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
 #include "widgets/displays/SyncedTimeRuler.h"
 
 #include <cstdint>

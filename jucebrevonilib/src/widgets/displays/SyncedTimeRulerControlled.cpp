@@ -1,6 +1,6 @@
 #include "widgets/displays/SyncedTimeRulerControlled.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterController.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,6 @@
 #include "widgets/editing/EditGestureSet.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterController.h"
 
 #include <algorithm>
 

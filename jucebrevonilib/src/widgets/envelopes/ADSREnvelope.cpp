@@ -2,10 +2,10 @@
 
 #include "look/AColour.h"
 #include "look/ALookAndFeel.h"
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "DeclarativeUI/builder/ParametersAttributes.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include "basictools/CException.h"
 #include "basictools/description/UIBuilderUtils.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
 #include "widgets/envelopes/BendableSegment.h"
 #include "widgets/editing/EditGestureSet.h"
 #include "widgets/envelopes/IMultiPointEnvelopeEditor.h"

@@ -1,7 +1,7 @@
 // How the editor follows its parameters, and its drawing.
 #include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterController.h"
 #include "widgets/envelopes/CurvedSegment.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "widgets/envelopes/LoopableMultiPointEnvelopEditor.h"
 
 #include "look/AColour.h"
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterController.h"
 
 #include "basictools/CLog.h"
 #include "basictools/description/UIBuilderUtils.h"

@@ -1,8 +1,8 @@
 #include "widgets/envelopes/MsegShapeDrawer.h"
 
 #include "look/BrevoniImageManager.h"
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "widgets/envelopes/BendableSegment.h"
 #include "widgets/envelopes/CurvedSegment.h"
 #include "widgets/envelopes/MsegShapeTool.h"

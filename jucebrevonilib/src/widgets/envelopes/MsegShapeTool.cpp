@@ -1,6 +1,6 @@
 #include "widgets/envelopes/MsegShapeTool.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
 
 #include "basictools/CException.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
 #include "widgets/editing/EditGestureSet.h"
 
 #include "basictools/math/mapping/Mapping.h"

@@ -1,8 +1,8 @@
 #include "widgets/files/FileDropTarget.h"
 
 #include "look/AColour.h"
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include "basictools/CException.h"
 #include "basictools/description/UIBuilderUtils.h"

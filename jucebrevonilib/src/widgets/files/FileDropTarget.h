@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/SmartComponentOver.h"
+#include "DeclarativeUI/smart/SmartComponentOver.h"
 
 #include "basictools/description/UIBuildContext.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/help/HelpDisplays.h"
 
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "widgets/help/MessageManager.h"
 #include "widgets/help/ParamTooltipManager.h"
 #include "widgets/help/TextTooltipManager.h"

@@ -2,7 +2,7 @@
 
 #include "look/AColour.h"
 #include "look/AFont.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "Preset/ProductIdentity.h"
 #include "widgets/help/MessageManagerControlled.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/ParamDisplayInfo.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/ParamDisplayInfo.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 #include "widgets/help/TooltipComponent.h"
 
 #include "basictools/XMLTools.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/GuardedTimer.h"
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/smart/GuardedTimer.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
 #include "widgets/help/MessageManager.h"
 
 #include <cstdint>

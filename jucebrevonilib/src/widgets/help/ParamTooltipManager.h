@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/ParametersAttributes.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
+#include "DeclarativeUI/builder/ParametersAttributes.h"
 #include "widgets/help/TooltipManager.h"
 
 namespace Brevoni::JuceBrevoniLib

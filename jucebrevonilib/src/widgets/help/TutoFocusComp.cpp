@@ -1,8 +1,8 @@
 #include "widgets/help/TutoFocusComp.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/SignalConnector.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/signals/SignalConnector.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "widgets/help/ITutoRunner.h"
 #include "widgets/windows/ZoomableComponent.h"
 

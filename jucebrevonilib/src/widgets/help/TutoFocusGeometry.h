@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/GLDrawing.h"
+#include "DeclarativeUI/painting/GLDrawing.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/IViewControlledWithParamList.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/ISmartComponentListener.h"
+#include "DeclarativeUI/smart/IViewControlledWithParamList.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 
 #include <boost/signals2/signal.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/IViewControlledWithParamList.h"
+#include "DeclarativeUI/smart/ISmartComponentListener.h"
+#include "DeclarativeUI/smart/IViewControlledWithParamList.h"
 #include "widgets/buttons/Button.h"
 
 #include <boost/signals2/signal.hpp>

@@ -1,7 +1,7 @@
 #include "widgets/highlights/HighlightOverlay.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "widgets/highlights/HighlightContainer.h"
 
 #include "basictools/CException.h"

@@ -1,7 +1,7 @@
 #include "widgets/highlights/MatrixHighlight.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include "look/AColour.h"
 #include "basictools/CException.h"

@@ -1,9 +1,9 @@
 #include "widgets/keyboards/EightPositionsKeyboard.h"
 
 #include "look/BrevoniImageManager.h"
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/ParametersAttributes.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "widgets/keyboards/EightPositionsKeyboardKey.h"
 
 #include "basictools/CException.h"

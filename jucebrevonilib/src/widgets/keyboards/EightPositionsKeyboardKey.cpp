@@ -2,7 +2,7 @@
 
 #include "look/AColour.h"
 #include "look/BrevoniImageManager.h"
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterController.h"
 #include "widgets/keyboards/IKeyboard.h"
 
 #include "basictools/CException.h"

@@ -1,9 +1,9 @@
 #include "widgets/keyboards/Keyboard.h"
 
 #include "look/BrevoniImageManager.h"
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/ParametersAttributes.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "look/ResourceFiles.h"
 #include "widgets/keyboards/KeyboardKey.h"
 

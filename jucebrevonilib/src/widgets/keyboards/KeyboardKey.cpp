@@ -1,6 +1,6 @@
 #include "widgets/keyboards/KeyboardKey.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterController.h"
 #include "widgets/keyboards/IKeyboard.h"
 
 #include "basictools/CException.h"

@@ -1,8 +1,8 @@
 #include "widgets/keyboards/SoftKeyboard.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/ParametersAttributes.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include "basictools/CException.h"
 #include "basictools/StringTools.h"

@@ -1,8 +1,8 @@
 #include "widgets/keysone/BrowsableVelocityEditor.h"
 
 #include "look/AColour.h"
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "dialogs/OkCancelDialog.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/keysone/DeprecatedVelocityCurveEditor.h"

@@ -1,7 +1,7 @@
 #include "widgets/lists/Combobox.h"
 
 #include "look/AColour.h"
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterController.h"
 #include "widgets/lists/ComboboxIconItem.h"
 
 #include "basictools/CException.h"

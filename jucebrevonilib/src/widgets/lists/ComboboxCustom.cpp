@@ -1,6 +1,6 @@
 #include "widgets/lists/ComboboxCustom.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterController.h"
 #include "widgets/buttons/Button.h"
 
 #include "basictools/CException.h"

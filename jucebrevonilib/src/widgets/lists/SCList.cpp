@@ -1,8 +1,8 @@
 #include "widgets/lists/SCList.h"
 
 #include "look/AColour.h"
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include "basictools/CLog.h"
 #include "basictools/description/UIBuilderUtils.h"

@@ -1,9 +1,9 @@
 #include "widgets/opengl/OpenGLRenderedSmartComponent.h"
 #include "basictools/CallGuard.h"
 
-#include "DeclarativeUI/ACachedComponentImage.h"
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/ViewCompImageCache.h"
+#include "DeclarativeUI/painting/ACachedComponentImage.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/painting/ViewCompImageCache.h"
 
 #include <juce_opengl/juce_opengl.h>
 

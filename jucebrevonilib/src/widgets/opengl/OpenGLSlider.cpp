@@ -1,12 +1,12 @@
 #include "widgets/opengl/OpenGLSlider.h"
 
 #include "look/AColour.h"
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/OpenGLPicture.h"
-#include "DeclarativeUI/GLDrawing.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/painting/OpenGLPicture.h"
+#include "DeclarativeUI/painting/GLDrawing.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "DeclarativeUI/builder/ParametersAttributes.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include "basictools/ArithmeticExpression.h"
 #include "basictools/description/UIBuilderUtils.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlledWithParamList.h"
+#include "DeclarativeUI/smart/IViewControlledWithParamList.h"
 #include "widgets/samples/ISampleLoader.h"
 
 #include <boost/signals2/signal.hpp>

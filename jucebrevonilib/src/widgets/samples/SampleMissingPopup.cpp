@@ -1,8 +1,8 @@
 #include "widgets/samples/SampleMissingPopup.h"
 
 #include "look/AFont.h"
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/text/TextBox.h"
 

@@ -1,11 +1,11 @@
 #include "widgets/samples/SampleWaveformViewer.h"
 
 #include "look/AColour.h"
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/OpenGLPicture.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/UIBuilder.h"
-#include "DeclarativeUI/ViewCompImageCache.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/painting/OpenGLPicture.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
+#include "DeclarativeUI/painting/ViewCompImageCache.h"
 #include "Preset/SndFileHandle.h"
 #include "Preset/SndFileLibrary.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/smart/ISmartComponentListener.h"
 
 #include "basictools/XMLTools.h"
 

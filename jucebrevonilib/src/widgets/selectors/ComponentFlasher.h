@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeclarativeUI/GuardedTimer.h"
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeUI/smart/GuardedTimer.h"
+#include "DeclarativeUI/smart/ISmartComponentListener.h"
+#include "DeclarativeUI/signals/Slots.h"
 
 #include "basictools/XMLTools.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/selectors/PianoRoll.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterController.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "widgets/sliders/ISlider.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterController.h"
 
 #include "look/AColour.h"
 

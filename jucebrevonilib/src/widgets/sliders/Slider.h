@@ -2,8 +2,8 @@
 
 #include "widgets/sliders/SliderTimerReset.h"
 
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 
 #include "basictools/math/mapping/Mapping.h"
 

@@ -2,8 +2,8 @@
 
 #include "widgets/sliders/ImageSlider.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include "look/AColour.h"
 

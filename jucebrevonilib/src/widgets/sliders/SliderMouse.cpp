@@ -1,6 +1,6 @@
 #include "widgets/sliders/Slider.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterController.h"
 
 #include "basictools/CLog.h"
 

@@ -2,7 +2,7 @@
 
 #include "look/AColour.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterController.h"
 
 #include "basictools/ArithmeticExpression.h"
 #include "basictools/CException.h"

@@ -1,7 +1,7 @@
 #include "widgets/status/CircularStatusBar.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include "basictools/description/UIBuilderUtils.h"
 

@@ -1,7 +1,7 @@
 #include "widgets/status/StatusBar.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "widgets/status/StatusBarControlled.h"
 
 namespace Brevoni::JuceBrevoniLib

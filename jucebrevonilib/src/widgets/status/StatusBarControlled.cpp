@@ -1,6 +1,6 @@
 #include "widgets/status/StatusBarControlled.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterController.h"
 #include "widgets/help/ParamTooltipManager.h"
 
 #include "basictools/CException.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
 #include "widgets/status/StatusBar.h"
 
 #include "basictools/description/UIBuildContext.h"

@@ -1,10 +1,10 @@
 #include "widgets/tabs/BlurableComponent.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/OpenGLPicture.h"
-#include "DeclarativeUI/GLDrawing.h"
-#include "DeclarativeUI/GLShaderProgramTable.h"
-#include "DeclarativeUI/ViewCompImageCache.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/painting/OpenGLPicture.h"
+#include "DeclarativeUI/painting/GLDrawing.h"
+#include "DeclarativeUI/painting/GLShaderProgramTable.h"
+#include "DeclarativeUI/painting/ViewCompImageCache.h"
 
 #include <algorithm>
 #include <cstring>

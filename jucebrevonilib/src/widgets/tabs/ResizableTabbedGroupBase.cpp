@@ -1,6 +1,6 @@
 #include "widgets/tabs/ResizableTabbedGroupBase.h"
 
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 #include "widgets/tabs/TabbedGroup.h"
 
 #include "basictools/description/UIBuilderUtils.h"

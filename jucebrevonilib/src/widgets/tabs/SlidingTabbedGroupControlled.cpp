@@ -1,7 +1,7 @@
 #include "widgets/tabs/SlidingTabbedGroupControlled.h"
 
-#include "DeclarativeUI/Easing.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/layouts/Easing.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 #include "widgets/tabs/BlurableComponent.h"
 
 #include "basictools/description/UIBuilderUtils.h"

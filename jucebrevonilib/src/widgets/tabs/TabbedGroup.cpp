@@ -1,6 +1,6 @@
 #include "widgets/tabs/TabbedGroup.h"
 
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 #include "widgets/buttons/Button.h"
 
 #include "basictools/CException.h"

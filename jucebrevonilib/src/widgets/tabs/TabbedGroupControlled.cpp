@@ -1,6 +1,6 @@
 #include "widgets/tabs/TabbedGroupControlled.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterController.h"
 #include "widgets/buttons/Button.h"
 
 #include "basictools/CException.h"

@@ -1,8 +1,8 @@
 #include "widgets/text/ParamTextDisplay.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/ParametersAttributes.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 namespace Brevoni::JuceBrevoniLib
 {

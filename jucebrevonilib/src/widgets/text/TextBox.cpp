@@ -1,6 +1,6 @@
 #include "widgets/text/TextBox.h"
 
-#include "DeclarativeUI/OnDemandSignal.h"
+#include "DeclarativeUI/signals/OnDemandSignal.h"
 #include "widgets/text/RemoveCharactersFilter.h"
 
 #include "basictools/CLog.h"

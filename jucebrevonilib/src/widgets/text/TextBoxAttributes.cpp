@@ -2,9 +2,9 @@
 #include "widgets/text/TextBox.h"
 #include "widgets/text/TextBoxControlled.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/ParametersAttributes.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include "basictools/CException.h"
 #include "basictools/StringTools.h"

@@ -1,6 +1,6 @@
 #include "widgets/text/TextBoxControlled.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterController.h"
 
 #include "basictools/CException.h"
 

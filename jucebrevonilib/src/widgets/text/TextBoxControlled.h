@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
 #include "widgets/text/TextBox.h"
 
 #include <cstdint>

@@ -2,9 +2,9 @@
 
 #include "look/AColour.h"
 #include "look/AFont.h"
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
-#include "DeclarativeUI/ViewCompImageCache.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
+#include "DeclarativeUI/painting/ViewCompImageCache.h"
 #include "widgets/buttons/Button.h"
 
 #include "basictools/CException.h"

@@ -1,6 +1,6 @@
 #include "widgets/windows/BrevoniWebBrowserComponent.h"
 
-#include "DeclarativeUI/GuardedTimer.h"
+#include "DeclarativeUI/smart/GuardedTimer.h"
 #include "widgets/windows/WebBrowser.h"
 
 #include "basictools/CLog.h"

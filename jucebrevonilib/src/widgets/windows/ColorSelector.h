@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/Signals.h"
+#include "DeclarativeUI/signals/Signals.h"
 
 #include <boost/signals2/signal.hpp>
 #include <juce_gui_extra/juce_gui_extra.h>

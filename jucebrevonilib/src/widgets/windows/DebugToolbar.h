@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/SmartComponentMover.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
+#include "DeclarativeUI/smart/SmartComponentMover.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "widgets/windows/LoggerOutputView.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
 
 #include <array>
 #include <memory>

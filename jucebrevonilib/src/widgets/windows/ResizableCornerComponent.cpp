@@ -1,7 +1,7 @@
 #include "widgets/windows/ResizableCornerComponent.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include "basictools/CTiming.h"
 #include "basictools/description/UIBuilderUtils.h"

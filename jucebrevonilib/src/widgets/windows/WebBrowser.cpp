@@ -1,6 +1,6 @@
 #include "widgets/windows/WebBrowser.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
 #include "widgets/windows/BrevoniWebBrowserComponent.h"
 
 #include "basictools/CLog.h"

@@ -1,8 +1,8 @@
 #include "widgets/windows/ZoomableComponent.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
-#include "DeclarativeUI/ViewCompImageCache.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
+#include "DeclarativeUI/painting/ViewCompImageCache.h"
 #include "widgets/buttons/Button.h"
 
 #include "basictools/CException.h"

@@ -2,7 +2,7 @@
 
 #include "widgets/sliders/Slider.h"
 
-#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/smart/ISmartComponentListener.h"
 
 #include <cstddef>
 #include <string>

@@ -4,7 +4,7 @@
 
 #include "look/AColour.h"
 
-#include "DeclarativeUI/ModulationManagerDest.h"
+#include "DeclarativeUI/smart/ModulationManagerDest.h"
 
 #include "basictools/CException.h"
 
