@@ -9,7 +9,7 @@
 #include "SaveFormTestSupport.h"
 
 #include "DeclarativeUI/signals/SignalSlotEntry.h"
-#include "Preset/PresetBundle.h"
+#include "Preset/archives/PresetBundle.h"
 #include "Preset/ProductIdentity.h"
 #include "PresetBrowser/BrowserToolbarPreset.h"
 #include "PresetBrowser/DatabaseRows.h"

@@ -5,7 +5,7 @@
 #include "ParameterStub.h"
 
 #include "DeclarativeUI/builder/BuildSamplesManagers.h"
-#include "Preset/SndFileLibrary.h"
+#include "Preset/samples/SndFileLibrary.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/samples/SampleLoader.h"
 

@@ -12,7 +12,7 @@
 #include "VST3/ControllerProcessorMessages.h"
 #include "VST3/MessageAttributeList.h"
 #include "VST3/WrapperMessage.h"
-#include "Preset/PresetArchive.h"
+#include "Preset/archives/PresetArchive.h"
 #include "Preset/ProductIdentity.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "SoundStore/SoundStoreController.h"

@@ -1,9 +1,9 @@
 #include "PresetBrowser/BrowserToolbarPreset.h"
 
-#include "Preset/PresetFileHeader.h"
+#include "Preset/archives/PresetFileHeader.h"
 #include "Preset/PresetVocabulary.h"
 #include "Preset/ProductIdentity.h"
-#include "Preset/SafeFileWrite.h"
+#include "Preset/archives/SafeFileWrite.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include "basictools/CLog.h"

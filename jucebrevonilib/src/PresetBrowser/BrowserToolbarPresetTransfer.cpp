@@ -1,6 +1,6 @@
 #include "PresetBrowser/BrowserToolbarPreset.h"
 
-#include "Preset/PresetBundle.h"
+#include "Preset/archives/PresetBundle.h"
 #include "Preset/ProductIdentity.h"
 #include "PresetBrowser/PlaylistController.h"
 #include "PresetBrowser/PresetBrowserController.h"

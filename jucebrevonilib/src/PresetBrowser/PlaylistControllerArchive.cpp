@@ -3,9 +3,9 @@
 #include "PresetBrowser/PlaylistController.h"
 
 #include "FolderArchive.h"
-#include "Preset/DirectoryCopy.h"
+#include "Preset/archives/DirectoryCopy.h"
 #include "Preset/ProductIdentity.h"
-#include "Preset/SamplePathTools.h"
+#include "Preset/samples/SamplePathTools.h"
 #include "PresetBrowser/DatabaseTransaction.h"
 #include "PresetBrowser/FileNameCheck.h"
 #include "PresetBrowser/PlaylistText.h"

@@ -2,7 +2,7 @@
 // and its row, the old file removed afterwards on a task of its own.
 #include "PresetBrowser/PlaylistController.h"
 
-#include "Preset/SamplePathTools.h"
+#include "Preset/samples/SamplePathTools.h"
 #include "PresetBrowser/DatabaseTransaction.h"
 #include "PresetBrowser/FileNameCheck.h"
 #include "PresetBrowser/PlaylistText.h"

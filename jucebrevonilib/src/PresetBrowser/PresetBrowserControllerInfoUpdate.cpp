@@ -1,7 +1,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include "Preset/IPresetManager.h"
-#include "Preset/PresetArchive.h"
+#include "Preset/archives/PresetArchive.h"
 #include "Preset/ProductIdentity.h"
 #include "PresetBrowser/PresetDatabaseUpdate.h"
 #include "PresetBrowser/PresetRowReaders.h"

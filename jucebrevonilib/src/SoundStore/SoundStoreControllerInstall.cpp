@@ -1,6 +1,6 @@
 #include "SoundStore/SoundStoreController.h"
 
-#include "Preset/SamplesFolder.h"
+#include "Preset/samples/SamplesFolder.h"
 #include "PresetBrowser/PresetRows.h"
 #include "SoundStore/StoreFolders.h"
 #include "SoundStore/StoreStatements.h"

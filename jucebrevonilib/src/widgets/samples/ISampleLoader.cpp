@@ -1,7 +1,7 @@
 #include "widgets/samples/ISampleLoader.h"
 
-#include "Preset/SndFileHandle.h"
-#include "Preset/SndFileLibrary.h"
+#include "Preset/samples/SndFileHandle.h"
+#include "Preset/samples/SndFileLibrary.h"
 #include "Preset/WideText.h"
 #include "dialogs/MessagePopup.h"
 

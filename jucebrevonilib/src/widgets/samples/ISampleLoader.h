@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Preset/ISamplesManager.h"
+#include "Preset/samples/ISamplesManager.h"
 #include "widgets/buttons/Button.h"
 
 #include <boost/signals2/signal.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "look/AColour.h"
-#include "Preset/ISamplesManager.h"
+#include "Preset/samples/ISamplesManager.h"
 
 #include "basictools/description/UIBuildContext.h"
 #include "widgets/windows/ATopLevelComponent.h"

@@ -6,8 +6,8 @@
 #include "DeclarativeUI/smart/IParameterController.h"
 #include "DeclarativeUI/builder/UIBuilder.h"
 #include "DeclarativeUI/painting/ViewCompImageCache.h"
-#include "Preset/SndFileHandle.h"
-#include "Preset/SndFileLibrary.h"
+#include "Preset/samples/SndFileHandle.h"
+#include "Preset/samples/SndFileLibrary.h"
 
 #include "basictools/CLog.h"
 #include "basictools/description/UIBuilderUtils.h"

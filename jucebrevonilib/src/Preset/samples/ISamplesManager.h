@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Preset/SampleLoadResult.h"
+#include "Preset/samples/SampleLoadResult.h"
 
 #include <cstdint>
 #include <set>

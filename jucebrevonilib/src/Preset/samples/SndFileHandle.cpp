@@ -1,4 +1,4 @@
-#include "Preset/SndFileHandle.h"
+#include "Preset/samples/SndFileHandle.h"
 
 #include "Preset/WideText.h"
 

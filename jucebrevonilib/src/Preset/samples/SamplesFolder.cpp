@@ -1,4 +1,4 @@
-#include "Preset/SamplesFolder.h"
+#include "Preset/samples/SamplesFolder.h"
 
 #include "basictools/CLog.h"
 #include "basictools/platform/KnownFolders.h"

@@ -1,7 +1,7 @@
-#include "Preset/PresetArchive.h"
+#include "Preset/archives/PresetArchive.h"
 
-#include "Preset/PresetArchiveReader.h"
-#include "Preset/PresetArchiveWriter.h"
+#include "Preset/archives/PresetArchiveReader.h"
+#include "Preset/archives/PresetArchiveWriter.h"
 #include "Preset/WideText.h"
 #include "Preset/StlUtils.h"
 

@@ -1,4 +1,4 @@
-#include "Preset/PresetArchiveReader.h"
+#include "Preset/archives/PresetArchiveReader.h"
 
 #include <cctype>
 #include <charconv>

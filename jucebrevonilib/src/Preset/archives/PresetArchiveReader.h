@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Preset/ArchiveTypes.h"
+#include "Preset/archives/ArchiveTypes.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Preset/PresetArchiveWriter.h"
+#include "Preset/archives/PresetArchiveWriter.h"
 
 #include <charconv>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "Preset/PresetFileHeader.h"
+#include "Preset/archives/PresetFileHeader.h"
 
 #include <cctype>
 #include <fstream>

@@ -1,6 +1,6 @@
-#include "Preset/SampleIndexerTables.h"
+#include "Preset/samples/SampleIndexerTables.h"
 
-#include "Preset/SamplePathTools.h"
+#include "Preset/samples/SamplePathTools.h"
 #include "basictools/CLog.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "Preset/SampleBundleFiles.h"
+#include "Preset/samples/SampleBundleFiles.h"
 
-#include "Preset/ISamplesManager.h"
-#include "Preset/SampleFileIdentity.h"
-#include "Preset/SamplePathTools.h"
+#include "Preset/samples/ISamplesManager.h"
+#include "Preset/samples/SampleFileIdentity.h"
+#include "Preset/samples/SamplePathTools.h"
 #include "Preset/WideText.h"
 #include "basictools/CLog.h"
 

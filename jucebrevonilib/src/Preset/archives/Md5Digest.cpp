@@ -1,4 +1,4 @@
-#include "Preset/Md5Digest.h"
+#include "Preset/archives/Md5Digest.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Preset/FileToImport.h"
+#include "Preset/archives/FileToImport.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetDataFactoryModified.h"
 

@@ -1,7 +1,7 @@
-#include "Preset/FilePathIndexer.h"
+#include "Preset/samples/FilePathIndexer.h"
 
-#include "Preset/PortableArchiveReader.h"
-#include "Preset/PortableArchiveWriter.h"
+#include "Preset/archives/PortableArchiveReader.h"
+#include "Preset/archives/PortableArchiveWriter.h"
 #include "basictools/CLog.h"
 
 #include <cstring>

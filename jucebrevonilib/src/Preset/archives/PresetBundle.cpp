@@ -1,9 +1,9 @@
-#include "Preset/PresetBundle.h"
+#include "Preset/archives/PresetBundle.h"
 
-#include "Preset/PlaylistArchive.h"
-#include "Preset/PresetArchive.h"
-#include "Preset/SafeFileWrite.h"
-#include "Preset/SamplePathTools.h"
+#include "Preset/archives/PlaylistArchive.h"
+#include "Preset/archives/PresetArchive.h"
+#include "Preset/archives/SafeFileWrite.h"
+#include "Preset/samples/SamplePathTools.h"
 #include "Preset/WideText.h"
 
 #include "ZipFile.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Preset/FilePathIndexer.h"
-#include "Preset/ISamplesManager.h"
+#include "Preset/samples/FilePathIndexer.h"
+#include "Preset/samples/ISamplesManager.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Preset/PortableArchiveReader.h"
+#include "Preset/archives/PortableArchiveReader.h"
 
 #include <cstring>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "Preset/DirectoryCopy.h"
+#include "Preset/archives/DirectoryCopy.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "Preset/SndFileLibrary.h"
+#include "Preset/samples/SndFileLibrary.h"
 
 #include "basictools/Resources.h"
 #include "basictools/platform/KnownFolders.h"

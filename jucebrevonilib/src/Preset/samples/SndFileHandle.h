@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Preset/SndFileLibrary.h"
+#include "Preset/samples/SndFileLibrary.h"
 
 #include <string>
 #include <vector>

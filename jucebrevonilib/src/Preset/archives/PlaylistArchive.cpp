@@ -1,7 +1,7 @@
-#include "Preset/PlaylistArchive.h"
+#include "Preset/archives/PlaylistArchive.h"
 
-#include "Preset/PresetArchiveReader.h"
-#include "Preset/PresetArchiveWriter.h"
+#include "Preset/archives/PresetArchiveReader.h"
+#include "Preset/archives/PresetArchiveWriter.h"
 
 #include <limits>
 #include <stdexcept>

@@ -1,6 +1,6 @@
-#include "Preset/SampleFileIdentity.h"
+#include "Preset/samples/SampleFileIdentity.h"
 
-#include "Preset/Md5Digest.h"
+#include "Preset/archives/Md5Digest.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "Preset/PortableArchiveWriter.h"
+#include "Preset/archives/PortableArchiveWriter.h"
 
 #include <string_view>
 

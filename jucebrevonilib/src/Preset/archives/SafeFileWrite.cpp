@@ -1,4 +1,4 @@
-#include "Preset/SafeFileWrite.h"
+#include "Preset/archives/SafeFileWrite.h"
 
 #include "Preset/ProductIdentity.h"
 

@@ -1,4 +1,4 @@
-#include "Preset/SamplePathTools.h"
+#include "Preset/samples/SamplePathTools.h"
 
 #include <algorithm>
 
