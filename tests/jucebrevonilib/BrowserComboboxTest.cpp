@@ -7,7 +7,7 @@
 #include "PeerKeys.h"
 
 #include "DeclarativeUI/signals/SignalSlotEntry.h"
-#include "PresetBrowser/BrowserCombobox.h"
+#include "PresetBrowser/toolbar/BrowserCombobox.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/text/TextBox.h"
 

@@ -4,8 +4,8 @@
 
 #include "common/RecordingPresetBrowser.h"
 #include "DeclarativeUI/signals/SignalSlotEntry.h"
-#include "PresetBrowser/IPresetBrowserView.h"
-#include "PresetBrowser/ProjectPanel.h"
+#include "PresetBrowser/views/IPresetBrowserView.h"
+#include "PresetBrowser/concerts/ProjectPanel.h"
 #include "actions/ProjectManager.h"
 
 using namespace PlaylistTestSupport;

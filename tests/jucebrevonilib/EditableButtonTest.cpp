@@ -5,7 +5,7 @@
 #include "InjectedMouse.h"
 #include "PeerKeys.h"
 
-#include "PresetBrowser/EditableButton.h"
+#include "PresetBrowser/toolbar/EditableButton.h"
 #include "widgets/text/TextBox.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include "PlaylistEditorTestSupport.h"
 
 #include "DeclarativeUI/painting/ViewCompImageCache.h"
-#include "PresetBrowser/PlaylistLiveComponent.h"
-#include "PresetBrowser/PlaylistLivePanel.h"
-#include "PresetBrowser/PresetLiveComponent.h"
+#include "PresetBrowser/playlists/PlaylistLiveComponent.h"
+#include "PresetBrowser/playlists/PlaylistLivePanel.h"
+#include "PresetBrowser/views/PresetLiveComponent.h"
 
 using namespace PlaylistEditorTestSupport;
 using testing::ElementsAre;

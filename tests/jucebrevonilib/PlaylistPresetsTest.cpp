@@ -4,7 +4,7 @@
 #include "PlaylistControllerTestSupport.h"
 
 #include "Preset/archives/DirectoryCopy.h"
-#include "PresetBrowser/PlaylistText.h"
+#include "PresetBrowser/playlists/PlaylistText.h"
 #include "actions/PlaylistProjectModule.h"
 #include "actions/ProjectManager.h"
 

@@ -6,9 +6,9 @@
 #include "InjectedMouse.h"
 #include "PeerKeys.h"
 
-#include "PresetBrowser/BrowserCombobox.h"
-#include "PresetBrowser/EditableSmartFilledComponent.h"
-#include "PresetBrowser/PresetSavePopup.h"
+#include "PresetBrowser/toolbar/BrowserCombobox.h"
+#include "PresetBrowser/search/EditableSmartFilledComponent.h"
+#include "PresetBrowser/toolbar/PresetSavePopup.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/text/TextBox.h"

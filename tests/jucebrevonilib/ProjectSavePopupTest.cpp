@@ -5,8 +5,8 @@
 #include "InjectedMouse.h"
 #include "PeerKeys.h"
 
-#include "PresetBrowser/IProjectSaveAs.h"
-#include "PresetBrowser/ProjectSavePopup.h"
+#include "PresetBrowser/concerts/IProjectSaveAs.h"
+#include "PresetBrowser/concerts/ProjectSavePopup.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/text/TextBox.h"
 

@@ -5,8 +5,8 @@
 #include "ResultListTestSupport.h"
 
 #include "DeclarativeUI/signals/SignalSlotEntry.h"
-#include "PresetBrowser/PresetBrowserResultList.h"
-#include "PresetBrowser/PresetBrowserResultListHeader.h"
+#include "PresetBrowser/views/PresetBrowserResultList.h"
+#include "PresetBrowser/views/PresetBrowserResultListHeader.h"
 #include "SoundStore/StoreResultList.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/lists/ResultListAttributes.h"

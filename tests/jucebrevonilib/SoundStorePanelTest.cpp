@@ -9,8 +9,8 @@
 #include "SoundStoreTestSupport.h"
 
 #include "DeclarativeUI/signals/SignalSlotEntry.h"
-#include "PresetBrowser/SmartSearchBar.h"
-#include "PresetBrowser/SmartFilledComponent.h"
+#include "PresetBrowser/search/SmartSearchBar.h"
+#include "PresetBrowser/search/SmartFilledComponent.h"
 #include "SoundStore/PackInfoViewer.h"
 #include "SoundStore/SoundStore.h"
 #include "SoundStore/StoreResultList.h"

@@ -18,7 +18,7 @@
 #include "widgets/eq/MultiBandEQ.h"
 #include "widgets/curves/StepSequencer.h"
 #include "look/BrevoniImageManager.h"
-#include "PresetBrowser/EditableSmartFilledComponent.h"
+#include "PresetBrowser/search/EditableSmartFilledComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "VST3/WrapperMessage.h"
 #include "Preset/archives/PresetArchive.h"
 #include "Preset/ProductIdentity.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/browser/PresetBrowserController.h"
 #include "SoundStore/SoundStoreController.h"
 #include "actions/PresetManager.h"
 #include "actions/ProjectManager.h"

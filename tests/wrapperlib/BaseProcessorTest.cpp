@@ -3,7 +3,7 @@
 #include "VST3/ControllerProcessorMessages.h"
 #include "VST3/WrapperMessage.h"
 #include "Preset/archives/PresetArchive.h"
-#include "PresetBrowser/PlaylistController.h"
+#include "PresetBrowser/playlists/PlaylistController.h"
 
 #include <public.sdk/source/common/memorystream.h>
 

@@ -2,7 +2,7 @@
 
 #include "DeclarativeUI/builder/ComponentRegistry.h"
 #include "DeclarativeUI/builder/UIBuilder.h"
-#include "PresetBrowser/SmartFilledComponent.h"
+#include "PresetBrowser/search/SmartFilledComponent.h"
 #include "SoundStore/SoundStoreController.h"
 #include "SoundStore/StoreControllerLookup.h"
 #include "widgets/buttons/Button.h"

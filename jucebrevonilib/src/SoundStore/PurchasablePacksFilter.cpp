@@ -4,7 +4,7 @@
 #include "DeclarativeUI/builder/UIBuilder.h"
 #include "look/DrawableImage.h"
 #include "Preset/IPresetManager.h"
-#include "PresetBrowser/DatabaseRows.h"
+#include "PresetBrowser/database/DatabaseRows.h"
 #include "SoundStore/PurchasablePackInfo.h"
 #include "SoundStore/PurchasablePacksController.h"
 #include "SoundStore/SoundStoreController.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetBrowser/SmartFilledComponent.h"
+#include "PresetBrowser/search/SmartFilledComponent.h"
 #include "SoundStore/IPackGridView.h"
 #include "widgets/buttons/Button.h"
 

@@ -2,7 +2,7 @@
 
 #include "DeclarativeUI/builder/ComponentRegistry.h"
 #include "DeclarativeUI/builder/UIBuilder.h"
-#include "PresetBrowser/SmartSearchBar.h"
+#include "PresetBrowser/search/SmartSearchBar.h"
 #include "SoundStore/IPackGridView.h"
 #include "SoundStore/PackInfoViewer.h"
 #include "SoundStore/SoundStoreController.h"

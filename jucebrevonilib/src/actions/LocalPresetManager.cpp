@@ -2,7 +2,7 @@
 
 #include "DeclarativeUI/smart/IParameterController.h"
 #include "DeclarativeUI/smart/SmartComponent.h"
-#include "PresetBrowser/FileNameCheck.h"
+#include "PresetBrowser/browser/FileNameCheck.h"
 #include "widgets/files/UserFolderPath.h"
 
 #include "basictools/Base64.h"

@@ -3,7 +3,7 @@
 #include "DeclarativeUI/builder/ActionRegistry.h"
 #include "DeclarativeUI/smart/SmartComponent.h"
 #include "DeclarativeUI/builder/UIBuilder.h"
-#include "PresetBrowser/SmartFilledComponent.h"
+#include "PresetBrowser/search/SmartFilledComponent.h"
 
 #include "basictools/CException.h"
 #include "basictools/StringTools.h"

@@ -9,7 +9,7 @@
 #include "Midi/MidiAssignmentChangeRecord.h"
 #include "Params/InstrumentTable.h"
 #include "Preset/ProductIdentity.h"
-#include "PresetBrowser/PlaylistController.h"
+#include "PresetBrowser/playlists/PlaylistController.h"
 #include "SoundStore/SoundStoreController.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/DescriptionFiles.h"
