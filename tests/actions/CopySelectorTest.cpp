@@ -2,7 +2,7 @@
 // target of a copy that a parameter copier performs.
 #include "BlockInstrumentTest.h"
 
-#include "actions/CopySelector.h"
+#include "actions/localpresets/CopySelector.h"
 #include "widgets/buttons/CopyIcon.h"
 
 #include <gmock/gmock.h>

@@ -3,7 +3,7 @@
 // shows and the block a parameter chooses.
 #include "ActionPanelTest.h"
 
-#include "actions/LocalPresetManager.h"
+#include "actions/localpresets/LocalPresetManager.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/buttons/Button.h"
 #include "actions/localpresets/LocalPresetComboboxBrowser.h"

@@ -4,7 +4,7 @@
 #include "ReadOnlyTree.h"
 #include "ScopedLocale.h"
 
-#include "actions/LocalPresetManager.h"
+#include "actions/localpresets/LocalPresetManager.h"
 
 #include "DeclarativeUI/builder/ComponentRegistry.h"
 #include "DeclarativeUI/smart/IViewControlled.h"

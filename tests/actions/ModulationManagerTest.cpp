@@ -2,7 +2,7 @@
 // previews, the removal menu and the forwarding to groups of its components.
 #include "ModulationInstrumentTest.h"
 
-#include "actions/ModulationManager.h"
+#include "actions/modulation/ModulationManager.h"
 #include "widgets/buttons/ButtonControlled.h"
 #include "widgets/sliders/SliderViews.h"
 #include "widgets/sliders/features/WithModulationDisplay.h"

@@ -4,7 +4,7 @@
 // a step logged without leaving the panel's callbacks.
 #include "BlockInstrumentTest.h"
 
-#include "actions/TutorialAction.h"
+#include "actions/tutorial/TutorialAction.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/help/TutoFocusComp.h"

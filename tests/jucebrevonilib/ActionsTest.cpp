@@ -1,7 +1,7 @@
 #include "BuilderTestSupport.h"
 
 #include "DeclarativeUI/layouts/Layout.h"
-#include "actions/DiscreteSignalConverter.h"
+#include "actions/dispatch/DiscreteSignalConverter.h"
 #include "widgets/tabs/TabbedGroup.h"
 
 #include "basictools/CException.h"

@@ -3,7 +3,7 @@
 #include "GuiTestSupport.h"
 #include "InjectedMouse.h"
 
-#include "actions/MouseBoundsScroll.h"
+#include "actions/views/MouseBoundsScroll.h"
 #include "widgets/editing/DraggablePoint.h"
 #include "widgets/editing/IMouseBoundsScrollComp.h"
 #include "widgets/displays/TimeRuler.h"

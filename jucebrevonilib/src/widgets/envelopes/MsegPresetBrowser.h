@@ -3,7 +3,7 @@
 #include "DeclarativeUI/smart/ISmartComponentListener.h"
 #include "DeclarativeUI/smart/IViewControlled.h"
 #include "DeclarativeUI/smart/SmartComponent.h"
-#include "actions/LocalPresetManager.h"
+#include "actions/localpresets/LocalPresetManager.h"
 
 #include <boost/signals2/signal.hpp>
 
