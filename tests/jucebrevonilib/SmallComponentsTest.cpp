@@ -2,8 +2,8 @@
 #include "ParameterStub.h"
 
 #include "DeclarativeUI/smart/FakeComponent.h"
-#include "DeclarativeUI/smart/FakeSlider.h"
-#include "DeclarativeUI/layouts/KnobMover.h"
+#include "widgets/sliders/FakeSlider.h"
+#include "widgets/sliders/KnobMover.h"
 #include "DeclarativeUI/signals/SignalConnector.h"
 #include "DeclarativeUI/smart/SmartComponentMover.h"
 #include "widgets/windows/AboutPanel.h"

@@ -5,7 +5,7 @@
 #include "DeclarativeUI/layouts/ComponentAnimator.h"
 #include "DeclarativeUI/builder/ElementNameHash.h"
 #include "DeclarativeUI/layouts/FunctionGenerator.h"
-#include "DeclarativeUI/layouts/KnobMover.h"
+#include "widgets/sliders/KnobMover.h"
 #include "DeclarativeUI/layouts/Layout.h"
 #include "DeclarativeUI/layouts/MultipleStepComponentAnimator.h"
 #include "DeclarativeUI/builder/ParametersAttributes.h"

@@ -1,4 +1,4 @@
-#include "DeclarativeUI/smart/FakeSlider.h"
+#include "widgets/sliders/FakeSlider.h"
 
 #include "widgets/sliders/Slider.h"
 

@@ -1,7 +1,7 @@
-#include "DeclarativeUI/layouts/KnobMover.h"
+#include "widgets/sliders/KnobMover.h"
 
 #include "DeclarativeUI/smart/FakeComponent.h"
-#include "DeclarativeUI/smart/FakeSlider.h"
+#include "widgets/sliders/FakeSlider.h"
 #include "DeclarativeUI/smart/IParameterController.h"
 #include "DeclarativeUI/smart/SmartComponent.h"
 #include "widgets/sliders/Slider.h"
