@@ -6,7 +6,7 @@
 #include "DeclarativeUI/smart/MidiAssignable.h"
 #include "DeclarativeUI/smart/SmartComponent.h"
 #include "Midi/BrevoniToolbarMidiConfig.h"
-#include "Midi/IMidiLearnManager.h"
+#include "DeclarativeUI/smart/IMidiLearnManager.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "DeclarativeUI/builder/ComponentRegistry.h"
 #include "DeclarativeUI/builder/UIBuilder.h"
-#include "Midi/IMidiLearnManager.h"
+#include "DeclarativeUI/smart/IMidiLearnManager.h"
 #include "Midi/MidiLearnRecord.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/buttons/Button.h"

@@ -11,7 +11,7 @@
 #include "widgets/windows/ColorSelector.h"
 #include "widgets/help/HelpDisplays.h"
 
-#include "Midi/IMidiLearnManager.h"
+#include "DeclarativeUI/smart/IMidiLearnManager.h"
 #include "Midi/ParamMidiAssignDialog.h"
 
 #include "basictools/description/StructureElements.h"

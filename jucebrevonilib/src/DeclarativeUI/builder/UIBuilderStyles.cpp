@@ -1,6 +1,6 @@
 #include "DeclarativeUI/builder/UIBuilder.h"
 
-#include "Midi/IMidiLearnManager.h"
+#include "DeclarativeUI/smart/IMidiLearnManager.h"
 #include "Midi/ParamMidiAssignDialog.h"
 #include "widgets/windows/ColorSelector.h"
 #include "widgets/help/HelpDisplays.h"

@@ -3,7 +3,7 @@
 #include "DeclarativeUI/smart/IParameterController.h"
 #include "DeclarativeUI/smart/IViewControlled.h"
 #include "DeclarativeUI/smart/SmartComponent.h"
-#include "Midi/IMidiLearnManager.h"
+#include "DeclarativeUI/smart/IMidiLearnManager.h"
 
 #include "basictools/CException.h"
 
