@@ -9,7 +9,7 @@
 #include "PresetBrowser/search/ISmartFilledView.h"
 #include "PresetBrowser/schema/PresetRowReaders.h"
 #include "PresetBrowser/search/SmartFilledComponent.h"
-#include "actions/ScopedFlag.h"
+#include "DeclarativeUI/signals/ScopedFlag.h"
 #include "basictools/CLog.h"
 #include "basictools/CTiming.h"
 

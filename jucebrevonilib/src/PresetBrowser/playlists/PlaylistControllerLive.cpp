@@ -5,7 +5,7 @@
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/playlists/PlaylistText.h"
 #include "PresetBrowser/browser/PresetBrowserController.h"
-#include "actions/ScopedFlag.h"
+#include "DeclarativeUI/signals/ScopedFlag.h"
 #include "basictools/CLog.h"
 
 namespace Brevoni::JuceBrevoniLib

@@ -5,7 +5,7 @@
 #include "DeclarativeUI/builder/ParametersAttributes.h"
 #include "DeclarativeUI/builder/UIBuilder.h"
 #include "Preset/IPresetManager.h"
-#include "actions/ScopedFlag.h"
+#include "DeclarativeUI/signals/ScopedFlag.h"
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"

@@ -4,7 +4,7 @@
 #include "DeclarativeUI/smart/IParameterController.h"
 #include "DeclarativeUI/builder/ParametersAttributes.h"
 #include "DeclarativeUI/builder/UIBuilder.h"
-#include "actions/ScopedFlag.h"
+#include "DeclarativeUI/signals/ScopedFlag.h"
 #include "widgets/envelopes/BendableSegment.h"
 #include "widgets/envelopes/CurvedSegment.h"
 
