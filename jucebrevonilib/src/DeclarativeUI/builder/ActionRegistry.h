@@ -27,9 +27,8 @@ struct ActionCreation
 using ActionCreator = std::function<ISmartComponentListener*(ActionCreation&)>;
 
 // The creators of the action factory, keyed by the hash of the element name they
-// answer to. The layouts are there from the start; the action and widget libraries
-// add theirs as they are initialised, so that the factory learns an element name
-// once its action exists.
+// answer to. The layouts and animators are there from the start, then the rooms above
+// the builder add their actions through RegisterInterfaceActions.
 class ActionRegistry
 {
 public:
@@ -46,4 +45,8 @@ private:
     mutable std::mutex mMutex;
     std::map<std::uint64_t, ActionCreator> mCreators;
 };
+
+// Defined at the top of the library, which calls each room's own registration in the
+// order of building; the registry calls it once, as it is first used.
+void RegisterInterfaceActions(ActionRegistry& ioRegistry);
 } // namespace Brevoni::JuceBrevoniLib::DeclarativeUI

@@ -29,9 +29,9 @@ struct ComponentCreation
 using ComponentCreator = std::function<SmartComponent*(ComponentCreation&)>;
 
 // The creators of the component factory, keyed by the hash of the element name they
-// answer to. The library's own components are there from the start; the widget
-// libraries add theirs when they are initialised, so that the factory learns an
-// element name once its widget exists.
+// answer to. The builder's own components are there from the start, then every room
+// above the builder adds its own through RegisterInterfaceElements; the builder knows
+// none of their widgets.
 class ComponentRegistry
 {
 public:
@@ -48,4 +48,8 @@ private:
     mutable std::mutex mMutex;
     std::map<std::uint64_t, ComponentCreator> mCreators;
 };
+
+// Defined at the top of the library, which calls each room's own registration in the
+// order of building; the registry calls it once, as it is first used.
+void RegisterInterfaceElements(ComponentRegistry& ioRegistry);
 } // namespace Brevoni::JuceBrevoniLib::DeclarativeUI
