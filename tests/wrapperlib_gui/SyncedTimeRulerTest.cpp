@@ -227,7 +227,7 @@ TEST_F(SyncedTimeRulerTest, MissingRequiredAttributesStopTheBuild)
     {
         EXPECT_FALSE(BuildAfresh(element)) << element;
         EXPECT_THAT(mBuilder->GetLastError(), HasSubstr(message));
-        EXPECT_THAT(mBuilder->GetLastError(), HasSubstr("widgets/SyncedTimeRuler"));
+        EXPECT_THAT(mBuilder->GetLastError(), HasSubstr("widgets/displays/SyncedTimeRuler"));
     }
 }
 } // namespace Brevoni::WrapperLib::Testing
