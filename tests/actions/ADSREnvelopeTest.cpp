@@ -2,7 +2,7 @@
 // its points dragged through its window's peer.
 #include "EditorPanelTest.h"
 
-#include "widgets/ADSREnvelope.h"
+#include "widgets/envelopes/ADSREnvelope.h"
 
 #include <gmock/gmock.h>
 

@@ -5,7 +5,7 @@
 // ("Env1_A" ...), the selectors and the copy units after them.
 #include "ActionPanelTest.h"
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
 
 #include <fstream>
 #include <string>

@@ -2,8 +2,8 @@
 // target of a copy that a parameter copier performs.
 #include "BlockInstrumentTest.h"
 
-#include "actions/CopySelector.h"
-#include "widgets/CopyIcon.h"
+#include "actions/localpresets/CopySelector.h"
+#include "widgets/buttons/CopyIcon.h"
 
 #include <gmock/gmock.h>
 

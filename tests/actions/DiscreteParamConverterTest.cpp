@@ -2,7 +2,7 @@
 // value of a table and sent to a destination, and its slots that set the parameter.
 #include "ActionPanelTest.h"
 
-#include "actions/DiscreteParamConverter.h"
+#include "actions/dispatch/DiscreteParamConverter.h"
 
 #include <gmock/gmock.h>
 

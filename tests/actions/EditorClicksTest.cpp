@@ -2,7 +2,7 @@
 // the release, whether or not the press picks a point.
 #include "EditorPanelTest.h"
 
-#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/smart/ISmartComponentListener.h"
 
 namespace Brevoni::WrapperLib::Testing
 {

@@ -3,13 +3,13 @@
 // draggable points the way the envelope editors do.
 #include "ActionPanelTest.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/Signals.h"
-#include "DeclarativeUI/Slots.h"
-#include "actions/MouseBoundsScroll.h"
-#include "widgets/DraggablePoint.h"
-#include "widgets/IMouseBoundsScrollComp.h"
-#include "widgets/TimeRuler.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/signals/Signals.h"
+#include "DeclarativeUI/signals/Slots.h"
+#include "actions/views/MouseBoundsScroll.h"
+#include "widgets/editing/DraggablePoint.h"
+#include "widgets/editing/IMouseBoundsScrollComp.h"
+#include "widgets/displays/TimeRuler.h"
 
 #include <gmock/gmock.h>
 

@@ -2,7 +2,7 @@
 // parameters, dragged through its window's peer.
 #include "EditorPanelTest.h"
 
-#include "widgets/EnvelopeEditor.h"
+#include "widgets/envelopes/EnvelopeEditor.h"
 
 #include <gmock/gmock.h>
 

@@ -2,7 +2,7 @@
 // its point images rendered by the test and probed in the mixer's own snapshot.
 #include "EditorPanelTest.h"
 
-#include "widgets/EnvelopeMixer.h"
+#include "widgets/envelopes/EnvelopeMixer.h"
 
 #include <gmock/gmock.h>
 

@@ -3,7 +3,7 @@
 #include "VoiceGroupsInstrumentTest.h"
 
 #include "actions/ExclusiveComboboxValue.h"
-#include "widgets/Combobox.h"
+#include "widgets/lists/Combobox.h"
 
 #include <gmock/gmock.h>
 

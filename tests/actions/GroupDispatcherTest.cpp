@@ -2,7 +2,7 @@
 // in edit mode, highlighted while in it.
 #include "VoiceGroupsInstrumentTest.h"
 
-#include "actions/GroupDispatcher.h"
+#include "actions/dispatch/GroupDispatcher.h"
 
 #include <gmock/gmock.h>
 

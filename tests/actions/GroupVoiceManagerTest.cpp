@@ -3,7 +3,7 @@
 #include "VoiceGroupsInstrumentTest.h"
 
 #include "actions/GroupVoiceManager.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 
 #include <gmock/gmock.h>
 

@@ -2,7 +2,7 @@
 // multi-component listener.
 #include "ActionPanelTest.h"
 
-#include "DeclarativeUI/Signals.h"
+#include "DeclarativeUI/signals/Signals.h"
 
 #include <gmock/gmock.h>
 

@@ -3,13 +3,13 @@
 // shows and the block a parameter chooses.
 #include "ActionPanelTest.h"
 
-#include "actions/LocalPresetManager.h"
+#include "actions/localpresets/LocalPresetManager.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
-#include "widgets/LocalPresetComboboxBrowser.h"
-#include "widgets/TextBox.h"
+#include "widgets/buttons/Button.h"
+#include "actions/localpresets/LocalPresetComboboxBrowser.h"
+#include "widgets/text/TextBox.h"
 
-#include "DeclarativeUI/Signals.h"
+#include "DeclarativeUI/signals/Signals.h"
 
 #include <gmock/gmock.h>
 

@@ -4,11 +4,11 @@
 #include "ReadOnlyTree.h"
 #include "ScopedLocale.h"
 
-#include "actions/LocalPresetManager.h"
+#include "actions/localpresets/LocalPresetManager.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include <gmock/gmock.h>
 

@@ -2,7 +2,7 @@
 // corrections that keep the loop inside the points, over live parameters.
 #include "MultiSegmentEditorTestSupport.h"
 
-#include "widgets/LoopableMultiPointEnvelopEditor.h"
+#include "widgets/envelopes/LoopableMultiPointEnvelopEditor.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 // The modulation matrix manager: the amount block follows the sum of the grid's cells.
 #include "ModulationInstrumentTest.h"
 
-#include "actions/ModMatrixManager.h"
+#include "actions/modulation/ModMatrixManager.h"
 
 #include <gmock/gmock.h>
 

@@ -2,7 +2,7 @@
 // points pressed and dragged through its window's peer.
 #include "EditorPanelTest.h"
 
-#include "widgets/ModulationCurve.h"
+#include "widgets/curves/ModulationCurve.h"
 
 #include <gmock/gmock.h>
 

@@ -4,11 +4,11 @@
 // parameter-bound component that records what modulation routing tells it.
 #include "ActionPanelTest.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/ModulationManagerDest.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
+#include "DeclarativeUI/smart/ModulationManagerDest.h"
+#include "DeclarativeUI/builder/ParametersAttributes.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include <algorithm>
 #include <string>

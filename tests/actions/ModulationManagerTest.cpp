@@ -2,10 +2,10 @@
 // previews, the removal menu and the forwarding to groups of its components.
 #include "ModulationInstrumentTest.h"
 
-#include "actions/ModulationManager.h"
-#include "widgets/ButtonControlled.h"
+#include "actions/modulation/ModulationManager.h"
+#include "widgets/buttons/ButtonControlled.h"
 #include "widgets/sliders/SliderViews.h"
-#include "widgets/sliders/WithModulationDisplay.h"
+#include "widgets/sliders/features/WithModulationDisplay.h"
 
 #include <gmock/gmock.h>
 

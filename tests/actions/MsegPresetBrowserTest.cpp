@@ -4,8 +4,8 @@
 #include "ActionPanelTest.h"
 
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
-#include "widgets/MsegPresetBrowser.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/envelopes/MsegPresetBrowser.h"
 
 #include <gmock/gmock.h>
 

@@ -3,10 +3,10 @@
 // a right drag erases a swept range; the palette's fade; the description's faults.
 #include "MultiSegmentEditorTestSupport.h"
 
-#include "widgets/BendableSegment.h"
-#include "widgets/CurvedSegment.h"
-#include "widgets/MsegShapeDrawer.h"
-#include "widgets/MsegShapeTool.h"
+#include "widgets/envelopes/BendableSegment.h"
+#include "widgets/envelopes/CurvedSegment.h"
+#include "widgets/envelopes/MsegShapeDrawer.h"
+#include "widgets/envelopes/MsegShapeTool.h"
 
 #include <gmock/gmock.h>
 

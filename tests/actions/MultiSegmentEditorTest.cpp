@@ -2,7 +2,7 @@
 // instrument of eight points, their bends and the parameters they find by name.
 #include "MultiSegmentEditorTestSupport.h"
 
-#include "widgets/CurvedSegment.h"
+#include "widgets/envelopes/CurvedSegment.h"
 
 #include "common/RectangleCounter.h"
 

@@ -4,7 +4,7 @@
 // ("X<k>", "Y<k>"), seven bends ("C<j>") and the parameters the editors find by name.
 #include "ActionPanelTest.h"
 
-#include "widgets/BasicMultiPointEnvelopEditor.h"
+#include "widgets/envelopes/BasicMultiPointEnvelopEditor.h"
 
 #include <string>
 

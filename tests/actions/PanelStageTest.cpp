@@ -2,8 +2,8 @@
 // the host as one edit gesture, in order.
 #include "ActionPanelTest.h"
 
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
 
 #include <gmock/gmock.h>
 

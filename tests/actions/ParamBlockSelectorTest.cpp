@@ -2,8 +2,8 @@
 // families, moved to the block a discrete selector parameter chooses.
 #include "BlockInstrumentTest.h"
 
-#include "actions/ParamBlockSelector.h"
-#include "widgets/Slider.h"
+#include "actions/localpresets/ParamBlockSelector.h"
+#include "widgets/sliders/Slider.h"
 
 #include "basictools/CException.h"
 

@@ -2,8 +2,8 @@
 // "Paste", and the copy selector's two clicks on a row of copy icons driving it.
 #include "BlockInstrumentTest.h"
 
-#include "actions/CopySelector.h"
-#include "widgets/CopyIcon.h"
+#include "actions/localpresets/CopySelector.h"
+#include "widgets/buttons/CopyIcon.h"
 
 #include <gmock/gmock.h>
 

@@ -2,7 +2,7 @@
 // parameters, its handles dragged through its window's peer.
 #include "EditorPanelTest.h"
 
-#include "widgets/ParamEQEditor.h"
+#include "widgets/eq/ParamEQEditor.h"
 
 #include <gmock/gmock.h>
 

@@ -2,7 +2,7 @@
 // components, chosen, re-indexed, gated or stripped as its kind says.
 #include "ActionPanelTest.h"
 
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeUI/signals/Slots.h"
 
 #include <gmock/gmock.h>
 

@@ -2,12 +2,12 @@
 // resizing a frame around them, over the test instrument's live parameters.
 #include "ActionPanelTest.h"
 
-#include "widgets/Button.h"
-#include "widgets/ResizableTabbedGroup.h"
-#include "widgets/ResizableTabbedGroupControlled.h"
-#include "widgets/BlurableComponent.h"
-#include "widgets/SlidingTabbedGroupControlled.h"
-#include "widgets/TabbedGroupControlled.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/tabs/ResizableTabbedGroup.h"
+#include "widgets/tabs/ResizableTabbedGroupControlled.h"
+#include "widgets/tabs/BlurableComponent.h"
+#include "widgets/tabs/SlidingTabbedGroupControlled.h"
+#include "widgets/tabs/TabbedGroupControlled.h"
 
 #include <gmock/gmock.h>
 

@@ -3,8 +3,8 @@
 // it hovers and clicks itself.
 #include "BlockInstrumentTest.h"
 
-#include "widgets/ITutoRunner.h"
-#include "widgets/TutoFocusComp.h"
+#include "widgets/help/ITutoRunner.h"
+#include "widgets/help/TutoFocusComp.h"
 
 #include <gmock/gmock.h>
 

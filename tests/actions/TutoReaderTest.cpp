@@ -2,7 +2,7 @@
 // and the set closing applies.
 #include "BlockInstrumentTest.h"
 
-#include "actions/TutoReader.h"
+#include "actions/tutorial/TutoReader.h"
 
 #include "basictools/CException.h"
 

@@ -4,11 +4,11 @@
 // a step logged without leaving the panel's callbacks.
 #include "BlockInstrumentTest.h"
 
-#include "actions/TutorialAction.h"
+#include "actions/tutorial/TutorialAction.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
-#include "widgets/TutoFocusComp.h"
-#include "widgets/ZoomableComponent.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/help/TutoFocusComp.h"
+#include "widgets/windows/ZoomableComponent.h"
 
 #include "Preset/IPresetManager.h"
 

@@ -4,7 +4,7 @@
 // playlist file holds that record as a playlist text archive; it records its calls.
 
 #include "Preset/IPlaylistController.h"
-#include "Preset/PlaylistArchive.h"
+#include "Preset/archives/PlaylistArchive.h"
 #include "Preset/SPlaylists.h"
 
 #include <filesystem>

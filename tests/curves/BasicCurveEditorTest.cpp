@@ -3,7 +3,7 @@
 #include "CurveInstrumentTest.h"
 #include "CurveTestSupport.h"
 
-#include "widgets/BasicCurveEditor.h"
+#include "widgets/curves/BasicCurveEditor.h"
 
 #include <gmock/gmock.h>
 

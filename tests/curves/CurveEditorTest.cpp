@@ -3,7 +3,7 @@
 #include "ActionPanelTest.h"
 #include "CurveTestSupport.h"
 
-#include "widgets/CurveEditor.h"
+#include "widgets/curves/CurveEditor.h"
 
 #include <gmock/gmock.h>
 

@@ -6,7 +6,7 @@
 #include "ActionPanelTest.h"
 #include "common/SolidPicture.h"
 
-#include "widgets/BasicCurveEditor.h"
+#include "widgets/curves/BasicCurveEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

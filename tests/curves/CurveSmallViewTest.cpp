@@ -3,7 +3,7 @@
 #include "ActionPanelTest.h"
 #include "CurveTestSupport.h"
 
-#include "widgets/CurveSmallView.h"
+#include "widgets/curves/CurveSmallView.h"
 
 #include <gmock/gmock.h>
 

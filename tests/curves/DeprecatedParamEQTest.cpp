@@ -2,8 +2,8 @@
 // real factory over fourteen normalised parameters and dragged through its window.
 #include "ActionPanelTest.h"
 
-#include "widgets/ParamEQEditor.h"
-#include "widgets/ParamTooltipManager.h"
+#include "widgets/eq/ParamEQEditor.h"
+#include "widgets/help/ParamTooltipManager.h"
 #include "widgets/keysone/DeprecatedParamEQ.h"
 
 #include <gmock/gmock.h>

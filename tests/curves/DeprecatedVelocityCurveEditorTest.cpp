@@ -3,7 +3,7 @@
 // gap in its line and the fading markers of played notes.
 #include "CurveInstrumentTest.h"
 
-#include "widgets/VelocityCurveEditor.h"
+#include "widgets/curves/VelocityCurveEditor.h"
 #include "widgets/keysone/DeprecatedVelocityCurveEditor.h"
 
 #include <gmock/gmock.h>

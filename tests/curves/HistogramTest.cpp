@@ -4,7 +4,7 @@
 #include "CurveInstrumentTest.h"
 #include "CurveTestSupport.h"
 
-#include "widgets/Histogram.h"
+#include "widgets/curves/Histogram.h"
 
 #include <gmock/gmock.h>
 

@@ -2,7 +2,7 @@
 // instrument of plain-unit band parameters, its points dragged through its window.
 #include "ActionPanelTest.h"
 
-#include "widgets/MultiBandEQ.h"
+#include "widgets/eq/MultiBandEQ.h"
 
 #include <gmock/gmock.h>
 

@@ -3,9 +3,9 @@
 #include "CurveInstrumentTest.h"
 #include "CurveTestSupport.h"
 
-#include "widgets/BendableSegment.h"
-#include "widgets/NoteCurveData.h"
-#include "widgets/NoteCurveEditor.h"
+#include "widgets/envelopes/BendableSegment.h"
+#include "widgets/curves/NoteCurveData.h"
+#include "widgets/curves/NoteCurveEditor.h"
 
 #include <gmock/gmock.h>
 

@@ -4,7 +4,7 @@
 #include "CurveInstrumentTest.h"
 #include "CurveTestSupport.h"
 
-#include "widgets/StepSequencer.h"
+#include "widgets/curves/StepSequencer.h"
 
 #include <gmock/gmock.h>
 

@@ -3,7 +3,7 @@
 #include "CurveInstrumentTest.h"
 #include "CurveTestSupport.h"
 
-#include "widgets/VelocityCurveEditor.h"
+#include "widgets/curves/VelocityCurveEditor.h"
 
 #include <gmock/gmock.h>
 

@@ -3,7 +3,7 @@
 #include "ActionPanelTest.h"
 #include "CurveTestSupport.h"
 
-#include "widgets/WaveformDisplay.h"
+#include "widgets/displays/WaveformDisplay.h"
 
 #include <gmock/gmock.h>
 

@@ -1,8 +1,8 @@
 #include "BuilderTestSupport.h"
 
-#include "DeclarativeUI/Layout.h"
-#include "actions/DiscreteSignalConverter.h"
-#include "widgets/TabbedGroup.h"
+#include "DeclarativeUI/layouts/Layout.h"
+#include "actions/dispatch/DiscreteSignalConverter.h"
+#include "widgets/tabs/TabbedGroup.h"
 
 #include "basictools/CException.h"
 

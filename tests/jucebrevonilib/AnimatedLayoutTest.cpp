@@ -1,8 +1,8 @@
 #include "BuilderTestSupport.h"
 
-#include "DeclarativeUI/AnimatedLayout.h"
-#include "DeclarativeUI/ComponentAnimator.h"
-#include "DeclarativeUI/Easing.h"
+#include "DeclarativeUI/layouts/AnimatedLayout.h"
+#include "DeclarativeUI/layouts/ComponentAnimator.h"
+#include "DeclarativeUI/layouts/Easing.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "ParameterStub.h"
 #include "BuilderTestSupport.h"
 
-#include "DeclarativeUI/Animation.h"
-#include "DeclarativeUI/FunctionGenerator.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/IParameterControllerGenerator.h"
-#include "DeclarativeUI/MultipleStepComponentAnimator.h"
+#include "DeclarativeUI/layouts/Animation.h"
+#include "DeclarativeUI/layouts/FunctionGenerator.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterControllerGenerator.h"
+#include "DeclarativeUI/layouts/MultipleStepComponentAnimator.h"
 
 #include "basictools/CException.h"
 

@@ -1,6 +1,6 @@
 #include "Preset/PresetData.h"
 #include "Preset/ProductIdentity.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/browser/PresetBrowserController.h"
 
 #include <gmock/gmock.h>
 

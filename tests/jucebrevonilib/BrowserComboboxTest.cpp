@@ -6,10 +6,10 @@
 #include "InjectedMouse.h"
 #include "PeerKeys.h"
 
-#include "DeclarativeUI/SignalSlotEntry.h"
-#include "PresetBrowser/BrowserCombobox.h"
-#include "widgets/Button.h"
-#include "widgets/TextBox.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
+#include "PresetBrowser/toolbar/BrowserCombobox.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/text/TextBox.h"
 
 #include <gmock/gmock.h>
 

@@ -6,13 +6,13 @@
 #include "common/MidiTableStub.h"
 #include "common/TempFolder.h"
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/Signals.h"
-#include "DeclarativeUI/Slots.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/smart/ISmartComponentListener.h"
+#include "DeclarativeUI/signals/Signals.h"
+#include "DeclarativeUI/signals/Slots.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "Preset/IPresetManager.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 
 #include <boost/signals2/signal.hpp>
 

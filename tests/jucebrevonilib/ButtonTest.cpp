@@ -3,9 +3,9 @@
 #include "BuilderTestSupport.h"
 #include "InjectedMouse.h"
 
-#include "AFont.h"
-#include "DeclarativeUI/SignalSlotEntry.h"
-#include "widgets/Button.h"
+#include "look/AFont.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
+#include "widgets/buttons/Button.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "widgets/CableModel.h"
-#include "widgets/CablePhysicsParams.h"
-#include "widgets/CableStyle.h"
+#include "widgets/cables/CableModel.h"
+#include "widgets/cables/CablePhysicsParams.h"
+#include "widgets/cables/CableStyle.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,4 +1,4 @@
-#include "AColour.h"
+#include "look/AColour.h"
 #include "GuiTestSupport.h"
 #include "common/DescriptionTestSupport.h"
 

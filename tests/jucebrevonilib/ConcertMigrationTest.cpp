@@ -3,9 +3,9 @@
 #include "PlaylistControllerTestSupport.h"
 
 #include "common/RecordingPresetBrowser.h"
-#include "DeclarativeUI/SignalSlotEntry.h"
-#include "PresetBrowser/IPresetBrowserView.h"
-#include "PresetBrowser/ProjectPanel.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
+#include "PresetBrowser/views/IPresetBrowserView.h"
+#include "PresetBrowser/concerts/ProjectPanel.h"
 #include "actions/ProjectManager.h"
 
 using namespace PlaylistTestSupport;

@@ -1,7 +1,7 @@
 #include "common/TempFolder.h"
-#include "PresetBrowser/Database.h"
-#include "PresetBrowser/DatabaseRows.h"
-#include "PresetBrowser/DatabaseTransaction.h"
+#include "PresetBrowser/database/Database.h"
+#include "PresetBrowser/database/DatabaseRows.h"
+#include "PresetBrowser/database/DatabaseTransaction.h"
 
 #include "basictools/CLog.h"
 

@@ -1,8 +1,8 @@
 #include "BuilderTestSupport.h"
 #include "InjectedMouse.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "widgets/DraggablePoint.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "widgets/editing/DraggablePoint.h"
 
 #include <gtest/gtest.h>
 

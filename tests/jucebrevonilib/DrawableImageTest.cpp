@@ -2,7 +2,7 @@
 // that clip the image, the tint over it and a layer whose image cannot be found.
 #include "BuilderTestSupport.h"
 
-#include "DrawableImage.h"
+#include "look/DrawableImage.h"
 
 #include <gtest/gtest.h>
 

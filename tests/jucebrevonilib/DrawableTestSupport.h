@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ADrawable.h"
-#include "DrawableImage.h"
-#include "DrawableLine.h"
+#include "look/ADrawable.h"
+#include "look/DrawableImage.h"
+#include "look/DrawableLine.h"
 #include "GuiTestSupport.h"
 #include "common/DescriptionTestSupport.h"
 

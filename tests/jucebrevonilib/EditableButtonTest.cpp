@@ -5,8 +5,8 @@
 #include "InjectedMouse.h"
 #include "PeerKeys.h"
 
-#include "PresetBrowser/EditableButton.h"
-#include "widgets/TextBox.h"
+#include "PresetBrowser/toolbar/EditableButton.h"
+#include "widgets/text/TextBox.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 
 #include "Preset/PresetData.h"
 #include "Preset/PresetVocabulary.h"
-#include "PresetBrowser/PresetBrowserModel.h"
-#include "PresetBrowser/PresetDatabaseUpdate.h"
+#include "PresetBrowser/browser/PresetBrowserModel.h"
+#include "PresetBrowser/schema/PresetDatabaseUpdate.h"
 #include "basictools/Resources.h"
 
 #include <gmock/gmock.h>

@@ -5,8 +5,8 @@
 #include "BuilderTestSupport.h"
 #include "InjectedMouse.h"
 
-#include "widgets/Button.h"
-#include "widgets/TabbedGroup.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/tabs/TabbedGroup.h"
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Preset/ISamplesManager.h"
+#include "Preset/samples/ISamplesManager.h"
 
 #include <cstdint>
 #include <map>

@@ -2,7 +2,7 @@
 // folders, a pipe, a socket and a device, and given drops.
 #include "BuilderTestSupport.h"
 
-#include "widgets/FileDropTarget.h"
+#include "widgets/files/FileDropTarget.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

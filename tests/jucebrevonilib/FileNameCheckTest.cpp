@@ -1,4 +1,4 @@
-#include "PresetBrowser/FileNameCheck.h"
+#include "PresetBrowser/browser/FileNameCheck.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // under the given presets root, as the update from the preset folders would leave them.
 #pragma once
 
-#include "PresetBrowser/Database.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/database/Database.h"
+#include "PresetBrowser/browser/PresetBrowserModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "FilterListFixtureDatabase.h"
 #include "PresetDatabaseTestSupport.h"
 
-#include "PresetBrowser/FilterCharacteristicsController.h"
-#include "PresetBrowser/FilterTagsController.h"
-#include "PresetBrowser/ISmartFilledOwner.h"
-#include "PresetBrowser/ISmartFilledView.h"
-#include "PresetBrowser/PacksController.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetRowReaders.h"
+#include "PresetBrowser/browser/FilterCharacteristicsController.h"
+#include "PresetBrowser/browser/FilterTagsController.h"
+#include "PresetBrowser/search/ISmartFilledOwner.h"
+#include "PresetBrowser/search/ISmartFilledView.h"
+#include "PresetBrowser/browser/PacksController.h"
+#include "PresetBrowser/browser/PresetBrowserController.h"
+#include "PresetBrowser/schema/PresetRowReaders.h"
 
 #include <gmock/gmock.h>
 

@@ -1,5 +1,5 @@
-#include "AFont.h"
-#include "ALookAndFeel.h"
+#include "look/AFont.h"
+#include "look/ALookAndFeel.h"
 #include "GuiTestSupport.h"
 #include "common/DescriptionTestSupport.h"
 

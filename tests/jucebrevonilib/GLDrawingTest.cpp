@@ -1,8 +1,8 @@
-#include "DeclarativeUI/ACachedComponentImage.h"
-#include "DeclarativeUI/GLDrawing.h"
-#include "DeclarativeUI/GLShaderProgramTable.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/ViewCompImageCache.h"
+#include "DeclarativeUI/painting/ACachedComponentImage.h"
+#include "DeclarativeUI/painting/GLDrawing.h"
+#include "DeclarativeUI/painting/GLShaderProgramTable.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
+#include "DeclarativeUI/painting/ViewCompImageCache.h"
 
 #include <gtest/gtest.h>
 

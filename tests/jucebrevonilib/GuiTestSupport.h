@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AColour.h"
-#include "AFont.h"
-#include "ALookAndFeel.h"
-#include "BrevoniImageManager.h"
+#include "look/AColour.h"
+#include "look/AFont.h"
+#include "look/ALookAndFeel.h"
+#include "look/BrevoniImageManager.h"
 
 #include "basictools/CLog.h"
 #include "basictools/Resources.h"

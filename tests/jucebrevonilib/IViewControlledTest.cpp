@@ -1,10 +1,10 @@
 #include "ParameterStub.h"
 #include "GuiTestSupport.h"
 
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/IParameterControllerGenerator.h"
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterControllerGenerator.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 
 #include "common/DescriptionTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "BrevoniImageManager.h"
+#include "look/BrevoniImageManager.h"
 #include "GuiTestSupport.h"
 #include "common/DescriptionTestSupport.h"
 

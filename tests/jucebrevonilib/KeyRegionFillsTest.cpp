@@ -1,4 +1,4 @@
-#include "widgets/KeyRegionFills.h"
+#include "widgets/keyboards/KeyRegionFills.h"
 
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>

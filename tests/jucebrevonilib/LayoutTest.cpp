@@ -1,6 +1,6 @@
 #include "BuilderTestSupport.h"
 
-#include "DeclarativeUI/Layout.h"
+#include "DeclarativeUI/layouts/Layout.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

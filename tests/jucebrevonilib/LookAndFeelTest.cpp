@@ -1,5 +1,5 @@
-#include "AColour.h"
-#include "ALookAndFeel.h"
+#include "look/AColour.h"
+#include "look/ALookAndFeel.h"
 #include "GuiTestSupport.h"
 #include "common/DescriptionTestSupport.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/IMultiPointEnvelopeEditor.h"
+#include "widgets/envelopes/IMultiPointEnvelopeEditor.h"
 
 #include <sstream>
 #include <string>

@@ -6,7 +6,7 @@
 #include "common/DescriptionTestSupport.h"
 
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 
 #include "basictools/CException.h"
 

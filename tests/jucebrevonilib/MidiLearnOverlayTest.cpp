@@ -3,10 +3,10 @@
 #include "ParameterStub.h"
 #include "common/TempFolder.h"
 
-#include "DeclarativeUI/MidiAssignable.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/MidiAssignable.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 #include "Midi/BrevoniToolbarMidiConfig.h"
-#include "Midi/IMidiLearnManager.h"
+#include "DeclarativeUI/smart/IMidiLearnManager.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "GuiTestSupport.h"
 #include "InjectedMouse.h"
 
-#include "actions/MouseBoundsScroll.h"
-#include "widgets/DraggablePoint.h"
-#include "widgets/IMouseBoundsScrollComp.h"
-#include "widgets/TimeRuler.h"
+#include "actions/views/MouseBoundsScroll.h"
+#include "widgets/editing/DraggablePoint.h"
+#include "widgets/editing/IMouseBoundsScrollComp.h"
+#include "widgets/displays/TimeRuler.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 #include "InjectedMouse.h"
 #include "MemoryEnvelopeEditor.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "widgets/BendableSegment.h"
-#include "widgets/CurvedSegment.h"
-#include "widgets/RandomnessMarker.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "widgets/envelopes/BendableSegment.h"
+#include "widgets/envelopes/CurvedSegment.h"
+#include "widgets/envelopes/RandomnessMarker.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 #include "GuiTestSupport.h"
 #include "OpenGLTestSupport.h"
 
-#include "DeclarativeUI/ACachedComponentImage.h"
-#include "DeclarativeUI/BaseView.h"
-#include "DeclarativeUI/ViewComp.h"
-#include "DeclarativeUI/ViewCompImageCache.h"
-#include "widgets/OpenGLRenderedSmartComponent.h"
+#include "DeclarativeUI/painting/ACachedComponentImage.h"
+#include "DeclarativeUI/smart/BaseView.h"
+#include "DeclarativeUI/smart/ViewComp.h"
+#include "DeclarativeUI/painting/ViewCompImageCache.h"
+#include "widgets/opengl/OpenGLRenderedSmartComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include "common/DescriptionTestSupport.h"
 
-#include "DeclarativeUI/BaseView.h"
-#include "DeclarativeUI/ViewComp.h"
-#include "DeclarativeUI/ViewCompImageCache.h"
+#include "DeclarativeUI/smart/BaseView.h"
+#include "DeclarativeUI/smart/ViewComp.h"
+#include "DeclarativeUI/painting/ViewCompImageCache.h"
 
 #include <gtest/gtest.h>
 #include <juce_opengl/juce_opengl.h>

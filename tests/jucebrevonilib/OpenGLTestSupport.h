@@ -3,8 +3,8 @@
 // What the tests of a view's OpenGL pass share: waiting on the message loop for
 // frames, and attaching the view's context without the leaks JUCE and Mesa keep.
 
-#include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/ViewComp.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
+#include "DeclarativeUI/smart/ViewComp.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,9 +1,9 @@
 // Widgets bound to parameters by role, from elements read by the real attribute reader.
 #include "ParameterStub.h"
 
-#include "DeclarativeUI/IViewControlledWithParamList.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/IViewControlledWithParamList.h"
+#include "DeclarativeUI/builder/ParametersAttributes.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 
 #include "common/DescriptionTestSupport.h"
 

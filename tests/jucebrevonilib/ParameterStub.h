@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/IParameterControllerGenerator.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterControllerGenerator.h"
 
 #include <algorithm>
 #include <functional>

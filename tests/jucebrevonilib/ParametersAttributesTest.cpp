@@ -1,4 +1,4 @@
-#include "DeclarativeUI/ParametersAttributes.h"
+#include "DeclarativeUI/builder/ParametersAttributes.h"
 
 #include "common/DescriptionTestSupport.h"
 

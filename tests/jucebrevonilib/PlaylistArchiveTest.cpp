@@ -1,4 +1,4 @@
-#include "Preset/PlaylistArchive.h"
+#include "Preset/archives/PlaylistArchive.h"
 
 #include <gtest/gtest.h>
 

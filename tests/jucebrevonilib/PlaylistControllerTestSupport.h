@@ -8,8 +8,8 @@
 #include "common/PreferencesPresetManager.h"
 #include "common/TempFolder.h"
 #include "Preset/PresetData.h"
-#include "PresetBrowser/PlaylistController.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/playlists/PlaylistController.h"
+#include "PresetBrowser/browser/PresetBrowserController.h"
 #include "basictools/Resources.h"
 
 #include <gmock/gmock.h>

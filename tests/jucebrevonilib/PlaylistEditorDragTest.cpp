@@ -4,7 +4,7 @@
 // playlist panel under a result row drag.
 #include "PlaylistEditorTestSupport.h"
 
-#include "PresetBrowser/PlaylistWorkflowEnhancer.h"
+#include "PresetBrowser/playlists/PlaylistWorkflowEnhancer.h"
 
 using namespace PlaylistEditorTestSupport;
 using testing::ElementsAre;

@@ -3,8 +3,8 @@
 // renumbering, and the build failures.
 #include "PlaylistEditorTestSupport.h"
 
-#include "DeclarativeUI/SignalSlotEntry.h"
-#include "DeclarativeUI/ViewCompImageCache.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
+#include "DeclarativeUI/painting/ViewCompImageCache.h"
 
 #include <chrono>
 

@@ -12,15 +12,15 @@
 
 #include "common/PreferencesPresetManager.h"
 #include "common/TempFolder.h"
-#include "PresetBrowser/PlaylistComponent.h"
-#include "PresetBrowser/PlaylistController.h"
-#include "PresetBrowser/PlaylistDetailComponent.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserResultList.h"
-#include "PresetBrowser/PresetsDetailComponent.h"
+#include "PresetBrowser/playlists/PlaylistComponent.h"
+#include "PresetBrowser/playlists/PlaylistController.h"
+#include "PresetBrowser/playlists/PlaylistDetailComponent.h"
+#include "PresetBrowser/browser/PresetBrowserController.h"
+#include "PresetBrowser/views/PresetBrowserResultList.h"
+#include "PresetBrowser/views/PresetsDetailComponent.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/TextBox.h"
-#include "widgets/ZoomableComponent.h"
+#include "widgets/text/TextBox.h"
+#include "widgets/windows/ZoomableComponent.h"
 
 #include "basictools/Resources.h"
 

@@ -4,8 +4,8 @@
 #include "PlaylistControllerTestSupport.h"
 
 #include "FolderArchive.h"
-#include "Preset/DirectoryCopy.h"
-#include "Preset/PresetBundle.h"
+#include "Preset/archives/DirectoryCopy.h"
+#include "Preset/archives/PresetBundle.h"
 #include "Preset/ProductIdentity.h"
 #include "ZipFile.h"
 

@@ -3,10 +3,10 @@
 // slots, the arrow keys, the selection and highlight looks, and bad descriptions.
 #include "PlaylistEditorTestSupport.h"
 
-#include "DeclarativeUI/ViewCompImageCache.h"
-#include "PresetBrowser/PlaylistLiveComponent.h"
-#include "PresetBrowser/PlaylistLivePanel.h"
-#include "PresetBrowser/PresetLiveComponent.h"
+#include "DeclarativeUI/painting/ViewCompImageCache.h"
+#include "PresetBrowser/playlists/PlaylistLiveComponent.h"
+#include "PresetBrowser/playlists/PlaylistLivePanel.h"
+#include "PresetBrowser/views/PresetLiveComponent.h"
 
 using namespace PlaylistEditorTestSupport;
 using testing::ElementsAre;

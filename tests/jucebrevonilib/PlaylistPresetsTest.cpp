@@ -3,8 +3,8 @@
 // list, the playlists' order, and the playlist file and concerts carrying it all.
 #include "PlaylistControllerTestSupport.h"
 
-#include "Preset/DirectoryCopy.h"
-#include "PresetBrowser/PlaylistText.h"
+#include "Preset/archives/DirectoryCopy.h"
+#include "PresetBrowser/playlists/PlaylistText.h"
 #include "actions/PlaylistProjectModule.h"
 #include "actions/ProjectManager.h"
 

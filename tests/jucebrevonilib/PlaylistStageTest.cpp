@@ -4,8 +4,8 @@
 // the editor's fold button and the quick filters' highlight look.
 #include "PlaylistEditorTestSupport.h"
 
-#include "PresetBrowser/BrowseEntry.h"
-#include "PresetBrowser/QuickFilter.h"
+#include "PresetBrowser/browser/BrowseEntry.h"
+#include "PresetBrowser/browser/QuickFilter.h"
 
 using namespace PlaylistEditorTestSupport;
 using testing::ElementsAre;

@@ -1,4 +1,4 @@
-#include "Preset/PresetArchive.h"
+#include "Preset/archives/PresetArchive.h"
 
 #include <gtest/gtest.h>
 

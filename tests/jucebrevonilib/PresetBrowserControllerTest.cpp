@@ -4,8 +4,8 @@
 #include "common/PreferencesPresetManager.h"
 #include "common/RecordingPlaylistController.h"
 #include "Preset/IPresetManager.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/browser/PresetBrowserController.h"
+#include "PresetBrowser/browser/PresetBrowserModel.h"
 
 #include <gmock/gmock.h>
 

@@ -1,10 +1,10 @@
 #include "common/TempFolder.h"
-#include "Preset/PresetBundle.h"
+#include "Preset/archives/PresetBundle.h"
 
 #include "ZipFile.h"
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
-#include "Preset/PresetArchive.h"
+#include "Preset/archives/PresetArchive.h"
 
 #include <gtest/gtest.h>
 

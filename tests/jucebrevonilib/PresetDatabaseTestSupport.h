@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/TempFolder.h"
-#include "PresetBrowser/Database.h"
+#include "PresetBrowser/database/Database.h"
 
 #include "basictools/CLog.h"
 

@@ -2,10 +2,10 @@
 
 #include "common/RecordingPlaylistController.h"
 #include "Preset/PresetData.h"
-#include "PresetBrowser/DatabaseTransaction.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
-#include "PresetBrowser/PresetDatabaseUpdate.h"
+#include "PresetBrowser/database/DatabaseTransaction.h"
+#include "PresetBrowser/browser/PresetBrowserController.h"
+#include "PresetBrowser/browser/PresetBrowserModel.h"
+#include "PresetBrowser/schema/PresetDatabaseUpdate.h"
 
 #include <gmock/gmock.h>
 

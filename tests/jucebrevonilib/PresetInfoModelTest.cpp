@@ -3,8 +3,8 @@
 // types and favourites for every shown preset.
 #include "PresetInfoTestSupport.h"
 
-#include "PresetBrowser/BrowserCombobox.h"
-#include "PresetBrowser/PresetInfoModel.h"
+#include "PresetBrowser/toolbar/BrowserCombobox.h"
+#include "PresetBrowser/browser/PresetInfoModel.h"
 
 #include <gmock/gmock.h>
 

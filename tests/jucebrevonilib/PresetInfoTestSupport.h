@@ -11,8 +11,8 @@
 #include "common/RecordingPlaylistController.h"
 #include "common/TempFolder.h"
 #include "Preset/PresetData.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetInfoViewer.h"
+#include "PresetBrowser/browser/PresetBrowserController.h"
+#include "PresetBrowser/views/PresetInfoViewer.h"
 
 #include "basictools/CLog.h"
 

@@ -2,7 +2,7 @@
 
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/browser/PresetBrowserController.h"
 
 #include <gmock/gmock.h>
 

@@ -3,14 +3,14 @@
 // favourite, deletion, and what a bad description does.
 #include "PresetInfoTestSupport.h"
 
-#include "DeclarativeUI/SignalSlotEntry.h"
-#include "PresetBrowser/BrowserCombobox.h"
-#include "PresetBrowser/PresetBrowser.h"
-#include "PresetBrowser/PresetBrowserResultList.h"
-#include "PresetBrowser/SmartFilledComponent.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
+#include "PresetBrowser/toolbar/BrowserCombobox.h"
+#include "PresetBrowser/views/PresetBrowser.h"
+#include "PresetBrowser/views/PresetBrowserResultList.h"
+#include "PresetBrowser/search/SmartFilledComponent.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
-#include "widgets/TextBox.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/text/TextBox.h"
 
 #include <gmock/gmock.h>
 

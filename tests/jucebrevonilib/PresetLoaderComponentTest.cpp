@@ -10,16 +10,16 @@
 
 #include "common/PreferencesPresetManager.h"
 #include "common/RecordingPlaylistController.h"
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
 #include "Preset/ProductIdentity.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetLoaderComponent.h"
-#include "PresetBrowser/PresetMultiLoaderComponent.h"
-#include "PresetBrowser/PresetPopupMenu.h"
-#include "PresetBrowser/PresetSavePopup.h"
+#include "PresetBrowser/browser/PresetBrowserController.h"
+#include "PresetBrowser/views/PresetLoaderComponent.h"
+#include "PresetBrowser/views/PresetMultiLoaderComponent.h"
+#include "PresetBrowser/toolbar/PresetPopupMenu.h"
+#include "PresetBrowser/toolbar/PresetSavePopup.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
-#include "widgets/TextBox.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/text/TextBox.h"
 
 #include <gmock/gmock.h>
 

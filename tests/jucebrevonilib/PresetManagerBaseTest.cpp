@@ -1,6 +1,6 @@
 #include "PresetManagerTestSupport.h"
 
-#include "Preset/PresetBundle.h"
+#include "Preset/archives/PresetBundle.h"
 #include "Preset/ProductIdentity.h"
 #include "basictools/CException.h"
 

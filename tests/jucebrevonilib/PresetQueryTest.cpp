@@ -5,13 +5,13 @@
 
 #include "common/PreferencesPresetManager.h"
 #include "common/RecordingPlaylistController.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
-#include "PresetBrowser/FilterKinds.h"
-#include "PresetBrowser/ISmartFilledView.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/SmartFilledComponent.h"
+#include "PresetBrowser/browser/FilterKinds.h"
+#include "PresetBrowser/search/ISmartFilledView.h"
+#include "PresetBrowser/browser/PresetBrowserController.h"
+#include "PresetBrowser/search/SmartFilledComponent.h"
 
 #include <gmock/gmock.h>
 

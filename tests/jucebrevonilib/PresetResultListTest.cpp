@@ -7,13 +7,13 @@
 
 #include "common/PreferencesPresetManager.h"
 #include "common/RecordingPlaylistController.h"
-#include "DeclarativeUI/SignalSlotEntry.h"
-#include "PresetBrowser/DropPresetComponent.h"
-#include "PresetBrowser/IPlaylistPresetRow.h"
-#include "PresetBrowser/IPresetBrowserView.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserResultList.h"
-#include "PresetBrowser/PresetBrowserResultListHeader.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
+#include "PresetBrowser/views/DropPresetComponent.h"
+#include "PresetBrowser/playlists/IPlaylistPresetRow.h"
+#include "PresetBrowser/views/IPresetBrowserView.h"
+#include "PresetBrowser/browser/PresetBrowserController.h"
+#include "PresetBrowser/views/PresetBrowserResultList.h"
+#include "PresetBrowser/views/PresetBrowserResultListHeader.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 #include "PresetDatabaseTestSupport.h"
 
-#include "PresetBrowser/PresetBrowserModel.h"
-#include "PresetBrowser/PresetRows.h"
+#include "PresetBrowser/browser/PresetBrowserModel.h"
+#include "PresetBrowser/schema/PresetRows.h"
 
 #include <gmock/gmock.h>
 

@@ -6,12 +6,12 @@
 #include "InjectedMouse.h"
 #include "PeerKeys.h"
 
-#include "PresetBrowser/BrowserCombobox.h"
-#include "PresetBrowser/EditableSmartFilledComponent.h"
-#include "PresetBrowser/PresetSavePopup.h"
+#include "PresetBrowser/toolbar/BrowserCombobox.h"
+#include "PresetBrowser/search/EditableSmartFilledComponent.h"
+#include "PresetBrowser/toolbar/PresetSavePopup.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
-#include "widgets/TextBox.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/text/TextBox.h"
 
 #include <gmock/gmock.h>
 

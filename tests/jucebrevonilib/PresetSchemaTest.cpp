@@ -1,7 +1,7 @@
 #include "PresetDatabaseTestSupport.h"
 
-#include "PresetBrowser/PresetBrowserModel.h"
-#include "PresetBrowser/PresetRowReaders.h"
+#include "PresetBrowser/browser/PresetBrowserModel.h"
+#include "PresetBrowser/schema/PresetRowReaders.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

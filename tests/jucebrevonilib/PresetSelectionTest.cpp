@@ -7,7 +7,7 @@
 #include "common/PreferencesPresetManager.h"
 #include "common/RecordingPlaylistController.h"
 #include "Preset/PresetData.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/browser/PresetBrowserController.h"
 
 #include <juce_events/juce_events.h>
 

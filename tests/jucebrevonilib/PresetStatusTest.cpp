@@ -1,6 +1,6 @@
 #include "PresetDatabaseTestSupport.h"
 
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/browser/PresetBrowserModel.h"
 
 #include <chrono>
 #include <limits>

@@ -1,5 +1,5 @@
 #include "Preset/PresetDataId.h"
-#include "Preset/PresetFileHeader.h"
+#include "Preset/archives/PresetFileHeader.h"
 #include "Preset/StlUtils.h"
 
 #include <gtest/gtest.h>

@@ -8,17 +8,17 @@
 #include "PresetLibraryFixture.h"
 #include "SaveFormTestSupport.h"
 
-#include "DeclarativeUI/SignalSlotEntry.h"
-#include "Preset/PresetBundle.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
+#include "Preset/archives/PresetBundle.h"
 #include "Preset/ProductIdentity.h"
-#include "PresetBrowser/BrowserToolbarPreset.h"
-#include "PresetBrowser/DatabaseRows.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetSavePopup.h"
+#include "PresetBrowser/toolbar/BrowserToolbarPreset.h"
+#include "PresetBrowser/database/DatabaseRows.h"
+#include "PresetBrowser/browser/PresetBrowserController.h"
+#include "PresetBrowser/toolbar/PresetSavePopup.h"
 #include "common/PreferencesPresetManager.h"
 #include "common/RecordingPlaylistController.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 
 #include <gmock/gmock.h>
 

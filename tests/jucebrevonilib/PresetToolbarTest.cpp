@@ -9,16 +9,16 @@
 
 #include "common/PreferencesPresetManager.h"
 #include "common/RecordingPlaylistController.h"
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
 #include "Preset/ProductIdentity.h"
-#include "PresetBrowser/BrowserToolbarPreset.h"
-#include "PresetBrowser/Database.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetPopupMenu.h"
-#include "PresetBrowser/PresetSavePopup.h"
-#include "PresetBrowser/SimpleBrowserToolbarPreset.h"
+#include "PresetBrowser/toolbar/BrowserToolbarPreset.h"
+#include "PresetBrowser/database/Database.h"
+#include "PresetBrowser/browser/PresetBrowserController.h"
+#include "PresetBrowser/toolbar/PresetPopupMenu.h"
+#include "PresetBrowser/toolbar/PresetSavePopup.h"
+#include "PresetBrowser/toolbar/SimpleBrowserToolbarPreset.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 
 #include <gmock/gmock.h>
 

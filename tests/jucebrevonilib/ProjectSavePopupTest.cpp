@@ -5,10 +5,10 @@
 #include "InjectedMouse.h"
 #include "PeerKeys.h"
 
-#include "PresetBrowser/IProjectSaveAs.h"
-#include "PresetBrowser/ProjectSavePopup.h"
-#include "widgets/Button.h"
-#include "widgets/TextBox.h"
+#include "PresetBrowser/concerts/IProjectSaveAs.h"
+#include "PresetBrowser/concerts/ProjectSavePopup.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/text/TextBox.h"
 
 #include <gmock/gmock.h>
 

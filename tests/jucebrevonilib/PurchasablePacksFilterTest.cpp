@@ -7,11 +7,11 @@
 #include "InjectedMouse.h"
 #include "SoundStoreTestSupport.h"
 
-#include "DeclarativeUI/SignalSlotEntry.h"
-#include "DrawableImage.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
+#include "look/DrawableImage.h"
 #include "SoundStore/PurchasablePacksFilter.h"
-#include "widgets/IStatusBar.h"
-#include "widgets/ZoomableComponent.h"
+#include "widgets/status/IStatusBar.h"
+#include "widgets/windows/ZoomableComponent.h"
 
 #include <gmock/gmock.h>
 

@@ -3,8 +3,8 @@
 #include "BuilderTestSupport.h"
 #include "InjectedMouse.h"
 
-#include "DeclarativeUI/ViewCompImageCache.h"
-#include "widgets/ResizableCornerComponent.h"
+#include "DeclarativeUI/painting/ViewCompImageCache.h"
+#include "widgets/windows/ResizableCornerComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "BuilderTestSupport.h"
 #include "ParameterStub.h"
 
-#include "DeclarativeUI/BaseView.h"
-#include "DeclarativeUI/SmartComponentMover.h"
-#include "widgets/DebugToolbar.h"
+#include "DeclarativeUI/smart/BaseView.h"
+#include "DeclarativeUI/smart/SmartComponentMover.h"
+#include "widgets/windows/DebugToolbar.h"
 
 #include "basictools/CException.h"
 

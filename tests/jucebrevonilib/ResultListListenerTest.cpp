@@ -1,5 +1,5 @@
-#include "PresetBrowser/PresetBrowserResultList.h"
-#include "PresetBrowser/PresetBrowserResultListHeader.h"
+#include "PresetBrowser/views/PresetBrowserResultList.h"
+#include "PresetBrowser/views/PresetBrowserResultListHeader.h"
 #include "SoundStore/StoreResultList.h"
 
 #include "ResultListTestSupport.h"

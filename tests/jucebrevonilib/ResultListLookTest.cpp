@@ -4,13 +4,13 @@
 #include "InjectedMouse.h"
 #include "ResultListTestSupport.h"
 
-#include "DeclarativeUI/SignalSlotEntry.h"
-#include "PresetBrowser/PresetBrowserResultList.h"
-#include "PresetBrowser/PresetBrowserResultListHeader.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
+#include "PresetBrowser/views/PresetBrowserResultList.h"
+#include "PresetBrowser/views/PresetBrowserResultListHeader.h"
 #include "SoundStore/StoreResultList.h"
-#include "widgets/Button.h"
-#include "widgets/ResultListAttributes.h"
-#include "widgets/ZoomableComponent.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/lists/ResultListAttributes.h"
+#include "widgets/windows/ZoomableComponent.h"
 
 #include "basictools/CException.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetBrowser/SBrowserRow.h"
+#include "PresetBrowser/views/SBrowserRow.h"
 
 #include <cstdint>
 #include <string>

@@ -5,8 +5,8 @@
 #include "FakeKeyboard.h"
 #include "InjectedMouse.h"
 
-#include "DeclarativeUI/SignalSlotEntry.h"
-#include "widgets/SCList.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
+#include "widgets/lists/SCList.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

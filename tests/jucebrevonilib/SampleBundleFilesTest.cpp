@@ -1,10 +1,10 @@
 #include "common/TempFolder.h"
-#include "Preset/ISamplesManager.h"
-#include "Preset/Md5Digest.h"
-#include "Preset/PresetBundle.h"
-#include "Preset/SampleBundleFiles.h"
-#include "Preset/SampleFileIdentity.h"
-#include "Preset/SampleIndexerTables.h"
+#include "Preset/samples/ISamplesManager.h"
+#include "Preset/archives/Md5Digest.h"
+#include "Preset/archives/PresetBundle.h"
+#include "Preset/samples/SampleBundleFiles.h"
+#include "Preset/samples/SampleFileIdentity.h"
+#include "Preset/samples/SampleIndexerTables.h"
 
 #include "basictools/CLog.h"
 

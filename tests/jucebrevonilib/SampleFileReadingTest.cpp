@@ -1,7 +1,7 @@
 #include "common/DescriptionTestSupport.h"
 #include "common/TempFolder.h"
-#include "Preset/SndFileHandle.h"
-#include "Preset/SndFileLibrary.h"
+#include "Preset/samples/SndFileHandle.h"
+#include "Preset/samples/SndFileLibrary.h"
 #include "Preset/WideText.h"
 
 #include "basictools/CLog.h"

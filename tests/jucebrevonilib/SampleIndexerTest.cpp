@@ -1,8 +1,8 @@
 #include "common/TempFolder.h"
-#include "Preset/FilePathIndexer.h"
-#include "Preset/ISamplesManager.h"
-#include "Preset/SampleIndexerTables.h"
-#include "Preset/SamplePathTools.h"
+#include "Preset/samples/FilePathIndexer.h"
+#include "Preset/samples/ISamplesManager.h"
+#include "Preset/samples/SampleIndexerTables.h"
+#include "Preset/samples/SamplePathTools.h"
 
 #include "Params/SampleParamDefaults.h"
 #include "basictools/CLog.h"

@@ -4,10 +4,10 @@
 #include "FakeSamplesManager.h"
 #include "ParameterStub.h"
 
-#include "DeclarativeUI/BuildSamplesManagers.h"
-#include "Preset/SndFileLibrary.h"
+#include "DeclarativeUI/builder/BuildSamplesManagers.h"
+#include "Preset/samples/SndFileLibrary.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/SampleLoader.h"
+#include "widgets/samples/SampleLoader.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -7,11 +7,11 @@
 #include "SampleViewTestSupport.h"
 #include "ScreenCapture.h"
 
-#include "DeclarativeUI/BaseView.h"
-#include "DeclarativeUI/ViewComp.h"
-#include "DeclarativeUI/ViewCompImageCache.h"
-#include "widgets/SampleMarker.h"
-#include "widgets/SampleWaveformViewer.h"
+#include "DeclarativeUI/smart/BaseView.h"
+#include "DeclarativeUI/smart/ViewComp.h"
+#include "DeclarativeUI/painting/ViewCompImageCache.h"
+#include "widgets/samples/SampleMarker.h"
+#include "widgets/samples/SampleWaveformViewer.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "FakeSamplesManager.h"
 #include "InjectedMouse.h"
 
-#include "widgets/Button.h"
-#include "widgets/SampleMissingPopup.h"
-#include "widgets/TextBox.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/samples/SampleMissingPopup.h"
+#include "widgets/text/TextBox.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "ParameterStub.h"
 
-#include "Preset/SndFileLibrary.h"
+#include "Preset/samples/SndFileLibrary.h"
 
 #include <gtest/gtest.h>
 

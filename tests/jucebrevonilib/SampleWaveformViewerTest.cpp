@@ -5,7 +5,7 @@
 
 #include "common/DescriptionTestSupport.h"
 
-#include "widgets/SampleWaveformViewer.h"
+#include "widgets/samples/SampleWaveformViewer.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "common/PreferencesPresetManager.h"
 #include "common/RecordingPlaylistController.h"
 #include "Preset/ProductIdentity.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/SavePopupListener.h"
+#include "PresetBrowser/browser/PresetBrowserController.h"
+#include "PresetBrowser/toolbar/SavePopupListener.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
-#include "DeclarativeUI/ElementNameHash.h"
-#include "DeclarativeUI/SignalConnector.h"
-#include "DeclarativeUI/Signals.h"
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeUI/builder/ElementNameHash.h"
+#include "DeclarativeUI/signals/SignalConnector.h"
+#include "DeclarativeUI/signals/Signals.h"
+#include "DeclarativeUI/signals/Slots.h"
 #include "common/DescriptionTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "AColour.h"
-#include "BrevoniImageManager.h"
+#include "look/AColour.h"
+#include "look/BrevoniImageManager.h"
 #include "GuiTestSupport.h"
-#include "JuceGuiLifetime.h"
-#include "SkinSwitch.h"
+#include "look/JuceGuiLifetime.h"
+#include "look/SkinSwitch.h"
 #include "common/DescriptionTestSupport.h"
 
 #include <gtest/gtest.h>

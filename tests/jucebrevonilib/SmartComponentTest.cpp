@@ -1,7 +1,7 @@
-#include "DeclarativeUI/SignalConnector.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "DeclarativeUI/SmartComponentMouseGroup.h"
-#include "DeclarativeUI/ViewCompImageCache.h"
+#include "DeclarativeUI/signals/SignalConnector.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
+#include "DeclarativeUI/smart/SmartComponentMouseGroup.h"
+#include "DeclarativeUI/painting/ViewCompImageCache.h"
 #include "GuiTestSupport.h"
 #include "common/DescriptionTestSupport.h"
 

@@ -6,15 +6,15 @@
 #include "InjectedMouse.h"
 #include "PeerKeys.h"
 
-#include "DeclarativeUI/SignalSlotEntry.h"
-#include "PresetBrowser/Database.h"
-#include "PresetBrowser/ISmartFilledOwner.h"
-#include "PresetBrowser/PacksController.h"
-#include "PresetBrowser/SmartFilledBank.h"
-#include "PresetBrowser/SmartFilledComponent.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
+#include "PresetBrowser/database/Database.h"
+#include "PresetBrowser/search/ISmartFilledOwner.h"
+#include "PresetBrowser/browser/PacksController.h"
+#include "PresetBrowser/search/SmartFilledBank.h"
+#include "PresetBrowser/search/SmartFilledComponent.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/TextBox.h"
-#include "widgets/ZoomableComponent.h"
+#include "widgets/text/TextBox.h"
+#include "widgets/windows/ZoomableComponent.h"
 
 #include "basictools/Resources.h"
 

@@ -1,6 +1,6 @@
 #include "common/TempFolder.h"
-#include "Preset/SndFileHandle.h"
-#include "Preset/SndFileLibrary.h"
+#include "Preset/samples/SndFileHandle.h"
+#include "Preset/samples/SndFileLibrary.h"
 
 #include <gtest/gtest.h>
 

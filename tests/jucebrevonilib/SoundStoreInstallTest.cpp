@@ -1,6 +1,6 @@
 #include "SoundStoreTestSupport.h"
 
-#include "Preset/SamplesFolder.h"
+#include "Preset/samples/SamplesFolder.h"
 #include "SoundStore/StoreFolders.h"
 
 #include <gmock/gmock.h>

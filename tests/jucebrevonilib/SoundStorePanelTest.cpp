@@ -8,15 +8,15 @@
 #include "PeerKeys.h"
 #include "SoundStoreTestSupport.h"
 
-#include "DeclarativeUI/SignalSlotEntry.h"
-#include "PresetBrowser/SmartSearchBar.h"
-#include "PresetBrowser/SmartFilledComponent.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
+#include "PresetBrowser/search/SmartSearchBar.h"
+#include "PresetBrowser/search/SmartFilledComponent.h"
 #include "SoundStore/PackInfoViewer.h"
 #include "SoundStore/SoundStore.h"
 #include "SoundStore/StoreResultList.h"
 #include "SoundStore/StoreResultListHeader.h"
-#include "widgets/Button.h"
-#include "widgets/IStatusBar.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/status/IStatusBar.h"
 
 #include <gmock/gmock.h>
 

@@ -5,8 +5,8 @@
 #include "InjectedMouse.h"
 #include "PeerKeys.h"
 
-#include "DeclarativeUI/SignalSlotEntry.h"
-#include "widgets/TextBox.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
+#include "widgets/text/TextBox.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "BuilderTestSupport.h"
 #include "InjectedMouse.h"
 
-#include "DeclarativeUI/SignalConnector.h"
-#include "DeclarativeUI/Signals.h"
-#include "DeclarativeUI/Slots.h"
-#include "widgets/TimeRuler.h"
+#include "DeclarativeUI/signals/SignalConnector.h"
+#include "DeclarativeUI/signals/Signals.h"
+#include "DeclarativeUI/signals/Slots.h"
+#include "widgets/displays/TimeRuler.h"
 
 #include "basictools/CException.h"
 #include "common/RectangleCounter.h"

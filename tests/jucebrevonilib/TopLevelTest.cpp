@@ -4,8 +4,8 @@
 
 #include "common/DescriptionTestSupport.h"
 
-#include "widgets/AWindow.h"
-#include "widgets/Button.h"
+#include "widgets/windows/AWindow.h"
+#include "widgets/buttons/Button.h"
 
 #include "basictools/CException.h"
 

@@ -4,9 +4,9 @@
 #include "GuiTestSupport.h"
 #include "OpenGLTestSupport.h"
 
-#include "DeclarativeUI/BaseView.h"
-#include "DeclarativeUI/ViewComp.h"
-#include "widgets/TutoFocusComp.h"
+#include "DeclarativeUI/smart/BaseView.h"
+#include "DeclarativeUI/smart/ViewComp.h"
+#include "widgets/help/TutoFocusComp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // What the tutorial overlay uncovers: holes over the focus or zone components, the
 // darkened rest, the glow outlines, and where the overlay takes the mouse.
-#include "widgets/TutoFocusGeometry.h"
+#include "widgets/help/TutoFocusGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "GuiTestSupport.h"
 #include "OpenGLTestSupport.h"
 
-#include "DeclarativeUI/BaseView.h"
-#include "DeclarativeUI/GLDrawing.h"
-#include "DeclarativeUI/GLShaderProgramTable.h"
-#include "DeclarativeUI/ViewComp.h"
-#include "DeclarativeUI/ViewCompImageCache.h"
+#include "DeclarativeUI/smart/BaseView.h"
+#include "DeclarativeUI/painting/GLDrawing.h"
+#include "DeclarativeUI/painting/GLShaderProgramTable.h"
+#include "DeclarativeUI/smart/ViewComp.h"
+#include "DeclarativeUI/painting/ViewCompImageCache.h"
 
 #include "common/DescriptionTestSupport.h"
 

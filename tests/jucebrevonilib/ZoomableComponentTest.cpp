@@ -6,8 +6,8 @@
 
 #include "panel_support/SignalRecorder.h"
 
-#include "DeclarativeUI/ViewCompImageCache.h"
-#include "widgets/ZoomableComponent.h"
+#include "DeclarativeUI/painting/ViewCompImageCache.h"
+#include "widgets/windows/ZoomableComponent.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

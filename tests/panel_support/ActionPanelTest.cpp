@@ -1,8 +1,8 @@
 #include "ActionPanelTest.h"
 
 #include "VST3/DescriptionFiles.h"
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/smart/ISmartComponentListener.h"
 
 #include <fstream>
 #include <map>

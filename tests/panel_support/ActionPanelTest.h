@@ -13,7 +13,7 @@
 
 #include "wrapperlib/PanelControllerTestSupport.h"
 
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 #include "GUI/VozedUIBuilder.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // Listening to the named signals of components and actions, and calling their named
 // slots, the way the description's connections do.
 
-#include "DeclarativeUI/SignalSlotEntry.h"
-#include "DeclarativeUI/Signals.h"
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
+#include "DeclarativeUI/signals/Signals.h"
+#include "DeclarativeUI/signals/Slots.h"
 
 #include <boost/signals2/signal.hpp>
 #include <gtest/gtest.h>

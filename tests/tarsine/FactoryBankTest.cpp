@@ -6,7 +6,7 @@
 // the same spectrum.
 #include "PluginInstance.h"
 #include "processor/SignalAnalysis.h"
-#include "Preset/PresetArchive.h"
+#include "Preset/archives/PresetArchive.h"
 #include "Preset/PresetData.h"
 
 #include <public.sdk/source/common/memorystream.h>

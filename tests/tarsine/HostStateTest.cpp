@@ -2,7 +2,7 @@
 // interfaces as a host does when it saves and reopens a project.
 #include "PluginInstance.h"
 #include "ToneAnalysis.h"
-#include "Preset/PresetArchive.h"
+#include "Preset/archives/PresetArchive.h"
 #include "Preset/PresetData.h"
 
 #include <public.sdk/source/common/memorystream.h>

@@ -13,8 +13,8 @@
 #include "common/TempFolder.h"
 
 #include "Preset/PresetData.h"
-#include "PresetBrowser/Database.h"
-#include "PresetBrowser/PresetRowReaders.h"
+#include "PresetBrowser/database/Database.h"
+#include "PresetBrowser/schema/PresetRowReaders.h"
 
 #include <juce_graphics/juce_graphics.h>
 

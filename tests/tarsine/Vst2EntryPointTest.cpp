@@ -1,6 +1,6 @@
 // The module's VST2 entry point, driven as a VST2 host does.
 #include "PluginBundle.h"
-#include "Preset/PresetArchive.h"
+#include "Preset/archives/PresetArchive.h"
 #include "VST3/IVst2Effect.h"
 #include "VST3/Vst2NksMessages.h"
 

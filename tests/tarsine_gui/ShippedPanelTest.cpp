@@ -4,21 +4,21 @@
 
 #include "controller/TrsController.h"
 
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 #include "GUI/VozedUIBuilder.h"
 #include "GUI/VozedViewComp.h"
 #include "VST3/DescriptionFiles.h"
-#include "widgets/ADSREnvelope.h"
-#include "widgets/Button.h"
-#include "widgets/Combobox.h"
-#include "widgets/KeyboardSelector.h"
-#include "widgets/ModulationCurve.h"
-#include "widgets/MultiBandEQ.h"
-#include "widgets/StepSequencer.h"
-#include "BrevoniImageManager.h"
-#include "PresetBrowser/EditableSmartFilledComponent.h"
+#include "widgets/envelopes/ADSREnvelope.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/lists/Combobox.h"
+#include "widgets/selectors/KeyboardSelector.h"
+#include "widgets/curves/ModulationCurve.h"
+#include "widgets/eq/MultiBandEQ.h"
+#include "widgets/curves/StepSequencer.h"
+#include "look/BrevoniImageManager.h"
+#include "PresetBrowser/search/EditableSmartFilledComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "VST3/BaseProcessor.h"
 #include "VST3/ControllerProcessorMessages.h"
 #include "VST3/WrapperMessage.h"
-#include "Preset/PresetArchive.h"
-#include "PresetBrowser/PlaylistController.h"
+#include "Preset/archives/PresetArchive.h"
+#include "PresetBrowser/playlists/PlaylistController.h"
 
 #include <public.sdk/source/common/memorystream.h>
 

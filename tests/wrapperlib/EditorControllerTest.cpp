@@ -11,7 +11,7 @@
 #include "Preset/ProductIdentity.h"
 #include "X11TestWindow.h"
 #include "actions/PresetManager.h"
-#include "widgets/CpuMeter.h"
+#include "widgets/displays/CpuMeter.h"
 #include "common/TempFolder.h"
 #include "panel_support/SignalRecorder.h"
 

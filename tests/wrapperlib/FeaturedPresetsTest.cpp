@@ -1,5 +1,5 @@
 #include "common/TempFolder.h"
-#include "Preset/PresetArchive.h"
+#include "Preset/archives/PresetArchive.h"
 #include "VST3/FeaturedPresets.h"
 #include "VST3/ParametersModifierHelpers.h"
 

@@ -3,9 +3,9 @@
 // MIDI-learn overlay follow changes from elsewhere.
 #include "PanelControllerTestSupport.h"
 
-#include "DeclarativeUI/IParameterControllerGenerator.h"
-#include "DeclarativeUI/MidiAssignable.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/IParameterControllerGenerator.h"
+#include "DeclarativeUI/smart/MidiAssignable.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 #include "GUI/VozedGuiParamController.h"
 #include "Midi/MidiAssignmentChangeRecord.h"
 

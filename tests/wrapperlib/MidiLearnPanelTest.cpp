@@ -8,13 +8,13 @@
 #include "Params/IParamListener.h"
 #include "VST3/BaseController.h"
 
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 #include "Midi/BrevoniToolbarMidiConfig.h"
 #include "Midi/ParamMidiAssignDialog.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
-#include "widgets/TextBox.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/text/TextBox.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

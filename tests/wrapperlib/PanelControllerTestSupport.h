@@ -11,7 +11,7 @@
 #include "common/RecordingPresetBrowser.h"
 #include "common/TempFolder.h"
 
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>

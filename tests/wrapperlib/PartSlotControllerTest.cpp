@@ -15,8 +15,8 @@
 #include "actions/PresetManager.h"
 #include "actions/SamplesManager.h"
 #include "common/TempFolder.h"
-#include "DeclarativeUI/SignalConnector.h"
-#include "widgets/SampleMissingPopup.h"
+#include "DeclarativeUI/signals/SignalConnector.h"
+#include "widgets/samples/SampleMissingPopup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "common/RecordingPresetBrowser.h"
 #include "common/TempFolder.h"
 #include "FolderArchive.h"
-#include "Preset/PresetBundle.h"
+#include "Preset/archives/PresetBundle.h"
 #include "Preset/PresetData.h"
-#include "Preset/PresetFileHeader.h"
+#include "Preset/archives/PresetFileHeader.h"
 #include "Preset/ProductIdentity.h"
 #include "actions/PresetManager.h"
 

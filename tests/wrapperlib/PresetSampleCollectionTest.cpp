@@ -1,8 +1,8 @@
 // Sample files travelling in the plug-in's preset bundles: the preset manager asks
 // its controller, which collects them as the preset's instrument describes them.
 #include "common/TempFolder.h"
-#include "Preset/ISamplesManager.h"
-#include "Preset/PresetBundle.h"
+#include "Preset/samples/ISamplesManager.h"
+#include "Preset/archives/PresetBundle.h"
 #include "Preset/ProductIdentity.h"
 #include "actions/IPresetController.h"
 #include "actions/PresetManager.h"

@@ -1,7 +1,7 @@
 #include "common/RecordingPresetBrowser.h"
 #include "common/TempFolder.h"
 #include "FolderArchive.h"
-#include "Preset/DirectoryCopy.h"
+#include "Preset/archives/DirectoryCopy.h"
 #include "Preset/IPresetManager.h"
 #include "ZipFile.h"
 #include "actions/PlaylistProjectModule.h"

@@ -3,7 +3,7 @@
 #include "actions/PresetSampleCollection.h"
 #include "actions/SamplesManager.h"
 
-#include "Preset/PresetBundle.h"
+#include "Preset/archives/PresetBundle.h"
 #include "Preset/ProductIdentity.h"
 #include "common/TempFolder.h"
 

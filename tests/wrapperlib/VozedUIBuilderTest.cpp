@@ -2,10 +2,10 @@
 // the controllers of the widgets it builds, their rebinding and the parameter dump.
 #include "PanelControllerTestSupport.h"
 
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 #include "GUI/VozedUIBuilder.h"
-#include "widgets/CpuMeter.h"
+#include "widgets/displays/CpuMeter.h"
 
 #include <gmock/gmock.h>
 

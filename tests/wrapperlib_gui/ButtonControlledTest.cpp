@@ -3,9 +3,9 @@
 #include "BuiltPanelTestSupport.h"
 #include "jucebrevonilib/InjectedMouse.h"
 
-#include "DeclarativeUI/IParameterController.h"
-#include "widgets/ButtonControlled.h"
-#include "widgets/CircularButton.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "widgets/buttons/ButtonControlled.h"
+#include "widgets/buttons/CircularButton.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -6,11 +6,11 @@
 #include "jucebrevonilib/InjectedMouse.h"
 #include "panel_support/SignalRecorder.h"
 
-#include "widgets/CableInput.h"
-#include "widgets/CableManager.h"
-#include "widgets/CableOutput.h"
-#include "widgets/StackableCableInput.h"
-#include "widgets/StackableCableOutput.h"
+#include "widgets/cables/CableInput.h"
+#include "widgets/cables/CableManager.h"
+#include "widgets/cables/CableOutput.h"
+#include "widgets/cables/StackableCableInput.h"
+#include "widgets/cables/StackableCableOutput.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -5,10 +5,10 @@
 #include "BuiltPanelTestSupport.h"
 #include "jucebrevonilib/InjectedMouse.h"
 
-#include "widgets/Button.h"
-#include "widgets/ButtonControlled.h"
-#include "widgets/ClickAndDragSelector.h"
-#include "widgets/Slider.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/buttons/ButtonControlled.h"
+#include "widgets/selectors/ClickAndDragSelector.h"
+#include "widgets/sliders/Slider.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "ComboboxTestSupport.h"
 #include "jucebrevonilib/InjectedMouse.h"
 
-#include "widgets/Button.h"
-#include "widgets/ComboboxCustom.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/lists/ComboboxCustom.h"
 
 #include "basictools/StringTools.h"
 

@@ -3,7 +3,7 @@
 #include "ComboboxTestSupport.h"
 #include "jucebrevonilib/InjectedMouse.h"
 
-#include "widgets/Combobox.h"
+#include "widgets/lists/Combobox.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

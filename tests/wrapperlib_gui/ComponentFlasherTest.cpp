@@ -3,7 +3,7 @@
 #include "BuiltPanelTestSupport.h"
 #include "panel_support/SignalRecorder.h"
 
-#include "widgets/ComponentFlasher.h"
+#include "widgets/selectors/ComponentFlasher.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

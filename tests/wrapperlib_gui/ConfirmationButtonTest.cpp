@@ -5,8 +5,8 @@
 #include "jucebrevonilib/InjectedMouse.h"
 
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
-#include "widgets/ConfirmationButton.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/buttons/ConfirmationButton.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "BuiltPanelTestSupport.h"
 #include "jucebrevonilib/InjectedMouse.h"
 
-#include "widgets/CopyIcon.h"
+#include "widgets/buttons/CopyIcon.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // highlight meaning no hover tint at all.
 #include "EditorTestSupport.h"
 
-#include "AColour.h"
-#include "widgets/Button.h"
-#include "widgets/DebugToolbar.h"
+#include "look/AColour.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/windows/DebugToolbar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Shadowers and glowers around one child, built by the UI builder and painted.
 #include "BuiltPanelTestSupport.h"
 
-#include "widgets/Button.h"
-#include "widgets/Glower.h"
-#include "widgets/Shadower.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/highlights/Glower.h"
+#include "widgets/highlights/Shadower.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -6,11 +6,11 @@
 #include "widgets/sliders/SliderFeatures.h"
 #include "widgets/sliders/SliderViews.h"
 #include "widgets/sliders/TextSlider.h"
-#include "widgets/sliders/WithDiscretization.h"
-#include "widgets/sliders/WithFader.h"
-#include "widgets/sliders/WithGhost.h"
-#include "widgets/sliders/WithHideOnDefaultValue.h"
-#include "widgets/sliders/WithVaryingColor.h"
+#include "widgets/sliders/features/WithDiscretization.h"
+#include "widgets/sliders/features/WithFader.h"
+#include "widgets/sliders/features/WithGhost.h"
+#include "widgets/sliders/features/WithHideOnDefaultValue.h"
+#include "widgets/sliders/features/WithVaryingColor.h"
 
 #include <gmock/gmock.h>
 

@@ -3,7 +3,7 @@
 // and the description errors found at creation.
 #include "SliderTestSupport.h"
 
-#include "widgets/DoubleSlider.h"
+#include "widgets/sliders/DoubleSlider.h"
 
 #include <gmock/gmock.h>
 

@@ -13,12 +13,12 @@
 
 #include "common/MidiTableStub.h"
 
-#include "AColour.h"
-#include "AFont.h"
-#include "ALookAndFeel.h"
-#include "BrevoniImageManager.h"
-#include "DeclarativeUI/BaseView.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "look/AColour.h"
+#include "look/AFont.h"
+#include "look/ALookAndFeel.h"
+#include "look/BrevoniImageManager.h"
+#include "DeclarativeUI/smart/BaseView.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "Preset/IPresetManager.h"
 
 #include <filesystem>

@@ -5,11 +5,11 @@
 #include "common/SolidPicture.h"
 #include "panel_support/SignalRecorder.h"
 
-#include "widgets/Button.h"
-#include "widgets/EffectPedals.h"
-#include "widgets/ModuleManager.h"
-#include "widgets/StompCable.h"
-#include "widgets/Stomps.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/cables/EffectPedals.h"
+#include "widgets/cables/ModuleManager.h"
+#include "widgets/cables/StompCable.h"
+#include "widgets/cables/Stomps.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "SliderTestSupport.h"
 
 #include "common/SolidPicture.h"
-#include "widgets/EightPositionsKeyboard.h"
-#include "widgets/EightPositionsKeyboardKey.h"
+#include "widgets/keyboards/EightPositionsKeyboard.h"
+#include "widgets/keyboards/EightPositionsKeyboardKey.h"
 
 #include <gmock/gmock.h>
 

@@ -6,7 +6,7 @@
 
 #include "widgets/sliders/SliderFeatures.h"
 #include "widgets/sliders/SliderViews.h"
-#include "widgets/sliders/WithFader.h"
+#include "widgets/sliders/features/WithFader.h"
 
 #include <gmock/gmock.h>
 

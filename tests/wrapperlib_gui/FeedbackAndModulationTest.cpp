@@ -4,12 +4,12 @@
 // (100, 450) in the window; knobs the same size.
 #include "SliderTestSupport.h"
 
-#include "DeclarativeUI/ModulationManagerDest.h"
+#include "DeclarativeUI/smart/ModulationManagerDest.h"
 #include "widgets/sliders/SliderFeatures.h"
 #include "widgets/sliders/SliderViews.h"
-#include "widgets/sliders/WithFader.h"
-#include "widgets/sliders/WithModulationDisplay.h"
-#include "widgets/sliders/WithSecondaryParam.h"
+#include "widgets/sliders/features/WithFader.h"
+#include "widgets/sliders/features/WithModulationDisplay.h"
+#include "widgets/sliders/features/WithSecondaryParam.h"
 
 #include <gmock/gmock.h>
 

@@ -3,7 +3,7 @@
 // flat-window repaint skip, its slots and what it draws.
 #include "BuiltPanelTestSupport.h"
 
-#include "widgets/FeedbackTracer.h"
+#include "widgets/displays/FeedbackTracer.h"
 
 #include <gmock/gmock.h>
 

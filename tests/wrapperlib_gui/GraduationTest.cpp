@@ -3,7 +3,7 @@
 // and the description errors that stop the build.
 #include "BuiltPanelTestSupport.h"
 
-#include "widgets/GraduationComponent.h"
+#include "widgets/displays/GraduationComponent.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -7,10 +7,10 @@
 #include "jucebrevonilib/InjectedMouse.h"
 #include "panel_support/SignalRecorder.h"
 
-#include "DeclarativeUI/IParameterController.h"
-#include "widgets/Button.h"
-#include "widgets/HighlightContainer.h"
-#include "widgets/HighlightOverlay.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/highlights/HighlightContainer.h"
+#include "widgets/highlights/HighlightOverlay.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -5,10 +5,10 @@
 #include "jucebrevonilib/InjectedMouse.h"
 #include "panel_support/SignalRecorder.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterController.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
-#include "widgets/HighlightMenu.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/highlights/HighlightMenu.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

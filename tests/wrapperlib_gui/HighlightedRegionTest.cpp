@@ -7,14 +7,14 @@
 
 #include "Params/IParamListener.h"
 #include "Params/ParamValue.h"
-#include "widgets/sliders/Highlightable.h"
+#include "widgets/sliders/features/Highlightable.h"
 #include "widgets/sliders/ImageSlider.h"
 #include "widgets/sliders/SliderFeatures.h"
 #include "widgets/sliders/SliderViews.h"
-#include "widgets/sliders/WithHighlightedRegion.h"
-#include "widgets/sliders/WithModulationDisplay.h"
+#include "widgets/sliders/features/WithHighlightedRegion.h"
+#include "widgets/sliders/features/WithModulationDisplay.h"
 
-#include "DeclarativeUI/ModulationManagerDest.h"
+#include "DeclarativeUI/smart/ModulationManagerDest.h"
 
 #include <gmock/gmock.h>
 

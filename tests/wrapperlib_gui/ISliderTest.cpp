@@ -2,7 +2,7 @@
 // glide, the wheel and its description attributes, with the real edit controller.
 #include "SliderTestSupport.h"
 
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
 
 #include <gmock/gmock.h>
 

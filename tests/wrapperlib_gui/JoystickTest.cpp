@@ -3,7 +3,7 @@
 // gestures, the recentring double click, value texts and the description errors.
 #include "SliderTestSupport.h"
 
-#include "widgets/Joystick.h"
+#include "widgets/selectors/Joystick.h"
 
 #include <gmock/gmock.h>
 

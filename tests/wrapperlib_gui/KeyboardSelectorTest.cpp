@@ -5,7 +5,7 @@
 #include "SliderTestSupport.h"
 #include "jucebrevonilib/BaselineSupport.h"
 
-#include "widgets/KeyboardSelector.h"
+#include "widgets/selectors/KeyboardSelector.h"
 
 #include <gmock/gmock.h>
 

@@ -4,8 +4,8 @@
 #include "BuiltPanelTestSupport.h"
 #include "jucebrevonilib/InjectedMouse.h"
 
-#include "widgets/Keyboard.h"
-#include "widgets/KeyboardKey.h"
+#include "widgets/keyboards/Keyboard.h"
+#include "widgets/keyboards/KeyboardKey.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // numbers, the reset glide and painting, with what the host hears recorded.
 #include "SliderTestSupport.h"
 
-#include "widgets/Slider.h"
+#include "widgets/sliders/Slider.h"
 
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
 
 #include <gmock/gmock.h>
 

@@ -3,7 +3,7 @@
 #include "SliderTestSupport.h"
 #include "common/SolidPicture.h"
 
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
 
 #include <gmock/gmock.h>
 

@@ -4,8 +4,8 @@
 #include "DisplayTestSupport.h"
 #include "SliderTestSupport.h"
 
-#include "widgets/Led.h"
-#include "widgets/VellicoWaveDrawer.h"
+#include "widgets/status/Led.h"
+#include "widgets/displays/VellicoWaveDrawer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

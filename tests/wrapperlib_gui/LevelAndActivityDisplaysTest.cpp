@@ -4,12 +4,12 @@
 #include "BuiltPanelTestSupport.h"
 #include "jucebrevonilib/InjectedMouse.h"
 
-#include "DeclarativeUI/ViewCompImageCache.h"
-#include "widgets/DistortionScreen.h"
-#include "widgets/LiveClock.h"
-#include "widgets/ReverbScreen.h"
-#include "widgets/VoiceModulator.h"
-#include "widgets/VuMeterPeakDisplay.h"
+#include "DeclarativeUI/painting/ViewCompImageCache.h"
+#include "widgets/displays/DistortionScreen.h"
+#include "widgets/displays/LiveClock.h"
+#include "widgets/displays/ReverbScreen.h"
+#include "widgets/displays/VoiceModulator.h"
+#include "widgets/displays/VuMeterPeakDisplay.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // is the logger's sink while it lives and never removes another view's.
 #include "DisplayTestSupport.h"
 
-#include "widgets/LoggerOutputView.h"
+#include "widgets/windows/LoggerOutputView.h"
 
 #include "basictools/CLog.h"
 

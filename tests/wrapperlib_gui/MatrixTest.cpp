@@ -5,8 +5,8 @@
 #include "BuiltPanelTestSupport.h"
 #include "jucebrevonilib/InjectedMouse.h"
 
-#include "widgets/MatrixHighlight.h"
-#include "widgets/MatrixLine.h"
+#include "widgets/highlights/MatrixHighlight.h"
+#include "widgets/highlights/MatrixLine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "BuiltPanelTestSupport.h"
 #include "jucebrevonilib/InjectedMouse.h"
 
-#include "DeclarativeUI/ModulationManagerDest.h"
-#include "widgets/ModulableButton.h"
+#include "DeclarativeUI/smart/ModulationManagerDest.h"
+#include "widgets/buttons/ModulableButton.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

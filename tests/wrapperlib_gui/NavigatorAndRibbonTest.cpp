@@ -8,8 +8,8 @@
 #include "panel_support/SignalRecorder.h"
 
 #include "GUI/VozedUIBuilder.h"
-#include "widgets/FileNavigator.h"
-#include "widgets/Ribbon.h"
+#include "widgets/files/FileNavigator.h"
+#include "widgets/selectors/Ribbon.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -6,10 +6,10 @@
 #include "BuiltPanelTestSupport.h"
 
 #include "BrevoniProcessor/SpinLockedSampleBuffer.h"
-#include "widgets/BlurableComponent.h"
-#include "widgets/OpenGLOscilloscope.h"
-#include "widgets/OpenGLSlider.h"
-#include "widgets/Oscilloscope.h"
+#include "widgets/tabs/BlurableComponent.h"
+#include "widgets/displays/OpenGLOscilloscope.h"
+#include "widgets/opengl/OpenGLSlider.h"
+#include "widgets/displays/Oscilloscope.h"
 
 #include <gmock/gmock.h>
 

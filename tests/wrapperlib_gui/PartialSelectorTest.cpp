@@ -5,8 +5,8 @@
 #include "common/SolidPicture.h"
 #include "panel_support/SignalRecorder.h"
 
-#include "DeclarativeUI/IParameterController.h"
-#include "widgets/PartialSelector.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "widgets/selectors/PartialSelector.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "BuiltPanelTestSupport.h"
 #include "SliderTestSupport.h"
 
-#include "widgets/PianoRoll.h"
+#include "widgets/selectors/PianoRoll.h"
 
 #include "Params/IParamListener.h"
 

@@ -4,7 +4,7 @@
 #include "BuiltPanelTestSupport.h"
 #include "SliderTestSupport.h"
 
-#include "widgets/RangeSelector.h"
+#include "widgets/selectors/RangeSelector.h"
 
 #include <gmock/gmock.h>
 

@@ -5,8 +5,8 @@
 
 #include "widgets/sliders/SliderFeatures.h"
 #include "widgets/sliders/SliderViews.h"
-#include "widgets/sliders/WithGhost.h"
-#include "widgets/sliders/WithSecondaryParam.h"
+#include "widgets/sliders/features/WithGhost.h"
+#include "widgets/sliders/features/WithSecondaryParam.h"
 
 #include <gmock/gmock.h>
 

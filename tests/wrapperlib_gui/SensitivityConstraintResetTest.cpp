@@ -6,10 +6,10 @@
 
 #include "widgets/sliders/SliderFeatures.h"
 #include "widgets/sliders/SliderViews.h"
-#include "widgets/sliders/WithCustomResetValue.h"
-#include "widgets/sliders/WithMappedSensitivity.h"
-#include "widgets/sliders/WithNotifyOnMouseUp.h"
-#include "widgets/sliders/WithParamConstrainer.h"
+#include "widgets/sliders/features/WithCustomResetValue.h"
+#include "widgets/sliders/features/WithMappedSensitivity.h"
+#include "widgets/sliders/features/WithNotifyOnMouseUp.h"
+#include "widgets/sliders/features/WithParamConstrainer.h"
 
 #include <gmock/gmock.h>
 

@@ -3,9 +3,9 @@
 // with the factory's messages, and the used-components record names what was made.
 #include "SliderTestSupport.h"
 
-#include "DeclarativeUI/ModulationManagerDest.h"
-#include "widgets/Slider.h"
-#include "widgets/sliders/Highlightable.h"
+#include "DeclarativeUI/smart/ModulationManagerDest.h"
+#include "widgets/sliders/Slider.h"
+#include "widgets/sliders/features/Highlightable.h"
 #include "widgets/sliders/ImageSlider.h"
 #include "widgets/sliders/ImageTextSlider.h"
 #include "widgets/sliders/SliderFactory.h"
@@ -13,8 +13,8 @@
 #include "widgets/sliders/SliderViews.h"
 #include "widgets/sliders/SoftImageKnob.h"
 #include "widgets/sliders/TextSlider.h"
-#include "widgets/sliders/WithFader.h"
-#include "widgets/sliders/WithMagnetism.h"
+#include "widgets/sliders/features/WithFader.h"
+#include "widgets/sliders/features/WithMagnetism.h"
 
 #include <gmock/gmock.h>
 

@@ -10,11 +10,11 @@
 
 #include "GUI/VozedUIBuilder.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/ElementNameHash.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/MidiAssignable.h"
-#include "DeclarativeUI/ParametersAttributes.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/ElementNameHash.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "DeclarativeUI/smart/MidiAssignable.h"
+#include "DeclarativeUI/builder/ParametersAttributes.h"
 #include "widgets/sliders/SoftImageKnob.h"
 #include "widgets/sliders/SoftKnob.h"
 

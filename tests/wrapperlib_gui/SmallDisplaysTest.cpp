@@ -4,9 +4,9 @@
 #include "BuiltPanelTestSupport.h"
 #include "jucebrevonilib/InjectedMouse.h"
 
-#include "widgets/HoverableSlider.h"
-#include "widgets/ParamLabel.h"
-#include "widgets/Spinner.h"
+#include "widgets/sliders/HoverableSlider.h"
+#include "widgets/text/ParamLabel.h"
+#include "widgets/displays/Spinner.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

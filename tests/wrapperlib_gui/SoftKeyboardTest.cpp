@@ -4,7 +4,7 @@
 #include "BuiltPanelTestSupport.h"
 #include "jucebrevonilib/InjectedMouse.h"
 
-#include "widgets/SoftKeyboard.h"
+#include "widgets/keyboards/SoftKeyboard.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

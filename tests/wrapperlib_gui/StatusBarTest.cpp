@@ -3,9 +3,9 @@
 // percentage, polling of a value owned elsewhere, and the description errors.
 #include "DisplayTestSupport.h"
 
-#include "widgets/CircularStatusBar.h"
-#include "widgets/StatusBar.h"
-#include "widgets/StatusBarControlled.h"
+#include "widgets/status/CircularStatusBar.h"
+#include "widgets/status/StatusBar.h"
+#include "widgets/status/StatusBarControlled.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 
 #include "widgets/sliders/SliderFeatures.h"
 #include "widgets/sliders/SliderViews.h"
-#include "widgets/sliders/WithMagnetism.h"
-#include "widgets/sliders/WithSwitch.h"
+#include "widgets/sliders/features/WithMagnetism.h"
+#include "widgets/sliders/features/WithSwitch.h"
 
 #include <gmock/gmock.h>
 

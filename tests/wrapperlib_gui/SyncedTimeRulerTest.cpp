@@ -3,9 +3,9 @@
 // discrete parameter picks.
 #include "BuiltPanelTestSupport.h"
 
-#include "widgets/SyncableTimeRuler.h"
-#include "widgets/SyncedTimeRuler.h"
-#include "widgets/SyncedTimeRulerControlled.h"
+#include "widgets/displays/SyncableTimeRuler.h"
+#include "widgets/displays/SyncedTimeRuler.h"
+#include "widgets/displays/SyncedTimeRulerControlled.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -227,7 +227,7 @@ TEST_F(SyncedTimeRulerTest, MissingRequiredAttributesStopTheBuild)
     {
         EXPECT_FALSE(BuildAfresh(element)) << element;
         EXPECT_THAT(mBuilder->GetLastError(), HasSubstr(message));
-        EXPECT_THAT(mBuilder->GetLastError(), HasSubstr("widgets/SyncedTimeRuler"));
+        EXPECT_THAT(mBuilder->GetLastError(), HasSubstr("widgets/displays/SyncedTimeRuler"));
     }
 }
 } // namespace Brevoni::WrapperLib::Testing

@@ -2,8 +2,8 @@
 // parameters: what the user applies is written, what the parameter holds is shown.
 #include "BuiltPanelTestSupport.h"
 
-#include "DeclarativeUI/IParameterController.h"
-#include "widgets/TextBoxControlled.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "widgets/text/TextBoxControlled.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

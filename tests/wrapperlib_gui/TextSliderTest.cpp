@@ -2,7 +2,7 @@
 // its inline editor, and the span bar it draws for features.
 #include "SliderTestSupport.h"
 
-#include "DeclarativeUI/SignalSlotEntry.h"
+#include "DeclarativeUI/signals/SignalSlotEntry.h"
 #include "widgets/sliders/SliderFeatures.h"
 #include "widgets/sliders/TextSlider.h"
 

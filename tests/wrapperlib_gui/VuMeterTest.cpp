@@ -3,7 +3,7 @@
 // holds and falls, strip frames and peak pictures, and the missing-picture errors.
 #include "DisplayTestSupport.h"
 
-#include "widgets/VuMeter.h"
+#include "widgets/displays/VuMeter.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "DisplayTestSupport.h"
 #include "SliderTestSupport.h"
 
-#include "widgets/BrevoniWebBrowserComponent.h"
-#include "widgets/WebBrowser.h"
+#include "widgets/windows/BrevoniWebBrowserComponent.h"
+#include "widgets/windows/WebBrowser.h"
 
 #include "basictools/CLog.h"
 

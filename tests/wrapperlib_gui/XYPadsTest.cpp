@@ -3,8 +3,8 @@
 // it sits in its parent (placed at once or gliding) and the round vocal filter pad.
 #include "SliderTestSupport.h"
 
-#include "widgets/VocalFilterComponentXY.h"
-#include "widgets/XYParameterPin.h"
+#include "widgets/selectors/VocalFilterComponentXY.h"
+#include "widgets/selectors/XYParameterPin.h"
 
 #include <gmock/gmock.h>
 

@@ -12,7 +12,7 @@ chooses: there it is the value the engine gives that type when it is chosen
 Values are given as the panel shows them: list parameters by the name of their item
 ("Saw", "24dB", "St. Delay"), ranges by their number, continuous values as their
 0 to 1 position. The files are written in the preset archive format the preset
-manager reads (jucebrevonilib/src/Preset/PresetArchive.cpp).
+manager reads (jucebrevonilib/src/Preset/archives/PresetArchive.cpp).
 
     tools/content/make_factory_bank.py [--check] [--out FOLDER] [--levels PLAYER [--library LIBRARY]]
 

@@ -1,12 +1,12 @@
 #include "Midi/BrevoniToolbarMidiConfig.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
-#include "Midi/IMidiLearnManager.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
+#include "DeclarativeUI/smart/IMidiLearnManager.h"
 #include "Midi/MidiLearnRecord.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
-#include "widgets/TextBox.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/text/TextBox.h"
 
 #include "basictools/CLog.h"
 #include "basictools/StringTools.h"

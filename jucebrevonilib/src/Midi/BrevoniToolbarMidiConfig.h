@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DeclarativeUI/GuardedTimer.h"
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/GuardedTimer.h"
+#include "DeclarativeUI/smart/ISmartComponentListener.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 
 #include "basictools/XMLTools.h"
 

@@ -1,10 +1,10 @@
 #include "Midi/ParamMidiAssignDialog.h"
 
-#include "BrevoniImageManager.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "Midi/IMidiLearnManager.h"
-#include "PredefinedImage.h"
-#include "widgets/Button.h"
+#include "look/BrevoniImageManager.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "DeclarativeUI/smart/IMidiLearnManager.h"
+#include "look/PredefinedImage.h"
+#include "widgets/buttons/Button.h"
 
 #include "basictools/CLog.h"
 

@@ -1,6 +1,6 @@
-#include "Preset/PresetArchive.h"
+#include "Preset/archives/PresetArchive.h"
 #include "Preset/PresetData.h"
-#include "Preset/SafeFileWrite.h"
+#include "Preset/archives/SafeFileWrite.h"
 #include "basictools/CLog.h"
 #include "basictools/Resources.h"
 #include "basictools/SeedFolder.h"

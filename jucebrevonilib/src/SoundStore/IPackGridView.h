@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetBrowser/ISmartFilledView.h"
+#include "PresetBrowser/search/ISmartFilledView.h"
 
 #include <cstdint>
 #include <string>

@@ -1,12 +1,12 @@
 #include "SoundStore/PackInfoViewer.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
-#include "PresetBrowser/SmartFilledComponent.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
+#include "PresetBrowser/search/SmartFilledComponent.h"
 #include "SoundStore/SoundStoreController.h"
 #include "SoundStore/StoreControllerLookup.h"
-#include "widgets/Button.h"
-#include "widgets/IStatusBar.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/status/IStatusBar.h"
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"

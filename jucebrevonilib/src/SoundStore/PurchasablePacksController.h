@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetBrowser/SmartFilledController.h"
+#include "PresetBrowser/browser/SmartFilledController.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PresetBrowser/SmartFilledComponent.h"
+#include "PresetBrowser/search/SmartFilledComponent.h"
 #include "SoundStore/IPackGridView.h"
-#include "widgets/Button.h"
+#include "widgets/buttons/Button.h"
 
 #include <cstdint>
 #include <string>

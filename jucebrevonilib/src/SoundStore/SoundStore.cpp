@@ -1,8 +1,8 @@
 #include "SoundStore/SoundStore.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
-#include "PresetBrowser/SmartSearchBar.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
+#include "PresetBrowser/search/SmartSearchBar.h"
 #include "SoundStore/IPackGridView.h"
 #include "SoundStore/PackInfoViewer.h"
 #include "SoundStore/SoundStoreController.h"
@@ -11,8 +11,8 @@
 #include "SoundStore/StoreResultListHeader.h"
 #include "SoundStore/StoreStatements.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/Button.h"
-#include "widgets/ZoomableComponent.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/windows/ZoomableComponent.h"
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DeclarativeUI/IShortcutTargets.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/IShortcutTargets.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 #include "SoundStore/IStoreView.h"
-#include "widgets/ResultList.h"
-#include "widgets/ResultListHeader.h"
+#include "widgets/lists/ResultList.h"
+#include "widgets/lists/ResultListHeader.h"
 
 #include <boost/signals2/signal.hpp>
 

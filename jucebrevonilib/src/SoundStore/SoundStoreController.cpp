@@ -2,8 +2,8 @@
 
 #include "Preset/IPresetManager.h"
 #include "Preset/ProductIdentity.h"
-#include "PresetBrowser/DatabaseRows.h"
-#include "PresetBrowser/PresetRows.h"
+#include "PresetBrowser/database/DatabaseRows.h"
+#include "PresetBrowser/schema/PresetRows.h"
 #include "SoundStore/IPackGridView.h"
 #include "SoundStore/IStoreView.h"
 #include "SoundStore/StoreFolders.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/browser/PresetBrowserController.h"
 #include "SoundStore/PurchasablePackInfo.h"
 #include "SoundStore/PurchasablePacksController.h"
 #include "SoundStore/StoreResultListRow.h"

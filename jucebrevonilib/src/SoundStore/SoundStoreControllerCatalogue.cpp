@@ -1,6 +1,6 @@
 #include "SoundStore/SoundStoreController.h"
 
-#include "PresetBrowser/DatabaseRows.h"
+#include "PresetBrowser/database/DatabaseRows.h"
 #include "SoundStore/IStoreView.h"
 #include "SoundStore/StoreFolders.h"
 #include "SoundStore/StoreStatements.h"

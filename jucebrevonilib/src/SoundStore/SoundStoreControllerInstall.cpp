@@ -1,7 +1,7 @@
 #include "SoundStore/SoundStoreController.h"
 
-#include "Preset/SamplesFolder.h"
-#include "PresetBrowser/PresetRows.h"
+#include "Preset/samples/SamplesFolder.h"
+#include "PresetBrowser/schema/PresetRows.h"
 #include "SoundStore/StoreFolders.h"
 #include "SoundStore/StoreStatements.h"
 #include "basictools/CLog.h"

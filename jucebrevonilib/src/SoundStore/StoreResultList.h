@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SoundStore/StoreResultListRow.h"
-#include "widgets/ResultList.h"
+#include "widgets/lists/ResultList.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/ColumnDesc.h"
+#include "widgets/lists/ColumnDesc.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "SoundStore/StoreResultListHeader.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "SoundStore/StoreResultListColumns.h"
 
 #include <array>

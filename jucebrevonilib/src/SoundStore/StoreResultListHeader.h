@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/ResultListHeader.h"
+#include "widgets/lists/ResultListHeader.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "SoundStore/StoreStatements.h"
 
-#include "PresetBrowser/DatabaseError.h"
+#include "PresetBrowser/database/DatabaseError.h"
 
 namespace Brevoni::JuceBrevoniLib
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetBrowser/Database.h"
+#include "PresetBrowser/database/Database.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "actions/ABComparison.h"
 
-#include "DeclarativeUI/ActionRegistry.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/UIBuilder.h"
-#include "actions/ScopedFlag.h"
+#include "DeclarativeUI/builder/ActionRegistry.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "DeclarativeUI/builder/ParametersAttributes.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
+#include "DeclarativeUI/signals/ScopedFlag.h"
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"

@@ -1,10 +1,10 @@
 #include "actions/ExclusiveComboboxValue.h"
 
-#include "DeclarativeUI/ActionRegistry.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/UIBuilder.h"
-#include "widgets/Combobox.h"
+#include "DeclarativeUI/builder/ActionRegistry.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "DeclarativeUI/builder/ParametersAttributes.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
+#include "widgets/lists/Combobox.h"
 
 #include "basictools/CException.h"
 #include "basictools/StringTools.h"

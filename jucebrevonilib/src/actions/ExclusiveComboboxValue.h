@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/IViewControlled.h"
+#include "DeclarativeUI/smart/ISmartComponentListener.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
 
 #include "basictools/XMLTools.h"
 

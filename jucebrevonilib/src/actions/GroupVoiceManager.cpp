@@ -1,12 +1,12 @@
 #include "actions/GroupVoiceManager.h"
 
-#include "DeclarativeUI/ActionRegistry.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ActionRegistry.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "DeclarativeUI/builder/ParametersAttributes.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "Preset/IPresetManager.h"
-#include "widgets/Button.h"
-#include "widgets/Combobox.h"
+#include "widgets/buttons/Button.h"
+#include "widgets/lists/Combobox.h"
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/Signals.h"
-#include "DeclarativeUI/Slots.h"
+#include "DeclarativeUI/smart/ISmartComponentListener.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
+#include "DeclarativeUI/signals/Signals.h"
+#include "DeclarativeUI/signals/Slots.h"
 
 #include "basictools/XMLTools.h"
 

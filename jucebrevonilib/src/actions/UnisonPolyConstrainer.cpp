@@ -1,9 +1,9 @@
 #include "actions/UnisonPolyConstrainer.h"
 
-#include "DeclarativeUI/ActionRegistry.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ActionRegistry.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "DeclarativeUI/builder/ParametersAttributes.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include "basictools/CException.h"
 

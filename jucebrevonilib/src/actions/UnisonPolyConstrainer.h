@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/Signals.h"
+#include "DeclarativeUI/smart/ISmartComponentListener.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
+#include "DeclarativeUI/signals/Signals.h"
 
 #include "basictools/XMLTools.h"
 

@@ -1,9 +1,9 @@
 #include "dialogs/BrevoniDialog.h"
 
-#include "AColour.h"
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/ExpandedAttribute.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "look/AColour.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/ExpandedAttribute.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"

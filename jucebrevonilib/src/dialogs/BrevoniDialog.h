@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,8 +1,8 @@
 #include "dialogs/MessagePopup.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/UIBuilder.h"
-#include "widgets/Button.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
+#include "widgets/buttons/Button.h"
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/ATopLevelComponent.h"
+#include "widgets/windows/ATopLevelComponent.h"
 
 #include <array>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "dialogs/OkCancelDialog.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/ExpandedAttribute.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/ExpandedAttribute.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include "basictools/StringTools.h"
 

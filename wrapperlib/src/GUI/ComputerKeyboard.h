@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/GuardedTimer.h"
+#include "DeclarativeUI/smart/GuardedTimer.h"
 #include "GUI/GlobalMouseHandler.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -10,10 +10,10 @@
 #include "Params/ParamValue.h"
 #include "VST3/IParametersModifier.h"
 
-#include "AColour.h"
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "look/AColour.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/ParametersAttributes.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"

@@ -2,7 +2,7 @@
 
 #include "Params/IMappedComponent.h"
 
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 
 #include "basictools/XMLTools.h"
 #include "basictools/description/UIBuildContext.h"

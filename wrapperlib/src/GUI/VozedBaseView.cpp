@@ -6,9 +6,9 @@
 #include "VST3/HostRunLoopLink.h"
 #include "actions/PresetManager.h"
 
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "Midi/ParamMidiAssignDialog.h"
-#include "widgets/MessageManager.h"
+#include "widgets/help/MessageManager.h"
 
 #include "basictools/CLog.h"
 #include "basictools/CallGuard.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "DeclarativeUI/GuardedTimer.h"
+#include "DeclarativeUI/smart/GuardedTimer.h"
 #include "GUI/ComputerKeyboard.h"
 #include "GUI/IVozedBaseView.h"
 #include "VST3/StandaloneHostNotifier.h"
 
-#include "DeclarativeUI/BaseView.h"
+#include "DeclarativeUI/smart/BaseView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <public.sdk/source/vst/vsteditcontroller.h>

@@ -1,7 +1,7 @@
 #include "GUI/VozedGuiParamController.h"
 
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/MidiAssignable.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
+#include "DeclarativeUI/smart/MidiAssignable.h"
 #include "Midi/IMidiAssignmentManager.h"
 #include "Params/BaseParameter.h"
 #include "Params/IParamManager.h"

@@ -2,7 +2,7 @@
 
 #include "GUI/GuiParamController.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterController.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "GUI/VozedUIBuilder.h"
 
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 #include "GUI/ParamSelector.h"
 #include "GUI/VozedGuiParamController.h"
 #include "Midi/IMidiAssignmentManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 #include "GUI/IParamMappingMgrProvider.h"
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 #include "Params/ParamMappingMgr.h"
 #include "actions/ProjectManager.h"
 
-#include "DeclarativeUI/BaseView.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/smart/BaseView.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include "basictools/CLog.h"
 #include "basictools/platform/ThemeMetrics.h"

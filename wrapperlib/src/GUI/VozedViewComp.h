@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/GuardedTimer.h"
-#include "DeclarativeUI/ViewComp.h"
+#include "DeclarativeUI/smart/GuardedTimer.h"
+#include "DeclarativeUI/smart/ViewComp.h"
 
 #include <boost/signals2/signal.hpp>
 

@@ -8,7 +8,7 @@
 #include "Params/ParamMappingMgr.h"
 #include "Preset/IPresetBrowserController.h"
 #include "Preset/IPresetManager.h"
-#include "Preset/SamplesManagerDescription.h"
+#include "Preset/samples/SamplesManagerDescription.h"
 #include "VST3/ControllerSlot.h"
 #include "VST3/IBaseController.h"
 #include "VST3/IParametersModifier.h"

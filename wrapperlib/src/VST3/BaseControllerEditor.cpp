@@ -11,8 +11,8 @@
 #include "actions/PresetManager.h"
 #include "actions/SamplesManager.h"
 
-#include "BrevoniImageManager.h"
-#include "DeclarativeUI/BuildSamplesManagers.h"
+#include "look/BrevoniImageManager.h"
+#include "DeclarativeUI/builder/BuildSamplesManagers.h"
 #include "Preset/ProductIdentity.h"
 
 #include "basictools/CLog.h"

@@ -2,8 +2,8 @@
 
 #include "Params/InstrumentTable.h"
 #include "Preset/ProductIdentity.h"
-#include "PresetBrowser/DatabaseError.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetBrowser/database/DatabaseError.h"
+#include "PresetBrowser/browser/PresetBrowserController.h"
 #include "SoundStore/SoundStoreController.h"
 #include "VST3/DescriptionFiles.h"
 #include "actions/PresetManager.h"

@@ -7,7 +7,7 @@
 #include "Preset/ProductIdentity.h"
 #include "actions/PresetManager.h"
 #include "actions/SamplesManager.h"
-#include "widgets/SampleMissingPopup.h"
+#include "widgets/samples/SampleMissingPopup.h"
 
 #include "basictools/CLog.h"
 #include "basictools/MultiThreadLoader.h"

@@ -6,13 +6,13 @@
 #include "actions/PresetManager.h"
 #include "actions/SamplesManager.h"
 
-#include "BrevoniImageManager.h"
-#include "DeclarativeUI/BuildSamplesManagers.h"
-#include "DeclarativeUI/SignalConnector.h"
+#include "look/BrevoniImageManager.h"
+#include "DeclarativeUI/builder/BuildSamplesManagers.h"
+#include "DeclarativeUI/signals/SignalConnector.h"
 #include "Preset/IPresetBrowserController.h"
 #include "Preset/ProductIdentity.h"
-#include "widgets/BaseViewOpenGLAdapter.h"
-#include "widgets/Button.h"
+#include "widgets/opengl/BaseViewOpenGLAdapter.h"
+#include "widgets/buttons/Button.h"
 
 #include "basictools/CLog.h"
 #include "basictools/Resources.h"

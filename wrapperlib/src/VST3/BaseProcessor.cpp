@@ -7,7 +7,7 @@
 #include "Midi/OutputMidiManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/InstrumentTable.h"
-#include "PresetBrowser/PlaylistController.h"
+#include "PresetBrowser/playlists/PlaylistController.h"
 #include "VST3/DescriptionFiles.h"
 #include "VST3/ParametersModifierHelpers.h"
 #include "VST3/PluginClassIds.h"

@@ -1,6 +1,6 @@
 #include "VST3/FeaturedPresets.h"
 
-#include "Preset/PresetArchive.h"
+#include "Preset/archives/PresetArchive.h"
 #include "Preset/ProductIdentity.h"
 #include "basictools/CLog.h"
 #include "basictools/XMLReader.h"

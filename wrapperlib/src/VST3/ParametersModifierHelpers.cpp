@@ -1,6 +1,6 @@
 #include "VST3/ParametersModifierHelpers.h"
 
-#include "Preset/PresetArchive.h"
+#include "Preset/archives/PresetArchive.h"
 #include "Preset/PresetVocabulary.h"
 #include "Preset/ProductIdentity.h"
 #include "VST3/FeaturedPresets.h"

@@ -1,6 +1,6 @@
 #include "VST3/PresetStateStream.h"
 
-#include "Preset/PresetArchive.h"
+#include "Preset/archives/PresetArchive.h"
 #include "basictools/CLog.h"
 
 #include <algorithm>

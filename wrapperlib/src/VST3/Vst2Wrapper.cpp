@@ -1,6 +1,6 @@
 #include "VST3/Vst2Wrapper.h"
 
-#include "Preset/PresetArchive.h"
+#include "Preset/archives/PresetArchive.h"
 #include "VST3/BaseController.h"
 #include "VST3/Vst2Chunk.h"
 #include "VST3/Vst2HostApplication.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Preset/FileToExport.h"
-#include "Preset/FileToImport.h"
+#include "Preset/archives/FileToExport.h"
+#include "Preset/archives/FileToImport.h"
 #include "Preset/PresetData.h"
 
 #include <cstdint>

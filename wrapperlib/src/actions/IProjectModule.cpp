@@ -1,6 +1,6 @@
 #include "actions/IProjectModule.h"
 
-#include "Preset/DirectoryCopy.h"
+#include "Preset/archives/DirectoryCopy.h"
 #include "basictools/CLog.h"
 
 namespace Brevoni::WrapperLib

@@ -1,8 +1,8 @@
 #include "actions/PresetManager.h"
 
 #include "FolderArchive.h"
-#include "Preset/PresetBundle.h"
-#include "Preset/PresetFileHeader.h"
+#include "Preset/archives/PresetBundle.h"
+#include "Preset/archives/PresetFileHeader.h"
 #include "Preset/ProductIdentity.h"
 #include "basictools/CLog.h"
 #include "basictools/platform/KnownFolders.h"

@@ -1,9 +1,9 @@
 #include "actions/PresetSampleCollection.h"
 
 #include "actions/SamplesManager.h"
-#include "Preset/PresetBundle.h"
+#include "Preset/archives/PresetBundle.h"
 #include "Preset/ProductIdentity.h"
-#include "Preset/SampleBundleFiles.h"
+#include "Preset/samples/SampleBundleFiles.h"
 #include "basictools/CLog.h"
 #include "basictools/Resources.h"
 #include "basictools/XMLTools.h"

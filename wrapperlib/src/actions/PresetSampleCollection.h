@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Preset/FileToExport.h"
-#include "Preset/FileToImport.h"
+#include "Preset/archives/FileToExport.h"
+#include "Preset/archives/FileToImport.h"
 #include "Preset/PresetData.h"
-#include "Preset/SamplesManagerDescription.h"
+#include "Preset/samples/SamplesManagerDescription.h"
 
 #include <array>
 #include <cstdint>

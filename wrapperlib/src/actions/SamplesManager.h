@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Preset/FileToExport.h"
-#include "Preset/FileToImport.h"
+#include "Preset/archives/FileToExport.h"
+#include "Preset/archives/FileToImport.h"
 #include "Preset/IPresetManager.h"
-#include "Preset/ISamplesManager.h"
+#include "Preset/samples/ISamplesManager.h"
 #include "Preset/PresetData.h"
-#include "Preset/SampleIndexerTables.h"
-#include "Preset/SamplesManagerDescription.h"
+#include "Preset/samples/SampleIndexerTables.h"
+#include "Preset/samples/SamplesManagerDescription.h"
 #include "actions/IParamAction.h"
 #include "actions/ParamListenerRegistrations.h"
 #include "basictools/XMLTools.h"

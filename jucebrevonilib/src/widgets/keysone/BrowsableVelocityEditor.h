@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/ISmartComponentListener.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "widgets/keysone/DeprecatedBasicCurveEditor.h"
 
-#include "widgets/CurvePaths.h"
+#include "widgets/curves/CurvePaths.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 
 #include "basictools/description/UIBuildContext.h"
 

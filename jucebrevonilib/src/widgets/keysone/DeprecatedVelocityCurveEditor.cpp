@@ -1,10 +1,10 @@
 #include "widgets/keysone/DeprecatedVelocityCurveEditor.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/UIBuilder.h"
-#include "widgets/BasicCurveEditor.h"
-#include "widgets/VelocityCurveEditor.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
+#include "widgets/curves/BasicCurveEditor.h"
+#include "widgets/curves/VelocityCurveEditor.h"
 
 #include "basictools/CException.h"
 

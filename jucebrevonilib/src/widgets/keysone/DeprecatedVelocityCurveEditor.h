@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeclarativeUI/GuardedTimer.h"
-#include "DeclarativeUI/IViewControlled.h"
-#include "widgets/EditGestureSet.h"
+#include "DeclarativeUI/smart/GuardedTimer.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
+#include "widgets/editing/EditGestureSet.h"
 #include "widgets/keysone/DeprecatedBasicCurveEditor.h"
 
 #include <juce_events/juce_events.h>

@@ -1,6 +1,6 @@
 #include "widgets/keysone/VelocityCurvePopupItem.h"
 
-#include "AFont.h"
+#include "look/AFont.h"
 #include "widgets/keysone/VelocityCurvePresetMenu.h"
 
 #include "basictools/CLog.h"

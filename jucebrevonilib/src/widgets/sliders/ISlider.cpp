@@ -1,8 +1,8 @@
 #include "widgets/sliders/ISlider.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterController.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"

@@ -3,8 +3,8 @@
 #include "widgets/sliders/ISliderAttribute.h"
 #include "widgets/sliders/ISliderTimerReset.h"
 
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 
 #include "basictools/XMLTools.h"
 #include "basictools/description/UIBuildContext.h"

@@ -2,7 +2,7 @@
 
 #include "widgets/sliders/ISlider.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterController.h"
 
 #include <algorithm>
 

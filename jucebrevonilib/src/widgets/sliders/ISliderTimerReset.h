@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/GuardedTimer.h"
+#include "DeclarativeUI/smart/GuardedTimer.h"
 #include <juce_events/juce_events.h>
 
 #include <cstdint>

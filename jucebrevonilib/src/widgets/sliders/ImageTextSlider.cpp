@@ -1,6 +1,6 @@
 #include "widgets/sliders/ImageTextSlider.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterController.h"
 
 #include "basictools/CException.h"
 #include "basictools/description/UIBuilderUtils.h"

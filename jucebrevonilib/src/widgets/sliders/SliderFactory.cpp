@@ -2,7 +2,7 @@
 
 #include "widgets/sliders/SliderCompositions.h"
 
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include "basictools/CException.h"
 #include "basictools/description/UIBuildContext.h"

@@ -2,17 +2,17 @@
 
 #include "widgets/sliders/ISlider.h"
 
-#include "DeclarativeUI/ComponentRegistry.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/MidiAssignable.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
+#include "DeclarativeUI/smart/MidiAssignable.h"
+#include "DeclarativeUI/builder/ParametersAttributes.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include "basictools/XMLTools.h"
 #include "basictools/description/UIBuildContext.h"
 #include "basictools/description/UIBuilderUtils.h"
-#include "widgets/ParamTooltipManager.h"
+#include "widgets/help/ParamTooltipManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

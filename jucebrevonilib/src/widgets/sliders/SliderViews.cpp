@@ -1,6 +1,6 @@
 #include "widgets/sliders/SliderViews.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 
 #include "basictools/CException.h"
 #include "basictools/description/UIBuilderUtils.h"

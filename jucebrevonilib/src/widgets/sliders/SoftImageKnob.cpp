@@ -1,6 +1,6 @@
 #include "widgets/sliders/SoftImageKnob.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 
 #include "basictools/CException.h"
 #include "basictools/description/UIBuilderUtils.h"

@@ -1,7 +1,7 @@
 #include "widgets/sliders/SoftKnob.h"
 
-#include "ALookAndFeel.h"
-#include "AColour.h"
+#include "look/ALookAndFeel.h"
+#include "look/AColour.h"
 
 #include "basictools/description/UIBuilderUtils.h"
 

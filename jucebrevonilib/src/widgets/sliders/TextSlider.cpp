@@ -1,8 +1,8 @@
 #include "widgets/sliders/TextSlider.h"
 
-#include "AColour.h"
+#include "look/AColour.h"
 
-#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/smart/IParameterController.h"
 
 #include "basictools/ArithmeticExpression.h"
 #include "basictools/CException.h"

@@ -1,10 +1,10 @@
 #include "controller/gui/GalaxyScreen.h"
 
-#include "AColour.h"
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/UIBuilder.h"
-#include "widgets/ParamTooltipManager.h"
+#include "look/AColour.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "DeclarativeUI/builder/ParametersAttributes.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
+#include "widgets/help/ParamTooltipManager.h"
 
 #include "basictools/CException.h"
 #include "basictools/description/UIBuilderUtils.h"

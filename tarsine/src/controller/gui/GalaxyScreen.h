@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeclarativeUI/GuardedTimer.h"
-#include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "DeclarativeUI/smart/GuardedTimer.h"
+#include "DeclarativeUI/smart/IViewControlled.h"
+#include "DeclarativeUI/smart/SmartComponent.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,8 +1,8 @@
 #include "controller/gui/StepSlider.h"
 
-#include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/ParametersAttributes.h"
-#include "DeclarativeUI/UIBuilder.h"
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "DeclarativeUI/builder/ParametersAttributes.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
 
 #include "basictools/CException.h"
 

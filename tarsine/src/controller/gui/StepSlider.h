@@ -1,8 +1,8 @@
 #pragma once
 
-#include "widgets/Slider.h"
+#include "widgets/sliders/Slider.h"
 
-#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/smart/ISmartComponentListener.h"
 
 #include <cstddef>
 #include <string>

@@ -1,0 +1,365 @@
+// The playlist file "plugin.concert.xml", its backup, and the older
+// "plugin.playlist.xml" that is read once and migrated.
+#include "PresetBrowser/playlists/PlaylistController.h"
+
+#include "Preset/PresetVocabulary.h"
+#include "PresetBrowser/database/DatabaseTransaction.h"
+#include "PresetBrowser/browser/FileNameCheck.h"
+#include "PresetBrowser/playlists/PlaylistText.h"
+#include "basictools/CException.h"
+#include "basictools/CLog.h"
+#include "basictools/XMLTools.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace Brevoni::JuceBrevoniLib
+{
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr const char* kGuiChannel = "gui";
+constexpr const char* kRootNode = "rootnode";
+
+std::string RequiredAttribute(const XMLNode* inNode, const char* inName)
+{
+    const XMLAttribute* attribute = inNode->first_attribute(inName);
+    ThrowIfAttributeMissing(attribute, __FILE__, __LINE__, inName, "");
+    return attribute->value();
+}
+
+// Playlists: "playlist" with "index" and "name"; presets: "preset" with "index",
+// "path" and an optional "name".
+SPlaylistInfo ReadPlaylist(const XMLNode* inNode)
+{
+    SPlaylistInfo playlist;
+    const std::string index = RequiredAttribute(inNode, "index");
+    playlist.mName = RequiredAttribute(inNode, "name");
+    playlist.mIndex = ParseLeadingInt(index);
+    playlist.mPresets.reserve(PlaylistController::kNbSlots);
+    for (const XMLNode* node = inNode->first_node("preset"); node != nullptr; node = node->next_sibling("preset"))
+    {
+        const std::string slot = RequiredAttribute(node, "index");
+        const std::string path = RequiredAttribute(node, "path");
+        const XMLAttribute* name = node->first_attribute("name");
+        SPresetInfo preset;
+        preset.mName = name != nullptr ? std::string(name->value()) : LastPathPart(path);
+        preset.mPath = ApplyPlaylistPathVersions(path);
+        preset.mIndex = ParseLeadingInt(slot);
+        playlist.mPresets.push_back(std::move(preset));
+    }
+    return playlist;
+}
+
+// The older format: "playlist" with "idx" and "name", "item" with "idx" and "path";
+// its presets have no name.
+SPlaylistInfo ReadLegacyPlaylist(const XMLNode* inNode)
+{
+    SPlaylistInfo playlist;
+    playlist.mIndex = ParseLeadingInt(RequiredAttribute(inNode, "idx"));
+    playlist.mName = RequiredAttribute(inNode, "name");
+    for (const XMLNode* node = inNode->first_node("item"); node != nullptr; node = node->next_sibling("item"))
+    {
+        SPresetInfo preset;
+        preset.mIndex = ParseLeadingInt(RequiredAttribute(node, "idx"));
+        preset.mPath = ApplyPlaylistPathVersions(RequiredAttribute(node, "path"));
+        playlist.mPresets.push_back(std::move(preset));
+    }
+    return playlist;
+}
+
+fs::path StoredPathOnDisk(const fs::path& inFolder, std::string inStoredPath)
+{
+    std::replace(inStoredPath.begin(), inStoredPath.end(), '\\', '/');
+    return inFolder / fs::path(inStoredPath);
+}
+} // namespace
+
+// ---------------------------------------------------------------- writing
+
+bool PlaylistController::SaveToFile(bool inSaveCurrentItem)
+{
+    const std::string path = sPlaylistConfFile;
+    if (path.empty())
+    {
+        BREVONI_LOG(kGuiChannel, CLog::kError, " Cannot save playlist to file because sPlaylistConfFile is empty");
+        return false;
+    }
+    const int32_t oldCurrentIndex = ReadCurrentIndexOfFile();
+    try
+    {
+        XMLDocument document;
+        XMLNode* root = CreateXMLDocumentRoot(&document);
+        if (root == nullptr)
+        {
+            BREVONI_LOG(kGuiChannel, CLog::kError, " Error on opening playlist XML document.");
+            return false;
+        }
+        const std::optional<std::vector<PlaylistRow>> playlists = ReadPlaylists();
+        if (!playlists.has_value())
+        {
+            // A file written now would silently lose every playlist.
+            BREVONI_LOG(kGuiChannel, CLog::kError, " The playlists could not be read: " << path << " is kept");
+            return false;
+        }
+        for (const PlaylistRow& playlist : *playlists)
+        {
+            const std::optional<std::vector<SPresetInfo>> presets = ReadPlaylistPresets(playlist.mIdx);
+            if (!presets.has_value())
+            {
+                BREVONI_LOG(kGuiChannel, CLog::kError, " The presets could not be read: " << path << " is kept");
+                return false;
+            }
+            XMLNode* node = AddXMLNodeWithAttributes(document, "playlist", root, "index",
+                                                     std::to_string(playlist.mIdx), "name", playlist.mName);
+            for (const SPresetInfo& preset : *presets)
+            {
+                if (preset.mName.empty() || preset.mPath.empty())
+                    continue;
+                XMLNode* presetNode = AddXMLNode(document, "preset", node);
+                AddXMLAttribute(document, presetNode, "name", preset.mName);
+                AddXMLAttribute(document, presetNode, "path", StoredPresetPath(preset.mPath, playlist.mName));
+                AddXMLAttribute(document, presetNode, "index", std::to_string(preset.mIndex));
+            }
+        }
+        XMLNode* info = AddXMLNode(document, "info", root);
+        AddXMLAttribute(document, info, "current_index",
+                        std::to_string(inSaveCurrentItem ? mCurrentItem : oldCurrentIndex));
+        if (!SaveXMLDocument(path, &document))
+        {
+            BREVONI_LOG(kGuiChannel, CLog::kError, " Failed to save playlist on file " << path);
+            return false;
+        }
+        return true;
+    }
+    catch (const std::exception& inError)
+    {
+        BREVONI_LOG(kGuiChannel, CLog::kError,
+                    "[XML] Error on write playlist file " << path << " : " << inError.what());
+    }
+    return false;
+}
+
+// Nothing else reads the stored position: the writer keeps it across saves that do
+// not record the current item. A missing or damaged file reads -1.
+int32_t PlaylistController::ReadCurrentIndexOfFile() const
+{
+    try
+    {
+        XMLDocument document;
+        std::string text;
+        if (!ReadAndParseXMLFile(sPlaylistConfFile, document, text, false))
+            return -1;
+        const XMLNode* root = document.first_node(kRootNode);
+        const XMLNode* info = root != nullptr ? root->first_node("info") : nullptr;
+        const XMLAttribute* index = info != nullptr ? info->first_attribute("current_index") : nullptr;
+        return index != nullptr ? ParseLeadingInt(index->value()) : -1;
+    }
+    catch (const std::exception&)
+    {
+        return -1;
+    }
+}
+
+// Presets are copies inside their playlist's folder: the file names them relative to
+// it, so that the folder can travel in concerts. A path that cannot be made canonical
+// is stored empty.
+std::string PlaylistController::StoredPresetPath(const std::string& inPath, const std::string& inPlaylistName) const
+{
+    const fs::path path = fs::path(inPath);
+    if (!path.is_absolute())
+        return inPath;
+    std::error_code error;
+    const fs::path preset = fs::weakly_canonical(path, error);
+    if (error)
+        return {};
+    const fs::path folder = fs::weakly_canonical(mPlaylistsFolder / fs::path(inPlaylistName), error);
+    if (error)
+        return {};
+    return preset.lexically_relative(folder).generic_string();
+}
+
+// ---------------------------------------------------------------- reading
+
+bool PlaylistController::ParseFromFile(std::vector<SPlaylistInfo>& outPlaylists, const std::string& inPath)
+{
+    outPlaylists.clear();
+    const std::string path = inPath.empty() ? sPlaylistConfFile : inPath;
+    std::error_code error;
+    if (fs::status(fs::path(path), error).type() == fs::file_type::not_found || error)
+    {
+        BREVONI_LOG(kGuiChannel, CLog::kInfo, " File not found : " << path);
+        return false;
+    }
+    return ParsePlaylistDocument(outPlaylists, path, false);
+}
+
+bool PlaylistController::ParseFromFileLegacy(std::vector<SPlaylistInfo>& outPlaylists, const std::string& inPath)
+{
+    outPlaylists.clear();
+    outPlaylists.reserve(kNbSlots);
+    return ParsePlaylistDocument(outPlaylists, inPath, true);
+}
+
+// A damaged playlist file is kept as ".bck" before anything can replace it; the legacy
+// file is never written, so it needs no copy.
+bool PlaylistController::ParsePlaylistDocument(std::vector<SPlaylistInfo>& outPlaylists, const std::string& inPath,
+                                               bool inLegacy)
+{
+    try
+    {
+        XMLDocument document;
+        std::string text;
+        const XMLNode* root =
+            ReadAndParseXMLFile(inPath, document, text, false) ? document.first_node(kRootNode) : nullptr;
+        if (root == nullptr)
+        {
+            BREVONI_LOG(kGuiChannel, CLog::kError, " Error on opening playlist XML file : " << inPath);
+            return false;
+        }
+        for (const XMLNode* node = root->first_node("playlist"); node != nullptr;
+             node = node->next_sibling("playlist"))
+            outPlaylists.push_back(inLegacy ? ReadLegacyPlaylist(node) : ReadPlaylist(node));
+        return true;
+    }
+    catch (const std::exception& inError)
+    {
+        if (!inLegacy)
+            BackupPlaylistFile();
+        BREVONI_LOG(kGuiChannel, CLog::kError,
+                    "[XML] Error on parse playlist file " << inPath << " : " << inError.what());
+    }
+    return false;
+}
+
+bool PlaylistController::BackupPlaylistFile()
+{
+    const fs::path file = fs::path(sPlaylistConfFile);
+    std::error_code error;
+    if (sPlaylistConfFile.empty() || !fs::is_regular_file(file, error))
+        return false;
+    fs::copy_file(file, fs::path(sPlaylistConfFile + kBackupSuffix), fs::copy_options::overwrite_existing, error);
+    if (error)
+        BREVONI_LOG(kGuiChannel, CLog::kError, " The playlist file could not be backed up: " << error.message());
+    return !error;
+}
+
+// ---------------------------------------------------------------- into the database
+
+// Only a preset that is definitely not there counts as missing: any other failure
+// (a folder that cannot be read, a disk error) would drop it from the playlist for
+// good at the next save. A stored path leaving its playlist's folder names no preset
+// of that playlist: a concert from elsewhere cannot point the slots at other files.
+bool PlaylistController::CheckPresetFiles(const std::vector<SPlaylistInfo>& inPlaylists,
+                                          std::vector<std::vector<std::string>>& outPaths, bool& outMissing) const
+{
+    outMissing = false;
+    outPaths.assign(inPlaylists.size(), {});
+    for (size_t index = 0; index < inPlaylists.size(); ++index)
+    {
+        const SPlaylistInfo& playlist = inPlaylists[index];
+        const fs::path folder = mPlaylistsFolder / fs::path(playlist.mName);
+        for (const SPresetInfo& preset : playlist.mPresets)
+        {
+            const fs::path path = StoredPathOnDisk(folder, preset.mPath).lexically_normal();
+            const fs::path relative = path.lexically_relative(folder.lexically_normal());
+            if (relative.empty() || *relative.begin() == "..")
+            {
+                BREVONI_LOG("preset", CLog::kError,
+                            "[Playlist] Preset " << path.generic_string() << " lies outside the folder of playlist "
+                                                 << playlist.mName << ": left out");
+                outMissing = true;
+                continue;
+            }
+            std::error_code error;
+            const fs::file_status status = fs::status(path, error);
+            if (status.type() == fs::file_type::not_found)
+            {
+                BREVONI_LOG("preset", CLog::kError,
+                            "[Playlist] Preset " << path.generic_string() << " not found on filesystem for playlist "
+                                                 << playlist.mName);
+                outMissing = true;
+                continue;
+            }
+            if (error || !std::ifstream(path, std::ios::binary).is_open())
+            {
+                BREVONI_LOG("preset", CLog::kError,
+                            "[Playlist] Preset " << path.generic_string() << " cannot be read ("
+                                                 << (error ? error.message() : "no access")
+                                                 << "): the playlists are not loaded");
+                return false;
+            }
+            outPaths[index].push_back(path.generic_string());
+        }
+    }
+    return true;
+}
+
+bool PlaylistController::LoadFromFileIntoDB(const std::vector<SPlaylistInfo>& inPlaylists)
+{
+    return StoreParsedPlaylists(inPlaylists, false);
+}
+
+bool PlaylistController::StoreParsedPlaylists(const std::vector<SPlaylistInfo>& inPlaylists, bool inReplaceAll)
+{
+    bool missing = false;
+    std::vector<std::vector<std::string>> paths;
+    if (!CheckPresetFiles(inPlaylists, paths, missing) || !WriteParsedPlaylists(inPlaylists, paths, inReplaceAll))
+        return false;
+    if (missing)
+        BackupPlaylistFile();
+    return true;
+}
+
+bool PlaylistController::WriteParsedPlaylists(const std::vector<SPlaylistInfo>& inPlaylists,
+                                              const std::vector<std::vector<std::string>>& inPaths,
+                                              bool inReplaceAll)
+{
+    std::vector<std::string> created;
+    {
+        DatabaseTransaction transaction(mDatabase, DatabaseTransaction::Start::Immediate);
+        if (inReplaceAll && !DeleteAllPlaylistRows())
+            return false;
+        for (size_t index = 0; index < inPlaylists.size(); ++index)
+        {
+            const SPlaylistInfo& playlist = inPlaylists[index];
+            if (playlist.mName.empty() || playlist.mIndex < 0)
+                continue;
+            if (!IsValidFileName(playlist.mName) || PlaylistNameExists(playlist.mName) ||
+                FindPlaylistAt(playlist.mIndex).has_value())
+            {
+                BREVONI_LOG("playlist", CLog::kWarning,
+                            "Playlist \"" << playlist.mName << "\" at " << playlist.mIndex
+                                           << " left out: its name or index is taken or not allowed");
+                continue;
+            }
+            if (!InsertPlaylistRows(playlist.mName, playlist.mIndex))
+                return false;
+            const auto row = FindPlaylistAt(playlist.mIndex);
+            if (!row.has_value() || !PlacePresets(inPaths[index], row->first, 0))
+                return false;
+            created.push_back(playlist.mName);
+        }
+        if (transaction.Commit() != 0)
+            return false;
+    }
+    CreatePlaylistFolders(created);
+    return true;
+}
+
+void PlaylistController::CreatePlaylistFolders(const std::vector<std::string>& inNames)
+{
+    for (const std::string& name : inNames)
+    {
+        try
+        {
+            GetPlaylistFolder(name);
+        }
+        catch (const std::exception& inError)
+        {
+            BREVONI_LOG("playlist", CLog::kError, "No folder for the playlist " << name << ": " << inError.what());
+        }
+    }
+}
+} // namespace Brevoni::JuceBrevoniLib

@@ -1,0 +1,160 @@
+// Playlist order and slots: the 128 slot rows of a playlist follow the live list,
+// and the playlists' indices follow their order.
+#include "PresetBrowser/playlists/PlaylistController.h"
+
+#include "Preset/ProductIdentity.h"
+#include "PresetBrowser/database/DatabaseTransaction.h"
+#include "PresetBrowser/playlists/PlaylistText.h"
+#include "basictools/CLog.h"
+
+#include <map>
+
+namespace Brevoni::JuceBrevoniLib
+{
+namespace
+{
+// Target std::map<int32_t, int64_t>: slot number to slot row key.
+int ReadSlotKeys(void* ioKeys, int inColumns, char** inTexts, char**)
+{
+    if (inColumns == 2 && inTexts[0] != nullptr && inTexts[1] != nullptr)
+        (*static_cast<std::map<int32_t, int64_t>*>(ioKeys))[ParseLeadingInt(inTexts[1])] = std::stoll(inTexts[0]);
+    return 0;
+}
+
+// Target std::vector<std::pair<int64_t, int32_t>>: key and index of each row.
+int ReadKeysAndIndices(void* ioRows, int inColumns, char** inTexts, char**)
+{
+    if (inColumns == 2 && inTexts[0] != nullptr && inTexts[1] != nullptr)
+        static_cast<std::vector<std::pair<int64_t, int32_t>>*>(ioRows)->emplace_back(std::stoll(inTexts[0]),
+                                                                                    ParseLeadingInt(inTexts[1]));
+    return 0;
+}
+
+std::string SlotTuple(const std::map<int32_t, int64_t>& inSlotKeys, int32_t inSlot, int64_t inPresetKey,
+                      int64_t inPlaylistKey)
+{
+    const auto key = inSlotKeys.find(inSlot);
+    // A slot row that went missing is made again.
+    const std::string slotKey = key != inSlotKeys.end() ? std::to_string(key->second) : "NULL";
+    return "(" + slotKey + "," + std::to_string(inPresetKey) + "," + std::to_string(inPlaylistKey) + "," +
+           std::to_string(inSlot) + ")";
+}
+} // namespace
+
+void PlaylistController::RewritePlaylistSlots(int32_t inPlaylist)
+{
+    if (WritePlaylistSlots(inPlaylist))
+        SaveToFile(false);
+}
+
+// The playlist is found by its place in the live list: a list that does not show it
+// rewrites nothing, rather than emptying a playlist it cannot see. A preset is found
+// by its exact path, and only the first 128 presets get a slot.
+bool PlaylistController::WritePlaylistSlots(int32_t inPlaylist)
+{
+    const auto playlist = FindLivePlaylist(inPlaylist);
+    if (!playlist.has_value())
+    {
+        BREVONI_LOG("playlist", CLog::kWarning, "No playlist at position " << inPlaylist << ": no slot rewritten");
+        return false;
+    }
+    const int64_t playlistKey = playlist->first;
+    std::map<int32_t, int64_t> slotKeys;
+    if (mDatabase.execute("SELECT key_id, idx FROM Preset_Playlists WHERE playlist_key = ?", {playlistKey},
+                          ReadSlotKeys, &slotKeys) != 0)
+        return false;
+    std::string values;
+    int32_t slot = 0;
+    for (int32_t position = GetHeaderItemOfPlaylist(inPlaylist) + 1; IsPresetItem(position); ++position)
+    {
+        const std::string& path = mItems[static_cast<size_t>(position)].mPreset.mPath;
+        const std::string key = FindPresetKey(path);
+        if (key.empty())
+        {
+            BREVONI_LOG("database", CLog::kError,
+                        "Cannot find preset with path " << path << ". Ingoring it for playlist init.");
+            continue;
+        }
+        if (slot >= kNbSlots)
+        {
+            BREVONI_LOG("playlist", CLog::kWarning, "No slot left for " << path << " in " << playlist->second);
+            continue;
+        }
+        values += (values.empty() ? "" : ",") + SlotTuple(slotKeys, slot, std::stoll(key), playlistKey);
+        ++slot;
+    }
+    for (; slot < kNbSlots; ++slot)
+        values += (values.empty() ? "" : ",") + SlotTuple(slotKeys, slot, -1, playlistKey);
+    return mDatabase.execute("INSERT OR REPLACE INTO Preset_Playlists (key_id, preset_key, playlist_key, idx) VALUES " +
+                             values) == 0;
+}
+
+int32_t PlaylistController::GetUsedSlotCount(int32_t inPlaylist)
+{
+    if (inPlaylist < 0 || GetHeaderItemOfPlaylist(inPlaylist) < 0 ||
+        static_cast<size_t>(inPlaylist) >= mPlaylists.size())
+        return -1;
+    const std::vector<SPresetInfo> presets = GetPlaylistPresets(mPlaylists[static_cast<size_t>(inPlaylist)].mIdx);
+    for (size_t position = presets.size(); position > 0; --position)
+    {
+        const SPresetInfo& preset = presets[position - 1];
+        if (!preset.mPath.empty() && preset.mIndex < kNbSlots)
+            return position < static_cast<size_t>(kNbSlots) ? static_cast<int32_t>(position) : -1;
+    }
+    return 0;
+}
+
+void PlaylistController::RenumberPlaylists()
+{
+    const std::vector<PlaylistRow> playlists = GetPlaylists();
+    {
+        DatabaseTransaction transaction(mDatabase);
+        for (size_t position = 0; position < playlists.size(); ++position)
+            if (playlists[position].mIdx != static_cast<int32_t>(position))
+                UpdatePlaylistIndex(playlists[position].mName, playlists[position].mIdx,
+                                    static_cast<int32_t>(position));
+        if (transaction.Commit() != 0)
+            BREVONI_LOG("playlist", CLog::kError, "The playlists could not be numbered again");
+    }
+    RefreshPlaylists();
+    bool written = false;
+    for (int32_t position = 0; position < GetNbPlaylists(); ++position)
+        written = WritePlaylistSlots(position) || written;
+    if (written)
+        SaveToFile(false);
+}
+
+void PlaylistController::UpdatePlaylistIndex(const std::string& inName, int32_t inOldIndex, int32_t inNewIndex)
+{
+    mDatabase.execute("UPDATE Playlists SET idx = ? WHERE idx = ? AND name = ? AND instrument_id = ?",
+                      {int64_t{inNewIndex}, int64_t{inOldIndex}, inName, int64_t{GetCurrentInstrumentIndex()}},
+                      nullptr, nullptr);
+}
+
+// Only the named playlist moves, and the ones between shift with it in the same
+// transaction: two playlists never share an index.
+void PlaylistController::MovePlaylist(const std::string& inName, int32_t inFrom, int32_t inTo)
+{
+    const auto moved = FindPlaylistAt(inFrom);
+    if (!moved.has_value() || moved->second != inName || inTo < 0 || inFrom == inTo)
+        return;
+    const int64_t instrument = GetCurrentInstrumentIndex();
+    const int32_t step = inFrom < inTo ? -1 : 1;
+    {
+        DatabaseTransaction transaction(mDatabase, DatabaseTransaction::Start::Immediate);
+        std::vector<std::pair<int64_t, int32_t>> shifted;
+        for (int32_t index = inFrom < inTo ? inFrom + 1 : inTo; index <= (inFrom < inTo ? inTo : inFrom - 1); ++index)
+            mDatabase.execute("SELECT key_id, idx FROM Playlists WHERE idx = ? AND instrument_id = ?",
+                              {int64_t{index}, instrument}, ReadKeysAndIndices, &shifted);
+        bool done = mDatabase.execute("UPDATE Playlists SET idx = ? WHERE key_id = ?", {int64_t{inTo}, moved->first},
+                                      nullptr, nullptr) == 0;
+        for (const auto& [key, index] : shifted)
+            done = done && mDatabase.execute("UPDATE Playlists SET idx = ? WHERE key_id = ?",
+                                             {int64_t{index + step}, key}, nullptr, nullptr) == 0;
+        if (!done || transaction.Commit() != 0)
+            BREVONI_LOG("playlist", CLog::kError, "The playlist " << inName << " could not be moved");
+    }
+    RefreshPlaylists();
+    SaveToFile(false);
+}
+} // namespace Brevoni::JuceBrevoniLib

@@ -1,9 +1,0 @@
-#include "widgets/UserFolderPath.h"
-
-namespace Brevoni::JuceBrevoniLib
-{
-std::wstring GetUserFolderPath()
-{
-    return L"User";
-}
-} // namespace Brevoni::JuceBrevoniLib

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace Brevoni::JuceBrevoniLib
+{
+namespace DeclarativeUI
+{
+class ComponentRegistry;
+} // namespace DeclarativeUI
+
+// Teaches the component factory the element names of the buttons.
+void RegisterButtonElements(DeclarativeUI::ComponentRegistry& ioRegistry);
+} // namespace Brevoni::JuceBrevoniLib

@@ -1,0 +1,12 @@
+#include "widgets/help/HelpElements.h"
+
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "widgets/help/TutoFocusComp.h"
+
+namespace Brevoni::JuceBrevoniLib
+{
+void RegisterHelpElements(DeclarativeUI::ComponentRegistry& ioRegistry)
+{
+    TutoFocusComp::RegisterElements(ioRegistry);
+}
+} // namespace Brevoni::JuceBrevoniLib

@@ -1,0 +1,172 @@
+#include "widgets/help/MessageManagerControlled.h"
+
+#include "DeclarativeUI/smart/IParameterController.h"
+#include "DeclarativeUI/builder/ParametersAttributes.h"
+#include "DeclarativeUI/builder/UIBuilder.h"
+
+#include "basictools/CException.h"
+
+#include <algorithm>
+
+namespace Brevoni::JuceBrevoniLib
+{
+namespace
+{
+using DeclarativeUI::kNoParamId;
+
+constexpr std::uint32_t kRequestEntry = 0;
+constexpr std::uint32_t kAnswerEntry = 1;
+
+bool EndsWith(const std::string& inText, char inMark)
+{
+    return !inText.empty() && inText.back() == inMark;
+}
+
+// The length of inText without a multi-byte UTF-8 sequence cut short at its end.
+std::size_t CompleteUtf8Length(const char* inText, std::size_t inLength)
+{
+    std::size_t start = inLength;
+    while (start > 0 && (static_cast<unsigned char>(inText[start - 1]) & 0xC0u) == 0x80u && inLength - start < 3)
+        --start;
+    if (start == 0)
+        return inLength;
+    const auto lead = static_cast<unsigned char>(inText[start - 1]);
+    std::size_t expected = 1;
+    if ((lead & 0xE0u) == 0xC0u)
+        expected = 2;
+    else if ((lead & 0xF0u) == 0xE0u)
+        expected = 3;
+    else if ((lead & 0xF8u) == 0xF0u)
+        expected = 4;
+    else if ((lead & 0x80u) == 0)
+        return inLength;
+    return inLength - (start - 1) >= expected ? inLength : start - 1;
+}
+} // namespace
+
+MessageManagerControlled::MessageManagerControlled(const std::string& inName,
+                                                   DeclarativeUI::IParameterControllerGenerator* inGenerator,
+                                                   const ParamIds& inIds)
+    : MessageManager(inName), IViewControlled(inGenerator, inIds, this)
+{
+    if (inIds.size() < 2)
+        BREVONI_THROW("The message manager " + inName + " needs a request and an answer parameter");
+}
+
+MessageManagerControlled::~MessageManagerControlled()
+{
+    stopTimer();
+}
+
+std::unique_ptr<MessageManager> MessageManagerControlled::Create(XMLNode& inNode, const std::string& inTitle,
+                                                                 DeclarativeUI::UIBuilder& ioBuilder)
+{
+    const DeclarativeUI::ParametersAttributes parameters
+        = DeclarativeUI::GetParametersAttributes(inNode, inTitle, ioBuilder.GetContext());
+    ParamIds ids = parameters.mIds;
+    if (ids.empty() && parameters.mId != kNoParamId)
+        ids.push_back(parameters.mId);
+    return std::make_unique<MessageManagerControlled>(inTitle, &ioBuilder, ids);
+}
+
+void MessageManagerControlled::ParamHovered(DeclarativeUI::IViewControlled* inBinding)
+{
+    if (inBinding != nullptr)
+    {
+        const std::uint32_t id = inBinding->GetCurrentParamId();
+        if (id == mCurrentParamId)
+            return;
+        mCurrentParamId = id;
+        mCurrentText = kWaitingText;
+        mCurrentName = inBinding->GetTooltipName(kNoParamId);
+        // The processor reads the request as a raw index into its parameters, not as
+        // a position in 0..1: the value is above 1 for most parameters.
+        mRequestValue = static_cast<float>(inBinding->GetEngineParamIndex(kNoParamId));
+        startTimer(kRequestPeriodMs);
+        return;
+    }
+    mCurrentParamId = kNoParamId;
+    mCurrentText.clear();
+    stopTimer();
+    if (!IsPopupActive() && !IsTextPopupActive())
+        MessageManager::ShowNotification("");
+    else
+        HideMessages();
+}
+
+void MessageManagerControlled::OnTimer()
+{
+    if (mCurrentParamId == kNoParamId || mRequestValue < 0.0f)
+        return;
+    SetNormalizedValue(GetParamIdFromIdx(kRequestEntry), mRequestValue, false);
+}
+
+// The answer fills its whole block when the text is long: it is read within the
+// block, and a character the block cuts in two is left out.
+std::string MessageManagerControlled::ReadAnswer()
+{
+    std::string text = GetParameter(GetParamIdFromIdx(kAnswerEntry)).GetDataValueAsString();
+    text.resize(CompleteUtf8Length(text.data(), text.size()));
+    return text;
+}
+
+void MessageManagerControlled::ParamChanged(std::uint32_t inId)
+{
+    if (mCurrentParamId == kNoParamId || inId != GetParamIdFromIdx(kAnswerEntry))
+        return;
+    mCurrentText = ReadAnswer();
+    if (mCurrentText.empty() || IsContinued())
+        return;
+    if (!IsPopupActive() && !IsTextPopupActive())
+    {
+        if (GetShowDescription() == 0)
+            MessageManager::ShowNotification(mCurrentName + ": " + mCurrentText);
+        return;
+    }
+    MessageManager::ShowPopup({{static_cast<std::int32_t>(mCurrentParamId), mCurrentName, mCurrentText}});
+    if (GetShowDescription() == 0)
+        MessageManager::ShowNotification(mCurrentName);
+}
+
+bool MessageManagerControlled::IsContinued() const
+{
+    return EndsWith(mCurrentText, kContinuationMark);
+}
+
+void MessageManagerControlled::ShowNotification(const std::string& inText)
+{
+    const std::int32_t mode = GetShowDescription();
+    if (mode == 0 && IsContinued())
+    {
+        mCurrentText.back() = inText.empty() ? ' ' : ',';
+        mCurrentText += " " + inText;
+        MessageManager::ShowNotification(mCurrentText);
+        return;
+    }
+    if (mode == 2)
+    {
+        if (!mCurrentText.empty() && mCurrentText != kWaitingText)
+            MessageManager::ShowNotification(mCurrentName + ": " + mCurrentText
+                                             + (inText.empty() ? "" : " [" + inText + "]"));
+        return;
+    }
+    if (mCurrentParamId != kNoParamId && !mCurrentText.empty() && mode != 1)
+        return;
+    MessageManager::ShowNotification(inText);
+}
+
+void MessageManagerControlled::ShowPopup(const DeclarativeUI::ParamDisplayInfos& inRecords)
+{
+    if (IsContinued())
+    {
+        DeclarativeUI::ParamDisplayInfos records;
+        records.push_back({static_cast<std::int32_t>(mCurrentParamId), mCurrentName,
+                           mCurrentText.substr(0, mCurrentText.size() - 1)});
+        records.insert(records.end(), inRecords.begin(), inRecords.end());
+        MessageManager::ShowPopup(records);
+        return;
+    }
+    if (mCurrentParamId == kNoParamId || mCurrentText.empty())
+        MessageManager::ShowPopup(inRecords);
+}
+} // namespace Brevoni::JuceBrevoniLib

@@ -1,0 +1,11 @@
+#include "widgets/selectors/XYParameterPinTimer.h"
+
+#include "widgets/selectors/XYParameterPin.h"
+
+namespace Brevoni::JuceBrevoniLib
+{
+void XYParameterPinTimer::OnTimer()
+{
+    mPin.StepGlide();
+}
+} // namespace Brevoni::JuceBrevoniLib
