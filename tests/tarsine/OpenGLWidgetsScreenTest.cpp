@@ -7,7 +7,7 @@
 #include "PluginBundle.h"
 #include "ProcessRunner.h"
 #include "common/TempFolder.h"
-#include "Preset/PresetArchive.h"
+#include "Preset/archives/PresetArchive.h"
 #include "Preset/PresetData.h"
 
 #include <juce_graphics/juce_graphics.h>
