@@ -830,6 +830,27 @@ TEST(EditorWindow, TheShippedCutoffKnobTurnsDownInOneGestureItsArcFollowsAndTheS
     EXPECT_NEAR(StrongestPartial(darker), StrongestPartial(open), StrongestPartial(open) * 0.01);
 }
 
+// Opening and closing the editor is no edit of the user's: whatever the instance holds
+// and whichever parameters the host lists, the host hears no gesture and no edit.
+TEST(EditorWindow, OpeningAndClosingTheEditorSendsTheHostNoEdit)
+{
+    const std::string preset = Quoted((std::filesystem::path(TARSINE_BUNDLE_DIR) / "Contents" / "Resources" / "preset" /
+                                       "Tarsine Synth3" / "Factory" / "Factory" / "Acid Squelch")
+                                          .string());
+    for (const std::string& arguments :
+         std::vector<std::string>{"", "--listed-params automatable", "--preset " + preset,
+          "--preset " + preset + " --listed-params automatable"})
+    {
+        const ShotFolder folder;
+        const ProcessResult result = PlayScript(folder, TARSINE_BUNDLE_DIR, {"wait 3000"}, arguments);
+        ASSERT_EQ(result.mExitCode, 0) << arguments << "\n" << result.mOutput;
+        ASSERT_NE(result.mOutput.find("host event: mark editor closing"), std::string::npos) << result.mOutput;
+        for (const HostEvent& event : AllHostEvents(result))
+            EXPECT_TRUE(event.mKind == "mark" || event.mKind == "reread")
+                << arguments << ": " << event.mKind << " " << event.mParameter;
+    }
+}
+
 // A knob turned shows its value in a tag, a window of its own; the editor closed
 // right after takes it along, whether the host ends the view or only hides its window:
 // a second later no window of the plug-in is on screen.

@@ -504,7 +504,7 @@ TEST_F(BaseControllerTest, ChangeSourcesDecideMarkingStorageSendingAndPreference
     // A widget's value equal to the current one is sent again without marking.
     controller.GetPresetManager()->SetCurrentPresetModified(false);
     mPeer.mSent.clear();
-    EXPECT_TRUE(controller.SetParamFromX(9, drive, ParamValue(FloatOf(param))));
+    EXPECT_TRUE(controller.SetParamFromX(11, drive, ParamValue(FloatOf(param))));
     EXPECT_EQ(mPeer.Count(drive), 1u);
     EXPECT_FALSE(controller.GetPresetManager()->IsCurrentPresetModified());
 
@@ -524,15 +524,15 @@ TEST_F(BaseControllerTest, ValuesMustMatchTheirDescriptorsTypeAndSize)
     const juce::MessageManagerLock lock;
     const uint32_t block = Id(controller, "Block");
     const uint32_t blob = Id(controller, "Blob");
-    EXPECT_FALSE(controller.SetParamFromX(9, block, ParamValue(0.5f)));
-    EXPECT_FALSE(controller.SetParamFromX(9, block, Bytes(12, 1)));
-    EXPECT_FALSE(controller.SetParamFromX(9, block, Bytes(4, 1))) << "a cut-short block is refused, not sent";
+    EXPECT_FALSE(controller.SetParamFromX(11, block, ParamValue(0.5f)));
+    EXPECT_FALSE(controller.SetParamFromX(11, block, Bytes(12, 1)));
+    EXPECT_FALSE(controller.SetParamFromX(11, block, Bytes(4, 1))) << "a cut-short block is refused, not sent";
     EXPECT_EQ(mPeer.Count(block), 0u);
-    EXPECT_TRUE(controller.SetParamFromX(9, block, Bytes(8, 2)));
+    EXPECT_TRUE(controller.SetParamFromX(11, block, Bytes(8, 2)));
     ASSERT_EQ(mPeer.mSent.size(), 1u);
     EXPECT_EQ(mPeer.mSent[0].mBytes, std::vector<uint8_t>(8, 2));
     EXPECT_EQ(controller.GetParamInterface(block).GetValue()->GetDataSize(), 8u);
-    EXPECT_TRUE(controller.SetParamFromX(9, blob, Bytes(12, 3))) << "variablesize takes any size";
+    EXPECT_TRUE(controller.SetParamFromX(11, blob, Bytes(12, 3))) << "variablesize takes any size";
     EXPECT_EQ(controller.GetParamInterface(blob).GetValue()->GetDataSize(), 12u);
 }
 
@@ -555,8 +555,8 @@ TEST_F(BaseControllerTest, LookupsAndListenerRegistrations)
     TestController& controller = MakeReady();
     const juce::MessageManagerLock lock;
     RecordingListener listener;
-    EXPECT_EQ(controller.AddParamListener(0x7000u, &listener, nullptr), 9);
-    EXPECT_EQ(controller.AddParamListener(Id(controller, "Cutoff"), &listener, nullptr), 11);
+    EXPECT_EQ(controller.AddParamListener(0x7000u, &listener, nullptr), 11);
+    EXPECT_EQ(controller.AddParamListener(Id(controller, "Cutoff"), &listener, nullptr), 13);
 
     mLog.Clear();
     EXPECT_EQ(controller.FindParam(0x80000000u | 59999u), nullptr);
@@ -645,14 +645,14 @@ TEST_F(BaseControllerTest, AChangePostedFromAnotherThreadReachesItsListenerOnThe
 
     controller.PostParamMessage(IParamManager::kMessageSetAndNotify, 2, drive, ParamValue(0.9f));
     // A host call off the message thread is posted too, never run where it is made.
-    controller.SetParamFromX(9, drive, ParamValue(0.6f));
+    controller.SetParamFromX(11, drive, ParamValue(0.6f));
     ASSERT_TRUE(listener.WaitFor(2));
     {
         const juce::MessageManagerLock lock;
         EXPECT_EQ(listener.mHeard[0].mThread, messageThread);
         EXPECT_EQ(listener.mHeard[0].mValue, 0.9f);
         EXPECT_EQ(listener.mHeard[1].mThread, messageThread);
-        EXPECT_EQ(listener.mHeard[1].mSource, 9);
+        EXPECT_EQ(listener.mHeard[1].mSource, 11);
         EXPECT_EQ(mPeer.Count(drive), 1u);
         controller.GetParamInterface(drive).RemoveListener(&listener);
     }
@@ -785,8 +785,17 @@ TEST_F(BaseControllerTest, AValueThePlugInChangesByItselfIsReadByTheHostWithoutA
                 ElementsAre(kParamValuesChanged));
     EXPECT_EQ(mHandler.Count("perform", cutoff), 0u);
     EXPECT_DOUBLE_EQ(controller.getParamNormalized(cutoff), 0.4f);
+    // The mapping keeping a target in step with an amount the plug-in moved: the host
+    // reads the value, no gesture is opened for it and no edit recorded.
+    EXPECT_THAT(restartsAfter([&] {
+                    controller.SetParamFromX(BaseController::kSourceSynchronised, cutoff, ParamValue(0.45f));
+                }),
+                ElementsAre(kParamValuesChanged));
+    EXPECT_EQ(mHandler.Count("begin", cutoff), 0u);
+    EXPECT_EQ(mHandler.Count("perform", cutoff), 0u);
+    EXPECT_DOUBLE_EQ(controller.getParamNormalized(cutoff), 0.45f);
     const juce::MessageManagerLock lock;
-    controller.SetParamFromX(9, cutoff, ParamValue(0.5f));
+    controller.SetParamFromX(11, cutoff, ParamValue(0.5f));
     EXPECT_EQ(mHandler.Count("perform", cutoff), 1u);
 }
 
@@ -1330,12 +1339,12 @@ TEST_F(BaseControllerStateTest, ARestoredStateWaitsForTheProcessorsConfirmationB
     const uint32_t drive = Id(controller, "Drive");
     {
         const juce::MessageManagerLock lock;
-        controller.SetParamFromX(9, cutoff, ParamValue(0.8f));
+        controller.SetParamFromX(11, cutoff, ParamValue(0.8f));
     }
     const std::string state = GetState(controller);
     {
         const juce::MessageManagerLock lock;
-        controller.SetParamFromX(9, cutoff, ParamValue(0.2f));
+        controller.SetParamFromX(11, cutoff, ParamValue(0.2f));
     }
     mPeer.mSent.clear();
     mHandler.mCalls.clear();
@@ -1428,7 +1437,7 @@ TEST_F(BaseControllerStateTest, AProcessorThatNeverConfirmsIsWaitedForOnlyUntilT
     EXPECT_FLOAT_EQ(Value(controller, "Drive"), 0.6f);
     const juce::MessageManagerLock lock;
     mPeer.mSent.clear();
-    controller.SetParamFromX(9, drive, ParamValue(0.7f));
+    controller.SetParamFromX(11, drive, ParamValue(0.7f));
     EXPECT_EQ(mPeer.Count(drive), 1u);
 }
 
@@ -1437,8 +1446,8 @@ TEST_F(BaseControllerStateTest, GetStateAfterSetStateGivesTheSameBytesInAFreshCo
     TestController& first = MakeSynced();
     {
         const juce::MessageManagerLock lock;
-        first.SetParamFromX(9, Id(first, "Cutoff"), ParamValue(0.123456f));
-        first.SetParamFromX(9, Id(first, "Steps"), ParamValue(1.0f));
+        first.SetParamFromX(11, Id(first, "Cutoff"), ParamValue(0.123456f));
+        first.SetParamFromX(11, Id(first, "Steps"), ParamValue(1.0f));
     }
     const std::string state = GetState(first);
     ASSERT_NE(state.find("__STATE__RESERVED__MODIFIED"), std::string::npos);
@@ -1499,7 +1508,7 @@ TEST_F(BaseControllerStateTest, StatesThatAreEmptyOrUnreadableChangeNothing)
     const std::string good = GetState(controller);
     {
         const juce::MessageManagerLock lock;
-        controller.SetParamFromX(9, Id(controller, "Cutoff"), ParamValue(0.7f));
+        controller.SetParamFromX(11, Id(controller, "Cutoff"), ParamValue(0.7f));
     }
     const std::string running = GetState(controller);
     std::string newer = good;
@@ -1706,7 +1715,7 @@ TEST_F(BaseControllerStateTest, ARestoredStateSelectsTheHardwareControllerItWasS
         text[0] = 'C';
         ParamValue value;
         value.SetData(text.data(), text.size());
-        ASSERT_TRUE(controller.SetParamFromX(9, name, value));
+        ASSERT_TRUE(controller.SetParamFromX(11, name, value));
     }
     const std::string state = GetState(controller);
     {
@@ -1741,11 +1750,11 @@ TEST_F(BaseControllerStateTest, AnEditTheHostHandsStraightBackIsNotNewAutomation
     RecordingListener listener;
     const juce::MessageManagerLock lock;
     controller.GetParamInterface(cutoff).AddListener(&listener);
-    EXPECT_TRUE(controller.SetParamFromX(9, cutoff, ParamValue(0.8f)));
+    EXPECT_TRUE(controller.SetParamFromX(11, cutoff, ParamValue(0.8f)));
     controller.GetParamInterface(cutoff).RemoveListener(&listener);
     EXPECT_EQ(handler.Count("perform", cutoff), 1u);
     ASSERT_EQ(listener.mHeard.size(), 1u) << "the echo is not applied again as host automation";
-    EXPECT_EQ(listener.mHeard[0].mSource, 9);
+    EXPECT_EQ(listener.mHeard[0].mSource, 11);
     EXPECT_EQ(controller.setParamNormalized(cutoff, 0.8), kResultOk) << "the same value from the host itself";
     controller.setComponentHandler(&mHandler);
 }

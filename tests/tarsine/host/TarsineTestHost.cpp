@@ -23,8 +23,9 @@
 //
 // --events plays a script of mouse and key input to the first editor window once the
 // plug-in's first frame shows (see EventScript.h) and prints, in order, every gesture
-// begin, parameter change and gesture end the plug-in sent the host meanwhile (see
-// HostEditRecorder.h); the screenshot is then taken after the script. With --render
+// begin, parameter change and gesture end the plug-in sent the host from the first
+// editor's opening until a moment after it closed, the closing marked "editor closing"
+// (see HostEditRecorder.h); the screenshot is then taken after the script. With --render
 // too, the phrase or note is played after the editor closed, with what it edited.
 // With --live-audio 1 the audio engine runs in real time while the script plays (see
 // LiveAudio.h), each marker reports the frame it was reached at ("live audio mark TEXT:
@@ -751,9 +752,9 @@ bool WritePng(const juce::Image& inImage, const std::string& inPath)
 
 // The script runs once the first frame shows: before it, the plug-in's windows may not
 // be mapped yet and a click would land on the host's empty window.
-int PlayEvents(juce::AudioPluginInstance& ioInstance, const juce::Component& inEditor, const Options& inOptions)
+int PlayEvents(juce::AudioPluginInstance& ioInstance, const juce::Component& inEditor, const Options& inOptions,
+               TarsineTestHost::HostEditRecorder& ioRecorder)
 {
-    TarsineTestHost::HostEditRecorder recorder(ioInstance);
     WaitForFirstFrame(inEditor);
     TarsineTestHost::EventScript::Host host;
     host.mOrigin = inEditor.getScreenPosition();
@@ -775,8 +776,8 @@ int PlayEvents(juce::AudioPluginInstance& ioInstance, const juce::Component& inE
         return CaptureScreen(inBox + inEditor.getScreenPosition());
     };
     std::optional<TarsineTestHost::LiveAudio> audio;
-    host.mMark = [&recorder, &audio](const std::string& inText) {
-        recorder.Mark(inText);
+    host.mMark = [&ioRecorder, &audio](const std::string& inText) {
+        ioRecorder.Mark(inText);
         if (audio)
             sReport << "live audio mark " << inText << ": " << audio->GetFrames() << "\n";
     };
@@ -818,7 +819,7 @@ int PlayEvents(juce::AudioPluginInstance& ioInstance, const juce::Component& inE
                 sReport << "value " << inName << " #" << other->getParameterIndex() << ": " << other->getValue() << "\n";
         return parameter != nullptr;
     };
-    host.mEnded = [&recorder](const std::string& inName) { return recorder.HasHeardEnd(inName); };
+    host.mEnded = [&ioRecorder](const std::string& inName) { return ioRecorder.HasHeardEnd(inName); };
     host.mAutomate = [&ioInstance](const std::string& inName, float inValue) {
         juce::AudioProcessorParameter* parameter = FindParameter(ioInstance, inName);
         if (parameter != nullptr)
@@ -832,23 +833,23 @@ int PlayEvents(juce::AudioPluginInstance& ioInstance, const juce::Component& inE
         return 4;
     }
     audio.reset();
-    sReport << recorder.GetLines();
     if (!played)
     {
+        sReport << ioRecorder.GetLines();
         std::cerr << error << "\n";
         return 8;
     }
-    sReport << "events played: yes\n";
     return 0;
 }
 
 // The first window's size, the script played to it and its screenshot.
-int UseFirstEditor(juce::AudioPluginInstance& ioInstance, const juce::Component& inEditor, const Options& inOptions)
+int UseFirstEditor(juce::AudioPluginInstance& ioInstance, const juce::Component& inEditor, const Options& inOptions,
+                   TarsineTestHost::HostEditRecorder* ioRecorder)
 {
     sReport << "editor size: " << inEditor.getWidth() << "x" << inEditor.getHeight() << "\n";
-    if (!inOptions.mEvents.empty())
+    if (ioRecorder != nullptr)
     {
-        if (const int result = PlayEvents(ioInstance, inEditor, inOptions); result != 0)
+        if (const int result = PlayEvents(ioInstance, inEditor, inOptions, *ioRecorder); result != 0)
             return result;
         if (!inOptions.mScreenshot.empty() && !WritePng(CaptureScreen(inEditor.getScreenBounds()), inOptions.mScreenshot))
             return 7;
@@ -861,6 +862,11 @@ int UseFirstEditor(juce::AudioPluginInstance& ioInstance, const juce::Component&
 
 int RunEditor(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
 {
+    // With a script, what the host hears is recorded over the first editor's whole life:
+    // opening and closing it are no edits of the user's.
+    std::optional<TarsineTestHost::HostEditRecorder> recorder;
+    if (!inOptions.mEvents.empty())
+        recorder.emplace(ioInstance);
     for (int cycle = 0; cycle < inOptions.mEditorCycles; ++cycle)
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor(ioInstance.createEditorIfNeeded());
@@ -878,16 +884,24 @@ int RunEditor(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
             sReport << "editor " << cycle + 1 << " size: " << editor->getWidth() << "x" << editor->getHeight() << "\n";
         if (cycle == 0)
         {
-            if (const int result = UseFirstEditor(ioInstance, *editor, inOptions); result != 0)
+            if (const int result = UseFirstEditor(ioInstance, *editor, inOptions, recorder ? &*recorder : nullptr);
+                result != 0)
                 return result;
             if (inOptions.mWindowsCheck)
                 sReport << "windows mapped before close: " << CountMappedWindows() << "\n";
+            if (recorder)
+                recorder->Mark("editor closing");
         }
         if (inOptions.mCloseByHiding)
             editor->setVisible(false);
         else
             editor.reset();
         RunMessageLoop(kEditorCloseMs);
+        if (cycle == 0 && recorder)
+        {
+            sReport << recorder->GetLines() << "events played: yes\n";
+            recorder.reset();
+        }
         if (cycle == 0 && inOptions.mWindowsCheck)
         {
             RunMessageLoop(kWindowsCheckMs - kEditorCloseMs);

@@ -160,7 +160,10 @@ void ParamMappingMgr::ApplyMappedInfoToTarget(int32_t inSource, float inValue, i
     else
         base = BaseValueOf(inTarget);
     const float value = std::clamp(base + ModulationOf(pairs, inExclude ? inSource : kNoParam), 0.0f, 1.0f);
-    SetParam(inTarget, value, inSourceFlag ? kSourceSynchronised : kSourceForwarded);
+    // Re-applied in step with an amount, a target that already holds its value is left
+    // alone: the panel showing the amounts again (an editor opening) changes nothing.
+    if (!inSourceFlag || ValueOf(inTarget) != value)
+        SetParam(inTarget, value, inSourceFlag ? kSourceSynchronised : kSourceForwarded);
     NoteValue(inTarget, value);
     ApplyLinkedValues(inChangeSource, inTarget);
     SyncDirectMappables(pairs, base, inTarget);

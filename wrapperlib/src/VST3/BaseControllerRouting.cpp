@@ -124,7 +124,9 @@ bool BaseController::SetParamFromX(int32_t inChangeSource, uint32_t inParamId, c
         DisplayModifiedPreset(slotFound, slot, descriptor);
     }
 
-    const bool isConsequence = mConsequenceDepth > 0;
+    // The mapping re-applies a target only because another value changed: inside the
+    // user's action it is part of it, outside it no edit the host should record.
+    const bool isConsequence = mConsequenceDepth > 0 || inChangeSource == kSourceSynchronised;
     {
         const ConsequenceScope consequences(mConsequenceDepth);
         if (inChangeSource == kSourceMidiShown)
