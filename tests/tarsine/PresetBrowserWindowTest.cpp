@@ -79,7 +79,7 @@ constexpr const char* kFavouriteOn = "ffd06040";
 const std::string kPanelShown = "until 915 80 ff2c3c50";
 // The list names presets down to the bottom of its view: the bank is in.
 const std::string kRowsShown = "untiltext " + RowText(kVisibleRows - 1);
-const std::vector<std::string> kOpenBrowser{kPanelShown, "click 440 88", "until 295 300 ff18222e", kRowsShown};
+const std::vector<std::string> kOpenBrowser{kPanelShown, "clickuntil 440 88 295 300 ff18222e", kRowsShown};
 // The list names inRows presets and no more.
 std::vector<std::string> UntilRowCount(int inRows)
 {
@@ -515,7 +515,7 @@ TEST_F(PresetBrowserWindow, TheBrowserScalesWithThePanelAndItsFilterListsFillAtO
         };
         const std::string shot = "browser-" + std::to_string(static_cast<int>(scale * 100));
         const ProcessResult result =
-            Play({"until " + at(915, 80) + " ff2c3c50", "click " + at(440, 88), "until " + at(295, 300) + " ff18222e",
+            Play({"until " + at(915, 80) + " ff2c3c50", "clickuntil " + at(440, 88) + " " + at(295, 300) + " ff18222e",
                   "wait 5000", "move " + at(1195, 755), "shot " + shot},
                  "", screen);
         ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
@@ -568,7 +568,7 @@ TEST_F(PresetBrowserWindow, AFavouriteSurvivesClosingAndReopeningThePlugIn)
 TEST_F(PresetBrowserWindow, AUserPresetSavedFromTheToolbarIsListedAfterAReload)
 {
     const ProcessResult saving =
-        Play(std::vector<std::string>{kPanelShown, "click 934 88", std::string("until ") + kSavePopupProbe + " ff2c3c50",
+        Play(std::vector<std::string>{kPanelShown, std::string("clickuntil 934 88 ") + kSavePopupProbe + " ff2c3c50",
                                       "click 655 193", "key Control_L+a"} +
              Typed("mysound") + std::vector<std::string>{"click 655 229", "key Control_L+a"} + Typed("tester") +
              std::vector<std::string>{kAddCharacteristic} + Typed("glassy") +

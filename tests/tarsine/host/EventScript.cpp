@@ -21,14 +21,14 @@ constexpr int kDragStepMs = 20;
 
 // A loaded machine draws and handles input late: the "until" verbs let the run loop
 // run until what they wait for holds, for at most a minute; false when it never does.
-bool RunUntil(const EventScript::Host& inHost, const std::function<bool()>& inDone)
+bool RunUntil(const EventScript::Host& inHost, const std::function<bool()>& inDone,
+              juce::uint32 inTimeoutMs = 60000)
 {
-    constexpr juce::uint32 kTimeoutMs = 60000;
     constexpr int kPollMs = 50;
     const juce::uint32 start = juce::Time::getMillisecondCounter();
     while (!inDone())
     {
-        if (juce::Time::getMillisecondCounter() - start > kTimeoutMs)
+        if (juce::Time::getMillisecondCounter() - start > inTimeoutMs)
             return false;
         inHost.mRunLoop(kPollMs);
     }
@@ -50,7 +50,7 @@ const std::map<std::string, Syntax>& Verbs()
         {"mark", {0, 0, true}}, {"cc", {3, 0, false}}, {"note", {3, 0, false}}, {"automate", {0, 0, true}},
         {"program", {2, 0, false}}, {"value", {0, 0, true}}, {"until", {0, 0, true}},
         {"untilnot", {0, 0, true}}, {"untilvalue", {0, 0, true}}, {"untiltext", {4, 0, false}},
-        {"untilnotext", {4, 0, false}}, {"untilended", {0, 0, true}},
+        {"untilnotext", {4, 0, false}}, {"clickuntil", {0, 0, true}}, {"untilended", {0, 0, true}},
         {"keep", {4, 0, false}}, {"untilchanged", {4, 0, false}}, {"notes", {3, 63, false}}};
     return sVerbs;
 }
@@ -144,6 +144,57 @@ private:
     juce::Point<int> mOrigin;
     juce::Point<int> mPointer;
 };
+void Click(const EventScript::Host& inHost, FakeInput& ioInput, int inX, int inY, int inButton)
+{
+    ioInput.Move(inX, inY);
+    inHost.mRunLoop(kEventSettleMs);
+    ioInput.Button(inButton, true);
+    inHost.mRunLoop(kEventSettleMs);
+    ioInput.Button(inButton, false);
+}
+
+// "clickuntil X Y PX PY AARRGGBB": a click at X Y, until the pixel at PX PY shows the
+// colour. A loaded machine has been seen to lose the first click on a panel that had
+// just shown; a user who sees nothing happen clicks again, and so does this, at most
+// three times, each after a quarter of a minute without the colour.
+bool ClickUntil(const EventScript::Host& inHost, FakeInput& ioInput, const EventScript::Command& inCommand,
+                std::string& outError)
+{
+    constexpr int kTries = 3;
+    constexpr juce::uint32 kTryMs = 15000;
+    constexpr int kTolerance = 8;
+    std::istringstream words(inCommand.mText);
+    int x = 0;
+    int y = 0;
+    int probeX = 0;
+    int probeY = 0;
+    std::string argb;
+    const std::string where = "event script line " + std::to_string(inCommand.mLine) + ": ";
+    const auto isHex = [](unsigned char inChar) { return std::isxdigit(inChar) != 0; };
+    if (!(words >> x >> y >> probeX >> probeY >> argb) || argb.size() != 8 ||
+        !std::all_of(argb.begin(), argb.end(), isHex) || !inHost.mPixel)
+    {
+        outError = where + "clickuntil takes X, Y, the probe's X and Y and a colour AARRGGBB";
+        return false;
+    }
+    const juce::Colour wanted(static_cast<juce::uint32>(std::stoul(argb, nullptr, 16)));
+    juce::Colour seen;
+    const auto shown = [&] {
+        seen = inHost.mPixel({probeX, probeY});
+        return std::abs(seen.getRed() - wanted.getRed()) <= kTolerance &&
+               std::abs(seen.getGreen() - wanted.getGreen()) <= kTolerance &&
+               std::abs(seen.getBlue() - wanted.getBlue()) <= kTolerance;
+    };
+    for (int attempt = 0; attempt < kTries; ++attempt)
+    {
+        Click(inHost, ioInput, x, y, 1);
+        if (RunUntil(inHost, shown, kTryMs))
+            return true;
+    }
+    outError = where + "clickuntil " + inCommand.mText + ": after " + std::to_string(kTries) +
+               " clicks the screen shows " + seen.toDisplayString(true).toStdString();
+    return false;
+}
 } // namespace
 
 bool EventScript::Load(const std::string& inPath, std::string& outError)
@@ -231,13 +282,9 @@ bool EventScript::Play(const Host& inHost, std::string& outError) const
         else if (command.mVerb == "down" || command.mVerb == "up")
             input.Button(buttonAt(0), command.mVerb == "down");
         else if (command.mVerb == "click")
-        {
-            input.Move(n[0], n[1]);
-            inHost.mRunLoop(kEventSettleMs);
-            input.Button(buttonAt(2), true);
-            inHost.mRunLoop(kEventSettleMs);
-            input.Button(buttonAt(2), false);
-        }
+            Click(inHost, input, n[0], n[1], buttonAt(2));
+        else if (command.mVerb == "clickuntil" && !ClickUntil(inHost, input, command, outError))
+            return false;
         else if (command.mVerb == "drag")
         {
             input.Move(n[0], n[1]);

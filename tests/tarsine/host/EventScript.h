@@ -47,6 +47,8 @@
 //                             minute; a colour probe cannot tell a list's dark rows from
 //                             the panel behind them, their text can
 //   untilnotext X Y W H       the same, until the box shows none
+//   clickuntil X Y PX PY AARRGGBB  a click at X Y, again (at most three clicks) while the
+//                             pixel at PX PY has not shown the colour within 15 s
 //   keep X Y W H              remembers what the screen shows over the box
 //   untilchanged X Y W H      lets the run loop run until the box shows a text (as
 //                             untiltext) and other pixels than when it was kept, for at
