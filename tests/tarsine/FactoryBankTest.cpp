@@ -38,8 +38,10 @@ constexpr size_t kWindow = 4096;
 // Band levels more than this far below a spectrum's loudest band count as silence.
 constexpr double kFloorDecibels = 60.0;
 // Shapes of two different presets differ by several decibels per band; two renders
-// of one preset (oscillator phases, random steps) by well under this.
-constexpr double kSmallestDistinctDistance = 3.0;
+// of one preset by less. A sustained sound strays a tenth of a decibel, but a pluck's
+// or a stab's first second hangs on its oscillators' start phases: two of the bank's
+// short sounds measured from 2 to 5.4 dB apart over renders.
+constexpr double kSmallestDistinctDistance = 1.5;
 
 fs::path BankFolder()
 {
