@@ -2,9 +2,10 @@
 // runs meanwhile, the toolbar's next-preset button clicked, and once the next preset's
 // name shows, one phrase played: middle C held a second, then the C major triad held a
 // second, at velocity 100. Every preset plays at the Default's loudness (or, where the
-// levels file marks it held down by the ceiling, not far under it) and no chord clips. One host run walks the whole bank (about four minutes under the sanitizers),
-// its audio kept and cut at the script's marks, so that the walk costs one start of
-// the host and of its editor.
+// levels file marks it held down by the ceiling, not far under it), as far as one play
+// can tell, and no chord clips. One host run walks the whole bank (about four minutes
+// under the sanitizers), its audio kept and cut at the script's marks, so that the
+// walk costs one start of the host and of its editor.
 #include "BundleCopy.h"
 #include "ProcessRunner.h"
 #include "Preset/PresetData.h"
@@ -21,7 +22,6 @@
 #include <iomanip>
 #include <iterator>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,6 +45,9 @@ constexpr double kSilence = -50.0;
 // How far under the Default a preset may play that the levels file marks as held down
 // by the ceiling (its chord would clip if it played louder).
 constexpr double kHeldSpan = 8.0;
+// How far one play may stray beyond the quietest or loudest of the plays the bank was
+// fitted on.
+constexpr double kUnseenStray = 1.0;
 
 // The toolbar at the panel's first size: the panel takes clicks once its SAVE button
 // shows; the previous- and next-preset buttons; the box of the current preset's name.
@@ -84,17 +87,40 @@ std::vector<BankPreset> ReadShippedBank(const fs::path& inFactory)
     return bank;
 }
 
-// The presets tools/data/factory_bank_levels.tsv marks as held down by the ceiling.
-std::set<std::string> ReadHeldPresets()
+// What tools/data/factory_bank_levels.tsv holds of a preset: the middle, quietest and
+// loudest loudness of the plays the bank was fitted on, and whether the ceiling holds
+// it down.
+struct FittedLevel
+{
+    double mMiddle = 0.0;
+    double mQuietest = 0.0;
+    double mLoudest = 0.0;
+    bool mHeld = false;
+};
+
+std::map<std::string, FittedLevel> ReadFittedLevels()
 {
     std::ifstream levels(fs::path(TARSINE_TEST_SOURCE_DIR).parent_path().parent_path() / "tools" / "data" /
                          "factory_bank_levels.tsv");
     EXPECT_TRUE(levels.good()) << "the bank's levels file";
-    std::set<std::string> held;
+    std::map<std::string, FittedLevel> fitted;
     for (std::string line; std::getline(levels, line);)
-        if (const size_t tab = line.find('\t'); line.ends_with("\theld down by the ceiling"))
-            held.insert(line.substr(0, tab));
-    return held;
+    {
+        if (line.starts_with("#"))
+            continue;
+        std::vector<std::string> fields;
+        std::istringstream row(line);
+        for (std::string field; std::getline(row, field, '\t');)
+            fields.push_back(field);
+        if (fields.size() < 8)
+        {
+            ADD_FAILURE() << "a short line in the levels file: " << line;
+            continue;
+        }
+        fitted[fields[0]] = {std::stod(fields[1]), std::stod(fields[6]), std::stod(fields[7]),
+                             fields[5] == "held down by the ceiling"};
+    }
+    return fitted;
 }
 
 // Interleaved stereo of a 32-bit float WAV file as the test host writes it.
@@ -203,9 +229,14 @@ TEST(FactoryBankInTheHost, SteppingWithNextPlaysEveryPresetNearTheDefaultsLoudne
         ASSERT_TRUE(marks.count(name + " start") == 1 && marks.count(name + " end") == 1) << result.mOutput;
         levels.push_back(Measure(stereo, marks.at(name + " start"), marks.at(name + " end")));
     }
+    // One play strays from a preset's middle loudness as far as the plays it was fitted
+    // on strayed (beating oscillators, free-running LFOs), and so does the one play of
+    // the Default it is held to: the span around the Default widens by both.
     const double target = levels[start].mLoudness;
-    const std::set<std::string> held = ReadHeldPresets();
+    const std::map<std::string, FittedLevel> fitted = ReadFittedLevels();
     ASSERT_GT(target, kSilence) << "the Default sounds";
+    ASSERT_EQ(fitted.count(kDefault), 1U) << "the Default's levels";
+    const FittedLevel& reference = fitted.at(kDefault);
     for (size_t row = 0; row < bank.size(); ++row)
     {
         // The Default is the engine's own initial patch: the reference, not fitted.
@@ -214,9 +245,15 @@ TEST(FactoryBankInTheHost, SteppingWithNextPlaysEveryPresetNearTheDefaultsLoudne
         const std::string& name = bank[row].mName;
         const Level& level = levels[row];
         EXPECT_GT(level.mLoudness, kSilence) << name << " is silent";
-        const double lowest = target - (held.count(name) != 0 ? kHeldSpan : kLoudnessSpan);
-        EXPECT_TRUE(level.mLoudness >= lowest && level.mLoudness <= target + kLoudnessSpan)
-            << name << " plays at " << level.mLoudness << " LUFS, the Default at " << target;
+        ASSERT_EQ(fitted.count(name), 1U) << name << " has no line in the levels file";
+        const FittedLevel& own = fitted.at(name);
+        const double lowest = target - (own.mHeld ? kHeldSpan : kLoudnessSpan) - (own.mMiddle - own.mQuietest) -
+                              (reference.mLoudest - reference.mMiddle) - kUnseenStray;
+        const double highest = target + kLoudnessSpan + (own.mLoudest - own.mMiddle) +
+                               (reference.mMiddle - reference.mQuietest) + kUnseenStray;
+        EXPECT_TRUE(level.mLoudness >= lowest && level.mLoudness <= highest)
+            << name << " plays at " << level.mLoudness << " LUFS, the Default at " << target << ": outside "
+            << lowest << " to " << highest;
         EXPECT_LT(level.mPeak, kFullScale) << name << "'s chord peaks at " << level.mPeak << " dBFS";
     }
 }

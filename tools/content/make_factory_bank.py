@@ -24,9 +24,11 @@ Every preset plays at the Default's loudness: its "Volume" is set so that one ph
 the Default's loudness within LOUDNESS_SPAN decibels, and no play of its chord peaks
 above PEAK_CEILING dBFS. Loudness is the loudest momentary loudness of the phrase:
 K-weighted mean square of both channels over 400 ms windows, 100 ms apart, in LUFS.
-The oscillators start every note at a phase of their own, so one play of a chord peaks
-a decibel or two higher than the next: the levels are fitted to the largest peak of
-many plays.
+The oscillators start every note at a phase of their own and the LFOs run free, so one
+play of a chord peaks higher than the next, and a slowly swept preset plays louder at
+one point of its sweep than at another: the levels are fitted to the middle loudness
+and the largest peak of many plays, and the levels file keeps each preset's quietest
+and loudest play, the spread one play in a host may show.
 --levels plays the Default and every preset through a built processor library (LIBRARY,
 else the one PLAYER was built with) with PLAYER (the tarsine_preset_phrase program of
 the build), RENDERS_FITTED times, and writes what it measured to
@@ -345,14 +347,14 @@ PRESETS = [
             "Env1Att": 0.0, "Env1Dec": 0.35, "Env1Sus": 0.2, "Env1Rel": 0.15,
             "Env2Att": 0.0, "Env2Dec": 0.5, "Env2Sus": 0.9, "Env2Rel": 0.12},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.9}},
-           play={"PolyMod": "Mono", "PlPrio": "Last", "Volume": 0.972}),
+           play={"PolyMod": "Mono", "PlPrio": "Last", "Volume": 0.899}),
     Preset("Acid Squelch", "Bass", ["Acid", "Funky", "Bright"],
            "One saw into a resonant 24 dB filter with a short, deep envelope; slide between held notes.",
            {"Osc1Wav": "Saw", "Osc1Rng": "8'", "OscMix": 0.0, "LpfCut": 0.3, "LpfRes": 0.78, "LpfSlop": "24dB",
             "LpfEnvM": 0.7, "FiltKF": 0.6, "Env1Att": 0.0, "Env1Dec": 0.32, "Env1Sus": 0.15, "Env1Rel": 0.1,
             "Env2Att": 0.0, "Env2Dec": 0.4, "Env2Sus": 0.8, "Env2Rel": 0.08},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.86}, "Upper 1": {"Typ": "Distortion", "DW": 0.3, "Pr1": 0.3}},
-           play={"PolyMod": "Mono", "PortSw": "On", "Port": 0.25, "Volume": 0.917}),
+           play={"PolyMod": "Mono", "PortSw": "On", "Port": 0.25, "Volume": 0.956}),
     Preset("Grit Reese", "Bass", ["Aggressive", "Dark", "Evolving"],
            "Two detuned saws beating slowly, a phaser moving through them and a touch of drive.",
            {"Osc1Wav": "Saw", "Osc1Rng": "16'", "Osc2Wav": "Saw", "Osc2Rng": coarse(0), "Osc2FiT": 0.58,
@@ -360,7 +362,7 @@ PRESETS = [
             "LfoFilt": 0.2, "Env2Att": 0.02, "Env2Dec": 0.5, "Env2Sus": 1.0, "Env2Rel": 0.2},
            lines={"Upper 1": {"Typ": "Phaser", "DW": 0.6, "Pr1": 0.3, "Pr2": 0.5, "Pr3": 0.7, "Pr4": 0.3},
                   "Upper 2": {"Out": 0.86, "Out": 0.852, "Out": 0.85, "Out": 0.851, "Out": 0.851, "Out": 0.851, "Out": 0.852, "Out": 0.849, "Typ": "Distortion", "DW": 0.35, "Pr1": 0.5}},
-           play={"PolyMod": "Mono", "PlPrio": "Low", "Volume": 0.989}),
+           play={"PolyMod": "Mono", "PlPrio": "Low", "Volume": 1}),
     Preset("Pulse Punch", "Bass", ["Hard", "Short", "Funky"],
            "A narrow pulse with a fast filter snap, for a tight, plucked bass line.",
            {"Osc1Wav": "Rectangle", "Osc1Rng": "8'", "OscPwmS": "Manual", "OscPwmM": 0.6, "Osc2Wav": "Sine",
@@ -368,7 +370,7 @@ PRESETS = [
             "Env1Att": 0.0, "Env1Dec": 0.18, "Env1Sus": 0.0, "Env1Rel": 0.08,
             "Env2Att": 0.0, "Env2Dec": 0.3, "Env2Sus": 0.8, "Env2Rel": 0.06},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.931}},
-           play={"PolyMod": "Mono", "Volume": 0.95}),
+           play={"PolyMod": "Mono", "Volume": 0.886}),
     Preset("Sync Growl", "Bass", ["Aggressive", "Hard", "Complex"],
            "The second oscillator synced to the first, its pitch swept by envelope 1 for a vocal growl.",
            {"Osc1Wav": "Square", "Osc1Rng": "16'", "Osc2Wav": "Saw", "Osc2Syn": "On", "Osc2Rng": coarse(9),
@@ -376,7 +378,7 @@ PRESETS = [
             "Env1Att": 0.0, "Env1Dec": 0.45, "Env1Sus": 0.3, "Env1Rel": 0.2,
             "Env2Att": 0.0, "Env2Dec": 0.5, "Env2Sus": 1.0, "Env2Rel": 0.1},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.843}},
-           play={"PolyMod": "Mono", "Volume": 0.906}),
+           play={"PolyMod": "Mono", "Volume": 0.863}),
 
     # ------------------------------------------------------------ leads
     Preset("Solar Lead", "Lead", ["Bright", "Hard"],
@@ -385,7 +387,7 @@ PRESETS = [
             "LpfCut": 0.7, "LpfRes": 0.2, "LpfEnvM": 0.3, "LfoRate": 0.55, "LfoDeca": 0.6, "OscLfoM": 0.08,
             "Env2Att": 0.02, "Env2Dec": 0.5, "Env2Sus": 0.9, "Env2Rel": 0.3},
            units={"1": {"Typ": "St. Delay", "DW": 0.3, "P1": 0.35, "P2": 0.35, "P4": 0.45, "P5": 0.3}},
-           play={"PolyMod": "Unison", "UniVPN": "4 Voices", "MasDTune": 0.3, "Volume": 0.261}),
+           play={"PolyMod": "Unison", "UniVPN": "4 Voices", "MasDTune": 0.3, "Volume": 0.256}),
     Preset("Glass Whistle", "Lead", ["Soft", "Simple", "Quiet"],
            "A sine an octave up over a triangle, a little portamento: a flute-like solo voice.",
            {"Osc1Wav": "Triangle", "Osc1Rng": "4'", "Osc2Wav": "Sine", "Osc2Rng": coarse(12), "OscMix": 0.6,
@@ -393,27 +395,27 @@ PRESETS = [
             "Env2Att": 0.15, "Env2Dec": 0.5, "Env2Sus": 0.85, "Env2Rel": 0.3},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.8}},
            units={"1": {"Typ": "St. Fx Reverb", "DW": 0.3, "P1": 0.5}},
-           play={"PolyMod": "Mono", "PortSw": "On", "Port": 0.3, "Volume": 0.961}),
+           play={"PolyMod": "Mono", "PortSw": "On", "Port": 0.3, "Volume": 0.902}),
     Preset("Buzz Saw", "Lead", ["Aggressive", "Bright", "Hard"],
            "Saw and square through a wide-open filter and heavy drive: a lead that cuts through a mix.",
            {"Osc1Wav": "Saw", "Osc1Rng": "8'", "Osc2Wav": "Rectangle", "Osc2Rng": coarse(7), "OscMix": 0.45,
             "LpfCut": 0.8, "LpfRes": 0.35, "LpfEnvM": 0.2, "HpfCut": 0.2,
             "Env2Att": 0.0, "Env2Dec": 0.5, "Env2Sus": 1.0, "Env2Rel": 0.15},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 1.0}, "Upper 1": {"Typ": "Distortion", "DW": 0.8, "Pr1": 0.75, "Pr3": 0.3}},
-           play={"PolyMod": "Mono", "PlPrio": "High", "Volume": 1.0}),
+           play={"PolyMod": "Mono", "PlPrio": "High", "Volume": 0.954}),
     Preset("Cross Mod Lead", "Lead", ["FM", "Digital", "Bizarre"],
            "Oscillator 2 modulating oscillator 1's frequency: a metallic, bell-edged lead.",
            {"Osc1Wav": "Triangle", "Osc1Rng": "8'", "Osc2Wav": "Sine", "Osc2Rng": coarse(19), "OscCMod": 0.55,
             "OscMix": 0.2, "LpfCut": 0.75, "LpfRes": 0.15, "LpfEnvM": 0.25,
             "Env2Att": 0.0, "Env2Dec": 0.55, "Env2Sus": 0.7, "Env2Rel": 0.25},
            lines={"Upper 1": {"Typ": "Chorus/Flanger", "DW": 0.4, "Pr1": 0.3, "Pr3": 0.2, "Pr5": 0.4, "Pr7": 0.5}},
-           play={"PolyMod": "Mono", "Volume": 0.459}),
+           play={"PolyMod": "Mono", "Volume": 0.473}),
     Preset("Wah Square", "Lead", ["Funky", "Evolving"],
            "A square whose resonant filter is swept by the LFO like a wah pedal.",
            {"Osc1Wav": "Square", "Osc1Rng": "8'", "OscMix": 0.0, "LpfCut": 0.38, "LpfRes": 0.7, "LpfSlop": "12dB",
             "LpfEnvM": 0.15, "LfoRate": 0.45, "LfoWave": "Sine", "LfoFilt": 0.55,
             "Env2Att": 0.01, "Env2Dec": 0.5, "Env2Sus": 0.95, "Env2Rel": 0.2},
-           play={"PolyMod": "Mono", "Volume": 0.87}),
+           play={"PolyMod": "Mono", "Volume": 0.764}),
 
     # ------------------------------------------------------------ pads
     Preset("Warm Blanket", "Pad", ["Soft", "Ambient", "Long"],
@@ -424,7 +426,7 @@ PRESETS = [
             "Env2Att": 0.5, "Env2Dec": 0.6, "Env2Sus": 1.0, "Env2Rel": 0.6},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.895}},
            units={"1": {"Typ": "St. Fx Reverb", "DW": 0.45, "P1": 0.85, "P2": 0.4}},
-           play={"Volume": 0.782}),
+           play={"Volume": 0.668}),
     Preset("Nebula Drift", "Pad", ["Ambient", "Evolving", "Soundtrack", "Complex"],
            "The galaxy's three LFOs turning the filter and the pulse width; upper and lower parts layered.",
            {"Osc1Wav": "Rectangle", "Osc1Rng": "8'", "OscPwmS": "LFO Mod", "OscPwmM": 0.6, "Osc2Wav": "Saw",
@@ -436,30 +438,30 @@ PRESETS = [
                   "OscMix": 0.5, "LpfCut": 0.65, "Env2Att": 0.7, "Env2Dec": 0.6, "Env2Sus": 1.0, "Env2Rel": 0.7},
            units={"1": {"Typ": "St. Chorus/Flanger", "DW": 0.4, "P1": 0.5, "P2": 0.3},
                   "2": {"Typ": "St. Fx Reverb", "DW": 0.5, "P1": 0.9}},
-           play={"Volume": 0.149}),
+           play={"Volume": 0.138}),
     Preset("Choir of Glass", "Pad", ["Bright", "Ensemble", "Long"],
            "Pulse and sine an octave apart through the stereo chorus, with a bright, breathy top.",
            {"Osc1Wav": "Rectangle", "Osc1Rng": "4'", "OscPwmS": "Manual", "OscPwmM": 0.3, "Osc2Wav": "Sine",
             "Osc2Rng": coarse(0), "OscMix": 0.5, "LpfCut": 0.62, "LpfRes": 0.15, "HpfCut": 0.15,
             "LpfEnvM": 0.2, "Env2Att": 0.4, "Env2Dec": 0.7, "Env2Sus": 0.9, "Env2Rel": 0.55},
            units={"1": {"Typ": "St. Chorus/Flanger", "DW": 0.6, "P1": 0.7, "P2": 0.4, "P5": 0.8}},
-           play={"Volume": 0.373}),
+           play={"Volume": 0.382}),
     Preset("Dark Matter", "Pad", ["Dark", "Soundtrack", "Long"],
            "Low saws and noise behind a resonant, slowly breathing filter: a menacing bed.",
            {"Osc1Wav": "Saw", "Osc1Rng": "8'", "Osc2Wav": "Noise", "OscMix": 0.4, "LpfCut": 0.4,
-            "LpfRes": 0.65, "LpfEnvM": 0.2, "LfoRate": 0.15, "LfoWave": "Sine", "LfoFilt": 0.3,
+            "LpfRes": 0.5, "LpfEnvM": 0.2, "LfoRate": 0.15, "LfoWave": "Sine", "LfoFilt": 0.15,
             "Env2Att": 0.65, "Env2Dec": 0.6, "Env2Sus": 1.0, "Env2Rel": 0.7},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.861}},
            units={"1": {"Typ": "St. Phaser", "DW": 0.5, "P1": 0.2, "P2": 0.6, "P3": 0.5},
                   "2": {"Typ": "St. Fx Reverb", "DW": 0.4, "P1": 0.7}},
-           play={"Volume": 0.663}),
+           play={"Volume": 0.576}),
     Preset("Velvet Strings Pad", "Pad", ["Soft", "Ensemble", "Simple"],
            "A gentle saw ensemble, only the chorus and a slow attack: the pad under everything.",
            {"Osc1Wav": "Saw", "Osc1Rng": "8'", "Osc2Wav": "Saw", "Osc2Rng": coarse(12), "Osc2FiT": 0.53,
             "OscMix": 0.3, "LpfCut": 0.52, "LpfRes": 0.05, "LpfEnvM": 0.05, "HpfCut": 0.1,
             "Env2Att": 0.35, "Env2Dec": 0.5, "Env2Sus": 1.0, "Env2Rel": 0.45},
            lines={"Upper 1": {"Typ": "Chorus/Flanger", "DW": 0.6, "Pr1": 0.5, "Pr5": 0.6, "Pr7": 0.7}},
-           play={"Volume": 0.837}),
+           play={"Volume": 0.765}),
 
     # ------------------------------------------------------------ keys
     Preset("Electric Tines", "Keys", ["Soft", "Simple"],
@@ -468,7 +470,7 @@ PRESETS = [
             "OscMix": 0.55, "LpfCut": 0.5, "LpfEnvM": 0.4, "Env1Att": 0.0, "Env1Dec": 0.45, "Env1Sus": 0.4,
             "Env1Rel": 0.3, "Env2Att": 0.0, "Env2Dec": 0.7, "Env2Sus": 0.6, "Env2Rel": 0.35},
            lines={"Upper 1": {"Typ": "Phaser", "DW": 0.35, "Pr1": 0.4, "Pr3": 0.3, "Pr4": 0.35}},
-           play={"Volume": 0.47}),
+           play={"Volume": 0.443}),
     Preset("Clavinet Bite", "Keys", ["Funky", "Bright", "Short"],
            "Narrow pulse, high-pass filtered, a snappy envelope: a funky clavinet.",
            {"Osc1Wav": "Rectangle", "Osc1Rng": "8'", "OscPwmS": "Manual", "OscPwmM": 0.45, "OscMix": 0.0,
@@ -476,7 +478,7 @@ PRESETS = [
             "Env1Att": 0.0, "Env1Dec": 0.25, "Env1Sus": 0.3, "Env1Rel": 0.1,
             "Env2Att": 0.0, "Env2Dec": 0.6, "Env2Sus": 0.8, "Env2Rel": 0.1},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.82}},
-           play={"Volume": 0.589}),
+           play={"Volume": 0.583}),
     Preset("Digital Piano", "Keys", ["Digital", "Bright"],
            "A hollow pulse and a sine a twelfth up, high-passed, a fast decay to a low sustain and a short room.",
            {"Osc1Wav": "Rectangle", "Osc1Rng": "8'", "OscPwmS": "Manual", "OscPwmM": 0.5, "Osc2Wav": "Sine",
@@ -484,14 +486,14 @@ PRESETS = [
             "FiltKF": 0.8, "Env1Att": 0.0, "Env1Dec": 0.4,
             "Env1Sus": 0.45, "Env1Rel": 0.3, "Env2Att": 0.0, "Env2Dec": 0.55, "Env2Sus": 0.7, "Env2Rel": 0.3},
            units={"1": {"Typ": "St. Fx Reverb", "DW": 0.2, "P1": 0.3}},
-           play={"Volume": 0.542}),
+           play={"Volume": 0.523}),
     Preset("Toy Celesta", "Keys", ["Bright", "Quiet", "Short"],
            "Two high triangles, a bell-like decay and a ring modulator sweetening the top.",
            {"Osc1Wav": "Triangle", "Osc1Rng": "2'", "Osc2Wav": "Sine", "Osc2Rng": coarse(22), "OscMix": 0.4,
             "LpfCut": 0.8, "LpfEnvM": 0.1, "Env2Att": 0.0, "Env2Dec": 0.55, "Env2Sus": 0.5, "Env2Rel": 0.4},
            lines={"Upper 1": {"Typ": "Ring Mod", "DW": 0.3, "Pr1": 0.7, "Pr2": 0.8}},
            units={"1": {"Typ": "St. Delay", "DW": 0.2, "P1": 0.25, "P2": 0.3, "P4": 0.3, "P5": 0.25}},
-           play={"Volume": 0.716}),
+           play={"Volume": 0.713}),
 
     # ------------------------------------------------------------ plucks
     Preset("Harp Pluck", "Percussion", ["Short", "Soft"],
@@ -502,7 +504,7 @@ PRESETS = [
             "Env2Att": 0.0, "Env2Dec": 0.6, "Env2Sus": 0.45, "Env2Rel": 0.35},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.752}},
            units={"1": {"Typ": "St. Delay", "DW": 0.25, "P1": 0.4, "P2": 0.35, "P4": 0.5, "P5": 0.3}},
-           play={"Volume": 0.727}),
+           play={"Volume": 0.663}),
     Preset("Bright Pizz Pluck", "Percussion", ["Bright", "Short", "Hard"],
            "Saws with a snapping resonant filter: a short, bright pluck for fast figures.",
            {"Osc1Wav": "Saw", "Osc1Rng": "8'", "Osc2Wav": "Saw", "Osc2Rng": coarse(0), "Osc2FiT": 0.57,
@@ -510,20 +512,20 @@ PRESETS = [
             "Env1Sus": 0.25, "Env1Rel": 0.15, "Env2Att": 0.0, "Env2Dec": 0.5, "Env2Sus": 0.3, "Env2Rel": 0.2},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.857}},
            units={"1": {"Typ": "St. Fx Reverb", "DW": 0.25, "P1": 0.4}},
-           play={"Volume": 0.553}),
+           play={"Volume": 0.639}),
     Preset("Marimba Knock", "Percussion", ["Short", "Simple", "Quiet"],
            "Sine and triangle two octaves apart with a very short decay: a wooden mallet.",
            {"Osc1Wav": "Triangle", "Osc1Rng": "4'", "Osc2Wav": "Sine", "Osc2Rng": coarse(0), "OscMix": 0.6,
             "LpfCut": 0.55, "LpfEnvM": 0.15, "HpfCut": 0.1,
             "Env2Att": 0.0, "Env2Dec": 0.6, "Env2Sus": 0.0, "Env2Rel": 0.2},
-           play={"Volume": 0.641}),
+           play={"Volume": 0.59}),
     Preset("Metal Pluck", "Percussion", ["Digital", "Short", "Bizarre"],
            "Cross modulation at an odd interval, a fast decay and a flanger: a struck metal plate.",
            {"Osc1Wav": "Square", "Osc1Rng": "4'", "Osc2Wav": "Sine", "Osc2Rng": coarse(17), "OscCMod": 0.5,
             "OscMix": 0.3, "LpfCut": 0.65, "LpfRes": 0.3, "LpfEnvM": 0.4, "Env1Att": 0.0, "Env1Dec": 0.4,
             "Env1Sus": 0.0, "Env1Rel": 0.2, "Env2Att": 0.0, "Env2Dec": 0.55, "Env2Sus": 0.3, "Env2Rel": 0.3},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.772}, "Upper 1": {"Typ": "Chorus/Flanger", "DW": 0.5, "Pr1": 0.1, "Pr3": 0.6, "Pr5": 0.5}},
-           play={"Volume": 0.815}),
+           play={"Volume": 0.784}),
 
     # ------------------------------------------------------------ arpeggios and sequences
     Preset("Arp Cascade", "Sequence", ["Bright", "Evolving"],
@@ -534,7 +536,7 @@ PRESETS = [
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.996}},
            units={"1": {"Typ": "St. Delay", "DW": 0.35, "P1": 0.45, "P2": 0.4, "P4": 0.6, "P5": 0.35}},
            play={"PolyMod": "Arp Poly", "ArpegMod": "Up", "ArpRange": "3 Octaves", "ArpRate": 0.72,
-                 "Volume": 0.652}),
+                 "Volume": 0.595}),
     Preset("Arp Tumble", "Sequence", ["Funky", "Short"],
            "A random arpeggio over two octaves of soft triangle bells, for restless figures.",
            {"Osc1Wav": "Triangle", "Osc1Rng": "4'", "Osc2Wav": "Sine", "Osc2Rng": coarse(12), "OscMix": 0.4,
@@ -543,7 +545,7 @@ PRESETS = [
             "Env2Att": 0.0, "Env2Dec": 0.4, "Env2Sus": 0.45, "Env2Rel": 0.12},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.85}},
            play={"PolyMod": "Arp Poly", "ArpegMod": "Random", "ArpRange": "2 Octaves", "ArpRate": 0.65,
-                 "Volume": 0.448}),
+                 "Volume": 0.44}),
     Preset("Filter Stepper", "Sequence", ["Acid", "Complex", "Funky"],
            "Eight sequencer steps opening and closing a resonant filter on one held note.",
            dict({"Osc1Wav": "Square", "Osc1Rng": "8'", "Osc2Wav": "Saw", "Osc2Rng": coarse(7), "OscMix": 0.5,
@@ -552,7 +554,7 @@ PRESETS = [
                  "Env2Att": 0.0, "Env2Dec": 0.5, "Env2Sus": 1.0, "Env2Rel": 0.15},
                 **steps([0.9, 0.2, 0.6, 0.1, 0.8, 0.3, 1.0, 0.4])),
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.868}},
-           play={"PolyMod": "Mono", "Volume": 0.939}),
+           play={"PolyMod": "Mono", "Volume": 0.943}),
     Preset("Pitch Sequence", "Sequence", ["Digital", "Complex"],
            "The sequencer playing a melody on both oscillators' pitch from one held key.",
            dict({"Osc1Wav": "Triangle", "Osc1Rng": "8'", "Osc2Wav": "Saw", "Osc2Rng": coarse(12), "OscMix": 0.5,
@@ -561,7 +563,7 @@ PRESETS = [
                  "SqOut2A": 0.7, "Env2Att": 0.0, "Env2Dec": 0.5, "Env2Sus": 0.9, "Env2Rel": 0.2},
                 **steps([0.5, 0.62, 0.56, 0.75, 0.5, 0.44, 0.68, 0.6])),
            units={"1": {"Typ": "St. Delay", "DW": 0.25, "P1": 0.3, "P2": 0.3, "P4": 0.35, "P5": 0.25}},
-           play={"Volume": 0.686}),
+           play={"Volume": 0.607}),
     Preset("Gate Pulse", "Sequence", ["Hard", "Short", "Digital"],
            "The sequencer chopping the amplifier in a syncopated sixteen-step rhythm.",
            dict({"Osc1Wav": "Square", "Osc1Rng": "4'", "Osc2Wav": "Sine", "Osc2Rng": coarse(7), "OscMix": 0.45,
@@ -570,7 +572,7 @@ PRESETS = [
                  "SqOut1D": "VCA Level", "SqOut1A": 1.0,
                  "Env2Att": 0.0, "Env2Dec": 0.5, "Env2Sus": 1.0, "Env2Rel": 0.1},
                 **steps([1.0, 0.0, 0.7, 0.0, 1.0, 1.0, 0.0, 0.6, 1.0, 0.0, 0.8, 0.0, 1.0, 0.4, 0.0, 0.9])),
-           play={"Volume": 0.437}),
+           play={"Volume": 0.418}),
 
     # ------------------------------------------------------------ effects
     Preset("Wind Tunnel", "SFX", ["Noise", "Ambient", "Soundtrack"],
@@ -579,7 +581,7 @@ PRESETS = [
             "LfoWave": "Sine", "LfoFilt": 0.6, "Env2Att": 0.4, "Env2Dec": 0.6, "Env2Sus": 1.0, "Env2Rel": 0.6},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.945}},
            units={"1": {"Typ": "St. Fx Reverb", "DW": 0.5, "P1": 0.9}},
-           play={"Volume": 0.928}),
+           play={"Volume": 0.593}),
     Preset("Laser Zap", "SFX", ["Bizarre", "Short", "Digital"],
            "Envelope 1 diving both oscillators' pitch from high above: a sci-fi blaster.",
            {"Osc1Wav": "Saw", "Osc1Rng": "2'", "Osc2Wav": "Rectangle", "Osc2Rng": coarse(5), "OscModS": "VCO 1 & 2",
@@ -588,14 +590,14 @@ PRESETS = [
             "Env2Att": 0.0, "Env2Dec": 0.55, "Env2Sus": 0.25, "Env2Rel": 0.3},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.846}},
            units={"1": {"Typ": "St. Delay", "DW": 0.4, "P1": 0.2, "P2": 0.55, "P4": 0.25, "P5": 0.5}},
-           play={"Volume": 0.793}),
+           play={"Volume": 0.731}),
     Preset("Robot Chatter", "SFX", ["Bizarre", "Complex", "Evolving"],
            "A sample-and-hold LFO on pitch and filter, ring modulated: machines talking.",
            {"Osc1Wav": "Square", "Osc1Rng": "8'", "Osc2Wav": "Saw", "Osc2Rng": coarse(3), "OscMix": 0.5,
             "LfoRate": 0.65, "LfoWave": "Noise", "OscLfoM": 0.3, "OscModS": "VCO 1 & 2", "LfoFilt": 0.3,
             "LpfCut": 0.5, "LpfRes": 0.2, "Env2Att": 0.0, "Env2Dec": 0.5, "Env2Sus": 1.0, "Env2Rel": 0.2},
            lines={"Upper 1": {"Typ": "Ring Mod", "DW": 0.35, "Pr1": 0.45, "Pr2": 0.9}},
-           play={"Volume": 0.519}),
+           play={"Volume": 0.454}),
     Preset("Sub Quake", "SFX", ["Dark", "Noise", "Aggressive"],
            "Noise and a deep square through a distorted, slowly falling filter: an approaching storm.",
            {"Osc1Wav": "Square", "Osc1Rng": "16'", "Osc2Wav": "Noise", "OscMix": 0.5, "LpfCut": 0.3,
@@ -603,7 +605,7 @@ PRESETS = [
             "Env2Att": 0.1, "Env2Dec": 0.6, "Env2Sus": 1.0, "Env2Rel": 0.5},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.972}, "Upper 1": {"Typ": "Distortion", "DW": 0.7, "Pr1": 0.6, "Pr2": 0.3}},
            units={"1": {"Typ": "St. Phaser", "DW": 0.4, "P1": 0.1, "P2": 0.7, "P3": 0.6}},
-           play={"Volume": 0.804}),
+           play={"Volume": 0.675}),
 
     # ------------------------------------------------------------ brass, strings, organs
     Preset("Brass Stab", "Brass", ["Bright", "Hard", "Short"],
@@ -612,7 +614,7 @@ PRESETS = [
             "OscMix": 0.5, "LpfCut": 0.3, "LpfRes": 0.15, "LpfEnvM": 0.65, "Env1Att": 0.08, "Env1Dec": 0.4,
             "Env1Sus": 0.55, "Env1Rel": 0.2, "Env2Att": 0.04, "Env2Dec": 0.45, "Env2Sus": 0.9, "Env2Rel": 0.2},
            units={"1": {"Typ": "St. Fx Reverb", "DW": 0.25, "P1": 0.5}},
-           play={"Volume": 0.531}),
+           play={"Volume": 0.629}),
     Preset("Horn Swell", "Brass", ["Soft", "Long", "Ensemble"],
            "A slow pulse-width-modulated horn section in fifths, the filter opening with the attack.",
            {"Osc1Wav": "Rectangle", "Osc1Rng": "8'", "OscPwmS": "LFO Mod", "OscPwmM": 0.35, "LfoRate": 0.35,
@@ -620,7 +622,7 @@ PRESETS = [
             "HpfCut": 0.15, "LpfEnvM": 0.6, "Env1Att": 0.4, "Env1Dec": 0.6, "Env1Sus": 0.6, "Env1Rel": 0.4,
             "Env2Att": 0.3, "Env2Dec": 0.5, "Env2Sus": 1.0, "Env2Rel": 0.35},
            lines={"Upper 2": {"Typ": "Param EQ", "Out": 0.806}, "Upper 1": {"Typ": "Chorus/Flanger", "DW": 0.35, "Pr1": 0.4, "Pr5": 0.4}},
-           play={"Volume": 0.826}),
+           play={"Volume": 0.74}),
     Preset("String Machine", "Strings", ["Ensemble", "Soft", "Long"],
            "Two octaves of saws through a thick stereo chorus: the classic string ensemble.",
            {"Osc1Wav": "Saw", "Osc1Rng": "8'", "Osc2Wav": "Saw", "Osc2Rng": coarse(12), "Osc2FiT": 0.52,
@@ -628,7 +630,7 @@ PRESETS = [
             "Env2Att": 0.3, "Env2Dec": 0.5, "Env2Sus": 1.0, "Env2Rel": 0.5},
            units={"1": {"Typ": "St. Chorus/Flanger", "DW": 0.7, "P1": 0.8, "P2": 0.5, "P5": 0.9},
                   "2": {"Typ": "St. Fx Reverb", "DW": 0.3, "P1": 0.7}},
-           play={"Volume": 0.63}),
+           play={"Volume": 0.532}),
     Preset("Cello Section", "Strings", ["Dark", "Ensemble"],
            "Low saws with delayed vibrato and a slow bow, layered with a softer lower part.",
            {"Osc1Wav": "Saw", "Osc1Rng": "16'", "Osc2Wav": "Saw", "Osc2Rng": coarse(0), "Osc2FiT": 0.57,
@@ -638,13 +640,13 @@ PRESETS = [
            lower={"Osc1Wav": "Triangle", "Osc1Rng": "8'", "OscMix": 0.0, "LpfCut": 0.45,
                   "Env2Att": 0.35, "Env2Dec": 0.5, "Env2Sus": 1.0, "Env2Rel": 0.45},
            units={"1": {"Typ": "St. Fx Reverb", "DW": 0.3, "P1": 0.6}},
-           play={"Volume": 0.426}),
+           play={"Volume": 0.38}),
     Preset("Drawbar Organ", "Organ", ["Simple", "Bright"],
            "A square and a sine an octave and a fifth up, gated, with the phaser as a rotating speaker.",
            {"Osc1Wav": "Square", "Osc1Rng": "8'", "Osc2Wav": "Sine", "Osc2Rng": coarse(19), "OscMix": 0.5,
             "LpfCut": 0.7, "LpfEnvM": 0.0, "Env2Att": 0.0, "Env2Dec": 0.5, "Env2Sus": 1.0, "Env2Rel": 0.05},
            units={"1": {"Typ": "St. Phaser", "DW": 0.45, "P1": 0.55, "P2": 0.5, "P3": 0.3}},
-           play={"Volume": 0.399}),
+           play={"Volume": 0.367}),
     Preset("Cathedral Organ", "Organ", ["Long", "Soundtrack", "Complex"],
            "Sixteen-foot square and two-foot triangle layered with a sine part, in a cathedral's reverb.",
            {"Osc1Wav": "Square", "Osc1Rng": "16'", "Osc2Wav": "Rectangle", "Osc2Rng": coarse(12), "OscMix": 0.45,
@@ -652,7 +654,7 @@ PRESETS = [
            lower={"Osc1Wav": "Triangle", "Osc1Rng": "2'", "Osc2Wav": "Sine", "Osc2Rng": coarse(7), "OscMix": 0.5,
                   "LpfCut": 0.8, "Env2Att": 0.1, "Env2Dec": 0.5, "Env2Sus": 1.0, "Env2Rel": 0.5},
            units={"1": {"Typ": "St. Fx Reverb", "DW": 0.55, "P1": 0.95, "P2": 0.3}},
-           play={"Volume": 0.136}),
+           play={"Volume": 0.119}),
 ]
 
 
@@ -699,8 +701,8 @@ def bank(kinds, starting, identity, defaults, texts):
 
 LOUDNESS_SPAN = 3.0
 PEAK_CEILING = -1.0
-# The start phases give a chord's peak a long tail: a fresh set of plays can reach a
-# decibel and a half above the largest of the last. The check holds every play under
+# The start phases give a chord's peak a long tail: a fresh set of 60 plays can reach
+# a decibel above the largest of the last. The check holds every play under
 # full scale, where a 16-bit export would clip; the ceiling is what the levels are
 # fitted to.
 FULL_SCALE = 0.0
@@ -712,7 +714,7 @@ SILENCE = -50.0
 # plays each preset fewer times and holds every one of those plays under full scale.
 RENDERS_FITTED = 60
 RENDERS_CHECKED = 10
-PEAK_MARGIN = 0.75
+PEAK_MARGIN = 1.5
 # Players run side by side while the levels are fitted.
 FITTING_PLAYERS = 3
 # A chord of sines and triangles peaks higher against its loudness than the Default's
@@ -736,7 +738,7 @@ def player_input(presets, renders):
 
 def play(command, presets, renders, players):
     """Each preset's loudness and peak on the phrase, played by the engine RENDERS
-    times: the middle loudness and the largest peak."""
+    times: the middle loudness, the largest peak, the quietest and the loudest play."""
     shares = [renders // players + (1 if index < renders % players else 0) for index in range(players)]
     shares = [share for share in shares if share > 0]
     running = [subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
@@ -754,8 +756,11 @@ def play(command, presets, renders, players):
     if sorted(renders_of) != sorted(name for name, _ in presets) or any(
             len(played) != renders for played in renders_of.values()):
         sys.exit("make_factory_bank: %s did not play every preset" % command[0])
-    return {name: (sorted(loudness for loudness, _ in played)[renders // 2], max(peak for _, peak in played))
-            for name, played in renders_of.items()}
+    levels = {}
+    for name, played in renders_of.items():
+        loudness = sorted(loud for loud, _ in played)
+        levels[name] = (loudness[renders // 2], max(peak for _, peak in played), loudness[0], loudness[-1])
+    return levels
 
 
 def fitted_volume(volume, loudness, peak, target):
@@ -773,7 +778,8 @@ def read_held():
     if not os.path.exists(LEVELS):
         return set()
     with open(LEVELS, encoding="utf-8") as levels:
-        return {line.split("\t")[0] for line in levels if line.rstrip("\n").endswith("\t" + HELD)}
+        rows = [line.rstrip("\n").split("\t") for line in levels if not line.startswith("#")]
+        return {row[0] for row in rows if len(row) > 5 and row[5] == HELD}
 
 
 def check_levels(command, defaults, settings, check):
@@ -781,14 +787,15 @@ def check_levels(command, defaults, settings, check):
     levels = play(command, [(DEFAULT, defaults)] + sorted(settings.items()), renders, players)
     target = levels[DEFAULT][0]
     rows = ["# preset\tloudness (LUFS, middle of %d plays)\tpeak (dBFS, largest)\tVolume\t"
-            "Volume at the Default's loudness, the peak %.2f dB under the ceiling\tnote" % (renders, PEAK_MARGIN)]
+            "Volume at the Default's loudness, the peak %.2f dB under the ceiling\tnote\t"
+            "quietest play (LUFS)\tloudest play (LUFS)" % (renders, PEAK_MARGIN)]
     faults = []
     held = read_held()
-    for name, (loudness, peak) in sorted(levels.items()):
+    for name, (loudness, peak, quietest, loudest) in sorted(levels.items()):
         volume = defaults["Volume"] if name == DEFAULT else settings[name]["Volume"]
         fitted, held_down = fitted_volume(volume, loudness, peak, target)
-        rows.append("%s\t%.1f\t%.1f\t%.3f\t%.3f\t%s" % (name, loudness, peak, volume, fitted,
-                                                        HELD if held_down and name != DEFAULT else ""))
+        rows.append("%s\t%.1f\t%.1f\t%.3f\t%.3f\t%s\t%.1f\t%.1f" % (
+            name, loudness, peak, volume, fitted, HELD if held_down and name != DEFAULT else "", quietest, loudest))
         lowest = target - (HELD_SPAN if name in held else LOUDNESS_SPAN)
         if loudness < SILENCE:
             faults.append("%s is silent (%.1f LUFS)" % (name, loudness))

@@ -9,7 +9,9 @@
 // PRESETS holds one block per preset: a line "preset NAME", one line "KEY<tab>VALUE"
 // per value (the preset file's keys and 0 to 1 values; keys the engine does not know
 // are passed over), then a line "play". Each preset is loaded into a fresh processor
-// between the preset-loading marks, as on a preset load, and prints one line:
+// between the preset-loading marks, as on a preset load, which then runs silent for a
+// random time (up to two cycles of the slowest LFO) so that each play meets the
+// free-running modulators where a player in a host would; each play prints one line:
 //
 //   NAME<tab>LOUDNESS<tab>RMS<tab>PEAK
 //
@@ -27,6 +29,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +40,8 @@ using namespace Brevoni::Processor;
 
 constexpr float kSampleRate = 48000.0f;
 constexpr std::int64_t kSecond = 48000;
+// Two cycles of the slowest LFO in the bank (about 13 s at an "LFO Rate" of 0.15).
+constexpr std::int64_t kFreeRunning = 26 * kSecond;
 constexpr std::uint8_t kVelocity = 100;
 constexpr std::uint8_t kNoteOn = 0x90;
 constexpr std::uint8_t kNoteOff = 0x80;
@@ -62,7 +67,7 @@ double Decibels(double inAmplitude)
 class PhrasePlayer
 {
 public:
-    explicit PhrasePlayer(IProcessorFactory& inFactory) : mFactory(inFactory) {}
+    explicit PhrasePlayer(IProcessorFactory& inFactory) : mFactory(inFactory), mRandom(std::random_device{}()) {}
 
     // False when the processor cannot start.
     bool Play(const Values& inValues, Level& outLevel)
@@ -79,8 +84,12 @@ public:
         mRight.assign(static_cast<std::size_t>(mBlock), 0.0f);
         Load(*processor, inValues);
         // A tenth of a second without a note lets the loaded values reach the engine,
-        // which takes them up on its message thread.
-        for (std::int64_t done = 0; done < kSecond / 10; done += mBlock)
+        // which takes them up on its message thread. Then a silence of a length of its
+        // own for every play: the LFOs and the effects' sweeps run free from the
+        // processor's start, and without it every play would meet them at the same
+        // phase, which a player in a host never does.
+        const std::int64_t silence = kSecond / 10 + mSilence(mRandom);
+        for (std::int64_t done = 0; done < silence; done += mBlock)
             if (!Render(*processor, {}))
                 return false;
         return PlayPhrase(*processor, outLevel);
@@ -175,6 +184,8 @@ private:
     }
 
     IProcessorFactory& mFactory;
+    std::uniform_int_distribution<std::int64_t> mSilence{0, kFreeRunning};
+    std::mt19937 mRandom;
     IProcessor_V4* mV4 = nullptr;
     std::int32_t mBlock = 0;
     std::vector<float> mLeft;
