@@ -4,7 +4,8 @@
 // the median of several opens of the first instance's editor, each from the host's
 // call to the editor's first frame on the screen, and the processor time the whole
 // process spends while the open editor rests, with what the editor adds to the idle
-// figure, with the pointer parked in the screen's corner. All shares are of one core.
+// figure, with the pointer parked in the screen's corner (or resting at a point of the
+// panel, over a control, with --pointer). All shares are of one core.
 // The panel's size follows the display's (a 1280x800 screen shows it at 100 %, a
 // 1920x1080 one at 125 %).
 //
@@ -15,9 +16,10 @@
 // change is waiting); after the editor closed, an empty host window of the editor's
 // size at rest (the host's own window repaints on its own timer).
 //
-//   editor_bench --vst3 BUNDLE [--instances N] [--opens N] [--rest SECONDS]
+//   editor_bench --vst3 BUNDLE [--instances N] [--opens N] [--rest SECONDS] [--pointer X,Y]
 //
-// --opens 0 measures the idle instances alone.
+// --opens 0 measures the idle instances alone; --pointer X,Y rests the pointer at that
+// point of the editor (from its top left corner) while it rests.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -83,16 +85,17 @@ bool ShowsAFrame(juce::Rectangle<int> inArea)
     return drawn;
 }
 
-// The pointer rests in the screen's far corner, away from the panel: a control under
-// it would count as hovered, and its help is refreshed while it is.
-void ParkPointer()
+// Moves the pointer to a point of the screen; negative coordinates park it in the
+// screen's far corner, away from the panel, where no control counts as hovered.
+void ParkPointer(juce::Point<int> inAt = {-1, -1})
 {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return;
     const Window root = DefaultRootWindow(display);
-    XWarpPointer(display, None, root, 0, 0, 0, 0, DisplayWidth(display, DefaultScreen(display)) - 1,
-                 DisplayHeight(display, DefaultScreen(display)) - 1);
+    const int x = inAt.x >= 0 ? inAt.x : DisplayWidth(display, DefaultScreen(display)) - 1;
+    const int y = inAt.y >= 0 ? inAt.y : DisplayHeight(display, DefaultScreen(display)) - 1;
+    XWarpPointer(display, None, root, 0, 0, 0, 0, x, y);
     XFlush(display);
     XCloseDisplay(display);
 }
@@ -236,6 +239,8 @@ struct Options
     int mInstances = 1;
     int mOpens = 10;
     int mRestSeconds = 10;
+    // Where the pointer rests over the open editor; negative: in the screen's corner.
+    juce::Point<int> mPointer{-1, -1};
 };
 
 bool ParseArguments(int inCount, char** inArguments, Options& outOptions)
@@ -252,6 +257,9 @@ bool ParseArguments(int inCount, char** inArguments, Options& outOptions)
             outOptions.mOpens = std::max(0, std::atoi(value.c_str()));
         else if (name == "--rest")
             outOptions.mRestSeconds = std::max(1, std::atoi(value.c_str()));
+        else if (name == "--pointer" && value.find(',') != std::string::npos)
+            outOptions.mPointer = {std::max(0, std::atoi(value.c_str())),
+                                   std::max(0, std::atoi(value.c_str() + value.find(',') + 1))};
         else
             return false;
     }
@@ -352,7 +360,10 @@ int MeasureEditor(const Options& inOptions, juce::AudioPluginInstance& ioInstanc
     std::printf("opens: %d, median %.3f s, fastest %.3f s, slowest %.3f s\n", int(sorted.size()),
                 sorted[sorted.size() / 2], sorted.front(), sorted.back());
 
-    // The editor settles (its first timers, the preset's values) before the rest is measured.
+    if (inOptions.mPointer.x >= 0)
+        ParkPointer(bounds.getTopLeft() + inOptions.mPointer);
+    // The editor settles (its first timers, the preset's values, the hovered control's
+    // help) before the rest is measured.
     RunMessageLoop(kSettleMs);
     const Shares rest = RestShares(inOptions.mRestSeconds, inHostThreads);
     std::printf("at rest: %.2f %% of one core over %d s, %.2f %% more than without the editor "
@@ -411,7 +422,8 @@ int main(int inCount, char** inArguments)
     Options options;
     if (!ParseArguments(inCount, inArguments, options))
     {
-        std::fprintf(stderr, "usage: editor_bench --vst3 BUNDLE [--instances N] [--opens N] [--rest SECONDS]\n");
+        std::fprintf(stderr, "usage: editor_bench --vst3 BUNDLE [--instances N] [--opens N] [--rest SECONDS] "
+                             "[--pointer X,Y]\n");
         return 1;
     }
     const juce::ScopedJuceInitialiser_GUI gui;

@@ -657,6 +657,19 @@ TEST_F(ControlsPanel, HoveringTheKnobNamesItInTheHelpLineAndTagsItsValueAndEdits
     EXPECT_TRUE(HostEventsOf(result, "Upper LPF Cutoff").empty()) << result.mOutput;
 }
 
+// With the pointer resting on the knob, the value the host automates reaches its tag
+// on the screen: the help follows the value without the pointer moving.
+TEST_F(ControlsPanel, TheValueTagOfTheRestingPointersKnobFollowsTheHostsAutomation)
+{
+    const std::string tag = "280 115 200 100";
+    const ProcessResult result = Play({"move 250 200", "untiltext " + tag, "wait 1000", "shot before", "keep " + tag,
+                                       "automate 0.9 Upper LPF Cutoff", "untilchanged " + tag, "shot after"},
+                                      "--live-audio 1");
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    EXPECT_GT(CountNear(Shot("before"), kBesideTheKnob, kValueTag, 4), 1000);
+    EXPECT_GT(CountNear(Shot("after"), kBesideTheKnob, kValueTag, 4), 1000);
+}
+
 // The line waits for the processor's answer ("Upper LPF Cutoff: 16050.00 Hz"), which
 // comes only while the host's audio engine runs.
 TEST_F(ControlsPanel, TheHelpLineShowsTheProcessorsAnswerOnceTheEngineRuns)

@@ -242,13 +242,57 @@ TEST_F(HelpDisplayTest, DragShowsTheTagAtOnceAndItFollowsTheValue)
     ParamHelp().timerCallback();
     ASSERT_TRUE(popup.isOnDesktop());
     const std::string before = popup.GetText();
+    // The tag is current: nothing is refreshed until the value moves.
+    EXPECT_FALSE(ParamHelp().isTimerRunning());
     SetFromHost("Cutoff", 0.9f);
     EXPECT_EQ(popup.GetText(), before);
+    EXPECT_TRUE(ParamHelp().isTimerRunning());
+    EXPECT_EQ(ParamHelp().getTimerInterval(), JuceBrevoniLib::ParamTooltipManager::kRefreshMs);
     ParamHelp().timerCallback();
     EXPECT_NE(popup.GetText(), before);
     EXPECT_EQ(popup.GetText(), knob.GetValueText(JuceBrevoniLib::DeclarativeUI::kNoParamId));
-    EXPECT_TRUE(ParamHelp().isTimerRunning());
-    EXPECT_EQ(ParamHelp().getTimerInterval(), JuceBrevoniLib::ParamTooltipManager::kRefreshMs);
+    EXPECT_FALSE(ParamHelp().isTimerRunning());
+}
+
+// A hovered control at rest costs no timer; a value arriving from the host, from
+// another control of the same parameter or a move of the pointer brings the line up
+// to date within one refresh, and the help of a control no longer hovered stays put.
+TEST_F(HelpDisplayTest, HelpAtRestRunsNoTimerAndFollowsWhatChangesItsText)
+{
+    BuildWithKnob("show-description=\"0\" popup-active=\"0\"", "",
+                  "<knob title=\"Twin\" x=\"200\" y=\"100\" w=\"50\" h=\"50\" param=\"Cutoff\"/>"
+                  "<knob title=\"Other\" x=\"300\" y=\"100\" w=\"50\" h=\"50\" param=\"Width\"/>");
+    auto& knob = Get<JuceBrevoniLib::Slider>("Knob");
+    const auto expected = [&knob] { return "Cutoff: " + knob.GetValueText(JuceBrevoniLib::DeclarativeUI::kNoParamId); };
+    Enter(knob);
+    EXPECT_EQ(Line(), expected());
+    EXPECT_FALSE(ParamHelp().isTimerRunning());
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"host", [this] { SetFromHost("Cutoff", 0.9f); }},
+        {"twin control", [this] { Get<JuceBrevoniLib::Slider>("Twin").SetNormalizedValue(
+                                      JuceBrevoniLib::DeclarativeUI::kNoParamId, 0.1f, true); }},
+    };
+    for (const auto& [source, change] : changes)
+    {
+        const std::string before = Line();
+        change();
+        EXPECT_EQ(Line(), before) << source;
+        EXPECT_TRUE(PumpUntil([&] { return Line() == expected() && !ParamHelp().isTimerRunning(); })) << source;
+        EXPECT_NE(Line(), before) << source;
+    }
+    // A value of another parameter leaves the line and the timer alone.
+    SetFromHost("Width", 0.9f);
+    EXPECT_FALSE(ParamHelp().isTimerRunning());
+    // A change of the display mode shows at the pointer's next move.
+    JuceBrevoniLib::DeclarativeUI::SignalSlotEntry mode;
+    ASSERT_TRUE(Manager().GetSlot("ShowDescription", mode));
+    boost::any_cast<std::function<void(int)>>(mode.mValue)(1);
+    ParamHelp().OnComponentMouseMove(&knob, Event(knob));
+    EXPECT_TRUE(PumpUntil([this] { return Line() == "Cutoff: Cutoff frequency"; }));
+    Exit(knob);
+    SetFromHost("Cutoff", 0.2f);
+    EXPECT_FALSE(ParamHelp().isTimerRunning());
+    EXPECT_FALSE(Manager().GetNotification().isVisible());
 }
 
 TEST_F(HelpDisplayTest, TagAtTheScreensRightEdgeTurnsLeftWithItsArrowOnTheRight)

@@ -220,6 +220,36 @@ TEST_F(VozedViewCompTest, CanOptimizeSizeIsAnnouncedOnChangesAndOptimizeSizeGrow
     EXPECT_EQ(*announced, (std::vector<int>{1, 0, 1}));
 }
 
+// The fit runs a little after what moves it and not at all while nothing does: the
+// host shrinking the panel brings the announcement that it could grow again, the
+// editor view moving brings one update, and a panel at rest runs no timer.
+TEST_F(VozedViewCompTest, SizeUpdatesFollowTheBoundsOfTheRootAndTheViewAndRestBetween)
+{
+    const auto settle = [this] {
+        const juce::uint32 end = juce::Time::getMillisecondCounter() + 5000;
+        while (mRoot.IsSizeUpdaterRunning() && juce::Time::getMillisecondCounter() < end)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+        return !mRoot.IsSizeUpdaterRunning();
+    };
+    ShowViewAt(0);
+    mRoot.SetSize(800, 900);
+    ASSERT_TRUE(settle());
+    const auto announced = RecordInts(mRoot, "CanOptimizeSize");
+    mRoot.setSize(800, 600);
+    EXPECT_TRUE(mRoot.IsSizeUpdaterRunning());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(*announced, (std::vector<int>{1}));
+    EXPECT_EQ(mRoot.getHeight(), 600);
+
+    mView.setTopLeftPosition(0, 40);
+    EXPECT_TRUE(mRoot.IsSizeUpdaterRunning());
+    ASSERT_TRUE(settle());
+    Call(mRoot, "OptimizeSize");
+    EXPECT_EQ(mRoot.getHeight(), 900);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(*announced, (std::vector<int>{1, 0}));
+}
+
 TEST_F(VozedViewCompTest, TheViewAdaptsToTheDisplayScaleOnceUntilItChanges)
 {
     mRoot.SetBaseView(&mView);

@@ -9,6 +9,7 @@
 #include "DeclarativeUI/builder/UIBuilder.h"
 #include "Midi/ParamMidiAssignDialog.h"
 #include "widgets/help/MessageManager.h"
+#include "widgets/help/TextTooltipManager.h"
 
 #include "basictools/CLog.h"
 #include "basictools/CallGuard.h"
@@ -33,6 +34,15 @@ void HideValueTags(juce::Component& ioComponent)
         messages->HideMessages();
     for (juce::Component* child : ioComponent.getChildren())
         HideValueTags(*child);
+}
+
+// The speech bubble is a window of its own too, which its manager shows on the
+// pointer's entering a control and no longer checks while the pointer rests.
+void HideHelp(juce::Component& ioRoot, UIBuilder* inBuilder)
+{
+    HideValueTags(ioRoot);
+    if (inBuilder != nullptr && inBuilder->GetContext().mTextTooltipManager != nullptr)
+        inBuilder->GetContext().mTextTooltipManager->Hide();
 }
 
 constexpr int kModifierMask =
@@ -233,7 +243,7 @@ Steinberg::tresult VozedBaseView::DetachFromParent()
         if (VozedViewComp* root = GetRoot())
         {
             root->DetachOpenGL();
-            HideValueTags(*root);
+            HideHelp(*root, GetBuilder());
             if (root->isOnDesktop())
                 root->removeFromDesktop();
             root->setVisible(false);
@@ -388,6 +398,13 @@ void VozedBaseView::UpdateChildrenBounds()
         root->setBounds(0, GetDebugToolbarHeight(), getWidth(), getHeight() - GetDebugToolbarHeight());
 }
 
+void VozedBaseView::parentSizeChanged()
+{
+    BaseView::parentSizeChanged();
+    if (VozedViewComp* root = GetRoot())
+        root->ScheduleSizeUpdate();
+}
+
 // The root grew or shrank: the host window follows.
 void VozedBaseView::PushSizeToHost()
 {
@@ -413,7 +430,7 @@ void VozedBaseView::CheckWindowVisibility()
         if (visible)
             root->WakeFrames();
         else
-            HideValueTags(*root);
+            HideHelp(*root, GetBuilder());
     }
     if (mBaseController != nullptr)
         mBaseController->SetGuiVisible(visible);

@@ -64,6 +64,8 @@ public:
     void focusOfChildComponentChanged(juce::Component::FocusChangeType inCause) override;
     void DrawOverlay(juce::Graphics& inGraphics) override;
     void UpdateChildrenBounds() override;
+    // The displays changed (JUCE tells a window this way): the panel fits them anew.
+    void parentSizeChanged() override;
 
     // BaseView
     bool KeepRendering() const override { return mWindowVisible; }

@@ -1,5 +1,6 @@
 #include "GUI/VozedGuiParamController.h"
 
+#include "DeclarativeUI/smart/BoundValueWatch.h"
 #include "DeclarativeUI/smart/IViewControlled.h"
 #include "DeclarativeUI/smart/MidiAssignable.h"
 #include "Midi/IMidiAssignmentManager.h"
@@ -283,14 +284,18 @@ void VozedGuiParamController::CopyToActiveEntries(const ParamValue* inValue)
 
 void VozedGuiParamController::OnParamChanged(const ParamValue*)
 {
-    if (mView != nullptr)
-        mView->ParamChanged(mParamId);
+    if (mView == nullptr)
+        return;
+    mView->ParamChanged(mParamId);
+    JuceBrevoniLib::DeclarativeUI::BoundValueWatch::Changed(*mView);
 }
 
 void VozedGuiParamController::OnParamValue(const ParamValue* inValue)
 {
-    if (mView != nullptr && inValue != nullptr && inValue->IsFloat())
-        mView->ParamChangedWithValue(mParamId, inValue->GetFloat());
+    if (mView == nullptr || inValue == nullptr || !inValue->IsFloat())
+        return;
+    mView->ParamChangedWithValue(mParamId, inValue->GetFloat());
+    JuceBrevoniLib::DeclarativeUI::BoundValueWatch::Changed(*mView);
 }
 
 // Questions
@@ -520,8 +525,10 @@ void VozedGuiParamController::SetNormalizedValue(float inValue, bool inNotify)
     if (!inNotify)
         return;
     mManager->NotifyEditorValueSet(mParamId, mOwner);
-    if (mView != nullptr)
-        mView->ParamChanged(mParamId);
+    if (mView == nullptr)
+        return;
+    mView->ParamChanged(mParamId);
+    JuceBrevoniLib::DeclarativeUI::BoundValueWatch::Changed(*mView);
 }
 
 void VozedGuiParamController::SetDataValue(const void* inData, std::size_t inSize, bool inNotify)
@@ -532,7 +539,9 @@ void VozedGuiParamController::SetDataValue(const void* inData, std::size_t inSiz
     if (!inNotify)
         return;
     mManager->NotifyEditorValueSet(mParamId, mOwner);
-    if (mView != nullptr)
-        mView->ParamChanged(mParamId);
+    if (mView == nullptr)
+        return;
+    mView->ParamChanged(mParamId);
+    JuceBrevoniLib::DeclarativeUI::BoundValueWatch::Changed(*mView);
 }
 } // namespace Brevoni::WrapperLib

@@ -49,9 +49,24 @@ VozedViewComp::VozedViewComp(const std::string& inName) : ViewComp(inName)
     ParamSelector::RegisterElement();
     RegisterSignals();
     RegisterSlots();
+    addComponentListener(this);
 }
 
-VozedViewComp::~VozedViewComp() = default;
+VozedViewComp::~VozedViewComp()
+{
+    WatchView(nullptr);
+    removeComponentListener(this);
+}
+
+// The editor view may go first: the watch is dropped only from one still there.
+void VozedViewComp::WatchView(juce::Component* inView)
+{
+    if (mWatchedView != nullptr)
+        mWatchedView->removeComponentListener(this);
+    mWatchedView = inView;
+    if (inView != nullptr)
+        inView->addComponentListener(this);
+}
 
 void VozedViewComp::RegisterSignals()
 {
@@ -160,8 +175,11 @@ void VozedViewComp::InheritViewImageCache()
 void VozedViewComp::SetBaseView(juce::Component* inView)
 {
     juce::Component* previous = GetHostComponent();
+    WatchView(nullptr);
     if (previous != nullptr && previous != inView && getParentComponent() == previous)
         previous->removeChildComponent(this);
+    // An update still due was the previous view's.
+    mSizeUpdater.reset();
     SetHostComponent(inView);
     if (inView != nullptr)
     {
@@ -172,15 +190,24 @@ void VozedViewComp::SetBaseView(juce::Component* inView)
     }
     if (GetVozedBaseView() != nullptr)
     {
+        WatchView(inView);
         mSizeUpdater = std::make_unique<SizeUpdaterTimer>(*this);
-        mSizeUpdater->startTimer(kSizeUpdateIntervalMs);
-    }
-    else
-    {
-        mSizeUpdater.reset();
+        ScheduleSizeUpdate();
     }
     if (inView != nullptr)
         mBaseViewLoaded();
+}
+
+void VozedViewComp::ScheduleSizeUpdate()
+{
+    if (mSizeUpdater != nullptr && !mSizeUpdater->isTimerRunning())
+        mSizeUpdater->startTimer(kSizeUpdateIntervalMs);
+}
+
+void VozedViewComp::RequestSizeOptimisation()
+{
+    mOptimiseRequested = true;
+    ScheduleSizeUpdate();
 }
 
 void VozedViewComp::ResizeHost()

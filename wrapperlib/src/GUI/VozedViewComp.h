@@ -17,11 +17,14 @@ class IVozedBaseView;
 // named signals and slots through which the description's widgets reach the editor
 // and the controller (about box, zoom, search bar, concert projects, audio settings),
 // keeps the editor view the size of the panel, fits the panel's height to the screen
-// in NKS hosts and tells the panel whether it could be made taller.
+// in NKS hosts and tells the panel whether it could be made taller. The fit follows
+// what can change it (the root's or the editor view's bounds, their visibility and
+// place in the hierarchy, the displays), once a little after a run of changes: at
+// rest nothing runs.
 //
 // The controller owns it; it outlives the editor views that host it in turn.
 // Message thread only.
-class VozedViewComp : public JuceBrevoniLib::DeclarativeUI::ViewComp
+class VozedViewComp : public JuceBrevoniLib::DeclarativeUI::ViewComp, private juce::ComponentListener
 {
 public:
     static constexpr const char* kComponentName = "VOZED_VIEW_COMP";
@@ -44,11 +47,15 @@ public:
     // Null detaches the root (and stops the size updates).
     void SetBaseView(juce::Component* inView);
     juce::Component* GetBaseView() const { return GetHostComponent(); }
-    // Fits the panel to the screen and announces whether it could grow; runs every
-    // 100 ms while an editor view hosts the root.
+    // Fits the panel to the screen and announces whether it could grow; runs
+    // kSizeUpdateIntervalMs after a change that can move the fit, while an editor
+    // view hosts the root.
     void UpdateSize();
-    // The next size update fits the panel's height to the screen once.
-    void RequestSizeOptimisation() { mOptimiseRequested = true; }
+    // Something the fit depends on changed (the editor view's displays): one size
+    // update follows; many such calls within the interval bring one.
+    void ScheduleSizeUpdate();
+    // The next size update, which follows, fits the panel's height to the screen once.
+    void RequestSizeOptimisation();
     bool IsSizeUpdaterRunning() const { return mSizeUpdater != nullptr && mSizeUpdater->isTimerRunning(); }
 
     // The signals other objects fire on the root.
@@ -64,12 +71,22 @@ private:
     {
     public:
         explicit SizeUpdaterTimer(VozedViewComp& inRoot) : mRoot(inRoot) {}
-        void OnTimer() override { mRoot.UpdateSize(); }
+        void OnTimer() override
+        {
+            stopTimer();
+            mRoot.UpdateSize();
+        }
 
     private:
         VozedViewComp& mRoot;
     };
 
+    // juce::ComponentListener, of the root and of its editor view
+    void componentMovedOrResized(juce::Component&, bool, bool) override { ScheduleSizeUpdate(); }
+    void componentVisibilityChanged(juce::Component&) override { ScheduleSizeUpdate(); }
+    void componentParentHierarchyChanged(juce::Component&) override { ScheduleSizeUpdate(); }
+
+    void WatchView(juce::Component* inView);
     void RegisterSignals();
     void RegisterSlots();
     void RegisterProjectSlots();
@@ -80,6 +97,7 @@ private:
     void FocusSearchBar();
 
     std::unique_ptr<SizeUpdaterTimer> mSizeUpdater;
+    juce::Component::SafePointer<juce::Component> mWatchedView;
     boost::signals2::signal<void(int)> mCurrentGuiVariation;
     boost::signals2::signal<void(int)> mOpenGuiSlot;
     boost::signals2::signal<void(int)> mSlotBuildGuiFailed;

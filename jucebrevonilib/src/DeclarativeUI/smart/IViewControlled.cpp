@@ -1,5 +1,7 @@
 #include "DeclarativeUI/smart/IViewControlled.h"
 
+#include "DeclarativeUI/smart/BoundValueWatch.h"
+
 #include "DeclarativeUI/smart/IParameterController.h"
 #include "DeclarativeUI/smart/IParameterControllerGenerator.h"
 #include "DeclarativeUI/smart/SmartComponent.h"
@@ -343,6 +345,7 @@ void IViewControlled::SelectParameterIndex(std::int32_t inIndex)
     // entry, and the widget is told about the missing id.
     mCurrentIndex = inIndex < 0 ? 0 : std::min(inIndex, static_cast<std::int32_t>(mEntries.size()));
     ParamChanged(GetParamIdFromIdx(mCurrentIndex));
+    BoundValueWatch::Changed(*this);
 }
 
 void IViewControlled::SetParameterIndexActive(std::int32_t inIndex, std::int32_t inActive)
@@ -357,6 +360,7 @@ void IViewControlled::SetParameterIndexActive(std::int32_t inIndex, std::int32_t
         return;
     mCurrentIndex = GetParamIdxFromId(active->mId);
     ParamChanged(active->mId);
+    BoundValueWatch::Changed(*this);
 }
 
 bool IViewControlled::IsParameterActive(std::int32_t inIndex) const
@@ -405,6 +409,7 @@ void IViewControlled::SetParamIdForIndexAndNotify(std::size_t inIndex, std::uint
     SetParamIdForIndex(inIndex, inId);
     OnParamIdForIndexChanged(static_cast<std::int32_t>(inIndex), inId);
     ParamChanged(inId);
+    BoundValueWatch::Changed(*this);
 }
 
 void IViewControlled::OffsetParamIds(const std::function<std::int32_t(std::size_t)>& inOffset)
@@ -425,6 +430,7 @@ void IViewControlled::NotifyParamIdsChanged()
     std::sort(ids.begin(), ids.end());
     for (const std::uint32_t id : ids)
         ParamChanged(id);
+    BoundValueWatch::Changed(*this);
 }
 
 void IViewControlled::SetMacroController(std::uint32_t inId)

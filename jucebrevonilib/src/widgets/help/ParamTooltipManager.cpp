@@ -31,6 +31,11 @@ std::string JoinTexts(const DeclarativeUI::ParamDisplayInfos& inRecords)
 }
 } // namespace
 
+ParamTooltipManager::~ParamTooltipManager()
+{
+    DeclarativeUI::BoundValueWatch::Stop(this);
+}
+
 void ParamTooltipManager::RegisterBoundWidget(UIBuildContext& ioContext, DeclarativeUI::SmartComponent& inComponent,
                                               DeclarativeUI::IViewControlled& ioBinding,
                                               const DeclarativeUI::ParametersAttributes& inRecord)
@@ -91,10 +96,21 @@ void ParamTooltipManager::OnComponentMouseExit(DeclarativeUI::SmartComponent* in
     controlled->ParamHovered(nullptr);
 }
 
+// A move over the control also brings up to date what changed there without a value
+// (the display mode, the tag's switch).
 void ParamTooltipManager::OnComponentMouseMove(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent&)
 {
     if (Controlled() != nullptr)
         HoverForProcessor(inComponent);
+    else
+        RefreshSoon(inComponent);
+}
+
+// The processor's help answers for itself; the local one follows the hovered value.
+void ParamTooltipManager::OnBoundValueChanged(const DeclarativeUI::IViewControlled& inBinding)
+{
+    if (Controlled() == nullptr && mHovered != nullptr && FindBinding(mHovered) == &inBinding)
+        RefreshSoon(mHovered);
 }
 
 void ParamTooltipManager::OnComponentMouseDrag(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent&)
@@ -115,6 +131,7 @@ void ParamTooltipManager::OnComponentMouseDrag(DeclarativeUI::SmartComponent* in
 
 void ParamTooltipManager::ShowTooltip(DeclarativeUI::IViewControlled& inBinding)
 {
+    DeclarativeUI::BoundValueWatch::Watch(&inBinding, this);
     MessageManager* messages = Messages();
     if (!IsEnabled() || messages == nullptr || !inBinding.GetShowTooltip())
         return;

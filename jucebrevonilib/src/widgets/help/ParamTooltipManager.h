@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/smart/BoundValueWatch.h"
 #include "DeclarativeUI/smart/IViewControlled.h"
 #include "DeclarativeUI/builder/ParametersAttributes.h"
 #include "widgets/help/TooltipManager.h"
@@ -7,12 +8,15 @@
 namespace Brevoni::JuceBrevoniLib
 {
 // Shows the name with the value or description of the parameter behind each
-// registered control, on the message manager. With the variant that asks the
-// processor, the hovered control is handed to it instead. Message thread only.
-class ParamTooltipManager : public TooltipManager<DeclarativeUI::IViewControlled>
+// registered control, on the message manager, and follows the values of the one
+// whose help it shows as they arrive. With the variant that asks the processor, the
+// hovered control is handed to it instead. Message thread only.
+class ParamTooltipManager : public TooltipManager<DeclarativeUI::IViewControlled>,
+                            private DeclarativeUI::IBoundValueWatcher
 {
 public:
     using TooltipManager::TooltipManager;
+    ~ParamTooltipManager() override;
 
     // Registers a bound widget with the build's manager, when there is one and the
     // element asks for parameter help; a given popup switch is applied first.
@@ -29,6 +33,7 @@ protected:
     void ShowTooltip(DeclarativeUI::IViewControlled& inBinding) override;
 
 private:
+    void OnBoundValueChanged(const DeclarativeUI::IViewControlled& inBinding) override;
     // Hands the control to the display that asks the processor.
     void HoverForProcessor(DeclarativeUI::SmartComponent* inComponent);
     DeclarativeUI::IViewControlled* FindBinding(DeclarativeUI::SmartComponent* inComponent) const;

@@ -17,10 +17,13 @@
 namespace Brevoni::JuceBrevoniLib
 {
 // Watches the components registered for help and drives one display: the message
-// manager's status line and value tag, or a speech bubble. While a component is
-// hovered its help is shown again every kRefreshMs, so that a value being changed
-// is followed. Data is what the help is read from: the component itself for text
-// help, its parameter binding for parameter help. Message thread only.
+// manager's status line and value tag, or a speech bubble. The hovered component's
+// help is shown when the pointer enters it, and again kRefreshMs after what it shows
+// may have changed (a drag, a value arriving), so that a run of changes is followed
+// at that pace; a help that is current runs no timer. Until the value tag's delay has
+// run out the refresh comes back, so that the tag shows in time. Data is what the help
+// is read from: the component itself for text help, its parameter binding for
+// parameter help. Message thread only.
 template <typename Data>
 class TooltipManager : public DeclarativeUI::GuardedTimer, public DeclarativeUI::ISmartComponentListener
 {
@@ -86,7 +89,8 @@ public:
         mRegistered.erase(inComponent);
     }
 
-    // Shows the hovered component's help and comes back in kRefreshMs while one is.
+    // Shows the hovered component's help; comes back in kRefreshMs only while the
+    // value tag waits for its delay.
     void OnTimer() override
     {
         if (mHovered == nullptr)
@@ -100,7 +104,10 @@ public:
                         "Component " << mHovered->getName() << " not found in map, should never happened");
         else
             ShowTooltip(*found->second);
-        startTimer(kRefreshMs);
+        if (IsTagWaiting())
+            startTimer(kRefreshMs);
+        else
+            stopTimer();
     }
 
     void Hide()
@@ -120,6 +127,14 @@ protected:
     {
         mHovered = inComponent;
         OnTimer();
+    }
+
+    // What the hovered component shows may have changed: its help follows within
+    // kRefreshMs, once for a whole run of changes.
+    void RefreshSoon(const DeclarativeUI::SmartComponent* inComponent)
+    {
+        if (inComponent != nullptr && inComponent == mHovered && !isTimerRunning())
+            startTimer(kRefreshMs);
     }
 
     // Aims the value tag at the component; it shows once its delay has run out.
@@ -144,6 +159,11 @@ protected:
         return dynamic_cast<MessageManagerControlled*>(mDisplay.getComponent());
     }
     Tooltip* Bubble() const { return dynamic_cast<Tooltip*>(mDisplay.getComponent()); }
+    bool IsTagWaiting() const
+    {
+        MessageManager* messages = Messages();
+        return messages != nullptr && messages->GetPopup().IsShowDelayRunning();
+    }
 
     juce::Component::SafePointer<juce::Component> mDisplay;
     std::map<DeclarativeUI::SmartComponent*, Data*> mRegistered;
