@@ -259,14 +259,16 @@ TEST(EditorWindow, WithoutItsInterfaceFileTheEditorShowsTheFailureOverlay)
 // The shipped panel at 125%: ABOUT at (1300, 40, 150, 40) opens the About box, its
 // content at (437, 287, 625, 375) over the shaded panel; a click on the content closes
 // it (the box covers the whole panel, so no click reaches the shade). A loaded machine
-// may take a while to show the full panel's change: the shots wait for it.
+// may take a while to show the full panel's change: each shot waits until the box and
+// the shade beside it show as a user would see them.
 TEST(EditorWindow, TheAboutButtonShowsTheAboutBoxOverTheShadedPanel)
 {
     constexpr juce::uint32 kAboutFill = 0xff2c3c50u;
     const ShotFolder folder;
     const ProcessResult result = PlayScript(folder, TARSINE_BUNDLE_DIR,
-                                            {"shot before", "click 1375 60", "wait 3000", "shot open", "click 750 620",
-                                             "wait 3000", "shot closed"});
+                                            {"shot before", "click 1375 60", "until 750 620 ff2c3c50",
+                                             "until 200 875 ff0f151c", "shot open", "click 750 620",
+                                             "until 750 620 ff1e2a38", "until 200 875 ff1e2a38", "shot closed"});
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
     const juce::Point<int> inTheBox(750, 620);
     // On the panel's own background, under the page's sections.
