@@ -29,12 +29,43 @@ namespace
 {
 // The host unloads the module before it exits; the module's singletons, reachable
 // until then, would read as leaks.
+// A user of one run's own, for a run given no environment: the plug-in keeps the
+// chosen panel size and its other preferences in the user's data folder, which tests
+// running at the same time (and the machine's own user) would otherwise share. The
+// font cache stays the system's.
+class RunHome
+{
+public:
+    RunHome() : mPath(TestSupport::UniqueTempPath("tarsine-editor-home-")) { std::filesystem::create_directories(mPath); }
+    ~RunHome()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(mPath, ignored);
+    }
+    RunHome(const RunHome&) = delete;
+    RunHome& operator=(const RunHome&) = delete;
+
+    std::string Environment() const
+    {
+        const char* cache = std::getenv("XDG_CACHE_HOME");
+        const char* home = std::getenv("HOME");
+        const std::string systemCache =
+            cache != nullptr ? cache : (home != nullptr ? std::string(home) + "/.cache" : (mPath / "cache").string());
+        return "env -u TARSINE_DATA_ROOT HOME=" + Quoted(mPath.string()) + " XDG_DATA_HOME=" +
+               Quoted((mPath / "data").string()) + " XDG_CACHE_HOME=" + Quoted(systemCache) + " ";
+    }
+
+private:
+    std::filesystem::path mPath;
+};
+
 ProcessResult RunEditorHost(const std::string& inBundle, const std::string& inArguments,
                             const std::string& inEnvironment = {}, const std::string& inScreen = "1920x1080")
 {
     const char* options = std::getenv("ASAN_OPTIONS");
-    const std::string environment =
-        "ASAN_OPTIONS=" + Quoted(std::string(options != nullptr ? options : "") + ":detect_leaks=0") + " ";
+    const RunHome home;
+    const std::string environment = (inEnvironment.empty() ? home.Environment() : std::string()) + "ASAN_OPTIONS=" +
+                                    Quoted(std::string(options != nullptr ? options : "") + ":detect_leaks=0") + " ";
     // An X server of the host's own: a screenshot reads the screen, where the window of
     // another test running at the same time could lie over the editor.
     const std::string display =
@@ -228,14 +259,16 @@ TEST(EditorWindow, WithoutItsInterfaceFileTheEditorShowsTheFailureOverlay)
 // The shipped panel at 125%: ABOUT at (1300, 40, 150, 40) opens the About box, its
 // content at (437, 287, 625, 375) over the shaded panel; a click on the content closes
 // it (the box covers the whole panel, so no click reaches the shade). A loaded machine
-// may take a while to show the full panel's change: the shots wait for it.
+// may take a while to show the full panel's change: each shot waits until the box and
+// the shade beside it show as a user would see them.
 TEST(EditorWindow, TheAboutButtonShowsTheAboutBoxOverTheShadedPanel)
 {
     constexpr juce::uint32 kAboutFill = 0xff2c3c50u;
     const ShotFolder folder;
     const ProcessResult result = PlayScript(folder, TARSINE_BUNDLE_DIR,
-                                            {"shot before", "click 1375 60", "wait 3000", "shot open", "click 750 620",
-                                             "wait 3000", "shot closed"});
+                                            {"shot before", "click 1375 60", "until 750 620 ff2c3c50",
+                                             "until 200 875 ff0f151c", "shot open", "click 750 620",
+                                             "until 750 620 ff1e2a38", "until 200 875 ff1e2a38", "shot closed"});
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
     const juce::Point<int> inTheBox(750, 620);
     // On the panel's own background, under the page's sections.
@@ -622,11 +655,15 @@ TEST_F(ControlsPanel, EachABSwitchReachesTheHostAsOneGesturePerParameterItWrites
 }
 
 // The menu is asynchronous: the choice reaches the host after the plug-in's callback.
+// Each key waits for the menu to show or go, as a user sees it.
 TEST_F(ControlsPanel, AnEntryChosenFromTheListsMenuReachesTheHostAsItsValue)
 {
+    const std::string kMenuShown = "untilnot 420 150 ff1e2a38";
+    const std::string kMenuGone = "until 420 150 ff1e2a38";
     const ProcessResult result =
-        Play({"shot closed", "click 420 55", "wait 800", "key Escape", "wait 400", "click 420 55", "wait 800",
-              "shot menu", "key Down", "key Down", "key Down", "key Return", "wait 500", "shot chosen"});
+        Play({"shot closed", "click 420 55", kMenuShown, "key Escape", kMenuGone, "click 420 55", kMenuShown,
+              "shot menu", "key Down", "key Down", "key Down", "key Return", "untilended Upper Osc 1 Range",
+              kMenuGone, "shot chosen"});
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
     // The dismissed menu wrote nothing; of "16'", "8'" (held), "4'" and "2'", the third.
     const std::vector<HostEvent> events = HostEventsOf(result, "Upper Osc 1 Range");

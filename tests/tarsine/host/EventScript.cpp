@@ -1,10 +1,11 @@
 #include "EventScript.h"
 
+#include "ColourProbe.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -162,28 +163,20 @@ bool ClickUntil(const EventScript::Host& inHost, FakeInput& ioInput, const Event
 {
     constexpr int kTries = 3;
     constexpr juce::uint32 kTryMs = 15000;
-    constexpr int kTolerance = 8;
     std::istringstream words(inCommand.mText);
     int x = 0;
     int y = 0;
-    int probeX = 0;
-    int probeY = 0;
-    std::string argb;
+    ColourProbe probe;
     const std::string where = "event script line " + std::to_string(inCommand.mLine) + ": ";
-    const auto isHex = [](unsigned char inChar) { return std::isxdigit(inChar) != 0; };
-    if (!(words >> x >> y >> probeX >> probeY >> argb) || argb.size() != 8 ||
-        !std::all_of(argb.begin(), argb.end(), isHex) || !inHost.mPixel)
+    if (!(words >> x >> y) || !probe.Read(words) || !inHost.mPixel)
     {
         outError = where + "clickuntil takes X, Y, the probe's X and Y and a colour AARRGGBB";
         return false;
     }
-    const juce::Colour wanted(static_cast<juce::uint32>(std::stoul(argb, nullptr, 16)));
     juce::Colour seen;
     const auto shown = [&] {
-        seen = inHost.mPixel({probeX, probeY});
-        return std::abs(seen.getRed() - wanted.getRed()) <= kTolerance &&
-               std::abs(seen.getGreen() - wanted.getGreen()) <= kTolerance &&
-               std::abs(seen.getBlue() - wanted.getBlue()) <= kTolerance;
+        seen = inHost.mPixel(probe.GetPoint());
+        return probe.IsShownBy(seen);
     };
     for (int attempt = 0; attempt < kTries; ++attempt)
     {
@@ -400,30 +393,19 @@ bool EventScript::WaitForEnd(const Host& inHost, const Command& inCommand, std::
 
 bool EventScript::WaitForColour(const Host& inHost, const Command& inCommand, std::string& outError)
 {
-    constexpr int kTolerance = 8;
     std::istringstream words(inCommand.mText);
-    int x = 0;
-    int y = 0;
-    std::string argb;
+    ColourProbe probe;
     const std::string where = "event script line " + std::to_string(inCommand.mLine) + ": ";
-    const auto isHex = [](unsigned char inChar) { return std::isxdigit(inChar) != 0; };
-    if (!(words >> x >> y >> argb) || argb.size() != 8 || !std::all_of(argb.begin(), argb.end(), isHex) ||
-        !inHost.mPixel)
+    if (!probe.Read(words) || !inHost.mPixel)
     {
         outError = where + inCommand.mVerb + " takes X, Y and a colour AARRGGBB";
         return false;
     }
-    const juce::Colour wanted(static_cast<juce::uint32>(std::stoul(argb, nullptr, 16)));
     const bool sameWanted = inCommand.mVerb == "until";
-    const auto near = [&wanted](juce::Colour inSeen) {
-        return std::abs(inSeen.getRed() - wanted.getRed()) <= kTolerance &&
-               std::abs(inSeen.getGreen() - wanted.getGreen()) <= kTolerance &&
-               std::abs(inSeen.getBlue() - wanted.getBlue()) <= kTolerance;
-    };
     juce::Colour seen;
     if (!RunUntil(inHost, [&] {
-            seen = inHost.mPixel({x, y});
-            return near(seen) == sameWanted;
+            seen = inHost.mPixel(probe.GetPoint());
+            return probe.IsShownBy(seen) == sameWanted;
         }))
     {
         outError = where + inCommand.mVerb + " " + inCommand.mText + ": the screen shows " +
