@@ -129,11 +129,10 @@ public:
 private:
     void Flush() { XSync(mDisplay, False); }
 
-    // The plug-in's OpenGL thread shares its display connection: a frame's round trip
-    // to the server can read a release that has just arrived into Xlib's queue, where
-    // no poll of the connection sees it, and it waits there for the next event. A
-    // user's hand never holds the mouse that still; the pixel's tremble after each
-    // release is the next event that lets the plug-in handle it.
+    // A user's hand never holds the mouse quite still: the pixel's tremble after each
+    // release and key is the motion that follows them. The plug-in does not rely on
+    // it: the events its OpenGL frames' round trips read into Xlib's queue are handed
+    // over by its view's X event pump, which has a test of its own.
     void Tremble()
     {
         XTestFakeMotionEvent(mDisplay, -1, mPointer.x + 1, mPointer.y, CurrentTime);

@@ -3,7 +3,6 @@
 #include "DeclarativeUI/smart/GuardedTimer.h"
 #include "GUI/ComputerKeyboard.h"
 #include "GUI/IVozedBaseView.h"
-#include "GUI/XEventQueuePump.h"
 #include "VST3/StandaloneHostNotifier.h"
 
 #include "DeclarativeUI/smart/BaseView.h"
@@ -124,6 +123,5 @@ private:
     bool mWindowVisible = true;
     bool mRunLoopAttached = false;
     ComputerKeyboard mComputerKeyboard;
-    XEventQueuePump mXEventQueuePump;
 };
 } // namespace Brevoni::WrapperLib

@@ -150,11 +150,14 @@ void ViewComp::DetachOpenGL()
 // the host, so what the drawing code throws is logged there and the frame dropped.
 void ViewComp::newOpenGLContextCreated()
 {
+    mXEventQueuePump.FrameRendered();
     CallGuard::Run(getName().toStdString(), "Creating the OpenGL context", [this] { OnOpenGLContextCreated(); });
 }
 
 void ViewComp::renderOpenGL()
 {
+    // The frame made the context current and will swap: both wait on the server.
+    mXEventQueuePump.FrameRendered();
     CallGuard::RunNamed([this] { return getName().toStdString(); }, "OpenGL frame", [this] { RenderFrame(); });
 }
 

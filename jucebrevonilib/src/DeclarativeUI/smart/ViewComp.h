@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/smart/GuardedTimer.h"
 #include "DeclarativeUI/smart/SmartComponent.h"
+#include "DeclarativeUI/smart/XEventQueuePump.h"
 
 #include <juce_opengl/juce_opengl.h>
 
@@ -64,6 +65,8 @@ public:
     void WakeFrames() { mRepaintTimer.Wake(); }
     // Whether the view's timer still ticks (a run of frames, or a paused host watched).
     bool IsAskingForFrames() const { return mRepaintTimer.isTimerRunning(); }
+    // Whether X events that the frames' waits may have queued are still looked for.
+    bool IsPumpingXEvents() const { return mXEventQueuePump.IsAwake(); }
 
 private:
     // Frames for a while after the view wakes (attached, rendering resumed, the host
@@ -98,6 +101,8 @@ private:
     void UpdateDisplayScales();
 
     std::unique_ptr<ViewCompImageCache> mCache;
+    // Told of every frame by the render thread, which the destructor stops first.
+    XEventQueuePump mXEventQueuePump;
     std::unique_ptr<juce::OpenGLContext> mOpenGLContext;
     RepaintTimer mRepaintTimer{*this};
     std::atomic<bool> mOpenGLRenderingOn{true};

@@ -1,8 +1,9 @@
 // A click that reaches JUCE's display connection while another thread waits on the
 // server there (the OpenGL render thread's frames do) is read into Xlib's queue by
-// that wait: the socket is empty again and no run loop is told. The editor's pump
-// hands such a click to the window under it.
-#include "GUI/XEventQueuePump.h"
+// that wait: the socket is empty again and no run loop is told. The view's pump,
+// awake while frames render, hands such a click to the window under it, and sleeps
+// once the frames stop.
+#include "DeclarativeUI/smart/XEventQueuePump.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@
 
 namespace
 {
-using Brevoni::WrapperLib::XEventQueuePump;
+using Brevoni::JuceBrevoniLib::DeclarativeUI::XEventQueuePump;
 
 class ClickCounter : public juce::Component
 {
@@ -92,11 +93,32 @@ protected:
 
 TEST_F(XEventQueuePumpTest, AClickReadIntoXlibsQueueByAnotherWaitReachesTheWindow)
 {
-    const XEventQueuePump pump;
+    XEventQueuePump pump;
+    pump.FrameRendered();
     SendClick();
     ReadIntoXlibQueue();
     ASSERT_TRUE(RunUntilClicked(5000)) << "the click still waits in Xlib's queue";
     EXPECT_EQ(mBox.mPresses, 1);
     EXPECT_EQ(mBox.mReleases, 1);
+}
+// A view at rest renders nothing: the pump sleeps a little after the last frame and
+// wakes with the next.
+TEST_F(XEventQueuePumpTest, ThePumpSleepsOnceFramesStopAndWakesWithTheNext)
+{
+    XEventQueuePump pump;
+    EXPECT_FALSE(pump.IsAwake()) << "no frame yet";
+    pump.FrameRendered();
+    EXPECT_TRUE(pump.IsAwake());
+    const int quiet = XEventQueuePump::kQuietTicks * XEventQueuePump::kPumpMs;
+    RunFor(quiet / 2);
+    pump.FrameRendered();
+    RunFor(quiet / 2);
+    EXPECT_TRUE(pump.IsAwake()) << "a frame came within the quiet time";
+    const juce::uint32 start = juce::Time::getMillisecondCounter();
+    while (pump.IsAwake() && juce::Time::getMillisecondCounter() - start < juce::uint32(10000))
+        RunFor(10);
+    EXPECT_FALSE(pump.IsAwake()) << "still ticking with no frame";
+    pump.FrameRendered();
+    EXPECT_TRUE(pump.IsAwake());
 }
 } // namespace
