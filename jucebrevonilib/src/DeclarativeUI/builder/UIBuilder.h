@@ -146,9 +146,6 @@ public:
     virtual bool BuildActionsNode(XMLNode* inElement);
     bool Connect(XMLNode* inElement);
     bool MultiConnect(XMLNode* inElement);
-    ISmartComponentListener* CreateDiscreteConverter(XMLNode* inElement, const std::string& inTitle,
-                                                     bool inParameterVariant);
-    void SetupTabbedGroup(ISmartComponentListener* ioAction, XMLNode* inElement, const std::string& inTitle);
     // The named component an attribute names; null for an absent optional attribute.
     // Throws CException for a missing required attribute or an unknown name.
     SmartComponent* GetWidgetFromAttribute(const XMLAttribute* inAttribute, const std::string& inAttributeName,
@@ -193,7 +190,6 @@ private:
 
     bool BuildRootNode(XMLNode* inRootNode);
     void BuildActionChild(XMLNode* inChild);
-    ISmartComponentListener* CreateTabbedGroup(XMLNode* inElement, const std::string& inTitle);
     bool IsSiblingProduct() const { return !mSiblingProductName.empty() && mInstrumentName == mSiblingProductName; }
     void SetMacros();
     void AddResourcePaths(const std::string& inPath, const std::string& inInstrumentName);
