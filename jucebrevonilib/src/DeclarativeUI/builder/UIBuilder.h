@@ -164,13 +164,10 @@ public:
 
 protected:
     // The component factory: selects the creator by the hash of the element name,
-    // then asks CreateSlider and CreateCustomComponent; null for a name nobody knows.
-    // Clears ioBuildChildren for widgets that read their own children.
+    // then asks CreateCustomComponent; null for a name nobody knows. Clears
+    // ioBuildChildren for widgets that read their own children.
     virtual SmartComponent* CreateComponent(XMLNode* inElement, const std::string& inElementName,
                                             const std::string& inTitle, bool& ioBuildChildren);
-    // The slider family's names; the base knows none.
-    virtual bool CreateSlider(SmartComponent*& outComponent, XMLNode* inElement, const std::string& inElementName,
-                              const std::string& inTitle);
     // The action factory: selects the creator by the hash of the element name, then
     // asks CreateCustomAction; null for a name nobody knows.
     virtual ISmartComponentListener* CreateAction(XMLNode* inElement, const std::string& inElementName,

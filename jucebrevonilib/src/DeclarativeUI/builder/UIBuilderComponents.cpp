@@ -5,7 +5,6 @@
 #include "DeclarativeUI/smart/ISmartComponentListener.h"
 #include "DeclarativeUI/smart/SmartComponent.h"
 #include "widgets/help/TextTooltipManager.h"
-#include "widgets/sliders/SliderFactory.h"
 
 #include "basictools/description/StructureElements.h"
 #include "basictools/CException.h"
@@ -130,22 +129,7 @@ SmartComponent* UIBuilder::CreateComponent(XMLNode* inElement, const std::string
             return creator(creation);
         }
     }
-    SmartComponent* slider = nullptr;
-    if (CreateSlider(slider, inElement, inElementName, inTitle))
-    {
-        ioBuildChildren = false;
-        return slider;
-    }
     return CreateCustomComponent(inElement, inTitle);
-}
-
-bool UIBuilder::CreateSlider(SmartComponent*& outComponent, XMLNode* inElement, const std::string& inElementName,
-                             const std::string& inTitle)
-{
-    if (!SliderFactory::IsSliderElement(inElementName))
-        return false;
-    outComponent = SliderFactory::GetInstance().CreateSlider(*inElement, inElementName, inTitle, *this);
-    return true;
 }
 
 // An included description builds its constants, styles, components and actions in
