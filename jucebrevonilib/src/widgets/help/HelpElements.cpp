@@ -1,6 +1,8 @@
 #include "widgets/help/HelpElements.h"
 
+#include "DeclarativeUI/builder/BoundWidgetHelp.h"
 #include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "widgets/help/ParamTooltipManager.h"
 #include "widgets/help/TutoFocusComp.h"
 
 namespace Brevoni::JuceBrevoniLib
@@ -8,5 +10,6 @@ namespace Brevoni::JuceBrevoniLib
 void RegisterHelpElements(DeclarativeUI::ComponentRegistry& ioRegistry)
 {
     TutoFocusComp::RegisterElements(ioRegistry);
+    DeclarativeUI::BoundWidgetHelp::Install(&ParamTooltipManager::RegisterBoundWidget);
 }
 } // namespace Brevoni::JuceBrevoniLib
