@@ -2,9 +2,9 @@
 
 #include "DeclarativeUI/builder/ComponentRegistry.h"
 #include "DeclarativeUI/builder/ElementNameHash.h"
+#include "DeclarativeUI/builder/ISharedElements.h"
 #include "DeclarativeUI/smart/ISmartComponentListener.h"
 #include "DeclarativeUI/smart/SmartComponent.h"
-#include "widgets/help/TextTooltipManager.h"
 
 #include "basictools/description/StructureElements.h"
 #include "basictools/CException.h"
@@ -107,8 +107,8 @@ void UIBuilder::AddComponentToParent(SmartComponent* inParent, SmartComponent* i
     SmartComponent* registered = inParent->GetChild(name, false);
     if (!mContext.mNamedComponents.emplace(name, registered).second)
         BREVONI_THROW("Component " + name + " already found.");
-    if (mContext.mTextTooltipManager != nullptr && !registered->GetTooltip().empty())
-        mContext.mTextTooltipManager->AddComponent(registered, registered);
+    for (const std::unique_ptr<ISharedElements>& part : mSharedElements)
+        part->ComponentAdded(*registered);
 }
 
 SmartComponent* UIBuilder::CreateComponent(XMLNode* inElement, const std::string& inElementName,
