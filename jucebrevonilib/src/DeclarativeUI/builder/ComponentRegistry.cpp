@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/builder/ElementNameHash.h"
 #include "DeclarativeUI/builder/ISharedElements.h"
+#include "DeclarativeUI/smart/ADebugToolbar.h"
 #include "DeclarativeUI/smart/SmartComponent.h"
 #include "DeclarativeUI/smart/SmartComponentMouseGroup.h"
 #include "DeclarativeUI/smart/SmartComponentOver.h"
@@ -64,5 +65,21 @@ std::vector<std::unique_ptr<ISharedElements>> ComponentRegistry::CreateSharedEle
     for (const SharedElementsCreator& creator : creators)
         parts.push_back(creator(ioBuilder));
     return parts;
+}
+
+void ComponentRegistry::RegisterDebugToolbar(DebugToolbarCreator inCreator)
+{
+    const std::lock_guard<std::mutex> lock(mMutex);
+    mDebugToolbarCreator = std::move(inCreator);
+}
+
+std::unique_ptr<ADebugToolbar> ComponentRegistry::CreateDebugToolbar() const
+{
+    DebugToolbarCreator creator;
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        creator = mDebugToolbarCreator;
+    }
+    return creator ? creator() : nullptr;
 }
 } // namespace Brevoni::JuceBrevoniLib::DeclarativeUI

@@ -5,6 +5,7 @@
 #include "widgets/windows/AWindow.h"
 #include "widgets/windows/AboutPanel.h"
 #include "widgets/windows/ColorSelectorElement.h"
+#include "widgets/windows/DebugToolbar.h"
 #include "widgets/windows/LoggerOutputView.h"
 #include "widgets/windows/ResizableCornerComponent.h"
 #include "widgets/windows/WebBrowser.h"
@@ -29,5 +30,7 @@ void RegisterWindowElements(DeclarativeUI::ComponentRegistry& ioRegistry)
         [](DeclarativeUI::UIBuilder& ioBuilder) -> std::unique_ptr<DeclarativeUI::ISharedElements> {
             return std::make_unique<ColorSelectorElement>(ioBuilder);
         });
+    ioRegistry.RegisterDebugToolbar(
+        []() -> std::unique_ptr<DeclarativeUI::ADebugToolbar> { return std::make_unique<DebugToolbar>(); });
 }
 } // namespace Brevoni::JuceBrevoniLib
