@@ -2,12 +2,11 @@
 """Fails when a room of the interface library includes a room built after it.
 
 Each folder of jucebrevonilib/src/ has its place in the order of building; a file may
-include its own room and the rooms built before it, never one built later. The few
-includes that still reach up are listed in room_order_exceptions.txt, each to be
-removed as its room gains the hook it needs; a new one fails the check, and so does a
-listed one that is gone (the list only shrinks).
+include its own room and the rooms built before it, never one built later. A lower
+room that needs something of a higher one declares the interface or the hook itself,
+and the higher room implements or installs it.
 
-Usage: check_room_order.py SOURCE_ROOT [EXCEPTIONS_FILE]
+Usage: check_room_order.py SOURCE_ROOT
 """
 import os
 import re
@@ -88,30 +87,18 @@ def upward_includes(root):
     return found
 
 
-def read_exceptions(path):
-    if path is None:
-        return set()
-    with open(path, encoding='utf-8') as stream:
-        return {line.strip() for line in stream if line.strip() and not line.startswith('#')}
-
-
 def main():
-    if len(sys.argv) not in (2, 3):
+    if len(sys.argv) != 2:
         print(__doc__, file=sys.stderr)
         return 2
     root = sys.argv[1]
     if not os.path.isdir(root):
         print(f'no such source folder: {root}', file=sys.stderr)
         return 2
-    found = upward_includes(root)
-    known = read_exceptions(sys.argv[2] if len(sys.argv) == 3 else None)
-    new = sorted(found - known)
-    gone = sorted(known - found)
-    for entry in new:
+    found = sorted(upward_includes(root))
+    for entry in found:
         print(f'includes a room built after its own: {entry}')
-    for entry in gone:
-        print(f'listed as an exception but no longer there (remove it from the list): {entry}')
-    return 1 if new or gone else 0
+    return 1 if found else 0
 
 
 if __name__ == '__main__':

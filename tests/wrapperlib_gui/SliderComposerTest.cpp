@@ -2,6 +2,7 @@
 // creator makes of the element's parameter list.
 #include "SliderTestSupport.h"
 
+#include "widgets/help/ParamTooltipManager.h"
 #include "widgets/sliders/SliderFeatures.h"
 #include "widgets/sliders/SliderViews.h"
 

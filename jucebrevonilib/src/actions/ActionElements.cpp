@@ -7,6 +7,7 @@
 #include "actions/GroupVoiceManager.h"
 #include "actions/UnisonPolyConstrainer.h"
 #include "actions/dispatch/DataDispatcher.h"
+#include "actions/dispatch/DiscreteConverterFactory.h"
 #include "actions/dispatch/GroupDispatcher.h"
 #include "actions/dispatch/LinkedComponentParamDispatcher.h"
 #include "actions/dispatch/MouseDispatcher.h"
@@ -43,6 +44,7 @@ void RegisterActions(DeclarativeUI::ActionRegistry& ioRegistry)
 {
     SignalDispatcher::RegisterElement(ioRegistry);
     DataDispatcher::RegisterElement(ioRegistry);
+    DiscreteConverterFactory::RegisterElements(ioRegistry);
     MouseDispatcher::RegisterElement(ioRegistry);
     MultiComponentListener::RegisterElement(ioRegistry);
     LocalPresetManager::RegisterElement(ioRegistry);

@@ -1,6 +1,8 @@
 #include "DeclarativeUI/builder/UIBuilder.h"
 
 #include "DeclarativeUI/builder/BuildSamplesManagers.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
+#include "DeclarativeUI/builder/ISharedElements.h"
 
 #include "DeclarativeUI/smart/IParameterController.h"
 
@@ -8,11 +10,8 @@
 #include "look/BrevoniImageManager.h"
 #include "DeclarativeUI/smart/ISmartComponentListener.h"
 #include "DeclarativeUI/smart/SmartComponent.h"
-#include "widgets/windows/ColorSelector.h"
-#include "widgets/help/HelpDisplays.h"
 
 #include "DeclarativeUI/smart/IMidiLearnManager.h"
-#include "Midi/ParamMidiAssignDialog.h"
 
 #include "basictools/description/StructureElements.h"
 #include "basictools/CException.h"
@@ -65,13 +64,13 @@ UIBuilder::UIBuilder(IPresetManager* inPresetManager, IMidiLearnManager* inMidiA
                          "Brevoni::JuceBrevoniLib::DeclarativeUI::UIBuilder::UIBuilder", __LINE__);
     mContext.mNamedComponents.clear();
     mContext.mNamedComponents["View Component"] = inRootComponent;
-    mHelpDisplays = std::make_unique<HelpDisplays>(*this);
+    mSharedElements = ComponentRegistry::GetInstance().CreateSharedElements(*this);
 }
 
 UIBuilder::~UIBuilder()
 {
     BuildSamplesManagers::Forget(*this);
-    mHelpDisplays.reset();
+    mSharedElements.clear();
     for (auto& [title, action] : mContext.mNamedActions)
         delete action;
     mContext.mNamedActions.clear();
@@ -134,7 +133,8 @@ bool UIBuilder::BuildUI(const std::string& inPath, const std::string& inInstrume
 bool UIBuilder::BuildRootNode(XMLNode* inRootNode)
 {
     bool ok = true;
-    mHelpDisplays->Reset();
+    for (const std::unique_ptr<ISharedElements>& part : mSharedElements)
+        part->Reset();
     if (mContext.mSlotIndex == 0)
         ok = BuildLookAndFeelNode(inRootNode->first_node("lookandfeel"));
     ok = BuildConstantsAndMacrosNode(inRootNode->first_node("constants"), true) && ok;
@@ -155,7 +155,8 @@ bool UIBuilder::BuildRootNode(XMLNode* inRootNode)
         mRootComponent->GetSmartComponentAttribute(components, mContext);
         ok = BuildComponentsNode(components, mRootComponent, 0) && ok;
     }
-    mHelpDisplays->PlaceMessageManager();
+    for (const std::unique_ptr<ISharedElements>& part : mSharedElements)
+        part->ComponentsBuilt();
     if (XMLNode* actions = inRootNode->first_node("actions"))
         ok = BuildActionsNode(actions) && ok;
     RunAfterLoadingCalls();

@@ -21,13 +21,13 @@ class IMidiLearnManager;
 namespace Brevoni::JuceBrevoniLib
 {
 class ColorSelector;
-class HelpDisplays;
 class IPresetManager;
 class ParamMidiAssignDialog;
 } // namespace Brevoni::JuceBrevoniLib
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
+class ISharedElements;
 class ISmartComponentListener;
 class Signals;
 class Slots;
@@ -87,9 +87,12 @@ public:
     // Creators of the component factory hand it to the widgets that take part in MIDI learn.
     IMidiLearnManager* GetMidiAssignmentManager() const { return mMidiAssignmentManager; }
     std::int32_t GetConstantsTime() const { return mConstantsTime; }
-    ColorSelector* GetColorSelector() const { return mColorSelector.get(); }
+    ColorSelector* GetColorSelector() const { return mColorSelector; }
     // The shared MIDI assignment dialog of the description; null when it has none.
-    ParamMidiAssignDialog* GetMidiAssignDialog() const { return mMidiAssignDialog.get(); }
+    ParamMidiAssignDialog* GetMidiAssignDialog() const { return mMidiAssignDialog; }
+    // The shared elements that make them publish them here while they live.
+    void SetColorSelector(ColorSelector* inSelector) { mColorSelector = inSelector; }
+    void SetMidiAssignDialog(ParamMidiAssignDialog* inDialog) { mMidiAssignDialog = inDialog; }
     const std::map<std::string, std::int32_t>& GetComponentBuildTimes() const { return mComponentBuildTimes; }
 
     // Constants and macros.
@@ -146,9 +149,6 @@ public:
     virtual bool BuildActionsNode(XMLNode* inElement);
     bool Connect(XMLNode* inElement);
     bool MultiConnect(XMLNode* inElement);
-    ISmartComponentListener* CreateDiscreteConverter(XMLNode* inElement, const std::string& inTitle,
-                                                     bool inParameterVariant);
-    void SetupTabbedGroup(ISmartComponentListener* ioAction, XMLNode* inElement, const std::string& inTitle);
     // The named component an attribute names; null for an absent optional attribute.
     // Throws CException for a missing required attribute or an unknown name.
     SmartComponent* GetWidgetFromAttribute(const XMLAttribute* inAttribute, const std::string& inAttributeName,
@@ -167,13 +167,10 @@ public:
 
 protected:
     // The component factory: selects the creator by the hash of the element name,
-    // then asks CreateSlider and CreateCustomComponent; null for a name nobody knows.
-    // Clears ioBuildChildren for widgets that read their own children.
+    // then asks CreateCustomComponent; null for a name nobody knows. Clears
+    // ioBuildChildren for widgets that read their own children.
     virtual SmartComponent* CreateComponent(XMLNode* inElement, const std::string& inElementName,
                                             const std::string& inTitle, bool& ioBuildChildren);
-    // The slider family's names; the base knows none.
-    virtual bool CreateSlider(SmartComponent*& outComponent, XMLNode* inElement, const std::string& inElementName,
-                              const std::string& inTitle);
     // The action factory: selects the creator by the hash of the element name, then
     // asks CreateCustomAction; null for a name nobody knows.
     virtual ISmartComponentListener* CreateAction(XMLNode* inElement, const std::string& inElementName,
@@ -193,7 +190,6 @@ private:
 
     bool BuildRootNode(XMLNode* inRootNode);
     void BuildActionChild(XMLNode* inChild);
-    ISmartComponentListener* CreateTabbedGroup(XMLNode* inElement, const std::string& inTitle);
     bool IsSiblingProduct() const { return !mSiblingProductName.empty() && mInstrumentName == mSiblingProductName; }
     void SetMacros();
     void AddResourcePaths(const std::string& inPath, const std::string& inInstrumentName);
@@ -227,8 +223,8 @@ private:
     std::string GetDiscreteConstantText(XMLNode* inElement, const std::string& inName);
     std::string GetParameterValueText(XMLNode* inElement, const std::string& inName);
     void SetSizeParameter(XMLNode* inElement, const std::string& inName);
-    void OpenColorSelector();
-    void CreateMidiAssignDialog();
+    // Whether one of the rooms' parts knows the shared element, which is then built.
+    bool BuildPartSharedElement(XMLNode& inElement);
     void CheckSizeParameterItems();
     // Created on first need, kept for the builder's life. Throws CException when the
     // builder cannot read the parameter.
@@ -265,11 +261,12 @@ private:
     bool mShowsFittedSize = false;
     // The size parameter's item the shown resolution answers; none yet at the start.
     std::size_t mSizeItemTaken = static_cast<std::size_t>(-1);
-    std::unique_ptr<ColorSelector> mColorSelector;
+    ColorSelector* mColorSelector = nullptr;
     // A hidden child of the root while it lives.
-    std::unique_ptr<ParamMidiAssignDialog> mMidiAssignDialog;
-    // The shared help display and its managers; they outlive no component they watch.
-    std::unique_ptr<HelpDisplays> mHelpDisplays;
+    ParamMidiAssignDialog* mMidiAssignDialog = nullptr;
+    // The rooms' parts for the shared elements, the help displays among them; they
+    // outlive no component they watch.
+    std::vector<std::unique_ptr<ISharedElements>> mSharedElements;
     ISmartComponentListener* mGlobalListener = nullptr;
 };
 } // namespace Brevoni::JuceBrevoniLib::DeclarativeUI

@@ -6,12 +6,6 @@
 #include "DeclarativeUI/smart/ISmartComponentListener.h"
 #include "DeclarativeUI/signals/SignalConnector.h"
 #include "DeclarativeUI/smart/SmartComponent.h"
-#include "DeclarativeUI/builder/ParametersAttributes.h"
-#include "actions/dispatch/DiscreteParamConverter.h"
-#include "actions/dispatch/DiscreteSignalConverter.h"
-#include "widgets/buttons/Button.h"
-#include "widgets/tabs/TabbedGroup.h"
-#include "widgets/tabs/TabbedGroupFactory.h"
 
 #include "basictools/description/StructureElements.h"
 #include "basictools/CException.h"
@@ -126,17 +120,6 @@ ISmartComponentListener* UIBuilder::CreateAction(XMLNode* inElement, const std::
 {
     if (inElementName.empty())
         return CreateCustomAction(inElement, inTitle);
-    switch (HashElementName(inElementName))
-    {
-    case HashElementName("tabbed_group"):
-        return CreateTabbedGroup(inElement, inTitle);
-    case HashElementName("discrete_signal_converter"):
-        return CreateDiscreteConverter(inElement, inTitle, false);
-    case HashElementName("discrete_param_converter"):
-        return CreateDiscreteConverter(inElement, inTitle, true);
-    default:
-        break;
-    }
     if (const ActionCreator creator = ActionRegistry::GetInstance().Find(HashElementName(inElementName)))
     {
         ActionCreation creation{*inElement, inTitle, *this};
@@ -222,111 +205,5 @@ bool UIBuilder::MultiConnect(XMLNode* inElement)
                 BREVONI_THROW("[multi_connect] " + CannotConnectText(signal, source, slot, destination));
         }
     return true;
-}
-
-ISmartComponentListener* UIBuilder::CreateDiscreteConverter(XMLNode* inElement, const std::string& inTitle,
-                                                            bool inParameterVariant)
-{
-    const std::uint32_t paramId
-        = inParameterVariant ? GetParametersAttributes(*inElement, inTitle, mContext).mId : kNoParamId;
-    DiscreteSignalConverter::Type type = DiscreteSignalConverter::kString;
-    std::vector<DiscreteSignalConverter::Item> items;
-    DiscreteSignalConverter::GetTypeAndChildrenInfo(*inElement, inTitle, mContext, type, items);
-    std::unique_ptr<DiscreteSignalConverter> converter;
-    if (inParameterVariant)
-    {
-        if (paramId == kNoParamId)
-            BREVONI_THROW("No parameter attribute for node " + inTitle);
-        const XMLAttribute* signal = inElement->first_attribute("signal_on_param_changed");
-        const bool signalOnChange
-            = signal == nullptr || GetBoolAttributeWithConstants(signal, inElement->name(), mContext.mNumericConstants);
-        converter = std::make_unique<DiscreteParamConverter>(inTitle, this, paramId, type, std::move(items),
-                                                             signalOnChange);
-    }
-    else
-        converter = std::make_unique<DiscreteSignalConverter>(inTitle, type, std::move(items));
-
-    const XMLAttribute* source = inElement->first_attribute("src");
-    const XMLAttribute* signal = inElement->first_attribute("signal");
-    if ((source == nullptr) != (signal == nullptr))
-        BREVONI_THROW("[discrete converter] can't have attribute src without attribute signal.");
-    if (source != nullptr)
-    {
-        const std::string sourceName = Expanded(source, mContext.mStringConstants);
-        const std::string signalName = Expanded(signal, mContext.mStringConstants);
-        Signals* signals = FindSignals(sourceName);
-        if (signals == nullptr)
-            BREVONI_THROW("Connector src (" + sourceName + ") not found on component or listener");
-        if (!SignalConnector(signals, converter.get()).Connect(signalName, "Convert"))
-            BREVONI_THROW("Cannot connect signal " + signalName + " from component  (" + sourceName
-                          + ") to discrete converter (" + inTitle + ")");
-    }
-    const XMLAttribute* destination = inElement->first_attribute("dest");
-    const XMLAttribute* slot = inElement->first_attribute("slot");
-    if ((destination == nullptr) != (slot == nullptr))
-        BREVONI_THROW("[discrete converter] can't have attribute dest without attribute slot.");
-    if (destination != nullptr)
-    {
-        const std::string destinationName = Expanded(destination, mContext.mStringConstants);
-        const std::string slotName = Expanded(slot, mContext.mStringConstants);
-        Slots* slots = FindSlots(destinationName);
-        if (slots == nullptr)
-            BREVONI_THROW("Connector dest (" + destinationName + ") not found on component or listener");
-        if (!SignalConnector(converter.get(), slots)
-                 .Connect(DiscreteSignalConverter::GetSignalName(converter->GetType()), slotName))
-            BREVONI_THROW("Cannot connect discrete converter (" + inTitle + ") to slot " + slotName
-                          + " for component (" + destinationName + ")");
-    }
-    return converter.release();
-}
-
-ISmartComponentListener* UIBuilder::CreateTabbedGroup(XMLNode* inElement, const std::string& inTitle)
-{
-    return TabbedGroupFactory::Build(*inElement, "tabbed_group", inTitle, *this);
-}
-
-void UIBuilder::SetupTabbedGroup(ISmartComponentListener* ioAction, XMLNode* inElement, const std::string& inTitle)
-{
-    auto* group = dynamic_cast<TabbedGroup*>(ioAction);
-    if (group == nullptr)
-        return;
-    XMLNode* defaultChild = inElement->first_node("default");
-    ForEachChildNode(
-        *inElement, mContext, "controller",
-        [this, group, &inTitle](XMLNode* inController) {
-            SmartComponent* control
-                = GetWidgetFromAttribute(inController->first_attribute("control"), "control", inTitle, false);
-            auto* button = dynamic_cast<Button*>(control);
-            if (control != nullptr && button == nullptr)
-                BREVONI_THROW("Controller (" + control->getName().toStdString() + ") on group " + inTitle
-                              + " should be a toggle button");
-            SmartComponent* page
-                = GetWidgetFromAttribute(inController->first_attribute("component"), "component", inTitle, false);
-            SmartComponent* pageOff = GetWidgetFromAttribute(inController->first_attribute("component_off"),
-                                                             "component_off", inTitle, false);
-            group->AddController(button, page, pageOff);
-        },
-        0);
-    group->CheckAllOffIndex();
-    if (defaultChild != nullptr)
-    {
-        if (const XMLAttribute* component = defaultChild->first_attribute("component"))
-        {
-            SmartComponent* page = GetWidgetFromAttribute(component, "component", inTitle, true);
-            if (group->GetTabCount() == 1)
-                group->SetSingleToggleState(page != group->GetOffComponent());
-            else if (group->GetSetActiveOnShow())
-                for (std::size_t index = 0; index < group->GetTabCount(); ++index)
-                    if (group->GetPage(index) == page)
-                        group->TabbedGroup::SetActive(std::int32_t(index), false);
-        }
-        else if (group->GetSetActiveOnShow())
-        {
-            const XMLAttribute* index = defaultChild->first_attribute("idx");
-            group->SetActive(index != nullptr ? std::atoi(index->value()) : -1, false);
-        }
-    }
-    if ((mFlags & 2u) != 0)
-        group->CheckParameterBinding();
 }
 } // namespace Brevoni::JuceBrevoniLib::DeclarativeUI

@@ -2,10 +2,9 @@
 
 #include "DeclarativeUI/builder/ComponentRegistry.h"
 #include "DeclarativeUI/builder/ElementNameHash.h"
+#include "DeclarativeUI/builder/ISharedElements.h"
 #include "DeclarativeUI/smart/ISmartComponentListener.h"
 #include "DeclarativeUI/smart/SmartComponent.h"
-#include "widgets/help/TextTooltipManager.h"
-#include "widgets/sliders/SliderFactory.h"
 
 #include "basictools/description/StructureElements.h"
 #include "basictools/CException.h"
@@ -108,8 +107,8 @@ void UIBuilder::AddComponentToParent(SmartComponent* inParent, SmartComponent* i
     SmartComponent* registered = inParent->GetChild(name, false);
     if (!mContext.mNamedComponents.emplace(name, registered).second)
         BREVONI_THROW("Component " + name + " already found.");
-    if (mContext.mTextTooltipManager != nullptr && !registered->GetTooltip().empty())
-        mContext.mTextTooltipManager->AddComponent(registered, registered);
+    for (const std::unique_ptr<ISharedElements>& part : mSharedElements)
+        part->ComponentAdded(*registered);
 }
 
 SmartComponent* UIBuilder::CreateComponent(XMLNode* inElement, const std::string& inElementName,
@@ -130,22 +129,7 @@ SmartComponent* UIBuilder::CreateComponent(XMLNode* inElement, const std::string
             return creator(creation);
         }
     }
-    SmartComponent* slider = nullptr;
-    if (CreateSlider(slider, inElement, inElementName, inTitle))
-    {
-        ioBuildChildren = false;
-        return slider;
-    }
     return CreateCustomComponent(inElement, inTitle);
-}
-
-bool UIBuilder::CreateSlider(SmartComponent*& outComponent, XMLNode* inElement, const std::string& inElementName,
-                             const std::string& inTitle)
-{
-    if (!SliderFactory::IsSliderElement(inElementName))
-        return false;
-    outComponent = SliderFactory::GetInstance().CreateSlider(*inElement, inElementName, inTitle, *this);
-    return true;
 }
 
 // An included description builds its constants, styles, components and actions in

@@ -2,7 +2,6 @@
 
 #include "DeclarativeUI/smart/IShortcutTargets.h"
 #include "DeclarativeUI/smart/SmartComponent.h"
-#include "widgets/windows/AboutPanel.h"
 
 #include "basictools/CLog.h"
 
@@ -10,8 +9,8 @@ namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
 void UIBuilder::OpenAboutBox()
 {
-    if (auto* about = dynamic_cast<AboutPanel*>(GetComponent("AboutPanel")))
-        about->SwitchToVisible(std::string());
+    if (auto* about = dynamic_cast<IAboutBox*>(GetComponent("AboutPanel")))
+        about->ShowAboutBox();
     else
         BREVONI_LOG("gui", CLog::kError, "No component called AboutPanel");
 }

@@ -1,9 +1,6 @@
 #include "DeclarativeUI/builder/UIBuilder.h"
 
-#include "DeclarativeUI/smart/IMidiLearnManager.h"
-#include "Midi/ParamMidiAssignDialog.h"
-#include "widgets/windows/ColorSelector.h"
-#include "widgets/help/HelpDisplays.h"
+#include "DeclarativeUI/builder/ISharedElements.h"
 
 #include "basictools/description/ArrayConstructs.h"
 #include "basictools/description/ForConstant.h"
@@ -135,7 +132,6 @@ bool UIBuilder::BuildSharedComponentsNode(XMLNode* inElement)
 {
     CTiming timing("Brevoni::JuceBrevoniLib::DeclarativeUI::UIBuilder::BuildSharedComponentsNode", CLog::kNotice,
                    true);
-    mMidiAssignDialog.reset();
     for (XMLNode* child = inElement != nullptr ? inElement->first_node() : nullptr; child != nullptr;
          child = child->next_sibling())
     {
@@ -146,11 +142,7 @@ bool UIBuilder::BuildSharedComponentsNode(XMLNode* inElement)
             mContext.mDebugToolbar = true;
         else if (name == "predefined-style")
             DefinePredefinedStyle(child);
-        else if (name == "color_selector")
-            OpenColorSelector();
-        else if (name == "dialog_midi_assign")
-            CreateMidiAssignDialog();
-        else if (mHelpDisplays->BuildSharedElement(*child))
+        else if (BuildPartSharedElement(*child))
             continue;
         else if (!BuildCustomSharedComponent(child))
             BREVONI_THROW("sharedcomponent - Node not existing " + name);
@@ -158,29 +150,11 @@ bool UIBuilder::BuildSharedComponentsNode(XMLNode* inElement)
     return true;
 }
 
-// A window of its own for picking colours while a skin is drawn; it starts with
-// one colour to edit.
-void UIBuilder::OpenColorSelector()
+bool UIBuilder::BuildPartSharedElement(XMLNode& inElement)
 {
-    mColorSelector = std::make_unique<ColorSelector>();
-    mColorSelector->SetColours({{0xFFFF0000u, "MyColor"}});
-    mColorSelector->setVisible(true);
-    mColorSelector->setContentNonOwned(&mColorSelector->GetSelector(), false);
-    mColorSelector->setResizable(true, true);
-    mColorSelector->setSize(400, 200);
-    mColorSelector->GetSelector().setSize(mColorSelector->getWidth(), mColorSelector->getHeight() * 2);
-    mColorSelector->ShowCurrentEntry();
-}
-
-// It watches the assignment record, then the learn mode.
-void UIBuilder::CreateMidiAssignDialog()
-{
-    mMidiAssignDialog = std::make_unique<ParamMidiAssignDialog>(
-        *mMidiAssignmentManager, this,
-        std::vector<std::uint32_t>{mMidiAssignmentManager->GetMidiAssignmentChangedParamId(),
-                                   mMidiAssignmentManager->GetMidiAssignParamId()});
-    mMidiAssignDialog->setVisible(false);
-    mRootComponent->addChildComponent(mMidiAssignDialog.get());
-    mMidiAssignDialog->InheritViewImageCache();
+    for (const std::unique_ptr<ISharedElements>& part : mSharedElements)
+        if (part->BuildSharedElement(inElement))
+            return true;
+    return false;
 }
 } // namespace Brevoni::JuceBrevoniLib::DeclarativeUI

@@ -1,8 +1,8 @@
 #include "DeclarativeUI/layouts/Animation.h"
 
 #include "look/BrevoniImageManager.h"
+#include "DeclarativeUI/smart/IToggleButton.h"
 #include "DeclarativeUI/smart/SmartComponent.h"
-#include "widgets/buttons/Button.h"
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
@@ -80,7 +80,7 @@ std::unique_ptr<Animation> Animation::Create(const XMLNode& inElement, const std
 {
     const AnimationAttributes attributes = GetAnimationAttributes(inElement, inContext);
     const std::string& type = attributes.mType;
-    if ((type == "on" || type == "off") && dynamic_cast<Button*>(inComponent) == nullptr)
+    if ((type == "on" || type == "off") && dynamic_cast<IToggleButton*>(inComponent) == nullptr)
         throw CException(inName + " should be a button to have access to type on or off", kCreateName, __LINE__);
     if (type != "on" && type != "off" && type != "show" && type != "hide")
         throw CException("Type not known for animation " + inName + ". Enabled are show or hide", kCreateName,
@@ -194,7 +194,7 @@ void Animation::LoadImages()
 
 void Animation::OnButtonStateChanged(SmartComponent* inComponent)
 {
-    const auto* button = dynamic_cast<Button*>(inComponent);
+    const auto* button = dynamic_cast<IToggleButton*>(inComponent);
     if (button == nullptr)
         return;
     if ((button->GetToggleState() && mType == "on") || (!button->GetToggleState() && mType == "off"))

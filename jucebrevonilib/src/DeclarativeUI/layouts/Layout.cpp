@@ -1,8 +1,8 @@
 #include "DeclarativeUI/layouts/Layout.h"
 
+#include "DeclarativeUI/layouts/ITabbedGroup.h"
 #include "DeclarativeUI/signals/SignalConnector.h"
 #include "DeclarativeUI/smart/SmartComponent.h"
-#include "widgets/tabs/TabbedGroup.h"
 
 #include "basictools/description/StructureElements.h"
 #include "basictools/description/UIBuilderUtils.h"
@@ -101,7 +101,7 @@ LayoutAttributes Layout::GetLayoutAttribute(XMLNode* inElement, UIBuildContext& 
     {
         const std::string name = ExpandConstants(group->value(), ioContext.mStringConstants);
         const auto found = ioContext.mNamedActions.find(name);
-        attributes.mTabbedGroup = found != ioContext.mNamedActions.end() ? dynamic_cast<TabbedGroup*>(found->second)
+        attributes.mTabbedGroup = found != ioContext.mNamedActions.end() ? dynamic_cast<ITabbedGroup*>(found->second)
                                                                          : nullptr;
         if (attributes.mTabbedGroup == nullptr)
             ThrowNotFound(name);
@@ -191,7 +191,7 @@ void Layout::InitAfterAllGUILoaded()
 {
     const juce::ScopedValueSetter<bool> initialising(mInitialising, true);
     if (mTabbedGroup != nullptr
-        && !SignalConnector(mTabbedGroup, this).Connect("ChangeFinishedForComponent", "resize-end"))
+        && !SignalConnector(&mTabbedGroup->GetGroupSignals(), this).Connect("ChangeFinishedForComponent", "resize-end"))
         BREVONI_THROW("Cannot connect signal ChangeFinished from TabbedGroup to slot resize-end from Layout");
     for (LayoutItem& item : mItems)
         item.mLength = LengthOf(*item.mComponent);

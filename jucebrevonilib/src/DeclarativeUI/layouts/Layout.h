@@ -12,13 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace Brevoni::JuceBrevoniLib
-{
-class TabbedGroup;
-}
-
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
+class ITabbedGroup;
 class SmartComponent;
 
 // One component a layout places; lengths run along the layout's axis.
@@ -38,7 +34,7 @@ struct LayoutAttributes
 {
     SmartComponent* mLayoutComponent = nullptr;
     std::vector<LayoutItem> mItems;
-    TabbedGroup* mTabbedGroup = nullptr;
+    ITabbedGroup* mTabbedGroup = nullptr;
     bool mHorizontal = false;
     bool mListenToComponents = true;
     bool mFitToScreen = false;
@@ -101,7 +97,7 @@ protected:
     bool mFitToScreen;
     SmartComponent* mLayoutComponent;
     std::vector<LayoutItem> mItems;
-    TabbedGroup* mTabbedGroup;
+    ITabbedGroup* mTabbedGroup;
 
 private:
     void ApplyKeepRatio(LayoutItem& ioItem, float inCross, bool inVisible, float& ioExcess) const;

@@ -1,10 +1,10 @@
 #include "DeclarativeUI/smart/BaseView.h"
 
-#include "DeclarativeUI/smart/SmartComponentMover.h"
+#include "DeclarativeUI/builder/ComponentRegistry.h"
 #include "DeclarativeUI/builder/UIBuilder.h"
+#include "DeclarativeUI/smart/ADebugToolbar.h"
+#include "DeclarativeUI/smart/SmartComponentMover.h"
 #include "DeclarativeUI/smart/ViewComp.h"
-#include "widgets/buttons/Button.h"
-#include "widgets/windows/DebugToolbar.h"
 
 #include "basictools/CLog.h"
 
@@ -49,7 +49,12 @@ void BaseView::ShowRebuildButtons(bool inShow)
     }
     if (!inShow)
         return;
-    mDebugToolbar = std::make_unique<DebugToolbar>();
+    mDebugToolbar = ComponentRegistry::GetInstance().CreateDebugToolbar();
+    if (mDebugToolbar == nullptr)
+    {
+        BREVONI_LOG("gui", CLog::kError, "No debug toolbar is known to the interface");
+        return;
+    }
     mDebugToolbar->AddButton("Save").AddListener(this);
     mDebugToolbar->AddButton("Rebuild").AddListener(this);
     mDebugToolbar->UpdateAfterChildrenLoading();

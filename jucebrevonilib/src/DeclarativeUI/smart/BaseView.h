@@ -6,13 +6,9 @@
 
 #include <memory>
 
-namespace Brevoni::JuceBrevoniLib
-{
-class DebugToolbar;
-}
-
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
+class ADebugToolbar;
 class SmartComponentMover;
 class UIBuilder;
 class ViewComp;
@@ -41,7 +37,7 @@ public:
     // the builder while shown, and the Save and Rebuild buttons.
     void ShowRebuildButtons(bool inShow);
     SmartComponentMover* GetComponentMover() const;
-    DebugToolbar* GetDebugToolbar() const { return mDebugToolbar.get(); }
+    ADebugToolbar* GetDebugToolbar() const { return mDebugToolbar.get(); }
     void UpdateChildrenBounds() override;
     // Writes the selected component's position into its description file. Failures
     // are logged and answer false: the save runs from a click in the message loop.
@@ -67,7 +63,7 @@ private:
 
     ViewComp* mViewRoot = nullptr;
     UIBuilder* mBuilder = nullptr;
-    std::unique_ptr<DebugToolbar> mDebugToolbar;
+    std::unique_ptr<ADebugToolbar> mDebugToolbar;
     RebuildHelper mRebuildHelper{*this};
 };
 } // namespace Brevoni::JuceBrevoniLib::DeclarativeUI

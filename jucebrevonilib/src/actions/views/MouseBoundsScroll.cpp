@@ -5,8 +5,8 @@
 #include "DeclarativeUI/smart/SmartComponent.h"
 #include "DeclarativeUI/builder/UIBuilder.h"
 #include "widgets/editing/DraggablePoint.h"
+#include "widgets/editing/IAutoScrollRuler.h"
 #include "widgets/editing/IMouseBoundsScrollComp.h"
-#include "widgets/displays/TimeRuler.h"
 
 #include "basictools/CException.h"
 #include "basictools/StringTools.h"
@@ -38,13 +38,13 @@ std::unique_ptr<MouseBoundsScroll> MouseBoundsScroll::Create(XMLNode& inElement,
     DeclarativeUI::SmartComponent* rulerComponent = ioBuilder.GetComponent(rulerName);
     if (rulerComponent == nullptr)
         BREVONI_THROW("TimeRuler " + rulerName + " not found for MouseBoundsScroll " + inTitle);
-    auto* ruler = dynamic_cast<TimeRuler*>(rulerComponent);
+    auto* ruler = dynamic_cast<IAutoScrollRuler*>(rulerComponent);
     if (ruler == nullptr)
         BREVONI_THROW("TimerRuler " + rulerName + " is not a TimeRuler ");
     return std::make_unique<MouseBoundsScroll>(inTitle, ruler, editor, editorComponent);
 }
 
-MouseBoundsScroll::MouseBoundsScroll(const std::string& inTitle, TimeRuler* inRuler, IMouseBoundsScrollComp* inEditor,
+MouseBoundsScroll::MouseBoundsScroll(const std::string& inTitle, IAutoScrollRuler* inRuler, IMouseBoundsScrollComp* inEditor,
                                      DeclarativeUI::SmartComponent* inEditorComponent)
     : ISmartComponentListener(inTitle)
     , mRuler(inRuler)

@@ -18,8 +18,8 @@ class ActionRegistry;
 class SmartComponent;
 class UIBuilder;
 } // namespace DeclarativeUI
+class IAutoScrollRuler;
 class IMouseBoundsScrollComp;
-class TimeRuler;
 
 // Scrolls a zoomed envelope area while one of its points is dragged near an edge of
 // the visible window, and replays the drag so that the point keeps following a
@@ -35,7 +35,7 @@ public:
     static void RegisterElement(DeclarativeUI::ActionRegistry& ioRegistry);
 
     // Throws CException when the editor or the ruler is missing.
-    MouseBoundsScroll(const std::string& inTitle, TimeRuler* inRuler, IMouseBoundsScrollComp* inEditor,
+    MouseBoundsScroll(const std::string& inTitle, IAutoScrollRuler* inRuler, IMouseBoundsScrollComp* inEditor,
                       DeclarativeUI::SmartComponent* inEditorComponent);
     ~MouseBoundsScroll() override;
     MouseBoundsScroll(const MouseBoundsScroll&) = delete;
@@ -55,7 +55,7 @@ private:
     void ReplayDrag();
     int GetMargin();
 
-    TimeRuler* mRuler;
+    IAutoScrollRuler* mRuler;
     IMouseBoundsScrollComp* mEditor;
     DeclarativeUI::SmartComponent* mEditorComponent;
     int mStep = 0;

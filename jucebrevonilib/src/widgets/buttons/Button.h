@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/smart/IToggleButton.h"
 #include "DeclarativeUI/smart/SmartComponent.h"
 
 #include <boost/signals2/signal.hpp>
@@ -68,7 +69,7 @@ struct ToggleAttributes
 // hear of the click, so that a tabbed group reads the new state; a push button is on
 // only while pressed. Its texts, colours and images follow the state, and it can draw
 // an icon glyph. Message thread only.
-class Button : public DeclarativeUI::SmartComponent
+class Button : public DeclarativeUI::SmartComponent, public DeclarativeUI::IToggleButton
 {
 public:
     Button(const std::string& inTitle, bool inToggle);
@@ -93,7 +94,7 @@ public:
     // Listeners hear of a change only; the looks of the state are applied again
     // even when the state stays.
     virtual void SetToggleState(bool inState);
-    bool GetToggleState() const { return mToggleState; }
+    bool GetToggleState() const override { return mToggleState; }
     bool IsToggle() const { return mToggle; }
     bool TriggersOnMouseDown() const { return mClickOnMouseDown; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeclarativeUI/smart/SmartComponent.h"
+#include "widgets/editing/IAutoScrollRuler.h"
 
 #include "basictools/description/UIBuildContext.h"
 
@@ -17,7 +18,7 @@ namespace Brevoni::JuceBrevoniLib
 // negative x to scroll. Whatever follows it reads its zoom and position, or listens
 // to "ZoomChanged" (1 / zoom, -x / width), which its slot "NewZoom" takes back, so
 // that rulers and editors stay in step through the description's connections.
-class TimeRuler : public DeclarativeUI::SmartComponent
+class TimeRuler : public DeclarativeUI::SmartComponent, public IAutoScrollRuler
 {
 public:
     // Element "timeruler". Throws CException for a bad description.
@@ -33,10 +34,9 @@ public:
 
     void ApplyZoomFactor(float inFactor);
     void SetMaxValue(float inMaxTime);
-    void ScrollBy(int inDeltaX);
-    // The step that brings a position of the ruler (in its own pixels) within the
-    // margin of the visible area, limited so that the ruler still covers that area.
-    int GetAutoScrollStep(int inPosition, int inMargin) const;
+    // IAutoScrollRuler
+    void ScrollBy(int inDeltaX) override;
+    int GetAutoScrollStep(int inPosition, int inMargin) const override;
 
     // SmartComponent
     void UpdateAfterChildrenLoading() override;

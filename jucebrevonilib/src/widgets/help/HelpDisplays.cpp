@@ -38,6 +38,12 @@ void HelpDisplays::Reset()
     mBubble.reset();
 }
 
+void HelpDisplays::ComponentAdded(DeclarativeUI::SmartComponent& inComponent)
+{
+    if (mTextTooltips != nullptr && !inComponent.GetTooltip().empty())
+        mTextTooltips->AddComponent(&inComponent, &inComponent);
+}
+
 bool HelpDisplays::BuildSharedElement(XMLNode& inElement)
 {
     const std::string name = inElement.name();
@@ -71,7 +77,7 @@ void HelpDisplays::BuildMessageManager(XMLNode& inElement)
 // The manager keeps the bounds the description gives: the status line is scaled from
 // them by the parent's width, so the manager is not re-placed with the parent's
 // other children.
-void HelpDisplays::PlaceMessageManager()
+void HelpDisplays::ComponentsBuilt()
 {
     if (mMessages == nullptr || mMessagesElement == nullptr)
         return;

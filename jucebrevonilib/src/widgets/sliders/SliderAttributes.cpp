@@ -2,6 +2,7 @@
 
 #include "widgets/sliders/ImageSlider.h"
 
+#include "DeclarativeUI/builder/BoundWidgetHelp.h"
 #include "DeclarativeUI/builder/ComponentRegistry.h"
 #include "DeclarativeUI/builder/UIBuilder.h"
 
@@ -12,7 +13,6 @@
 #include "basictools/StringTools.h"
 #include "basictools/description/UIBuilderUtils.h"
 #include "basictools/math/mapping/MappingTools.h"
-#include "widgets/help/ParamTooltipManager.h"
 
 #include <algorithm>
 #include <array>
@@ -172,7 +172,7 @@ void Slider::InitFromNode(XMLNode& inNode, const std::string& inTitle, const std
     SetImage("image");
     GetViewControlledAttribute(inNode, inTitle, ioContext, inParameters, *this, true);
     MidiAssignable::Init(*this, inMidiManager, this);
-    ParamTooltipManager::RegisterBoundWidget(ioContext, *this, *this, inParameters);
+    DeclarativeUI::BoundWidgetHelp::RegisterBoundWidget(ioContext, *this, *this, inParameters);
 }
 
 // A strip's frame, not the whole strip, gives the size.

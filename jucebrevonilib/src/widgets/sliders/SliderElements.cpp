@@ -6,6 +6,7 @@
 #include "widgets/sliders/DoubleSlider.h"
 #include "widgets/sliders/HoverableSlider.h"
 #include "widgets/sliders/KnobMover.h"
+#include "widgets/sliders/SliderFactory.h"
 #include "widgets/sliders/Slider.h"
 
 #include <memory>
@@ -14,6 +15,7 @@ namespace Brevoni::JuceBrevoniLib
 {
 void RegisterSliderElements(DeclarativeUI::ComponentRegistry& ioRegistry)
 {
+    SliderFactory::RegisterElements(ioRegistry);
     Slider::RegisterElements(ioRegistry);
     DoubleSlider::RegisterElements(ioRegistry);
     HoverableSlider::RegisterElements(ioRegistry);

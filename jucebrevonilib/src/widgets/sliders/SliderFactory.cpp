@@ -2,6 +2,7 @@
 
 #include "widgets/sliders/SliderCompositions.h"
 
+#include "DeclarativeUI/builder/ComponentRegistry.h"
 #include "DeclarativeUI/builder/UIBuilder.h"
 
 #include "basictools/CException.h"
@@ -36,6 +37,15 @@ SliderFactory::SliderFactory()
     RegisterSliderCompositions<ImageSlider>(*this, "imageslider");
     RegisterSliderCompositions<TextSlider>(*this, "textslider");
     RegisterSliderCompositions<ImageTextSlider>(*this, "imagetextslider");
+}
+
+void SliderFactory::RegisterElements(DeclarativeUI::ComponentRegistry& ioRegistry)
+{
+    for (const std::string_view view : kViews)
+        ioRegistry.Register(view, [name = std::string(view)](DeclarativeUI::ComponentCreation& ioCreation) {
+            ioCreation.mBuildChildren = false;
+            return GetInstance().CreateSlider(ioCreation.mElement, name, ioCreation.mTitle, ioCreation.mBuilder);
+        });
 }
 
 bool SliderFactory::IsSliderElement(const std::string& inElementName)

@@ -11,6 +11,7 @@ namespace Brevoni::JuceBrevoniLib
 {
 namespace DeclarativeUI
 {
+class ComponentRegistry;
 class SmartComponent;
 class UIBuilder;
 } // namespace DeclarativeUI
@@ -26,6 +27,10 @@ public:
                                                        DeclarativeUI::UIBuilder& ioBuilder);
 
     static SliderFactory& GetInstance();
+
+    // Teaches the component factory the family's element names; the sliders read
+    // their own children.
+    static void RegisterElements(DeclarativeUI::ComponentRegistry& ioRegistry);
 
     // Whether the element name belongs to the slider family.
     static bool IsSliderElement(const std::string& inElementName);

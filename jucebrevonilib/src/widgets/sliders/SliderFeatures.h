@@ -2,6 +2,7 @@
 
 #include "widgets/sliders/ISlider.h"
 
+#include "DeclarativeUI/builder/BoundWidgetHelp.h"
 #include "DeclarativeUI/builder/ComponentRegistry.h"
 #include "DeclarativeUI/smart/IParameterController.h"
 #include "DeclarativeUI/smart/IViewControlled.h"
@@ -12,7 +13,6 @@
 #include "basictools/XMLTools.h"
 #include "basictools/description/UIBuildContext.h"
 #include "basictools/description/UIBuilderUtils.h"
-#include "widgets/help/ParamTooltipManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -205,7 +205,7 @@ DeclarativeUI::SmartComponent* Create(XMLNode& inElement, const std::string& inN
     // The view was built on the list already.
     DeclarativeUI::IViewControlled::GetViewControlledAttribute(inElement, inName, context, parameters, *slider, false);
     MidiAssignable::Init(*slider, ioBuilder.GetMidiAssignmentManager(), slider.get());
-    ParamTooltipManager::RegisterBoundWidget(context, *slider, *slider, parameters);
+    DeclarativeUI::BoundWidgetHelp::RegisterBoundWidget(context, *slider, *slider, parameters);
     slider->ReadViewAttributes(inElement, context);
     (static_cast<Features<Composer>&>(*slider).ReadFeatureAttributes(inElement, context, inName, parameters), ...);
     slider->ParamChanged(parameters.mIds.front());

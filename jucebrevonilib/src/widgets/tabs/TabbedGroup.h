@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/layouts/ITabbedGroup.h"
 #include "DeclarativeUI/smart/ISmartComponentListener.h"
 #include "DeclarativeUI/signals/Signals.h"
 #include "DeclarativeUI/signals/Slots.h"
@@ -25,7 +26,8 @@ class ResizableTabbedGroupBase;
 // the components it is given, and listens to each of them until it dies.
 class TabbedGroup : public DeclarativeUI::ISmartComponentListener,
                     public DeclarativeUI::Signals,
-                    public DeclarativeUI::Slots
+                    public DeclarativeUI::Slots,
+                    public DeclarativeUI::ITabbedGroup
 {
 public:
     explicit TabbedGroup(const std::string& inTitle);
@@ -35,6 +37,9 @@ public:
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent) override;
     void OnComponentMouseEnter(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent& inEvent) override;
     void OnComponentDeleted(DeclarativeUI::SmartComponent* inComponent) override;
+
+    // ITabbedGroup
+    DeclarativeUI::Signals& GetGroupSignals() override { return *this; }
 
     // The parameter-bound groups compare their parameter with their tabs.
     virtual void CheckParameterBinding() {}

@@ -21,8 +21,7 @@ class TabbedGroup;
 class TabbedGroupFactory
 {
 public:
-    // "resizable_tabbed_group" and "sliding_tabbed_group"; the builder answers to
-    // "tabbed_group" itself.
+    // "tabbed_group", "resizable_tabbed_group" and "sliding_tabbed_group".
     static void RegisterElements(DeclarativeUI::ActionRegistry& ioRegistry);
     // Made, configured from the element and wired to its components. Throws
     // CException for a bad description, and for a sliding group without parameter.
@@ -33,5 +32,9 @@ public:
 private:
     static std::unique_ptr<TabbedGroup> Make(XMLNode& inElement, const std::string& inElementName,
                                              const std::string& inTitle, DeclarativeUI::UIBuilder& ioBuilder);
+    // Ties the "controller" children's buttons to their pages and shows the "default"
+    // page. Throws CException for a controller that is no button.
+    static void Setup(TabbedGroup& ioGroup, XMLNode& inElement, const std::string& inTitle,
+                      DeclarativeUI::UIBuilder& ioBuilder);
 };
 } // namespace Brevoni::JuceBrevoniLib

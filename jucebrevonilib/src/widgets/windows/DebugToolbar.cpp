@@ -2,11 +2,10 @@
 
 #include "look/AColour.h"
 
-#include "widgets/buttons/Button.h"
 
 namespace Brevoni::JuceBrevoniLib
 {
-DebugToolbar::DebugToolbar() : SmartComponent("Debug Toolbar")
+DebugToolbar::DebugToolbar() : ADebugToolbar("Debug Toolbar")
 {
     SetBackgroundColour(AColour::GetInstance()->GetColour("bg-darkblue"));
     setSize(kWidth, kHeight);

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "DeclarativeUI/smart/SmartComponent.h"
+#include "DeclarativeUI/smart/ADebugToolbar.h"
 #include "DeclarativeUI/smart/SmartComponentMover.h"
+#include "widgets/buttons/Button.h"
 
 #include <string>
 
 namespace Brevoni::JuceBrevoniLib
 {
-class Button;
 
 // The strip above a view that holds the layout tools and the debug buttons: the mover
 // on the left, the buttons in 100-pixel cells from x = 550. Message thread only.
-class DebugToolbar : public DeclarativeUI::SmartComponent
+class DebugToolbar : public DeclarativeUI::ADebugToolbar
 {
 public:
     static constexpr int kWidth = 1000;
@@ -25,9 +25,9 @@ public:
 
     // A push button showing inText, named inText + "_Button", in the next cell, dressed
     // in the pop-up menu colours; the toolbar owns it.
-    Button& AddButton(const std::string& inText);
+    Button& AddButton(const std::string& inText) override;
 
-    DeclarativeUI::SmartComponentMover& GetMover() { return mMover; }
+    DeclarativeUI::SmartComponentMover& GetMover() override { return mMover; }
 
 private:
     DeclarativeUI::SmartComponentMover mMover{"Component Mover"};
