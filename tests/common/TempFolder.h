@@ -20,6 +20,29 @@ inline std::filesystem::path UniqueTempPath(const std::string& inPrefix)
             std::to_string(std::random_device()()));
 }
 
+// A folder of this process alone, made at once and removed with whatever it holds
+// when the object goes.
+class ScopedTempFolder
+{
+public:
+    explicit ScopedTempFolder(const std::string& inPrefix) : mPath(UniqueTempPath(inPrefix))
+    {
+        std::filesystem::create_directories(mPath);
+    }
+    ~ScopedTempFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(mPath, ignored);
+    }
+    ScopedTempFolder(const ScopedTempFolder&) = delete;
+    ScopedTempFolder& operator=(const ScopedTempFolder&) = delete;
+
+    const std::filesystem::path& GetPath() const { return mPath; }
+
+private:
+    std::filesystem::path mPath;
+};
+
 // The machine-wide data folder pointed at a folder of this process alone while the
 // object lives, for tests that write there (the cases of a suite run side by side).
 class ScopedDataRoot

@@ -36,27 +36,19 @@ namespace
 class RunHome
 {
 public:
-    RunHome() : mPath(TestSupport::UniqueTempPath("tarsine-editor-home-")) { std::filesystem::create_directories(mPath); }
-    ~RunHome()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(mPath, ignored);
-    }
-    RunHome(const RunHome&) = delete;
-    RunHome& operator=(const RunHome&) = delete;
-
     std::string Environment() const
     {
+        const std::filesystem::path& path = mFolder.GetPath();
         const char* cache = std::getenv("XDG_CACHE_HOME");
         const char* home = std::getenv("HOME");
         const std::string systemCache =
-            cache != nullptr ? cache : (home != nullptr ? std::string(home) + "/.cache" : (mPath / "cache").string());
-        return "env -u TARSINE_DATA_ROOT HOME=" + Quoted(mPath.string()) + " XDG_DATA_HOME=" +
-               Quoted((mPath / "data").string()) + " XDG_CACHE_HOME=" + Quoted(systemCache) + " ";
+            cache != nullptr ? cache : (home != nullptr ? std::string(home) + "/.cache" : (path / "cache").string());
+        return "env -u TARSINE_DATA_ROOT HOME=" + Quoted(path.string()) + " XDG_DATA_HOME=" +
+               Quoted((path / "data").string()) + " XDG_CACHE_HOME=" + Quoted(systemCache) + " ";
     }
 
 private:
-    std::filesystem::path mPath;
+    TestSupport::ScopedTempFolder mFolder{"tarsine-editor-home-"};
 };
 
 ProcessResult RunEditorHost(const std::string& inBundle, const std::string& inArguments,
@@ -78,20 +70,11 @@ ProcessResult RunEditorHost(const std::string& inBundle, const std::string& inAr
 class ShotFolder
 {
 public:
-    ShotFolder() : mPath(TestSupport::UniqueTempPath("tarsine-editor-shot-")) { std::filesystem::create_directories(mPath); }
-    ~ShotFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(mPath, ignored);
-    }
-    ShotFolder(const ShotFolder&) = delete;
-    ShotFolder& operator=(const ShotFolder&) = delete;
-
-    std::filesystem::path Shot() const { return mPath / "editor.png"; }
-    std::filesystem::path File(const std::string& inName) const { return mPath / inName; }
+    std::filesystem::path Shot() const { return mFolder.GetPath() / "editor.png"; }
+    std::filesystem::path File(const std::string& inName) const { return mFolder.GetPath() / inName; }
 
 private:
-    std::filesystem::path mPath;
+    TestSupport::ScopedTempFolder mFolder{"tarsine-editor-shot-"};
 };
 
 // Plays the script in the editor; "shot NAME" writes NAME.png in the folder.
