@@ -442,6 +442,35 @@ TEST_F(PresetSaveTypingTest, HalfASecondAfterShowingTheNameFieldHasTheFocusWithT
     EXPECT_FALSE(mPopup->isTimerRunning());
 }
 
+// A user quicker than the focus timer keeps what they chose: the field they clicked
+// into, and the name they selected to type over.
+TEST_F(PresetSaveTypingTest, WhatTheUserChoseBeforeTheFocusTimerKeepsTheFocusAndTheSelection)
+{
+    TestSupport::DisplayFocusLock focusLock;
+    ShowOnDesktop(false);
+    TextBox& author = *mPopup->GetAuthorField();
+    ClickOn(*mMouse, author);
+    TestSupport::Settle();
+    ASSERT_TRUE(author.GetEditor().hasKeyboardFocus(true));
+    mPopup->timerCallback();
+    TestSupport::Settle();
+    EXPECT_TRUE(author.GetEditor().hasKeyboardFocus(true));
+    EXPECT_FALSE(mPopup->GetNameField()->GetEditor().hasKeyboardFocus(true));
+
+    mPopup->SwitchToNotVisible("");
+    Open(FreshPreset());
+    TextBox& name = *mPopup->GetNameField();
+    mMouse->Pause();
+    ClickOn(*mMouse, name);
+    TestSupport::Settle();
+    ASSERT_TRUE(name.GetEditor().hasKeyboardFocus(true));
+    TestSupport::PressKey(mRoot, juce::KeyPress('a', juce::ModifierKeys::commandModifier, 0));
+    mPopup->timerCallback();
+    TestSupport::Settle();
+    TestSupport::TypeText(mRoot, "Lead");
+    EXPECT_EQ(name.GetText(), "Lead");
+}
+
 TEST_F(PresetSaveTypingTest, EscapeClosesTheFormButAClickBesideItDoesNot)
 {
     TestSupport::DisplayFocusLock focusLock;

@@ -187,6 +187,28 @@ TEST_F(ProjectSavePopupTest, HidingWithinHalfASecondLeavesTheEditorClosed)
     EXPECT_FALSE(mPopup->GetNameEditor()->IsEditorOpen());
 }
 
+// A name the user selected to type over before the focus timer came stays selected.
+TEST_F(ProjectSavePopupTest, ANameSelectedBeforeTheFocusTimerIsTypedOver)
+{
+    TestSupport::DisplayFocusLock focusLock;
+    ASSERT_TRUE(Build()) << mBuilder->GetLastError();
+    mMouse = std::make_unique<TestSupport::InjectedMouse>(mRoot);
+    mPopup->SwitchToVisible("");
+    Click("Project Save Title");
+    TextBox& name = *mPopup->GetNameEditor();
+    name.SetTextBoxText("Old Gig");
+    const juce::Point<int> centre = mRoot.getLocalArea(&name, name.getLocalBounds()).getCentre();
+    mMouse->Pause();
+    mMouse->Click(static_cast<float>(centre.x), static_cast<float>(centre.y));
+    TestSupport::Settle();
+    ASSERT_TRUE(name.GetEditor().hasKeyboardFocus(true));
+    TestSupport::PressKey(mRoot, juce::KeyPress('a', juce::ModifierKeys::commandModifier, 0));
+    mPopup->timerCallback();
+    TestSupport::Settle();
+    TestSupport::TypeText(mRoot, "Gig");
+    EXPECT_EQ(name.GetText(), "Gig");
+}
+
 TEST_F(ProjectSavePopupTest, AClickBesideThePopupClosesItWithoutSaving)
 {
     ASSERT_TRUE(Build()) << mBuilder->GetLastError();

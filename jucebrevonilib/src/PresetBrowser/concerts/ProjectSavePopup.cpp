@@ -76,6 +76,10 @@ void ProjectSavePopup::SwitchToNotVisible(const std::string& inText)
 void ProjectSavePopup::timerCallback()
 {
     stopTimer();
+    // A user quicker than the timer has already clicked into the name, perhaps
+    // selected it to type over it: the caret stays where they put it.
+    if (HoldsKeyboardFocus())
+        return;
     mNameEditor->OpenEditor(true);
     mNameEditor->MoveCaretToEnd();
 }

@@ -189,6 +189,10 @@ void PresetSavePopup::SwitchToVisible(const std::string& inText)
 void PresetSavePopup::timerCallback()
 {
     stopTimer();
+    // A user quicker than the timer has already clicked into a field, or selected the
+    // name to type over it: what they chose keeps the focus and the caret.
+    if (HoldsKeyboardFocus())
+        return;
     OpenNameField();
     mNameField->MoveCaretToEnd();
 }

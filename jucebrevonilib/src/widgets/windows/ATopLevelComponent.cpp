@@ -107,6 +107,12 @@ void ATopLevelComponent::UpdateChildrenBounds()
         SwitchToVisible("");
 }
 
+bool ATopLevelComponent::HoldsKeyboardFocus() const
+{
+    const juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
+    return focused != nullptr && isParentOf(focused);
+}
+
 void ATopLevelComponent::SwitchToVisible(const std::string& inText)
 {
     if (!mLoaded)

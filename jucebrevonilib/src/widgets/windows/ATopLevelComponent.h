@@ -71,6 +71,9 @@ public:
 protected:
     // Height / width kept on re-layouts; 0 keeps none.
     void SetHeightRatio(float inRatio) { mRatio = inRatio; }
+    // Whether one of its components has the keyboard focus: a field the user chose
+    // before a focus the panel planned for itself.
+    bool HoldsKeyboardFocus() const;
 
 private:
     class TransparentPanel : public DeclarativeUI::SmartComponent
