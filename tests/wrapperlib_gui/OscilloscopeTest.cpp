@@ -13,6 +13,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -220,6 +221,58 @@ TEST_F(OscilloscopeTest, SilenceIsDrawnOnceUntilTheScopeIsShownAgain)
     for (int tick = 0; tick < 3; ++tick)
         Tick(scope, silence);
     EXPECT_EQ(scope.GetDrawnFrames(), 2);
+}
+
+// A closed editor or a hidden page wakes no timer for the scope; shown again, it reads
+// what the tap brings from then on, not what the tap kept while nobody looked.
+TEST_F(OscilloscopeTest, AScopeThatIsNotShownSleepsAndShowsWhatComesAfterItShowsAgain)
+{
+    Oscilloscope& scope = Scope();
+    PublishStream();
+    Tick(scope, Sine441);
+    for (const bool byClosingTheEditor : {true, false})
+    {
+        if (byClosingTheEditor)
+            mView.removeFromDesktop();
+        else
+            scope.setVisible(false);
+        Tick(scope, Sine441);
+        EXPECT_FALSE(scope.isTimerRunning()) << byClosingTheEditor;
+        const std::vector<float> stale(mStream->GetSampleCapacity(), 0.75f);
+        mStream->Write(stale.data(), stale.size());
+        mNow += 10 * kTick;
+
+        if (byClosingTheEditor)
+            mView.addToDesktop(0);
+        else
+            scope.setVisible(true);
+        ASSERT_TRUE(scope.isTimerRunning()) << byClosingTheEditor;
+        EXPECT_EQ(scope.getTimerInterval(), Oscilloscope::kReadIntervalMs);
+        Tick(scope, Sine441);
+        EXPECT_EQ(scope.GetHistory().size(), 882u) << byClosingTheEditor;
+        EXPECT_EQ(std::count(scope.GetHistory().begin(), scope.GetHistory().end(), 0.75f), 0) << byClosingTheEditor;
+    }
+}
+
+// While no block runs the tap brings nothing: the reads thin out, and the first samples
+// bring the full pace back.
+TEST_F(OscilloscopeTest, ATapThatBringsNothingIsReadLessOftenUntilSamplesCome)
+{
+    Oscilloscope& scope = Scope();
+    PublishStream();
+    for (int tick = 1; tick < Oscilloscope::kQuietReadsBeforeSlowing; ++tick)
+    {
+        mNow += kTick;
+        scope.timerCallback();
+    }
+    EXPECT_EQ(scope.getTimerInterval(), Oscilloscope::kReadIntervalMs);
+    mNow += kTick;
+    scope.timerCallback();
+    EXPECT_EQ(scope.getTimerInterval(), Oscilloscope::kQuietReadIntervalMs);
+
+    Tick(scope, Sine441);
+    EXPECT_EQ(scope.getTimerInterval(), Oscilloscope::kReadIntervalMs);
+    EXPECT_EQ(scope.GetHistory().size(), 882u);
 }
 
 // Past 2.15 s a 32-bit count of nanoseconds wraps negative and nothing would be read

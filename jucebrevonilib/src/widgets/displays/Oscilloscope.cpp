@@ -122,7 +122,8 @@ Oscilloscope::~Oscilloscope()
 // A timer is a boundary: a failed poll is logged and the next one tries again.
 void Oscilloscope::InitTimer::OnTimer()
 {
-    if (mOwner.IsBound())
+    // A hidden scope polls again once it shows.
+    if (mOwner.IsBound() || !mOwner.isShowing())
     {
         stopTimer();
         return;
@@ -232,6 +233,67 @@ void Oscilloscope::NotifyShowingChanged(bool inShowing)
     if (inShowing)
         mForceRedraw = true;
     SmartComponent::NotifyShowingChanged(inShowing);
+    WakeIfShown();
+}
+
+void Oscilloscope::visibilityChanged()
+{
+    SmartComponent::visibilityChanged();
+    WakeIfShown();
+}
+
+void Oscilloscope::parentHierarchyChanged()
+{
+    SmartComponent::parentHierarchyChanged();
+    WakeIfShown();
+}
+
+// A scope that is not shown reads nothing: its timers sleep until it shows again. What
+// the tap kept meanwhile is stale, so the trace starts from what comes next.
+void Oscilloscope::WakeIfShown()
+{
+    if (!mLoaded || !isShowing())
+        return;
+    if (mTap == 0)
+    {
+        KeepPolling();
+        return;
+    }
+    if (isTimerRunning())
+        return;
+    DrainTap();
+    mHistory.clear();
+    mConsumed = false;
+    mSearchStart = 0;
+    mQuietReads = 0;
+    mLastTickTime = mClock();
+    startTimer(kReadIntervalMs);
+}
+
+void Oscilloscope::DrainTap()
+{
+    ScopeTapRegistry& taps = ScopeTapRegistry::GetInstance();
+    const std::optional<std::uint64_t> capacity = taps.GetSampleCapacity(mTap);
+    if (!capacity.has_value() || *capacity == 0)
+        return;
+    mScratch.resize(std::size_t(*capacity));
+    taps.Read(mTap, mScratch.data(), *capacity);
+}
+
+// An empty read every 20 ms is all a scope does while no block runs.
+void Oscilloscope::PaceReads(std::uint64_t inRead)
+{
+    if (mTap == 0)
+        return;
+    if (inRead > 0)
+    {
+        mQuietReads = 0;
+        if (getTimerInterval() != kReadIntervalMs)
+            startTimer(kReadIntervalMs);
+        return;
+    }
+    if (mQuietReads < kQuietReadsBeforeSlowing && ++mQuietReads == kQuietReadsBeforeSlowing)
+        startTimer(kQuietReadIntervalMs);
 }
 
 void Oscilloscope::ParamChanged(std::uint32_t inId)
@@ -287,6 +349,7 @@ void Oscilloscope::UseTap(std::uint64_t inAddress, float inSampleRate)
         mMinimumHistory = 2 * mSamplesPerPeriod + 4;
     }
     mLastTickTime = mClock();
+    mQuietReads = 0;
     startTimer(kReadIntervalMs);
 }
 
@@ -329,7 +392,7 @@ void Oscilloscope::ComputePeriod()
     mSamplesPerPeriod = std::max(int(std::floor(mPeriod * mSampleRate)), 2);
 }
 
-void Oscilloscope::ReadNewSamples()
+std::uint64_t Oscilloscope::ReadNewSamples()
 {
     if (mPeriodDirty && isShowing())
     {
@@ -339,36 +402,37 @@ void Oscilloscope::ReadNewSamples()
         mPeriodDirty = false;
     }
     if (mTap == 0)
-        return;
+        return 0;
     const std::int64_t now = mClock();
     const std::int64_t elapsed = now - mLastTickTime;
     if (elapsed <= 0)
-        return;
+        return 0;
     mLastTickTime = now;
     ScopeTapRegistry& taps = ScopeTapRegistry::GetInstance();
     const std::optional<std::uint64_t> capacity = taps.GetSampleCapacity(mTap);
     if (!capacity.has_value())
     {
         DropTap("its stream is gone");
-        return;
+        return 0;
     }
     // More than the ring holds cannot be waiting, however long the editor slept.
     const double due = std::trunc(double(elapsed) * 1e-9 * double(mSampleRate));
     const std::uint64_t wanted = std::min(std::uint64_t(std::max(due, 0.0)), *capacity);
     mLastReadCount = int(wanted);
     if (wanted == 0)
-        return;
+        return 0;
     mScratch.resize(std::size_t(wanted));
     const std::optional<std::uint64_t> read = taps.Read(mTap, mScratch.data(), wanted);
     if (!read.has_value())
     {
         DropTap("its stream is gone");
-        return;
+        return 0;
     }
     if (*read == 0)
-        return;
+        return 0;
     mHistory.insert(mHistory.end(), mScratch.begin(), mScratch.begin() + std::ptrdiff_t(*read));
     mLastReadCount = int(*read);
+    return *read;
 }
 
 void Oscilloscope::OnTimer()
@@ -381,7 +445,11 @@ void Oscilloscope::OnTimer()
         mHistory.erase(mHistory.begin(), mHistory.begin() + std::ptrdiff_t(std::max<std::int64_t>(drop, 0)));
         mConsumed = false;
     }
-    ReadNewSamples();
+    const std::uint64_t read = ReadNewSamples();
+    if (isShowing())
+        PaceReads(read);
+    else
+        stopTimer();
     if (mHistory.size() <= std::size_t(std::max(mMinimumHistory, 0)))
         return;
     const bool silent = std::all_of(mHistory.begin(), mHistory.end(), [](float inSample) { return inSample == 0.0f; });

@@ -59,6 +59,11 @@ public:
 
     static constexpr int kPollIntervalMs = 100;
     static constexpr int kReadIntervalMs = 20;
+    // While the tap brings nothing (no block runs), the reads thin out to this pace
+    // after that many empty ones, the data manager's own while no block runs, and take
+    // the full pace at the first samples.
+    static constexpr int kQuietReadIntervalMs = 250;
+    static constexpr int kQuietReadsBeforeSlowing = 25;
     static constexpr float kDefaultPeriod = 0.02f;
     static constexpr float kLongestPeriod = 0.08f;
     static constexpr juce::uint32 kTraceColour = 0xFF21DD98u;
@@ -109,6 +114,9 @@ public:
     void UpdateAfterChildrenLoading() override;
     void UpdateChildrenBounds() override;
     void NotifyShowingChanged(bool inShowing) override;
+    // juce::Component: the editor closed or opened, a page hid or showed the scope.
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
     void PaintComponent(juce::Graphics& inGraphics) override;
     // IViewControlled
     void ParamChanged(std::uint32_t inId) override;
@@ -122,7 +130,11 @@ private:
     void KeepPolling();
     void ReadFrequencies();
     void ComputePeriod();
-    void ReadNewSamples();
+    // How many samples came.
+    std::uint64_t ReadNewSamples();
+    void PaceReads(std::uint64_t inRead);
+    void WakeIfShown();
+    void DrainTap();
     void ResampleForDisplay(float inStart);
     void PublishDisplayValues();
 
@@ -141,6 +153,7 @@ private:
     std::int64_t mLastTickTime = 0;
     int mLastReadCount = 0;
     int mMinimumHistory = 0;
+    int mQuietReads = 0;
     // The tap's address: a key to the registry of live taps, never dereferenced here.
     std::uint64_t mTap = 0;
     std::vector<float> mHistory;
