@@ -284,6 +284,13 @@ void VozedGuiParamController::CopyToActiveEntries(const ParamValue* inValue)
 
 void VozedGuiParamController::OnParamChanged(const ParamValue*)
 {
+    ShowValueInView();
+}
+
+// The widget shows the parameter's value again, and a help that follows the widget
+// hears of it.
+void VozedGuiParamController::ShowValueInView()
+{
     if (mView == nullptr)
         return;
     mView->ParamChanged(mParamId);
@@ -525,10 +532,7 @@ void VozedGuiParamController::SetNormalizedValue(float inValue, bool inNotify)
     if (!inNotify)
         return;
     mManager->NotifyEditorValueSet(mParamId, mOwner);
-    if (mView == nullptr)
-        return;
-    mView->ParamChanged(mParamId);
-    JuceBrevoniLib::DeclarativeUI::BoundValueWatch::Changed(*mView);
+    ShowValueInView();
 }
 
 void VozedGuiParamController::SetDataValue(const void* inData, std::size_t inSize, bool inNotify)
@@ -539,9 +543,6 @@ void VozedGuiParamController::SetDataValue(const void* inData, std::size_t inSiz
     if (!inNotify)
         return;
     mManager->NotifyEditorValueSet(mParamId, mOwner);
-    if (mView == nullptr)
-        return;
-    mView->ParamChanged(mParamId);
-    JuceBrevoniLib::DeclarativeUI::BoundValueWatch::Changed(*mView);
+    ShowValueInView();
 }
 } // namespace Brevoni::WrapperLib

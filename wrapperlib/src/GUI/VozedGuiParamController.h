@@ -119,6 +119,7 @@ private:
     void OnLearnTargetChanged(float inValue, JuceBrevoniLib::MidiAssignable& ioOverlay);
     void OnAssignmentChanged(const ParamValue* inValue, JuceBrevoniLib::MidiAssignable& ioOverlay);
     void CopyToActiveEntries(const ParamValue* inValue);
+    void ShowValueInView();
     std::string FormatTimeText(const std::string& inUnit) const;
 
     JuceBrevoniLib::DeclarativeUI::IViewControlled* mView;
