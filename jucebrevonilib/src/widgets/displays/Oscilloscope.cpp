@@ -262,11 +262,22 @@ void Oscilloscope::WakeIfShown()
     if (isTimerRunning())
         return;
     DrainTap();
+    ClearTrace();
+    StartReads();
+}
+
+void Oscilloscope::ClearTrace()
+{
     mHistory.clear();
     mConsumed = false;
     mSearchStart = 0;
-    mQuietReads = 0;
+}
+
+// Reads count from now, at the full pace.
+void Oscilloscope::StartReads()
+{
     mLastTickTime = mClock();
+    mQuietReads = 0;
     startTimer(kReadIntervalMs);
 }
 
@@ -280,7 +291,8 @@ void Oscilloscope::DrainTap()
     taps.Read(mTap, mScratch.data(), *capacity);
 }
 
-// An empty read every 20 ms is all a scope does while no block runs.
+// While no block runs, a read every 20 ms finds nothing: after a run of empty reads the
+// pace thins out, and the first samples bring it back.
 void Oscilloscope::PaceReads(std::uint64_t inRead)
 {
     if (mTap == 0)
@@ -341,16 +353,12 @@ void Oscilloscope::UseTap(std::uint64_t inAddress, float inSampleRate)
     mInitTimer.stopTimer();
     if (inSampleRate > 0.0f)
     {
-        mHistory.clear();
-        mConsumed = false;
+        ClearTrace();
         mSampleRate = inSampleRate;
         ComputePeriod();
-        mSearchStart = 0;
         mMinimumHistory = 2 * mSamplesPerPeriod + 4;
     }
-    mLastTickTime = mClock();
-    mQuietReads = 0;
-    startTimer(kReadIntervalMs);
+    StartReads();
 }
 
 // The processor removed or replaced the stream: the poll waits for the next one.

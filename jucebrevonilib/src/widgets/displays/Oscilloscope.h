@@ -135,6 +135,8 @@ private:
     void PaceReads(std::uint64_t inRead);
     void WakeIfShown();
     void DrainTap();
+    void ClearTrace();
+    void StartReads();
     void ResampleForDisplay(float inStart);
     void PublishDisplayValues();
 
