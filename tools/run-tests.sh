@@ -9,7 +9,9 @@ jobs="${TARSINE_JOBS:-$(nproc)}"
 # default 5 GB, which then evicts the objects a warm rebuild needs.
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-15G}"
 
-bash "$root/tools/install-deps.sh"
+bash "$root/tools/install-deps.sh" --tests
+# Names a program the tests call that is missing, before a test fails on it.
+python3 "$root/tools/check_test_programs.py"
 
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=Debug \
