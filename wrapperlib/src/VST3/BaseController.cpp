@@ -376,7 +376,7 @@ void BaseController::RemoveUnitsAndProgramLists()
     for (const auto& list : programLists)
     {
         if (list)
-            list->removeDependent(this);
+            list->removeDependent(static_cast<EditControllerEx1*>(this));
     }
     programLists.clear();
     programIndexMap.clear();
