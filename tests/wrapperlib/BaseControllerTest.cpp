@@ -9,6 +9,7 @@
 #include "Midi/MidiConfigNames.h"
 #include "Params/ParamIds.h"
 #include "VST3/BaseController.h"
+#include "VST3/BaseProcessor.h"
 #include "VST3/ControllerProcessorMessages.h"
 #include "VST3/MessageAttributeList.h"
 #include "VST3/WrapperMessage.h"
@@ -21,6 +22,7 @@
 #include "common/RecordingPresetBrowser.h"
 #include "common/TempFolder.h"
 
+#include <base/source/updatehandler.h>
 #include <gmock/gmock.h>
 #include <juce_events/juce_events.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
@@ -829,6 +831,93 @@ TEST_F(BaseControllerTest, AControllerReleasedWithoutTerminateLeavesTheInterface
     mControllers.pop_back();
     EXPECT_EQ(JuceBrevoniLib::GetJuceGuiUserCount(), 0);
     EXPECT_TRUE(mLog.Contains("JUCE SHUTDOWN GUI 0 instance"));
+}
+} // namespace Brevoni::WrapperLib::Testing
+
+namespace Brevoni::WrapperLib::Testing
+{
+// The SDK's update handler is one table for the whole process, keyed by address: an
+// entry an instance leaves there makes a later object at that address call into the
+// destroyed controller. Whatever a host does with an instance, the table ends as it
+// was before the instance.
+TEST_F(BaseControllerTest, NoLifeAHostGivesAnInstanceLeavesADependencyInTheUpdateHandler)
+{
+    WriteInstrument(TestInstrument());
+    UpdateHandler& handler = *UpdateHandler::instance();
+    const auto makeController = [] { return owned(new TestController(std::make_unique<FakeMidiOutputDevices>())); };
+    // Registered while it lives: the count can tell a leftover entry at all.
+    const auto initialize = [&handler](IPtr<TestController>& ioController, size_t inBefore)
+    {
+        EXPECT_EQ(ioController->initialize(nullptr), kResultOk);
+        EXPECT_GT(handler.countDependencies(), inBefore);
+    };
+    // A host's pair: the component and the controller connected to each other.
+    const auto pair = [&](bool inControllerFirst, size_t inBefore)
+    {
+        IPtr<BaseProcessor> component = owned(new BaseProcessor());
+        IPtr<TestController> controller = makeController();
+        component->initialize(nullptr);
+        initialize(controller, inBefore);
+        component->connect(controller);
+        controller->connect(component);
+        component->disconnect(controller);
+        controller->disconnect(component);
+        if (inControllerFirst)
+        {
+            controller->terminate();
+            controller = nullptr;
+        }
+        component->terminate();
+        component = nullptr;
+        if (controller)
+            controller->terminate();
+    };
+    const struct
+    {
+        const char* mLife;
+        std::function<void(size_t)> mRun;
+    } kLives[] = {
+        {"initialize and terminate",
+         [&](size_t inBefore)
+         {
+             IPtr<TestController> controller = makeController();
+             initialize(controller, inBefore);
+             EXPECT_EQ(controller->initialize(nullptr), kResultFalse);
+             controller->terminate();
+         }},
+        {"released without terminate",
+         [&](size_t inBefore)
+         {
+             IPtr<TestController> controller = makeController();
+             initialize(controller, inBefore);
+         }},
+        {"initialized again after terminate",
+         [&](size_t inBefore)
+         {
+             IPtr<TestController> controller = makeController();
+             initialize(controller, inBefore);
+             controller->terminate();
+             initialize(controller, inBefore);
+             controller->terminate();
+         }},
+        {"terminated twice",
+         [&](size_t inBefore)
+         {
+             IPtr<TestController> controller = makeController();
+             initialize(controller, inBefore);
+             controller->terminate();
+             controller->terminate();
+         }},
+        {"pair, controller released first", [&](size_t inBefore) { pair(true, inBefore); }},
+        {"pair, component released first", [&](size_t inBefore) { pair(false, inBefore); }},
+    };
+    for (const auto& life : kLives)
+    {
+        SCOPED_TRACE(life.mLife);
+        const size_t before = handler.countDependencies();
+        life.mRun(before);
+        EXPECT_EQ(handler.countDependencies(), before);
+    }
 }
 } // namespace Brevoni::WrapperLib::Testing
 

@@ -11,6 +11,7 @@
 //                     [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT]
 //                     [--live-audio 1] [--listed-params automatable] [--windows-check 1]
 //                     [--save-state FILE] [--state FILE] [--resend-values 1]
+//                     [--churn N]
 //
 // --note may be given several times: each key is held from its sample on. With
 // --offline 1 the render runs as a host's offline bounce does (non-realtime process
@@ -74,6 +75,14 @@
 // order, in place of random ones, and reports each named parameter's value in both
 // instances ("source NAME: X", "restored NAME: X"); with --render, both instances then
 // play the phrase (or --note) into OUT.source.wav and OUT.restored.wav.
+//
+// --churn N does what a host does whose user removes a track and adds another, N
+// times in one process: each instance is created (its component and controller
+// connected), prepared, has every automatable parameter set from the host, plays a
+// block with a note and the host's changes in it, and is destroyed before the next
+// is created. It reports "churned: N" once all of them went; a plug-in that leaves
+// something of a destroyed instance behind for a later one to call ends the process
+// before that.
 //
 // Exit codes: 0 done, 1 usage, 2 the bundle offers no plug-in, 3 no instance, 4 the
 // WAV or state file could not be written, 5 the preset or state file could not be
@@ -139,6 +148,7 @@ struct Options
     std::string mSaveState;
     std::string mState;
     std::vector<double> mRateChanges;
+    int mChurn = 0;
     // Read before anything starts: a script that cannot be played is known at once.
     TarsineTestHost::EventScript mScript;
 };
@@ -239,6 +249,8 @@ bool ParseOptions(int argc, char** argv, Options& outOptions)
             outOptions.mWindowsCheck = std::stoi(value) != 0;
         else if (key == "--save-state")
             outOptions.mSaveState = value;
+        else if (key == "--churn")
+            outOptions.mChurn = std::stoi(value);
         else if (key == "--state")
             outOptions.mState = value;
         else if (key == "--set" && !ParseSet(value, outOptions))
@@ -913,6 +925,49 @@ int RunEditor(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
     return 0;
 }
 
+// One instance's life in a host: created and prepared, set from the host, one block
+// played, destroyed.
+bool ChurnOnce(juce::VST3PluginFormat& ioFormat, const juce::PluginDescription& inDescription,
+               const Options& inOptions, int inRound)
+{
+    auto instance = CreateInstance(ioFormat, inDescription, inOptions);
+    if (instance == nullptr)
+        return false;
+    // A value of its own for each instance: every parameter then changes, in the
+    // controller and in the block that follows.
+    const float value = static_cast<float>(inRound % 7 + 1) / 8.0f;
+    for (auto* parameter : instance->getParameters())
+    {
+        if (parameter->isAutomatable())
+            parameter->setValueNotifyingHost(value);
+    }
+    juce::AudioBuffer<float> buffer(2, inOptions.mBlock);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    midi.addEvent(juce::MidiMessage::noteOn(1, 60, 0.8f), 0);
+    instance->processBlock(buffer, midi);
+    // What the plug-in posted to its message thread meanwhile is handled while the
+    // instance lives, as in a host.
+    RunMessageLoop(1);
+    instance->releaseResources();
+    return true;
+}
+
+int Churn(juce::VST3PluginFormat& ioFormat, const juce::PluginDescription& inDescription, const Options& inOptions)
+{
+    for (int round = 0; round < inOptions.mChurn; ++round)
+    {
+        if (!ChurnOnce(ioFormat, inDescription, inOptions, round))
+        {
+            std::cerr << "could not create instance " << round << "\n";
+            return 3;
+        }
+    }
+    std::printf("churned: %d\n", inOptions.mChurn);
+    std::fflush(stdout);
+    return 0;
+}
+
 int Run(const Options& inOptions)
 {
     juce::VST3PluginFormat format;
@@ -930,6 +985,8 @@ int Run(const Options& inOptions)
         return 2;
     }
     PrintDescription(*types[0]);
+    if (inOptions.mChurn > 0)
+        return Churn(format, *types[0], inOptions);
     if (inOptions.mStateSeed >= 0 || !inOptions.mSessionSets.empty())
     {
         const int result = CheckState(format, *types[0], inOptions);
@@ -996,7 +1053,7 @@ int main(int argc, char** argv)
         if (!ParseOptions(argc, argv, options))
         {
             std::cerr << "usage: tarsine_test_host --bundle PATH [--rate HZ] [--block N] [--render OUT.wav] "
-                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]... [--offline 1] [--preset FILE] [--state-check SEED] [--rate-changes HZ,HZ...] [--session-set LIST] [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT] [--live-audio 1] [--listed-params automatable] [--save-state FILE] [--state FILE] [--windows-check 1] [--close-by-hiding 1]\n";
+                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]... [--offline 1] [--preset FILE] [--state-check SEED] [--rate-changes HZ,HZ...] [--session-set LIST] [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT] [--live-audio 1] [--listed-params automatable] [--save-state FILE] [--state FILE] [--windows-check 1] [--close-by-hiding 1] [--churn N]\n";
             return 1;
         }
     }

@@ -116,6 +116,8 @@ BaseController::~BaseController()
         ReleaseSamplesManager(slot);
     }
     mMessageListener.reset();
+    // A host that skips terminate leaves the program lists registered.
+    RemoveUnitsAndProgramLists();
     if (mViewComp != nullptr || mPlugView != nullptr)
     {
         const juce::MessageManagerLock lock;
@@ -364,9 +366,18 @@ void BaseController::AddRootUnitAndProgramList()
     addProgramList(list);
 }
 
+// addProgramList made the controller a dependent of each list in the SDK's
+// process-wide update handler, keyed by the list's address. The entry must go with
+// the list: once the address is reused, a change of whatever lives there would call
+// this controller, long destroyed.
 void BaseController::RemoveUnitsAndProgramLists()
 {
     units.clear();
+    for (const auto& list : programLists)
+    {
+        if (list)
+            list->removeDependent(static_cast<EditControllerEx1*>(this));
+    }
     programLists.clear();
     programIndexMap.clear();
 }

@@ -1,0 +1,46 @@
+// A host whose user removes a track and adds another, again and again in one process:
+// every instance is created with its component and controller connected, prepared, set
+// from the host, plays a block and is destroyed before the next comes. Nothing of an
+// instance may stay registered for a later one to call.
+#include "BundleCopy.h"
+#include "ProcessRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace TarsineTest
+{
+namespace
+{
+constexpr const char* kInstances = "200";
+
+ProcessResult Churn(const std::string& inHost, const std::string& inBundle, const std::string& inEnvironment)
+{
+    BundleCopy bundle(inBundle, BundleCopy::Resources::kKept);
+    return RunCommand(bundle.Environment() + inEnvironment + Quoted(inHost) + " --bundle " +
+                      Quoted(bundle.GetBundlePath().string()) + " --churn " + kInstances);
+}
+} // namespace
+
+// Under the sanitizers: no instance touches what an earlier one freed.
+TEST(InstanceChurn, TwoHundredInstancesComeAndGoInOneHost)
+{
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const ProcessResult result =
+        Churn(TARSINE_TEST_HOST, TARSINE_BUNDLE_DIR,
+              "ASAN_OPTIONS=" + Quoted(std::string(options != nullptr ? options : "") + ":detect_leaks=0") + " ");
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    EXPECT_EQ(result.Value("churned"), kInstances);
+}
+
+// With the system's allocator a freed address comes back at once, to an object of the
+// next instance: a registration left behind calls into a destroyed object.
+TEST(InstanceChurnWithTheSystemAllocator, TwoHundredInstancesComeAndGoInOneHost)
+{
+    const ProcessResult result = Churn(TARSINE_PLAIN_TEST_HOST, TARSINE_PLAIN_BUNDLE_DIR, "");
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    EXPECT_EQ(result.Value("churned"), kInstances);
+}
+} // namespace TarsineTest
