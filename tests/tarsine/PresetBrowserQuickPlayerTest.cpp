@@ -359,3 +359,56 @@ TEST_F(PresetBrowserQuickPlayer, TheCharacteristicsListScrolledToItsEndShowsItsL
     }
 }
 } // namespace TarsineTest
+
+namespace TarsineTest
+{
+namespace
+{
+using PresetInformationFields = PresetBrowserQuickPlayer;
+
+// Points of the information panel: inside the designer field right of its text, in
+// the bank drop-down's button square (on its glyph and beside it), in the name field.
+constexpr juce::uint32 kPanelFill = 0xff243444;
+constexpr juce::uint32 kFieldFill = 0xff141c26;
+constexpr juce::uint32 kButtonFill = 0xff3a4e66;
+const juce::Point<int> kInDesigner(1150, 248);
+const juce::Point<int> kInName(1100, 214);
+const juce::Rectangle<int> kBankButton(1155, 269, 22, 22);
+const juce::Point<int> kBesideGlyph(1158, 272);
+
+int BrightPixels(const juce::Image& inShot, juce::Rectangle<int> inBox)
+{
+    int bright = 0;
+    for (int y = inBox.getY(); y < inBox.getBottom(); ++y)
+        for (int x = inBox.getX(); x < inBox.getRight(); ++x)
+            bright += inShot.getPixelAt(x, y).getBrightness() > 0.6f ? 1 : 0;
+    return bright;
+}
+} // namespace
+
+// A factory preset's fields cannot be edited: their texts lie on the panel, with no
+// box and no drop-down button. A preset of the user's, saved from the toolbar, shows
+// its fields in their boxes and its drop-downs with their glyph.
+TEST_F(PresetInformationFields, ReadOnlyFieldsShowTheirTextOnThePanelAndEditableOnesTheirBoxAndGlyph)
+{
+    const ProcessResult result =
+        Play(kOpenBrowser + Script{"wait 1000", "move 1195 755", "wait 300", "shot factory", "click 440 88",
+                                   "clickuntil 934 88 360 320 ff2c3c50", "click 655 193", "key Control_L+a"} +
+             TypedQuickly("mine") +
+             Script{"click 775 610", "untilnot 360 320 ff2c3c50", "clickuntil 440 88 295 300 ff18222e",
+                    "until 1150 248 ff141c26", "move 1195 755", "wait 300", "shot user"});
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    const juce::Image factory = Shot("factory");
+    const juce::Image user = Shot("user");
+    ASSERT_TRUE(factory.isValid() && user.isValid());
+    for (const juce::Point<int> point : {kInDesigner, kInName, kBesideGlyph})
+        EXPECT_TRUE(Near(factory.getPixelAt(point.getX(), point.getY()), kPanelFill, 12))
+            << "factory, at " << point.toString() << ": "
+            << factory.getPixelAt(point.getX(), point.getY()).toDisplayString(true);
+    EXPECT_EQ(BrightPixels(factory, kBankButton), 0) << "no glyph without a drop-down";
+    EXPECT_TRUE(Near(user.getPixelAt(kInDesigner.getX(), kInDesigner.getY()), kFieldFill, 12));
+    EXPECT_TRUE(Near(user.getPixelAt(kInName.getX(), kInName.getY()), kFieldFill, 12));
+    EXPECT_TRUE(Near(user.getPixelAt(kBesideGlyph.getX(), kBesideGlyph.getY()), kButtonFill, 12));
+    EXPECT_GT(BrightPixels(user, kBankButton), 5) << "the drop-down's glyph";
+}
+} // namespace TarsineTest
