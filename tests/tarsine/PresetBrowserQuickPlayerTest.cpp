@@ -223,18 +223,24 @@ protected:
 
 // A name typed 150 ms a key, Return at once: the search still waits out its delay, and
 // Return loads the first preset of what was typed, not of the list before it. Three
-// names in a row, the field cleared with its X between them.
-TEST_F(PresetBrowserQuickPlayer, ReturnRightAfterTypingANameLoadsThatPreset)
+// names in a row, the field cleared with its X between them; then Down at once after
+// a fourth name goes on into the results, onto that name's preset.
+TEST_F(PresetBrowserQuickPlayer, ReturnOrDownRightAfterTypingANameLoadsThatPreset)
 {
-    const std::vector<std::string> typed{"nebula", "cello", "clavinet"};
+    struct Typing
+    {
+        std::string mText;
+        std::string mKey;
+    };
+    const std::vector<Typing> typings{{"nebula", "Return"}, {"cello", "Return"}, {"clavinet", "Return"}, {"grit", "Down"}};
     std::vector<const BankPreset*> expected{&Named("Default"), &mBank.front()};
     Script script = kOpenBrowser + Script{"click 130 174"};
-    for (const std::string& text : typed)
+    for (const auto& [text, key] : typings)
     {
         const BankPreset* found = FirstFound(mBank, text);
         ASSERT_NE(found, nullptr) << text;
         expected.push_back(found);
-        script = script + TypedQuickly(text) + Script{"key Return", UntilLoaded(*found), "click 275 174", "click 130 174"};
+        script = script + TypedQuickly(text) + Script{"key " + key, UntilLoaded(*found), "click 275 174", "click 130 174"};
     }
     ExpectDistinctFingerprints(expected);
     const ProcessResult result = Play(script);
