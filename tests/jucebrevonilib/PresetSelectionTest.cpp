@@ -122,17 +122,18 @@ protected:
     std::unique_ptr<PresetBrowserController> mController;
 };
 
+// Without a current preset the first step lands on the first row.
 TEST_F(PresetSelectionTest, AFastSeriesOfStepsLoadsOnlyTheRowItEndsOnAfterTheDelay)
 {
     for (int i = 0; i < 5; ++i)
         mController->SelectPresetWithDelay(1, false);
     EXPECT_TRUE(mManager.mLoaded.empty()) << "nothing loads while the steps go on";
     EXPECT_EQ(mController->getTimerInterval(PresetBrowserController::kDelayedLoadTimer), 1000);
-    EXPECT_EQ(mController->GetModel().GetHighlightedRow(), 5);
+    EXPECT_EQ(mController->GetModel().GetHighlightedRow(), 4);
 
     PumpUntil([&] { return !mManager.mLoaded.empty(); });
-    EXPECT_THAT(mManager.mLoaded, ElementsAre("P5"));
-    EXPECT_EQ(mController->GetModel().GetCurrentRow(), 5);
+    EXPECT_THAT(mManager.mLoaded, ElementsAre("P4"));
+    EXPECT_EQ(mController->GetModel().GetCurrentRow(), 4);
     EXPECT_EQ(mController->GetModel().GetHighlightedRow(), -1);
     EXPECT_FALSE(mController->isTimerRunning(PresetBrowserController::kDelayedLoadTimer));
 }
@@ -157,6 +158,19 @@ TEST_F(PresetSelectionTest, BrowsingTheResultsWrapsAroundInBothDirections)
                   c.mExpected);
     }
     EXPECT_TRUE(mManager.mLoaded.empty()) << "browsing alone loads nothing";
+}
+
+// A lead loaded, then only the basses kept: either step starts at the filter's first
+// preset, none is skipped.
+TEST_F(PresetSelectionTest, AStepAfterAFilterLeftTheCurrentPresetOutLandsOnTheFiltersFirstRow)
+{
+    ASSERT_TRUE(mController->LoadPresetFromResultList(7));
+    KeepBasses();
+    for (const int32_t step : {1, -1})
+    {
+        const auto [instrument, name] = Select(-1).BrowseResults(step);
+        EXPECT_EQ(name, "P0") << "by " << step;
+    }
 }
 
 TEST_F(PresetSelectionTest, PartLoadingSuspendsTheMultiCategoryAndRefiltersOnlyBetweenSingleAndPart)
@@ -371,9 +385,10 @@ TEST_F(PresetSelectionTest, ReleasedButtonsAreOnlyRecorded)
     EXPECT_FALSE(mController->isTimerRunning(PresetBrowserController::kDelayedLoadTimer));
     EXPECT_EQ(mController->GetModel().GetHighlightedRow(), -1);
 
+    // No preset is current yet: the first step lands on the first row.
     mController->NextPreset(true, true);
     EXPECT_TRUE(mController->IsNextHeld());
-    EXPECT_EQ(mController->GetModel().GetHighlightedRow(), 1);
+    EXPECT_EQ(mController->GetModel().GetHighlightedRow(), 0);
     EXPECT_EQ(mController->getTimerInterval(PresetBrowserController::kDelayedLoadTimer), 100);
 
     for (const int32_t kind : {0, 1, 2, 3})

@@ -82,7 +82,8 @@ void PresetBrowserController::SetHardwareButtonState(int32_t inKind, bool inHeld
 
 // Wraps around the rows in either direction, skipping rows of instruments the table
 // does not name; the remainder is taken non-negative so that large backward steps
-// never leave the rows.
+// never leave the rows. A current preset that the filters left out is no place in
+// the rows: the first step lands on the first row.
 std::pair<std::string, std::string> PresetBrowserController::BrowseResults(int32_t inStep)
 {
     if (IsPopupShowing())
@@ -103,7 +104,9 @@ std::pair<std::string, std::string> PresetBrowserController::BrowseResults(int32
         return {};
     int64_t start = mModel.GetHighlightedRow();
     if (start < 0)
-        start = std::max(CurrentResultRow(), 0);
+        start = CurrentResultRow();
+    if (start < 0)
+        start = inStep == 0 ? 0 : -inStep;
     const int64_t tries = inStep == 0 ? 1 : count;
     for (int64_t i = 1; i <= tries; ++i)
     {

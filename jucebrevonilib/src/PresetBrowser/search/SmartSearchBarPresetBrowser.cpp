@@ -217,7 +217,18 @@ bool SmartSearchBarPresetBrowser::HandleKey(const juce::KeyPress& inKey)
 {
     const bool plain = HasNoModifier(inKey);
     const int code = inKey.getKeyCode();
+    // A quick player presses these before the typed text has settled: they act on
+    // what was typed, not on the list the last search left.
+    if (plain && (code == juce::KeyPress::returnKey || code == juce::KeyPress::downKey ||
+                  code == juce::KeyPress::upKey))
+        SettlePendingSearch();
     const bool entrySelected = mDialog->GetSelectedIndex() >= 0;
+    const bool dropDownInUse = mDialog->IsShown() && !mDialog->GetEntries().empty();
+    if ((code == juce::KeyPress::downKey || code == juce::KeyPress::upKey) && plain && !dropDownInUse)
+    {
+        MoveIntoResults(inKey);
+        return true;
+    }
     if (code == juce::KeyPress::downKey && plain)
     {
         mDialog->SelectNextGroup();
@@ -260,19 +271,38 @@ bool SmartSearchBarPresetBrowser::HandleKey(const juce::KeyPress& inKey)
     }
     if (code == juce::KeyPress::returnKey && plain)
     {
-        if (mDialog->IsShown())
+        // A drop-down that nobody walked into is no choice: Return loads what was typed.
+        if (mDialog->IsShown() && entrySelected)
             ChooseResultAt(mDialog->GetSelectedIndex());
         else if (PresetBrowserResultList* list = GetResultList();
                  list != nullptr && !mController->GetModel().GetResultRows().empty())
         {
             // The browser's selection too: the load takes the selected row, else the
             // current one, which the search may have moved or left out.
+            mDialog->Hide();
             list->SetSelectedRows({0});
             mController->GetModel().SetHighlightedRow(0);
             mController->LoadSelectedPreset();
         }
     }
     return false;
+}
+
+void SmartSearchBarPresetBrowser::SettlePendingSearch()
+{
+    if (isTimerRunning())
+        timerCallback();
+}
+
+// The keyboard goes on into the result list, whose own arrow keys move its selection.
+void SmartSearchBarPresetBrowser::MoveIntoResults(const juce::KeyPress& inKey)
+{
+    PresetBrowserResultList* list = GetResultList();
+    if (list == nullptr || mController->GetModel().GetResultRows().empty())
+        return;
+    mDialog->Hide();
+    FocusResultList();
+    list->keyPressed(inKey);
 }
 
 void SmartSearchBarPresetBrowser::textEditorEscapeKeyPressed(juce::TextEditor& inEditor)

@@ -60,6 +60,9 @@ private:
     PresetBrowserResultList* GetResultList() const;
     void FocusResultList();
     bool HandleKey(const juce::KeyPress& inKey);
+    // Fires the signals of a search still waiting out its delay.
+    void SettlePendingSearch();
+    void MoveIntoResults(const juce::KeyPress& inKey);
 
     // The dialog lives elsewhere in the interface and may go first.
     juce::Component::SafePointer<SearchResultDialog> mDialog;

@@ -392,7 +392,12 @@ bool BrowserToolbarPreset::IsNavigationBlocked(bool inNext) const
     const PresetBrowserController& controller = Controller();
     const bool held = inNext ? controller.IsNextHeld() : controller.IsPreviousHeld();
     return held || controller.IsButtonHeld(1) || controller.IsButtonHeld(2) || controller.IsStoreViewOpen()
-           || mPresetManager.IsMidiAssignModeOn(0, 0, 0);
+           || IsLearningMidi();
+}
+
+bool BrowserToolbarPreset::IsLearningMidi() const
+{
+    return mPresetManager.IsMidiAssignModeOn(0, 0, 0);
 }
 
 void BrowserToolbarPreset::GetNext(double inValue)
@@ -430,7 +435,7 @@ void BrowserToolbarPreset::LoadPreviousPreset(double inValue)
 // Selection only moves here; the reload timer loads once the presses pause.
 void BrowserToolbarPreset::StepPreset(bool inNext, double inValue)
 {
-    if (inValue <= 0.0 || IsSavePopupVisible())
+    if (inValue <= 0.0 || IsSavePopupVisible() || IsLearningMidi())
         return;
     BREVONI_LOG("preset", CLog::kNotice,
                 (inNext ? "Load Next Preset - val:" : "Load Previous Preset - val:") << inValue);
@@ -487,6 +492,8 @@ void BrowserToolbarPreset::StartPreviousNextReloadTimer()
 void BrowserToolbarPreset::timerCallback()
 {
     stopTimer();
+    if (IsLearningMidi())
+        return;
     Guarded("reload", [this] { Controller().LoadPresetFromFile(0, mPendingPresetPath, true); });
 }
 

@@ -224,6 +224,9 @@ private:
     void LoadMenuIcons();
     bool IsNavigationBlocked(bool inNext) const;
     bool IsSavePopupVisible() const;
+    // While MIDI learn is on, a press on a control picks what to learn: nothing of the
+    // toolbar loads a preset, whichever widget carries the press.
+    bool IsLearningMidi() const;
     bool IsBrowserPanelOpen() const;
     void StepPreset(bool inNext, double inValue);
     void AskToDelete();

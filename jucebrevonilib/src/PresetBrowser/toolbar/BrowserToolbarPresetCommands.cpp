@@ -91,7 +91,7 @@ void BrowserToolbarPreset::OnPresetListChoice(int inId)
         }
         PresetBrowserController& controller = Controller();
         const std::vector<PresetResultRow>& rows = controller.GetModel().GetResultRows();
-        if (inId < 1 || static_cast<size_t>(inId) > rows.size())
+        if (inId < 1 || static_cast<size_t>(inId) > rows.size() || IsLearningMidi())
             return;
         const PresetResultRow row = rows[static_cast<size_t>(inId - 1)];
         controller.GetModel().SetCurrentPreset(row.mId, row.mFilePath, -1);
@@ -169,6 +169,8 @@ void BrowserToolbarPreset::OnTypeMenuChoice(int inId)
             controller.filterResultList(true, true);
             SetTypeButtonText(chosen.mType);
         }
+        if (IsLearningMidi())
+            return;
         const std::string path = controller.GetPresetFilePath(chosen);
         if (chosen.mInstrumentId != 0 && !path.empty())
             controller.GetModel().SetCurrentPreset(chosen, path, -1);

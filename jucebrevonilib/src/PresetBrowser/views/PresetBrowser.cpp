@@ -184,6 +184,9 @@ void PresetBrowser::UpdateAfterChildrenLoading()
         if (DeclarativeUI::SmartComponent* child = GetChild(name, true))
             child->AddListener(this);
     AttachChildren();
+    if (auto* viewport = Find<ZoomableComponent>(*this, "Filter Viewport"))
+        if (DeclarativeUI::SmartComponent* column = viewport->GetAttachedComponent())
+            mFilterStack.Attach(*column);
     ShowColumnOptions();
     if (mHeader != nullptr && mHeader->GetFavouritesButton() != nullptr)
         mHeader->GetFavouritesButton()->SetToggleState(mController.IsFavoritesFirst());

@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/smart/ISmartComponentListener.h"
 #include "DeclarativeUI/smart/SmartComponent.h"
+#include "PresetBrowser/views/FilterColumnStack.h"
 #include "PresetBrowser/views/IPresetBrowserView.h"
 #include "PresetBrowser/views/SBrowserRow.h"
 
@@ -110,6 +111,7 @@ private:
     SmartSearchBarPresetBrowser* mSearchBar = nullptr;
     TextBox* mSoundDesignSearchBar = nullptr;
     ZoomableComponent* mFilterViewport = nullptr;
+    FilterColumnStack mFilterStack;
     MessagePopup* mMessagePopup = nullptr;
     juce::Colour mHighlightColour{kDefaultHighlightColour};
     float mDarkerCoefficient = kDefaultDarkerCoefficient;
