@@ -222,6 +222,12 @@ bool BaseController::HandleProgramChange(uint32_t inParamId, const ParamValue& i
         inParamId != firstHelper - kProgramChangeOffset || !inValue.IsFloat())
         return true;
     const int32_t program = DenormalizeToInt(inValue.GetFloat(), 0, 127);
+    // While the user picks what to learn, the sound they are learning on stays.
+    if (IsMidiAssignModeOn())
+    {
+        BREVONI_LOG_PLAIN("midi", CLog::kNotice, " Program Change " << program << " ignored while MIDI learn is on");
+        return true;
+    }
     BREVONI_LOG_PLAIN("midi", CLog::kNotice, " Program Change message catch to select a preset " << program);
     if (mPresetManager == nullptr)
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");
