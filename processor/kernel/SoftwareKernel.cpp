@@ -260,6 +260,16 @@ void SoftwareKernel::AllNotesOff()
     PlayOrDefer(0xB0, kAllNotesOffController, 0);
 }
 
+void SoftwareKernel::HandlePitchBend(int inBend)
+{
+    PlayOrDefer(0xE0, inBend & 0x7F, (inBend >> 7) & 0x7F);
+}
+
+void SoftwareKernel::HandleController(int inStatus, int inController, int inValue)
+{
+    PlayOrDefer(0xB0 | (inStatus & 0x0F), inController, inValue);
+}
+
 void SoftwareKernel::PlayOrDefer(int inStatus, int inData1, int inData2)
 {
     const AudioWork work(*this);
@@ -294,9 +304,27 @@ void SoftwareKernel::PlayMidiEvent(int inStatus, int inData1, int inData2)
         case 0xB0:
             if (inData1 == kAllNotesOffController)
                 StopAllNotes();
+            else
+                PlayController(inStatus, inData1, inData2);
             break;
+        case 0xE0: PlayPitchBend(((inData2 & 0x7F) << 7) | (inData1 & 0x7F)); break;
         default: PlayNoteEvent(inStatus, inData1, inData2); break;
     }
+}
+
+void SoftwareKernel::PlayPitchBend(int inBend)
+{
+    // 8192 is the wheel at rest; the programs take 16384 as their centre.
+    const auto value = static_cast<std::uint16_t>((inBend - 8192) * 2 + 16384);
+    constexpr int kBentProgramNumbers[] = {1, 2};
+    for (const int programNumber : kBentProgramNumbers)
+        ExecuteCommandWords(CommandWord(programNumber, kSetProgramPitch), value);
+}
+
+void SoftwareKernel::PlayController(int inStatus, int inController, int inValue)
+{
+    if (mControllerHandler != nullptr)
+        mControllerHandler->PlayController(inStatus, inController, inValue);
 }
 
 void SoftwareKernel::PlayNoteEvent(int inStatus, int inData1, int inData2)

@@ -4,6 +4,7 @@
 #include "processor/kernel/DeferredMidiEvents.h"
 #include "processor/kernel/EventRing.h"
 #include "processor/kernel/HoldQueue.h"
+#include "processor/kernel/KernelControllerHandler.h"
 #include "processor/kernel/KernelBase.h"
 #include "processor/kernel/KeysDown.h"
 #include "processor/kernel/Program.h"
@@ -78,6 +79,12 @@ public:
     void HandleMidiPressure(int inStatus, int inData1, int inData2);
     // Also forgets the keys down: they are not played again.
     void AllNotesOff();
+    // The wheel of every part, 0 to 16383 with 8192 at rest.
+    void HandlePitchBend(int inBend);
+    // A controller other than all notes off, played by the controller handler.
+    void HandleController(int inStatus, int inController, int inValue);
+    // Not owned; none drops the controllers.
+    void SetControllerHandler(KernelControllerHandler* inHandler) { mControllerHandler = inHandler; }
 
     // Listeners are called in the set's order; adding and removing happen
     // outside the audio thread.
@@ -157,6 +164,8 @@ private:
     void PlayMidiEvent(int inStatus, int inData1, int inData2);
     void PlayNoteEvent(int inStatus, int inData1, int inData2);
     void PlayPressure(int inStatus, int inData1, int inData2);
+    void PlayPitchBend(int inBend);
+    void PlayController(int inStatus, int inController, int inValue);
     void StopAllNotes();
     // The queued messages, then the keys down on every program whose voices
     // were laid out anew meanwhile.
@@ -233,6 +242,7 @@ private:
     ProgramNoteHandler* mNoteHandler = &mVoiceAllocator;
     std::array<Voice*, kVoiceCount> mSortedVoices{};
     DeferredMidiEvents mDeferredEvents;
+    KernelControllerHandler* mControllerHandler = nullptr;
     KeysDown mKeysDown;
     // A queued all notes off freed the program's voices ahead of a new
     // layout: the keys still down are struck again once it is in place.
