@@ -684,9 +684,14 @@ void SoftwareKernel::RunArpeggiatorClock()
         if (change != kNoChange)
         {
             ApplyArpeggiatorChange(program, change);
+            const bool switchedOn = change == kSwitchedOn;
             change = kNoChange;
+            // Switched on with its first key, the arpeggio's first step is due
+            // in this very block.
+            if (!switchedOn)
+                continue;
         }
-        else if (program.IsActive() && program.IsEnabled() && IsArpeggiated(index))
+        if (program.IsActive() && program.IsEnabled() && IsArpeggiated(index))
         {
             PlayArpeggiatorNote(program, noteOff);
             PlayArpeggiatorNote(program, noteOn);
