@@ -334,7 +334,11 @@ void SoftwareKernel::PlayNoteEvent(int inStatus, int inData1, int inData2)
     const int velocity = inData2 & 0xFF;
     const bool noteOn = type == 0x90 && velocity > 0;
     if (noteOn)
+    {
         mKeysDown.Press(note, velocity);
+        if (note < KeysDown::kKeyCount)
+            mStruckVelocities[static_cast<std::size_t>(note)] = static_cast<std::uint8_t>(velocity);
+    }
     else
         mKeysDown.Release(note);
     const auto data = static_cast<std::uint16_t>((velocity << 8) | note);
@@ -409,12 +413,33 @@ void SoftwareKernel::RestrikeKeys()
         Program& program = GetProgram(index);
         if (!program.IsEnabled() || !program.IsActive())
             continue;
+        // Released before the keys still down were struck (or struck again):
+        // the last key down stays the newest.
+        RestrikeHeldKeys(program);
         for (int key = 0; key < mKeysDown.GetCount(); ++key)
         {
             const int note = mKeysDown.GetKey(key);
             if (program.AcceptsKey(note))
                 PlayKey(program, Arpeggiator::kNoteOn, note, mKeysDown.GetVelocity(key));
         }
+    }
+}
+
+void SoftwareKernel::RestrikeHeldKeys(Program& ioProgram)
+{
+    const HoldQueue& hold = GetHoldQueue(ioProgram.GetIndex());
+    std::array<bool, KeysDown::kKeyCount> struck{};
+    for (int entry = 0; entry < hold.GetSize(); ++entry)
+    {
+        std::uint16_t words[2];
+        hold.Get(entry, words);
+        const int type = (words[0] >> 8) & 0xF0;
+        const int note = words[1] & 0x7F;
+        if ((type != 0x80 && type != 0x90) || mKeysDown.IsDown(note) || struck[static_cast<std::size_t>(note)])
+            continue;
+        struck[static_cast<std::size_t>(note)] = true;
+        if (ioProgram.AcceptsKey(note))
+            PlayKey(ioProgram, Arpeggiator::kNoteOn, note, mStruckVelocities[static_cast<std::size_t>(note)]);
     }
 }
 

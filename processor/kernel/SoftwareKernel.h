@@ -171,6 +171,8 @@ private:
     // were laid out anew meanwhile.
     void ExecuteQueuedMessages();
     void RestrikeKeys();
+    // The keys a program's hold switch keeps sounding after their release.
+    void RestrikeHeldKeys(Program& ioProgram);
     // A key reaching one program: its voices (unless it is arpeggiated) and
     // the arpeggiator's keys.
     void PlayKey(Program& ioProgram, int inType, int inNote, int inVelocity);
@@ -242,6 +244,10 @@ private:
     ProgramNoteHandler* mNoteHandler = &mVoiceAllocator;
     std::array<Voice*, kVoiceCount> mSortedVoices{};
     DeferredMidiEvents mDeferredEvents;
+    // The velocity each key was last struck with: a key the sustain pedal
+    // holds is struck again with it when its program's voices are laid out
+    // anew.
+    std::array<std::uint8_t, KeysDown::kKeyCount> mStruckVelocities{};
     KernelControllerHandler* mControllerHandler = nullptr;
     KeysDown mKeysDown;
     // A queued all notes off freed the program's voices ahead of a new
