@@ -5,6 +5,9 @@ namespace tarsine
 namespace
 {
 constexpr std::uint8_t kAllNotesOffController = 123;
+// The sustain pedal to the legato switch: every press and release counts.
+constexpr std::uint8_t kFirstSwitchController = 64;
+constexpr std::uint8_t kLastSwitchController = 69;
 } // namespace
 
 void DeferredMidiEvents::Defer(std::uint8_t inStatus, std::uint8_t inData1, std::uint8_t inData2)
@@ -28,7 +31,9 @@ void DeferredMidiEvents::Defer(std::uint8_t inStatus, std::uint8_t inData1, std:
 bool DeferredMidiEvents::IsLevel(const Event& inEvent)
 {
     const int type = inEvent.mStatus & 0xF0;
-    return type == 0xA0 || type == 0xD0 || type == 0xE0 || (type == 0xB0 && inEvent.mData1 != kAllNotesOffController);
+    const bool switchOrAllNotesOff = inEvent.mData1 == kAllNotesOffController ||
+                                     (inEvent.mData1 >= kFirstSwitchController && inEvent.mData1 <= kLastSwitchController);
+    return type == 0xA0 || type == 0xD0 || type == 0xE0 || (type == 0xB0 && !switchOrAllNotesOff);
 }
 
 // Pitch bend and channel pressure per channel; key pressure per key and

@@ -12,9 +12,10 @@ namespace tarsine
 // host block brings; when it is full a note-on or a pressure change gives
 // way, and a note-off or all notes off takes the place of the oldest of
 // those, so that no key is left sounding. A level (pitch bend, pressure, a
-// controller) that follows one of its kind with no other event between, or
-// that finds the room full, takes that one's place: its last value is the
-// one played. Audio thread only.
+// controller other than a switch such as the sustain pedal) that follows one
+// of its kind with no other event between, or that finds the room full,
+// takes that one's place: its last value is the one played. Audio thread
+// only.
 class DeferredMidiEvents
 {
 public:

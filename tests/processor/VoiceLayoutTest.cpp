@@ -194,13 +194,14 @@ TEST_F(VoiceLayout, ABendWhileAnotherThreadHoldsTheKernelIsPlayedAfterwards)
 }
 
 // A level sent again with nothing between keeps only its last value; a note between
-// keeps both, in order.
+// keeps both, in order. Every move of the sustain pedal counts.
 TEST(DeferredMidi, ALevelSentAgainTakesThePlaceOfItsPredecessor)
 {
     DeferredMidiEvents events;
     events.Defer(0xE0, 0, 10);
     events.Defer(0xE0, 0, 20);
     events.Defer(0xB0, 64, 127);
+    events.Defer(0xB0, 64, 0);
     events.Defer(0xB0, 1, 5);
     events.Defer(0xB0, 1, 6);
     events.Defer(0x90, 60, 100);
@@ -211,6 +212,7 @@ TEST(DeferredMidi, ALevelSentAgainTakesThePlaceOfItsPredecessor)
         kept.push_back({events.Get(index).mStatus, events.Get(index).mData1, events.Get(index).mData2});
     EXPECT_EQ(kept, (std::vector<std::vector<int>>{{0xE0, 0, 20},
                                                   {0xB0, 64, 127},
+                                                  {0xB0, 64, 0},
                                                   {0xB0, 1, 6},
                                                   {0x90, 60, 100},
                                                   {0xE0, 0, 30},
