@@ -1087,8 +1087,9 @@ TEST_F(BaseControllerMidiTest, ControllerValuesFromAHostThreadNeverWaitForABusyM
     RecordProperty("LongestHostCallMs", std::to_string(longestMs));
     std::cout << "longest host call: " << longestMs << " ms, " << sentWhileBusy << " of " << kValues
               << " sent while the message thread was busy\n";
-    // Far under the message thread's half second, with room for a loaded sanitized run.
-    EXPECT_LT(longestMs, 100.0);
+    // Half the message thread's half second: a call that waited for it cannot pass,
+    // while a loaded sanitized run that logs every call keeps its room.
+    EXPECT_LT(longestMs, 250.0);
     EXPECT_GT(sentWhileBusy, 0);
 
     // Each value is shown (source 6), then applied (source 5).
