@@ -18,7 +18,6 @@ constexpr std::uint8_t kMidiStop = 0xFC;
 constexpr std::uint8_t kSustainController = 64;
 constexpr std::uint8_t kAllNotesOffController = 123;
 // Pitch bend reaches both parts.
-constexpr int kBentProgramNumbers[] = {1, 2};
 
 enum DisplayKind
 {
@@ -132,6 +131,7 @@ bool BrevoniAudioFilter::Init()
     mKernel = CreateKernel();
     mKernel->Init();
     mKernel->AddListener(this);
+    mKernel->SetControllerHandler(this);
     return true;
 }
 
@@ -235,10 +235,10 @@ void BrevoniAudioFilter::HandleMidiMessage(std::uint8_t inStatus, std::uint8_t i
         case 0x90: mKernel->HandleMidiEvent(inStatus, inData1, inData2); break;
         case 0xA0:
         case 0xD0: mKernel->HandleMidiPressure(inStatus, inData1, inData2); break;
-        case 0xE0: SetPitchBend(inData2 * 128 + inData1); break;
+        case 0xE0: mKernel->HandlePitchBend(inData2 * 128 + inData1); break;
         case 0xB0:
             if (inData1 == kSustainController)
-                SetSustain(inData2 >= 64);
+                mKernel->HandleController(inStatus, inData1, inData2);
             else if (inData1 == kAllNotesOffController)
                 mKernel->AllNotesOff();
             break;
@@ -273,6 +273,12 @@ void BrevoniAudioFilter::PullKernelOutput(float* outLeft, float* outRight, int i
 
 void BrevoniAudioFilter::SetSustain(bool) {}
 
+void BrevoniAudioFilter::PlayController(int, int inController, int inValue)
+{
+    if (inController == kSustainController)
+        SetSustain(inValue >= 64);
+}
+
 void BrevoniAudioFilter::OnKernelNotification(int, int, int, const void*, int) {}
 
 void BrevoniAudioFilter::OnParameterDisplay(int, int, int inParameterIndex, int inDisplayKind,
@@ -297,17 +303,6 @@ void BrevoniAudioFilter::OnParameterDisplay(int, int, int inParameterIndex, int 
         case kPercent: text.Integer(whole).Text("%"); break;
         case kDegrees: text.Integer(whole).Text(" deg"); break;
         default: break;
-    }
-}
-
-void BrevoniAudioFilter::SetPitchBend(int inBend)
-{
-    // 8192 is the wheel at rest; the kernel takes 16384 as its centre.
-    const auto value = static_cast<std::uint16_t>(Truncate((inBend - 8192) * 2.0 + 16384.0));
-    for (const int programNumber : kBentProgramNumbers)
-    {
-        const std::uint16_t words[2] = {tarsine::CommandWord(programNumber, tarsine::kSetProgramPitch), value};
-        mKernel->ExecuteMessage(words, 2);
     }
 }
 } // namespace Brevoni::Processor

@@ -22,7 +22,9 @@ class NKSHostNotifier;
 // them out in whatever sizes the caller asks for, turns MIDI messages into
 // kernel calls, and keeps the display text of every parameter from the
 // kernel's display reports.
-class BrevoniAudioFilter : public tarsine::SoftwareKernelListener, public MapperManagerListener
+class BrevoniAudioFilter : public tarsine::SoftwareKernelListener,
+                           public tarsine::KernelControllerHandler,
+                           public MapperManagerListener
 {
 public:
     static constexpr int kDisplayTextSize = 256;
@@ -66,7 +68,8 @@ public:
 
     // One MIDI message, executed at once: notes, pressure, pitch bend (both
     // parts), the sustain pedal, all notes off, transport start and stop.
-    // Audio thread.
+    // While another thread holds the kernel, the notes, pressure, bend and
+    // controllers wait for it in their order. Audio thread.
     void HandleMidiMessage(std::uint8_t inStatus, std::uint8_t inData1, std::uint8_t inData2);
 
     // Appends inCount samples of kernel output; samples left over from the
@@ -75,6 +78,8 @@ public:
 
     // The sustain pedal went down or up.
     virtual void SetSustain(bool inDown);
+    // A controller in its turn among the notes.
+    void PlayController(int inStatus, int inController, int inValue) override;
 
     // Raised while a whole state is applied.
     bool IsLoading() const { return mLoading.load(std::memory_order_relaxed); }
@@ -104,8 +109,6 @@ protected:
 private:
     static constexpr int kBlockSize = tarsine::SoftwareKernel::kBlockSize;
     using DisplayText = std::array<char, kDisplayTextSize>;
-
-    void SetPitchBend(int inBend);
 
     std::unique_ptr<tarsine::SoftwareKernel> mKernel;
     int mParameterCount;

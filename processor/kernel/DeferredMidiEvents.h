@@ -11,7 +11,11 @@ namespace tarsine
 // the audio thread has the kernel again. Fixed room for more events than a
 // host block brings; when it is full a note-on or a pressure change gives
 // way, and a note-off or all notes off takes the place of the oldest of
-// those, so that no key is left sounding. Audio thread only.
+// those, so that no key is left sounding. A level (pitch bend, pressure, a
+// controller other than a switch such as the sustain pedal) that follows one
+// of its kind with no other event between, or that finds the room full,
+// takes that one's place: its last value is the one played. Audio thread
+// only.
 class DeferredMidiEvents
 {
 public:
@@ -32,7 +36,11 @@ public:
 
 private:
     static bool Ends(const Event& inEvent);
+    static bool IsLevel(const Event& inEvent);
+    static bool SameLevel(const Event& inLeft, const Event& inRight);
     bool DropOldestStart();
+    // The latest event of the same level, or null.
+    Event* FindLevel(const Event& inEvent, std::size_t inFrom);
 
     std::array<Event, kCapacity> mEvents{};
     std::size_t mCount = 0;

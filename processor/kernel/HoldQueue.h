@@ -25,6 +25,8 @@ public:
     bool IsEmpty() const { return mRead == mWrite; }
     bool IsFull() const { return Next(mWrite) == mRead; }
     int GetSize() const { return (mWrite - mRead + kSlotCount) % kSlotCount; }
+    // The inIndex-th command held, oldest first; inIndex below the size.
+    void Get(int inIndex, std::uint16_t outWords[2]) const { Split(mEntries[(mRead + inIndex) % kSlotCount], outWords); }
 
     // False when full.
     bool Push(std::uint16_t inWord0, std::uint16_t inWord1);

@@ -20,6 +20,7 @@ public:
     void Clear() { mCount = 0; }
 
     int GetCount() const { return mCount; }
+    bool IsDown(int inKey) const { return Find(inKey) >= 0; }
     // The inIndex-th key still down, oldest first.
     int GetKey(int inIndex) const { return mKeys[static_cast<std::size_t>(inIndex)]; }
     int GetVelocity(int inIndex) const { return mVelocities[static_cast<std::size_t>(inIndex)]; }

@@ -260,6 +260,16 @@ void SoftwareKernel::AllNotesOff()
     PlayOrDefer(0xB0, kAllNotesOffController, 0);
 }
 
+void SoftwareKernel::HandlePitchBend(int inBend)
+{
+    PlayOrDefer(0xE0, inBend & 0x7F, (inBend >> 7) & 0x7F);
+}
+
+void SoftwareKernel::HandleController(int inStatus, int inController, int inValue)
+{
+    PlayOrDefer(0xB0 | (inStatus & 0x0F), inController, inValue);
+}
+
 void SoftwareKernel::PlayOrDefer(int inStatus, int inData1, int inData2)
 {
     const AudioWork work(*this);
@@ -294,9 +304,27 @@ void SoftwareKernel::PlayMidiEvent(int inStatus, int inData1, int inData2)
         case 0xB0:
             if (inData1 == kAllNotesOffController)
                 StopAllNotes();
+            else
+                PlayController(inStatus, inData1, inData2);
             break;
+        case 0xE0: PlayPitchBend(((inData2 & 0x7F) << 7) | (inData1 & 0x7F)); break;
         default: PlayNoteEvent(inStatus, inData1, inData2); break;
     }
+}
+
+void SoftwareKernel::PlayPitchBend(int inBend)
+{
+    // 8192 is the wheel at rest; the programs take 16384 as their centre.
+    const auto value = static_cast<std::uint16_t>((inBend - 8192) * 2 + 16384);
+    constexpr int kBentProgramNumbers[] = {1, 2};
+    for (const int programNumber : kBentProgramNumbers)
+        ExecuteCommandWords(CommandWord(programNumber, kSetProgramPitch), value);
+}
+
+void SoftwareKernel::PlayController(int inStatus, int inController, int inValue)
+{
+    if (mControllerHandler != nullptr)
+        mControllerHandler->PlayController(inStatus, inController, inValue);
 }
 
 void SoftwareKernel::PlayNoteEvent(int inStatus, int inData1, int inData2)
@@ -306,7 +334,11 @@ void SoftwareKernel::PlayNoteEvent(int inStatus, int inData1, int inData2)
     const int velocity = inData2 & 0xFF;
     const bool noteOn = type == 0x90 && velocity > 0;
     if (noteOn)
+    {
         mKeysDown.Press(note, velocity);
+        if (note < KeysDown::kKeyCount)
+            mStruckVelocities[static_cast<std::size_t>(note)] = static_cast<std::uint8_t>(velocity);
+    }
     else
         mKeysDown.Release(note);
     const auto data = static_cast<std::uint16_t>((velocity << 8) | note);
@@ -381,12 +413,33 @@ void SoftwareKernel::RestrikeKeys()
         Program& program = GetProgram(index);
         if (!program.IsEnabled() || !program.IsActive())
             continue;
+        // Released before the keys still down were struck (or struck again):
+        // the last key down stays the newest.
+        RestrikeHeldKeys(program);
         for (int key = 0; key < mKeysDown.GetCount(); ++key)
         {
             const int note = mKeysDown.GetKey(key);
             if (program.AcceptsKey(note))
                 PlayKey(program, Arpeggiator::kNoteOn, note, mKeysDown.GetVelocity(key));
         }
+    }
+}
+
+void SoftwareKernel::RestrikeHeldKeys(Program& ioProgram)
+{
+    const HoldQueue& hold = GetHoldQueue(ioProgram.GetIndex());
+    std::array<bool, KeysDown::kKeyCount> struck{};
+    for (int entry = 0; entry < hold.GetSize(); ++entry)
+    {
+        std::uint16_t words[2];
+        hold.Get(entry, words);
+        const int type = (words[0] >> 8) & 0xF0;
+        const int note = words[1] & 0x7F;
+        if ((type != 0x80 && type != 0x90) || mKeysDown.IsDown(note) || struck[static_cast<std::size_t>(note)])
+            continue;
+        struck[static_cast<std::size_t>(note)] = true;
+        if (ioProgram.AcceptsKey(note))
+            PlayKey(ioProgram, Arpeggiator::kNoteOn, note, mStruckVelocities[static_cast<std::size_t>(note)]);
     }
 }
 
@@ -656,9 +709,14 @@ void SoftwareKernel::RunArpeggiatorClock()
         if (change != kNoChange)
         {
             ApplyArpeggiatorChange(program, change);
+            const bool switchedOn = change == kSwitchedOn;
             change = kNoChange;
+            // Switched on with its first key, the arpeggio's first step is due
+            // in this very block.
+            if (!switchedOn)
+                continue;
         }
-        else if (program.IsActive() && program.IsEnabled() && IsArpeggiated(index))
+        if (program.IsActive() && program.IsEnabled() && IsArpeggiated(index))
         {
             PlayArpeggiatorNote(program, noteOff);
             PlayArpeggiatorNote(program, noteOn);

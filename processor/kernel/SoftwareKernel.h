@@ -4,6 +4,7 @@
 #include "processor/kernel/DeferredMidiEvents.h"
 #include "processor/kernel/EventRing.h"
 #include "processor/kernel/HoldQueue.h"
+#include "processor/kernel/KernelControllerHandler.h"
 #include "processor/kernel/KernelBase.h"
 #include "processor/kernel/KeysDown.h"
 #include "processor/kernel/Program.h"
@@ -78,6 +79,12 @@ public:
     void HandleMidiPressure(int inStatus, int inData1, int inData2);
     // Also forgets the keys down: they are not played again.
     void AllNotesOff();
+    // The wheel of every part, 0 to 16383 with 8192 at rest.
+    void HandlePitchBend(int inBend);
+    // A controller other than all notes off, played by the controller handler.
+    void HandleController(int inStatus, int inController, int inValue);
+    // Not owned; none drops the controllers.
+    void SetControllerHandler(KernelControllerHandler* inHandler) { mControllerHandler = inHandler; }
 
     // Listeners are called in the set's order; adding and removing happen
     // outside the audio thread.
@@ -157,11 +164,15 @@ private:
     void PlayMidiEvent(int inStatus, int inData1, int inData2);
     void PlayNoteEvent(int inStatus, int inData1, int inData2);
     void PlayPressure(int inStatus, int inData1, int inData2);
+    void PlayPitchBend(int inBend);
+    void PlayController(int inStatus, int inController, int inValue);
     void StopAllNotes();
     // The queued messages, then the keys down on every program whose voices
     // were laid out anew meanwhile.
     void ExecuteQueuedMessages();
     void RestrikeKeys();
+    // The keys a program's hold switch keeps sounding after their release.
+    void RestrikeHeldKeys(Program& ioProgram);
     // A key reaching one program: its voices (unless it is arpeggiated) and
     // the arpeggiator's keys.
     void PlayKey(Program& ioProgram, int inType, int inNote, int inVelocity);
@@ -233,6 +244,11 @@ private:
     ProgramNoteHandler* mNoteHandler = &mVoiceAllocator;
     std::array<Voice*, kVoiceCount> mSortedVoices{};
     DeferredMidiEvents mDeferredEvents;
+    // The velocity each key was last struck with: a key the sustain pedal
+    // holds is struck again with it when its program's voices are laid out
+    // anew.
+    std::array<std::uint8_t, KeysDown::kKeyCount> mStruckVelocities{};
+    KernelControllerHandler* mControllerHandler = nullptr;
     KeysDown mKeysDown;
     // A queued all notes off freed the program's voices ahead of a new
     // layout: the keys still down are struck again once it is in place.

@@ -196,18 +196,28 @@ void DistortionModule::Construct(KernelModule* ioModule)
     }
     distortion->mInputDc = 0.0;
     distortion->mOutputDc = 0.0;
-    distortion->mDcPole = std::pow(10.0, -160.0 / static_cast<double>(distortion->mContext->mSampleRate));
-    distortion->mDcGain = 1.0 - distortion->mDcPole;
+    distortion->mDcRate = 0.0f;
+    distortion->FollowSampleRate();
     distortion->mFeedbackState = 0.0f;
     distortion->mWet = 0.0f;
     distortion->mModulatedDrive = 0.0f;
     distortion->mModulatedFeedback = 0.0f;
 }
 
+void DistortionModule::FollowSampleRate()
+{
+    if (mDcRate == mContext->mSampleRate)
+        return;
+    mDcRate = mContext->mSampleRate;
+    mDcPole = std::pow(10.0, -160.0 / static_cast<double>(mDcRate));
+    mDcGain = 1.0 - mDcPole;
+}
+
 void DistortionModule::Process(KernelModule* ioModule, const ModuleConnection* inConnections,
                                ModuleOutput* const* inInputs, const InputCount* inInputCounts)
 {
     auto* distortion = static_cast<DistortionModule*>(ioModule);
+    distortion->FollowSampleRate();
     if (distortion->mOutputs[0].GetReaderCount() == 0 && distortion->mOutputs[1].GetReaderCount() == 0)
         return;
     float* out = distortion->mOutputs[0].GetSamples();

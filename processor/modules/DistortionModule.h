@@ -79,6 +79,9 @@ public:
     double mOutputDc;
     double mDcPole;
     double mDcGain;
+    // The rate the DC tracker's pole was taken for: a host may change the
+    // rate without building the module again.
+    float mDcRate;
     float mFeedbackState;
     float mWet;
     float mModulatedDrive;
@@ -92,6 +95,7 @@ private:
     static void SetParameter(std::int16_t inValue, int inIndex, float* outDisplayValue, int* outDisplayKind,
                              ModuleParameters* ioRecord, EngineContext* inContext);
     static void Construct(KernelModule* ioModule);
+    void FollowSampleRate();
     static void Process(KernelModule* ioModule, const ModuleConnection* inConnections,
                         ModuleOutput* const* inInputs, const InputCount* inInputCounts);
     static ModuleOutput* Outputs(KernelModule* ioModule);

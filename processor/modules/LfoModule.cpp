@@ -98,9 +98,13 @@ void LfoModule::SetRate(ModuleParameters& ioRecord, float inFraction, const Engi
     const float rate = RateOf(inFraction);
     ioRecord.Float(kRateValue) = rate;
     ioRecord.Float(kDivisionValue) = static_cast<float>(EffectCurves::SyncDivision(inFraction));
-    // Taken at the rate known now; a later rate change keeps it until the
-    // next conversion.
-    ioRecord.Int(kCycleLengthValue) = CycleLength(inContext.mSampleRate, rate);
+    SetCycleLength(ioRecord, inContext.mSampleRate);
+}
+
+void LfoModule::SetCycleLength(ModuleParameters& ioRecord, float inSampleRate)
+{
+    ioRecord.Int(kCycleLengthValue) = CycleLength(inSampleRate, ioRecord.Float(kRateValue));
+    ioRecord.Float(kCycleRateValue) = inSampleRate;
 }
 
 void LfoModule::Init(const std::int16_t* inWords, int inWordCount, ModuleParameters* ioRecord,
@@ -249,6 +253,10 @@ void LfoModule::Process(KernelModule* ioModule, const ModuleConnection* inConnec
         return;
     const ModuleParameters& record = *lfo->mParameters;
     const EngineContext& context = *lfo->mContext;
+    // Counted when the rate was set; the host may have changed the sample
+    // rate since.
+    if (record.Float(kCycleRateValue) != context.mSampleRate)
+        SetCycleLength(*lfo->mParameters, context.mSampleRate);
     if (inInputCounts[0] > 0 && inInputs[0] != nullptr && inInputs[0]->GetState() == 1)
     {
         lfo->mFadeStep = 0.0f;

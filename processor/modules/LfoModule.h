@@ -44,7 +44,9 @@ public:
         kFadeTimeValue,
         kFreeRunValue,
         kFirstWaveformValue,
-        kRecordValueCount = kFirstWaveformValue + kOutputCount
+        // The rate the cycle length was counted at.
+        kCycleRateValue = kFirstWaveformValue + kOutputCount,
+        kRecordValueCount
     };
 
     static constexpr ModuleTypeOperations GetOperations()
@@ -92,6 +94,7 @@ private:
     static ModuleOutput* Outputs(KernelModule* ioModule);
 
     static void SetRate(ModuleParameters& ioRecord, float inFraction, const EngineContext& inContext);
+    static void SetCycleLength(ModuleParameters& ioRecord, float inSampleRate);
     float BlockRate(float inModulation) const;
     // The value a sample-and-hold output takes when its cycle comes round.
     static float SampleSource(const ModuleOutput* const* inInputs, const InputCount* inInputCounts);

@@ -281,26 +281,36 @@ void OscillatorModule::Construct(KernelModule* ioModule)
         const float bipolar = 2.0f * kernel.mDpwPhase1 - 1.0f;
         kernel.mDpwParabola1 = bipolar * bipolar;
     }
-    const float sampleRate = oscillator->mContext->mSampleRate;
     kernel.mSecondPulseLevel = -0.5f;
     oscillator->mSecondPulseWidth = 0.5f;
     oscillator->mTriangleSum = 0.0f;
     oscillator->mTriangleLowPass = 0.0f;
-    oscillator->mTriangleCoefficient = static_cast<float>(std::pow(20.0, -320.0 / sampleRate));
     oscillator->mToneLowPass = 0.0f;
     oscillator->mToneHighPass = 0.0f;
     oscillator->mPulseInUse = 0.0f;
     oscillator->mPulseWidthReport = 0;
-    // The synced sine's DC blocker: a one-pole low-pass at 20 Hz taken away.
-    kernel.mDcStateGain = static_cast<float>(std::exp(-2.0 * 3.14159265358979 * 20.0 / sampleRate));
-    kernel.mDcInputGain = 1.0f - kernel.mDcStateGain;
     kernel.mSineBuffer = oscillator->mSineSamples;
+    oscillator->mCoefficientRate = 0.0f;
+    oscillator->FollowSampleRate();
+}
+
+void OscillatorModule::FollowSampleRate()
+{
+    const float sampleRate = mContext->mSampleRate;
+    if (mCoefficientRate == sampleRate)
+        return;
+    mCoefficientRate = sampleRate;
+    mTriangleCoefficient = static_cast<float>(std::pow(20.0, -320.0 / sampleRate));
+    // The synced sine's DC blocker: a one-pole low-pass at 20 Hz taken away.
+    mKernel.mDcStateGain = static_cast<float>(std::exp(-2.0 * 3.14159265358979 * 20.0 / sampleRate));
+    mKernel.mDcInputGain = 1.0f - mKernel.mDcStateGain;
 }
 
 void OscillatorModule::Process(KernelModule* ioModule, const ModuleConnection* inConnections,
                                ModuleOutput* const* inInputs, const InputCount* inInputCounts)
 {
     auto* oscillator = static_cast<OscillatorModule*>(ioModule);
+    oscillator->FollowSampleRate();
     const ModuleParameters& record = *oscillator->mParameters;
     Block block;
     block.mSampleRate = oscillator->mContext->mSampleRate;

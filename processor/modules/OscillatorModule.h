@@ -83,6 +83,9 @@ public:
     float mTriangleSum;
     float mTriangleLowPass;
     float mTriangleCoefficient;
+    // The rate the triangle's and the synced sine's poles were taken for: a
+    // note may be held through a rate change.
+    float mCoefficientRate;
     float mToneLowPass;
     float mToneHighPass;
     float mPulseInUse;
@@ -100,6 +103,7 @@ private:
     static void SetParameter(std::int16_t inValue, int inIndex, float* outDisplayValue, int* outDisplayKind,
                              ModuleParameters* ioRecord, EngineContext* inContext);
     static void Construct(KernelModule* ioModule);
+    void FollowSampleRate();
     static void Process(KernelModule* ioModule, const ModuleConnection* inConnections,
                         ModuleOutput* const* inInputs, const InputCount* inInputCounts);
     static ModuleOutput* Outputs(KernelModule* ioModule);

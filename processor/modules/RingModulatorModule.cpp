@@ -112,8 +112,8 @@ void RingModulatorModule::Construct(KernelModule* ioModule)
     ring->mCosine = 1.0;
     ring->mSine = 0.0;
     ring->mDcState = 0.0;
-    ring->mDcPole = std::pow(10.0, -208.0 / static_cast<double>(ring->mContext->mSampleRate));
-    ring->mDcGain = 1.0 - ring->mDcPole;
+    ring->mDcRate = 0.0f;
+    ring->FollowSampleRate();
     ring->mFrequency = 0.0f;
     ring->mModulatedAmount = 0.0f;
     // A new voice starts at the current mix rather than fading in from
@@ -121,10 +121,20 @@ void RingModulatorModule::Construct(KernelModule* ioModule)
     ring->mWet = record.Int(kBypass) != 0 ? 0.0f : record.Float(kMix);
 }
 
+void RingModulatorModule::FollowSampleRate()
+{
+    if (mDcRate == mContext->mSampleRate)
+        return;
+    mDcRate = mContext->mSampleRate;
+    mDcPole = std::pow(10.0, -208.0 / static_cast<double>(mDcRate));
+    mDcGain = 1.0 - mDcPole;
+}
+
 void RingModulatorModule::Process(KernelModule* ioModule, const ModuleConnection* inConnections,
                                   ModuleOutput* const* inInputs, const InputCount* inInputCounts)
 {
     auto* ring = static_cast<RingModulatorModule*>(ioModule);
+    ring->FollowSampleRate();
     float* out = ring->mOutput.GetSamples();
     if (inInputCounts == nullptr || inConnections == nullptr || inInputs == nullptr || out == nullptr)
         return;

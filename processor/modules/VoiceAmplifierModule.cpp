@@ -81,13 +81,19 @@ void VoiceAmplifierModule::Init(const std::int16_t* inWords, int inWordCount, Mo
         std::trunc(PatchWordToFloat(static_cast<std::int16_t>(Raw(inWords, inWordCount, kParameter8))));
     record.Float(kParameter9Value) = PatchWordToFloat(static_cast<std::int16_t>(Raw(inWords, inWordCount, kParameter9)));
     record.Float(kParameter10Value) = static_cast<float>(Raw(inWords, inWordCount, kParameter10));
-    const double sampleRate = inContext != nullptr ? inContext->mSampleRate : 44100.0;
+    SetRateCoefficients(record, inContext != nullptr ? inContext->mSampleRate : 44100.0f);
+}
+
+void VoiceAmplifierModule::SetRateCoefficients(ModuleParameters& ioRecord, float inSampleRate)
+{
+    const double sampleRate = inSampleRate;
     const auto pole = static_cast<float>(std::pow(10.0, -29.7 / sampleRate));
-    record.Float(kDcPoleValue) = pole;
-    record.Float(kDcComplementValue) = 1.0f - pole;
+    ioRecord.Float(kDcPoleValue) = pole;
+    ioRecord.Float(kDcComplementValue) = 1.0f - pole;
     const auto b = static_cast<float>(1.0 - sampleRate / 400.0);
-    record.Float(kLowPassBValue) = b;
-    record.Float(kLowPassKValue) = 1.0f / (2.0f - b);
+    ioRecord.Float(kLowPassBValue) = b;
+    ioRecord.Float(kLowPassKValue) = 1.0f / (2.0f - b);
+    ioRecord.Float(kCoefficientRateValue) = inSampleRate;
 }
 
 void VoiceAmplifierModule::SetParameter(std::int16_t inValue, int inIndex, float* outDisplayValue, int* outDisplayKind,
@@ -147,6 +153,10 @@ void VoiceAmplifierModule::Process(KernelModule* ioModule, const ModuleConnectio
                                    ModuleOutput* const* inInputs, const InputCount* inInputCounts)
 {
     auto* amplifier = static_cast<VoiceAmplifierModule*>(ioModule);
+    // The record was converted at the rate known then; the host may have
+    // changed it since.
+    if (amplifier->mParameters->Float(kCoefficientRateValue) != amplifier->mContext->mSampleRate)
+        SetRateCoefficients(*amplifier->mParameters, amplifier->mContext->mSampleRate);
     Inputs inputs;
     float level = 0.0f;
     if (inConnections != nullptr && inInputs != nullptr && inInputCounts != nullptr)

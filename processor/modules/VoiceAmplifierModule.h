@@ -31,6 +31,8 @@ public:
         kDcComplementValue,
         kLowPassBValue,
         kLowPassKValue,
+        // The rate the four values above were taken for.
+        kCoefficientRateValue,
         kRecordValueCount
     };
 
@@ -61,6 +63,7 @@ public:
 private:
     struct Inputs;
 
+    static void SetRateCoefficients(ModuleParameters& ioRecord, float inSampleRate);
     static void Init(const std::int16_t* inWords, int inWordCount, ModuleParameters* ioRecord,
                      EngineContext* inContext);
     static void SetParameter(std::int16_t inValue, int inIndex, float* outDisplayValue, int* outDisplayKind,

@@ -314,6 +314,20 @@ TEST_F(ArpeggiatorClock, PlaysUpOverTwoOctavesEvery6000Samples)
     EXPECT_EQ(mNotes.mCalls.size(), 2u);
 }
 
+// Turned on in the block of its first keys, the arpeggio plays its first step in that
+// very block, then the second one step later.
+TEST_F(ArpeggiatorClock, SwitchedOnWithItsFirstKeysItStartsOnTheFirstStep)
+{
+    SetSetting(kLowerSwitch, 1);
+    mKernel->HandleMidiEvent(0x90, kC4, 100);
+    mKernel->HandleMidiEvent(0x90, kE4, 100);
+    RenderBlocks(200);
+    ASSERT_GE(mStarted.size(), 2u);
+    EXPECT_EQ(mStarted[0], (std::pair<int, int>{kC4, 1}));
+    EXPECT_EQ(mStarted[1].first, kE4);
+    EXPECT_NEAR(mStarted[1].second - mStarted[0].second, 187.5, 1.0);
+}
+
 TEST_F(ArpeggiatorClock, SwitchingOffHandsTheHeldKeysBackToThePart)
 {
     SetSetting(kLowerSwitch, 1);

@@ -160,6 +160,18 @@ TEST(Distortion, SaturationTracksAConstantInputAwayToSilence)
     EXPECT_LT(std::fabs(rig.Run(0.5f, 1500)), 1e-3f);
 }
 
+// A host may change the rate without building the engine again: the tracker's
+// corner stays where it is in hertz.
+TEST(Distortion, TheDcTrackerFollowsARateChange)
+{
+    Rig rig(Patch(Dist::kSaturation));
+    rig.Run(0.5f);
+    rig.mHarness.Context().SetSampleRate(96000.0);
+    rig.Run(0.5f);
+    EXPECT_NEAR(rig.mHarness.Get().mDcPole, std::pow(10.0, -160.0 / 96000.0), 1e-12);
+    EXPECT_NEAR(rig.mHarness.Get().mDcGain, 1.0 - std::pow(10.0, -160.0 / 96000.0), 1e-12);
+}
+
 TEST(Distortion, CubicClipperIsNearlyHardAndDryOnlyIgnoresTheShaper)
 {
     Rig cubic(Patch(Dist::kCubicClipper));

@@ -219,6 +219,27 @@ TEST_F(Lfo, SampleAndHoldTakesANewValueOncePerCycle)
     EXPECT_FLOAT_EQ(Output(0), 0.1f);
 }
 
+// Moved to 96 kHz without being built again, the cycle of 1 Hz lasts 96000 samples,
+// 3000 blocks, as in a module built there.
+TEST_F(Lfo, SampleAndHoldKeepsItsCycleInSecondsThroughARateChange)
+{
+    Build({{kFirstWaveformParameter, LfoModule::kSampleAndHold},
+           {kRateParameter, 8192},
+           {kFadeDelayParameter, 0},
+           {kFadeTimeParameter, 0}});
+    ModuleOutput& source = mHarness.AddControl(5, 0.6f);
+    Run(10);
+    EXPECT_FLOAT_EQ(mHarness.Get().mHeldSample, 0.3f);
+    mHarness.Context().SetSampleRate(96000.0);
+    source.SetValue(0.2f);
+    Run(1);
+    EXPECT_EQ(mHarness.Record().Int(LfoModule::kCycleLengthValue), 96000);
+    Run(2980);
+    EXPECT_FLOAT_EQ(mHarness.Get().mHeldSample, 0.3f);
+    Run(20);
+    EXPECT_FLOAT_EQ(mHarness.Get().mHeldSample, 0.1f);
+}
+
 TEST_F(Lfo, AnOutputWithoutReadersKeepsItsValue)
 {
     Build({{kFirstWaveformParameter + 1, LfoModule::kTriangle},

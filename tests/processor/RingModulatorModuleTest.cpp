@@ -104,6 +104,21 @@ TEST_F(RingModulatorTest, CarrierRunsAtTheBaseFrequencyWithoutItsOffset)
     EXPECT_NEAR(peak, 0.42f * 300.0f / std::hypot(300.0f, 76.0f), 0.005f);
 }
 
+// A host may change the rate without building the engine again: the DC tracker's
+// corner stays where it is in hertz.
+TEST_F(RingModulatorTest, TheDcTrackerFollowsARateChange)
+{
+    mHarness.Construct();
+    mHarness.AddAudio(0);
+    mHarness.AddAudio(1);
+    mHarness.Process();
+    EXPECT_NEAR(mHarness.Get().mDcPole, std::pow(10.0, -208.0 / 48000.0), 1e-12);
+    mHarness.Context().SetSampleRate(44100.0);
+    mHarness.Process();
+    EXPECT_NEAR(mHarness.Get().mDcPole, std::pow(10.0, -208.0 / 44100.0), 1e-12);
+    EXPECT_NEAR(mHarness.Get().mDcGain, 1.0 - std::pow(10.0, -208.0 / 44100.0), 1e-12);
+}
+
 TEST_F(RingModulatorTest, FrequencyStaysAtOrBelow3000HzUnderAnyModulation)
 {
     mHarness.Construct();

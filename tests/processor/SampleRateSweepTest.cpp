@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -97,6 +98,7 @@ public:
     std::vector<float> Play(double inSeconds, int inNoteBlock)
     {
         const auto blocks = static_cast<int>(inSeconds * mRate / kBlock);
+        mLamp.clear();
         std::vector<float> left(static_cast<std::size_t>(blocks) * kBlock);
         float right[kBlock];
         for (int block = 0; block < blocks; ++block)
@@ -113,16 +115,35 @@ public:
             }
             EXPECT_TRUE(RenderStereoBlock(*mV4, left.data() + block * kBlock, right, kBlock, static_cast<float>(mRate)));
             CheckSamples(right, kBlock);
+            RecordLamp(static_cast<double>(block + 1) * kBlock / mRate);
         }
         CheckSamples(left.data(), static_cast<int>(left.size()));
         return left;
     }
 
     double mRate = 0.0;
+    // The first part's LFO lamp as the host reads it: seconds into the last play
+    // and value, whenever it changed.
+    std::vector<std::pair<double, float>> mLamp;
     int mNonFinite = 0;
     int mSubnormal = 0;
 
 private:
+    static constexpr std::int32_t kLfoLampIndex = 977;
+
+    void RecordLamp(double inSeconds)
+    {
+        Brevoni::Processor::ParameterPacket* list = nullptr;
+        std::int32_t count = 0;
+        if (!mProcessor->GetOutputParameters(&list, &count))
+            return;
+        for (std::int32_t index = 0; index < count; ++index)
+        {
+            if (list[index].mId == kLfoLampIndex && (mLamp.empty() || mLamp.back().second != list[index].mValue))
+                mLamp.emplace_back(inSeconds, list[index].mValue);
+        }
+    }
+
     int Index(const std::string& inKey)
     {
         for (int index = 0; index < mProcessor->GetParameterCount(); ++index)
@@ -227,6 +248,163 @@ TEST(SampleRateChange, AHeldNoteStaysFiniteAndInTuneThroughRateChanges)
             // Echoes of what was played before the change come back at another pitch.
             if (&patch == &kPatches[0])
                 EXPECT_NEAR(PitchNear(left, rate, 0.2, patch.mPitch), patch.mPitch, patch.mPitch * 0.03) << what;
+        }
+    }
+}
+
+namespace
+{
+// What a listener hears of a patch: its level, the period of its LFO and the
+// time its echo takes, each in the units of time the player sets them in.
+enum class Measure
+{
+    kLevel,
+    kLfoPeriod,
+    // Of a sample-and-hold LFO, read from its lamp.
+    kHeldPeriod,
+    kOnset
+};
+
+struct RatePatch
+{
+    const char* mName;
+    std::vector<std::pair<const char*, float>> mValues;
+    Measure mMeasure;
+};
+
+constexpr double kWindowSeconds = 0.002;
+
+// The level of the left channel in windows of 2 ms.
+std::vector<float> Envelope(const std::vector<float>& inSamples, double inRate, double inFrom)
+{
+    const auto window = static_cast<std::size_t>(kWindowSeconds * inRate);
+    std::vector<float> envelope;
+    for (auto start = static_cast<std::size_t>(inFrom * inRate); start + window <= inSamples.size(); start += window)
+    {
+        double sum = 0.0;
+        for (std::size_t index = start; index < start + window; ++index)
+            sum += static_cast<double>(inSamples[index]) * inSamples[index];
+        envelope.push_back(static_cast<float>(std::sqrt(sum / static_cast<double>(window))));
+    }
+    return envelope;
+}
+
+double Decibels(const std::vector<float>& inSamples, double inRate, double inFrom)
+{
+    double sum = 0.0;
+    const auto first = static_cast<std::size_t>(inFrom * inRate);
+    for (std::size_t index = first; index < inSamples.size(); ++index)
+        sum += static_cast<double>(inSamples[index]) * inSamples[index];
+    return 10.0 * std::log10(sum / static_cast<double>(inSamples.size() - first));
+}
+
+double Onset(const std::vector<float>& inSamples, double inRate)
+{
+    const float peak = Peak(inSamples);
+    const auto first = std::find_if(inSamples.begin(), inSamples.end(),
+                                    [peak](float inSample) { return std::fabs(inSample) > 0.1f * peak; });
+    return static_cast<double>(first - inSamples.begin()) / inRate;
+}
+
+// A sample-and-hold LFO takes a new value once a cycle: the middle time between the
+// first and the last new value the lamp shows once settled.
+double HeldPeriod(const std::vector<std::pair<double, float>>& inLamp, double inFrom)
+{
+    std::vector<double> changes;
+    for (const auto& [seconds, value] : inLamp)
+    {
+        if (seconds >= inFrom)
+            changes.push_back(seconds);
+    }
+    if (changes.size() < 3)
+        return 0.0;
+    return (changes.back() - changes.front()) / static_cast<double>(changes.size() - 1);
+}
+
+double Measured(Measure inMeasure, const LoadedEngine& inEngine, const std::vector<float>& inLeft, double inRate)
+{
+    constexpr double kSettled = 0.3;
+    switch (inMeasure)
+    {
+        case Measure::kLevel: return Decibels(inLeft, inRate, kSettled);
+        case Measure::kLfoPeriod:
+            return 1.0 / EstimateFrequency(Envelope(inLeft, inRate, kSettled), 1.0 / kWindowSeconds, 1.0, 3.0);
+        case Measure::kHeldPeriod: return HeldPeriod(inEngine.mLamp, kSettled);
+        case Measure::kOnset: return Onset(inLeft, inRate);
+    }
+    return 0.0;
+}
+
+// One oscillator: two beat at a level that hangs on their random start phases.
+std::vector<std::pair<const char*, float>> OneOscillator(std::vector<std::pair<const char*, float>> inValues)
+{
+    inValues.insert(inValues.begin(), {"PROG1_OscMix", 0.0f});
+    return inValues;
+}
+
+// An LFO at 1.8 Hz, starting with the note, on the level of one oscillator alone.
+std::vector<std::pair<const char*, float>> LfoOnLevel(float inWave)
+{
+    return OneOscillator({{"PROG1_LfoRate", 0.6f},
+                          {"PROG1_LfoDeca", 0.0f},
+                          {"PROG1_LfoWave", inWave},
+                          {"PROG1_VcaLfo", 1.0f},
+                          {"PROG1_LfoFilt", 0.0f},
+                          {"PROG1_OscLfoM", 0.0f}});
+}
+
+const RatePatch kRatePatches[] = {
+    {"one oscillator", OneOscillator({}), Measure::kLevel},
+    {"distortion line", OneOscillator({{"PROG1_Ef1Typ", 0.4f}}), Measure::kLevel},
+    {"ring modulator line", OneOscillator({{"PROG1_Ef2Typ", 1.0f}}), Measure::kLevel},
+    {"phaser and chorus lines, reverb unit",
+     OneOscillator({{"PROG1_Ef1Typ", 0.8f}, {"PROG1_Ef2Typ", 0.2f}, {"FX2Typ", 0.75f}}), Measure::kLevel},
+    {"square LFO on the level", LfoOnLevel(2.0f / 3.0f), Measure::kLfoPeriod},
+    {"sample-and-hold LFO on the level", LfoOnLevel(1.0f), Measure::kHeldPeriod},
+    {"wet stereo delay", {{"FX1Typ", 0.5f}, {"FX1DW", 1.0f}, {"FX1P2", 0.0f}, {"FX1P5", 0.0f}}, Measure::kOnset},
+};
+
+constexpr double kSettling = 1.0;
+// The lamp shows the held value about every 51 blocks: over ten seconds its steps
+// give the period to a few tenths of a per cent.
+double PlayedSeconds(Measure inMeasure)
+{
+    return inMeasure == Measure::kHeldPeriod ? 10.0 : 5.0;
+}
+} // namespace
+
+// A host may move an instance to another rate without building it again (a
+// session opened at another rate, an offline render): the patch must then sound
+// as it does in an instance built at that rate.
+TEST(SampleRateChange, APatchMovedToARateSoundsAsInAnInstanceBuiltAtIt)
+{
+    for (const double rate : {96000.0, 44100.0})
+    {
+        for (const RatePatch& patch : kRatePatches)
+        {
+            const std::string what = std::string(patch.mName) + " at " + std::to_string(static_cast<int>(rate));
+            LoadedEngine moved(48000.0);
+            moved.Set({patch.mName, patch.mValues, 0.0});
+            // Long enough at the first rate for every module to be built there,
+            // and for the glides of the settings to end.
+            moved.Play(kSettling, -1);
+            moved.SetRate(rate);
+            const std::vector<float> heard = moved.Play(PlayedSeconds(patch.mMeasure), 0);
+
+            LoadedEngine built(rate);
+            built.Set({patch.mName, patch.mValues, 0.0});
+            built.Play(kSettling, -1);
+            const std::vector<float> expected = built.Play(PlayedSeconds(patch.mMeasure), 0);
+            const double figure = Measured(patch.mMeasure, moved, heard, rate);
+            const double builtFigure = Measured(patch.mMeasure, built, expected, rate);
+            std::printf("%s: %.4f, built there %.4f\n", what.c_str(), figure, builtFigure);
+            if (patch.mMeasure == Measure::kLevel)
+                EXPECT_NEAR(figure, builtFigure, 0.5) << what;
+            else
+            {
+                EXPECT_GT(builtFigure, 0.0) << what;
+                EXPECT_NEAR(figure, builtFigure, builtFigure * 0.01) << what;
+            }
         }
     }
 }

@@ -488,6 +488,23 @@ TEST(VoiceAmplifier, UnityAtThreeQuartersAndSilenceInItsFirstBlock)
     EXPECT_EQ(left[5], before);
 }
 
+// A host may change the rate without building the engine again: the amplifier's DC
+// blocker and low-pass take the values of one built at the new rate.
+TEST(VoiceAmplifier, ItsPolesFollowARateChange)
+{
+    const std::vector<std::int16_t> block(11, 0);
+    ModuleRig<VoiceModuleWrapperB> moved(VoiceAmplifierModule::kModuleType, block);
+    moved.mContext.SetSampleRate(96000.0);
+    moved.Process();
+    ModuleRig<VoiceModuleWrapperB> built(VoiceAmplifierModule::kModuleType, block, 96000.0);
+    for (const int value : {VoiceAmplifierModule::kDcPoleValue, VoiceAmplifierModule::kDcComplementValue,
+                            VoiceAmplifierModule::kLowPassBValue, VoiceAmplifierModule::kLowPassKValue})
+        EXPECT_EQ(moved.mRecord.Float(value), built.mRecord.Float(value)) << value;
+    EXPECT_NE(moved.mRecord.Float(VoiceAmplifierModule::kLowPassBValue),
+              ModuleRig<VoiceModuleWrapperB>(VoiceAmplifierModule::kModuleType, block).mRecord.Float(
+                  VoiceAmplifierModule::kLowPassBValue));
+}
+
 namespace
 {
 // Puts a known signal on program 0's pair of the mix bus just before the

@@ -34,6 +34,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -1135,6 +1136,67 @@ TEST_F(BaseControllerMidiTest, ControllerValuesFromAHostThreadFollowTheConfigura
         EXPECT_NEAR(Value(controller, resonance), expected, 0.01f) << sent;
         EXPECT_FLOAT_EQ(Value(controller, cutoff), 0.5f) << sent;
     }
+}
+
+// A host calling from a thread of its own while the message thread is busy (a preset
+// load, a redraw) must not be held up by it: every call returns at once, and once the
+// message thread is free again the values reach the parameter in the order they came.
+TEST_F(BaseControllerMidiTest, ControllerValuesFromAHostThreadNeverWaitForABusyMessageThread)
+{
+    TestController& controller = MakeMidiReady();
+    const uint32_t cutoff = Id(controller, "Cutoff");
+    Assign(controller, cutoff, 20, 0);
+    RecordingListener listener;
+    {
+        const juce::MessageManagerLock lock;
+        controller.GetParamInterface(cutoff).AddListener(&listener);
+    }
+    constexpr int kValues = 10000;
+    std::atomic<bool> busy = false;
+    juce::MessageManager::callAsync([&busy] {
+        busy = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        busy = false;
+    });
+    while (!busy)
+        std::this_thread::yield();
+    std::chrono::steady_clock::duration longest{};
+    int sentWhileBusy = 0;
+    std::thread host([&] {
+        for (int value = 1; value <= kValues; ++value)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(controller.setParamNormalized(mHelper + 20, value / static_cast<double>(kValues)), kResultOk);
+            longest = std::max(longest, std::chrono::steady_clock::now() - start);
+            sentWhileBusy += busy ? 1 : 0;
+        }
+    });
+    host.join();
+    const auto longestMs = std::chrono::duration<double, std::milli>(longest).count();
+    RecordProperty("LongestHostCallMs", std::to_string(longestMs));
+    std::cout << "longest host call: " << longestMs << " ms, " << sentWhileBusy << " of " << kValues
+              << " sent while the message thread was busy\n";
+    // Half the message thread's half second: a call that waited for it cannot pass,
+    // while a loaded sanitized run that logs every call keeps its room.
+    EXPECT_LT(longestMs, 250.0);
+    EXPECT_GT(sentWhileBusy, 0);
+
+    // Each value is shown (source 6), then applied (source 5).
+    ASSERT_TRUE(listener.WaitFor(2 * kValues));
+    const juce::MessageManagerLock lock;
+    std::vector<float> applied;
+    for (const RecordingListener::Heard& heard : listener.mHeard)
+    {
+        ASSERT_EQ(heard.mId, cutoff);
+        if (heard.mSource == 5)
+            applied.push_back(heard.mValue);
+    }
+    ASSERT_EQ(applied.size(), static_cast<size_t>(kValues));
+    for (int index = 0; index < kValues; ++index)
+        ASSERT_FLOAT_EQ(applied[static_cast<size_t>(index)], static_cast<float>((index + 1) / static_cast<double>(kValues)))
+            << index;
+    EXPECT_FLOAT_EQ(FloatOf(controller.GetParamInterface(cutoff)), 1.0f);
+    controller.GetParamInterface(cutoff).RemoveListener(&listener);
 }
 
 TEST_F(BaseControllerMidiTest, LearningAControllerMovesItFromItsHolderAndTellsTheHost)

@@ -480,6 +480,8 @@ protected:
     Steinberg::tresult HandleMidiCCHelper(uint32_t inId, double inValue, uint32_t inFirstHelper);
     Steinberg::tresult SelectBank(int32_t inChannel, double inValue);
     Steinberg::tresult ApplyMidiCCValue(int32_t inMidiCC, int32_t inChannel, uint32_t inHelperId, float inValue);
+    // Message thread.
+    Steinberg::tresult LearnAndApplyMidiCC(int32_t inMidiCC, int32_t inChannel, uint32_t inHelperId, float inValue);
     void ShowOnHardwareDisplay(int32_t inParamId, float inValue);
     Steinberg::tresult ApplyHostAutomation(uint32_t inId, double inValue);
     bool ChannelFilterAccepts(int32_t inFilterParamId, int32_t inChannel, int32_t* outItem);

@@ -134,13 +134,25 @@ tresult BaseController::HandleMidiCCHelper(uint32_t inId, double inValue, uint32
         return SelectBank(channel, inValue);
     if (controller == kBankSelectLowController)
         return kResultOk;
+    if (IsOnMessageThread())
+        return LearnAndApplyMidiCC(controller, channel, inId, static_cast<float>(inValue));
     // The assignment tables, the takeover states, the target's value and the component
-    // handler belong to the message thread, which may switch or edit them meanwhile:
-    // the learn and the conversion run under its lock, and what they post is applied
-    // at once.
-    const juce::MessageManagerLock lock;
-    LearnMidiCC(controller, channel);
-    return ApplyMidiCCValue(controller, channel, inId, static_cast<float>(inValue));
+    // handler belong to the message thread, which may be busy for a long while: the
+    // host's thread must not wait for it, so the value follows the ones before it
+    // there. An assignment to a parameter that is gone is refused at once, from the
+    // table the message thread publishes.
+    const MidiAssignmentInfo info = GetAssignmentInfo(controller, channel, true);
+    if (info.IsAssigned())
+        GetParamInterface(static_cast<uint32_t>(info.mParamId));
+    PostCall([controller, channel, inId, value = static_cast<float>(inValue)](BaseController& inController)
+             { inController.LearnAndApplyMidiCC(controller, channel, inId, value); });
+    return kResultOk;
+}
+
+tresult BaseController::LearnAndApplyMidiCC(int32_t inMidiCC, int32_t inChannel, uint32_t inHelperId, float inValue)
+{
+    LearnMidiCC(inMidiCC, inChannel);
+    return ApplyMidiCCValue(inMidiCC, inChannel, inHelperId, inValue);
 }
 
 tresult BaseController::SelectBank(int32_t inChannel, double inValue)
