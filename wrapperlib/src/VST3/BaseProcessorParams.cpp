@@ -437,6 +437,9 @@ tresult PLUGIN_API BaseProcessor::notify(IMessage* inMessage)
         uint64_t size = 0;
         bool handled = false;
         const bool decoded = Messages::ReadInternalParamMessage(inMessage, &id, &data, &size);
+        // While blocks run, the host hands them its own values.
+        if (decoded && Messages::IsHostValue(inMessage) && IsProcessCalled())
+            return kResultOk;
         if (decoded)
         {
             handled = ApplyDecodedParam(id, data, size);
