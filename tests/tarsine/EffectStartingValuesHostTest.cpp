@@ -346,7 +346,7 @@ TEST(EffectStartingValuesWithTheAudioStopped, TheHostAndThePanelShowEachTypesSta
 
 // A session saved with an effect on the lower part's first line, reopened in a fresh
 // instance: a key of the lower part plays as loud as it did. In Layer mode the upper
-// part is silenced by its own line's output, so that only the lower part sounds.
+// part's amplifier is closed, so that only the lower part sounds.
 TEST(LowerPartEffectSessions, ASplitAndALayerSessionWithALowerEffectPlayTheLowerPartAgain)
 {
     struct Session
@@ -356,7 +356,7 @@ TEST(LowerPartEffectSessions, ASplitAndALayerSessionWithALowerEffectPlayTheLower
     };
     const Session sessions[] = {
         {"split", "Keyboard Mode=1;Lower Effect 1 Type=0.2"},
-        {"layer", "Keyboard Mode=0.5;Upper Effect 1 Type=0.2;Upper Effect 1 Output=0;Lower Effect 1 Type=0.6"},
+        {"layer", "Keyboard Mode=0.5;Upper VCA Env 2 Amount=0;Lower Effect 1 Type=0.6"},
     };
     for (const Session& session : sessions)
     {
