@@ -109,7 +109,7 @@ struct IndexValue
 
 struct KindDefaults
 {
-    IndexValue mSwitches[4];
+    IndexValue mSwitches[5];
     std::int32_t mSwitchCount;
     std::int32_t mFirstCleared;
     std::int32_t mLastCleared;
@@ -119,7 +119,7 @@ struct KindDefaults
 constexpr KindDefaults kKindDefaults[5] = {
     {{{320, 0.0f}}, 1, 250, 259},
     {{{321, 0.0f}}, 1, 270, 279},
-    {{{323, 0.0f}, {324, 1.0f}, {325, 1.0f}, {326, 1.0f}}, 4, 290, 299},
+    {{{323, 0.0f}, {324, 1.0f}, {325, 1.0f}, {326, 1.0f}, {327, 1.0f}}, 5, 290, 299},
     {{{328, 0.0f}, {329, 0.6666667f}, {330, 0.25f}, {331, 0.0f}}, 4, 300, 309},
     {{{332, 0.0f}}, 1, 310, 317},
 };
