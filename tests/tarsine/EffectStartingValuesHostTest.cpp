@@ -344,6 +344,40 @@ TEST(EffectStartingValuesWithTheAudioStopped, TheHostAndThePanelShowEachTypesSta
     CheckTypeTable(false);
 }
 
+// The type chosen from the lower line's TYPE menu on the panel while the host's audio
+// is stopped: the host hears the type in one gesture of its own, and reads the type's
+// starting values as the plug-in's own change, no edit of the user's.
+TEST(EffectStartingValuesWithTheAudioStopped, ATypeChosenOnThePanelBringsItsStartingValuesToTheHost)
+{
+    // The lower line's TYPE box on its page, and the menu's Chorus/Flanger row.
+    const std::vector<std::string> script = {"wait 500",
+                                             "click " + std::to_string(kLowerEffectsTabX) + " " + std::to_string(kTabsY),
+                                             "wait 800", "click 637 202", "wait 800", "click 673 344",
+                                             "untilvalue 0.75 Lower Effect 1 Output", "wait 500",
+                                             "value Lower Effect 1 Type", "value Lower Effect 1 Dry/Wet",
+                                             "value Lower Effect 1 Param 1", "value Lower Effect 1 Param 2"};
+    HostFolder folder;
+    {
+        std::ofstream events(folder.File("events.txt"));
+        for (const std::string& line : script)
+            events << line << "\n";
+    }
+    const ProcessResult result = folder.RunHost("--editor 1 --events " + Quoted(folder.File("events.txt")));
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput.substr(result.mOutput.size() > 3000 ? result.mOutput.size() - 3000 : 0);
+    EXPECT_EQ(result.Value("value Lower Effect 1 Type"), "0.2");
+    EXPECT_EQ(result.Value("value Lower Effect 1 Dry/Wet"), "0.5");
+    EXPECT_NEAR(std::stof(result.Value("value Lower Effect 1 Param 1")), 0.7f, 1e-4f);
+    EXPECT_NEAR(std::stof(result.Value("value Lower Effect 1 Param 2")), 0.8f, 1e-4f);
+    std::vector<std::string> heard;
+    std::istringstream lines(result.mOutput);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("host event: ", 0) == 0 && line.find("mark") == std::string::npos &&
+            line.find("reread") == std::string::npos)
+            heard.push_back(line.substr(12));
+    EXPECT_EQ(heard, (std::vector<std::string>{"begin Lower Effect 1 Type", "edit Lower Effect 1 Type 0.200000",
+                                               "end Lower Effect 1 Type"}));
+}
+
 // A session saved with an effect on the lower part's first line, reopened in a fresh
 // instance: a key of the lower part plays as loud as it did. In Layer mode the upper
 // part's amplifier is closed, so that only the lower part sounds.
