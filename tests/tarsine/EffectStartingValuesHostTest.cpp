@@ -148,11 +148,6 @@ std::string LineKeyPrefix(int inPart, int inLine)
     return "PROG" + std::to_string(inPart + 1) + "_Ef" + std::to_string(inLine + 1);
 }
 
-std::string UnitKeyPrefix(int inUnit)
-{
-    return "FX" + std::to_string(inUnit + 1);
-}
-
 std::string UnitPrefix(int inUnit)
 {
     return "FX " + std::to_string(inUnit + 1) + " ";
@@ -178,18 +173,19 @@ public:
             for (int unit = 0; unit < 2; ++unit)
                 script.push_back("automate " + std::to_string(unitKind / 4.0) + " " + UnitPrefix(unit) + "Type");
             // Each kind's first parameter starts elsewhere than the kind before's.
-            const auto settled = Values("PROG2_Ef2Typ", kLineKinds[kind - 1], "PROG2_Ef2", LinePrefix(1, 1), mLineNames);
+            const auto settled =
+                StartingValues("PROG2_Ef2Typ", kLineKinds[kind - 1], "PROG2_Ef2", LinePrefix(1, 1), mLineNames);
             for (const Expected& value : settled)
                 if (value.mHostName == LinePrefix(1, 1) + "Param 1")
                     script.push_back("untilvalue " + std::to_string(value.mValue) + " " + value.mHostName);
             script.push_back("wait 700");
             for (int part = 0; part < 2; ++part)
                 for (int line = 0; line < 2; ++line)
-                    Read(script, Values(LineKeyPrefix(0, line) + "Typ", kLineKinds[kind - 1], LineKeyPrefix(0, line),
-                                        LinePrefix(part, line), mLineNames));
+                    Read(script, StartingValues(LineKeyPrefix(0, line) + "Typ", kLineKinds[kind - 1],
+                                                LineKeyPrefix(0, line), LinePrefix(part, line), mLineNames));
             if (kind <= 4)
                 for (int unit = 0; unit < 2; ++unit)
-                    Read(script, Values("FX1Typ", kUnitKinds[kind - 1], "FX1", UnitPrefix(unit), mUnitNames));
+                    Read(script, StartingValues("FX1Typ", kUnitKinds[kind - 1], "FX1", UnitPrefix(unit), mUnitNames));
         }
         // The pages, with Chorus/Flanger on the first lines, Param EQ on the second and
         // St. Delay on both units.
@@ -212,8 +208,9 @@ public:
         return script;
     }
 
-    // Every value read against the engine's starting value of its type.
-    void Check(const ProcessResult& inResult) const
+    // Every value read against the engine's starting value of its type on the upper
+    // part's line: the lower part's lines read the same.
+    void Check(const ProcessResult& inResult)
     {
         std::istringstream lines(inResult.mOutput);
         size_t next = 0;
@@ -243,12 +240,6 @@ public:
     }
 
 private:
-    static std::vector<Expected> Values(const std::string& inType, const char* inItem, const std::string& inKeyPrefix,
-                                        const std::string& inHostPrefix, const std::map<std::string, std::string>& inNames)
-    {
-        return StartingValues(inType, inItem, inKeyPrefix, inHostPrefix, inNames);
-    }
-
     void Read(std::vector<std::string>& ioScript, const std::vector<Expected>& inValues)
     {
         EXPECT_GT(inValues.size(), 10u) << "the starting values of " << (inValues.empty() ? "?" : inValues[0].mHostName);
@@ -262,7 +253,7 @@ private:
     std::map<std::string, std::string> mLineNames;
     std::map<std::string, std::string> mUnitNames;
     std::vector<Expected> mReads;
-    mutable std::map<std::string, std::vector<float>> mSteps;
+    std::map<std::string, std::vector<float>> mSteps;
 };
 
 // Pixels of the knobs' lit rings (the panel's value colour) in a box of a shot.
@@ -333,7 +324,7 @@ void CheckTypeTable(bool inAudioRunning)
 }
 } // namespace
 
-// One suite a run: each takes about a minute.
+// One suite a run: each takes over a minute.
 TEST(EffectStartingValuesWithTheAudioRunning, TheHostAndThePanelShowEachTypesStartingValuesOnEveryLine)
 {
     CheckTypeTable(true);
@@ -347,7 +338,7 @@ TEST(EffectStartingValuesWithTheAudioStopped, TheHostAndThePanelShowEachTypesSta
 // The type chosen from the lower line's TYPE menu on the panel while the host's audio
 // is stopped: the host hears the type in one gesture of its own, and reads the type's
 // starting values as the plug-in's own change, no edit of the user's.
-TEST(EffectStartingValuesWithTheAudioStopped, ATypeChosenOnThePanelBringsItsStartingValuesToTheHost)
+TEST(EffectTypeChosenOnThePanel, WithTheAudioStoppedItBringsItsStartingValuesToTheHost)
 {
     // The lower line's TYPE box on its page, and the menu's Chorus/Flanger row.
     const std::vector<std::string> script = {"wait 500",
