@@ -1,5 +1,6 @@
 #include "processor/TarsineProcessor.h"
 
+#include "processor/mappers/ParameterIndex.h"
 #include "processor/mappers/ProcessorTables.h"
 
 #include <algorithm>
@@ -42,9 +43,15 @@ constexpr std::int32_t kTooltipUpdateIndex = 982;
 constexpr std::int32_t kAftertouchIndex = 983;
 constexpr std::int32_t kPanicIndex = 984;
 constexpr std::int32_t kSplitKeyIndex = 928;
-constexpr std::int32_t kFirstEffectKindIndex = 249;
-constexpr std::int32_t kSecondEffectKindIndex = 333;
+// The kind of line 0 of the first part; the other lines' kinds lie where the
+// part and line layout moves it.
+constexpr std::int32_t kEffectKindIndex = 249;
 constexpr std::int32_t kEffectKindCount = 6;
+constexpr std::int32_t kPartCount = 2;
+constexpr std::int32_t kLinesPerPart = 2;
+// The first and last index of a line's common block, for line 0 of the first part.
+constexpr std::int32_t kFirstCommonIndex = 48;
+constexpr std::int32_t kLastCommonIndex = 69;
 constexpr std::int32_t kSequencerTriggerModeIndex = 567;
 constexpr std::int32_t kFirstStereoUnitKindIndex = 936;
 constexpr std::int32_t kSecondStereoUnitKindIndex = 951;
@@ -102,20 +109,36 @@ struct IndexValue
 
 struct KindDefaults
 {
-    IndexValue mSwitches[4];
+    IndexValue mSwitches[5];
     std::int32_t mSwitchCount;
     std::int32_t mFirstCleared;
     std::int32_t mLastCleared;
 };
 
-// Each kind's own block for line 0; line 1 lies 84 further.
+// Each kind's own block for line 0 of the first part.
 constexpr KindDefaults kKindDefaults[5] = {
     {{{320, 0.0f}}, 1, 250, 259},
     {{{321, 0.0f}}, 1, 270, 279},
-    {{{323, 0.0f}, {324, 1.0f}, {325, 1.0f}, {326, 1.0f}}, 4, 290, 299},
+    {{{323, 0.0f}, {324, 1.0f}, {325, 1.0f}, {326, 1.0f}, {327, 1.0f}}, 5, 290, 299},
     {{{328, 0.0f}, {329, 0.6666667f}, {330, 0.25f}, {331, 0.0f}}, 4, 300, 309},
     {{{332, 0.0f}}, 1, 310, 317},
 };
+
+// Where an index of line 0 of the first part lies for another part and line.
+std::int32_t LineIndex(std::int32_t inIndex, std::int32_t inPart, std::int32_t inLine)
+{
+    return ParameterIndex::ProgramParameterIndex(ParameterIndex::EffectLineIndex(inIndex, inLine), inPart);
+}
+
+// The effect line (0 .. 3: part * 2 + line) whose kind the index is, or -1.
+std::int32_t EffectLineOfKindIndex(std::int32_t inIndex)
+{
+    for (std::int32_t part = 0; part < kPartCount; ++part)
+        for (std::int32_t line = 0; line < kLinesPerPart; ++line)
+            if (inIndex == LineIndex(kEffectKindIndex, part, line))
+                return part * kLinesPerPart + line;
+    return -1;
+}
 
 // Note on, controllers, channel pressure and system messages.
 bool IsHeldBackWhileSuspended(std::uint8_t inStatus)
@@ -276,7 +299,8 @@ bool TarsineProcessor::SetParameter(std::int32_t inIndex, float inValue)
         return true;
     }
     const float mapperValue = ToMapperValue(inIndex, inValue);
-    const bool isEffectKind = inIndex == kFirstEffectKindIndex || inIndex == kSecondEffectKindIndex;
+    const std::int32_t effectLine = EffectLineOfKindIndex(inIndex);
+    const bool isEffectKind = effectLine >= 0;
     // Read before the line takes the value: the kind it already holds, sent again by a
     // host or a restored project, keeps the line's settings.
     const std::int32_t kindBefore = isEffectKind ? EffectKindOf(mFilter.GetParameterValue(inIndex)) : 0;
@@ -284,7 +308,7 @@ bool TarsineProcessor::SetParameter(std::int32_t inIndex, float inValue)
     ApplySideEffects(inIndex, inValue, mapperValue);
     const std::int32_t kind = EffectKindOf(mapperValue);
     if (isEffectKind && kind != kindBefore && !mSuspended.load(std::memory_order_relaxed))
-        ApplyEffectTypeDefaults(inIndex == kFirstEffectKindIndex ? 0 : 1, kind);
+        ApplyEffectTypeDefaults(effectLine / kLinesPerPart, effectLine % kLinesPerPart, kind);
     return true;
 }
 
@@ -344,26 +368,27 @@ void TarsineProcessor::ApplySideEffects(std::int32_t inIndex, float inValue, flo
     }
 }
 
-void TarsineProcessor::ApplyEffectTypeDefaults(std::int32_t inLine, std::int32_t inKind)
+void TarsineProcessor::ApplyEffectTypeDefaults(std::int32_t inPart, std::int32_t inLine, std::int32_t inKind)
 {
     // Kinds outside 1 .. 5 have no defaults.
     if (inKind < 1 || inKind >= kEffectKindCount)
         return;
-    const std::int32_t common = 48 + 22 * inLine;
-    mFilter.SetParameterValueUnlessLoading(common, 0.5f);
-    mFilter.SetParameterValueUnlessLoading(common + 21, 0.75f);
+    const auto set = [this, inPart, inLine](std::int32_t inIndex, float inValue) {
+        mFilter.SetParameterValueUnlessLoading(LineIndex(inIndex, inPart, inLine), inValue);
+    };
+    set(kFirstCommonIndex, 0.5f);
+    set(kLastCommonIndex, 0.75f);
     const float* odd = kEffectLineDefaults[inKind - 1];
     for (std::int32_t k = 0; k < 10; ++k)
-        mFilter.SetParameterValueUnlessLoading(common + 1 + 2 * k, odd[k]);
+        set(kFirstCommonIndex + 1 + 2 * k, odd[k]);
     for (std::int32_t offset = 2; offset <= 20; offset += 2)
-        mFilter.SetParameterValueUnlessLoading(common + offset, 0.0f);
+        set(kFirstCommonIndex + offset, 0.0f);
 
-    const std::int32_t shift = 84 * inLine;
     const KindDefaults& own = kKindDefaults[inKind - 1];
     for (std::int32_t k = 0; k < own.mSwitchCount; ++k)
-        mFilter.SetParameterValueUnlessLoading(own.mSwitches[k].mIndex + shift, own.mSwitches[k].mValue);
+        set(own.mSwitches[k].mIndex, own.mSwitches[k].mValue);
     for (std::int32_t index = own.mFirstCleared; index <= own.mLastCleared; ++index)
-        mFilter.SetParameterValueUnlessLoading(index + shift, 0.0f);
+        set(index, 0.0f);
 }
 
 void TarsineProcessor::RequestText(float inValue)
@@ -506,16 +531,15 @@ bool TarsineProcessor::GetOutputParameters(ParameterPacket** outList, std::int32
 
 void TarsineProcessor::RecordReportRequests(std::int32_t inIndex, float inMapperValue)
 {
+    if (const std::int32_t line = EffectLineOfKindIndex(inIndex); line >= 0)
+    {
+        EffectLineRequest& request = mEffectLineRequests[static_cast<std::size_t>(line)];
+        request.mKind.store(EffectKindOf(inMapperValue), std::memory_order_relaxed);
+        request.mPending.store(true, std::memory_order_release);
+        return;
+    }
     switch (inIndex)
     {
-        case kFirstEffectKindIndex:
-        case kSecondEffectKindIndex:
-        {
-            EffectLineRequest& request = mEffectLineRequests[inIndex == kFirstEffectKindIndex ? 0 : 1];
-            request.mKind.store(EffectKindOf(inMapperValue), std::memory_order_relaxed);
-            request.mPending.store(true, std::memory_order_release);
-            break;
-        }
         case kSequencerTriggerModeIndex: mRangeRequest.store(true, std::memory_order_release); break;
         case kFirstStereoUnitKindIndex: mStereoUnitRequests[0].store(true, std::memory_order_release); break;
         case kSecondStereoUnitKindIndex: mStereoUnitRequests[1].store(true, std::memory_order_release); break;
@@ -531,7 +555,7 @@ void TarsineProcessor::ProduceOutputGroup()
         EffectLineRequest& request = mEffectLineRequests[static_cast<std::size_t>(line)];
         if (TakeFlag(request.mPending, std::memory_order_acquire))
         {
-            ReportEffectLine(line, request.mKind.load(std::memory_order_relaxed));
+            ReportEffectLine(line / kLinesPerPart, line % kLinesPerPart, request.mKind.load(std::memory_order_relaxed));
             return;
         }
     }
@@ -566,14 +590,12 @@ void TarsineProcessor::AddOutputFromFilter(std::int32_t inIndex)
     AddOutput(inIndex, mFilter.GetParameterValue(inIndex));
 }
 
-void TarsineProcessor::ReportEffectLine(std::int32_t inLine, std::int32_t inKind)
+void TarsineProcessor::ReportEffectLine(std::int32_t inPart, std::int32_t inLine, std::int32_t inKind)
 {
-    constexpr std::int32_t kLineShift = 84;
-    const std::int32_t common = 48 + 22 * inLine;
-    for (std::int32_t index = common; index < common + 22; ++index)
-        AddOutputFromFilter(index);
+    for (std::int32_t index = kFirstCommonIndex; index <= kLastCommonIndex; ++index)
+        AddOutputFromFilter(LineIndex(index, inPart, inLine));
     for (const std::int32_t index : ProcessorTables::GetEffectKindParameters(inKind))
-        AddOutputFromFilter(index + kLineShift * inLine);
+        AddOutputFromFilter(LineIndex(index, inPart, inLine));
 }
 
 void TarsineProcessor::ReportStereoEffectUnit(std::int32_t inUnit)

@@ -81,16 +81,16 @@ private:
     // The kind of effect a line's kind value chooses; any number outside the
     // kinds for a value that is none.
     static std::int32_t EffectKindOf(float inMapperValue);
-    // The common block and the kind's own block of an effect line of the
-    // first part get the kind's starting values.
-    void ApplyEffectTypeDefaults(std::int32_t inLine, std::int32_t inKind);
+    // The common block and the kind's own block of an effect line of either
+    // part get the kind's starting values.
+    void ApplyEffectTypeDefaults(std::int32_t inPart, std::int32_t inLine, std::int32_t inKind);
     // Fills the output text with what parameter inValue shows.
     void RequestText(float inValue);
     void FollowTransport(std::uint8_t inPlaying);
     void RecordReportRequests(std::int32_t inIndex, float inMapperValue);
     // One group of output packets into mOutputList, by priority.
     void ProduceOutputGroup();
-    void ReportEffectLine(std::int32_t inLine, std::int32_t inKind);
+    void ReportEffectLine(std::int32_t inPart, std::int32_t inLine, std::int32_t inKind);
     void ReportStereoEffectUnit(std::int32_t inUnit);
     void ReportRange();
     void ReportNoteColours();
@@ -115,7 +115,8 @@ private:
         std::atomic<bool> mPending{false};
         std::atomic<std::int32_t> mKind{0};
     };
-    static constexpr int kEffectLineCount = 2;
+    // Two lines in each of the two parts, the first part's first.
+    static constexpr int kEffectLineCount = 4;
     static constexpr int kStereoUnitCount = 2;
     static constexpr int kPolledCount = 16;
     static constexpr int kOutputListCapacity = 256;

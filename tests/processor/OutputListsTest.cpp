@@ -136,6 +136,48 @@ TEST_F(OutputLists, AnEffectKindBringsTheLinesParametersInTheNextCollectionOnly)
     EXPECT_EQ(std::count(next.begin(), next.end(), 48), 0);
 }
 
+// Every line of both parts: the kind's starting values in the engine and in the
+// report the next collection brings, the same on every line as on the first.
+TEST_F(OutputLists, EveryLineOfBothPartsReportsTheStartingValuesOfTheKindChosen)
+{
+    struct Line
+    {
+        std::int32_t mKindIndex;
+        std::int32_t mCommonShift;
+        std::int32_t mOwnShift;
+    };
+    const Line lines[] = {{249, 0, 0}, {333, 22, 84}, {588, 92, 339}, {672, 114, 423}};
+    Render(1);
+    Collect();
+    for (std::int32_t kind = 1; kind <= 5; ++kind)
+    {
+        std::vector<Packet> first;
+        for (const Line& line : lines)
+        {
+            SCOPED_TRACE(testing::Message() << "kind index " << line.mKindIndex << ", kind " << kind);
+            ASSERT_TRUE(mProcessor->SetParameter(line.mKindIndex, static_cast<float>(kind) / 5.0f));
+            Render(1);
+            const std::vector<Packet> packets = Collect();
+            ASSERT_GT(packets.size(), 22u);
+            if (first.empty())
+                first = packets;
+            ASSERT_EQ(packets.size(), first.size());
+            for (std::size_t k = 0; k < packets.size(); ++k)
+            {
+                const bool common = k < 22;
+                EXPECT_EQ(packets[k].mIndex, first[k].mIndex + (common ? line.mCommonShift : line.mOwnShift));
+                EXPECT_FLOAT_EQ(packets[k].mValue, first[k].mValue) << "index " << packets[k].mIndex;
+                float engine = -1.0f;
+                mProcessor->GetParameter(packets[k].mIndex, &engine);
+                EXPECT_FLOAT_EQ(engine, packets[k].mValue) << "index " << packets[k].mIndex;
+            }
+            // Dry/wet and output at their starting values: the line sounds.
+            EXPECT_FLOAT_EQ(packets[0].mValue, 0.5f);
+            EXPECT_FLOAT_EQ(packets[21].mValue, 0.75f);
+        }
+    }
+}
+
 TEST_F(OutputLists, PendingGroupsComeOutOnePerCollectionByPriority)
 {
     Render(1);

@@ -297,6 +297,32 @@ TEST_F(InstrumentState, EffectSettingsComeBackWithTheirTypesAndTheSound)
     }
 }
 
+// A session an earlier version saved with the lower line's dry/wet and output at zero,
+// a legal setting: it comes back with them at zero, in both components, and saved
+// again it keeps them. A restored state never gets a type's starting values.
+TEST_F(InstrumentState, ALowerEffectLineSavedAtZerosComesBackAtZeros)
+{
+    const std::map<std::string, float> zeros = {
+        {"MultiMod", 1.0f}, {"PROG2_Ef1Typ", 0.2f}, {"PROG2_Ef1DW", 0.0f}, {"PROG2_Ef1Out", 0.0f}};
+    const std::string preset = PresetBytes(zeros);
+    ReadyInstance restored(mBundle);
+    restored.Restore(preset, preset);
+    restored.Settle();
+    restored.Play(48000 / 4, 48);
+    for (const auto& [whose, state] : {std::pair{"the processor", GetState(*restored.mInstance.mComponent)},
+                                       std::pair{"the controller", GetState(*restored.mInstance.mController)}})
+    {
+        PresetData stored;
+        std::istringstream archive(state);
+        Brevoni::JuceBrevoniLib::ReadPresetDataFromStream(stored, archive);
+        for (const auto& [name, value] : zeros)
+        {
+            ASSERT_EQ(stored.mParams.count(name), 1u) << whose << ": " << name;
+            EXPECT_NEAR(stored.mParams.at(name), value, 1e-4f) << whose << ": " << name;
+        }
+    }
+}
+
 TEST_F(InstrumentState, TheFactoryDefaultPresetSoundsAsAFreshInstance)
 {
     const auto kFrames = static_cast<int32>(kToneSeconds * 48000.0);

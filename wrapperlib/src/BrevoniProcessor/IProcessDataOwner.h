@@ -18,7 +18,8 @@ public:
     virtual IParametersModifier& GetParametersModifier() = 0;
     // Null while no assignment configuration is loaded.
     virtual MidiConfigManager* GetMidiConfigManager() = 0;
-    // Whether the audio thread has processed a block yet.
+    // Whether blocks run: the audio thread has processed one and the host has not
+    // stopped processing since.
     virtual bool IsProcessCalled() const = 0;
     virtual bool IsConnectedToController() const = 0;
     virtual int32_t GetStateSyncPhase() const = 0;

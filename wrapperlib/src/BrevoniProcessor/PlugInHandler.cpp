@@ -349,6 +349,11 @@ bool PlugInHandler::GetParameter(std::int32_t inId, float* outValue)
     return mInitialized && mProcessor != nullptr && mProcessor->GetParameter(inId, outValue);
 }
 
+bool PlugInHandler::CollectOutputParameters(ParameterPacket** outList, std::int32_t* outCount)
+{
+    return mInitialized && mProcessor != nullptr && mProcessor->GetOutputParameters(outList, outCount);
+}
+
 bool PlugInHandler::SetParameterData(std::int32_t inId, const void* inData, std::int32_t* ioSize)
 {
     return mInitialized && mProcessor != nullptr && mProcessor->SetParameterData(inId, inData, ioSize);

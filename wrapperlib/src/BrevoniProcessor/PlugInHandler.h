@@ -77,6 +77,9 @@ public:
     virtual bool SetParameterData(std::int32_t inId, const void* inData, std::int32_t* ioSize);
     virtual bool GetParameterData(std::int32_t inId, void* outData, std::int32_t* ioSize);
     virtual const ProcessorInfo& GetInfo();
+    // What the engine changed by itself since the last collection, one group a call,
+    // as after a block; only while no block runs.
+    bool CollectOutputParameters(ParameterPacket** outList, std::int32_t* outCount);
 
     // The engine id announced under inName.
     bool FindParamId(const std::string& inName, std::int32_t* outId) const;

@@ -786,7 +786,11 @@ bool ProcessDataManager::PushParamDataFromProcessorNotify(int32_t inParamId, con
             return false;
         }
         if (!processCalled)
-            return handler->SetParameter(packet.mId, packet.mValue);
+        {
+            const bool set = handler->SetParameter(packet.mId, packet.mValue);
+            QueueEngineReportsOutsideBlocks(slot, *handler, inManager);
+            return set;
+        }
         BREVONI_LOG("message", CLog::kDebug, " Push on param queue " << " = " << packet.mValue);
         if (!mQueues[slot]->mParamInputQueue.Push(packet))
         {

@@ -25,6 +25,7 @@ namespace Brevoni::WrapperLib
 class IParametersModifier;
 class IProcessDataOwner;
 class InstrumentParamDescProxy;
+class PlugInHandler;
 class PlugInsManager;
 struct ParamDescriptor;
 
@@ -59,6 +60,9 @@ public:
     static constexpr size_t kMappingScratchCapacity = 100;
     // Distinct parameters whose last value a load keeps for the engines.
     static constexpr size_t kHeldParameterCapacity = 256;
+    // Report groups collected from an engine that runs no blocks, after a value: the
+    // four effect lines, the two stereo units and the polled values, with room.
+    static constexpr int kReportGroupsOutsideBlocks = 8;
 
     ProcessDataManager();
     ~ProcessDataManager() override;
@@ -174,6 +178,10 @@ private:
     bool RouteToSlot(uint32_t inSlot, MidiPacket& ioPacket, bool inFromKeyboard);
     void AppendMidi(uint32_t inSlot, BrevoniProcessData& ioRecord, const MidiPacket& inPacket);
 
+    // While no block runs, what the engine changed by itself on a value (an effect
+    // line's starting values for its type) is collected at once, for the controller;
+    // the caller holds the producers' lock.
+    void QueueEngineReportsOutsideBlocks(uint32_t inSlot, PlugInHandler& ioHandler, PlugInsManager* inManager);
     void QueueOutputMessages(BrevoniProcessData& ioRecord, uint32_t inSlot);
     void QueueOutputValues(BrevoniProcessData& ioRecord, uint32_t inSlot, PlugInsManager* inManager);
     bool TakeOutputValue(const ParameterPacket& inPacket, uint32_t inSlot, PlugInsManager* inManager,

@@ -146,6 +146,37 @@ bool ProcessDataManager::TakeOutputValue(const ParameterPacket& inPacket, uint32
     return true;
 }
 
+void ProcessDataManager::QueueEngineReportsOutsideBlocks(uint32_t inSlot, PlugInHandler& ioHandler,
+                                                         PlugInsManager* inManager)
+{
+    if (GetParamDescriptors() == nullptr)
+        return;
+    // One group a collection: the effect lines' and units' reports come first, the
+    // polled values after them.
+    bool queued = false;
+    for (int group = 0; group < kReportGroupsOutsideBlocks; ++group)
+    {
+        ParameterPacket* list = nullptr;
+        int32_t count = 0;
+        if (!ioHandler.CollectOutputParameters(&list, &count) || list == nullptr || count <= 0)
+            break;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            ParameterPacket packet;
+            if (!TakeOutputValue(list[i], inSlot, inManager, packet))
+                continue;
+            if (!mQueues[inSlot]->mMessageThreadParamOutputQueue.Push(packet))
+            {
+                BREVONI_LOG("parameters", CLog::kError, kOutputQueueFull);
+                break;
+            }
+            queued = true;
+        }
+    }
+    if (queued)
+        WakeUp();
+}
+
 // The data blocks the engine was given belong to the message thread, which frees them.
 void ProcessDataManager::ReleaseInputData(BrevoniProcessData& ioRecord, uint32_t inSlot)
 {

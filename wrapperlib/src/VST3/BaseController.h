@@ -243,7 +243,13 @@ public:
     const ParamActionLists& GetParamActionLists() const { return mActionLists; }
 
     // ---- change routing
-    bool SendParamToProcessor(const void* inData, uint32_t inSize, uint32_t inParamId);
+    // inHostValue: a value the host hands the processor in its blocks, which the
+    // processor takes only while the host runs none.
+    bool SendParamToProcessor(const void* inData, uint32_t inSize, uint32_t inParamId, bool inHostValue = false);
+    // The host's value of one of its parameters, for a processor whose host runs no
+    // blocks: what the engine derives from it (an effect type's starting values)
+    // reaches the panel and the host without them.
+    void SendHostValueToProcessor(uint32_t inParamId, float inValue);
     // Tells every listener of every parameter of the slot its current value again.
     void NotifyAllParamListeners(uint32_t inSlot);
     void SetIndexParamFromPosition(bool inSkip, float inPosition);

@@ -143,6 +143,8 @@ bool BaseController::SetParamFromX(int32_t inChangeSource, uint32_t inParamId, c
         return false;
     if (inChangeSource != kSourceBulk && descriptor.mStorageFlags.test(Flag::kSavedInPreferences) && mInitialized)
         StoreParametersInPreferences(inParamId);
+    if (inChangeSource == kSourceHost && inValue.IsFloat())
+        SendHostValueToProcessor(inParamId, inValue.GetFloat());
     if (!SendsOn(inChangeSource) || !mInitialized)
     {
         // A MIDI controller's value is the plug-in's own change: the host is not told
@@ -283,6 +285,8 @@ bool BaseController::SendParamToHost(int32_t inChangeSource, uint32_t inParamId,
                     "could not send vst param perform edit : id " << inParamId << " name " << inDescriptor.mName);
         return false;
     }
+    if (inChangeSource != kSourceBulk)
+        SendHostValueToProcessor(inParamId, value);
     if (inChangeSource == kSourceBulk && sBulkSendCount.fetch_add(1) > kBulkSendsBeforePause)
     {
         std::this_thread::sleep_for(kBulkSendPause);
@@ -435,7 +439,16 @@ bool BaseController::SendInternalParam(int32_t inChangeSource, uint32_t inParamI
     return SendParamToProcessor(data, static_cast<uint32_t>(size), inParamId);
 }
 
-bool BaseController::SendParamToProcessor(const void* inData, uint32_t inSize, uint32_t inParamId)
+void BaseController::SendHostValueToProcessor(uint32_t inParamId, float inValue)
+{
+    if (!IsHostParam(inParamId) || mStateSyncPending || IsPresetLoading())
+        return;
+    if (!mParamDescProxy.GetDescriptorFromParamId(inParamId).mStorageFlags.test(Flag::kTransmittedToProcessor))
+        return;
+    SendParamToProcessor(&inValue, sizeof(inValue), inParamId, true);
+}
+
+bool BaseController::SendParamToProcessor(const void* inData, uint32_t inSize, uint32_t inParamId, bool inHostValue)
 {
     const uint32_t index = ParamIds::WithoutInternalFlag(inParamId);
     const ParamDescriptor& descriptor = mParamDescProxy.GetDescriptorFromParamId(inParamId);
@@ -454,6 +467,8 @@ bool BaseController::SendParamToProcessor(const void* inData, uint32_t inSize, u
     IPtr<WrapperMessage> message = owned(new WrapperMessage());
     if (!Messages::SendInternalParamMessage(static_cast<int32_t>(inParamId), inData, inSize, message, mMessageAttributes))
         return fail("message", "BC::could not convert data to steinberg msg - idx = ");
+    if (inHostValue && !Messages::MarkHostValue(message))
+        return fail("message", "BC::could not mark the host's value - idx = ");
     IPtr<IConnectionPoint> peer = peerConnection;
     if (!peer || peer->notify(message) != kResultOk)
         return fail("message", "BC::could not send steinberg msg - idx = ");

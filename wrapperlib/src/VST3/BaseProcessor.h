@@ -105,6 +105,7 @@ public:
     Steinberg::uint32 PLUGIN_API getLatencySamples() override;
     Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& inSetup) override;
     Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& ioData) override;
+    Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool inState) override;
     void ProcessBlock(Steinberg::Vst::ProcessData& ioData) override;
 
     // IParametersModifier
@@ -118,7 +119,8 @@ public:
     // IProcessDataOwner
     IParametersModifier& GetParametersModifier() override { return *this; }
     MidiConfigManager* GetMidiConfigManager() override { return this; }
-    bool IsProcessCalled() const override { return mProcessCalled.load(); }
+    // Blocks run: the host has processed and has not stopped processing since.
+    bool IsProcessCalled() const override { return mProcessCalled.load() && mHostProcessing.load(); }
     bool IsConnectedToController() const override { return mConnected.load(); }
     int32_t GetStateSyncPhase() const override { return mStateSyncPhase.load(); }
     bool IsStateLoading() const override { return mStateLoading.load(); }
@@ -221,6 +223,9 @@ private:
     // Steady-clock ticks after which that load ends anyway; 0 when none waits.
     std::atomic<int64_t> mPresetLoadDeadline{0};
     std::atomic<bool> mProcessCalled{false};
+    // Between the host's setProcessing(true) (or a block) and its setProcessing(false),
+    // while it calls no process.
+    std::atomic<bool> mHostProcessing{false};
     std::atomic<int32_t> mEngineLoadCount{0};
     std::atomic<int32_t> mStateSyncPhase{0};
     // The controller said it is done while the processor's own state was not applied

@@ -126,9 +126,18 @@ void BaseProcessor::SettleEngines()
     }
 }
 
+// A host that stops processing hands the processor its values with the first block
+// after; meanwhile what reaches the processor goes to the engines at once.
+tresult PLUGIN_API BaseProcessor::setProcessing(TBool inState)
+{
+    mHostProcessing = inState != 0;
+    return IBaseProcessor::setProcessing(inState);
+}
+
 tresult PLUGIN_API BaseProcessor::process(ProcessData& ioData)
 {
     mProcessCalled = true;
+    mHostProcessing = true;
     if (ioData.numSamples <= 0)
         return kResultOk;
     try

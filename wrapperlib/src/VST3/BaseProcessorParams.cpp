@@ -437,6 +437,10 @@ tresult PLUGIN_API BaseProcessor::notify(IMessage* inMessage)
         uint64_t size = 0;
         bool handled = false;
         const bool decoded = Messages::ReadInternalParamMessage(inMessage, &id, &data, &size);
+        // While the host processes, its blocks bring it its own values, from the first
+        // block on: taken before as well, they would be given again in another order.
+        if (decoded && Messages::IsHostValue(inMessage) && mHostProcessing.load())
+            return kResultOk;
         if (decoded)
         {
             handled = ApplyDecodedParam(id, data, size);

@@ -101,6 +101,19 @@ bool SendInternalParamMessage(std::int32_t inId, const void* inData, std::uint64
     return true;
 }
 
+bool MarkHostValue(Vst::IMessage* ioMessage)
+{
+    Vst::IAttributeList* attributes = ioMessage != nullptr ? ioMessage->getAttributes() : nullptr;
+    return attributes != nullptr && attributes->setInt(kHostValueAttribute, 1) == kResultOk;
+}
+
+bool IsHostValue(Vst::IMessage* inMessage)
+{
+    Vst::IAttributeList* attributes = inMessage != nullptr ? inMessage->getAttributes() : nullptr;
+    int64 mark = 0;
+    return attributes != nullptr && attributes->getInt(kHostValueAttribute, mark) == kResultOk && mark == 1;
+}
+
 bool ReadControllerLink(Vst::IMessage* inMessage, std::uint64_t* outAddress)
 {
     Vst::IAttributeList* attributes = CheckWrapperMessage(inMessage);

@@ -16,6 +16,7 @@ namespace Brevoni::WrapperLib::ControllerProcessorMessages
 inline constexpr const char* kMessageId = "brevoniwrapperlibmsg";
 inline constexpr const char* kInternalParamAttribute = "setInternalParam";
 inline constexpr const char* kControllerLinkAttribute = "ContToProc";
+inline constexpr const char* kHostValueAttribute = "hostValue";
 inline constexpr std::uint32_t kHeaderSize = 8;
 inline constexpr std::uint32_t kControllerLinkSize = 8;
 
@@ -28,6 +29,11 @@ bool ReadInternalParamMessage(Steinberg::Vst::IMessage* inMessage, std::int32_t*
 // inScratch is the sender's own attribute list, used to stage the binary.
 bool SendInternalParamMessage(std::int32_t inId, const void* inData, std::uint64_t inSize,
                               Steinberg::Vst::IMessage* ioMessage, Steinberg::Vst::IAttributeList* inScratch);
+
+// A value the host holds and hands the processor in its blocks, sent by the controller
+// too for a processor whose host runs none: the value message carries this mark.
+bool MarkHostValue(Steinberg::Vst::IMessage* ioMessage);
+bool IsHostValue(Steinberg::Vst::IMessage* inMessage);
 
 bool ReadControllerLink(Steinberg::Vst::IMessage* inMessage, std::uint64_t* outAddress);
 bool WriteControllerLink(std::uint64_t inAddress, Steinberg::Vst::IMessage* ioMessage);
