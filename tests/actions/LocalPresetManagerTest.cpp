@@ -375,8 +375,10 @@ TEST_F(LocalPresetManagerTest, SavingKeepsAnExistingPresetWhenAskedAndNeverLeave
 
     for (const std::string name : {"", "../Escaped", "sub/Pad", ".hidden", "..", "Pad\\x"})
     {
+        // The user is told it is the name that is refused, not that a file failed.
         EXPECT_FALSE(manager.SavePreset(name, 0, false)) << name;
-        EXPECT_EQ(manager.GetErrorCode(), 7) << name;
+        EXPECT_EQ(manager.GetErrorCode(), LocalPresetManager::kInvalidName) << name;
+        EXPECT_EQ(manager.GetErrorText(), "Invalid preset name. Please choose another name.") << name;
     }
     EXPECT_FALSE(std::filesystem::exists(User().parent_path() / "Escaped.lp"));
     EXPECT_THAT(manager.GetUserNames(), ElementsAre("Pad"));
