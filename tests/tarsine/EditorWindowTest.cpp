@@ -131,6 +131,7 @@ constexpr juce::uint32 kPanelBackground = 0xff1e2a38u;
 // The background under a pop-up's darkening shade, black at alpha 127.
 const juce::uint32 kShadedBackground = juce::Colour(kPanelBackground).overlaidWith(juce::Colour(0x7f000000u)).getARGB();
 constexpr juce::uint32 kTitleColour = 0xfff0c060u;
+constexpr juce::uint32 kHelpLineBackground = 0xff141c26u;
 // The title's box in the panel at 125%.
 const juce::Rectangle<int> kTitleArea(50, 25, 600, 100);
 } // namespace
@@ -197,18 +198,37 @@ TEST(EditorWindow, OpensAtTheSizeChosenFromTheMenuWhereTheDisplayFitsIt)
     EXPECT_EQ(open("2000x1250").Value("editor size"), "1800x1140");
 }
 
-// A display shorter than every size: the editor opens at the smallest, and its first
-// size update fits the panel's height to the screen below the editor.
-TEST(EditorWindow, OnADisplayShorterThanThePanelTheFirstSizeUpdateFitsItsHeight)
+// A display shorter than every size: the editor opens at the smallest, whole; the
+// screen shows what it can of it.
+TEST(EditorWindow, OnADisplayShorterThanThePanelTheEditorOpensWholeAtTheSmallestSize)
 {
     const ShotFolder folder;
     const ProcessResult result =
         RunEditorHost(TARSINE_BUNDLE_DIR, "--editor 1 --screenshot " + Quoted(folder.Shot().string()), {}, "1280x500");
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
-    EXPECT_EQ(result.Value("editor size"), "900x500");
+    EXPECT_EQ(result.Value("editor size"), "900x570");
     const juce::Image image = LoadShot(folder.Shot());
     ASSERT_TRUE(image.isValid());
     EXPECT_EQ(image.getBounds(), juce::Rectangle<int>(0, 0, 900, 500));
+}
+
+// A host that opens the editor below its own bars: the size chosen for the display
+// does not fit below the editor's top, so the editor opens at the largest size that
+// does, the bottom bar (the help line, across the panel) whole on the screen.
+TEST(EditorOpeningFit, BelowTheHostsBarsTheEditorOpensAtTheLargestSizeThatFitsBelow)
+{
+    const ShotFolder folder;
+    const ProcessResult result = RunEditorHost(
+        TARSINE_BUNDLE_DIR, "--editor 1 --editor-top 300 --screenshot " + Quoted(folder.Shot().string()));
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    EXPECT_EQ(result.Value("editor size"), "1200x760");
+    const juce::Image image = LoadShot(folder.Shot());
+    ASSERT_TRUE(image.isValid());
+    EXPECT_EQ(image.getBounds(), juce::Rectangle<int>(0, 0, 1200, 760)) << "the editor wholly on the screen";
+    // The help line's box, 10 to 1190 across and 734 to 756 down at this size.
+    const juce::Rectangle<int> helpLine(14, 738, 1172, 14);
+    EXPECT_GT(CountPixels(image, helpLine, kHelpLineBackground), helpLine.getWidth() * helpLine.getHeight() / 2)
+        << image.getPixelAt(20, 745).toString() << " " << image.getPixelAt(1180, 745).toString();
 }
 
 // A bundle whose interface description is missing still opens an editor: the failure

@@ -257,11 +257,33 @@ void VozedViewComp::UpdateSize()
     const int wanted = GetRequestedHeight() > 0 ? GetRequestedHeight() : getHeight();
     const int fitted = std::min(wanted, GetSpaceBelowOnScreen());
     AnnounceCanOptimize(fitted);
-    if (mOptimiseRequested)
-    {
+    if (!mOptimiseRequested)
+        return;
+    mOptimiseRequested = false;
+    // Cut to the space, the panel's bottom would be out of reach: a size too tall for
+    // it gives way to the largest one that fits, or whole at the smallest.
+    if (fitted < wanted && FitsSmallerSizeBelowEditor())
+        return;
+    if (fitted > getHeight())
         setBounds(getX(), getY(), getWidth(), fitted);
-        mOptimiseRequested = false;
-    }
+}
+
+// The panel's sizes are the builder's resolutions; the space is the display's below
+// the editor's top, without the floor that keeps tall panels whole elsewhere.
+bool VozedViewComp::FitsSmallerSizeBelowEditor()
+{
+    const IVozedBaseView* view = GetVozedBaseView();
+    auto* builder = view != nullptr ? view->GetUIBuilder() : nullptr;
+    if (builder == nullptr || view->IsNKSHost() || !GetHostComponent()->isVisible())
+        return false;
+    const juce::Point<int> viewTop = GetHostComponent()->getScreenPosition();
+    const juce::Displays::Display* display = DisplayAt(viewTop);
+    if (display == nullptr)
+        return false;
+    // The builder takes sizes strictly smaller than what it is given.
+    const int height = display->totalArea.getBottom() - viewTop.getY() + 1;
+    builder->SelectResolutionForDisplay(display->totalArea.getWidth(), height, float(display->scale), false);
+    return true;
 }
 
 void VozedViewComp::FitToNKSScreen()

@@ -92,6 +92,7 @@ private:
     void RegisterProjectSlots();
     IVozedBaseView* GetVozedBaseView() const;
     void FitToNKSScreen();
+    bool FitsSmallerSizeBelowEditor();
     void FollowDisplayScale();
     void AnnounceCanOptimize(int inSpaceBelow);
     void FocusSearchBar();
