@@ -526,7 +526,7 @@ TEST_F(LocalPresetManagerTest, UnicodeNamesAreSavedAndALongNameIsCutOnACharacter
 
     // Not UTF-8: refused with the name's error, nothing written.
     EXPECT_FALSE(manager.SavePreset("Pad \xE9", 0, false));
-    EXPECT_EQ(manager.GetErrorCode(), 7);
+    EXPECT_EQ(manager.GetErrorCode(), LocalPresetManager::kInvalidName);
     EXPECT_THAT(manager.GetUserNames(), ElementsAre(pad));
 
     // 200 bytes of two-byte characters into a 16-byte name: 7 characters and a zero.

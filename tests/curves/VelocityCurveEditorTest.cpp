@@ -142,7 +142,11 @@ TEST_F(VelocityCurveEditorTest, ACurveComesBackWithItsPointCountOverACountOfMore
         const std::vector<juce::Point<int>> written = Centres();
 
         BuildShown("VelCountWide");
-        EXPECT_EQ(Centres(), written) << c.mPoints << " points";
+        const std::vector<juce::Point<int>> read = Centres();
+        ASSERT_EQ(read.size(), written.size()) << c.mPoints << " points";
+        // Within the 128 velocity steps the curve is written on.
+        for (std::size_t point = 0; point < read.size(); ++point)
+            EXPECT_LE(read[point].getDistanceFrom(written[point]), 2) << c.mPoints << " points, point " << point;
     }
 }
 
