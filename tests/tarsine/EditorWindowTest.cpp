@@ -132,6 +132,7 @@ constexpr juce::uint32 kPanelBackground = 0xff1e2a38u;
 const juce::uint32 kShadedBackground = juce::Colour(kPanelBackground).overlaidWith(juce::Colour(0x7f000000u)).getARGB();
 constexpr juce::uint32 kTitleColour = 0xfff0c060u;
 constexpr juce::uint32 kHelpLineBackground = 0xff141c26u;
+constexpr juce::uint32 kHelpLineText = 0xffc8d0d8u;
 // The title's box in the panel at 125%.
 const juce::Rectangle<int> kTitleArea(50, 25, 600, 100);
 } // namespace
@@ -198,15 +199,15 @@ TEST(EditorWindow, OpensAtTheSizeChosenFromTheMenuWhereTheDisplayFitsIt)
     EXPECT_EQ(open("2000x1250").Value("editor size"), "1800x1140");
 }
 
-// A display shorter than every size: the editor opens at the smallest, whole; the
-// screen shows what it can of it.
-TEST(EditorWindow, OnADisplayShorterThanThePanelTheEditorOpensWholeAtTheSmallestSize)
+// A display shorter than every size: the editor opens at the smallest, and the host
+// keeps its window to the screen.
+TEST(EditorWindow, OnADisplayShorterThanThePanelTheEditorOpensAtTheSmallestSize)
 {
     const ShotFolder folder;
     const ProcessResult result =
         RunEditorHost(TARSINE_BUNDLE_DIR, "--editor 1 --screenshot " + Quoted(folder.Shot().string()), {}, "1280x500");
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
-    EXPECT_EQ(result.Value("editor size"), "900x570");
+    EXPECT_EQ(result.Value("editor size"), "900x500");
     const juce::Image image = LoadShot(folder.Shot());
     ASSERT_TRUE(image.isValid());
     EXPECT_EQ(image.getBounds(), juce::Rectangle<int>(0, 0, 900, 500));
@@ -214,21 +215,28 @@ TEST(EditorWindow, OnADisplayShorterThanThePanelTheEditorOpensWholeAtTheSmallest
 
 // A host that opens the editor below its own bars: the size chosen for the display
 // does not fit below the editor's top, so the editor opens at the largest size that
-// does, the bottom bar (the help line, across the panel) whole on the screen.
+// does, wholly on the screen; the bottom bar, the help line across the panel, shows
+// the name of the knob under the pointer.
 TEST(EditorOpeningFit, BelowTheHostsBarsTheEditorOpensAtTheLargestSizeThatFitsBelow)
 {
     const ShotFolder folder;
-    const ProcessResult result = RunEditorHost(
-        TARSINE_BUNDLE_DIR, "--editor 1 --editor-top 300 --screenshot " + Quoted(folder.Shot().string()));
+    const ProcessResult result
+        = PlayScript(folder, TARSINE_BUNDLE_DIR, {"move 101 300", "wait 2000", "shot help"}, "--editor-top 300");
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
     EXPECT_EQ(result.Value("editor size"), "1200x760");
-    const juce::Image image = LoadShot(folder.Shot());
+    const juce::Image image = LoadShot(folder.File("help.png"));
     ASSERT_TRUE(image.isValid());
     EXPECT_EQ(image.getBounds(), juce::Rectangle<int>(0, 0, 1200, 760)) << "the editor wholly on the screen";
-    // The help line's box, 10 to 1190 across and 734 to 756 down at this size.
-    const juce::Rectangle<int> helpLine(14, 738, 1172, 14);
+    // The help line's box, 10 to 1190 across and 734 to 756 down at this size, with
+    // the knob's name in its middle.
+    const juce::Rectangle<int> helpLine(10, 734, 1180, 22);
     EXPECT_GT(CountPixels(image, helpLine, kHelpLineBackground), helpLine.getWidth() * helpLine.getHeight() / 2)
         << image.getPixelAt(20, 745).toString() << " " << image.getPixelAt(1180, 745).toString();
+    int text = 0;
+    for (int y = helpLine.getY(); y < helpLine.getBottom(); ++y)
+        for (int x = helpLine.getX(); x < helpLine.getRight(); ++x)
+            text += IsNear(image.getPixelAt(x, y), kHelpLineText, 24) ? 1 : 0;
+    EXPECT_GT(text, 50) << "the knob's name in the help line";
 }
 
 // A bundle whose interface description is missing still opens an editor: the failure
