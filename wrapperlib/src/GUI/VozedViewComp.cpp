@@ -207,6 +207,7 @@ void VozedViewComp::ScheduleSizeUpdate()
 void VozedViewComp::RequestSizeOptimisation()
 {
     mOptimiseRequested = true;
+    mOpeningChecks = kOpeningChecks;
     ScheduleSizeUpdate();
 }
 
@@ -257,14 +258,21 @@ void VozedViewComp::UpdateSize()
     const int wanted = GetRequestedHeight() > 0 ? GetRequestedHeight() : getHeight();
     const int fitted = std::min(wanted, GetSpaceBelowOnScreen());
     AnnounceCanOptimize(fitted);
-    if (!mOptimiseRequested)
+    const bool opening = mOpeningChecks > 0;
+    if (opening)
+    {
+        --mOpeningChecks;
+        ScheduleSizeUpdate();
+    }
+    if (!mOptimiseRequested && !opening)
         return;
+    const bool asked = mOptimiseRequested;
     mOptimiseRequested = false;
     // Cut to the space, the panel's bottom would be out of reach: a size too tall for
     // it gives way to the largest one that fits, or whole at the smallest.
     if (fitted < wanted && FitsSmallerSizeBelowEditor())
         return;
-    if (fitted > getHeight())
+    if (asked && fitted > getHeight())
         setBounds(getX(), getY(), getWidth(), fitted);
 }
 
