@@ -375,8 +375,10 @@ TEST_F(LocalPresetManagerTest, SavingKeepsAnExistingPresetWhenAskedAndNeverLeave
 
     for (const std::string name : {"", "../Escaped", "sub/Pad", ".hidden", "..", "Pad\\x"})
     {
+        // The user is told it is the name that is refused, not that a file failed.
         EXPECT_FALSE(manager.SavePreset(name, 0, false)) << name;
-        EXPECT_EQ(manager.GetErrorCode(), 7) << name;
+        EXPECT_EQ(manager.GetErrorCode(), LocalPresetManager::kInvalidName) << name;
+        EXPECT_EQ(manager.GetErrorText(), "Invalid preset name. Please choose another name.") << name;
     }
     EXPECT_FALSE(std::filesystem::exists(User().parent_path() / "Escaped.lp"));
     EXPECT_THAT(manager.GetUserNames(), ElementsAre("Pad"));
@@ -524,7 +526,7 @@ TEST_F(LocalPresetManagerTest, UnicodeNamesAreSavedAndALongNameIsCutOnACharacter
 
     // Not UTF-8: refused with the name's error, nothing written.
     EXPECT_FALSE(manager.SavePreset("Pad \xE9", 0, false));
-    EXPECT_EQ(manager.GetErrorCode(), 7);
+    EXPECT_EQ(manager.GetErrorCode(), LocalPresetManager::kInvalidName);
     EXPECT_THAT(manager.GetUserNames(), ElementsAre(pad));
 
     // 200 bytes of two-byte characters into a 16-byte name: 7 characters and a zero.

@@ -196,6 +196,9 @@ TEST_F(TabbedGroupVariantsTest, ASlideMovesBothPagesThenPlacesTheIncomingOne)
     EXPECT_THAT(Probe("probe").Take(), IsEmpty());
     group.timerCallback();
     EXPECT_EQ(Pages(4), "0100");
+    // The outgoing page goes as the incoming one takes its place: no step shows the
+    // group between them.
+    EXPECT_EQ(incoming.getPosition(), juce::Point<int>(0, 0));
     EXPECT_THAT(Probe("probe").Take(), ElementsAre("Int(1)", "Int(1)"));
     group.timerCallback();
     EXPECT_FALSE(group.IsSliding());

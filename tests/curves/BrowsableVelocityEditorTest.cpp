@@ -223,12 +223,13 @@ TEST_F(BrowsableVelocityEditorTest, BadFilesLeaveTheCurveAndBadNamesWriteNothing
     EXPECT_FALSE(fs::exists(User() / "a"));
 }
 
-TEST_F(BrowsableVelocityEditorTest, OnlyVelFilesAreListedAndUsersOnlyBesideTheFactory)
+TEST_F(BrowsableVelocityEditorTest, OnlyVelFilesAreListedAndTheUsersAlsoWithoutAFactory)
 {
     BuildBrowser();
     WritePreset("User", "u.vel", CurveFile(kSoft));
     Browser().RefreshPresetList();
-    EXPECT_TRUE(Browser().GetPresetNames().empty());
+    EXPECT_THAT(Browser().GetPresetNames(), ElementsAre("u"));
+    EXPECT_THAT(Browser().GetIsUser(), ElementsAre(true));
     for (const char* file : {"b.vel", "a.vel", "abc.VEL", "abc.txt"})
         WritePreset("Factory", file, CurveFile(kSoft));
     Browser().RefreshPresetList();

@@ -94,6 +94,29 @@ TEST_F(DeprecatedVelocityCurveEditorTest, ClicksAddUpToTheMaximumAndTheEndsStay)
     EXPECT_TRUE(WrittenInOneGestureEach({"VelCount", "VX0", "VY0", "VX1", "VY1", "VX2", "VY2", "VX3", "VY3"}));
 }
 
+// A loaded curve of 2, 3 or 4 points over a count of nine items and four pairs comes
+// back with the same points in a fresh editor.
+TEST_F(DeprecatedVelocityCurveEditorTest, ACommittedCurveComesBackWithItsPointsOverACountOfMoreItems)
+{
+    using Points = std::vector<std::pair<float, float>>;
+    const Points cases[]{{{0.0f, 0.0f}, {1.0f, 1.0f}},
+                         {{0.0f, 0.0f}, {0.5f, 0.25f}, {1.0f, 1.0f}},
+                         {{0.0f, 0.5f}, {0.25f, 0.25f}, {0.75f, 0.75f}, {1.0f, 1.0f}}};
+    const std::vector<std::string> ids = With(With(Notes(), {"VelCountWide"}), kPairs);
+    for (const Points& points : cases)
+    {
+        ASSERT_TRUE(BuildEditor(ids)) << BuildError();
+        ShowWindow();
+        Editor().ReplacePoints(points);
+        Editor().CommitCurve();
+        ASSERT_EQ(Editor().GetPoints(), points);
+
+        ASSERT_TRUE(BuildEditor(ids)) << BuildError();
+        ShowWindow();
+        EXPECT_EQ(Editor().GetPoints(), points) << points.size() << " points";
+    }
+}
+
 TEST_F(DeprecatedVelocityCurveEditorTest, DragsAndRemovalsWriteTheCurveAndTheHostMovesThePoints)
 {
     BuildShown();

@@ -119,6 +119,37 @@ TEST_F(VelocityCurveEditorTest, CountPastThePairsIsHeldToThem)
     EXPECT_EQ(Editor().GetNumberOfPoints(), 4);
 }
 
+// A count of nine items over four pairs: what the editor writes for 2, 3 and 4 points
+// comes back as as many points in a fresh editor.
+TEST_F(VelocityCurveEditorTest, ACurveComesBackWithItsPointCountOverACountOfMoreItems)
+{
+    const struct
+    {
+        int mPoints;
+        std::vector<juce::Point<float>> mRemoved;
+    } cases[]{{4, {}}, {3, {{150.0f, 50.0f}}}, {2, {{150.0f, 50.0f}, {75.0f, 150.0f}}}};
+    for (const auto& c : cases)
+    {
+        SetAll({{"VX0", 0.0f}, {"VY0", 0.0f}, {"VX1", 0.25f}, {"VY1", 0.25f}, {"VX2", 0.5f}, {"VY2", 0.75f},
+                {"VX3", 1.0f}, {"VY3", 1.0f}, {"VelCountWide", 1.0f}});
+        BuildShown("VelCountWide");
+        ASSERT_EQ(Editor().GetNumberOfPoints(), 4) << c.mPoints;
+        for (const juce::Point<float> point : c.mRemoved)
+            Click(point.x, point.y, Button::Right);
+        // A right click on an end keeps it and writes the curve.
+        Click(5.0f, 195.0f, Button::Right);
+        ASSERT_EQ(Editor().GetNumberOfPoints(), c.mPoints);
+        const std::vector<juce::Point<int>> written = Centres();
+
+        BuildShown("VelCountWide");
+        const std::vector<juce::Point<int>> read = Centres();
+        ASSERT_EQ(read.size(), written.size()) << c.mPoints << " points";
+        // Within the 128 velocity steps the curve is written on.
+        for (std::size_t point = 0; point < read.size(); ++point)
+            EXPECT_LE(read[point].getDistanceFrom(written[point]), 2) << c.mPoints << " points, point " << point;
+    }
+}
+
 TEST_F(VelocityCurveEditorTest, ClicksOnAFullEditorOrAnEndPointWriteButKeepThePoints)
 {
     SetAll({{"VelCount", 1.0f}, {"VY0", 0.0f}, {"VX1", 0.2f}, {"VY1", 0.0f}, {"VX2", 0.6f}, {"VY2", 0.0f},

@@ -130,6 +130,13 @@ TEST_F(FailureContainmentTest, AnAllOffIndexOutsideTheTabsIsRefusedAndOneForcedA
         EXPECT_EQ(Failure(), std::string("all-off-idx ") + index
                                  + " not valid for tabbed button group tabs: it has 3 tabs");
     }
+    // Only a whole number is an index: "3x" is not tab 3, nor "" tab 0.
+    for (const char* text : {"3x", "1.5", "", " 2", "one", "99999999999"})
+    {
+        EXPECT_FALSE(BuildText(Tabs(std::string("all-off-idx=\"") + text + "\""))) << text;
+        EXPECT_EQ(Failure(), std::string("all-off-idx '") + text
+                                 + "' of tabbed button group tabs is not a whole number");
+    }
     ASSERT_TRUE(BuildText(Tabs(R"(all-off-idx="2")"))) << mBuilder->GetLastError();
 
     // The group's attribute reader, called again, takes the index the build refused.

@@ -509,6 +509,26 @@ TEST_F(BlurableComponentTest, StoppingWithoutABlurOnlyShowsTheChildren)
     EXPECT_TRUE(children);
 }
 
+// At rest the page is its children: a repaint inside it renders and reads back no
+// picture of the page; a blur does.
+TEST_F(BlurableComponentTest, AtRestARepaintInsideThePageRendersNoPictureOfIt)
+{
+    ScreenShowing({{110, 60}}, {juce::Colour(kChildColour)});
+    const OpenGLPicture& picture = *OpenGLPicture::Of(*mBlurable);
+    const int renders = picture.GetRenderCount();
+    for (int repaint = 0; repaint < 3; ++repaint)
+    {
+        const int passes = mView->GetRenderedPassCount();
+        mChild->repaint();
+        ASSERT_TRUE(PumpUntil([&] { return mView->GetRenderedPassCount() > passes; })) << "no frame for the repaint";
+    }
+    EXPECT_EQ(picture.GetRenderCount(), renders) << "the child's repaints";
+    ExpectNear(ScreenShowing({{110, 60}}, {juce::Colour(kChildColour)})[0], juce::Colour(kChildColour), "the child");
+
+    mBlurable->SetBlur(0.5f, true);
+    EXPECT_TRUE(PumpUntil([&] { return picture.GetRenderCount() > renders; })) << "the blur";
+}
+
 // A blur of size 0 still goes through the program, with a radius of 1: no side
 // samples, the snapshot at full bloom.
 TEST_F(BlurableComponentTest, ABlurOfZeroStillRendersTheSnapshotThroughTheProgram)

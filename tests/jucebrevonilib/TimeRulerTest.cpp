@@ -12,7 +12,14 @@
 #include <boost/signals2/signal.hpp>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -212,6 +219,69 @@ TEST_F(TimeRulerTest, SlotsZoomToAFractionOfTheTimeAndLimitTheZoomToTheMaxTime)
     EXPECT_EQ(mRuler->GetMaxZoom(), 80);
     EXPECT_FLOAT_EQ(mRuler->mMaxTime, 40.0f);
     EXPECT_FLOAT_EQ(mRuler->mZoom, 10.0f);
+}
+
+// Runs a call on this thread; should it not come back, a watchdog ends the process
+// with the case's name, so a hang fails the test instead of stalling the suite.
+template <typename Call>
+std::chrono::milliseconds TimeOfCallThatMustReturn(const std::string& inCase, Call&& inCall)
+{
+    std::mutex mutex;
+    std::condition_variable returned;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!returned.wait_for(lock, std::chrono::seconds(10), [&] { return done; }))
+        {
+            std::fprintf(stderr, "%s: the call did not return\n", inCase.c_str());
+            std::abort();
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    inCall();
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    returned.notify_one();
+    watchdog.join();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed);
+}
+
+// A max time beyond a float, not a number, or below zero is limited or refused, and
+// the ruler still paints at once.
+TEST_F(TimeRulerTest, AnExtremeMaxTimeIsLimitedOrRefusedAndPaintingReturns)
+{
+    SlotCaller maxima;
+    ASSERT_TRUE(SignalConnector(&maxima, mRuler).Connect("Double", "SetMaxValue"));
+    ASSERT_TRUE(SignalConnector(&maxima, mRuler).Connect("Int", "SetMaxValueInt"));
+    const struct
+    {
+        const char* mName;
+        double mValue;
+        float mKept;
+    } cases[]{
+        {"1e39", 1e39, std::numeric_limits<float>::max()},
+        {"infinity", std::numeric_limits<double>::infinity(), 10.0f},
+        {"NaN", std::numeric_limits<double>::quiet_NaN(), 10.0f},
+        {"-5", -5.0, 10.0f},
+    };
+    for (const auto& c : cases)
+    {
+        maxima.mDouble(10.0);
+        mRuler->ApplyZoomFactor(4.0f);
+        maxima.mDouble(c.mValue);
+        EXPECT_EQ(mRuler->mMaxTime, c.mKept) << c.mName;
+        EXPECT_GE(mRuler->GetMaxZoom(), 1) << c.mName;
+        juce::Image image(juce::Image::ARGB, 400, 40, true);
+        juce::Graphics graphics(image);
+        const auto elapsed = TimeOfCallThatMustReturn(c.mName, [&] { mRuler->paintEntireComponent(graphics, true); });
+        // Generous: the bound is about returning at all, not about speed.
+        EXPECT_LT(elapsed.count(), 2000) << c.mName;
+    }
+    maxima.mInt(-3);
+    EXPECT_EQ(mRuler->mMaxTime, 10.0f);
 }
 
 TEST_F(TimeRulerTest, TheAutoScrollStepBringsAPositionInsideTheMarginWithoutUncoveringTheArea)

@@ -131,6 +131,8 @@ constexpr juce::uint32 kPanelBackground = 0xff1e2a38u;
 // The background under a pop-up's darkening shade, black at alpha 127.
 const juce::uint32 kShadedBackground = juce::Colour(kPanelBackground).overlaidWith(juce::Colour(0x7f000000u)).getARGB();
 constexpr juce::uint32 kTitleColour = 0xfff0c060u;
+constexpr juce::uint32 kHelpLineBackground = 0xff141c26u;
+constexpr juce::uint32 kHelpLineText = 0xffc8d0d8u;
 // The title's box in the panel at 125%.
 const juce::Rectangle<int> kTitleArea(50, 25, 600, 100);
 } // namespace
@@ -197,9 +199,9 @@ TEST(EditorWindow, OpensAtTheSizeChosenFromTheMenuWhereTheDisplayFitsIt)
     EXPECT_EQ(open("2000x1250").Value("editor size"), "1800x1140");
 }
 
-// A display shorter than every size: the editor opens at the smallest, and its first
-// size update fits the panel's height to the screen below the editor.
-TEST(EditorWindow, OnADisplayShorterThanThePanelTheFirstSizeUpdateFitsItsHeight)
+// A display shorter than every size: the editor opens at the smallest, and the host
+// keeps its window to the screen.
+TEST(EditorWindow, OnADisplayShorterThanThePanelTheEditorOpensAtTheSmallestSize)
 {
     const ShotFolder folder;
     const ProcessResult result =
@@ -209,6 +211,32 @@ TEST(EditorWindow, OnADisplayShorterThanThePanelTheFirstSizeUpdateFitsItsHeight)
     const juce::Image image = LoadShot(folder.Shot());
     ASSERT_TRUE(image.isValid());
     EXPECT_EQ(image.getBounds(), juce::Rectangle<int>(0, 0, 900, 500));
+}
+
+// A host that opens the editor below its own bars: the size chosen for the display
+// does not fit below the editor's top, so the editor opens at the largest size that
+// does, wholly on the screen; the bottom bar, the help line across the panel, shows
+// the name of the knob under the pointer.
+TEST(EditorOpeningFit, BelowTheHostsBarsTheEditorOpensAtTheLargestSizeThatFitsBelow)
+{
+    const ShotFolder folder;
+    const ProcessResult result
+        = PlayScript(folder, TARSINE_BUNDLE_DIR, {"move 101 300", "wait 2000", "shot help"}, "--editor-top 300");
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    EXPECT_EQ(result.Value("editor size"), "1200x760");
+    const juce::Image image = LoadShot(folder.File("help.png"));
+    ASSERT_TRUE(image.isValid());
+    EXPECT_EQ(image.getBounds(), juce::Rectangle<int>(0, 0, 1200, 760)) << "the editor wholly on the screen";
+    // The help line's box, 10 to 1190 across and 734 to 756 down at this size, with
+    // the knob's name in its middle.
+    const juce::Rectangle<int> helpLine(10, 734, 1180, 22);
+    EXPECT_GT(CountPixels(image, helpLine, kHelpLineBackground), helpLine.getWidth() * helpLine.getHeight() / 2)
+        << image.getPixelAt(20, 745).toString() << " " << image.getPixelAt(1180, 745).toString();
+    int text = 0;
+    for (int y = helpLine.getY(); y < helpLine.getBottom(); ++y)
+        for (int x = helpLine.getX(); x < helpLine.getRight(); ++x)
+            text += IsNear(image.getPixelAt(x, y), kHelpLineText, 24) ? 1 : 0;
+    EXPECT_GT(text, 50) << "the knob's name in the help line";
 }
 
 // A bundle whose interface description is missing still opens an editor: the failure

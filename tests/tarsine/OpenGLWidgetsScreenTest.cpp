@@ -289,10 +289,11 @@ TEST_F(OpenGLPanel, TheOpenGLKnobShowsItsValueOnTheScreenAtEachSize)
 
 // The panel opens on the second page (the oscillator's default waveform); a click on
 // the first tab slides the pages sideways in 400 ms, eight steps of an eighth of the
-// way. A page blurs by how far it moved in a step, so a shot taken while the pages
-// move, their edge away from the middle where it rests, shows it softer than at rest;
-// once the slide is over the first page is sharp. The first blurred picture of a
-// slide can come a frame after the pages set off, so not every moving shot is blurred.
+// way. The pages cover the group in every shot. A page blurs by how far it moved in a
+// step, so a shot taken while the pages move, their edge away from the middle where it
+// rests, shows it less than half as steep as at rest; once the slide is over the first
+// page is sharp. The first blurred picture of a slide can come a frame after the pages
+// set off, so not every moving shot is blurred.
 TEST_F(OpenGLPanel, PagesSlideBlurredAndComeToRestSharp)
 {
     const juce::Point<int> leftHalf(400, 140);
@@ -315,11 +316,15 @@ TEST_F(OpenGLPanel, PagesSlideBlurredAndComeToRestSharp)
     {
         const juce::Image shot = mFolder.Shot(name);
         ASSERT_TRUE(shot.isValid()) << name;
+        int panelShowing = 0;
+        for (int x = 306; x < 694; ++x)
+            panelShowing += IsNear(shot.getPixelAt(x, 140), kPanelFill) ? 1 : 0;
+        EXPECT_EQ(panelShowing, 0) << name << ": the pages show all along the group";
         const Edge edge = SharpestEdge(shot, 1.0f);
         if (edge.mStep < 0.1f || std::abs(edge.mX - atRest.mX) < 20)
             continue;
         ++moving;
-        blurred += edge.mStep < 0.85f * atRest.mStep ? 1 : 0;
+        blurred += edge.mStep < atRest.mStep / 2.0f ? 1 : 0;
     }
     EXPECT_GE(moving, 1) << "no shot caught the pages moving";
     EXPECT_GE(blurred, 1) << "none of the " << moving << " shots of the moving pages shows them blurred";

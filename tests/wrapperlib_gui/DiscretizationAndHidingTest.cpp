@@ -211,6 +211,21 @@ TEST_F(DiscretizationAndHidingTest, AtItsDefaultTheSliderIsCoveredInsideItsBorde
     EXPECT_EQ(Pixel(reversed, 50, 50).getARGB(), kCover);
 }
 
+// "Drive" resets to 0.25 from its default 0.5: the cover follows where a double click
+// puts the slider, not the default.
+TEST_F(DiscretizationAndHidingTest, TheCoverFollowsTheResetValueADoubleClickSets)
+{
+    Hidden& bar = Make<Hidden>("hiddenandvarying", "bg-color=\"0xFF204060\" min-alpha=\"1\"", "softbar", "Drive");
+    SetValue("Drive", 0.9f);
+    ASSERT_NE(Pixel(bar, 50, 50).getARGB(), kCover);
+    Mouse().DoubleClick(kKnobX, kKnobY);
+    Mouse().Pause();
+    EXPECT_FLOAT_EQ(Value("Drive"), 0.25f);
+    EXPECT_EQ(Pixel(bar, 50, 50).getARGB(), kCover) << "reset by a double click";
+    SetValue("Drive", 0.5f);
+    EXPECT_NE(Pixel(bar, 50, 50).getARGB(), kCover) << "at the default, which is not where a reset puts it";
+}
+
 TEST_F(DiscretizationAndHidingTest, ATextSliderIsNotCoveredWhileItsEditorHasTheFocus)
 {
     auto& text = Make<SliderComposer<TextSlider, WithHideOnDefaultValue, WithVaryingColor>>(

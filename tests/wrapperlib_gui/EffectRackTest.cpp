@@ -55,6 +55,11 @@ Description RackInstrument()
     for (int slot = 1; slot <= 3; ++slot)
         description.mVst += DiscreteParam("Stomp " + std::to_string(slot), 6, slot - 1);
     description.mVst += "<param name=\"Start Loading Stomps\"/><param name=\"Stop Loading Stomps\"/>";
+    // Controls of an effect's page that reset elsewhere than at their defaults.
+    description.mVst += "<param name=\"Fx Drive\" defaultvalnorm=\"0.5\" resetable=\"1\" resetvalnorm=\"0.25\"/>"
+                        "<param name=\"Pad X\" defaultvalnorm=\"0\" resetvalnorm=\"0.3\"/>"
+                        "<param name=\"Pad Y\" defaultvalnorm=\"0.5\"/>"
+                        "<param name=\"Pad Gain\" defaultvalnorm=\"0.6\" resetvalnorm=\"0.8\"/>";
     // Module slots: three modules and the empty index 3.
     for (int slot = 1; slot <= 3; ++slot)
         description.mVst += DiscreteParam("Module " + std::to_string(slot), 4, slot - 1);
@@ -250,8 +255,9 @@ TEST_F(EffectPedalsTest, BoardsWithMissingPartsSkipWhatIsMissingAndSayWhy)
 class StompsTest : public RackTest
 {
 protected:
-    // Slot n's panels "Effect <value> <n>", each with its power button last.
-    static std::string Rack(const std::string& inExtra = "")
+    // Slot n's panels "Effect <value> <n>", each with its power button last; inFirstPage
+    // goes into the first slot's page of effect 2, the page effect 2 is reset by.
+    static std::string Rack(const std::string& inExtra = "", const std::string& inFirstPage = "")
     {
         std::string panels;
         for (int slot = 1; slot <= 3; ++slot)
@@ -259,8 +265,8 @@ protected:
             {
                 const std::string name = std::to_string(value) + " " + std::to_string(slot);
                 panels += "<smartcomponent title=\"Effect " + name + "\" x=\"" + std::to_string(100 * slot)
-                          + "\" y=\"0\" w=\"90\" h=\"90\"><button title=\"Power " + name
-                          + "\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/></smartcomponent>";
+                          + "\" y=\"0\" w=\"90\" h=\"90\">" + (name == "2 1" ? inFirstPage : std::string())
+                          + "<button title=\"Power " + name + "\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/></smartcomponent>";
             }
         return R"(<stomps title="Rack" x="0" y="0" w="400" h="100" nb-effects="3" empty-index="5">)"
                + ParamChildren({"Stomp 1", "Stomp 2", "Stomp 3", "Start Loading Stomps", "Stop Loading Stomps"})
@@ -327,6 +333,33 @@ TEST_F(StompsTest, ALoadSwitchesNoButtonOnAndFillsEmptySlotsAtItsEnd)
     EXPECT_EQ(Index("Stomp 2", 6), 2);
     EXPECT_TRUE(Shows(2, 2));
     EXPECT_FALSE(PoweredOn(2, 2));
+}
+
+// An effect that fills an emptied slot comes with its controls reset: each to its reset
+// value, the pad and what it holds by the pad's own reset; a hide-on-default slider
+// is then covered.
+TEST_F(StompsTest, AnEffectFillingAnEmptySlotComesWithItsControlsAtTheirResetValues)
+{
+    const std::string page
+        = R"(<softbar title="Drive" type="hiddenandvarying" x="10" y="10" w="40" h="40" param="Fx Drive" )"
+          R"(bg-color="0xFF204060" min-alpha="1"/>)"
+          R"(<vocalfilter title="Pad" x="50" y="10" w="40" h="40">)" + ParamChildren({"Pad X", "Pad Y"})
+          + R"(<knob title="Gain" x="0" y="0" w="10" h="10" param="Pad Gain"/></vocalfilter>)";
+    ASSERT_TRUE(Build(Rack("", page))) << mBuilder->GetLastError();
+    for (const char* name : {"Fx Drive", "Pad X", "Pad Y", "Pad Gain"})
+        SetFromHost(name, 0.9f);
+    SetFromHost("Start Loading Stomps", 1.0f);
+    Set("Stomp 2", 5, 6);
+    Set("Stomp 3", 1, 6);
+    SetFromHost("Stop Loading Stomps", 1.0f);
+    ASSERT_EQ(Index("Stomp 2", 6), 2);
+
+    const std::pair<const char*, float> expected[]{
+        {"Fx Drive", 0.25f}, {"Pad X", 0.3f}, {"Pad Y", 0.5f}, {"Pad Gain", 0.8f}};
+    for (const auto& [name, value] : expected)
+        EXPECT_FLOAT_EQ(float(mPanel.getParamNormalized(Id(name))), value) << name;
+    juce::Component& drive = Get<juce::Component>("Drive");
+    EXPECT_EQ(drive.createComponentSnapshot(drive.getLocalBounds()).getPixelAt(20, 20).getARGB(), 0xFF555555u);
 }
 
 TEST_F(StompsTest, BadRacksFailTheBuildNamingTheProblem)

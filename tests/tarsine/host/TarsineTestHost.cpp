@@ -10,7 +10,7 @@
 //                     [--session-set LIST]
 //                     [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT]
 //                     [--live-audio 1] [--listed-params automatable] [--windows-check 1]
-//                     [--save-state FILE] [--state FILE] [--resend-values 1]
+//                     [--save-state FILE] [--state FILE] [--resend-values 1] [--editor-top Y]
 //                     [--churn N]
 //
 // --note may be given several times: each key is held from its sample on. With
@@ -49,6 +49,9 @@
 // mapped after close: N"): no window of the plug-in should outlive its editor. With
 // --close-by-hiding 1 the editor is closed as a host does that keeps it for the next
 // opening: its window is hidden, and the view stays attached until the host ends.
+//
+// --editor-top Y opens the editor's window with its top Y pixels down the screen, as a
+// host does that places it below its own bars; shots keep to what is on the screen.
 //
 // --state restores a file --save-state wrote (the host's whole saved state, written
 // once the editor and its script are done) into the fresh instance, as --preset does.
@@ -145,6 +148,7 @@ struct Options
     bool mResendValues = false;
     bool mWindowsCheck = false;
     bool mCloseByHiding = false;
+    int mEditorTop = 0;
     std::string mSaveState;
     std::string mState;
     std::vector<double> mRateChanges;
@@ -245,6 +249,8 @@ bool ParseOptions(int argc, char** argv, Options& outOptions)
             outOptions.mListedOnly = outOptions.mResendValues = value == "1";
         else if (key == "--close-by-hiding")
             outOptions.mCloseByHiding = std::stoi(value) != 0;
+        else if (key == "--editor-top")
+            outOptions.mEditorTop = std::stoi(value);
         else if (key == "--windows-check")
             outOptions.mWindowsCheck = std::stoi(value) != 0;
         else if (key == "--save-state")
@@ -676,15 +682,23 @@ juce::Image CaptureScreen(juce::Rectangle<int> inArea)
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return {};
-    XImage* shot = XGetImage(display, DefaultRootWindow(display), inArea.getX(), inArea.getY(),
-                             static_cast<unsigned>(inArea.getWidth()), static_cast<unsigned>(inArea.getHeight()),
+    // The screen holds no pixels past its edges.
+    const juce::Rectangle<int> area = inArea.getIntersection(
+        {0, 0, DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display))});
+    if (area.isEmpty())
+    {
+        XCloseDisplay(display);
+        return {};
+    }
+    XImage* shot = XGetImage(display, DefaultRootWindow(display), area.getX(), area.getY(),
+                             static_cast<unsigned>(area.getWidth()), static_cast<unsigned>(area.getHeight()),
                              AllPlanes, ZPixmap);
     juce::Image image;
     if (shot != nullptr)
     {
-        image = juce::Image(juce::Image::RGB, inArea.getWidth(), inArea.getHeight(), false);
-        for (int y = 0; y < inArea.getHeight(); ++y)
-            for (int x = 0; x < inArea.getWidth(); ++x)
+        image = juce::Image(juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
                 image.setPixelAt(x, y, juce::Colour(static_cast<juce::uint32>(XGetPixel(shot, x, y)) | 0xff000000u));
         XDestroyImage(shot);
     }
@@ -887,7 +901,7 @@ int RunEditor(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
             std::cerr << "the plug-in has no editor\n";
             return 6;
         }
-        editor->setTopLeftPosition(0, 0);
+        editor->setTopLeftPosition(0, inOptions.mEditorTop);
         editor->addToDesktop(0);
         editor->setVisible(true);
         RunMessageLoop(cycle == 0 ? kEditorSettleMs : kEditorCloseMs * 3);

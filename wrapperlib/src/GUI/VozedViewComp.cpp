@@ -207,6 +207,7 @@ void VozedViewComp::ScheduleSizeUpdate()
 void VozedViewComp::RequestSizeOptimisation()
 {
     mOptimiseRequested = true;
+    mOpeningChecks = kOpeningChecks;
     ScheduleSizeUpdate();
 }
 
@@ -257,11 +258,40 @@ void VozedViewComp::UpdateSize()
     const int wanted = GetRequestedHeight() > 0 ? GetRequestedHeight() : getHeight();
     const int fitted = std::min(wanted, GetSpaceBelowOnScreen());
     AnnounceCanOptimize(fitted);
-    if (mOptimiseRequested)
+    const bool opening = mOpeningChecks > 0;
+    if (opening)
     {
-        setBounds(getX(), getY(), getWidth(), fitted);
-        mOptimiseRequested = false;
+        --mOpeningChecks;
+        ScheduleSizeUpdate();
     }
+    if (!mOptimiseRequested && !opening)
+        return;
+    const bool asked = mOptimiseRequested;
+    mOptimiseRequested = false;
+    // Cut to the space, the panel's bottom would be out of reach: a size too tall for
+    // it gives way to the largest one that fits, or whole at the smallest.
+    if (fitted < wanted && FitsSmallerSizeBelowEditor())
+        return;
+    if (asked && fitted > getHeight())
+        setBounds(getX(), getY(), getWidth(), fitted);
+}
+
+// The panel's sizes are the builder's resolutions; the space is the display's below
+// the editor's top, without the floor that keeps tall panels whole elsewhere.
+bool VozedViewComp::FitsSmallerSizeBelowEditor()
+{
+    const IVozedBaseView* view = GetVozedBaseView();
+    auto* builder = view != nullptr ? view->GetUIBuilder() : nullptr;
+    if (builder == nullptr || view->IsNKSHost() || !GetHostComponent()->isVisible())
+        return false;
+    const juce::Point<int> viewTop = GetHostComponent()->getScreenPosition();
+    const juce::Displays::Display* display = DisplayAt(viewTop);
+    if (display == nullptr)
+        return false;
+    // The builder takes sizes strictly smaller than what it is given.
+    const int height = display->totalArea.getBottom() - viewTop.getY() + 1;
+    builder->SelectResolutionForDisplay(display->totalArea.getWidth(), height, float(display->scale), false);
+    return true;
 }
 
 void VozedViewComp::FitToNKSScreen()

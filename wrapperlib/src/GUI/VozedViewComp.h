@@ -29,6 +29,7 @@ class VozedViewComp : public JuceBrevoniLib::DeclarativeUI::ViewComp, private ju
 public:
     static constexpr const char* kComponentName = "VOZED_VIEW_COMP";
     static constexpr int kSizeUpdateIntervalMs = 100;
+    static constexpr int kOpeningChecks = 10;
     // The least height the panel keeps in an NKS host, whatever the screen offers.
     static constexpr int kNKSMinimumHeight = 500;
     // What an NKS host's own window takes below the editor.
@@ -92,6 +93,7 @@ private:
     void RegisterProjectSlots();
     IVozedBaseView* GetVozedBaseView() const;
     void FitToNKSScreen();
+    bool FitsSmallerSizeBelowEditor();
     void FollowDisplayScale();
     void AnnounceCanOptimize(int inSpaceBelow);
     void FocusSearchBar();
@@ -109,6 +111,10 @@ private:
     int mLastHeightBound = INT_MAX;
     float mLastDisplayScale = 0.0f;
     bool mOptimiseRequested = false;
+    // Size updates left in which an opening editor is fitted below its top: a host
+    // places its window after attaching the view, and the screen tells where a moment
+    // later.
+    int mOpeningChecks = 0;
     bool mCanOptimise = false;
 };
 } // namespace Brevoni::WrapperLib

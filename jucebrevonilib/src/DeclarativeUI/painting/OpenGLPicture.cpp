@@ -66,7 +66,7 @@ void OpenGLPicture::Render(SmartComponent& ioOwner)
     const float scale = cache->GetRenderScale() > 0.0f ? cache->GetRenderScale() : 1.0f;
     const int width = juce::roundToInt(float(ioOwner.getWidth()) * scale);
     const int height = juce::roundToInt(float(ioOwner.getHeight()) * scale);
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || mResting.load())
     {
         mPicture = {};
         mStale = false;

@@ -54,6 +54,10 @@ public:
     // Render thread, while its context closes.
     void ReleaseFrameBuffer();
     void MarkStale() { mStale = true; }
+    // While its owner draws nothing through OpenGL (a page at rest, its children
+    // painted as they are), no picture is rendered or read back, however often the
+    // owner's area repaints.
+    void SetResting(bool inResting) { mResting = inResting; }
 
     void Draw(juce::Graphics& inGraphics) const;
     const juce::Image& GetPicture() const { return mPicture; }
@@ -67,6 +71,7 @@ private:
     juce::Image mPicture;
     std::unique_ptr<juce::OpenGLFrameBuffer> mFrameBuffer;
     std::atomic<bool> mStale{true};
+    std::atomic<bool> mResting{false};
     std::atomic<int> mRenders{0};
 };
 } // namespace Brevoni::JuceBrevoniLib::DeclarativeUI

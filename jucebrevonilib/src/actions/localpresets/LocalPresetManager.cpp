@@ -244,7 +244,7 @@ bool LocalPresetManager::Fail(ErrorCode inCode)
 
 std::string LocalPresetManager::GetErrorText() const
 {
-    static constexpr std::array<const char*, 10> kTexts = {
+    static constexpr std::array<const char*, 11> kTexts = {
         "No error.",
         "Could not load/save parameters.",
         "File not found.",
@@ -254,7 +254,8 @@ std::string LocalPresetManager::GetErrorText() const
         "Preset already existing. Please choose another name.",
         "Could not create file.",
         "Could not write in file.",
-        "Removing factory presets is not allowed."};
+        "Removing factory presets is not allowed.",
+        "Invalid preset name. Please choose another name."};
     if (mErrorCode < 0 || std::size_t(mErrorCode) >= kTexts.size())
         return std::string();
     return kTexts[std::size_t(mErrorCode)];
@@ -568,7 +569,7 @@ bool LocalPresetManager::SavePreset(const std::string& inName, std::size_t inTar
     if (!IsValidFileName(inName) || !IsSavableName(inName))
     {
         BREVONI_LOG(kChannel, CLog::kError, " Invalid preset name (" << inName << ")");
-        return Fail(kCannotCreate);
+        return Fail(kInvalidName);
     }
     if (!InitParamIdsFromTarget(inTarget))
         return false;

@@ -44,7 +44,8 @@ public:
         kAlreadyExisting = 6,
         kCannotCreate = 7,
         kCannotWrite = 8,
-        kFactoryRemoval = 9
+        kFactoryRemoval = 9,
+        kInvalidName = 10
     };
 
     // A widget that browses the presets; told when a block's preset name changes.

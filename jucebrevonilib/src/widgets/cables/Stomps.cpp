@@ -178,11 +178,10 @@ void Stomps::FillEmptySlot(std::size_t inSlot)
         if (index == mEmptyIndex || IsUsed(index))
             continue;
         WriteSlot(inSlot, values > 1 ? static_cast<float>(index) / static_cast<float>(values - 1) : 0.0f);
-        // The effect arrives fresh in its new slot.
+        // The effect arrives fresh in its new slot, each control as its own reset leaves
+        // it (a pad resets what it holds too).
         for (DeclarativeUI::IViewControlled* bound : BoundChildrenOf(index))
-            for (std::size_t entry = 0; entry < bound->GetEntryCount(); ++entry)
-                if (DeclarativeUI::IParameterController* parameter = bound->GetController(entry))
-                    parameter->SetNormalizedValue(parameter->GetDefaultNormalizedValue(), true);
+            bound->ResetParameters(true);
         return;
     }
 }

@@ -84,6 +84,22 @@ void VelocityCurveEditor::UpdateAfterChildrenLoading()
 
 // ---- Parameters ----
 
+float VelocityCurveEditor::PointCountToNormalized(const DeclarativeUI::IParameterController& inCount,
+                                                  std::size_t inPoints, std::size_t inMaxPoints)
+{
+    const int items = inCount.GetItemCount();
+    if (inCount.IsDiscrete() && items > 1)
+        return std::min(float(inPoints) / float(items - 1), 1.0f);
+    return inMaxPoints > 0 ? std::min(float(inPoints) / float(inMaxPoints), 1.0f) : 0.0f;
+}
+
+int VelocityCurveEditor::PointCountOf(const DeclarativeUI::IParameterController& inCount, std::size_t inMaxPoints)
+{
+    if (inCount.IsDiscrete() && inCount.GetItemCount() > 1)
+        return inCount.GetDiscreteIndex();
+    return int(std::lround(std::clamp(inCount.GetNormalizedValue(), 0.0f, 1.0f) * float(inMaxPoints)));
+}
+
 void VelocityCurveEditor::Write(std::size_t inPosition, float inValue)
 {
     DeclarativeUI::IParameterController* controller = GetController(inPosition);
@@ -95,7 +111,7 @@ void VelocityCurveEditor::SendCurve()
 {
     const ScopedFlag writing(mWriting);
     const std::size_t count = mPoints.size();
-    Write(kCountPosition, mMaxNbPoints > 0 ? float(count) / float(mMaxNbPoints) : 0.0f);
+    Write(kCountPosition, PointCountToNormalized(*GetController(kCountPosition), count, mMaxNbPoints));
     const float width = float(std::max(getWidth(), 1));
     const float height = float(std::max(getHeight(), 1));
     for (std::size_t point = 0; point < std::min(count, mMaxNbPoints); ++point)
@@ -152,7 +168,7 @@ void VelocityCurveEditor::PointChanged(std::size_t inPoint)
 // once, whatever order their notifications come in.
 void VelocityCurveEditor::CountChanged()
 {
-    const int count = std::min(GetController(kCountPosition)->GetDiscreteIndex(), static_cast<int>(mMaxNbPoints));
+    const int count = std::min(PointCountOf(*GetController(kCountPosition), mMaxNbPoints), static_cast<int>(mMaxNbPoints));
     if (count == GetNumberOfPoints() || count < 2)
         return;
     ResetPoints();

@@ -41,6 +41,13 @@ public:
                         const ParamIds& inIds, const CurveEditorOptions& inOptions);
     ~VelocityCurveEditor() override;
 
+    // The point count's one rule, for both directions: a discrete count parameter holds
+    // the item whose index is the count (whatever its number of items), another one
+    // the count over the most points.
+    static float PointCountToNormalized(const DeclarativeUI::IParameterController& inCount, std::size_t inPoints,
+                                        std::size_t inMaxPoints);
+    static int PointCountOf(const DeclarativeUI::IParameterController& inCount, std::size_t inMaxPoints);
+
     // Writes the count and every point, quantised to the 128 velocity steps.
     void SendCurve();
     std::size_t GetMaxNbPoints() const { return mMaxNbPoints; }

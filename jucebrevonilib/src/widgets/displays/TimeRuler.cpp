@@ -1,6 +1,7 @@
 #include "widgets/displays/TimeRuler.h"
 
 #include "basictools/CException.h"
+#include "basictools/CLog.h"
 #include "basictools/description/UIBuilderUtils.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 namespace Brevoni::JuceBrevoniLib
@@ -109,8 +111,8 @@ TimeRuler::TimeRuler(const std::string& inName, float inMaxTime, int inRulerHeig
     RegisterSlot<void(double)>("AutoZoom", [this](double inFraction) { AutoZoom(inFraction); });
     RegisterSlot<void(double, double)>("NewZoom",
                                        [this](double inInverse, double inOffset) { NewZoom(inInverse, inOffset); });
-    RegisterSlot<void(double)>("SetMaxValue", [this](double inValue) { SetMaxValue(float(inValue)); });
-    RegisterSlot<void(int)>("SetMaxValueInt", [this](int inValue) { SetMaxValue(float(inValue)); });
+    RegisterSlot<void(double)>("SetMaxValue", [this](double inValue) { SetMaxValue(inValue); });
+    RegisterSlot<void(int)>("SetMaxValueInt", [this](int inValue) { SetMaxValue(double(inValue)); });
 }
 
 // ---- Zoom and scroll ----
@@ -167,12 +169,26 @@ void TimeRuler::UpdateChildrenBounds()
     ApplyZoomFactor(zoom);
 }
 
-void TimeRuler::SetMaxValue(float inMaxTime)
+// A time that is not a number or below zero has no scale to draw and is refused; one
+// beyond what a float holds is kept at the largest, so the ticks' steps stay finite.
+void TimeRuler::SetMaxValue(double inMaxTime)
 {
-    mMaxTime = inMaxTime;
+    if (!(inMaxTime >= 0.0) || std::isinf(inMaxTime))
+    {
+        BREVONI_LOG("gui", CLog::kWarning,
+                    "[TimeRuler] " << getName() << ": max time " << inMaxTime << " refused, kept " << mMaxTime);
+        return;
+    }
+    if (inMaxTime > double(std::numeric_limits<float>::max()))
+    {
+        BREVONI_LOG("gui", CLog::kWarning,
+                    "[TimeRuler] " << getName() << ": max time " << inMaxTime << " limited to the largest float");
+        inMaxTime = double(std::numeric_limits<float>::max());
+    }
+    mMaxTime = float(inMaxTime);
     if (mMinTimeInterval > 0.0f)
     {
-        mMaxZoom = std::max(1, Brevoni::TruncateToInt32(inMaxTime / mMinTimeInterval));
+        mMaxZoom = std::max(1, Brevoni::TruncateToInt32(mMaxTime / mMinTimeInterval));
         if (mZoom > float(mMaxZoom))
             ApplyZoomFactor(1.0f);
     }

@@ -33,7 +33,7 @@ public:
     TimeRuler(const std::string& inName, float inMaxTime, int inRulerHeight, float inDefaultZoom);
 
     void ApplyZoomFactor(float inFactor);
-    void SetMaxValue(float inMaxTime);
+    void SetMaxValue(double inMaxTime);
     // IAutoScrollRuler
     void ScrollBy(int inDeltaX) override;
     int GetAutoScrollStep(int inPosition, int inMargin) const override;

@@ -70,11 +70,6 @@ std::vector<std::string> ListPresets(const fs::path& inFolder)
     return names;
 }
 
-bool IsFolder(const fs::path& inPath)
-{
-    std::error_code error;
-    return fs::is_directory(inPath, error);
-}
 } // namespace
 
 // ---- Creation ----
@@ -159,10 +154,9 @@ void BrowsableVelocityEditor::RefreshPresetList()
 {
     mPresetNames.clear();
     mIsUser.clear();
-    const fs::path root = GetPresetRoot();
-    if (!IsFolder(root / "Factory"))
-        return;
-    for (const std::string& name : ListPresets(root / "Factory"))
+    // The user's curves live in the data folder, apart from the shipped ones: they are
+    // listed whether or not the resources hold any.
+    for (const std::string& name : ListPresets(GetPresetRoot() / "Factory"))
     {
         mPresetNames.push_back(name);
         mIsUser.push_back(false);

@@ -77,7 +77,8 @@ void DeprecatedVelocityCurveEditor::Write(std::uint32_t inId, float inValue)
 void DeprecatedVelocityCurveEditor::WriteCurveToParameters()
 {
     const std::size_t count = std::min(std::size_t(GetNumberOfPoints()), mMaxNbPoints);
-    Write(mCountId, mMaxNbPoints != 0 ? float(GetNumberOfPoints()) / float(mMaxNbPoints) : 0.0f);
+    Write(mCountId, VelocityCurveEditor::PointCountToNormalized(GetParameter(mCountId),
+                                                                std::size_t(GetNumberOfPoints()), mMaxNbPoints));
     const std::vector<std::pair<float, float>> points = GetPoints();
     for (std::size_t index = 0; index < count; ++index)
     {
@@ -181,7 +182,8 @@ void DeprecatedVelocityCurveEditor::PlacePoint(std::size_t inCurvePosition)
 // is held to them: a point without parameters could be neither placed nor saved.
 void DeprecatedVelocityCurveEditor::RebuildFromCount()
 {
-    const int count = std::min(GetParameter(mCountId).GetDiscreteIndex(), static_cast<int>(mMaxNbPoints));
+    const int count = std::min(VelocityCurveEditor::PointCountOf(GetParameter(mCountId), mMaxNbPoints),
+                               static_cast<int>(mMaxNbPoints));
     if (count == GetNumberOfPoints() || count < 2)
         return;
     ResetPoints();

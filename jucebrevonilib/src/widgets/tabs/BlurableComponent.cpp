@@ -25,6 +25,7 @@ BlurableComponent::BlurableComponent(const std::string& inName) : SmartComponent
 {
     mOpenGLRendered = true;
     DeclarativeUI::OpenGLPicture::Install(*this);
+    SetPictureResting(true);
 }
 
 // The texture can be deleted only while its own context is current; otherwise the
@@ -57,6 +58,7 @@ void BlurableComponent::SetBlur(float inAmount, bool inHorizontal)
 
 void BlurableComponent::StartBlurring()
 {
+    SetPictureResting(false);
     mTextureValid = false;
     mSnapshotRequested = true;
     getInterceptsMouseClicks(mSavedInterceptsClicks, mSavedChildrenInterceptClicks);
@@ -73,6 +75,7 @@ void BlurableComponent::StopBlur()
     mClicksSaved = false;
     SetChildrenVisible(true);
     mBlurMode = kNoBlur;
+    SetPictureResting(true);
     repaint();
 }
 
@@ -108,6 +111,14 @@ bool BlurableComponent::HasOpenGLRenderedChild() const
         return IsOpenGLRendered();
     return std::any_of(mChildren.begin(), mChildren.end(),
                        [](const ChildEntry& inEntry) { return inEntry.mChild->HasOpenGLRenderedChild(); });
+}
+
+// At rest the page is its children, painted as they are: its picture would be an
+// empty one read back over the whole page at every repaint inside it.
+void BlurableComponent::SetPictureResting(bool inResting)
+{
+    if (DeclarativeUI::OpenGLPicture* picture = DeclarativeUI::OpenGLPicture::Of(*this))
+        picture->SetResting(inResting);
 }
 
 void BlurableComponent::RenderOpenGL()

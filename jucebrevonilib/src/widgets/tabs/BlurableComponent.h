@@ -59,6 +59,7 @@ public:
 
 private:
     void StartBlurring();
+    void SetPictureResting(bool inResting);
     void SetChildrenVisible(bool inVisible);
     void UploadSnapshot();
     void DeleteTextureIfOwned();

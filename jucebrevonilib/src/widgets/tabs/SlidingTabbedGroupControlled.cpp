@@ -173,6 +173,11 @@ void SlidingTabbedGroupControlled::OnTimer()
         MoveBothPages(*outgoing);
     else if (mStep == mSteps)
     {
+        // The incoming page takes its place as the outgoing one goes, so that no frame
+        // shows the group between them.
+        if (SmartComponent* incoming = GetPage(std::size_t(mTarget)))
+            incoming->setTopLeftPosition(0, 0);
+        StopBlurOfPages();
         // The listeners hear of the page that has come in.
         mSwitchVisible(mTarget);
         mChangeFinishedForComponent(mTarget);

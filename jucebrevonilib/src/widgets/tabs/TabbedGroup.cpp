@@ -5,9 +5,10 @@
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
+#include "basictools/StringTools.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <stdexcept>
 
 namespace Brevoni::JuceBrevoniLib
 {
@@ -36,7 +37,25 @@ void TabbedGroup::ReadAttributes(const XMLNode& inElement, const UIBuildContext&
     if (const XMLAttribute* onShow = inElement.first_attribute("set-active-on-show"))
         mSetActiveOnShow = GetBoolAttribute(onShow, inElement.name());
     if (const XMLAttribute* allOff = inElement.first_attribute("all-off-idx"))
-        mAllOffIndex = std::atoi(allOff->value());
+        mAllOffIndex = ReadAllOffIndex(allOff->value());
+}
+
+// A text that is more or other than a whole number would name some other tab than the
+// one meant: it ends the build, naming what was written.
+std::int32_t TabbedGroup::ReadAllOffIndex(const std::string& inText) const
+{
+    if (IsIntegerString(inText))
+    {
+        try
+        {
+            return std::stoi(inText);
+        }
+        catch (const std::out_of_range&)
+        {
+        }
+    }
+    BREVONI_THROW("all-off-idx '" + inText + "' of tabbed button group " + GetListenerName()
+                  + " is not a whole number");
 }
 
 void TabbedGroup::AddController(Button* inButton, SmartComponent* inPage, SmartComponent* inPageOff)

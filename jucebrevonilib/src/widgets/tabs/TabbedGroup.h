@@ -90,6 +90,7 @@ private:
     };
 
     void RegisterTabSlots(std::int32_t inIndex);
+    std::int32_t ReadAllOffIndex(const std::string& inText) const;
     bool IsTabButton(const DeclarativeUI::SmartComponent* inComponent) const;
     template <typename Call>
     void LogInvalidIndex(Call&& inCall);

@@ -5,7 +5,8 @@
 namespace Brevoni::JuceBrevoniLib
 {
 // Covers the slider inside its border with one colour while the painted parameter
-// sits exactly at its default, so that an unused control recedes. The cover goes
+// sits exactly where a double click puts it (its reset value, else its default), so
+// that an unused control recedes. The cover goes
 // while a button is held on the slider or the focus is inside it (its text editor).
 template <typename SC>
 class WithHideOnDefaultValue : public SliderFeature<WithHideOnDefaultValue, SC>
@@ -40,7 +41,7 @@ public:
         if (slider.isMouseButtonDown(false) || (slider.hasKeyboardFocus(true) && !slider.hasKeyboardFocus(false)))
             return false;
         const std::uint32_t id = slider.GetPaintedParamId();
-        return slider.GetDisplayValue(id) == slider.ControllerOf(id).GetDefaultNormalizedValue();
+        return slider.GetDisplayValue(id) == slider.ControllerOf(id).GetResetValue();
     }
 
     juce::Colour GetHidingColour() const { return mHidingColour; }
