@@ -390,15 +390,16 @@ LOWER_PART_WHITE, LOWER_PART_BLACK = "ff9cc4e8", "ff1e4468"
 
 
 def keyboard_display():
-    """A display only: the keys are played from the host or a MIDI keyboard."""
+    """The played keys, whoever plays them; a key pressed with the mouse plays its note
+    too. The keys show whatever the zone: the split is drawn by its tint alone."""
     section = Section("Keyboard Display", "KEYBOARD", 10, 1180, 150)
     section.raw('<keyboardselector %s><multiple_params %s/></keyboardselector>' % (attributes(
         title=KEYBOARD_TITLE, x=8, y=24, w=1164, h=110, nb_keys=KEYBOARD_KEYS, first_key=KEYBOARD_FIRST_NOTE,
         white_inactive=LOWER_PART_WHITE, white_active="ffe0e4e8", black_inactive=LOWER_PART_BLACK,
         black_active="ff141c26",
         white_pressed_active=KEY_PLAYED, black_pressed_active=KEY_PLAYED, white_pressed_inactive=KEY_PLAYED,
-        black_pressed_inactive=KEY_PLAYED, black_height=0.6,
-        selector_mouse_interaction=0), attributes(param="KeyboardNote%d" % (KEYBOARD_FIRST_NOTE + 1),
+        black_pressed_inactive=KEY_PLAYED, black_height=0.6, is_real_kbd=1,
+        selector_mouse_interaction=0) + ' dontDisplayIfAllRangeAvailable="0"', attributes(param="KeyboardNote%d" % (KEYBOARD_FIRST_NOTE + 1),
                                                   title="NotePressed")), 134)
     return section
 
