@@ -152,7 +152,7 @@ juce::PopupMenu BrowserToolbarPreset::BuildMainMenu()
     mMainMenuLayout.mNewPresetPath = mPresetManager.GetDefaultPresetPath(static_cast<int>(GetCurrentInstrumentIndex()));
     if (!mMainMenuLayout.mNewPresetPath.empty())
     {
-        menu.addItem(kMenuNewPreset, "New Preset...", true, false, Copy(mMenuIcons[kImportIcon]));
+        menu.addItem(kMenuNewPreset, "New Preset", true, false, Copy(mMenuIcons[kImportIcon]));
         menu.addSeparator();
     }
     AddResolutionMenu(menu, nextId);
