@@ -220,9 +220,12 @@ def control(parameter, name, title, caption, x, y):
             x=x + 3, y=y + 11, w=width - 6, h=22, image=PICTURES + "digits.png", param_tooltip_popup=1,
             popup_position=tag_at_cell_foot(x, y, x + 3, y + 11))))
     elif kind == "switch":
+        # The state reads as a word as well as a colour: the sequencer's current step
+        # is lit in a like orange.
         lines.append('<buttoncontrolled %s %s/>' % (param, attributes(
             x=x + (width - 36) // 2, y=y + 12, w=36, h=20, bg_color=WELL, bg_active_color=SWITCH_ON,
-            border=1, border_color="ff4a5c72", param_tooltip_popup=1,
+            border=1, border_color="ff4a5c72", text="OFF", text_active="ON", text_color=LABEL,
+            text_color_active="ff141c26", font=FONT, fontsize=10, param_tooltip_popup=1,
             popup_position=tag_at_cell_foot(x, y, x + (width - 36) // 2, y + 12))))
     elif kind == "text":
         lines.append('<textslider %s %s/>' % (param, attributes(
@@ -796,9 +799,10 @@ FOOTER = """    <toplevel title="MidiSavePopup" x="400" y="290" w="400" h="150" 
                       text-color="ffc8d0d8" fontsize="18" text-justify="l"/>
       <textbox title="Save MidiConfig Name Editor" x="20" y="52" w="360" h="30" max-length="127"
                bg-color="ff141c26" text-color="ffffffff" fontsize="16"/>
-      <button title="MidiConfig Save Buttons Ok" x="150" y="100" w="110" h="32" monostable="1" text="Save"
+      <!-- Cancel, then Save: the order of the preset's save popup. -->
+      <button title="MidiConfig Save Buttons Cancel" x="150" y="100" w="110" h="32" monostable="1" text="Cancel"
               bg-color="ff3a4e66" text-color="ffffffff" fontsize="16"/>
-      <button title="MidiConfig Save Buttons Cancel" x="270" y="100" w="110" h="32" monostable="1" text="Cancel"
+      <button title="MidiConfig Save Buttons Ok" x="270" y="100" w="110" h="32" monostable="1" text="Save"
               bg-color="ff3a4e66" text-color="ffffffff" fontsize="16"/>
     </toplevel>
     <xmlfile_component title="MessagePopupFile" filename="gui_xml/message-popup.xml"/>
