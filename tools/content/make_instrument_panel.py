@@ -351,14 +351,15 @@ EDITOR_TOP, EDITOR_HEIGHT = 96, 200
 
 
 def add_envelope_editor(section, prefix, part_name, index):
-    """The envelope's curve under its knobs, its handles dragging the same stages."""
+    """The envelope's curve under its knobs, its handles (opaque, so that the curve does
+    not show through them) dragging the same stages."""
     params = "".join('<multiple_params %s/>' % attributes(param="%sEnv%d%s" % (prefix, index, key),
                                                           title="Env %d %s" % (index, stage))
                      for key, stage in ENVELOPE_STAGES)
     section.raw('<adsrenvelope %s>%s</adsrenvelope>' % (attributes(
         title="%s Envelope %d Editor" % (part_name, index), x=8, y=EDITOR_TOP, w=section.w - 16, h=EDITOR_HEIGHT,
         bg_color=WELL, fg_color=ACCENT, default_color=ACCENT, hl_color="ffffffff", pt_color="ffe0e4e8",
-        sustain_style="line", draw_glow=0), params), EDITOR_TOP + EDITOR_HEIGHT)
+        sustain_style="line", draw_glow=0, pt_fill=1), params), EDITOR_TOP + EDITOR_HEIGHT)
 
 
 def add_response_curve(section, prefix, part_name, curve, strip):
@@ -746,26 +747,30 @@ HEADER = """<?xml version="1.0" encoding="utf-8"?>
         <drawable title="fill" bg-color="ff1e2a38"/>
       </graphics>
     </smartcomponent>
+    <!-- The header's texts are all in the panel's condensed face, as the toolbar's are. -->
     <smartcomponent title="Title" x="40" y="20" w="480" h="80">
       <graphics>
-        <drawable title="name" text="TARSINE" text-color="fff0c060" fontsize="64" text-justify="0x21"/>
+        <drawable title="name" text="TARSINE" text-color="fff0c060" font="RobotoCondensed-Regular.ttf"
+                  fontsize="64" text-justify="0x21"/>
       </graphics>
     </smartcomponent>
     <smartcomponent title="AboutButton" x="1040" y="32" w="120" h="32" tooltip="About Tarsine">
       <graphics>
         <drawable title="frame" bg-color="ff2c3c50"/>
-        <drawable title="label" text="ABOUT" text-color="ffc8d0d8" fontsize="18" text-justify="0x24"/>
+        <drawable title="label" text="ABOUT" text-color="ffc8d0d8" font="RobotoCondensed-Regular.ttf" fontsize="18"
+                  text-justify="0x24"/>
       </graphics>
     </smartcomponent>
     <toolbar_midiconfig title="MidiConfigToolbar" x="560" y="32" w="300" h="32" extension="prefmidi.xml">
       <button title="Toolbar_MidiConfig_MidiMenu" x="0" y="0" w="64" h="32" monostable="1" text="MIDI"
-              bg-color="ff2c3c50" text-color="ffc8d0d8" fontsize="16" tooltip="MIDI controller configurations"/>
+              bg-color="ff2c3c50" text-color="ffc8d0d8" font="RobotoCondensed-Regular.ttf" fontsize="16"
+              tooltip="MIDI controller configurations"/>
       <smartcomponent title="Toolbar_MidiConfig_ConfigName" x="72" y="0" w="228" h="32" text-color="ffc8d0d8"
-                      fontsize="16" text-justify="l"/>
+                      font="RobotoCondensed-Regular.ttf" fontsize="16" text-justify="l"/>
     </toolbar_midiconfig>
     <buttoncontrolled title="MidiLearnButton" x="880" y="32" w="140" h="32" param="MIDI Assign" internal="1"
                       bg-color="ff2c3c50" bg-active-color="ff8a2be2" text="MIDI LEARN" text-color="ffc8d0d8"
-                      fontsize="16" tooltip="MIDI learn"/>
+                      font="RobotoCondensed-Regular.ttf" fontsize="16" tooltip="MIDI learn"/>
     <cpumeter title="CPU Meter" x="1040" y="76" w="120" h="16" param="CPU" internal="1"
               bg-color="ff141c26" fg-color="ff60c080" tooltip="Processor load"/>
 """
