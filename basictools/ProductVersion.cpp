@@ -11,4 +11,9 @@ unsigned ProductBuildNumber()
 {
     return TARSINE_PRODUCT_BUILD;
 }
+
+const char* ProductBuildTag()
+{
+    return TARSINE_DEVELOPMENT_BUILD ? "_DEVBUILD" : "";
+}
 } // namespace Brevoni

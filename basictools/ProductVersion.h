@@ -8,4 +8,8 @@ const char* ProductVersion();
 
 // The last of the version's four numbers.
 unsigned ProductBuildNumber();
+
+// What the About panel shows beside the version: "_DEVBUILD" for a development build,
+// nothing for a build of a release type.
+const char* ProductBuildTag();
 } // namespace Brevoni

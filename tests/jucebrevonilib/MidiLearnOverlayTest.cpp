@@ -35,6 +35,7 @@ public:
     std::uint32_t GetMidiAssignParamId() const override { return 0x80000001u; }
     std::uint32_t GetMidiAssignmentChangedParamId() const override { return 0x80000004u; }
     std::string GetParameterName(std::int32_t) const override { return "Cutoff"; }
+    std::string GetParameterDisplayName(std::int32_t) const override { return "Filter Cutoff"; }
     void GetCCAssignedToParam(std::int32_t inParamId, std::int32_t& outMidiCC, std::int32_t& outChannel,
                               bool) const override
     {

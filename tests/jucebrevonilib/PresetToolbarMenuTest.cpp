@@ -565,7 +565,7 @@ TEST_F(PresetToolbarMenuTest, WithoutSavingTheMenuStartsWithTheNewPresetTemplate
     const juce::PopupMenu menu = mToolbar->BuildMainMenu();
     const std::vector<std::string> top = TopLevel(menu);
     ASSERT_GE(top.size(), 2u);
-    EXPECT_EQ(top[0], "New Preset...");
+    EXPECT_EQ(top[0], "New Preset");
     EXPECT_EQ(top[1], "Resize Window");
     for (const char* absent : {"Save Preset", "Save Preset As...", "Import...", "Export"})
         EXPECT_THAT(top, testing::Not(testing::Contains(absent)));

@@ -56,6 +56,7 @@ public:
     uint32_t GetMidiAssignParamId() const override { return 0x80000001u; }
     uint32_t GetMidiAssignmentChangedParamId() const override { return 0x80000004u; }
     std::string GetParameterName(int32_t) const override { return {}; }
+    std::string GetParameterDisplayName(int32_t) const override { return {}; }
 
 private:
     int mChannels;

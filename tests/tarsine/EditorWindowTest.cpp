@@ -165,13 +165,15 @@ TEST(EditorWindow, OpensAtTheSizeChosenFromTheMenuWhereTheDisplayFitsIt)
     const BundleCopy bundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept);
     const ShotFolder folder;
     // The main menu's button, then Up to "Resize Window" (fourth from the end), Right
-    // into it at "Zoom Out", and Down past "Zoom In" to the size.
-    const auto choose = [&](const std::string& inButton, int inSizeIndex, const std::string& inScreen) {
+    // into it at "Zoom Out", and Down to the size (the menu offers the sizes the display
+    // fits; Zoom In, disabled at the largest of them, is passed over).
+    const auto choose = [&](const std::string& inButton, bool inZoomInEnabled, int inSizeIndex,
+                            const std::string& inScreen) {
         std::ofstream script(folder.File("choose.txt"));
         script << "move " << inButton << "\nclick " << inButton << "\nwait 500\n";
         for (const char* key : {"Up", "Up", "Up", "Up", "Right"})
             script << "key " << key << "\n";
-        for (int step = 0; step < 2 + inSizeIndex; ++step)
+        for (int step = 0; step < (inZoomInEnabled ? 2 : 1) + inSizeIndex; ++step)
             script << "key Down\n";
         script << "key Return\nwait 500\n";
         script.close();
@@ -184,19 +186,22 @@ TEST(EditorWindow, OpensAtTheSizeChosenFromTheMenuWhereTheDisplayFitsIt)
     };
     // 100% (the second size) on a display that fits 125%: the reopened window keeps it,
     // and so does the next session.
-    const ProcessResult hundred = choose("1250 110", 1, "1920x1080");
+    const ProcessResult hundred = choose("1250 110", false, 1, "1920x1080");
     ASSERT_EQ(hundred.mExitCode, 0) << hundred.mOutput;
     EXPECT_EQ(hundred.Value("editor size"), "1500x950");
     EXPECT_EQ(hundred.Value("editor 2 size"), "1200x760");
     EXPECT_EQ(open("1920x1080").Value("editor size"), "1200x760");
 
-    // 150% (the fourth) is too tall for 1920 x 1080 and 1280 x 1024, which reopen at
-    // the largest size they fit; a display large enough opens at 150% again.
-    const ProcessResult larger = choose("1000 88", 3, "1920x1080");
+    // 150% (the fourth), picked at 100% on a display that fits 200%, is too tall for
+    // 1920 x 1080 and 1280 x 1024, which reopen at the largest size they fit; a display
+    // large enough opens at 150% again, the larger one too.
+    const ProcessResult larger = choose("1000 88", true, 3, "2560x1600");
     ASSERT_EQ(larger.mExitCode, 0) << larger.mOutput;
-    EXPECT_EQ(larger.Value("editor 2 size"), "1500x950");
+    EXPECT_EQ(larger.Value("editor 2 size"), "1800x1140");
+    EXPECT_EQ(open("1920x1080").Value("editor size"), "1500x950");
     EXPECT_EQ(open("1280x1024").Value("editor size"), "1200x760");
     EXPECT_EQ(open("2000x1250").Value("editor size"), "1800x1140");
+    EXPECT_EQ(open("2560x1600").Value("editor size"), "1800x1140");
 }
 
 // A display shorter than every size: the editor opens at the smallest, and the host
@@ -323,9 +328,9 @@ TEST(EditorWindow, MidiLearnTintsTheKnobOutlinesTheTargetAndShowsTheLearntContro
     // On the arc at nine o'clock, which the value of half still covers.
     const juce::Point<int> onTheArc(101, 375);
     const juce::Point<int> onTheOutline(99, 375);
-    // Below the dialog's gradient, where its body has its bottom colour.
+    // Below the dialog's gradient, where its opaque body has its bottom colour.
     const juce::Point<int> inTheDialog(300, 320);
-    constexpr juce::uint32 kDialogBottom = 0xE8252525u;
+    constexpr juce::uint32 kDialogBottom = 0xFF252525u;
     // The label's inside, clear of the outline and of the arc.
     const juce::Rectangle<int> inTheLabel(108, 388, 36, 12);
     const juce::Image before = LoadShot(folder.File("before.png"));
@@ -356,6 +361,17 @@ TEST(EditorWindow, MidiLearnTintsTheKnobOutlinesTheTargetAndShowsTheLearntContro
     EXPECT_TRUE(IsNear(target.getPixelAt(inTheDialog.x, inTheDialog.y), dialog, 6))
         << target.getPixelAt(inTheDialog.x, inTheDialog.y).toString() << " over " << panel.toString();
     EXPECT_TRUE(IsNear(learning.getPixelAt(inTheDialog.x, inTheDialog.y), panel.getARGB(), 4));
+    // Under the MIN and MAX sliders, their values' letters.
+    const juce::Rectangle<int> underTheSliders(395, 300, 80, 16);
+    const auto countBright = [&underTheSliders](const juce::Image& inImage) {
+        int count = 0;
+        for (int y = underTheSliders.getY(); y < underTheSliders.getBottom(); ++y)
+            for (int x = underTheSliders.getX(); x < underTheSliders.getRight(); ++x)
+                count += inImage.getPixelAt(x, y).getBrightness() > 0.6f ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(countBright(learnt), 20);
+    EXPECT_EQ(countBright(learning), 0);
 
     // The learnt controller: red over the arc, and the label's letters.
     const juce::uint32 assigned = arc.overlaidWith(juce::Colour(0x7FFF0000u)).getARGB();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -25,14 +26,17 @@ namespace
 class KeyboardPanel : public testing::Test
 {
 protected:
-    KeyboardPanel()
+    // The fixture's panel of the two keyboards in place of the shipped one, or the
+    // shipped panel without one.
+    explicit KeyboardPanel(const char* inPanel = "keyboards_gui.xml")
         : mBundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept)
         , mFolder(TestSupport::UniqueTempPath("tarsine-keyboard-play-"))
     {
         std::filesystem::create_directories(mFolder);
-        std::filesystem::copy_file(std::filesystem::path(TARSINE_TEST_FIXTURES) / "panels" / "keyboards_gui.xml",
-                                   mBundle.GetResourcesPath() / "tarsine_vst3_gui.xml",
-                                   std::filesystem::copy_options::overwrite_existing);
+        if (inPanel != nullptr)
+            std::filesystem::copy_file(std::filesystem::path(TARSINE_TEST_FIXTURES) / "panels" / inPanel,
+                                       mBundle.GetResourcesPath() / "tarsine_vst3_gui.xml",
+                                       std::filesystem::copy_options::overwrite_existing);
     }
 
     ~KeyboardPanel() override
@@ -74,6 +78,15 @@ protected:
         return end > start ? std::sqrt(sum / static_cast<double>(end - start)) : -1.0;
     }
 
+    // Of the left channel, between the two frames.
+    static double PeakBetween(const std::vector<float>& inSamples, long inFrom, long inTo)
+    {
+        double peak = 0.0;
+        for (long i = std::max<long>(inFrom, 0); i < std::min<long>(inTo, static_cast<long>(inSamples.size())); ++i)
+            peak = std::max(peak, static_cast<double>(std::abs(inSamples[static_cast<size_t>(i)])));
+        return peak;
+    }
+
     std::vector<float> Rendered() const { return ReadWavLeft((mFolder / "live.wav").string()); }
 
     BundleCopy mBundle;
@@ -93,6 +106,11 @@ std::vector<std::string> HoldKey(const std::string& inName, int inX, int inY)
             "wait 3000",
             "mark " + inName + " released"};
 }
+class ShippedKeyboard : public KeyboardPanel
+{
+protected:
+    ShippedKeyboard() : KeyboardPanel(nullptr) {}
+};
 } // namespace
 
 // Note 60 on each keyboard, 100 px down its white key.
@@ -113,5 +131,23 @@ TEST_F(KeyboardPanel, AHeldKeySoundsAndItsReleaseFallsSilent)
         EXPECT_GT(RmsBefore(samples, marks.at(name + " held")), 1e-3) << name;
         EXPECT_LT(RmsBefore(samples, marks.at(name + " released")), 1e-4) << name;
     }
+}
+
+// GLOBAL's keyboard of the shipped panel at 125%, the size a 1920 x 1080 display fits:
+// its middle C, a white key below the black ones, sounds while the mouse holds it, and
+// its release ends the note.
+TEST_F(ShippedKeyboard, AClickedKeyOfTheGlobalKeyboardSoundsAndItsReleaseEndsTheNote)
+{
+    std::vector<std::string> script{"click 1264 160", "wait 1000"};
+    for (const std::string& line : HoldKey("global", 609, 807))
+        script.push_back(line);
+    const ProcessResult result = Play(script);
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    const std::map<std::string, long> marks = result.LiveAudioMarks();
+    ASSERT_EQ(marks.count("global released"), 1u) << result.mOutput;
+    const std::vector<float> samples = Rendered();
+    EXPECT_LT(RmsBefore(samples, marks.at("global before")), 1e-4);
+    EXPECT_GT(PeakBetween(samples, marks.at("global before"), marks.at("global held")), 1e-3);
+    EXPECT_LT(RmsBefore(samples, marks.at("global released")), 1e-4);
 }
 } // namespace TarsineTest

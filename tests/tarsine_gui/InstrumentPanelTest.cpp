@@ -196,31 +196,33 @@ TEST_F(InstrumentPanelTest, AStepSliderNeedsADiscreteParameterWithOneChildPerIte
     }
 }
 
-TEST_F(InstrumentPanelTest, TheOutlineRunsFromTheFirstChildToTheChildOfTheCurrentItem)
+// Only the chosen option is framed, so that a row never reads as several options lit.
+TEST_F(InstrumentPanelTest, TheOutlineFramesTheChildOfTheCurrentItemAlone)
 {
     ASSERT_TRUE(BuildAfresh(Steps("Steps", 4))) << mBuilder->GetLastError();
     auto& slider = Get<StepSlider>("Step");
     EXPECT_EQ(slider.GetStyle(), JuceBrevoniLib::kHorizontalBar) << "whatever the description says";
     EXPECT_FALSE(slider.mUnboundedDrag);
-    const juce::Rectangle<int> first = Get<SmartComponent>("S0").getBounds();
+    const juce::Rectangle<int> second = Get<SmartComponent>("S1").getBounds();
     const juce::Rectangle<int> third = Get<SmartComponent>("S2").getBounds();
     const juce::Rectangle<int> fourth = Get<SmartComponent>("S3").getBounds();
 
     SetFromHost("Steps", 0.6f);
-    EXPECT_EQ(slider.GetOutlineArea(), juce::Rectangle<int>(first.getX(), first.getY(), third.getRight() - first.getX(),
-                                                            slider.getHeight() - first.getY()));
+    EXPECT_EQ(slider.GetOutlineArea(), third);
     juce::Image image(juce::Image::ARGB, slider.getWidth(), slider.getHeight(), true);
     {
         juce::Graphics graphics(image);
         slider.DrawOverlay(graphics);
     }
-    const int top = first.getY();
+    const int top = third.getY();
     EXPECT_EQ(image.getPixelAt(third.getCentreX(), top), juce::Colour(kAxis));
+    EXPECT_EQ(image.getPixelAt(third.getX(), third.getCentreY()), juce::Colour(kAxis)) << "left edge";
     EXPECT_EQ(image.getPixelAt(third.getRight() - 1, third.getCentreY()), juce::Colour(kAxis)) << "right edge";
+    EXPECT_EQ(image.getPixelAt(second.getCentreX(), top).getAlpha(), 0);
     EXPECT_EQ(image.getPixelAt(fourth.getCentreX(), top).getAlpha(), 0);
 
     SetFromHost("Steps", 0.0f);
-    EXPECT_EQ(slider.GetOutlineArea().getRight(), first.getRight());
+    EXPECT_EQ(slider.GetOutlineArea(), Get<SmartComponent>("S0").getBounds());
 }
 
 // Built outside a description, a step slider has no children and nothing to outline.

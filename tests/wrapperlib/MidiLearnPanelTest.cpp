@@ -43,7 +43,7 @@ using testing::HasSubstr;
 Description LearnInstrument()
 {
     Description description;
-    description.mVst = "<param name=\"Cutoff\" defaultvalnorm=\"0.5\"/><param name=\"Level\" defaultvalnorm=\"0\"/>";
+    description.mVst = "<param name=\"Cutoff\" display_name=\"Filter Cutoff\" defaultvalnorm=\"0.5\"/><param name=\"Level\" defaultvalnorm=\"0\"/>";
     return description;
 }
 
@@ -287,7 +287,7 @@ TEST_F(MidiLearnPanelTest, TheDialogDescribesTheParametersController)
         mController->SetMIDICCAssigned(Cutoff(), test.mController, test.mChannel, false);
         Dialog().SetParamId(Cutoff());
         Dialog().UpdateContent();
-        EXPECT_EQ(Dialog().GetParamNameLabel().getText(), "Cutoff");
+        EXPECT_EQ(Dialog().GetParamNameLabel().getText(), "Filter Cutoff") << "the name a user reads";
         EXPECT_EQ(Dialog().GetStatusLabel().getText(), "ASSIGNED TO:") << test.mText;
         EXPECT_EQ(Dialog().GetAssignmentLabel().getText().toStdString(), test.mText);
         EXPECT_TRUE(Dialog().GetMaxSlider().isEnabled());

@@ -104,6 +104,10 @@ public:
     uint32_t GetMidiAssignParamId() const override { return 0x80000001u; }
     uint32_t GetMidiAssignmentChangedParamId() const override { return 0x80000004u; }
     std::string GetParameterName(int32_t inParamId) const override { return "Param" + std::to_string(inParamId); }
+    std::string GetParameterDisplayName(int32_t inParamId) const override
+    {
+        return "Parameter " + std::to_string(inParamId);
+    }
 
     void SetMIDICCRelative(bool inRelative, int32_t inMidiCC, int32_t inChannel, bool inControllerSet) override
     {

@@ -185,6 +185,21 @@ def stepper_item_width(parameter):
     return max(30, 6 * max(len(item) for item in parameter.items) + 6)
 
 
+# The value tag's height at 100%: one and a half times the help line's font, small
+# enough that a tag of a short value fits a knob's cell.
+TAG_HEIGHT = 23
+
+
+# A tag's offset is read in pixels of the largest size, 200%.
+TAG_OFFSET_SCALE = 2
+
+
+def tag_at_cell_foot(x, y, control_x, control_y):
+    """The value tag's place, from the control's top left: at the foot of the control's
+    own cell, over its caption, so that it never covers a neighbour."""
+    return "%d,%d" % (TAG_OFFSET_SCALE * (x - control_x), TAG_OFFSET_SCALE * (y + CELL_HEIGHT - TAG_HEIGHT - control_y))
+
+
 def control(parameter, name, title, caption, x, y):
     """One control and its caption, at the cell's top left."""
     param = attributes(title=title, param=name)
@@ -195,21 +210,27 @@ def control(parameter, name, title, caption, x, y):
         lines.append('<softimageknob %s %s/>' % (param, attributes(
             x=x + (width - 44) // 2, y=y, w=44, h=44, bg_color=WELL, fg_color=ACCENT, ring_thickness="0.3",
             center_image=PICTURES + "knob_cap.png", center_hover_image=PICTURES + "knob_cap_hover.png",
-            center_image_x=8, center_image_y=8, center_image_w=28, center_image_h=28, param_tooltip_popup=1)))
+            center_image_x=8, center_image_y=8, center_image_w=28, center_image_h=28, param_tooltip_popup=1,
+            popup_position=tag_at_cell_foot(x, y, x + (width - 44) // 2, y))))
     elif kind == "text" and shows_digits(parameter):
         lines.append('<smartcomponent %s><graphics><drawable title="fill" %s/></graphics></smartcomponent>' % (
             attributes(title=title + " Display", x=x + 3, y=y + 11, w=width - 6, h=22),
             attributes(bg_color=WELL, rounded_corners=1, rounded_corners_size=3)))
         lines.append('<imagetextslider %s %s/>' % (param, attributes(
-            x=x + 3, y=y + 11, w=width - 6, h=22, image=PICTURES + "digits.png", param_tooltip_popup=1)))
+            x=x + 3, y=y + 11, w=width - 6, h=22, image=PICTURES + "digits.png", param_tooltip_popup=1,
+            popup_position=tag_at_cell_foot(x, y, x + 3, y + 11))))
     elif kind == "switch":
+        # The state reads as a word as well as a colour: the sequencer's current step
+        # is lit in a like orange.
         lines.append('<buttoncontrolled %s %s/>' % (param, attributes(
             x=x + (width - 36) // 2, y=y + 12, w=36, h=20, bg_color=WELL, bg_active_color=SWITCH_ON,
-            border=1, border_color="ff4a5c72", param_tooltip_popup=1)))
+            border=1, border_color="ff4a5c72", text="OFF", text_active="ON", text_color=LABEL,
+            text_color_active="ff141c26", font=FONT, fontsize=10, param_tooltip_popup=1,
+            popup_position=tag_at_cell_foot(x, y, x + (width - 36) // 2, y + 12))))
     elif kind == "text":
         lines.append('<textslider %s %s/>' % (param, attributes(
             x=x + 3, y=y + 11, w=width - 6, h=22, bg_color=WELL, text_color="ffffffff", font=FONT, fontsize=13,
-            param_tooltip_popup=1)))
+            param_tooltip_popup=1, popup_position=tag_at_cell_foot(x, y, x + 3, y + 11))))
     elif kind == "menu":
         lines.append('<combobox %s %s/>' % (param, attributes(
             x=x + 3, y=y + 11, w=width - 6, h=22, bg_color=WELL, text_color="ffffffff", font=FONT, fontsize=12)))
@@ -222,7 +243,7 @@ def control(parameter, name, title, caption, x, y):
             for index, item in enumerate(parameter.items))
         lines.append('<stepslider %s %s>%s</stepslider>' % (param, attributes(
             x=x + 4, y=y + 11, w=step * len(parameter.items), h=22, border=1, border_color=ACCENT,
-            border_thickness=2, alpha_hit_test=0), children))
+            border_thickness=2, alpha_hit_test=0, popup_position=tag_at_cell_foot(x, y, x + 4, y + 11)), children))
     lines.append(label(title + " Label", caption, x, y + 46, width, 14, size=10))
     return lines
 
@@ -330,14 +351,15 @@ EDITOR_TOP, EDITOR_HEIGHT = 96, 200
 
 
 def add_envelope_editor(section, prefix, part_name, index):
-    """The envelope's curve under its knobs, its handles dragging the same stages."""
+    """The envelope's curve under its knobs, its handles (opaque, so that the curve does
+    not show through them) dragging the same stages."""
     params = "".join('<multiple_params %s/>' % attributes(param="%sEnv%d%s" % (prefix, index, key),
                                                           title="Env %d %s" % (index, stage))
                      for key, stage in ENVELOPE_STAGES)
     section.raw('<adsrenvelope %s>%s</adsrenvelope>' % (attributes(
         title="%s Envelope %d Editor" % (part_name, index), x=8, y=EDITOR_TOP, w=section.w - 16, h=EDITOR_HEIGHT,
         bg_color=WELL, fg_color=ACCENT, default_color=ACCENT, hl_color="ffffffff", pt_color="ffe0e4e8",
-        sustain_style="line", draw_glow=0), params), EDITOR_TOP + EDITOR_HEIGHT)
+        sustain_style="line", draw_glow=0, pt_fill=1), params), EDITOR_TOP + EDITOR_HEIGHT)
 
 
 def add_response_curve(section, prefix, part_name, curve, strip):
@@ -372,15 +394,16 @@ LOWER_PART_WHITE, LOWER_PART_BLACK = "ff9cc4e8", "ff1e4468"
 
 
 def keyboard_display():
-    """A display only: the keys are played from the host or a MIDI keyboard."""
+    """The played keys, whoever plays them; a key pressed with the mouse plays its note
+    too. The keys show whatever the zone: the split is drawn by its tint alone."""
     section = Section("Keyboard Display", "KEYBOARD", 10, 1180, 150)
     section.raw('<keyboardselector %s><multiple_params %s/></keyboardselector>' % (attributes(
         title=KEYBOARD_TITLE, x=8, y=24, w=1164, h=110, nb_keys=KEYBOARD_KEYS, first_key=KEYBOARD_FIRST_NOTE,
         white_inactive=LOWER_PART_WHITE, white_active="ffe0e4e8", black_inactive=LOWER_PART_BLACK,
         black_active="ff141c26",
         white_pressed_active=KEY_PLAYED, black_pressed_active=KEY_PLAYED, white_pressed_inactive=KEY_PLAYED,
-        black_pressed_inactive=KEY_PLAYED, black_height=0.6,
-        selector_mouse_interaction=0), attributes(param="KeyboardNote%d" % (KEYBOARD_FIRST_NOTE + 1),
+        black_pressed_inactive=KEY_PLAYED, black_height=0.6, is_real_kbd=1,
+        selector_mouse_interaction=0) + ' dontDisplayIfAllRangeAvailable="0"', attributes(param="KeyboardNote%d" % (KEYBOARD_FIRST_NOTE + 1),
                                                   title="NotePressed")), 134)
     return section
 
@@ -715,7 +738,7 @@ HEADER = """<?xml version="1.0" encoding="utf-8"?>
   </resolutions>
   <sharedcomponents>
     <dialog_midi_assign/>
-    <messagemanager x="10" y="734" w="1180" h="22" bg-color="ff141c26" text-color="ffc8d0d8" fontsize="14"
+    <messagemanager x="10" y="734" w="1180" h="22" bg-color="ff141c26" text-color="ffc8d0d8" fontsize="12"
                     popup-active="1" popup-bg-color="ffe0e4e8" popup-text-color="ff141c26"/>
   </sharedcomponents>
   <components x="0" y="0" w="1200" h="760">
@@ -724,26 +747,30 @@ HEADER = """<?xml version="1.0" encoding="utf-8"?>
         <drawable title="fill" bg-color="ff1e2a38"/>
       </graphics>
     </smartcomponent>
+    <!-- The header's texts are all in the panel's condensed face, as the toolbar's are. -->
     <smartcomponent title="Title" x="40" y="20" w="480" h="80">
       <graphics>
-        <drawable title="name" text="TARSINE" text-color="fff0c060" fontsize="64" text-justify="0x21"/>
+        <drawable title="name" text="TARSINE" text-color="fff0c060" font="RobotoCondensed-Regular.ttf"
+                  fontsize="64" text-justify="0x21"/>
       </graphics>
     </smartcomponent>
     <smartcomponent title="AboutButton" x="1040" y="32" w="120" h="32" tooltip="About Tarsine">
       <graphics>
         <drawable title="frame" bg-color="ff2c3c50"/>
-        <drawable title="label" text="ABOUT" text-color="ffc8d0d8" fontsize="18" text-justify="0x24"/>
+        <drawable title="label" text="ABOUT" text-color="ffc8d0d8" font="RobotoCondensed-Regular.ttf" fontsize="18"
+                  text-justify="0x24"/>
       </graphics>
     </smartcomponent>
     <toolbar_midiconfig title="MidiConfigToolbar" x="560" y="32" w="300" h="32" extension="prefmidi.xml">
       <button title="Toolbar_MidiConfig_MidiMenu" x="0" y="0" w="64" h="32" monostable="1" text="MIDI"
-              bg-color="ff2c3c50" text-color="ffc8d0d8" fontsize="16" tooltip="MIDI controller configurations"/>
+              bg-color="ff2c3c50" text-color="ffc8d0d8" font="RobotoCondensed-Regular.ttf" fontsize="16"
+              tooltip="MIDI controller configurations"/>
       <smartcomponent title="Toolbar_MidiConfig_ConfigName" x="72" y="0" w="228" h="32" text-color="ffc8d0d8"
-                      fontsize="16" text-justify="l"/>
+                      font="RobotoCondensed-Regular.ttf" fontsize="16" text-justify="l"/>
     </toolbar_midiconfig>
     <buttoncontrolled title="MidiLearnButton" x="880" y="32" w="140" h="32" param="MIDI Assign" internal="1"
                       bg-color="ff2c3c50" bg-active-color="ff8a2be2" text="MIDI LEARN" text-color="ffc8d0d8"
-                      fontsize="16" tooltip="MIDI learn"/>
+                      font="RobotoCondensed-Regular.ttf" fontsize="16" tooltip="MIDI learn"/>
     <cpumeter title="CPU Meter" x="1040" y="76" w="120" h="16" param="CPU" internal="1"
               bg-color="ff141c26" fg-color="ff60c080" tooltip="Processor load"/>
 """
@@ -777,9 +804,10 @@ FOOTER = """    <toplevel title="MidiSavePopup" x="400" y="290" w="400" h="150" 
                       text-color="ffc8d0d8" fontsize="18" text-justify="l"/>
       <textbox title="Save MidiConfig Name Editor" x="20" y="52" w="360" h="30" max-length="127"
                bg-color="ff141c26" text-color="ffffffff" fontsize="16"/>
-      <button title="MidiConfig Save Buttons Ok" x="150" y="100" w="110" h="32" monostable="1" text="Save"
+      <!-- Cancel, then Save: the order of the preset's save popup. -->
+      <button title="MidiConfig Save Buttons Cancel" x="150" y="100" w="110" h="32" monostable="1" text="Cancel"
               bg-color="ff3a4e66" text-color="ffffffff" fontsize="16"/>
-      <button title="MidiConfig Save Buttons Cancel" x="270" y="100" w="110" h="32" monostable="1" text="Cancel"
+      <button title="MidiConfig Save Buttons Ok" x="270" y="100" w="110" h="32" monostable="1" text="Save"
               bg-color="ff3a4e66" text-color="ffffffff" fontsize="16"/>
     </toplevel>
     <xmlfile_component title="MessagePopupFile" filename="gui_xml/message-popup.xml"/>

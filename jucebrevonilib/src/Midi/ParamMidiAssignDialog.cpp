@@ -18,9 +18,10 @@ namespace
 {
 constexpr int kValueBubbleMs = 1000;
 constexpr float kRangeByteToNormalised = 1.0f / 127.0f;
-const juce::Colour kGradientTop(0xE8323232u);
-const juce::Colour kGradientBottom(0xE8252525u);
-const juce::Colour kTitleStrip(0xE82A2F39u);
+// Opaque: the captions of the panel behind would show through the dialog's texts.
+const juce::Colour kGradientTop(0xFF323232u);
+const juce::Colour kGradientBottom(0xFF252525u);
+const juce::Colour kTitleStrip(0xFF2A2F39u);
 const juce::Colour kBodyOutline(0xFF323232u);
 constexpr float kBodyLeft = 10.0f;
 constexpr float kBodyTop = 10.0f;
@@ -58,7 +59,12 @@ ParamMidiAssignDialog::ParamMidiAssignDialog(IMidiLearnManager& ioManager,
     for (juce::Slider* slider : {&mMinSlider, &mMaxSlider})
     {
         slider->setSliderStyle(juce::Slider::LinearVertical);
-        slider->setTextBoxStyle(juce::Slider::NoTextBox, true, 0, 0);
+        // The bounds' values stay readable under their sliders.
+        slider->setTextBoxStyle(juce::Slider::TextBoxBelow, true, 40, 14);
+        slider->setNumDecimalPlacesToDisplay(2);
+        slider->setColour(juce::Slider::textBoxTextColourId, findColour(juce::Label::textColourId));
+        slider->setColour(juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack);
+        slider->setColour(juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
         slider->setRange(0.0, 1.0);
         slider->addListener(this);
         addAndMakeVisible(*slider);
@@ -121,7 +127,7 @@ void ParamMidiAssignDialog::resized()
 
 void ParamMidiAssignDialog::UpdateContent()
 {
-    mParamNameLabel.setText(mManager.GetParameterName(mParamId), juce::dontSendNotification);
+    mParamNameLabel.setText(mManager.GetParameterDisplayName(mParamId), juce::dontSendNotification);
     mManager.GetCCAssignedToParam(mParamId, mController, mChannel, false);
     if (mController == -1)
         ShowUnassigned();
@@ -279,22 +285,21 @@ void ParamMidiAssignDialog::ParamChanged(std::uint32_t inId)
 
 // ---- Painting ----
 
-// The body's corner toward the target is drawn out to the dialog's own corner; the
-// title strip shares it when it is a top corner.
-juce::Path ParamMidiAssignDialog::MakeBubblePath(float inBottom) const
+// The body's corner toward the target is drawn out to the dialog's own corner.
+juce::Path ParamMidiAssignDialog::MakeBubblePath() const
 {
     const float width = static_cast<float>(kWidth);
     const float height = static_cast<float>(kHeight);
     juce::Point<float> topLeft(kBodyLeft, kBodyTop);
     juce::Point<float> topRight(kBodyRight, kBodyTop);
-    juce::Point<float> bottomRight(kBodyRight, inBottom);
-    juce::Point<float> bottomLeft(kBodyLeft, inBottom);
+    juce::Point<float> bottomRight(kBodyRight, kBodyBottom);
+    juce::Point<float> bottomLeft(kBodyLeft, kBodyBottom);
     const bool pointsDown = mPlacedAbove;
-    if (mPlacedLeft && pointsDown && inBottom == kBodyBottom)
+    if (mPlacedLeft && pointsDown)
         bottomRight = {width, height};
     else if (mPlacedLeft && !pointsDown)
         topRight = {width, 0.0f};
-    else if (!mPlacedLeft && pointsDown && inBottom == kBodyBottom)
+    else if (!mPlacedLeft && pointsDown)
         bottomLeft = {0.0f, height};
     else if (!mPlacedLeft && !pointsDown)
         topLeft = {0.0f, 0.0f};
@@ -309,11 +314,16 @@ juce::Path ParamMidiAssignDialog::MakeBubblePath(float inBottom) const
 
 void ParamMidiAssignDialog::PaintComponent(juce::Graphics& ioGraphics)
 {
-    const juce::Path body = MakeBubblePath(kBodyBottom);
+    const juce::Path body = MakeBubblePath();
     ioGraphics.setGradientFill(juce::ColourGradient(kGradientTop, 0.0f, kBodyTop, kGradientBottom, 0.0f, 100.0f, false));
     ioGraphics.fillPath(body);
-    ioGraphics.setColour(kTitleStrip);
-    ioGraphics.fillPath(MakeBubblePath(kTitleBottom));
+    // The strip is the body's top, so that the dialog has one edge.
+    {
+        const juce::Graphics::ScopedSaveState state(ioGraphics);
+        ioGraphics.reduceClipRegion(0, 0, getWidth(), static_cast<int>(kTitleBottom));
+        ioGraphics.setColour(kTitleStrip);
+        ioGraphics.fillPath(body);
+    }
     ioGraphics.setColour(juce::Colours::black);
     ioGraphics.fillRect(10, 29, 290, 1);
     ioGraphics.setColour(kBodyOutline);

@@ -86,7 +86,7 @@ private:
     void SetControlsEnabled(bool inEnabled);
     bool IsAssigned() const { return mController != -1 && mChannel != -1; }
     void ShowValueBubble(juce::Slider& inSlider);
-    juce::Path MakeBubblePath(float inBottom) const;
+    juce::Path MakeBubblePath() const;
 
     std::unique_ptr<juce::BubbleMessageComponent> mValueBubble;
     juce::Label mTitleLabel;

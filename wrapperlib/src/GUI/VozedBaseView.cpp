@@ -50,6 +50,9 @@ constexpr int kModifierMask =
 constexpr int kCtrl = juce::ModifierKeys::ctrlModifier;
 constexpr int kCtrlShift = juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier;
 constexpr int kEscapeCode = 27;
+// The key pad's minus as JUCE's X11 windowing reports it: the soft hyphen's code, not
+// '-' nor its own key pad code.
+constexpr int kKeypadMinusCode = 0xad;
 
 // The VST3 key protocol's modifier bits and virtual keys (the SDK subset built here
 // leaves its key-code header out).
@@ -354,7 +357,8 @@ bool VozedBaseView::keyPressed(const juce::KeyPress& inKey)
         builder->ZoomIn();
         return true;
     }
-    if (modifiers == kCtrl && (code == '-' || code == juce::KeyPress::numberPadSubtract))
+    if (modifiers == kCtrl &&
+        (code == '-' || code == juce::KeyPress::numberPadSubtract || code == kKeypadMinusCode))
     {
         builder->ZoomOut();
         return true;

@@ -292,6 +292,7 @@ public:
     uint32_t GetMidiAssignParamId() const override { return kMidiAssignModeId; }
     uint32_t GetMidiAssignmentChangedParamId() const override { return kMidiAssignmentChangedId; }
     std::string GetParameterName(int32_t inParamId) const override;
+    std::string GetParameterDisplayName(int32_t inParamId) const override;
     // Edits of the user's assignments work on its "Currently Used" copy and are
     // announced to the widgets, the processor and the host.
     void SetMIDICCRelative(bool inRelative, int32_t inMidiCC, int32_t inChannel, bool inControllerSet) override;

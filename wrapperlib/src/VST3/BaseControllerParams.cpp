@@ -365,6 +365,12 @@ std::string BaseController::GetParameterName(int32_t inParamId) const
     return mParamDescProxy.GetDescriptorFromParamId(static_cast<uint32_t>(inParamId)).mName;
 }
 
+std::string BaseController::GetParameterDisplayName(int32_t inParamId) const
+{
+    const ParamDescriptor& descriptor = mParamDescProxy.GetDescriptorFromParamId(static_cast<uint32_t>(inParamId));
+    return descriptor.mDisplayName.empty() ? descriptor.mName : descriptor.mDisplayName;
+}
+
 // ---------------------------------------------------------------- values by identifier
 
 float BaseController::GetVstValue(int32_t inId)

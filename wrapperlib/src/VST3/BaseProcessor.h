@@ -136,6 +136,7 @@ public:
     uint32_t GetMidiAssignParamId() const override { return 0; }
     uint32_t GetMidiAssignmentChangedParamId() const override { return 0x80000004u; }
     std::string GetParameterName(int32_t) const override { return {}; }
+    std::string GetParameterDisplayName(int32_t) const override { return {}; }
 
     void ResolveDescriptionFiles(const std::string& inModuleName);
     bool AllocateAndInitParameters(uint32_t inSlot);

@@ -37,6 +37,8 @@ public:
     // announces every assignment edit.
     virtual std::uint32_t GetMidiAssignmentChangedParamId() const = 0;
     virtual std::string GetParameterName(std::int32_t inParamId) const = 0;
+    // The name a user reads: the one the help line and the host show.
+    virtual std::string GetParameterDisplayName(std::int32_t inParamId) const = 0;
 
     // The first cell (lowest controller, then channel) of the current table of a set
     // that binds the parameter; -1 and -1 when none does.

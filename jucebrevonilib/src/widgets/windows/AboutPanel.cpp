@@ -40,7 +40,7 @@ void AboutPanel::UpdateAfterChildrenLoading()
     SetChildText("_Version", GetProductVersion(), false);
     SetChildText("_Name", "Tarsine Synth3", false);
     SetChildText("_BuildArch", "64", false);
-    SetChildText("_BuildTime", "_DEVBUILD", true);
+    SetChildText("_BuildTime", ProductBuildTag(), true);
     mContent = GetChild("AboutPanel_Content", false);
     mScrollableContent = GetChild("AboutPanel_ScrollableContent", true);
     for (DeclarativeUI::SmartComponent* content : {mContent, mScrollableContent})

@@ -35,13 +35,8 @@ StepSlider* StepSlider::Create(XMLNode& inNode, const std::string& inName,
 StepSlider::StepSlider(const std::string& inName, const JuceBrevoniLib::SliderAttributes& inAttributes,
                        JuceBrevoniLib::DeclarativeUI::IParameterControllerGenerator* inGenerator,
                        std::uint32_t inParamId)
-    : Slider(inName, inAttributes, inGenerator, inParamId), ISmartComponentListener(inName)
+    : Slider(inName, inAttributes, inGenerator, inParamId)
 {
-}
-
-StepSlider::~StepSlider()
-{
-    StopListeningToChildren();
 }
 
 std::vector<SmartComponent*> StepSlider::GetItemChildren() const
@@ -53,15 +48,6 @@ std::vector<SmartComponent*> StepSlider::GetItemChildren() const
     return items;
 }
 
-void StepSlider::StopListeningToChildren()
-{
-    if (!mListening)
-        return;
-    for (SmartComponent* child : GetItemChildren())
-        child->RemoveListener(this);
-    mListening = false;
-}
-
 void StepSlider::UpdateAfterChildrenLoading()
 {
     Slider::UpdateAfterChildrenLoading();
@@ -70,9 +56,10 @@ void StepSlider::UpdateAfterChildrenLoading()
     if (static_cast<std::int32_t>(children.size()) != items)
         throw CException("[StepSlider] The nb discrete values of the parameter and the nb of children are not equal",
                          "StepSlider", __LINE__);
+    // The options are the row's drawing: the row itself is under the pointer, so its
+    // help and value tag show while it is hovered and every press and drag is its own.
     for (SmartComponent* child : children)
-        child->AddListener(this);
-    mListening = true;
+        child->setInterceptsMouseClicks(false, false);
     mUnboundedDrag = false;
 }
 
@@ -83,9 +70,7 @@ juce::Rectangle<int> StepSlider::GetOutlineArea()
         return {};
     const std::int32_t last = static_cast<std::int32_t>(children.size()) - 1;
     const std::int32_t index = std::clamp(GetParameter(kNoParamId).GetDiscreteIndex(), 0, last);
-    const juce::Rectangle<int> first = children.front()->getBounds();
-    const juce::Rectangle<int> selected = children[static_cast<std::size_t>(index)]->getBounds();
-    return {first.getX(), first.getY(), selected.getRight() - first.getX(), getHeight() - first.getY()};
+    return children[static_cast<std::size_t>(index)]->getBounds();
 }
 
 // A slider without a border draws an outline of no thickness: nothing.
@@ -101,20 +86,50 @@ void StepSlider::DrawOverlay(juce::Graphics& inGraphics)
     inGraphics.drawRect(area.toFloat(), thickness);
 }
 
-// A child's events reach the bar in the bar's own coordinates, so that the position
-// under the pointer is the step of that child.
-void StepSlider::onSmartComponentClicked(SmartComponent*, const juce::MouseEvent& inEvent)
+std::int32_t StepSlider::ItemAt(float inX) const
 {
-    mouseDown(inEvent.getEventRelativeTo(this));
+    const std::vector<SmartComponent*> children = GetItemChildren();
+    std::int32_t item = 0;
+    while (item + 1 < static_cast<std::int32_t>(children.size())
+           && inX >= static_cast<float>(children[static_cast<std::size_t>(item)]->getRight()))
+        ++item;
+    return item;
 }
 
-void StepSlider::OnComponentMouseUp(SmartComponent*, const juce::MouseEvent& inEvent)
+// Only a new choice is written: a host hears each option the pointer reaches once.
+void StepSlider::ChooseItemAt(float inX)
 {
-    mouseUp(inEvent.getEventRelativeTo(this));
+    JuceBrevoniLib::DeclarativeUI::IParameterController& parameter = GetParameter(kNoParamId);
+    const std::int32_t items = parameter.GetItemCount();
+    const std::int32_t item = ItemAt(inX);
+    if (items < 2 || GetItemChildren().empty() || item == parameter.GetDiscreteIndex())
+        return;
+    SetPosition(ValueToPosition(static_cast<float>(item) / static_cast<float>(items - 1)));
 }
 
-void StepSlider::OnComponentMouseDrag(SmartComponent*, const juce::MouseEvent& inEvent)
+// The slider's press opens the gesture (or selects the row for MIDI learn); the
+// option under the pointer is chosen inside it.
+void StepSlider::mouseDown(const juce::MouseEvent& inEvent)
 {
-    mouseDrag(inEvent.getEventRelativeTo(this));
+    Slider::mouseDown(inEvent);
+    if (IsEnabledWithAncestors() && !IsAssigning())
+        ChooseItemAt(inEvent.position.x);
+}
+
+// The option under the pointer, not the distance dragged, is the choice.
+void StepSlider::mouseDrag(const juce::MouseEvent& inEvent)
+{
+    if (!IsEnabledWithAncestors())
+        return;
+    if (!mDragLocked && !IsAssigning())
+        ChooseItemAt(inEvent.position.x);
+    SmartComponent::mouseDrag(inEvent);
+}
+
+// A double click on an option is two clicks on it: it keeps that option rather than
+// going back to the default.
+void StepSlider::mouseDoubleClick(const juce::MouseEvent& inEvent)
+{
+    SmartComponent::mouseDoubleClick(inEvent);
 }
 } // namespace Brevoni::Tarsine

@@ -2,9 +2,8 @@
 
 #include "widgets/sliders/Slider.h"
 
-#include "DeclarativeUI/smart/ISmartComponentListener.h"
-
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,10 +14,12 @@ class UIBuilder;
 
 namespace Brevoni::Tarsine
 {
-// A horizontal bar over a discrete parameter with one child per item, in item order:
-// pressing, dragging and releasing on a child work as on the bar, and an outline runs
-// from the first child to the child of the current item. Message thread only.
-class StepSlider : public JuceBrevoniLib::Slider, public JuceBrevoniLib::DeclarativeUI::ISmartComponentListener
+// A row of options over a discrete parameter, one child per item in item order: the
+// children only draw the options, the row takes the pointer itself. A press chooses
+// the option under the pointer and a drag the ones it crosses, all in one edit
+// gesture that writes each new choice once; an outline frames the chosen option.
+// Message thread only.
+class StepSlider : public JuceBrevoniLib::Slider
 {
 public:
     // Throws CException for a parameter that is not discrete and as the slider's
@@ -29,29 +30,25 @@ public:
 
     StepSlider(const std::string& inName, const JuceBrevoniLib::SliderAttributes& inAttributes,
                JuceBrevoniLib::DeclarativeUI::IParameterControllerGenerator* inGenerator, std::uint32_t inParamId);
-    ~StepSlider() override;
 
     // Throws CException when the children do not match the parameter's items.
     void UpdateAfterChildrenLoading() override;
     void DrawOverlay(juce::Graphics& inGraphics) override;
-    // The outline's area, empty without children.
+    // The chosen option's box, empty without children.
     juce::Rectangle<int> GetOutlineArea();
 
-    // ISmartComponentListener: the children's mouse
-    void onSmartComponentClicked(JuceBrevoniLib::DeclarativeUI::SmartComponent* inChild,
-                                 const juce::MouseEvent& inEvent) override;
-    void OnComponentMouseUp(JuceBrevoniLib::DeclarativeUI::SmartComponent* inChild,
-                            const juce::MouseEvent& inEvent) override;
-    void OnComponentMouseDrag(JuceBrevoniLib::DeclarativeUI::SmartComponent* inChild,
-                              const juce::MouseEvent& inEvent) override;
+    void mouseDown(const juce::MouseEvent& inEvent) override;
+    void mouseDrag(const juce::MouseEvent& inEvent) override;
+    void mouseDoubleClick(const juce::MouseEvent& inEvent) override;
 
 private:
     // The children the description gave, in item order: the slider's own (the MIDI-learn
     // label) come before them.
     std::vector<JuceBrevoniLib::DeclarativeUI::SmartComponent*> GetItemChildren() const;
-    void StopListeningToChildren();
+    // The item of the option at that x, the nearest one beside the row.
+    std::int32_t ItemAt(float inX) const;
+    void ChooseItemAt(float inX);
 
     std::size_t mFirstItemChild = 0;
-    bool mListening = false;
 };
 } // namespace Brevoni::Tarsine

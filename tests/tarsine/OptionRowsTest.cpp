@@ -1,0 +1,258 @@
+// The shipped panel's rows of options (a choice drawn as its option names side by
+// side) played with the mouse in a real VST3 host, at 100% and at 200%: what the host
+// hears of a click or a drag, and what the screen shows lit.
+#include "ProcessRunner.h"
+#include "common/TempFolder.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace TarsineTest
+{
+namespace
+{
+// The run's script, shots and user folders, this test's alone.
+class RowsFolder
+{
+public:
+    std::filesystem::path File(const std::string& inName) const { return mFolder.GetPath() / inName; }
+    std::string Environment() const
+    {
+        const std::filesystem::path& path = mFolder.GetPath();
+        return "env -u TARSINE_DATA_ROOT HOME=" + Quoted(path.string()) + " XDG_DATA_HOME=" +
+               Quoted((path / "data").string()) + " ";
+    }
+    juce::Image Shot(const std::string& inName) const
+    {
+        return juce::ImageFileFormat::loadFrom(juce::File(File(inName + ".png").string()));
+    }
+
+private:
+    TestSupport::ScopedTempFolder mFolder{"tarsine-option-rows-"};
+};
+
+// Plays the script to the editor on an X server of the run's own with that screen;
+// "shot NAME" writes NAME.png in the folder.
+ProcessResult Play(const RowsFolder& inFolder, const std::vector<std::string>& inScript, const std::string& inScreen)
+{
+    std::ofstream script(inFolder.File("events.txt"));
+    for (const std::string& line : inScript)
+        script << (line.rfind("shot ", 0) == 0 ? "shot " + inFolder.File(line.substr(5) + ".png").string() : line)
+               << "\n";
+    script.close();
+    const char* options = std::getenv("ASAN_OPTIONS");
+    // The host unloads the module before it exits; its singletons would read as leaks.
+    const std::string asan =
+        "ASAN_OPTIONS=" + Quoted(std::string(options != nullptr ? options : "") + ":detect_leaks=0") + " ";
+    const std::string display = "xvfb-run -a -n " + std::to_string(200 + getpid() % 700) + " -s '-screen 0 " +
+                                inScreen + "x24 -nolisten tcp' ";
+    return RunCommand(inFolder.Environment() + asan + display + Quoted(TARSINE_TEST_HOST) + " --bundle " +
+                      Quoted(TARSINE_BUNDLE_DIR) + " --editor 1 --events " +
+                      Quoted(inFolder.File("events.txt").string()));
+}
+
+// What the host heard of one parameter, in order: "begin", "edit VALUE", "end".
+struct HeardEdit
+{
+    std::string mKind;
+    float mValue = 0.0f;
+};
+
+std::vector<HeardEdit> HeardEditsOf(const ProcessResult& inResult, const std::string& inParameter)
+{
+    std::vector<HeardEdit> edits;
+    std::istringstream lines(inResult.mOutput);
+    std::string line;
+    for (const std::string prefix = "host event: "; std::getline(lines, line);)
+    {
+        if (line.rfind(prefix, 0) != 0)
+            continue;
+        std::istringstream words(line.substr(prefix.size()));
+        HeardEdit edit;
+        std::string parameter;
+        words >> edit.mKind;
+        std::getline(words >> std::ws, parameter);
+        if (edit.mKind == "edit")
+        {
+            const size_t last = parameter.rfind(' ');
+            edit.mValue = std::stof(parameter.substr(last + 1));
+            parameter.resize(last);
+        }
+        if (parameter == inParameter)
+            edits.push_back(edit);
+    }
+    return edits;
+}
+
+std::string Describe(const std::vector<HeardEdit>& inEdits)
+{
+    std::string text;
+    for (const HeardEdit& edit : inEdits)
+        text += edit.mKind + (edit.mKind == "edit" ? " " + std::to_string(edit.mValue) : "") + "; ";
+    return text;
+}
+
+// The outline that frames the chosen option.
+constexpr juce::uint32 kLit = 0xff60c0f0u;
+
+int CountLit(const juce::Image& inImage, juce::Rectangle<int> inArea)
+{
+    int count = 0;
+    for (int y = inArea.getY(); y < inArea.getBottom(); ++y)
+        for (int x = inArea.getX(); x < inArea.getRight(); ++x)
+        {
+            const juce::Colour pixel = inImage.getPixelAt(x, y);
+            const juce::Colour lit(kLit);
+            count += std::abs(pixel.getRed() - lit.getRed()) <= 24 &&
+                             std::abs(pixel.getGreen() - lit.getGreen()) <= 24 &&
+                             std::abs(pixel.getBlue() - lit.getBlue()) <= 24
+                         ? 1
+                         : 0;
+        }
+    return count;
+}
+
+// A row at 100%: the host's name of its parameter, the page tab that shows it, the
+// top left of its first option, each option's width and their number.
+struct Row
+{
+    std::string mName;
+    juce::Point<int> mTab;
+    juce::Point<int> mOrigin;
+    int mOptionWidth;
+    int mOptions;
+
+    juce::Rectangle<int> Option(int inIndex, int inScale) const
+    {
+        return juce::Rectangle<int>(mOrigin.x + inIndex * mOptionWidth, mOrigin.y, mOptionWidth, 22) * inScale;
+    }
+    std::string Value(int inIndex) const { return std::to_string(double(inIndex) / double(mOptions - 1)); }
+};
+
+const juce::Point<int> kUpperSynth(67, 128);
+const juce::Point<int> kLowerSynth(539, 128);
+const juce::Point<int> kGlobal(1011, 128);
+const std::vector<Row> kRows{
+    {"Upper Osc 1 Range", kUpperSynth, {144, 185}, 30, 4},  {"Upper LPF Slope", kUpperSynth, {193, 289}, 30, 2},
+    {"Upper LPF Env Source", kUpperSynth, {265, 289}, 30, 2}, {"Upper LFO Wave", kUpperSynth, {732, 289}, 42, 4},
+    {"Lower Osc 1 Range", kLowerSynth, {144, 185}, 30, 4},  {"Lower LPF Slope", kLowerSynth, {193, 289}, 30, 2},
+    {"Lower LPF Env Source", kLowerSynth, {265, 289}, 30, 2}, {"Lower LFO Wave", kLowerSynth, {732, 289}, 42, 4},
+    {"Mono Priority", kGlobal, {340, 185}, 30, 3},           {"Keyboard Mode", kGlobal, {442, 185}, 42, 3},
+    {"Arpeggiator", kGlobal, {22, 359}, 48, 5},              {"Portamento Mode", kGlobal, {612, 359}, 30, 3}};
+
+std::string At(juce::Point<int> inPoint)
+{
+    return std::to_string(inPoint.x) + " " + std::to_string(inPoint.y);
+}
+
+// The order of the clicks on a row the host has put on its first option: every other
+// option, then the first again, so that each click is a new choice.
+std::vector<int> ClickOrder(const Row& inRow)
+{
+    std::vector<int> order;
+    for (int option = 1; option < inRow.mOptions; ++option)
+        order.push_back(option);
+    order.push_back(0);
+    return order;
+}
+
+// A click on each option of every row chooses it: the host hears one gesture of one
+// edit to that option's value, and the shot shows that option framed and no other. A
+// 1280 x 800 screen shows the panel at 100%, a 2560 x 1600 one at 200%.
+void ClickEveryOption(const std::string& inScreen, int inScale)
+{
+    std::vector<std::string> script;
+    juce::Point<int> page;
+    for (const Row& row : kRows)
+    {
+        if (row.mTab != page)
+        {
+            page = row.mTab;
+            script.insert(script.end(), {"click " + At(page * inScale), "wait 800"});
+        }
+        script.insert(script.end(), {"automate 0 " + row.mName, "untilvalue 0 " + row.mName});
+        for (const int option : ClickOrder(row))
+        {
+            const juce::Rectangle<int> box = row.Option(option, inScale);
+            script.insert(script.end(), {"click " + At(box.getCentre()), "untilvalue " + row.Value(option) + " " +
+                                                                             row.mName,
+                                         "until " + At({box.getCentreX(), box.getY()}) + " ff60c0f0",
+                                         "shot " + row.mName + " " + std::to_string(option)});
+        }
+    }
+    const RowsFolder folder;
+    const ProcessResult result = Play(folder, script, inScreen);
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    for (const Row& row : kRows)
+    {
+        SCOPED_TRACE(row.mName);
+        const std::vector<HeardEdit> edits = HeardEditsOf(result, row.mName);
+        const std::vector<int> order = ClickOrder(row);
+        ASSERT_EQ(edits.size(), 3 * order.size()) << Describe(edits);
+        for (size_t click = 0; click < order.size(); ++click)
+        {
+            EXPECT_EQ(edits[3 * click].mKind, "begin") << Describe(edits);
+            EXPECT_EQ(edits[3 * click + 1].mKind, "edit") << Describe(edits);
+            EXPECT_NEAR(edits[3 * click + 1].mValue, double(order[click]) / (row.mOptions - 1), 1e-4);
+            EXPECT_EQ(edits[3 * click + 2].mKind, "end") << Describe(edits);
+            const juce::Image shot = folder.Shot(row.mName + " " + std::to_string(order[click]));
+            ASSERT_TRUE(shot.isValid());
+            for (int option = 0; option < row.mOptions; ++option)
+            {
+                const int lit = CountLit(shot, row.Option(option, inScale));
+                if (option == order[click])
+                    EXPECT_GT(lit, 2 * row.mOptionWidth * inScale) << "chosen " << option;
+                else
+                    EXPECT_LE(lit, 2) << "option " << option << " with " << order[click] << " chosen";
+            }
+        }
+    }
+}
+} // namespace
+
+TEST(OptionRows, AClickOnEachOptionChoosesItInOneGestureAndLightsItAloneAt100Percent)
+{
+    ClickEveryOption("1280x800", 1);
+}
+
+// Its own suite: each size's run takes a minute or more.
+TEST(OptionRowsAt200Percent, AClickOnEachOptionChoosesItInOneGestureAndLightsItAlone)
+{
+    ClickEveryOption("2560x1600", 2);
+}
+
+// A drag of ten steps across the arpeggiator's five options, from the first to the
+// last, is one gesture that writes each option it reaches once, in order.
+TEST(OptionRows, ADragAcrossARowIsOneGestureOfOneEditPerNewOption)
+{
+    const Row& row = kRows[10];
+    ASSERT_EQ(row.mName, "Arpeggiator");
+    const juce::Point<int> from = row.Option(0, 1).getCentre();
+    const juce::Point<int> to = row.Option(row.mOptions - 1, 1).getCentre();
+    const RowsFolder folder;
+    const ProcessResult result =
+        Play(folder, {"click " + At(kGlobal), "wait 800", "automate 0 " + row.mName, "untilvalue 0 " + row.mName,
+                      "drag " + At(from) + " " + At(to) + " 10", "untilended " + row.mName},
+             "1280x800");
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    const std::vector<HeardEdit> edits = HeardEditsOf(result, row.mName);
+    ASSERT_EQ(edits.size(), 2u + (row.mOptions - 1)) << Describe(edits);
+    EXPECT_EQ(edits.front().mKind, "begin") << Describe(edits);
+    EXPECT_EQ(edits.back().mKind, "end") << Describe(edits);
+    for (int option = 1; option < row.mOptions; ++option)
+    {
+        EXPECT_EQ(edits[option].mKind, "edit") << Describe(edits);
+        EXPECT_NEAR(edits[option].mValue, double(option) / (row.mOptions - 1), 1e-4) << Describe(edits);
+    }
+}
+} // namespace TarsineTest
