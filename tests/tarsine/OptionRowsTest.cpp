@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -169,11 +170,11 @@ std::vector<int> ClickOrder(const Row& inRow)
 // A click on each option of every row chooses it: the host hears one gesture of one
 // edit to that option's value, and the shot shows that option framed and no other. A
 // 1280 x 800 screen shows the panel at 100%, a 2560 x 1600 one at 200%.
-void ClickEveryOption(const std::string& inScreen, int inScale)
+void ClickEveryOption(const std::string& inScreen, int inScale, std::span<const Row> inRows)
 {
     std::vector<std::string> script;
     juce::Point<int> page;
-    for (const Row& row : kRows)
+    for (const Row& row : inRows)
     {
         if (row.mTab != page)
         {
@@ -193,7 +194,7 @@ void ClickEveryOption(const std::string& inScreen, int inScale)
     const RowsFolder folder;
     const ProcessResult result = Play(folder, script, inScreen);
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
-    for (const Row& row : kRows)
+    for (const Row& row : inRows)
     {
         SCOPED_TRACE(row.mName);
         const std::vector<HeardEdit> edits = HeardEditsOf(result, row.mName);
@@ -222,13 +223,24 @@ void ClickEveryOption(const std::string& inScreen, int inScale)
 
 TEST(OptionRows, AClickOnEachOptionChoosesItInOneGestureAndLightsItAloneAt100Percent)
 {
-    ClickEveryOption("1280x800", 1);
+    ClickEveryOption("1280x800", 1, kRows);
 }
 
-// Its own suite: each size's run takes a minute or more.
-TEST(OptionRowsAt200Percent, AClickOnEachOptionChoosesItInOneGestureAndLightsItAlone)
+// At 200 % each page's rows are a suite of their own, so that they run side by side:
+// the shots of one run over every row take minutes on a loaded machine.
+TEST(OptionRowsAt200PercentUpper, AClickOnEachOptionChoosesItInOneGestureAndLightsItAlone)
 {
-    ClickEveryOption("2560x1600", 2);
+    ClickEveryOption("2560x1600", 2, std::span(kRows).subspan(0, 4));
+}
+
+TEST(OptionRowsAt200PercentLower, AClickOnEachOptionChoosesItInOneGestureAndLightsItAlone)
+{
+    ClickEveryOption("2560x1600", 2, std::span(kRows).subspan(4, 4));
+}
+
+TEST(OptionRowsAt200PercentGlobal, AClickOnEachOptionChoosesItInOneGestureAndLightsItAlone)
+{
+    ClickEveryOption("2560x1600", 2, std::span(kRows).subspan(8, 4));
 }
 
 // A drag of ten steps across the arpeggiator's five options, from the first to the
