@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 
@@ -24,11 +25,54 @@ constexpr std::int64_t kTicksPerSecond = 10000000;
 constexpr std::array<std::string_view, 7> kLevelNames = {"debug",   "info",   "notice", "warning",
                                                          "error",   "except", "assert"};
 
-const char* const kConfFileName = "log.conf";
+namespace fs = std::filesystem;
 
-// log.conf is read once per module, even when the logger is destroyed and created again.
+const char* const kConfFileName = "log.conf";
+const char* const kLogChannel = "init";
+
+constexpr const char* kDefaultFileName = "tarsine.log";
+constexpr std::uintmax_t kMaxFileSize = 2 * 1024 * 1024;
+
+// Serialises the configuration of a logger by the components created together.
 std::mutex sConfigurationMutex;
-int sConfigurationCount = 0;
+// The logger is the module's one instance: its creation resets these.
+bool sConfigured = false;
+std::uintmax_t sFileSize = 0;
+
+// Where log.conf may come from: the resources folder (the bundle's, when absolute)
+// and the log folder. Never the working directory: any folder a host happens to run
+// in could plant one.
+std::string FindConfFile(const std::string& inLogFolder)
+{
+    std::vector<std::string> folders;
+    Resources* resources = Resources::GetInstance();
+    if (resources->HasResourcesFolder() && fs::path(resources->GetResourcesFolder()).is_absolute())
+        folders.push_back(resources->GetResourcesFolder());
+    if (!inLogFolder.empty())
+        folders.push_back(inLogFolder);
+    for (const std::string& folder : folders)
+    {
+        std::error_code error;
+        const std::string path = (fs::path(folder) / kConfFileName).string();
+        if (fs::is_regular_file(path, error))
+            return path;
+    }
+    return {};
+}
+
+// Whether inPath, once its links are followed, lies below inFolder.
+bool IsInside(const fs::path& inFolder, const fs::path& inPath)
+{
+    std::error_code error;
+    const fs::path folder = fs::weakly_canonical(inFolder, error);
+    if (error)
+        return false;
+    const fs::path path = fs::weakly_canonical(inPath, error);
+    if (error)
+        return false;
+    const fs::path relative = path.lexically_relative(folder);
+    return !relative.empty() && *relative.begin() != ".." && *relative.begin() != ".";
+}
 
 void AppendPadded(std::string& ioLine, std::string_view inField, std::size_t inWidth)
 {
@@ -77,6 +121,60 @@ bool IsBlankLine(const std::string& inLine)
     return inLine.find_first_not_of(" \t") == std::string::npos;
 }
 
+// The user data folder's log folder, ending with "/"; empty without a data folder.
+std::string LogFolder()
+{
+    Resources* resources = Resources::GetInstance();
+    if (resources->GetProgramDataPath().empty())
+        return {};
+    return resources->GetProductFolder() + "log/";
+}
+
+// A name that leads out of the log folder (an absolute path elsewhere, "..", a link
+// pointing out) is logged and replaced by the default file.
+std::string ResolveOutputPath(const std::string& inFolder, const std::string& inPath)
+{
+    const fs::path named = fs::path(inPath);
+    const fs::path path = named.is_absolute() ? named : fs::path(inFolder) / named;
+    std::error_code error;
+    if (IsInside(inFolder, path) && !fs::is_directory(path, error))
+        return path.lexically_normal().string();
+    CLog::GetInstance()->LogWarning(kLogChannel, "log.conf names the log file " + inPath +
+                                                     ", which is not inside the log folder " + inFolder +
+                                                     ": logging to " + kDefaultFileName + " there instead");
+    return inFolder + kDefaultFileName;
+}
+
+// Opens the file for appending, first moving it to ".1" (replacing the previous one)
+// when it is full.
+bool OpenForAppending(std::ofstream& ioFile, const std::string& inPath)
+{
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(inPath, error);
+    if (!error && size >= kMaxFileSize)
+        fs::rename(inPath, inPath + ".1", error);
+    ioFile.open(inPath, std::ios::out | std::ios::app);
+    if (!ioFile.is_open())
+        return false;
+    sFileSize = fs::file_size(inPath, error);
+    if (error)
+        sFileSize = 0;
+    return true;
+}
+
+// Called with the delivery mutex held; a file that cannot be opened again after its
+// rotation ends logging to a file.
+void WriteToFile(std::ofstream& ioFile, std::string& ioPath, const std::string& inText)
+{
+    ioFile << inText << std::flush;
+    sFileSize += inText.size();
+    if (sFileSize < kMaxFileSize)
+        return;
+    ioFile.close();
+    if (!OpenForAppending(ioFile, ioPath))
+        ioPath.clear();
+}
+
 // Keeps the delivery of one line free of recursion when a sink logs from its Write.
 thread_local bool tDelivering = false;
 
@@ -97,6 +195,8 @@ CLog::OutputSlot& CLog::OutputSlot::operator=(Output* inOutput)
 CLog::CLog()
     : mStartTicks(CTiming::GetSystemTicks())
 {
+    sConfigured = false;
+    sFileSize = 0;
 }
 
 CLog::~CLog()
@@ -234,13 +334,14 @@ void CLog::LogLoaderAssert(std::string_view inExpression, std::string_view inFil
 void CLog::InitFromConfFile()
 {
     std::lock_guard<std::mutex> lock(sConfigurationMutex);
-    if (sConfigurationCount == 0)
-    {
-        std::string folder;
-        if (Resources::GetInstance()->FindFile(kConfFileName, folder, true))
-            Configure(folder + kConfFileName, std::string());
-    }
-    ++sConfigurationCount;
+    if (sConfigured)
+        return;
+    sConfigured = true;
+    const std::string conf = FindConfFile(LogFolder());
+    if (conf.empty())
+        SetOutputFile(kDefaultFileName, false);
+    else
+        Configure(conf, std::string());
 }
 
 void CLog::Configure(const std::string& inConfPath, const std::string& inOutputFileName)
@@ -260,7 +361,10 @@ void CLog::Configure(const std::string& inConfPath, const std::string& inOutputF
     }
     if (!inOutputFileName.empty())
         mOutputFileName = inOutputFileName;
-    SetOutputFile(mOutputFileName, mExtendedFileName);
+    if (mOutputFileName.empty())
+        SetOutputFile(kDefaultFileName, false);
+    else
+        SetOutputFile(mOutputFileName, mExtendedFileName);
 }
 
 void CLog::ParseConfFile(const std::string& inConfPath)
@@ -317,28 +421,21 @@ void CLog::ParseConfLine(const std::string& inLine, int& ioDebugAll)
 
 void CLog::SetOutputFile(const std::string& inPath, bool inExtended)
 {
-    if (inPath.empty())
+    const std::string folder = LogFolder();
+    if (inPath.empty() || folder.empty())
         return;
-    std::string path = inPath;
-    if (path.find_first_of("/\\") == std::string::npos)
-    {
-        std::string desktop;
-        GetKnownFolderPath(Platform::KnownFolder::Desktop, desktop);
-        path = desktop + "/" + path;
-    }
-    if (inExtended)
+    std::string path = ResolveOutputPath(folder, inPath);
+    if (inExtended && path != folder + kDefaultFileName)
         path += "_" + FormatFileTimeStamp(mStartTicks / kTicksPerSecond);
-
-    std::ofstream file(path, std::ios::out | std::ios::trunc);
-    if (!file.is_open())
-        return;
+    std::error_code error;
+    fs::create_directories(folder, error);
 
     std::lock_guard<std::recursive_mutex> lock(mOutput.mDeliveryMutex);
     RestoreStandardOutput();
-    mFile = std::move(file);
+    if (!OpenForAppending(mFile, path))
+        return;
     mOutputFilePath = path;
-    mSavedStandardOutput = std::cout.rdbuf(mFile.rdbuf());
-    std::cout << "#### Stdout redirected to file " << path << "\n" << std::flush;
+    WriteToFile(mFile, mOutputFilePath, "#### Logging to file " + path + "\n");
 }
 
 std::string CLog::GetOutputFilePath() const
@@ -353,8 +450,8 @@ void CLog::Deliver(const std::string& inLine)
         return;
     std::lock_guard<std::recursive_mutex> lock(mOutput.mDeliveryMutex);
     const DeliveryGuard guard;
-    if (mSavedStandardOutput != nullptr)
-        std::cout << inLine << std::flush;
+    if (mFile.is_open())
+        WriteToFile(mFile, mOutputFilePath, inLine);
     if (Output* output = mOutput.Get())
     {
         // A faulty sink must not take the logging caller down with it.
@@ -374,13 +471,10 @@ void CLog::PrintToStandardOutput(std::string_view inText)
     std::cout << inText << std::flush;
 }
 
+// Standard output belongs to the host and is never redirected: closing the file is
+// all there is to give back.
 void CLog::RestoreStandardOutput()
 {
-    if (mSavedStandardOutput == nullptr)
-        return;
-    std::cout.flush();
-    std::cout.rdbuf(mSavedStandardOutput);
-    mSavedStandardOutput = nullptr;
     mFile.close();
     mOutputFilePath.clear();
 }
