@@ -72,10 +72,13 @@ std::string MakeCopy(const std::string& inPath)
 std::string DamagedFile::KeepCopy(const std::string& inPath, const std::string& inReason)
 {
     const std::string copy = MakeCopy(inPath);
-    // Posting logs the text as well.
-    const std::string what = "The file " + inPath + " is damaged (" + inReason + ")";
-    UserNotices::GetInstance()->Post(NoticeKey(inPath), copy.empty() ? what + " and could not be copied aside."
-                                                                     : what + ": it is kept as " + copy + ".");
+    // Posting logs the text as well. The copy's name comes before the reason: a long
+    // path must not push it out of the panel's line.
+    const std::string text = copy.empty()
+                                 ? "The damaged file " + inPath + " could not be copied aside (" + inReason + ")."
+                                 : "A copy of the damaged file " + inPath + " is kept beside it as " +
+                                       fs::path(copy).filename().string() + " (" + inReason + ").";
+    UserNotices::GetInstance()->Post(NoticeKey(inPath), text);
     return copy;
 }
 

@@ -85,8 +85,8 @@ TEST_F(LogTest, DamagedUserFileIsCopiedOnceAndWhatCanBeReadOfItIsParsed)
     EXPECT_EQ(ReadBytes(path), truncated);
     ASSERT_EQ(UserNotices::GetInstance()->GetNotices().size(), 1u);
     EXPECT_EQ(UserNotices::GetInstance()->GetNotices()[0].mText,
-              "The file " + path + " is damaged (it does not parse: expected >): it is kept as " + path +
-                  ".damaged.");
+              "A copy of the damaged file " + path + " is kept beside it as user.xml.damaged (it does not parse: "
+                                                     "expected >).");
 
     // A second, different damage gets a copy of its own; the panel's line about the
     // file says the latest.
@@ -99,7 +99,8 @@ TEST_F(LogTest, DamagedUserFileIsCopiedOnceAndWhatCanBeReadOfItIsParsed)
     EXPECT_EQ(ReadBytes(path + ".damaged"), truncated);
     ASSERT_EQ(UserNotices::GetInstance()->GetNotices().size(), 1u);
     EXPECT_EQ(UserNotices::GetInstance()->GetNotices()[0].mText,
-              "The file " + path + " is damaged (it has no rootnode element): it is kept as " + path + ".damaged-1.");
+              "A copy of the damaged file " + path +
+                  " is kept beside it as user.xml.damaged-1 (it has no rootnode element).");
 
     // Where no copy can be made, the report says so.
     std::filesystem::create_directories(mFolder.Path("blocked.xml.damaged/x"));
@@ -112,7 +113,7 @@ TEST_F(LogTest, DamagedUserFileIsCopiedOnceAndWhatCanBeReadOfItIsParsed)
     EXPECT_EQ(unkept.GetKeptCopy(), "");
     EXPECT_TRUE(UserNotices::GetInstance()->Has(DamagedFile::NoticeKey(blocked)));
     EXPECT_EQ(UserNotices::GetInstance()->GetNotices().back().mText,
-              "The file " + blocked + " is damaged (it does not parse: unexpected end of data) and could not be "
-                                      "copied aside.");
+              "The damaged file " + blocked + " could not be copied aside (it does not parse: unexpected end of "
+                                              "data).");
     UserNotices::DestroyInstance();
 }

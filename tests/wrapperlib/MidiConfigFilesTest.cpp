@@ -322,7 +322,8 @@ TEST_F(MidiConfigFilesTest, ADamagedUserFileIsKeptAsideAndItsReadableAssignments
         EXPECT_EQ(restarted->GetCurrentMIDIConfigName(), "Mine");
         EXPECT_EQ(CountBoundCells(restarted->GetMIDIConfig("Mine")), c.kept);
         EXPECT_EQ(ReadWholeFile(path + ".damaged"), c.content);
-        EXPECT_TRUE(mLog.Contains("is kept as " + path + ".damaged"));
+        EXPECT_TRUE(mLog.Contains("A copy of the damaged file " + path +
+                                  " is kept beside it as plugin.prefmidi.xml.damaged ("));
 
         ASSERT_TRUE(restarted->SaveMIDIConfigs(path));
         auto again = NewManager();

@@ -157,7 +157,8 @@ TEST_F(PreferencesFileTest, ADamagedFileIsKeptAsideAndWhatCanBeReadOfItSurvives)
         EXPECT_FALSE(mPreferences.Load());
         EXPECT_THAT(mPreferences.GetFloatPreferences(), testing::ElementsAreArray(c.floats));
         EXPECT_EQ(ReadFile(mPreferences.GetPath() + ".damaged"), c.content);
-        EXPECT_TRUE(mLog.Contains("is kept as " + mPreferences.GetPath() + ".damaged"));
+        EXPECT_TRUE(mLog.Contains("A copy of the damaged file " + mPreferences.GetPath() +
+                                  " is kept beside it as plugin.pref.xml.damaged ("));
 
         // Starting again over the same damaged file makes no second copy.
         EXPECT_FALSE(mPreferences.Load());
