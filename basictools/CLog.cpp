@@ -131,18 +131,14 @@ std::string LogFolder()
 }
 
 // A name that leads out of the log folder (an absolute path elsewhere, "..", a link
-// pointing out) is logged and replaced by the default file.
-std::string ResolveOutputPath(const std::string& inFolder, const std::string& inPath)
+// pointing out) gives the default file instead, and outRefused.
+std::string ResolveOutputPath(const std::string& inFolder, const std::string& inPath, bool& outRefused)
 {
     const fs::path named = fs::path(inPath);
     const fs::path path = named.is_absolute() ? named : fs::path(inFolder) / named;
     std::error_code error;
-    if (IsInside(inFolder, path) && !fs::is_directory(path, error))
-        return path.lexically_normal().string();
-    CLog::GetInstance()->LogWarning(kLogChannel, "log.conf names the log file " + inPath +
-                                                     ", which is not inside the log folder " + inFolder +
-                                                     ": logging to " + kDefaultFileName + " there instead");
-    return inFolder + kDefaultFileName;
+    outRefused = !IsInside(inFolder, path) || fs::is_directory(path, error);
+    return outRefused ? inFolder + kDefaultFileName : path.lexically_normal().string();
 }
 
 // Opens the file for appending, first moving it to ".1" (replacing the previous one)
@@ -424,18 +420,24 @@ void CLog::SetOutputFile(const std::string& inPath, bool inExtended)
     const std::string folder = LogFolder();
     if (inPath.empty() || folder.empty())
         return;
-    std::string path = ResolveOutputPath(folder, inPath);
-    if (inExtended && path != folder + kDefaultFileName)
+    bool refused = false;
+    std::string path = ResolveOutputPath(folder, inPath, refused);
+    if (inExtended && !refused)
         path += "_" + FormatFileTimeStamp(mStartTicks / kTicksPerSecond);
     std::error_code error;
     fs::create_directories(folder, error);
-
-    std::lock_guard<std::recursive_mutex> lock(mOutput.mDeliveryMutex);
-    RestoreStandardOutput();
-    if (!OpenForAppending(mFile, path))
-        return;
-    mOutputFilePath = path;
-    WriteToFile(mFile, mOutputFilePath, "#### Logging to file " + path + "\n");
+    {
+        std::lock_guard<std::recursive_mutex> lock(mOutput.mDeliveryMutex);
+        RestoreStandardOutput();
+        if (!OpenForAppending(mFile, path))
+            return;
+        mOutputFilePath = path;
+        WriteToFile(mFile, mOutputFilePath, "#### Logging to file " + path + "\n");
+    }
+    // Said in the file it goes to instead.
+    if (refused)
+        LogWarning(kLogChannel, "log.conf names the log file " + inPath + ", which is not inside the log folder " +
+                                    folder + ": logging to " + kDefaultFileName + " there instead");
 }
 
 std::string CLog::GetOutputFilePath() const

@@ -197,6 +197,10 @@ TEST_F(LogTest, OutputFileNamesAreKeptInsideTheLogFolder)
         EXPECT_EQ(mLog->GetOutputFilePath(), c.expected);
         mLog->LogError("gui", "written");
         EXPECT_EQ(ReadWhole(outside), "the user's notes\n");
+        // A refused name is told in the file logged to instead.
+        const bool refused = c.expected == folder + kDefaultLogFile;
+        EXPECT_EQ(ReadWhole(c.expected).find("which is not inside the log folder " + folder) != std::string::npos,
+                  refused);
     }
 }
 
