@@ -39,20 +39,29 @@ std::mutex sConfigurationMutex;
 bool sConfigured = false;
 std::uintmax_t sFileSize = 0;
 
-// Where log.conf may come from: the resources folder (the bundle's, when absolute)
-// and the log folder. Never the working directory: any folder a host happens to run
-// in could plant one.
+// Where log.conf may come from: the resources folder and the other folders found from
+// where the module lies (the bundle's own), then the log folder. Never the working
+// directory, which any folder a host happens to run in could plant one into, nor the
+// rest of the user's data folder.
 std::string FindConfFile(const std::string& inLogFolder)
 {
-    std::vector<std::string> folders;
     Resources* resources = Resources::GetInstance();
-    if (resources->HasResourcesFolder() && fs::path(resources->GetResourcesFolder()).is_absolute())
+    std::vector<std::string> folders;
+    if (resources->HasResourcesFolder())
         folders.push_back(resources->GetResourcesFolder());
+    const std::string product = resources->GetProductFolder();
+    for (const std::string& folder : resources->GetSearchList())
+    {
+        if (folder.rfind(product, 0) != 0)
+            folders.push_back(folder);
+    }
     if (!inLogFolder.empty())
         folders.push_back(inLogFolder);
     for (const std::string& folder : folders)
     {
         std::error_code error;
+        if (!fs::path(folder).is_absolute())
+            continue;
         const std::string path = (fs::path(folder) / kConfFileName).string();
         if (fs::is_regular_file(path, error))
             return path;
