@@ -35,9 +35,6 @@ constexpr std::uintmax_t kMaxFileSize = 2 * 1024 * 1024;
 
 // Serialises the configuration of a logger by the components created together.
 std::mutex sConfigurationMutex;
-// The logger is the module's one instance: its creation resets these.
-bool sConfigured = false;
-std::uintmax_t sFileSize = 0;
 
 // Where log.conf may come from: the resources folder and the other folders found from
 // where the module lies (the bundle's own), then the log folder. Never the working
@@ -151,8 +148,8 @@ std::string ResolveOutputPath(const std::string& inFolder, const std::string& in
 }
 
 // Opens the file for appending, first moving it to ".1" (replacing the previous one)
-// when it is full.
-bool OpenForAppending(std::ofstream& ioFile, const std::string& inPath)
+// when it is full; outSize is what it holds then.
+bool OpenForAppending(std::ofstream& ioFile, const std::string& inPath, std::uintmax_t& outSize)
 {
     std::error_code error;
     const std::uintmax_t size = fs::file_size(inPath, error);
@@ -161,23 +158,10 @@ bool OpenForAppending(std::ofstream& ioFile, const std::string& inPath)
     ioFile.open(inPath, std::ios::out | std::ios::app);
     if (!ioFile.is_open())
         return false;
-    sFileSize = fs::file_size(inPath, error);
+    outSize = fs::file_size(inPath, error);
     if (error)
-        sFileSize = 0;
+        outSize = 0;
     return true;
-}
-
-// Called with the delivery mutex held; a file that cannot be opened again after its
-// rotation ends logging to a file.
-void WriteToFile(std::ofstream& ioFile, std::string& ioPath, const std::string& inText)
-{
-    ioFile << inText << std::flush;
-    sFileSize += inText.size();
-    if (sFileSize < kMaxFileSize)
-        return;
-    ioFile.close();
-    if (!OpenForAppending(ioFile, ioPath))
-        ioPath.clear();
 }
 
 // Keeps the delivery of one line free of recursion when a sink logs from its Write.
@@ -200,14 +184,12 @@ CLog::OutputSlot& CLog::OutputSlot::operator=(Output* inOutput)
 CLog::CLog()
     : mStartTicks(CTiming::GetSystemTicks())
 {
-    sConfigured = false;
-    sFileSize = 0;
 }
 
 CLog::~CLog()
 {
     std::lock_guard<std::recursive_mutex> lock(mOutput.mDeliveryMutex);
-    RestoreStandardOutput();
+    CloseFile();
 }
 
 bool CLog::IsEnabled(std::string_view inChannel, int inLevel)
@@ -339,9 +321,9 @@ void CLog::LogLoaderAssert(std::string_view inExpression, std::string_view inFil
 void CLog::InitFromConfFile()
 {
     std::lock_guard<std::mutex> lock(sConfigurationMutex);
-    if (sConfigured)
+    if (mConfigured)
         return;
-    sConfigured = true;
+    mConfigured = true;
     const std::string conf = FindConfFile(LogFolder());
     if (conf.empty())
         SetOutputFile(kDefaultFileName, false);
@@ -437,11 +419,11 @@ void CLog::SetOutputFile(const std::string& inPath, bool inExtended)
     fs::create_directories(folder, error);
     {
         std::lock_guard<std::recursive_mutex> lock(mOutput.mDeliveryMutex);
-        RestoreStandardOutput();
-        if (!OpenForAppending(mFile, path))
+        CloseFile();
+        if (!OpenForAppending(mFile, path, mFileSize))
             return;
         mOutputFilePath = path;
-        WriteToFile(mFile, mOutputFilePath, "#### Logging to file " + path + "\n");
+        WriteToFile("#### Logging to file " + path + "\n");
     }
     // Said in the file it goes to instead.
     if (refused)
@@ -462,7 +444,7 @@ void CLog::Deliver(const std::string& inLine)
     std::lock_guard<std::recursive_mutex> lock(mOutput.mDeliveryMutex);
     const DeliveryGuard guard;
     if (mFile.is_open())
-        WriteToFile(mFile, mOutputFilePath, inLine);
+        WriteToFile(inLine);
     if (Output* output = mOutput.Get())
     {
         // A faulty sink must not take the logging caller down with it.
@@ -482,12 +464,22 @@ void CLog::PrintToStandardOutput(std::string_view inText)
     std::cout << inText << std::flush;
 }
 
-// Standard output belongs to the host and is never redirected: closing the file is
-// all there is to give back.
-void CLog::RestoreStandardOutput()
+void CLog::CloseFile()
 {
     mFile.close();
     mOutputFilePath.clear();
+}
+
+// A file that cannot be opened again after its rotation ends logging to a file.
+void CLog::WriteToFile(const std::string& inText)
+{
+    mFile << inText << std::flush;
+    mFileSize += inText.size();
+    if (mFileSize < kMaxFileSize)
+        return;
+    mFile.close();
+    if (!OpenForAppending(mFile, mOutputFilePath, mFileSize))
+        mOutputFilePath.clear();
 }
 
 std::string_view CLog::GetLevelName(int inLevel)
