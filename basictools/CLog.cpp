@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 
@@ -24,11 +25,60 @@ constexpr std::int64_t kTicksPerSecond = 10000000;
 constexpr std::array<std::string_view, 7> kLevelNames = {"debug",   "info",   "notice", "warning",
                                                          "error",   "except", "assert"};
 
-const char* const kConfFileName = "log.conf";
+namespace fs = std::filesystem;
 
-// log.conf is read once per module, even when the logger is destroyed and created again.
+const char* const kConfFileName = "log.conf";
+const char* const kLogChannel = "init";
+
+constexpr const char* kDefaultFileName = "tarsine.log";
+constexpr std::uintmax_t kMaxFileSize = 2 * 1024 * 1024;
+
+// Serialises the configuration of a logger by the components created together.
 std::mutex sConfigurationMutex;
-int sConfigurationCount = 0;
+
+// Where log.conf may come from: the resources folder and the other folders found from
+// where the module lies (the bundle's own), then the log folder. Never the working
+// directory, which any folder a host happens to run in could plant one into, nor the
+// rest of the user's data folder.
+std::string FindConfFile(const std::string& inLogFolder)
+{
+    Resources* resources = Resources::GetInstance();
+    std::vector<std::string> folders;
+    if (resources->HasResourcesFolder())
+        folders.push_back(resources->GetResourcesFolder());
+    const std::string product = resources->GetProductFolder();
+    for (const std::string& folder : resources->GetSearchList())
+    {
+        if (folder.rfind(product, 0) != 0)
+            folders.push_back(folder);
+    }
+    if (!inLogFolder.empty())
+        folders.push_back(inLogFolder);
+    for (const std::string& folder : folders)
+    {
+        std::error_code error;
+        if (!fs::path(folder).is_absolute())
+            continue;
+        const std::string path = (fs::path(folder) / kConfFileName).string();
+        if (fs::is_regular_file(path, error))
+            return path;
+    }
+    return {};
+}
+
+// Whether inPath, once its links are followed, lies below inFolder.
+bool IsInside(const fs::path& inFolder, const fs::path& inPath)
+{
+    std::error_code error;
+    const fs::path folder = fs::weakly_canonical(inFolder, error);
+    if (error)
+        return false;
+    const fs::path path = fs::weakly_canonical(inPath, error);
+    if (error)
+        return false;
+    const fs::path relative = path.lexically_relative(folder);
+    return !relative.empty() && *relative.begin() != ".." && *relative.begin() != ".";
+}
 
 void AppendPadded(std::string& ioLine, std::string_view inField, std::size_t inWidth)
 {
@@ -77,6 +127,43 @@ bool IsBlankLine(const std::string& inLine)
     return inLine.find_first_not_of(" \t") == std::string::npos;
 }
 
+// The user data folder's log folder, ending with "/"; empty without a data folder.
+std::string LogFolder()
+{
+    Resources* resources = Resources::GetInstance();
+    if (resources->GetProgramDataPath().empty())
+        return {};
+    return resources->GetProductFolder() + "log/";
+}
+
+// A name that leads out of the log folder (an absolute path elsewhere, "..", a link
+// pointing out) gives the default file instead, and outRefused.
+std::string ResolveOutputPath(const std::string& inFolder, const std::string& inPath, bool& outRefused)
+{
+    const fs::path named = fs::path(inPath);
+    const fs::path path = named.is_absolute() ? named : fs::path(inFolder) / named;
+    std::error_code error;
+    outRefused = !IsInside(inFolder, path) || fs::is_directory(path, error);
+    return outRefused ? inFolder + kDefaultFileName : path.lexically_normal().string();
+}
+
+// Opens the file for appending, first moving it to ".1" (replacing the previous one)
+// when it is full; outSize is what it holds then.
+bool OpenForAppending(std::ofstream& ioFile, const std::string& inPath, std::uintmax_t& outSize)
+{
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(inPath, error);
+    if (!error && size >= kMaxFileSize)
+        fs::rename(inPath, inPath + ".1", error);
+    ioFile.open(inPath, std::ios::out | std::ios::app);
+    if (!ioFile.is_open())
+        return false;
+    outSize = fs::file_size(inPath, error);
+    if (error)
+        outSize = 0;
+    return true;
+}
+
 // Keeps the delivery of one line free of recursion when a sink logs from its Write.
 thread_local bool tDelivering = false;
 
@@ -102,7 +189,7 @@ CLog::CLog()
 CLog::~CLog()
 {
     std::lock_guard<std::recursive_mutex> lock(mOutput.mDeliveryMutex);
-    RestoreStandardOutput();
+    CloseFile();
 }
 
 bool CLog::IsEnabled(std::string_view inChannel, int inLevel)
@@ -234,13 +321,14 @@ void CLog::LogLoaderAssert(std::string_view inExpression, std::string_view inFil
 void CLog::InitFromConfFile()
 {
     std::lock_guard<std::mutex> lock(sConfigurationMutex);
-    if (sConfigurationCount == 0)
-    {
-        std::string folder;
-        if (Resources::GetInstance()->FindFile(kConfFileName, folder, true))
-            Configure(folder + kConfFileName, std::string());
-    }
-    ++sConfigurationCount;
+    if (mConfigured)
+        return;
+    mConfigured = true;
+    const std::string conf = FindConfFile(LogFolder());
+    if (conf.empty())
+        SetOutputFile(kDefaultFileName, false);
+    else
+        Configure(conf, std::string());
 }
 
 void CLog::Configure(const std::string& inConfPath, const std::string& inOutputFileName)
@@ -260,7 +348,10 @@ void CLog::Configure(const std::string& inConfPath, const std::string& inOutputF
     }
     if (!inOutputFileName.empty())
         mOutputFileName = inOutputFileName;
-    SetOutputFile(mOutputFileName, mExtendedFileName);
+    if (mOutputFileName.empty())
+        SetOutputFile(kDefaultFileName, false);
+    else
+        SetOutputFile(mOutputFileName, mExtendedFileName);
 }
 
 void CLog::ParseConfFile(const std::string& inConfPath)
@@ -317,28 +408,27 @@ void CLog::ParseConfLine(const std::string& inLine, int& ioDebugAll)
 
 void CLog::SetOutputFile(const std::string& inPath, bool inExtended)
 {
-    if (inPath.empty())
+    const std::string folder = LogFolder();
+    if (inPath.empty() || folder.empty())
         return;
-    std::string path = inPath;
-    if (path.find_first_of("/\\") == std::string::npos)
-    {
-        std::string desktop;
-        GetKnownFolderPath(Platform::KnownFolder::Desktop, desktop);
-        path = desktop + "/" + path;
-    }
-    if (inExtended)
+    bool refused = false;
+    std::string path = ResolveOutputPath(folder, inPath, refused);
+    if (inExtended && !refused)
         path += "_" + FormatFileTimeStamp(mStartTicks / kTicksPerSecond);
-
-    std::ofstream file(path, std::ios::out | std::ios::trunc);
-    if (!file.is_open())
-        return;
-
-    std::lock_guard<std::recursive_mutex> lock(mOutput.mDeliveryMutex);
-    RestoreStandardOutput();
-    mFile = std::move(file);
-    mOutputFilePath = path;
-    mSavedStandardOutput = std::cout.rdbuf(mFile.rdbuf());
-    std::cout << "#### Stdout redirected to file " << path << "\n" << std::flush;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    {
+        std::lock_guard<std::recursive_mutex> lock(mOutput.mDeliveryMutex);
+        CloseFile();
+        if (!OpenForAppending(mFile, path, mFileSize))
+            return;
+        mOutputFilePath = path;
+        WriteToFile("#### Logging to file " + path + "\n");
+    }
+    // Said in the file it goes to instead.
+    if (refused)
+        LogWarning(kLogChannel, "log.conf names the log file " + inPath + ", which is not inside the log folder " +
+                                    folder + ": logging to " + kDefaultFileName + " there instead");
 }
 
 std::string CLog::GetOutputFilePath() const
@@ -353,8 +443,8 @@ void CLog::Deliver(const std::string& inLine)
         return;
     std::lock_guard<std::recursive_mutex> lock(mOutput.mDeliveryMutex);
     const DeliveryGuard guard;
-    if (mSavedStandardOutput != nullptr)
-        std::cout << inLine << std::flush;
+    if (mFile.is_open())
+        WriteToFile(inLine);
     if (Output* output = mOutput.Get())
     {
         // A faulty sink must not take the logging caller down with it.
@@ -374,15 +464,22 @@ void CLog::PrintToStandardOutput(std::string_view inText)
     std::cout << inText << std::flush;
 }
 
-void CLog::RestoreStandardOutput()
+void CLog::CloseFile()
 {
-    if (mSavedStandardOutput == nullptr)
-        return;
-    std::cout.flush();
-    std::cout.rdbuf(mSavedStandardOutput);
-    mSavedStandardOutput = nullptr;
     mFile.close();
     mOutputFilePath.clear();
+}
+
+// A file that cannot be opened again after its rotation ends logging to a file.
+void CLog::WriteToFile(const std::string& inText)
+{
+    mFile << inText << std::flush;
+    mFileSize += inText.size();
+    if (mFileSize < kMaxFileSize)
+        return;
+    mFile.close();
+    if (!OpenForAppending(mFile, mOutputFilePath, mFileSize))
+        mOutputFilePath.clear();
 }
 
 std::string_view CLog::GetLevelName(int inLevel)

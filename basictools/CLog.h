@@ -18,8 +18,8 @@ namespace Brevoni
 {
 // The module's logger. A message belongs to a channel and has a level (0 debug ...
 // 6 assert); it is written when the channel's threshold lets it through, as one line
-// to the log file (standard output is redirected into it) and to the installed sink.
-// "log.conf", found through the resource search, sets thresholds and the log file.
+// to the log file in the data folder's log folder and to the installed sink. A
+// "log.conf" of the resources or of that folder sets thresholds and the log file.
 class CLog : public CSingleton<CLog>
 {
 public:
@@ -94,15 +94,15 @@ public:
     // The description loader's assertion, naming the description file.
     void LogLoaderAssert(std::string_view inExpression, std::string_view inFile, int inLine, std::string_view inPath);
 
-    // Reads "log.conf" once per module, however often loggers are created.
+    // Reads "log.conf" once per logger; without one, opens the default log file.
     void InitFromConfFile();
     void Configure(const std::string& inConfPath, const std::string& inOutputFileName);
     void ParseConfFile(const std::string& inConfPath);
-    // A bare file name goes to the Desktop folder; the extended flag appends the
-    // logger's start time to the name.
+    // A name inside the log folder (one leading out of it gives the default file),
+    // appended to; the extended flag appends the logger's start time to the name.
     void SetOutputFile(const std::string& inPath, bool inExtended);
 
-    // The log file standard output writes into; empty while there is none.
+    // The log file lines are written to; empty while there is none.
     std::string GetOutputFilePath() const;
 
     static std::string_view GetLevelName(int inLevel);
@@ -130,15 +130,19 @@ private:
     void Deliver(const std::string& inLine);
     void PrintToStandardOutput(std::string_view inText);
     void ParseConfLine(const std::string& inLine, int& ioDebugAll);
-    // Gives standard output its own buffer back before the log file closes.
-    void RestoreStandardOutput();
+    // Standard output is the host's and never redirected: closing the file is all.
+    void CloseFile();
+    // Called with the delivery mutex held; a file grown past its size is rotated.
+    void WriteToFile(const std::string& inText);
 
     LogChannelTable mThresholds;
     std::string mOutputFileName;
     bool mExtendedFileName = true;
     std::ofstream mFile;
     std::string mOutputFilePath;
-    std::streambuf* mSavedStandardOutput = nullptr;
+    std::uintmax_t mFileSize = 0;
+    // Whether this logger read its configuration: one made again reads it again.
+    bool mConfigured = false;
     const std::int64_t mStartTicks;
 };
 } // namespace Brevoni

@@ -5,6 +5,8 @@
 #include "ScopedLocale.h"
 
 #include "actions/localpresets/LocalPresetManager.h"
+#include "basictools/DamagedFile.h"
+#include "basictools/UserNotices.h"
 
 #include "DeclarativeUI/builder/ComponentRegistry.h"
 #include "DeclarativeUI/smart/IViewControlled.h"
@@ -339,6 +341,31 @@ TEST_F(LocalPresetManagerTest, ABrokenFileFailsWithItsCodeAndChangesNothing)
         EXPECT_TRUE(Name("Blocks16").empty()) << broken.mWhat;
     }
     EXPECT_EQ(manager.GetErrorText(), "Corrupted file.");
+}
+
+// The user's own preset that no longer parses is copied aside, byte for byte, and the
+// panel is told where; a shipped one is the bundle's and is left alone.
+TEST_F(LocalPresetManagerTest, ADamagedUserPresetIsKeptAsideAndTheUserTold)
+{
+    ASSERT_TRUE(BuildManager("", kTwoBlocks)) << BuildError();
+    LocalPresetManager& manager = Manager();
+    const std::string whole = PresetText("User", "1", Param("0", "0.2"));
+    const std::string truncated = whole.substr(0, whole.size() - 12);
+    WriteFile(Factory() / "shipped.lp", truncated);
+    WriteFile(User() / "mine.lp", truncated);
+    manager.RefreshPresetLists();
+    ASSERT_THAT(manager.GetUserNames(), ElementsAre("mine"));
+
+    EXPECT_FALSE(manager.LoadPreset(0, 0));
+    EXPECT_FALSE(std::filesystem::exists(Factory() / "shipped.lp.damaged"));
+    EXPECT_FALSE(manager.LoadPreset(1, 0));
+    const std::string path = (User() / "mine.lp").string();
+    EXPECT_EQ(ReadFile(path + ".damaged"), truncated);
+    EXPECT_EQ(ReadFile(path), truncated);
+    EXPECT_TRUE(UserNotices::GetInstance()->Has(DamagedFile::NoticeKey(path)));
+    // The copy is no preset of the list.
+    manager.RefreshPresetLists();
+    EXPECT_THAT(manager.GetUserNames(), ElementsAre("mine"));
 }
 
 TEST_F(LocalPresetManagerTest, AnEmptyPresetLoadsNamingTheBlockOnlyAndShortDataIsPadded)

@@ -131,6 +131,24 @@ TEST_F(TutorialActionTest, YesInTheWelcomeStartsTheFirstTour)
     EXPECT_EQ(Preference(), 0.0f);
 }
 
+// The shipped panel has no welcome popup of its own: its message popup welcomes.
+TEST_F(TutorialActionTest, APanelWithoutAWelcomePopupWelcomesInItsMessagePopup)
+{
+    std::string panel = ReadFixture("tutorial_components.xml");
+    const std::size_t start = panel.find("<message-popup title=\"First Start MessagePopup\"");
+    ASSERT_NE(start, std::string::npos);
+    panel.erase(start, panel.find("</message-popup>", start) + 16 - start);
+    ASSERT_TRUE(BuildTours({"tutorials/three_screens.xml"}, "launch-first-time=\"1\"", panel)) << BuildError();
+    MessagePopup& welcome = Popup("MessagePopup");
+    ASSERT_TRUE(welcome.isVisible());
+    EXPECT_EQ(welcome.GetMessage()->GetText(), TutorialAction::kWelcomeText);
+    ShowWindow();
+    ClickOn(*welcome.GetButton(0));
+    EXPECT_TRUE(Overlay().isVisible());
+    EXPECT_EQ(Title(), "Knob");
+    EXPECT_EQ(Preference(), 0.0f);
+}
+
 TEST_F(TutorialActionTest, WithoutTheAttributeNoWelcomeIsOffered)
 {
     ASSERT_TRUE(BuildTours({"tutorials/three_screens.xml"})) << BuildError();
@@ -412,9 +430,6 @@ TEST_F(TutorialActionTest, FaultsOfTheDescriptionEndTheBuild)
     const std::string withoutOverlay
         = panel.substr(0, overlay) + panel.substr(panel.find("</tuto_focus_component>") + 23);
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
-        // First: the first build creates the preference the welcome depends on.
-        {without("First Start MessagePopup"), "launch-first-time=\"1\"",
-         "Mandatory component First Start MessagePopup not found"},
         {without("MessagePopup"), "", "Mandatory component MessagePopup not found"},
         {withoutOverlay, "", "Mandatory component tuto not found"},
     };

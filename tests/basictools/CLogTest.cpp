@@ -28,6 +28,22 @@ std::string ReadWhole(const std::string& inPath)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// What the logger writes into by default, and the size at which it starts a new file.
+const std::string kDefaultLogFile = "tarsine.log";
+constexpr std::uintmax_t kMaxLogFileSize = 2 * 1024 * 1024;
+
+// The user data folder's log folder.
+std::string LogFolder()
+{
+    return Resources::GetInstance()->GetProductFolder() + "log/";
+}
+
+void WriteFile(const std::string& inPath, const std::string& inContent)
+{
+    std::filesystem::create_directories(std::filesystem::path(inPath).parent_path());
+    std::ofstream(inPath, std::ios::binary) << inContent;
+}
+
 std::string Padded(std::string inText, std::size_t inWidth)
 {
     if (inText.size() < inWidth)
@@ -135,14 +151,17 @@ TEST_F(LogTest, ConfigureReportsMissingOrEmptyConfPathAndClearsThresholds)
     EXPECT_EQ(ThresholdOf("keep"), 3);
 }
 
-TEST_F(LogTest, FullOutputPathWithoutStampIsTruncatedAndGetsEveryLine)
+TEST_F(LogTest, OutputFileInsideTheLogFolderIsAppendedToAndGetsEveryLine)
 {
-    const std::string logPath = mFolder.Write("out/trace.txt", "old content that must go\n");
+    const std::string logPath = LogFolder() + "out/trace.txt";
+    WriteFile(logPath, "earlier lines stay\n");
     const std::string printed = ConfigureFrom("ExtendedFilename 0\nOutputFile " + logPath + "\nfile debug\n");
     EXPECT_EQ(printed, "## ExtendedFilename : 0\n## OutputFile : " + logPath + "\n");
     EXPECT_EQ(mLog->GetOutputFilePath(), logPath);
 
+    ::testing::internal::CaptureStdout();
     mLog->LogText("file", CLog::kDebug, "into the file");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     ASSERT_EQ(mSink.mLines.size(), 1u);
     const std::string sinkLine = mSink.mLines[0];
 
@@ -150,31 +169,69 @@ TEST_F(LogTest, FullOutputPathWithoutStampIsTruncatedAndGetsEveryLine)
     CLog::DestroyInstance();
     mLog = CLog::GetInstance();
 
-    EXPECT_EQ(ReadWhole(logPath), "#### Stdout redirected to file " + logPath + "\n" + sinkLine);
-
-    // Standard output has its own buffer back: nothing more reaches the closed file.
-    ::testing::internal::CaptureStdout();
-    std::cout << "after" << std::flush;
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "after");
+    EXPECT_EQ(ReadWhole(logPath), "earlier lines stay\n#### Logging to file " + logPath + "\n" + sinkLine);
 }
 
-TEST_F(LogTest, BareOutputNameGoesToDesktopWithStartTimeStamp)
+TEST_F(LogTest, OutputFileNamesAreKeptInsideTheLogFolder)
 {
-    std::string desktop;
-    ASSERT_TRUE(Platform::GetKnownFolder(Platform::KnownFolder::Desktop, desktop));
-    std::filesystem::create_directories(desktop);
+    const std::string folder = LogFolder();
+    const std::string outside = mFolder.Write("notes.txt", "the user's notes\n");
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_symlink(outside, folder + "link.log");
+    struct Case
+    {
+        std::string name, conf, expected;
+    };
+    const Case cases[] = {
+        {"absolute path elsewhere", "OutputFile " + outside, folder + "tarsine.log"},
+        {"climbing out", "OutputFile ../../../../notes.txt", folder + "tarsine.log"},
+        {"link leading out", "OutputFile link.log", folder + "tarsine.log"},
+        {"the folder itself", "OutputFile " + folder, folder + "tarsine.log"},
+        {"bare name", "OutputFile trace.log", folder + "trace.log"},
+        {"sub-folder", "OutputFile " + folder + "a/../b.log", folder + "b.log"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ConfigureFrom("ExtendedFilename 0\n" + c.conf + "\n");
+        EXPECT_EQ(mLog->GetOutputFilePath(), c.expected);
+        mLog->LogError("gui", "written");
+        EXPECT_EQ(ReadWhole(outside), "the user's notes\n");
+        // A refused name is told in the file logged to instead.
+        const bool refused = c.expected == folder + kDefaultLogFile;
+        EXPECT_EQ(ReadWhole(c.expected).find("which is not inside the log folder " + folder) != std::string::npos,
+                  refused);
+    }
+}
 
+TEST_F(LogTest, BareOutputNameGoesToTheLogFolderWithStartTimeStamp)
+{
     ConfigureFrom("OutputFile trace.log\n");
     const std::string path = mLog->GetOutputFilePath();
     mLog->mOutput = nullptr;
     CLog::DestroyInstance();
     mLog = CLog::GetInstance();
 
-    const std::regex expected(std::regex_replace(desktop, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
-                              R"(/trace\.log_\d{4}_[A-Z][a-z]{2}_[_\d]\d_\d\d-\d\d-\d\d)");
+    const std::regex expected(std::regex_replace(LogFolder(), std::regex(R"([.^$|()\[\]{}*+?\\])"),
+                                                 R"(\$&)") +
+                              R"(trace\.log_\d{4}_[A-Z][a-z]{2}_[_\d]\d_\d\d-\d\d-\d\d)");
     EXPECT_TRUE(std::regex_match(path, expected)) << path;
     EXPECT_TRUE(std::filesystem::exists(path));
-    std::filesystem::remove(path);
+}
+
+TEST_F(LogTest, FullLogFileIsRotatedOnce)
+{
+    ConfigureFrom("ExtendedFilename 0\n");
+    const std::string path = mLog->GetOutputFilePath();
+    ASSERT_EQ(path, LogFolder() + kDefaultLogFile);
+    const std::string message(1000, 'x');
+    const std::uintmax_t lines = 3 * kMaxLogFileSize / message.size();
+    for (std::uintmax_t line = 0; line < lines; ++line)
+        mLog->LogError("gui", message);
+    EXPECT_LT(std::filesystem::file_size(path), kMaxLogFileSize);
+    EXPECT_GE(std::filesystem::file_size(path + ".1"), kMaxLogFileSize);
+    EXPECT_LT(std::filesystem::file_size(path + ".1"), kMaxLogFileSize + 2 * message.size());
+    EXPECT_FALSE(std::filesystem::exists(path + ".2"));
 }
 
 TEST(CLogTimeStamp, YearFirstWithoutWeekdayAndDayPaddedByUnderscore)
@@ -185,9 +242,10 @@ TEST(CLogTimeStamp, YearFirstWithoutWeekdayAndDayPaddedByUnderscore)
     EXPECT_EQ(CLog::FormatFileTimeStamp(1796454489), "2026_Dec__5_07-08-09");
 }
 
-TEST_F(LogTest, UnopenableOutputFileLeavesStandardOutputAlone)
+TEST_F(LogTest, UnopenableOutputFileLeavesLoggingToTheSink)
 {
-    ConfigureFrom("ExtendedFilename 0\nOutputFile " + mFolder.Path("missing/folder/x.log") + "\n");
+    WriteFile(LogFolder() + "file", "");
+    ConfigureFrom("ExtendedFilename 0\nOutputFile file/x.log\n");
     EXPECT_EQ(mLog->GetOutputFilePath(), "");
     ::testing::internal::CaptureStdout();
     mLog->LogWarning("gui", "to the sink only");
@@ -482,26 +540,45 @@ TEST_F(LogTest, SinkThatLogsFromWriteGetsNoNestedLines)
     mLog->mOutput = nullptr;
 }
 
-TEST(CLogConfiguration, LogConfIsReadOncePerModule)
+TEST_F(LogTest, EveryNewLoggerReadsLogConfFromTheResourcesOrTheLogFolderOnly)
 {
-    BrevoniTest::TempFolder folder;
-    folder.Write("log.conf", "once debug\n");
-    Resources::GetInstance()->SetResourcesFolder(folder.Folder());
+    mLog->mOutput = nullptr;
+    const std::string logFolder = LogFolder();
+    const std::string resources = mFolder.Folder() + "resources/";
+    mFolder.Write("resources/log.conf", "bundled debug\n");
+    Resources::GetInstance()->SetResourcesFolder(resources);
 
+    // A log.conf where the host happens to run is never read.
+    mFolder.Write("work/log.conf", "planted debug\nOutputFile " + mFolder.Path("work/victim.txt") + "\n");
+    mFolder.Write("work/victim.txt", "kept\n");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(mFolder.Path("work"));
+    for (int logger = 0; logger < 2; ++logger)
+    {
+        SCOPED_TRACE(logger);
+        CLog::DestroyInstance();
+        ::testing::internal::CaptureStdout();
+        CLog::GetInstance()->InitFromConfFile();
+        CLog::GetInstance()->InitFromConfFile();
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(CLog::GetInstance()->IsEnabled("bundled", CLog::kDebug));
+        EXPECT_FALSE(CLog::GetInstance()->IsEnabled("planted", CLog::kDebug));
+        EXPECT_EQ(CLog::GetInstance()->GetOutputFilePath(), logFolder + kDefaultLogFile);
+        CLog::GetInstance()->LogError("gui", "line of logger " + std::to_string(logger));
+    }
+    std::filesystem::current_path(before);
+    EXPECT_EQ(ReadWhole(mFolder.Path("work/victim.txt")), "kept\n");
     CLog::DestroyInstance();
+    const std::string written = ReadWhole(logFolder + kDefaultLogFile);
+    EXPECT_NE(written.find("line of logger 0"), std::string::npos) << written;
+    EXPECT_NE(written.find("line of logger 1"), std::string::npos) << written;
+
+    // Without one in the resources, the log folder's own is read.
+    std::filesystem::remove(resources + "log.conf");
+    WriteFile(logFolder + "log.conf", "own info\n");
     ::testing::internal::CaptureStdout();
     CLog::GetInstance()->InitFromConfFile();
     ::testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(CLog::GetInstance()->IsEnabled("once", CLog::kDebug));
-
-    // A logger created again later in the same module stays unconfigured.
-    folder.Write("log.conf", "once error\nagain debug\n");
-    CLog::DestroyInstance();
-    CLog::GetInstance()->InitFromConfFile();
-    EXPECT_FALSE(CLog::GetInstance()->IsEnabled("again", CLog::kDebug));
-    EXPECT_FALSE(CLog::GetInstance()->IsEnabled("once", CLog::kDebug));
-    EXPECT_TRUE(CLog::GetInstance()->IsEnabled("once", CLog::kWarning));
-
-    CLog::DestroyInstance();
-    Resources::DestroyInstance();
+    EXPECT_TRUE(CLog::GetInstance()->IsEnabled("own", CLog::kInfo));
+    mLog = CLog::GetInstance();
 }

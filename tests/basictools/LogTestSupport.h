@@ -2,10 +2,12 @@
 
 #include "common/TempFolder.h"
 #include "basictools/CLog.h"
+#include "basictools/Resources.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -83,16 +85,24 @@ public:
 class LogTest : public ::testing::Test
 {
 protected:
+    // The log folder lies in a data root of the test's own, so that no other test
+    // process writes into the files it reads.
     void SetUp() override
     {
+        setenv("TARSINE_DATA_ROOT", mFolder.Path("data").c_str(), 1);
+        Brevoni::Resources::DestroyInstance();
         Brevoni::CLog::DestroyInstance();
         mLog = Brevoni::CLog::GetInstance();
+        // Made before the sink is installed: the logger looks its log folder up there,
+        // and the lines of its making belong to no test.
+        Brevoni::Resources::GetInstance();
         mLog->mOutput = &mSink;
     }
     void TearDown() override
     {
         mLog->mOutput = nullptr;
         Brevoni::CLog::DestroyInstance();
+        Brevoni::Resources::DestroyInstance();
     }
 
     // Configures the logger from a log.conf holding inText; answers what it printed.

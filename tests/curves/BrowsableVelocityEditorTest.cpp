@@ -5,6 +5,8 @@
 
 #include "dialogs/BrevoniDialog.h"
 #include "basictools/Resources.h"
+#include "basictools/DamagedFile.h"
+#include "basictools/UserNotices.h"
 #include "widgets/keysone/BrowsableVelocityEditor.h"
 #include "widgets/keysone/DeprecatedVelocityCurveEditor.h"
 #include "widgets/keysone/VelocityCurvePopupItem.h"
@@ -221,6 +223,30 @@ TEST_F(BrowsableVelocityEditorTest, BadFilesLeaveTheCurveAndBadNamesWriteNothing
         EXPECT_FALSE(Browser().SaveCurve(name)) << name;
     EXPECT_FALSE(fs::exists(User().parent_path() / "x.vel"));
     EXPECT_FALSE(fs::exists(User() / "a"));
+}
+
+// The user's own curve that cannot be read is copied aside, byte for byte, and the
+// panel is told where; the curve shown stays.
+TEST_F(BrowsableVelocityEditorTest, ADamagedUserCurveIsKeptAsideAndTheUserTold)
+{
+    BuildBrowser();
+    const std::string whole = CurveFile(kSoft);
+    const std::pair<const char*, std::string> cases[] = {
+        {"truncated", whole.substr(0, whole.size() / 2)},
+        {"invalid", std::string("\x1f\x8b\x08\0garbage<<", 13)},
+    };
+    SetCurve(kSoft);
+    for (const auto& [name, content] : cases)
+    {
+        SCOPED_TRACE(name);
+        WritePreset("User", std::string(name) + ".vel", content);
+        EXPECT_FALSE(Browser().LoadProfile(name, true, 1));
+        EXPECT_EQ(Editor().GetPoints(), kSoft);
+        const std::string path = (User() / (std::string(name) + ".vel")).string();
+        EXPECT_EQ(ReadAll(path + ".damaged"), content);
+        EXPECT_EQ(ReadAll(path), content);
+        EXPECT_TRUE(UserNotices::GetInstance()->Has(DamagedFile::NoticeKey(path)));
+    }
 }
 
 TEST_F(BrowsableVelocityEditorTest, OnlyVelFilesAreListedAndTheUsersAlsoWithoutAFactory)

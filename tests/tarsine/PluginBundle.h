@@ -15,6 +15,7 @@
 #include <pluginterfaces/vst/ivstmessage.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -85,21 +86,25 @@ public:
         // Copies, not links: the loader takes a file it already loaded for the same
         // module, whatever its path, and each bundle must find its own resources.
         fs::copy_file(TARSINE_BUNDLE_MODULE, moduleFolder / "tarsine_vst3.so");
-        mLogPath = mRoot / "plugin.log";
+        // The plug-in logs only inside the log folder of its data folder: a name of its
+        // own there, so that bundles side by side never share a file.
+        const char* dataRoot = std::getenv("TARSINE_DATA_ROOT");
+        const std::string logName = mRoot.filename().string() + ".log";
+        mLogPath = fs::path(dataRoot != nullptr ? dataRoot : "") / "Brevoni" / "tarsine_vst3" / "log" / logName;
         if (inContent == Content::kLoggedInstrument)
         {
             fs::copy_file(TARSINE_PROCESSOR_LIBRARY, moduleFolder / "libtarsineProcessor.so");
             for (const auto& entry : fs::directory_iterator(fs::path(TARSINE_BUNDLE_DIR) / "Contents" / "Resources"))
                 fs::create_symlink(entry.path(), moduleFolder / "resources" / entry.path().filename());
             std::ofstream(moduleFolder / "resources" / "log.conf")
-                << "OutputFile " << mLogPath.string() << "\nExtendedFilename 0\n";
+                << "OutputFile " << logName << "\nExtendedFilename 0\n";
             if (inLoad)
                 Load();
             return;
         }
         fs::copy_file(TARSINE_PROBE_ENGINE, moduleFolder / "libprobeengine.so");
         std::ofstream(moduleFolder / "resources" / "log.conf")
-            << "OutputFile " << mLogPath.string() << "\nExtendedFilename 0\nmessage debug\nparameters debug\n"
+            << "OutputFile " << logName << "\nExtendedFilename 0\nmessage debug\nparameters debug\n"
             << "internal debug\ninit debug\ndescription debug\n";
         if (inContent == Content::kProbeInstrument)
             std::ofstream(moduleFolder / "resources" / "tarsine_vst3.xml") << ProbeDescription();
@@ -126,6 +131,7 @@ public:
         std::error_code error;
         if (!mRoot.empty())
             fs::remove_all(mRoot, error);
+        fs::remove(mLogPath, error);
     }
 
     PluginBundle(const PluginBundle&) = delete;

@@ -282,3 +282,64 @@ TEST_F(MidiConfigFilesTest, SaveIntoAMissingFolderFails)
 }
 } // namespace
 } // namespace Brevoni::WrapperLib
+
+namespace Brevoni::WrapperLib
+{
+namespace
+{
+// The user's own file, damaged between two runs: it is kept aside byte for byte, the
+// assignments it still holds are loaded, and the next save writes them back.
+TEST_F(MidiConfigFilesTest, ADamagedUserFileIsKeptAsideAndItsReadableAssignmentsSurvive)
+{
+    auto learnt = NewManager();
+    learnt->SetMIDIConfig("Mine", MidiAssignmentConfig("Mine"), false);
+    learnt->SetCurrentMIDIConfig("Mine");
+    for (int32_t controller = 0; controller < 20; ++controller)
+        ASSERT_TRUE(learnt->SetMIDICCAssigned(100 + controller, controller, 0, false));
+    const std::string path = mFolder.Path("plugin.prefmidi.xml");
+    ASSERT_TRUE(learnt->SaveMIDIConfigs(path));
+    const std::string whole = ReadWholeFile(path);
+    const std::size_t tenth = whole.find("paramid=\"109\"");
+    ASSERT_NE(tenth, std::string::npos);
+
+    struct Case
+    {
+        std::string name, content;
+        int kept;
+    };
+    const Case cases[] = {
+        {"closing tag missing", whole.substr(0, whole.rfind("</rootnode>")), 20},
+        {"cut inside the tenth assignment", whole.substr(0, tenth), 9},
+        {"garbage in the tenth assignment", whole.substr(0, tenth) + "\"=<&\x02" + whole.substr(tenth), 9},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        mFolder.Write("plugin.prefmidi.xml", c.content);
+        auto restarted = NewManager();
+        mLog.Clear();
+        EXPECT_FALSE(restarted->LoadUserMIDIConfigs(path));
+        EXPECT_EQ(restarted->GetCurrentMIDIConfigName(), "Mine");
+        EXPECT_EQ(CountBoundCells(restarted->GetMIDIConfig("Mine")), c.kept);
+        EXPECT_EQ(ReadWholeFile(path + ".damaged"), c.content);
+        EXPECT_TRUE(mLog.Contains("A copy of the damaged file " + path +
+                                  " is kept beside it as plugin.prefmidi.xml.damaged ("));
+
+        ASSERT_TRUE(restarted->SaveMIDIConfigs(path));
+        auto again = NewManager();
+        EXPECT_TRUE(again->LoadUserMIDIConfigs(path));
+        EXPECT_EQ(CountBoundCells(again->GetMIDIConfig("Mine")), c.kept);
+        EXPECT_EQ(ReadWholeFile(path + ".damaged"), c.content);
+        std::filesystem::remove(path + ".damaged");
+    }
+
+    // Nothing of an invalid file can be read: it is kept all the same.
+    const std::string invalid = std::string("\x00\x01garbage", 9);
+    mFolder.Write("plugin.prefmidi.xml", invalid);
+    auto restarted = NewManager();
+    EXPECT_FALSE(restarted->LoadUserMIDIConfigs(path));
+    EXPECT_FALSE(restarted->HasMIDIConfig("Mine"));
+    EXPECT_EQ(ReadWholeFile(path + ".damaged"), invalid);
+}
+} // namespace
+} // namespace Brevoni::WrapperLib

@@ -108,20 +108,69 @@ TEST_F(PreferencesFileTest, BadBase64KeepsTheBytesBeforeTheFault)
     EXPECT_TRUE(mLog.Contains("| Preferences     |"));
 }
 
-TEST_F(PreferencesFileTest, AMalformedElementEndsTheLoadKeepingWhatWasRead)
+TEST_F(PreferencesFileTest, AMalformedElementIsSkippedAndTheFileKeptAside)
 {
     const std::pair<std::string, std::string> cases[] = {
         {"<param name=\"First\" value=\"1\"/><param value=\"2\"/><param name=\"Last\" value=\"3\"/>",
          " : Attribute (name) required not defined"},
-        {"<param name=\"First\" value=\"1\"/><gui name=\"NoValue\"/>", " : Attribute (value) required not defined"},
+        {"<param name=\"First\" value=\"1\"/><gui name=\"NoValue\"/><param name=\"Last\" value=\"3\"/>",
+         " : Attribute (value) required not defined"},
     };
     for (const auto& [children, message] : cases)
     {
+        SCOPED_TRACE(children);
         WriteFile(File(children));
         mLog.Clear();
         EXPECT_FALSE(mPreferences.Load());
-        EXPECT_THAT(mPreferences.GetFloatPreferences(), ElementsAre(Pair("First", 1.0f)));
+        EXPECT_THAT(mPreferences.GetFloatPreferences(), ElementsAre(Pair("First", 1.0f), Pair("Last", 3.0f)));
         EXPECT_TRUE(mLog.Contains("[XML] Error on parse preferences file " + mPreferences.GetPath() + message));
+        EXPECT_EQ(ReadFile(mPreferences.GetPath() + ".damaged"), File(children));
+        fs::remove(mPreferences.GetPath() + ".damaged");
+    }
+}
+
+// A file cut short (a crash or a full disk while it was written) or damaged in the
+// middle is kept byte for byte, what can be read of it is loaded, and the next save
+// writes that back.
+TEST_F(PreferencesFileTest, ADamagedFileIsKeptAsideAndWhatCanBeReadOfItSurvives)
+{
+    const std::string whole = File("<param name=\"Zoom\" value=\"0.5\"/>\n<gui name=\"StartTutoOnLaunch\" "
+                                   "value=\"0\"/>\n<param name=\"Theme\" value=\"2\" item=\"Dark\"/>\n");
+    struct Case
+    {
+        std::string name, content;
+        std::vector<std::pair<std::string, float>> floats;
+    };
+    const Case cases[] = {
+        {"closing tag missing", whole.substr(0, whole.find("</rootnode>")), {{"Zoom", 0.5f}, {"Theme", 2.0f}}},
+        {"cut inside an element", whole.substr(0, whole.find("value=\"2\"")), {{"Zoom", 0.5f}}},
+        {"garbage in the middle", whole.substr(0, whole.find("<param name=\"Theme")) + "<<\x01\xff>" +
+                                      whole.substr(whole.find("<param name=\"Theme")),
+         {{"Zoom", 0.5f}}},
+        {"not XML at all", std::string("\x89PNG\r\n\x1a\n\0\0", 10), {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteFile(c.content);
+        mLog.Clear();
+        EXPECT_FALSE(mPreferences.Load());
+        EXPECT_THAT(mPreferences.GetFloatPreferences(), testing::ElementsAreArray(c.floats));
+        EXPECT_EQ(ReadFile(mPreferences.GetPath() + ".damaged"), c.content);
+        EXPECT_TRUE(mLog.Contains("A copy of the damaged file " + mPreferences.GetPath() +
+                                  " is kept beside it as plugin.pref.xml.damaged ("));
+
+        // Starting again over the same damaged file makes no second copy.
+        EXPECT_FALSE(mPreferences.Load());
+        EXPECT_FALSE(fs::exists(mPreferences.GetPath() + ".damaged-1"));
+
+        ASSERT_TRUE(mPreferences.Save());
+        Preferences reread;
+        reread.SetPath(mPreferences.GetPath());
+        EXPECT_TRUE(reread.Load());
+        EXPECT_THAT(reread.GetFloatPreferences(), testing::ElementsAreArray(c.floats));
+        EXPECT_EQ(ReadFile(mPreferences.GetPath() + ".damaged"), c.content);
+        fs::remove(mPreferences.GetPath() + ".damaged");
     }
 }
 

@@ -1,10 +1,12 @@
 // The plug-in's own parameters kept in the preferences file from one run to the next.
 #include "ParamActionTestSupport.h"
 #include "actions/ParamPreferences.h"
+#include "LogCapture.h"
 #include "common/TempFolder.h"
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <filesystem>
 
 namespace Brevoni::WrapperLib::Testing
@@ -199,5 +201,32 @@ TEST_F(PreferencesParamsTest, AnOlderFilesSizeComesBackAsTheSameSizeInTheGrownLi
                   std::vector<std::string>({"100%", "125%", "150%", "175%", "200%"})[size_t(older * 4)])
             << older;
     }
+}
+} // namespace Brevoni::WrapperLib::Testing
+
+namespace Brevoni::WrapperLib::Testing
+{
+// A file edited by hand or damaged: a value out of range is clamped and one that is
+// no number ignored, each with a line in the log; the editor never opens at a size
+// of its own.
+TEST_F(PreferencesParamsTest, ValuesOutOfRangeAreClampedAndNonNumbersIgnored)
+{
+    Preferences file;
+    file.SetPath(ParamPreferences::GetDefaultPath());
+    std::filesystem::create_directories(std::filesystem::path(file.GetPath()).parent_path());
+    file.SetFloat("GUI Size", 1.0e30f);
+    file.SetFloat("Theme", -5.0f);
+    file.SetFloat("Lazy", std::nanf(""));
+    ASSERT_TRUE(file.Save());
+
+    LogCapture log;
+    ASSERT_TRUE(mPreferences->Open());
+    mPreferences->ApplyPreferences();
+    EXPECT_EQ(mController->Value("GUI Size"), 1.0f);
+    EXPECT_EQ(mController->Value("Theme"), 0.0f);
+    EXPECT_EQ(mController->Value("Lazy"), 0.5f);
+    EXPECT_TRUE(log.Contains(" The preference GUI Size of 1e+30 is out of range: 1 is used"));
+    EXPECT_TRUE(log.Contains(" The preference Theme of -5 is out of range: 0 is used"));
+    EXPECT_TRUE(log.Contains(" The preference Lazy is no number: ignored"));
 }
 } // namespace Brevoni::WrapperLib::Testing

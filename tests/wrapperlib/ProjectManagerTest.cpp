@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -323,11 +324,18 @@ TEST_F(ProjectManagerTest, WithoutPresetManagerOrBrowserNothingHappens)
     EXPECT_THROW(noBrowser->New(), std::runtime_error);
 }
 
-TEST_F(ProjectManagerTest, DamagedIndexIsReportedAtStartUp)
+// The index is kept aside as it was, and what it still says is used.
+TEST_F(ProjectManagerTest, DamagedIndexIsReportedAtStartUpAndKeptAside)
 {
-    WriteText(ProjectsFolder() / "project_info.xml", "<rootnode><project name=");
+    const std::string damaged = "<rootnode><current name=\"Live\"/><project name=\"Live\" date=\"1\"/><project name=";
+    WriteText(ProjectsFolder() / "project_info.xml", damaged);
     EXPECT_FALSE(mProjects->ReadProjectInfo());
     EXPECT_TRUE(Logged("Cannot parse project_info.xml file. File is corupted."));
+    EXPECT_EQ(mProjects->GetCurrentName(), "Live");
+    std::ifstream copy(ProjectsFolder() / "project_info.xml.damaged", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), std::istreambuf_iterator<char>()), damaged);
+    ASSERT_EQ(mProjects->ReadProjectInfoList().size(), 1u);
+    EXPECT_EQ(mProjects->ReadProjectInfoList()[0].mName, "Live");
 }
 
 TEST_F(ProjectManagerTest, ShippedDemoConcertLoadsWithoutStayingInTheProjectsFolder)

@@ -139,6 +139,12 @@ void VozedBaseView::SetPanel(UIBuilder* inBuilder, VozedViewComp* inRoot)
     SetBuilder(inBuilder);
     ShowRebuildButtons(inBuilder != nullptr && inBuilder->GetContext().mDebugToolbar);
     SetViewRoot(inRoot);
+    // Inside the root, which is what the view's OpenGL frames draw.
+    if (inRoot != nullptr)
+        inRoot->addChildComponent(mNoticeBar);
+    else if (juce::Component* parent = mNoticeBar.getParentComponent())
+        parent->removeChildComponent(&mNoticeBar);
+    mNoticeBar.Refresh();
 }
 
 void VozedBaseView::ForgetController()

@@ -5,6 +5,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
+#include "basictools/UserXMLFile.h"
 #include "basictools/XMLTools.h"
 
 #include <algorithm>
@@ -224,37 +225,63 @@ bool MidiConfigManager::LoadMIDIConfigs(const std::string& inPath, bool inContro
     const std::string logPrefix = CLog::SourcePrefix(__FILE__, __LINE__, __PRETTY_FUNCTION__);
     try
     {
-        PublicationBatch batch(*this);
         XMLDocument document;
         std::string text;
         const XMLNode* root = OpenConfigsFile(inPath, document, text, logPrefix);
-        if (root == nullptr)
-            return false;
-        std::vector<MidiAssignmentConfig> configs;
-        GetMidiConfigsFromXmlDocument(configs, root, inResolver);
-        // Stored before the selection is read: a file without one keeps its tables.
-        StoreLoadedConfigs(configs, inControllerSet);
-
-        const XMLNode* defaultNode = root->first_node(kDefaultConfigElement);
-        CheckRequiredNode(defaultNode, __FILE__, __LINE__, kDefaultConfigElement, std::string());
-        std::string defaultName = GetRequiredAttribute(defaultNode, "name");
-        if (!HasMIDIConfig(kEmptyMidiConfigName))
-        {
-            StoreConfig(kEmptyMidiConfigName, MidiAssignmentConfig(kEmptyMidiConfigName), mUserConfigs);
-            if (defaultName.empty())
-                defaultName = kEmptyMidiConfigName;
-        }
-        if (inControllerSet)
-            SetCurrentControllerMIDIConfig(defaultName);
-        else
-            SetCurrentMIDIConfig(defaultName);
-        return true;
+        return root != nullptr && LoadConfigsOfRoot(*root, inControllerSet, inResolver);
     }
     catch (...)
     {
         LogCurrentException(logPrefix, "[XML] Error on parse midi config file ", inPath);
         return false;
     }
+}
+
+bool MidiConfigManager::LoadUserMIDIConfigs(const std::string& inPath)
+{
+    const std::string logPrefix = CLog::SourcePrefix(__FILE__, __LINE__, __PRETTY_FUNCTION__);
+    try
+    {
+        UserXMLFile file(inPath);
+        const XMLNode* root = file.Open();
+        if (root == nullptr)
+        {
+            BREVONI_LOG_PLAIN(kLogChannel, CLog::kError,
+                              logPrefix << " Error on opening XML file : filename_plug_prefmidi = " << inPath);
+            return false;
+        }
+        return LoadConfigsOfRoot(*root, false, MidiNameResolver()) && !file.IsDamaged();
+    }
+    catch (...)
+    {
+        LogCurrentException(logPrefix, "[XML] Error on parse midi config file ", inPath);
+        return false;
+    }
+}
+
+bool MidiConfigManager::LoadConfigsOfRoot(const XMLNode& inRoot, bool inControllerSet,
+                                          const MidiNameResolver& inResolver)
+{
+    PublicationBatch batch(*this);
+    std::vector<MidiAssignmentConfig> configs;
+    GetMidiConfigsFromXmlDocument(configs, &inRoot, inResolver);
+    // Stored before the selection is read: a file without one keeps its tables.
+    StoreLoadedConfigs(configs, inControllerSet);
+
+    const XMLNode* defaultNode = inRoot.first_node(kDefaultConfigElement);
+    CheckRequiredNode(defaultNode, __FILE__, __LINE__, kDefaultConfigElement, std::string());
+    std::string defaultName = GetRequiredAttribute(defaultNode, "name");
+    if (!HasMIDIConfig(kEmptyMidiConfigName))
+    {
+        StoreConfig(kEmptyMidiConfigName, MidiAssignmentConfig(kEmptyMidiConfigName), mUserConfigs);
+        if (defaultName.empty())
+            defaultName = kEmptyMidiConfigName;
+    }
+    if (inControllerSet)
+        SetCurrentControllerMIDIConfig(defaultName);
+    else
+        SetCurrentMIDIConfig(defaultName);
+    return true;
 }
 
 bool MidiConfigManager::LoadMIDIConfigs(const std::string& inPath)

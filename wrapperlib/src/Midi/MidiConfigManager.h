@@ -59,6 +59,10 @@ public:
     virtual bool SaveMIDIConfigs(const std::string& inPath);
     virtual bool LoadMIDIConfigs(const std::string& inPath, bool inControllerSet, const MidiNameResolver& inResolver);
     virtual bool LoadMIDIConfigs(const std::string& inPath);
+    // The user set from the user's own file, which the edit controller writes back
+    // at its end: a file that does not parse is copied aside first and what can be
+    // read of it is loaded (UserXMLFile); false then, as for a file that cannot be read.
+    virtual bool LoadUserMIDIConfigs(const std::string& inPath);
     virtual bool ExportCurrentMIDIConfigOnFile(const std::string& inPath, const std::string& inName);
     virtual bool ImportMIDIConfigFromFile(const std::string& inPath);
 
@@ -142,6 +146,7 @@ private:
     // A name for an imported table that no user table has yet.
     std::string MakeImportName(const std::string& inName) const;
     void StoreLoadedConfigs(const std::vector<MidiAssignmentConfig>& inConfigs, bool inControllerSet);
+    bool LoadConfigsOfRoot(const XMLNode& inRoot, bool inControllerSet, const MidiNameResolver& inResolver);
 
     void PublishCurrentTables();
 

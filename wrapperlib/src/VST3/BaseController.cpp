@@ -235,12 +235,11 @@ void BaseController::InitializeServices()
     InitPresetDatabase();
     AddPlaylistProjectModule();
     CreateAndAddAllParamActions(0, {});
-    for (const std::string& file : {Resources::GetInstance()->GetResourcesFolder() + kFactoryMidiConfigs,
-                                    UserMidiConfigs()})
-    {
-        if (CanOpen(file))
-            LoadMIDIConfigs(file);
-    }
+    const std::string factoryConfigs = Resources::GetInstance()->GetResourcesFolder() + kFactoryMidiConfigs;
+    if (CanOpen(factoryConfigs))
+        LoadMIDIConfigs(factoryConfigs);
+    if (CanOpen(UserMidiConfigs()))
+        LoadUserMIDIConfigs(UserMidiConfigs());
     mMappingMgr.Initialize(mPresetManager.get());
     mMappingMgr.SetMappingPage(0, mPresetManager->GetCurrentPreset().mId.mInstrumentId);
     JuceBrevoniLib::PlaylistController::InitPlaylistConfFile();

@@ -200,12 +200,12 @@ void BaseProcessor::LoadMidiAssignments()
     std::string resources = Resources::GetInstance()->GetResourcesFolder();
     while (!resources.empty() && resources.back() == '/')
         resources.pop_back();
-    for (const std::string& path : {resources + "/plugin.prefmidi.xml",
-                                     Resources::GetInstance()->GetProductFolder() + "tmp/plugin.prefmidi.xml"})
-    {
-        if (IsReadable(path))
-            LoadMIDIConfigs(path);
-    }
+    const std::string factoryConfigs = resources + "/plugin.prefmidi.xml";
+    if (IsReadable(factoryConfigs))
+        LoadMIDIConfigs(factoryConfigs);
+    const std::string userConfigs = Resources::GetInstance()->GetProductFolder() + "tmp/plugin.prefmidi.xml";
+    if (IsReadable(userConfigs))
+        LoadUserMIDIConfigs(userConfigs);
 }
 
 void BaseProcessor::SelectConnectedHardwareController()

@@ -54,6 +54,23 @@ float ValueOfItem(size_t inIndex, size_t inCount)
     return inCount < 2 ? 0.0f : float(inIndex) / float(inCount - 1);
 }
 
+// The stored values are normalised. One outside 0 ... 1 (a file edited by hand or
+// damaged) is clamped, one that is no number ignored: a huge editor size would take
+// the editor most of a minute to open, and open cut off.
+bool NormalisedPreference(const std::string& inName, float inStored, float& outValue)
+{
+    if (std::isnan(inStored))
+    {
+        BREVONI_LOG("gui", CLog::kWarning, " The preference " << inName << " is no number: ignored");
+        return false;
+    }
+    outValue = std::clamp(inStored, 0.0f, 1.0f);
+    if (outValue != inStored)
+        BREVONI_LOG("gui", CLog::kWarning,
+                    " The preference " << inName << " of " << inStored << " is out of range: " << outValue << " is used");
+    return true;
+}
+
 // Whether inCurrent is inOlder with items added.
 bool HasGrownFrom(const std::vector<std::string>& inCurrent, const std::vector<std::string>& inOlder)
 {
@@ -132,9 +149,10 @@ void ParamPreferences::ApplyPreferences()
     for (const auto& [name, number] : mPreferences.GetFloatPreferences())
     {
         const uint32_t id = resolver(name);
-        if (id == ParamIds::kInvalidId)
+        float normalised = 0.0f;
+        if (id == ParamIds::kInvalidId || !NormalisedPreference(name, number, normalised))
             continue;
-        value.SetFloat(number);
+        value.SetFloat(normalised);
         mController.PostParamMessage(IParamManager::kMessageSetFromSource, kChangeSource, id, value);
     }
     for (const auto& [name, bytes] : mPreferences.GetDataPreferences())

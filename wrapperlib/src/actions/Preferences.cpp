@@ -2,6 +2,8 @@
 
 #include "basictools/Base64.h"
 #include "basictools/CLog.h"
+#include "basictools/DamagedFile.h"
+#include "basictools/UserXMLFile.h"
 #include "basictools/XMLTools.h"
 
 #include <algorithm>
@@ -69,36 +71,42 @@ void Preferences::SetData(const std::string& inName, const void* inBytes, size_t
         mData.emplace_back(inName, std::move(copy));
 }
 
+// A damaged file is copied aside before anything can save over it, and every entry
+// that can still be read is kept: a malformed one is skipped, not the ones after it.
 bool Preferences::Load()
 {
     mFloats.clear();
     mGuiValues.clear();
     mData.clear();
     mItemNames.clear();
+    UserXMLFile file(mPath);
+    const XMLNode* root = file.Open();
+    if (root == nullptr)
+    {
+        BREVONI_LOG(kChannel, CLog::kError, " Error on opening preferences XML file : " << mPath);
+        return false;
+    }
+    bool whole = !file.IsDamaged();
+    for (const XMLNode* child = root->first_node(); child != nullptr; child = child->next_sibling())
+    {
+        if (child->type() == rapidxml::node_element && !ReadEntryOrLog(*child))
+            whole = false;
+    }
+    if (!whole && !file.IsDamaged())
+        DamagedFile::KeepCopy(mPath, "it holds a malformed entry");
+    return whole;
+}
+
+bool Preferences::ReadEntryOrLog(const XMLNode& inElement)
+{
     try
     {
-        XMLDocument document;
-        std::string text;
-        const XMLNode* root = ParseXMLFileAndGetRootNode(mPath, document, text, false);
-        if (root == nullptr)
-        {
-            BREVONI_LOG(kChannel, CLog::kError, " Error on opening preferences XML file : " << mPath);
-            return false;
-        }
-        for (const XMLNode* child = root->first_node(); child != nullptr; child = child->next_sibling())
-        {
-            if (child->type() == rapidxml::node_element)
-                ReadEntry(*child);
-        }
+        ReadEntry(inElement);
         return true;
     }
     catch (const std::exception& inError)
     {
         BREVONI_LOG(kChannel, CLog::kError, "[XML] Error on parse preferences file " << mPath << " : " << inError.what());
-    }
-    catch (...)
-    {
-        BREVONI_LOG(kChannel, CLog::kError, "[XML] Error on parse preferences file " << mPath);
     }
     return false;
 }

@@ -36,8 +36,8 @@ public:
     void SetGuiValue(const std::string& inName, float inValue) { mGuiValues[inName] = inValue; }
 
     // Replaces the three collections by the file's entries; false, logged, when the
-    // file cannot be read or holds a malformed element (the entries read before it
-    // stay).
+    // file cannot be read, or is damaged: then it is copied aside (DamagedFile) and
+    // every entry that can still be read is kept, for the next save to write back.
     bool Load();
     // Writes a new file beside the path and renames it over the previous one, so a
     // failed save leaves that file as it was.
@@ -52,6 +52,8 @@ public:
     std::string GetItemName(const std::string& inName) const;
 
 private:
+    // False, logged, when the entry is malformed.
+    bool ReadEntryOrLog(const XMLNode& inElement);
     void ReadEntry(const XMLNode& inElement);
 
     std::vector<FloatPreference> mFloats;

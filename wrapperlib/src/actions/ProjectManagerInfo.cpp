@@ -2,6 +2,7 @@
 
 #include "Preset/PresetData.h"
 #include "basictools/CLog.h"
+#include "basictools/UserXMLFile.h"
 #include "basictools/XMLTools.h"
 
 #include <algorithm>
@@ -19,16 +20,15 @@ std::string AttributeText(const XMLNode* inNode, const char* inName)
 }
 
 // Every "project" element of the index in order, whatever it holds. A missing index
-// is an empty list; a damaged one is logged and counts as empty, since the concert
-// files themselves are what matters.
+// is an empty list; a damaged one is copied aside and gives the entries that can
+// still be read, which the next write of the index keeps.
 std::vector<ProjectManager::ProjectInfoEntry> ReadAllEntries(const fs::path& inFile)
 {
     std::vector<ProjectManager::ProjectInfoEntry> entries;
     try
     {
-        XMLDocument document;
-        std::string text;
-        const XMLNode* root = ParseXMLFileAndGetRootNode(inFile.string(), document, text, false);
+        UserXMLFile file(inFile.string());
+        const XMLNode* root = file.Open();
         for (const XMLNode* node = root != nullptr ? root->first_node("project") : nullptr; node != nullptr;
              node = node->next_sibling("project"))
             entries.push_back({AttributeText(node, "name"), AttributeText(node, "date")});
@@ -59,9 +59,10 @@ bool ProjectManager::ReadProjectInfo()
         return false;
     try
     {
-        XMLDocument document;
-        std::string text;
-        const XMLNode* root = ParseXMLFileAndGetRootNode(file.string(), document, text, false);
+        UserXMLFile index(file.string());
+        const XMLNode* root = index.Open();
+        if (index.IsDamaged())
+            BREVONI_LOG_PLAIN("internal", CLog::kError, "Cannot parse project_info.xml file. File is corupted.");
         if (root == nullptr)
             return false;
         const std::string current = AttributeText(root->first_node("current"), "name");
@@ -73,7 +74,7 @@ bool ProjectManager::ReadProjectInfo()
         const std::string date = AttributeText(root->first_node("date"), "value");
         if (!date.empty())
             mCurrentDate = date;
-        return true;
+        return !index.IsDamaged();
     }
     catch (const std::exception&)
     {

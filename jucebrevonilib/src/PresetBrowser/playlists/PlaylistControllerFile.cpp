@@ -8,6 +8,7 @@
 #include "PresetBrowser/playlists/PlaylistText.h"
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
+#include "basictools/DamagedFile.h"
 #include "basictools/XMLTools.h"
 
 #include <algorithm>
@@ -229,6 +230,10 @@ bool PlaylistController::ParsePlaylistDocument(std::vector<SPlaylistInfo>& outPl
             BackupPlaylistFile();
         BREVONI_LOG(kGuiChannel, CLog::kError,
                     "[XML] Error on parse playlist file " << inPath << " : " << inError.what());
+        // The ".bck" copy is replaced at the next failure; this one stays, and the
+        // panel names it.
+        if (!inLegacy && inPath == sPlaylistConfFile)
+            DamagedFile::KeepCopy(inPath, "the playlists file does not parse");
     }
     return false;
 }

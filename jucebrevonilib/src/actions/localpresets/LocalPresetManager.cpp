@@ -8,6 +8,7 @@
 #include "basictools/Base64.h"
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
+#include "basictools/DamagedFile.h"
 
 #include <juce_core/juce_core.h>
 
@@ -64,6 +65,13 @@ float LeadingFloat(const char* inText)
     if (std::from_chars(begin, begin + std::strlen(begin), value).ec != std::errc())
         return 0.0f;
     return float(value);
+}
+
+bool IsInFolder(const std::string& inPath, const std::filesystem::path& inFolder)
+{
+    const std::filesystem::path relative =
+        std::filesystem::path(inPath).lexically_normal().lexically_relative(inFolder.lexically_normal());
+    return !relative.empty() && *relative.begin() != "..";
 }
 
 std::size_t CountChildren(XMLNode& inRoot, const char* inName)
@@ -383,14 +391,21 @@ XMLNode* LocalPresetManager::OpenPreset(const std::string& inPath, XMLDocument& 
         return nullptr;
     }
     XMLNode* root = nullptr;
+    bool readable = false;
     try
     {
         root = ParseXMLFileAndGetRootNode(inPath, outDocument, outText, false);
+        readable = !outText.empty();
     }
     catch (const CException& inError)
     {
         BREVONI_LOG(kChannel, CLog::kError, " Error on parsing XML file (" << inPath << ") : " << inError.what());
+        readable = true;
     }
+    // The user's own preset that no longer parses is copied aside, so that saving
+    // under its name again cannot cost what it held.
+    if (root == nullptr && readable && IsInFolder(inPath, mUserFolder))
+        DamagedFile::KeepCopy(inPath, "the preset does not parse");
     if (root == nullptr)
     {
         BREVONI_LOG(kChannel, CLog::kError, " Error on opening XML file (" << inPath << ")");

@@ -180,10 +180,16 @@ void TutorialAction::InitAfterAllGUILoaded()
     float start = 0.0f;
     if (mPresetManager == nullptr || !mPresetManager->GetPreferenceValue(kStartOnLaunch, start) || start <= 0.0f)
         return;
-    const std::string name = std::string("First Start ") + "MessagePopup";
-    auto* popup = dynamic_cast<MessagePopup*>(NamedComponent(name));
+    // A panel without a welcome popup of its own welcomes in its message popup: the
+    // preference is the user's, and a panel that lacks the popup must still start.
+    auto* popup = dynamic_cast<MessagePopup*>(NamedComponent(std::string("First Start ") + "MessagePopup"));
     if (popup == nullptr)
-        ThrowMandatory(name);
+        popup = mPopup.getComponent();
+    if (popup == nullptr)
+    {
+        BREVONI_LOG("gui", CLog::kWarning, " No message popup to offer the tour in: the first start is not welcomed");
+        return;
+    }
     OfferWelcome(*popup);
 }
 

@@ -11,6 +11,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
+#include "basictools/DamagedFile.h"
 #include "basictools/Resources.h"
 #include "basictools/XMLTools.h"
 #include "basictools/description/UIBuilderUtils.h"
@@ -213,6 +214,10 @@ bool BrowsableVelocityEditor::LoadProfile(const std::string& inName, bool inIsUs
     {
         BREVONI_LOG("description", CLog::kError,
                     "[XML] Error on parse midi config file " << file.string() << " : " << inError.what());
+        // The user's own curve is copied aside before a save under its name can
+        // replace it; a shipped one is the bundle's.
+        if (inIsUser)
+            DamagedFile::KeepCopy(file.string(), "the curve cannot be read");
         mLoadedName.clear();
         mLoadedIndex = -1;
         return false;
