@@ -1,9 +1,12 @@
 #include "ProcessDataManagerTestSupport.h"
 
+#include "BrevoniProcessor/PlugInsMixer.h"
 #include "basictools/RealtimeLog.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 
@@ -12,6 +15,7 @@ namespace BrevoniTest
 namespace
 {
 using Brevoni::RealtimeLog;
+using Brevoni::WrapperLib::PlugInsMixer;
 
 class ProcessDataManagerPaceTest : public ProcessDataManagerTest
 {
@@ -37,9 +41,10 @@ protected:
     }
 };
 
-// With no block and nothing asked, the timer thins out; a block, a value the
-// processor sends from the message thread or a hand-shake under way brings the full
-// pace back, and what the wake brought is still handed over.
+// With nothing queued and nothing asked, the timer thins out; a value a block queued
+// for the controller, a value the processor sends from the message thread or a
+// hand-shake under way brings the full pace back, and what the wake brought is still
+// handed over.
 TEST_F(ProcessDataManagerPaceTest, QuietTimerThinsOutAndWhatComesBringsItsPaceBack)
 {
     const ParameterPacket value{static_cast<int32_t>(mMacro), 0, 0.25f};
@@ -49,7 +54,13 @@ TEST_F(ProcessDataManagerPaceTest, QuietTimerThinsOutAndWhatComesBringsItsPaceBa
         std::function<void()> mWake;
         bool mAtOnce;
     } cases[] = {
-        {"a block", [this] { mManager.FinishBlock(true); }, false},
+        {"a value a block queued",
+         [this, &value] {
+             const RealtimeLog::AudioThreadScope audio;
+             mManager.AddParameterPacketOnOutputQueue(&value, 0);
+             mManager.FinishBlock(true);
+         },
+         false},
         {"a value from the message thread",
          [this, &value] { mManager.AddParameterPacketOnOutputQueueFromMessageThread(&value, 0); }, true},
         {"a hand-shake", [this] { mOwner.mHandshakePending = true; }, false},
@@ -70,8 +81,56 @@ TEST_F(ProcessDataManagerPaceTest, QuietTimerThinsOutAndWhatComesBringsItsPaceBa
         // Still busy: a pending hand-shake keeps the pace as long as it lasts.
         QuietTicks(ProcessDataManager::kQuietTicksBeforeIdle);
         EXPECT_EQ(mManager.IsIdle(), !mOwner.mHandshakePending);
-        if (each.mAtOnce)
+        if (!each.mName.starts_with("a hand"))
             EXPECT_EQ(mOwner.mSent.size(), sent + 1);
+    }
+}
+
+// In a host blocks never stop: blocks that queue nothing for the controller, or only
+// what a panel shows at its own pace (the processing load), leave the timer slow,
+// whether the panel shows or not. The load is reported only while the panel shows.
+TEST_F(ProcessDataManagerPaceTest, BlocksThatQueueNothingLeaveTheTimerSlow)
+{
+    LoadFixtureEngine();
+    PlugInsMixer mixer;
+    mixer.SetManagers(&mManager, mPlugIns.get());
+    mixer.SetSampleRate(48000.0f);
+    std::array<float, 64> left{};
+    std::array<float, 64> right{};
+    std::array<float*, 2> channels{left.data(), right.data()};
+    Vst::AudioBusBuffers output{};
+    output.numChannels = 2;
+    output.channelBuffers32 = channels.data();
+    Vst::ProcessData host{};
+    host.numSamples = 64;
+    host.numOutputs = 1;
+    host.outputs = &output;
+    const auto loadReports = [this] {
+        return std::count_if(mOwner.mSent.begin(), mOwner.mSent.end(), [](const ParameterPacket& inSent) {
+            return inSent.mId == PlugInsMixer::kCpuLoadParamId;
+        });
+    };
+    for (const bool shown : {false, true, false})
+    {
+        SCOPED_TRACE(shown ? "panel shown" : "no panel");
+        ShowPanel(shown);
+        const auto reportsBefore = loadReports();
+        // Two seconds of blocks of 64 samples at 48 kHz, a tick every 15 blocks.
+        for (int block = 0; block < 1500; ++block)
+        {
+            {
+                const RealtimeLog::AudioThreadScope audio;
+                ASSERT_TRUE(mixer.Process(host));
+                mManager.FinishBlock(true);
+            }
+            if (block % 15 == 14)
+                mManager.timerCallback();
+        }
+        ExpectPace(true);
+        if (shown)
+            EXPECT_GE(loadReports(), reportsBefore + 3);
+        else
+            EXPECT_EQ(loadReports(), reportsBefore);
     }
 }
 

@@ -201,6 +201,7 @@ protected:
         table.mDefaultValue.SetData(nullptr, 8);
         table.mStorageFlags.set(ParamDescriptor::kTransmittedToProcessor);
         mTable = ParamIds::kInternalFlag | slot0.AddInternalParamDescriptor(table);
+        mGuiVisible = ParamIds::kInternalFlag | slot0.AddInternalParamDescriptor(NamedParam("GUI Visible"));
         mLow = slot0.AddVstParamDescriptor(Steps("Slot1_LowNote", 128));
         mHigh = slot0.AddVstParamDescriptor(Steps("Slot1_HighNote", 128));
         mTranspose = slot0.AddVstParamDescriptor(Steps("Slot1_Transpose", 25));
@@ -220,6 +221,14 @@ protected:
         SetSteps(mHigh, 127, 128);
         SetSteps(mTranspose, 12, 25);
         mManager.SetUp(&mOwner);
+    }
+    // What the controller sends when its panel shows or goes; the data manager sees it
+    // at its next tick.
+    void ShowPanel(bool inShown)
+    {
+        mOwner.mComponent.SetInternalFloat(static_cast<int32_t>(mGuiVisible), inShown ? 1.0f : 0.0f);
+        mManager.timerCallback();
+        ASSERT_EQ(mManager.IsPanelShown(), inShown);
     }
     void TearDown() override
     {
@@ -301,5 +310,6 @@ protected:
     uint32_t mPanic = 0;
     uint32_t mSlot1Panic = 0;
     uint32_t mTable = 0;
+    uint32_t mGuiVisible = 0;
 };
 } // namespace BrevoniTest
