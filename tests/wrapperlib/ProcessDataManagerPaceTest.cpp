@@ -134,6 +134,64 @@ TEST_F(ProcessDataManagerPaceTest, BlocksThatQueueNothingLeaveTheTimerSlow)
     }
 }
 
+// What the engine reports for the panel alone (a LED in an internal parameter) keeps
+// the pace only while the panel shows; hidden, the processor keeps the latest value,
+// the slow ticks still hand it over, and it never takes the room of a value the host
+// must see.
+TEST_F(ProcessDataManagerPaceTest, PanelValuesKeepThePaceOnlyWhileThePanelShows)
+{
+    const auto led = static_cast<int32_t>(mLed);
+    mOwner.mComponent.SetInternalFloat(led, 0.0f);
+    mOwner.mComponent.mVstValues[static_cast<int32_t>(mEngineParam)] = 0.0f;
+    std::vector<ParameterPacket> outputs(1);
+    int step = 0;
+    const auto block = [&](int inLeds, bool inHostValue) {
+        outputs.clear();
+        for (int i = 0; i < inLeds; ++i)
+            outputs.push_back(ParameterPacket{kLedEngineIndex, 0, static_cast<float>(++step) / 10000.0f});
+        if (inHostValue)
+            outputs.push_back(ParameterPacket{10, 0, static_cast<float>(++step) / 10000.0f});
+        BrevoniProcessData record{};
+        record.mOutputParameters = outputs.data();
+        record.mOutputParameterCount = static_cast<int32_t>(outputs.size());
+        const RealtimeLog::AudioThreadScope audio;
+        mManager.TearDownBrevoniProcessData(&record, 0, nullptr);
+        mManager.FinishBlock(true);
+    };
+    const auto sentOf = [this](int32_t inId) {
+        return std::count_if(mOwner.mSent.begin(), mOwner.mSent.end(),
+                             [inId](const ParameterPacket& inSent) { return inSent.mId == inId; });
+    };
+
+    ShowPanel(false);
+    GoIdle();
+    for (int tick = 0; tick < 3; ++tick)
+    {
+        block(1, false);
+        mManager.timerCallback();
+    }
+    ExpectPace(true);
+    EXPECT_EQ(sentOf(led), 3);
+    EXPECT_EQ(mOwner.mComponent.GetFloatValue(led), static_cast<float>(step) / 10000.0f);
+
+    // Between two slow ticks the LEDs fill the ring up to the host's reserve and no
+    // further; the host's value still finds room and brings the full pace back.
+    block(ProcessDataManager::kTimerBudget, true);
+    const float latestLed = static_cast<float>(step - 1) / 10000.0f;
+    EXPECT_EQ(mOwner.mComponent.GetFloatValue(led), latestLed);
+    const auto ledsBefore = sentOf(led);
+    mManager.timerCallback();
+    ExpectPace(false);
+    EXPECT_EQ(sentOf(static_cast<int32_t>(mEngineParam)), 1);
+    EXPECT_EQ(sentOf(led) - ledsBefore, 512 - static_cast<long>(ProcessDataManager::kHostValueReserve));
+
+    ShowPanel(true);
+    GoIdle();
+    block(1, false);
+    mManager.timerCallback();
+    ExpectPace(false);
+}
+
 // The audio thread only leaves word: starting a timer takes a lock.
 TEST_F(ProcessDataManagerPaceTest, AudioThreadWakeWaitsForTheNextSlowTick)
 {

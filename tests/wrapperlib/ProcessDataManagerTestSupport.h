@@ -202,6 +202,9 @@ protected:
         table.mStorageFlags.set(ParamDescriptor::kTransmittedToProcessor);
         mTable = ParamIds::kInternalFlag | slot0.AddInternalParamDescriptor(table);
         mGuiVisible = ParamIds::kInternalFlag | slot0.AddInternalParamDescriptor(NamedParam("GUI Visible"));
+        // A value the engine reports for the panel alone.
+        mLed = ParamIds::kInternalFlag | slot0.AddInternalParamDescriptor(EngineParam("Led", "Led"));
+        slot0.SetDescriptorPlugInsBinding(mLed, kLedEngineIndex);
         mLow = slot0.AddVstParamDescriptor(Steps("Slot1_LowNote", 128));
         mHigh = slot0.AddVstParamDescriptor(Steps("Slot1_HighNote", 128));
         mTranspose = slot0.AddVstParamDescriptor(Steps("Slot1_Transpose", 25));
@@ -311,5 +314,7 @@ protected:
     uint32_t mSlot1Panic = 0;
     uint32_t mTable = 0;
     uint32_t mGuiVisible = 0;
+    uint32_t mLed = 0;
+    static constexpr int32_t kLedEngineIndex = 11;
 };
 } // namespace BrevoniTest

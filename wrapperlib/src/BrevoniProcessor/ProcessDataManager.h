@@ -54,6 +54,9 @@ public:
     // every kIdlePeriodMs (the audio thread may not start a timer, so it still looks).
     static constexpr int kIdlePeriodMs = 250;
     static constexpr int kQuietTicksBeforeIdle = 25;
+    // Room in a slot's value ring that the panel's values leave to the host's while no
+    // panel shows and the ticks are slow.
+    static constexpr size_t kHostValueReserve = 256;
     static constexpr uint8_t kNoNote = 255;
     // The engines' change source for values the processor takes from a block.
     static constexpr int32_t kChangeSourceBlock = 3;
@@ -184,6 +187,7 @@ private:
 
     void QueueOutputMessages(BrevoniProcessData& ioRecord, uint32_t inSlot);
     void QueueOutputValues(BrevoniProcessData& ioRecord, uint32_t inSlot, PlugInsManager* inManager);
+    bool QueueOutputValue(const ParameterPacket& inPacket, uint32_t inSlot);
     bool TakeOutputValue(const ParameterPacket& inPacket, uint32_t inSlot, PlugInsManager* inManager,
                          ParameterPacket& outPacket);
     void ReleaseInputData(BrevoniProcessData& ioRecord, uint32_t inSlot);

@@ -102,7 +102,7 @@ void ProcessDataManager::QueueOutputValues(BrevoniProcessData& ioRecord, uint32_
         ParameterPacket packet;
         if (!TakeOutputValue(ioRecord.mOutputParameters[i], inSlot, inManager, packet))
             continue;
-        if (!AddParameterPacketOnOutputQueue(&packet, inSlot))
+        if (!QueueOutputValue(packet, inSlot))
         {
             // The rest of this block's values are lost until the timer made room.
             queues.mOutputBlocked.store(true, std::memory_order_relaxed);
@@ -110,6 +110,18 @@ void ProcessDataManager::QueueOutputValues(BrevoniProcessData& ioRecord, uint32_
         }
     }
     ioRecord.mOutputParameterCount = 0;
+}
+
+// The host sees no internal parameter: what the engine reports in one (a LED, a step)
+// is for the panel. While no panel shows, it brings no full pace back and gives way to
+// the host's values in the ring; the processor component keeps it all the same.
+bool ProcessDataManager::QueueOutputValue(const ParameterPacket& inPacket, uint32_t inSlot)
+{
+    if (!ParamIds::IsInternalParam(static_cast<uint32_t>(inPacket.mId)) || IsPanelShown())
+        return AddParameterPacketOnOutputQueue(&inPacket, inSlot);
+    if (mQueues[inSlot]->mParamOutputQueue.GetFreeCount() <= kHostValueReserve)
+        return true;
+    return AddPanelValueOnOutputQueue(&inPacket, inSlot);
 }
 
 // Stores an engine's value as the processor component's own (so that it is not sent
