@@ -397,6 +397,38 @@ TEST(EditorWindow, OpensAndClosesTwentyTimesWithoutACrash)
     EXPECT_EQ(result.mOutput.find("ERROR: AddressSanitizer"), std::string::npos) << result.mOutput;
 }
 
+// Wake-ups per second of the threads named inThread in one state of the host's
+// "wakeups STATE THREAD #ID: N/s" lines, one entry per thread.
+std::vector<int> WakeupsOf(const ProcessResult& inResult, const std::string& inState, const std::string& inThread)
+{
+    std::vector<int> rates;
+    std::istringstream lines(inResult.mOutput);
+    const std::string prefix = "wakeups " + inState + " " + inThread + " #";
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(prefix, 0) == 0)
+            rates.push_back(std::stoi(line.substr(line.find(": ") + 2)));
+    return rates;
+}
+
+// With the engine playing blocks throughout, as a host does whose transport is
+// stopped, an instance whose editor was never opened, or was opened and closed, runs
+// no timer at full pace and leaves no window. The process holds two JUCE timer
+// threads: the host's, which serves its 60 Hz parameter dispatcher and is the busier,
+// and the plug-in's. Its figure at full pace (a 20 ms timer, a vblank or a view's
+// watch left behind) is 150 to 500 wake-ups a second; at rest a few dozen.
+TEST(EditorWindow, AtRestAndAfterTheEditorClosedThePluginWakesNoTimerAtFullPace)
+{
+    const ProcessResult result = RunEditorHost(TARSINE_BUNDLE_DIR, "--editor 1 --windows-check 1 --wakeups 3000");
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    EXPECT_EQ(result.Value("windows mapped after close"), "0") << result.mOutput;
+    for (const char* state : {"no-editor", "closed"})
+    {
+        SCOPED_TRACE(state);
+        const std::vector<int> timerThreads = WakeupsOf(result, state, "JUCE Timer");
+        ASSERT_EQ(timerThreads.size(), 2u) << result.mOutput;
+        EXPECT_LT(*std::min_element(timerThreads.begin(), timerThreads.end()), 110) << result.mOutput;
+    }
+}
 } // namespace TarsineTest
 
 namespace TarsineTest

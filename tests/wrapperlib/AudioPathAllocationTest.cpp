@@ -130,6 +130,8 @@ TEST_F(AudioPathAllocationTest, BlockSetUpEngineAndTearDownAllocateNothing)
 
 TEST_F(AudioPathAllocationTest, MixerBlockAllocatesNothing)
 {
+    // The load is reported to a panel that shows.
+    ShowPanel(true);
     PlugInsMixer mixer;
     mixer.SetManagers(&mManager, mPlugIns.get());
     mixer.SetSampleRate(48000.0f);

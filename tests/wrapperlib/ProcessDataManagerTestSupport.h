@@ -201,6 +201,10 @@ protected:
         table.mDefaultValue.SetData(nullptr, 8);
         table.mStorageFlags.set(ParamDescriptor::kTransmittedToProcessor);
         mTable = ParamIds::kInternalFlag | slot0.AddInternalParamDescriptor(table);
+        mGuiVisible = ParamIds::kInternalFlag | slot0.AddInternalParamDescriptor(NamedParam("GUI Visible"));
+        // A value the engine reports for the panel alone.
+        mLed = ParamIds::kInternalFlag | slot0.AddInternalParamDescriptor(EngineParam("Led", "Led"));
+        slot0.SetDescriptorPlugInsBinding(mLed, kLedEngineIndex);
         mLow = slot0.AddVstParamDescriptor(Steps("Slot1_LowNote", 128));
         mHigh = slot0.AddVstParamDescriptor(Steps("Slot1_HighNote", 128));
         mTranspose = slot0.AddVstParamDescriptor(Steps("Slot1_Transpose", 25));
@@ -220,6 +224,14 @@ protected:
         SetSteps(mHigh, 127, 128);
         SetSteps(mTranspose, 12, 25);
         mManager.SetUp(&mOwner);
+    }
+    // What the controller sends when its panel shows or goes; the data manager sees it
+    // at its next tick.
+    void ShowPanel(bool inShown)
+    {
+        mOwner.mComponent.SetInternalFloat(static_cast<int32_t>(mGuiVisible), inShown ? 1.0f : 0.0f);
+        mManager.timerCallback();
+        ASSERT_EQ(mManager.IsPanelShown(), inShown);
     }
     void TearDown() override
     {
@@ -301,5 +313,8 @@ protected:
     uint32_t mPanic = 0;
     uint32_t mSlot1Panic = 0;
     uint32_t mTable = 0;
+    uint32_t mGuiVisible = 0;
+    uint32_t mLed = 0;
+    static constexpr int32_t kLedEngineIndex = 11;
 };
 } // namespace BrevoniTest

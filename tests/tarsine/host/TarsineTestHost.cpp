@@ -11,7 +11,7 @@
 //                     [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT]
 //                     [--live-audio 1] [--listed-params automatable] [--windows-check 1]
 //                     [--save-state FILE] [--state FILE] [--resend-values 1] [--editor-top Y]
-//                     [--churn N]
+//                     [--churn N] [--wakeups MS]
 //
 // --note may be given several times: each key is held from its sample on. With
 // --offline 1 the render runs as a host's offline bounce does (non-realtime process
@@ -103,6 +103,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -149,6 +150,7 @@ struct Options
     bool mWindowsCheck = false;
     bool mCloseByHiding = false;
     int mEditorTop = 0;
+    int mWakeupsMs = 0;
     std::string mSaveState;
     std::string mState;
     std::vector<double> mRateChanges;
@@ -251,6 +253,8 @@ bool ParseOptions(int argc, char** argv, Options& outOptions)
             outOptions.mCloseByHiding = std::stoi(value) != 0;
         else if (key == "--editor-top")
             outOptions.mEditorTop = std::stoi(value);
+        else if (key == "--wakeups")
+            outOptions.mWakeupsMs = std::stoi(value);
         else if (key == "--windows-check")
             outOptions.mWindowsCheck = std::stoi(value) != 0;
         else if (key == "--save-state")
@@ -886,8 +890,56 @@ int UseFirstEditor(juce::AudioPluginInstance& ioInstance, const juce::Component&
     return 0;
 }
 
+// Voluntary context switches of each thread of the process, by thread name and id: a
+// thread that sleeps in a timer wakes once per switch.
+std::map<std::string, long> ReadThreadWakeups()
+{
+    std::map<std::string, long> wakeups;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error))
+    {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                wakeups[name + " #" + task.path().filename().string()] = std::stol(line.substr(line.find(':') + 1));
+    }
+    return wakeups;
+}
+
+// What each thread woke per second while the host's loop ran for inMs: "wakeups STATE
+// THREAD: N/s" for every thread that woke, and the whole process's figure.
+void ReportWakeups(const std::string& inState, int inMs)
+{
+    if (inMs <= 0)
+        return;
+    const std::map<std::string, long> before = ReadThreadWakeups();
+    RunMessageLoop(inMs);
+    const std::map<std::string, long> after = ReadThreadWakeups();
+    long total = 0;
+    for (const auto& [thread, count] : after)
+    {
+        const auto previous = before.find(thread);
+        const long woke = count - (previous != before.end() ? previous->second : 0);
+        total += woke;
+        if (woke > 0)
+            sReport << "wakeups " << inState << " " << thread << ": " << woke * 1000 / inMs << "/s\n";
+    }
+    sReport << "wakeups " << inState << " total: " << total * 1000 / inMs << "/s\n";
+}
+
 int RunEditor(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
 {
+    // The engine plays blocks throughout, as in a host whose transport is stopped.
+    std::optional<TarsineTestHost::LiveAudio> engine;
+    if (inOptions.mWakeupsMs > 0)
+    {
+        engine.emplace(ioInstance, inOptions.mRate, inOptions.mBlock);
+        RunMessageLoop(kEditorSettleMs);
+        ReportWakeups("no-editor", inOptions.mWakeupsMs);
+    }
     // With a script, what the host hears is recorded over the first editor's whole life:
     // opening and closing it are no edits of the user's.
     std::optional<TarsineTestHost::HostEditRecorder> recorder;
@@ -913,6 +965,8 @@ int RunEditor(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
             if (const int result = UseFirstEditor(ioInstance, *editor, inOptions, recorder ? &*recorder : nullptr);
                 result != 0)
                 return result;
+            if (inOptions.mWakeupsMs > 0)
+                ReportWakeups("editor-open", inOptions.mWakeupsMs);
             if (inOptions.mWindowsCheck)
                 sReport << "windows mapped before close: " << CountMappedWindows() << "\n";
             if (recorder)
@@ -933,6 +987,8 @@ int RunEditor(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
             RunMessageLoop(kWindowsCheckMs - kEditorCloseMs);
             sReport << "windows mapped after close: " << CountMappedWindows() << "\n";
         }
+        if (cycle == 0 && inOptions.mWakeupsMs > 0)
+            ReportWakeups("closed", inOptions.mWakeupsMs);
         editor.reset();
     }
     sReport << "editor cycles: " << inOptions.mEditorCycles << "\n";
@@ -1067,7 +1123,7 @@ int main(int argc, char** argv)
         if (!ParseOptions(argc, argv, options))
         {
             std::cerr << "usage: tarsine_test_host --bundle PATH [--rate HZ] [--block N] [--render OUT.wav] "
-                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]... [--offline 1] [--preset FILE] [--state-check SEED] [--rate-changes HZ,HZ...] [--session-set LIST] [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT] [--live-audio 1] [--listed-params automatable] [--save-state FILE] [--state FILE] [--windows-check 1] [--close-by-hiding 1] [--churn N]\n";
+                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]... [--offline 1] [--preset FILE] [--state-check SEED] [--rate-changes HZ,HZ...] [--session-set LIST] [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT] [--live-audio 1] [--listed-params automatable] [--save-state FILE] [--state FILE] [--windows-check 1] [--close-by-hiding 1] [--churn N] [--editor-top Y] [--wakeups MS]\n";
             return 1;
         }
     }

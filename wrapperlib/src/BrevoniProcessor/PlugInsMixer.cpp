@@ -122,7 +122,8 @@ void PlugInsMixer::FillTransport(const Steinberg::Vst::ProcessData& inHostData, 
     ioRecord.mTransport = target;
 }
 
-// A block of no samples took no time to render and leaves the load as it was.
+// A block of no samples took no time to render and leaves the load as it was. Only the
+// panel shows the load: while it is not shown the figure is kept, not reported.
 void PlugInsMixer::UpdateLoad(std::uint64_t inTicks, int32_t inSampleCount)
 {
     if (inSampleCount <= 0)
@@ -131,11 +132,11 @@ void PlugInsMixer::UpdateLoad(std::uint64_t inTicks, int32_t inSampleCount)
                               / (static_cast<double>(inSampleCount) * mTicksPerMicrosecond);
     mCpuLoad = static_cast<float>(0.1 * sampleLoad + 0.9 * mCpuLoad);
     mSamplesSinceReport += static_cast<float>(inSampleCount);
-    if (mSamplesSinceReport >= 0.5f * mSampleRate)
+    if (mSamplesSinceReport >= 0.5f * mSampleRate && mProcessDataManager->IsPanelShown())
     {
         mSamplesSinceReport = 0.0f;
         mCpuLoadPacket.mValue = mCpuLoad;
-        mProcessDataManager->AddParameterPacketOnOutputQueue(&mCpuLoadPacket, 0);
+        mProcessDataManager->AddPanelValueOnOutputQueue(&mCpuLoadPacket, 0);
     }
 }
 } // namespace Brevoni::WrapperLib

@@ -38,7 +38,8 @@ struct ParamDescriptor;
 // keyboard notes for the engines; SetUpBrevoniProcessData fills a slot's block record
 // from those and from the host's changes and events. Output: TearDownBrevoniProcessData
 // queues what the engine produced; every 20 ms the timer hands it to the controller and
-// frees what the audio thread used.
+// frees what the audio thread used. Blocks that queue nothing leave the timer at its
+// slow pace: in a host blocks never stop, and a panel that is not shown needs nothing.
 class ProcessDataManager : public juce::Timer
 {
 public:
@@ -49,10 +50,14 @@ public:
     static constexpr int32_t kMaxOutputMessagesPerBlock = 256;
     static constexpr int32_t kTimerBudget = 512;
     static constexpr int kTimerPeriodMs = 20;
-    // While no block runs and nothing is asked of it, the timer has nothing to hand
-    // over: after kQuietTicksBeforeIdle such ticks it only looks every kIdlePeriodMs.
+    // While nothing is queued for the controller and nothing is asked of it, the timer
+    // has nothing to hand over: after kQuietTicksBeforeIdle such ticks it only looks
+    // every kIdlePeriodMs (the audio thread may not start a timer, so it still looks).
     static constexpr int kIdlePeriodMs = 250;
     static constexpr int kQuietTicksBeforeIdle = 25;
+    // Room in a slot's value ring that the panel's values leave to the host's while no
+    // panel shows and the ticks are slow.
+    static constexpr size_t kHostValueReserve = 256;
     static constexpr uint8_t kNoNote = 255;
     // The engines' change source for values the processor takes from a block.
     static constexpr int32_t kChangeSourceBlock = 3;
@@ -80,6 +85,9 @@ public:
     // pace again at once. On the audio thread it does nothing: the block wakes it.
     void WakeUp();
     bool IsIdle() const { return mIdle.load(); }
+    // Any thread: whether the controller's panel showed at the last tick ("GUI Visible").
+    // What only the panel shows is not queued while it does not.
+    bool IsPanelShown() const { return mPanelShown.load(std::memory_order_relaxed); }
     // Every output index of slots 1 and 2 has a step count; out is left alone when the
     // parameter does not exist.
     void GetTemplateParamStep(int* outStep, uint32_t inIndex, bool inCentred);
@@ -98,6 +106,9 @@ public:
                                  bool inFromKeyboard);
     static bool SteinbergToBrevoniMIDIPacket(const Steinberg::Vst::Event& inEvent, MidiPacket* outPacket);
     bool AddParameterPacketOnOutputQueue(const ParameterPacket* inPacket, uint32_t inSlot);
+    // Audio thread: a value only the panel shows (the processing load), which the
+    // timer sends at whatever pace it keeps: it brings no full pace back.
+    bool AddPanelValueOnOutputQueue(const ParameterPacket* inPacket, uint32_t inSlot);
     // Audio thread, for a block that no engine may play: its notes (and the keyboard's,
     // left in their ring) wait for the first block that plays, which takes them before
     // its own. Program changes go on to the controller at once.
@@ -184,6 +195,7 @@ private:
     void QueueEngineReportsOutsideBlocks(uint32_t inSlot, PlugInHandler& ioHandler, PlugInsManager* inManager);
     void QueueOutputMessages(BrevoniProcessData& ioRecord, uint32_t inSlot);
     void QueueOutputValues(BrevoniProcessData& ioRecord, uint32_t inSlot, PlugInsManager* inManager);
+    bool QueueOutputValue(const ParameterPacket& inPacket, uint32_t inSlot);
     bool TakeOutputValue(const ParameterPacket& inPacket, uint32_t inSlot, PlugInsManager* inManager,
                          ParameterPacket& outPacket);
     void ReleaseInputData(BrevoniProcessData& ioRecord, uint32_t inSlot);
@@ -193,6 +205,8 @@ private:
 
     void Tick();
     void PaceTimer();
+    bool ReadPanelShown();
+    bool HasEngineListeners();
     void SendStateSynchronisation();
     void LogAudioThreadEvents();
     void ServeSlot(uint32_t inSlot);
@@ -230,8 +244,11 @@ private:
     std::atomic<uint64_t> mDroppedHeldChanges{0};
     // The current block holds its events instead of playing them; audio thread only.
     bool mHoldingEvents = false;
-    // The timer's pace: blocks run since construction (audio thread), the count the
-    // last tick saw and the quiet ticks since (message thread).
+    // The timer's pace: something was queued for the controller since the last tick
+    // (audio thread), blocks run since construction (audio thread), the count the last
+    // tick saw and the quiet ticks since (message thread).
+    std::atomic<bool> mOutputPending{false};
+    std::atomic<bool> mPanelShown{false};
     std::atomic<uint64_t> mBlocks{0};
     uint64_t mBlocksAtLastTick = 0;
     int mQuietTicks = 0;

@@ -30,6 +30,14 @@ void LogUnknownEngineParam(uint32_t inEngineIndex)
 
 bool ProcessDataManager::AddParameterPacketOnOutputQueue(const ParameterPacket* inPacket, uint32_t inSlot)
 {
+    if (!AddPanelValueOnOutputQueue(inPacket, inSlot))
+        return false;
+    mOutputPending.store(true, std::memory_order_relaxed);
+    return true;
+}
+
+bool ProcessDataManager::AddPanelValueOnOutputQueue(const ParameterPacket* inPacket, uint32_t inSlot)
+{
     if (inSlot >= kNbSlots)
         return false;
     if (!mQueues[inSlot]->mParamOutputQueue.Push(*inPacket))
@@ -76,7 +84,8 @@ void ProcessDataManager::QueueOutputMessages(BrevoniProcessData& ioRecord, uint3
             continue;
         }
         const bool canLose = proxy->GetDescriptorFromParamId(id).mCanLoseMessageFromProcessor;
-        queue.Push(static_cast<int32_t>(id), output.mData, output.mSize, canLose);
+        if (queue.Push(static_cast<int32_t>(id), output.mData, output.mSize, canLose))
+            mOutputPending.store(true, std::memory_order_relaxed);
     }
     ioRecord.mOutputDataCount = 0;
 }
@@ -93,7 +102,7 @@ void ProcessDataManager::QueueOutputValues(BrevoniProcessData& ioRecord, uint32_
         ParameterPacket packet;
         if (!TakeOutputValue(ioRecord.mOutputParameters[i], inSlot, inManager, packet))
             continue;
-        if (!AddParameterPacketOnOutputQueue(&packet, inSlot))
+        if (!QueueOutputValue(packet, inSlot))
         {
             // The rest of this block's values are lost until the timer made room.
             queues.mOutputBlocked.store(true, std::memory_order_relaxed);
@@ -101,6 +110,18 @@ void ProcessDataManager::QueueOutputValues(BrevoniProcessData& ioRecord, uint32_
         }
     }
     ioRecord.mOutputParameterCount = 0;
+}
+
+// The host sees no internal parameter: what the engine reports in one (a LED, a step)
+// is for the panel. While no panel shows, it brings no full pace back and gives way to
+// the host's values in the ring; the processor component keeps it all the same.
+bool ProcessDataManager::QueueOutputValue(const ParameterPacket& inPacket, uint32_t inSlot)
+{
+    if (!ParamIds::IsInternalParam(static_cast<uint32_t>(inPacket.mId)) || IsPanelShown())
+        return AddParameterPacketOnOutputQueue(&inPacket, inSlot);
+    if (mQueues[inSlot]->mParamOutputQueue.GetFreeCount() <= kHostValueReserve)
+        return true;
+    return AddPanelValueOnOutputQueue(&inPacket, inSlot);
 }
 
 // Stores an engine's value as the processor component's own (so that it is not sent
@@ -300,15 +321,21 @@ void ProcessDataManager::timerCallback()
     PaceTimer();
 }
 
-// A tick with nothing to hand over costs the wake-up: once no block has run and nothing
-// was asked for a while, the ticks thin out until a block or a WakeUp comes.
+// A tick with nothing to hand over costs the wake-up: once nothing was queued for the
+// controller and nothing was asked for a while, the ticks thin out until something
+// comes. Blocks alone keep the pace only for the engine listeners of a shown panel,
+// which the ticks poll.
 void ProcessDataManager::PaceTimer()
 {
     const uint64_t blocks = mBlocks.load(std::memory_order_relaxed);
-    const IProcessDataOwner* owner = mOwner.load();
-    const bool active = mWakeRequested.exchange(false) || blocks != mBlocksAtLastTick ||
-                        (owner != nullptr && owner->IsHandshakePending());
+    const bool blocksRan = blocks != mBlocksAtLastTick;
     mBlocksAtLastTick = blocks;
+    const IProcessDataOwner* owner = mOwner.load();
+    mPanelShown.store(ReadPanelShown(), std::memory_order_relaxed);
+    const bool asked = mWakeRequested.exchange(false);
+    const bool queued = mOutputPending.exchange(false);
+    const bool active = asked || queued || (owner != nullptr && owner->IsHandshakePending()) ||
+                        (blocksRan && IsPanelShown() && HasEngineListeners());
     if (active)
     {
         mQuietTicks = 0;
@@ -321,6 +348,25 @@ void ProcessDataManager::PaceTimer()
         mIdle = true;
         startTimer(kIdlePeriodMs);
     }
+}
+
+bool ProcessDataManager::ReadPanelShown()
+{
+    constexpr unsigned kGuiVisibleRow = 8;
+    IParametersModifier* modifier = GetParametersModifier();
+    int32_t id = IParametersModifier::kNoParamId;
+    if (modifier == nullptr || !modifier->GetHardwareParamId(kGuiVisibleRow, &id, 0) || id == IParametersModifier::kNoParamId)
+        return false;
+    return modifier->GetFloatValue(id) > 0.5f;
+}
+
+bool ProcessDataManager::HasEngineListeners()
+{
+    InstrumentParamDescProxy* proxy = GetParamDescriptors();
+    for (uint32_t slot = 0; proxy != nullptr && slot < kServedSlots; ++slot)
+        if (proxy->HasInstrument(slot) && !proxy->GetInstrumentParamDesc(slot).GetEngineListeners().empty())
+            return true;
+    return false;
 }
 
 // A request that crosses a tick going idle is seen by the next, slow tick.

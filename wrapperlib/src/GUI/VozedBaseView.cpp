@@ -122,7 +122,6 @@ VozedBaseView::VozedBaseView(BaseController& ioController, const Steinberg::View
     setWantsKeyboardFocus(true);
     setSize(inRect.getWidth(), inRect.getHeight());
     SetPanel(inBuilder, inRoot);
-    startTimer(kVisibilityWatchMs);
 }
 
 VozedBaseView::~VozedBaseView()
@@ -215,6 +214,8 @@ Steinberg::tresult VozedBaseView::AttachTo(void* inParent)
     attachedToParent();
     setVisible(true);
     ShowRoot();
+    // Only a window in the host's can be hidden by it: the watch lasts while attached.
+    startTimer(kVisibilityWatchMs);
     BREVONI_LOG_PLAIN("gui", CLog::kNotice, "Out : VozedBaseView::attached");
     return kResultOk;
 }
@@ -249,6 +250,7 @@ Steinberg::tresult VozedBaseView::DetachFromParent()
 {
     {
         const juce::MessageManagerLock lock;
+        stopTimer();
         if (VozedViewComp* root = GetRoot())
         {
             root->DetachOpenGL();
