@@ -118,6 +118,7 @@ VozedBaseView::VozedBaseView(BaseController& ioController, const Steinberg::View
     BREVONI_LOG_PLAIN("gui", CLog::kNotice, "CTOR BaseView");
     setWantsKeyboardFocus(true);
     setSize(inRect.getWidth(), inRect.getHeight());
+    addChildComponent(mNoticeBar);
     SetPanel(inBuilder, inRoot);
     startTimer(kVisibilityWatchMs);
 }
@@ -136,6 +137,7 @@ void VozedBaseView::SetPanel(UIBuilder* inBuilder, VozedViewComp* inRoot)
     SetBuilder(inBuilder);
     ShowRebuildButtons(inBuilder != nullptr && inBuilder->GetContext().mDebugToolbar);
     SetViewRoot(inRoot);
+    mNoticeBar.Refresh();
 }
 
 void VozedBaseView::ForgetController()

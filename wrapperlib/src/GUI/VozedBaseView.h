@@ -6,6 +6,7 @@
 #include "VST3/StandaloneHostNotifier.h"
 
 #include "DeclarativeUI/smart/BaseView.h"
+#include "widgets/status/NoticeBar.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <public.sdk/source/vst/vsteditcontroller.h>
@@ -123,5 +124,8 @@ private:
     bool mWindowVisible = true;
     bool mRunLoopAttached = false;
     ComputerKeyboard mComputerKeyboard;
+    // Over the panel, so that what is wrong with the user's data shows whatever the
+    // panel could build.
+    JuceBrevoniLib::NoticeBar mNoticeBar;
 };
 } // namespace Brevoni::WrapperLib
