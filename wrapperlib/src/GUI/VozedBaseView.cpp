@@ -118,7 +118,6 @@ VozedBaseView::VozedBaseView(BaseController& ioController, const Steinberg::View
     BREVONI_LOG_PLAIN("gui", CLog::kNotice, "CTOR BaseView");
     setWantsKeyboardFocus(true);
     setSize(inRect.getWidth(), inRect.getHeight());
-    addChildComponent(mNoticeBar);
     SetPanel(inBuilder, inRoot);
     startTimer(kVisibilityWatchMs);
 }
@@ -137,6 +136,11 @@ void VozedBaseView::SetPanel(UIBuilder* inBuilder, VozedViewComp* inRoot)
     SetBuilder(inBuilder);
     ShowRebuildButtons(inBuilder != nullptr && inBuilder->GetContext().mDebugToolbar);
     SetViewRoot(inRoot);
+    // Inside the root, which is what the view's OpenGL frames draw.
+    if (inRoot != nullptr)
+        inRoot->addChildComponent(mNoticeBar);
+    else if (juce::Component* parent = mNoticeBar.getParentComponent())
+        parent->removeChildComponent(&mNoticeBar);
     mNoticeBar.Refresh();
 }
 

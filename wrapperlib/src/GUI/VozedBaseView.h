@@ -124,8 +124,8 @@ private:
     bool mWindowVisible = true;
     bool mRunLoopAttached = false;
     ComputerKeyboard mComputerKeyboard;
-    // Over the panel, so that what is wrong with the user's data shows whatever the
-    // panel could build.
+    // Over the panel (the root's last child), so that what is wrong with the user's
+    // data shows whatever the panel could build.
     JuceBrevoniLib::NoticeBar mNoticeBar;
 };
 } // namespace Brevoni::WrapperLib

@@ -78,6 +78,7 @@ public:
     bool SaveToFile(bool inSaveCurrentItem) override;
     void SaveCurrentPlaylistPreset() override;
     void DeleteAllPlaylistsFromDatabase() override;
+    void ReopenDatabase(const std::string& inPath) override;
     void RebuildLiveList() override { RefreshPlaylists(); }
     bool ImportLegacyPlaylists() override;
     bool HasLiveItems() const override { return !mItems.empty(); }
