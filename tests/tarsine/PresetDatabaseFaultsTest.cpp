@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,10 +102,27 @@ protected:
         return Number(rows, "rows");
     }
 
+    // The host alone, as a first session that fills the data folder.
+    ProcessResult FirstSession(const std::string& inEnvironment = "") const
+    {
+        return RunCommand(mBundle.Environment() + inEnvironment + " " + Sanitizers() + Quoted(TARSINE_TEST_HOST) +
+                          " --bundle " + Quoted(mBundle.GetBundlePath().string()) + " --seconds 0.2 --render " +
+                          Quoted(File("first.wav").string()));
+    }
+
     BundleCopy mBundle;
     TestSupport::ScopedTempFolder mFolder{"tarsine-database-faults-"};
     mutable int mRuns = 0;
 };
+
+// What a script shows of a data folder that cannot serve: the panel whole, the bank
+// listed, and the notice.
+const std::vector<std::string> kShownWithNotice = Then(kBrowserListsTheBank, {kNoticeShown, kNoticeText});
+
+std::set<std::string> Listing(const fs::path& inFolder)
+{
+    return BundleCopy::ListFiles(inFolder);
+}
 
 // Another process holds the database under an exclusive lock until told to let go.
 class DatabaseLocker
@@ -202,5 +220,52 @@ TEST_F(PresetDatabaseFaults, ADataRootThatIsAFileOpensThePanelWholeListingTheFac
     std::string kept;
     std::getline(std::ifstream(root), kept);
     EXPECT_EQ(kept, "a file");
+}
+
+// A user who may read the data folder but not write it (another user filled it): the
+// database cannot be read without writing beside it, and the presets are listed
+// from their files; nothing in the folder changes.
+TEST_F(PresetDatabaseFaults, ADataFolderTheUserCannotWriteListsThePresetsAndSaysWhy)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can make a user without write permission on the data folder";
+    constexpr const char* kUser = "tarsine-reader";
+    const ProcessResult user = RunCommand(std::string("id -u ") + kUser + " || useradd --system --no-create-home " +
+                                          "--shell /usr/sbin/nologin " + kUser + " || id -u " + kUser);
+    ASSERT_EQ(user.mExitCode, 0) << user.mOutput;
+    ASSERT_EQ(FirstSession().mExitCode, 0);
+    const fs::path data = mBundle.GetDataHome();
+    ASSERT_TRUE(fs::exists(DatabasePath()));
+    const std::set<std::string> before = Listing(data);
+    const fs::path root = mBundle.GetHome().parent_path();
+    ASSERT_EQ(RunCommand("chmod -R a+rX,a-w " + Quoted(data.string()) + " && chmod a+rx " + Quoted(root.string()) +
+                         " && mkdir -p " + Quoted((root / "cache").string()) + " && chown -R " + kUser + " " +
+                         Quoted(mBundle.GetHome().string()) + " " + Quoted((root / "cache").string()) +
+                         " && chmod 777 " + Quoted(mFolder.GetPath().string()))
+                  .mExitCode,
+              0);
+    const ProcessResult session =
+        Play(Then(kShownWithNotice, {"shot read-only"}), "", std::string("runuser -u ") + kUser + " -- ");
+    EXPECT_EQ(session.mExitCode, 0) << session.mOutput;
+    EXPECT_EQ(Listing(data), before);
+}
+
+// A data folder on a disk that is full: the same.
+TEST_F(PresetDatabaseFaults, ADataFolderOnAFullDiskListsThePresetsAndSaysWhy)
+{
+    const fs::path disk = File("disk");
+    fs::create_directories(disk);
+    if (RunCommand("mount -t tmpfs -o size=16m tarsine-full " + Quoted(disk.string())).mExitCode != 0)
+        GTEST_SKIP() << "a small disk cannot be mounted here (needs root and mount rights)";
+    struct Unmount
+    {
+        fs::path mDisk;
+        ~Unmount() { RunCommand("umount -l " + Quoted(mDisk.string())); }
+    } unmount{disk};
+    const std::string root = "TARSINE_DATA_ROOT=" + Quoted(disk.string());
+    ASSERT_EQ(FirstSession(root).mExitCode, 0);
+    RunCommand("dd if=/dev/zero of=" + Quoted((disk / "filler").string()) + " bs=64k");
+    const ProcessResult session = Play(Then(kShownWithNotice, {"shot full-disk"}), root);
+    EXPECT_EQ(session.mExitCode, 0) << session.mOutput;
 }
 } // namespace TarsineTest

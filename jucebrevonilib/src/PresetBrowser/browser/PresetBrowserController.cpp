@@ -8,6 +8,7 @@
 #include "PresetBrowser/schema/PresetRowReaders.h"
 #include "basictools/CLog.h"
 #include "basictools/Resources.h"
+#include "basictools/UserNotices.h"
 
 #include <chrono>
 #include <cmath>
@@ -246,6 +247,10 @@ void PresetBrowserController::AddOrUpdatePreset(const PresetDataId& inId, const 
     catch (const std::exception& inError)
     {
         BREVONI_LOG(kChannel, CLog::kError, "Error on AddPresetFile " << inId.ToString() << ": " << inError.what());
+        // The file is saved; only the list does not show it yet.
+        UserNotices::GetInstance()->Post("preset-row", "The preset " + inId.mName + " is saved in " + inPath +
+                                                           ", but the preset database " + mConnectionPath +
+                                                           " cannot list it: it cannot be written.");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "PresetBrowser/browser/PresetBrowserController.h"
 
+#include "PresetBrowser/browser/FolderProblem.h"
 #include "basictools/CLog.h"
 #include "basictools/UserNotices.h"
 
@@ -26,50 +27,28 @@ fs::path NewScratchFolder()
         base = "/tmp";
     return base / ("tarsine-presets-" + std::to_string(getpid()) + "-" + std::to_string(++sCount));
 }
-
-// A database that SQLite cannot open most often lies in a folder that is not there:
-// the data root names a file, or a folder the user may not enter. Empty when the
-// folders are in order.
-std::string DescribeFolderProblem(const fs::path& inDatabase)
-{
-    std::error_code error;
-    for (fs::path folder = inDatabase.parent_path(); !folder.empty() && folder != folder.root_path();
-         folder = folder.parent_path())
-    {
-        const fs::file_status status = fs::status(folder, error);
-        if (status.type() == fs::file_type::not_found)
-            continue;
-        if (status.type() != fs::file_type::directory)
-            return folder.string() + " is a file, not a folder";
-        if (folder != inDatabase.parent_path())
-            return "its folder cannot be made in " + folder.string();
-        break;
-    }
-    if (access(inDatabase.parent_path().c_str(), R_OK | X_OK) != 0)
-        return "its folder cannot be read";
-    if (fs::is_directory(inDatabase, error))
-        return "it is a folder";
-    return {};
-}
 } // namespace
 
+// A database whose folder cannot be written cannot be kept in step with the preset
+// files, nor take a new preset's row: its files are listed instead.
 void PresetBrowserController::OpenDatabase()
 {
-    std::string reason;
-    try
-    {
-        mModel.InitDatabase(std::make_unique<Database>(mDatabasePath, Database::kInteractiveBusyTimeoutMs),
-                            mInstrumentNames);
-        reason = mModel.GetUnusableReason();
-    }
-    catch (const std::exception& inError)
-    {
-        BREVONI_LOG(kChannel, CLog::kError, "The preset database cannot be opened: " << inError.what());
-        reason = "it cannot be opened";
-    }
-    if (!reason.empty())
-        if (std::string folder = DescribeFolderProblem(mDatabasePath); !folder.empty())
-            reason = std::move(folder);
+    std::string reason = DescribeFolderProblem(fs::path(mDatabasePath).parent_path());
+    if (reason.empty())
+        try
+        {
+            mModel.InitDatabase(std::make_unique<Database>(mDatabasePath, Database::kInteractiveBusyTimeoutMs),
+                                mInstrumentNames);
+            reason = mModel.GetUnusableReason();
+        }
+        catch (const std::exception& inError)
+        {
+            BREVONI_LOG(kChannel, CLog::kError, "The preset database cannot be opened: " << inError.what());
+            reason = "it cannot be opened";
+        }
+    std::error_code error;
+    if (!reason.empty() && fs::is_directory(mDatabasePath, error))
+        reason = "it is a folder";
     if (reason.empty())
         UserNotices::GetInstance()->Withdraw(kNoticeKey);
     else
@@ -105,6 +84,8 @@ void PresetBrowserController::UseScratchDatabase(const std::string& inReason)
 
 bool PresetBrowserController::TrySharedDatabaseAgain()
 {
+    if (!DescribeFolderProblem(fs::path(mDatabasePath).parent_path()).empty())
+        return false;
     try
     {
         PresetBrowserModel probe;

@@ -94,6 +94,8 @@ void PresetBrowserModel::InitDatabase(std::unique_ptr<Database> inDatabase,
         mDatabase->execute("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'", ReadSingleCount, &tables);
     if (counted != SQLITE_OK || tables == 0)
         mUnusableReason = counted != SQLITE_OK ? DescribeFailure(counted) : "its tables cannot be written";
+    else if (!mReadOnly)
+        CreatePresetIndexes(*mDatabase);
     AddInstruments(inInstrumentNames, true);
 }
 

@@ -316,7 +316,7 @@ bool PlaylistController::WriteParsedPlaylists(const std::vector<SPlaylistInfo>& 
                                               const std::vector<std::vector<std::string>>& inPaths,
                                               bool inReplaceAll)
 {
-    std::vector<std::string> created;
+    // No folder is made for a playlist here: one is made when a preset is copied in.
     {
         DatabaseTransaction transaction(mDatabase, DatabaseTransaction::Start::Immediate);
         if (inReplaceAll && !DeleteAllPlaylistRows())
@@ -339,12 +339,10 @@ bool PlaylistController::WriteParsedPlaylists(const std::vector<SPlaylistInfo>& 
             const auto row = FindPlaylistAt(playlist.mIndex);
             if (!row.has_value() || !PlacePresets(inPaths[index], row->first, 0))
                 return false;
-            created.push_back(playlist.mName);
         }
         if (transaction.Commit() != 0)
             return false;
     }
-    CreatePlaylistFolders(created);
     return true;
 }
 
