@@ -85,7 +85,8 @@ void PresetBrowserModel::InitDatabase(std::unique_ptr<Database> inDatabase,
                     "The schema version of " << mDatabase->GetPath() << " cannot be read (" << result
                                              << "): its schema is left as it is");
         mUnusableReason = DescribeFailure(result);
-        AddInstruments({}, true);
+        // The result queries keep to these keys whatever the database answers.
+        AddInstruments(inInstrumentNames, true);
         return;
     }
     MigrateSchema(version);

@@ -74,7 +74,7 @@ Database::Database(const std::string& inPath, int inBusyTimeoutMs)
 }
 
 Database::Database(const std::string& inPath, const std::vector<std::string>& inLibraries, int inBusyTimeoutMs)
-    : mPath(inPath)
+    : mPath(inPath), mRetryWhenBusy(inBusyTimeoutMs >= kDefaultBusyTimeoutMs)
 {
     LoadLibrary(inLibraries);
     if (!mReady)
@@ -245,7 +245,7 @@ int Database::RunWithRetries(const std::string& inSql, const SqlValues* inValues
 {
     BREVONI_LOG(kChannel, CLog::kNotice, "[execute] " << inSql);
     int result = RunOnce(inSql, inValues, inCallback, ioContext, outMessage);
-    const int retries = mBusyTimeoutMs < kDefaultBusyTimeoutMs ? 0 : kBusyRetries;
+    const int retries = mRetryWhenBusy ? kBusyRetries : 0;
     for (int retry = 1; result == SQLITE_BUSY && retry <= retries; ++retry)
     {
         BREVONI_LOG(kChannel, CLog::kWarning, "[execute] database busy, retry " << retry << " of " << retries);

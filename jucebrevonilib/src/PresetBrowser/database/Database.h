@@ -29,7 +29,8 @@ public:
     static constexpr int kNotReady = 57005;
     static constexpr int kDefaultBusyTimeoutMs = 1000;
     // What a connection of the message thread waits for a lock held elsewhere: the
-    // host may be waiting for that thread meanwhile. It does not retry either.
+    // host may be waiting for that thread meanwhile. A connection made with less than
+    // the default does not retry either.
     static constexpr int kInteractiveBusyTimeoutMs = 20;
     static constexpr const char* kLibrarySoname = "libsqlite3.so.0";
 
@@ -90,6 +91,7 @@ private:
     std::string mPath;
     int mBusyTimeoutMs = kDefaultBusyTimeoutMs;
     bool mReady = false;
+    bool mRetryWhenBusy = true;
     std::string mMovedAsidePath;
 };
 } // namespace Brevoni::JuceBrevoniLib
