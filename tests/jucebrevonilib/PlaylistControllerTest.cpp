@@ -211,7 +211,8 @@ TEST_F(PlaylistControllerTest, LoadingReplacesThePlaylistsAndKeepsTheFileOfAMiss
     mPlaylists->LoadFromFile();
 
     EXPECT_THAT(PlaylistNames(), ElementsAre("Gig", "Encore"));
-    EXPECT_TRUE(fs::is_directory(mPlaylistsFolder / "Encore"));
+    // A playlist without presets of its own gets no folder: many would slow every start.
+    EXPECT_FALSE(fs::exists(mPlaylistsFolder / "Encore"));
     EXPECT_EQ(CountLines("[Playlist] Preset " + (mPlaylistsFolder / "Gig" / "Sub" / "Gone").generic_string() +
                          " not found on filesystem for playlist Gig"),
               1u);

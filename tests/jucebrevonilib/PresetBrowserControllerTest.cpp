@@ -6,9 +6,11 @@
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/browser/PresetBrowserController.h"
 #include "PresetBrowser/browser/PresetBrowserModel.h"
+#include "basictools/UserNotices.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -170,12 +172,25 @@ TEST_F(PresetBrowserControllerTest, AFileOfANewerSchemaIsNeverMarkedNorUpdated)
     EXPECT_TRUE(Rows(database, "SELECT value FROM Status").empty());
 }
 
-TEST_F(PresetBrowserControllerTest, AnUnopenableDatabaseLeavesNothingBehind)
+// The browser then lists the preset files from a scratch copy and the panel says why,
+// naming the file; nothing is made where the database should be.
+TEST_F(PresetBrowserControllerTest, AnUnopenableDatabaseLeavesNothingBehindAndIsNamedOnThePanel)
 {
     mPath = (mFolder / "no-such-folder" / "db.db3").string();
-    EXPECT_THROW(MakeController(), DatabaseError);
-    EXPECT_TRUE(mPlaylistCalls.empty());
+    std::unique_ptr<PresetBrowserController> controller;
+    EXPECT_NO_THROW(controller = MakeController());
     EXPECT_FALSE(std::filesystem::exists(mFolder / "no-such-folder"));
+    ASSERT_TRUE(Brevoni::UserNotices::GetInstance()->Has("preset-database"));
+    const auto notices = Brevoni::UserNotices::GetInstance()->GetNotices();
+    EXPECT_TRUE(std::any_of(notices.begin(), notices.end(), [&](const Brevoni::UserNotices::Notice& inNotice) {
+        return inNotice.mText.find(mPath) != std::string::npos;
+    }));
+    ASSERT_NE(controller->GetDatabase(), nullptr);
+    EXPECT_NE(controller->GetDatabase()->GetPath(), mPath);
+    const std::filesystem::path scratch = std::filesystem::path(controller->GetDatabase()->GetPath()).parent_path();
+    controller.reset();
+    EXPECT_FALSE(std::filesystem::exists(scratch));
+    Brevoni::UserNotices::DestroyInstance();
 }
 
 TEST_F(PresetBrowserControllerTest, ColumnKindsComeFromThePreferencesWhenStored)

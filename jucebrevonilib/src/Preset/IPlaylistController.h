@@ -32,6 +32,9 @@ public:
     // Moves the playlists of the older playlist file into a new concert, once. False
     // only when a file was read and gave no playlist.
     virtual bool ImportLegacyPlaylists() = 0;
+    // The browser moved to another database file; playlists without a connection of
+    // their own have nothing to do.
+    virtual void ReopenDatabase(const std::string& /*inPath*/) {}
 
     // ---- live navigation: playlists without a live list answer that there is none
     virtual bool HasLiveItems() const { return false; }

@@ -101,6 +101,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -273,6 +274,11 @@ bool ParseOptions(int argc, char** argv, Options& outOptions)
             return false;
     }
     return !outOptions.mBundle.empty() && outOptions.mBlock > 0 && outOptions.mRate > 0.0;
+}
+
+long long MillisecondsSince(std::chrono::steady_clock::time_point inStart)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inStart).count();
 }
 
 void PrintDescription(const juce::PluginDescription& inDescription)
@@ -500,7 +506,9 @@ int Render(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
     ioInstance.prepareToPlay(inOptions.mRate, inOptions.mBlock);
     if (!inOptions.mPreset.empty() || !inOptions.mState.empty())
         RunIdle(ioInstance, inOptions, kSessionLeadInSeconds);
+    const auto rendering = std::chrono::steady_clock::now();
     const Rendered rendered = PlaySeconds(ioInstance, inOptions, inOptions.mRate);
+    sReport << "render took ms: " << MillisecondsSince(rendering) << "\n";
     std::vector<Rendered> changes;
     for (const double rate : inOptions.mRateChanges)
     {
@@ -947,12 +955,15 @@ int RunEditor(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
         recorder.emplace(ioInstance);
     for (int cycle = 0; cycle < inOptions.mEditorCycles; ++cycle)
     {
+        const auto opening = std::chrono::steady_clock::now();
         std::unique_ptr<juce::AudioProcessorEditor> editor(ioInstance.createEditorIfNeeded());
         if (editor == nullptr)
         {
             std::cerr << "the plug-in has no editor\n";
             return 6;
         }
+        if (cycle == 0)
+            sReport << "editor created in ms: " << MillisecondsSince(opening) << "\n";
         editor->setTopLeftPosition(0, inOptions.mEditorTop);
         editor->addToDesktop(0);
         editor->setVisible(true);
@@ -1065,12 +1076,14 @@ int Run(const Options& inOptions)
         return result;
     }
     juce::String error;
+    const auto creating = std::chrono::steady_clock::now();
     auto instance = format.createInstanceFromDescription(*types[0], inOptions.mRate, inOptions.mBlock, error);
     if (instance == nullptr)
     {
         std::cerr << "could not create the plug-in: " << error << "\n";
         return 3;
     }
+    sReport << "instance created in ms: " << MillisecondsSince(creating) << "\n";
     PrintInstance(*instance);
     if (!inOptions.mPreset.empty())
     {

@@ -143,9 +143,10 @@ bool BaseController::InitPresetDatabase()
 }
 
 // The browser decides at once whether the shared database needs its complete
-// update, which then runs on a task of its own. A database that cannot be opened
-// leaves the preset manager without a browser, which every user of it reports; the
-// plug-in still plays and keeps its presets as files.
+// update, which then runs on a task of its own. A database that cannot be used
+// leaves the browser on a scratch copy filled from the preset files; only a
+// scratch copy that cannot be made either leaves the preset manager without a
+// browser, which every user of it reports.
 void BaseController::CreatePresetBrowserController(const std::string& inDatabasePath,
                                                    const std::vector<std::string>& inInstrumentNames, bool inStore)
 {

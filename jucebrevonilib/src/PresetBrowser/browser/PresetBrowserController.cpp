@@ -7,6 +7,8 @@
 #include "PresetBrowser/schema/PresetDatabaseUpdate.h"
 #include "PresetBrowser/schema/PresetRowReaders.h"
 #include "basictools/CLog.h"
+#include "basictools/Resources.h"
+#include "basictools/UserNotices.h"
 
 #include <chrono>
 #include <cmath>
@@ -39,14 +41,16 @@ PresetBrowserController::PresetBrowserController(const std::string& inDatabasePa
                                                  std::unique_ptr<IPlaylistController> inPlaylists)
     : mPresetManager(inOwner)
     , mDatabasePath(inDatabasePath)
+    , mInstrumentNames(inInstrumentNames)
+    , mConnectionPath(inDatabasePath)
     , mPlaylistController(std::move(inPlaylists))
     , mOwnInstrumentKey(static_cast<int32_t>(GetCurrentInstrumentIndex()))
 {
-    mModel.InitDatabase(inDatabasePath, inInstrumentNames);
+    OpenDatabase();
     // Only now: a damaged file has been replaced by the model, and this connection
-    // must open the new one.
+    // must open the new one (or the scratch copy).
     if (mPlaylistController == nullptr)
-        mPlaylistController = std::make_unique<PlaylistController>(inDatabasePath, this);
+        mPlaylistController = std::make_unique<PlaylistController>(mConnectionPath, this);
     if (inCheckDatabaseUpdate)
         DecideDatabaseUpdate(inUpdateInBackground);
     InitFilterLists();
@@ -67,6 +71,9 @@ PresetBrowserController::~PresetBrowserController()
     {
         BREVONI_LOG("preset", CLog::kError, "The playlists cannot be saved: " << inError.what());
     }
+    mPlaylistController.reset();
+    mModel.CloseDatabase();
+    RemoveScratchDatabase();
 }
 
 void PresetBrowserController::StopBackgroundWork(std::initializer_list<int> inMoreTimerIds)
@@ -146,7 +153,7 @@ void PresetBrowserController::RunCompleteUpdate(const std::vector<std::string>& 
     {
         // Its own connection: a rollback of the update never takes the message
         // thread's writes with it.
-        Database database(mDatabasePath);
+        Database database(mConnectionPath);
         populateDatabase(database, inInstrumentKeys, inNoWait);
     }
     catch (const std::exception& inError)
@@ -240,6 +247,10 @@ void PresetBrowserController::AddOrUpdatePreset(const PresetDataId& inId, const 
     catch (const std::exception& inError)
     {
         BREVONI_LOG(kChannel, CLog::kError, "Error on AddPresetFile " << inId.ToString() << ": " << inError.what());
+        // The file is saved; only the list does not show it yet.
+        UserNotices::GetInstance()->Post("preset-row", "The preset " + inId.mName + " is saved in " + inPath +
+                                                           ", but the preset database " + mConnectionPath +
+                                                           " cannot list it: it cannot be written.");
     }
 }
 
@@ -434,10 +445,15 @@ void PresetBrowserController::SetSearchTexts(const std::string& inSearchText,
     mSoundDesignFilterText = inSoundDesignFilterText;
 }
 
-// The database lies in the presets root.
+// The database lies in the presets root. Without a presets folder of the user's the
+// factory presets of the resources are still browsed.
 std::filesystem::path PresetBrowserController::GetPresetsRoot() const
 {
-    return std::filesystem::path(mDatabasePath).parent_path();
+    const std::filesystem::path root = std::filesystem::path(mDatabasePath).parent_path();
+    std::error_code error;
+    if (std::filesystem::is_directory(root, error) || !Resources::GetInstance()->HasResourcesFolder())
+        return root;
+    return std::filesystem::path(Resources::GetInstance()->GetResourcesFolder()) / "preset";
 }
 
 std::filesystem::path PresetBrowserController::GetPlaylistsFolder() const

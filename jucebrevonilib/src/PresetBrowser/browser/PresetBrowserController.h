@@ -418,6 +418,16 @@ private:
     // the wait ended so.
     bool TakeOverStaleUpdate();
     void RunCompleteUpdate(const std::vector<std::string>& inInstrumentKeys, bool inNoWait);
+    // The shared database when it serves, else a scratch copy filled from the preset
+    // files (browsing them as the database would, without touching the shared
+    // file), with a notice saying why. Never waits on a lock held elsewhere.
+    void OpenDatabase();
+    void UseScratchDatabase(const std::string& inReason);
+    // While on the scratch copy, after its update: back to the shared database once
+    // it serves again. True when it switched.
+    bool TrySharedDatabaseAgain();
+    void RemoveScratchDatabase();
+    bool IsOnScratchDatabase() const { return !mScratchFolder.empty(); }
     void InitFilterLists();
     std::array<SmartFilledController*, 5> GetFilterLists();
     void ReadColumnPreferences();
@@ -462,6 +472,11 @@ private:
     IPresetManager* mPresetManager;
     PresetBrowserModel mModel;
     std::string mDatabasePath;
+    std::vector<std::string> mInstrumentNames;
+    // What every connection of this browser opens: mDatabasePath, or the scratch
+    // copy in mScratchFolder (empty when none).
+    std::string mConnectionPath;
+    std::filesystem::path mScratchFolder;
     bool mPreviousHeld = false;
     bool mNextHeld = false;
     bool mButtonHeld1 = false;

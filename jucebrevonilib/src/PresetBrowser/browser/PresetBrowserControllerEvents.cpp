@@ -99,6 +99,11 @@ void PresetBrowserController::WatchDatabase()
     }
     if (mUpdateTask.valid() || IsStoreOpen())
         return;
+    if (IsOnScratchDatabase())
+    {
+        TrySharedDatabaseAgain();
+        return;
+    }
     if (mUpdateCheckArmed && TakeOverStaleUpdate())
         return;
     bool updateFinished = false;

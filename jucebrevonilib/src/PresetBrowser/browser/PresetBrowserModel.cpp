@@ -75,16 +75,52 @@ void PresetBrowserModel::InitDatabase(std::unique_ptr<Database> inDatabase,
 {
     mDatabase = std::move(inDatabase);
     mReadOnly = false;
+    mUnusableReason.clear();
+    mResultRows.reserve(kReservedResultRows);
     int version = 0;
     const int result = ReadSchemaVersion(version);
-    if (result == SQLITE_OK)
-        MigrateSchema(version);
-    else
+    if (result != SQLITE_OK)
+    {
         BREVONI_LOG(kChannel, CLog::kError,
                     "The schema version of " << mDatabase->GetPath() << " cannot be read (" << result
                                              << "): its schema is left as it is");
+        mUnusableReason = DescribeFailure(result);
+        // The result queries keep to these keys whatever the database answers.
+        AddInstruments(inInstrumentNames, true);
+        return;
+    }
+    MigrateSchema(version);
+    unsigned long tables = 0;
+    const int counted =
+        mDatabase->execute("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'", ReadSingleCount, &tables);
+    if (counted != SQLITE_OK || tables == 0)
+        mUnusableReason = counted != SQLITE_OK ? DescribeFailure(counted) : "its tables cannot be written";
+    else if (!mReadOnly)
+        CreatePresetIndexes(*mDatabase);
     AddInstruments(inInstrumentNames, true);
-    mResultRows.reserve(kReservedResultRows);
+}
+
+std::string PresetBrowserModel::DescribeFailure(int inResult)
+{
+    switch (inResult)
+    {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return "it is locked by another program";
+    case SQLITE_READONLY:
+        return "it cannot be written";
+    case SQLITE_FULL:
+        return "the disk is full";
+    case SQLITE_CANTOPEN:
+        return "it cannot be opened";
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return "it is damaged";
+    case Database::kNotReady:
+        return "the SQLite library cannot be loaded";
+    default:
+        return "SQLite error " + std::to_string(inResult);
+    }
 }
 
 int PresetBrowserModel::ReadSchemaVersion(int& outVersion)

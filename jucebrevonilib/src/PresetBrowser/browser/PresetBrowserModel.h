@@ -40,6 +40,13 @@ public:
     // full name); with inRebuildKeyList the key list becomes their indexes.
     void AddInstruments(const std::vector<std::string>& inNames, bool inRebuildKeyList);
 
+    // Empty when the database opened by the last InitDatabase serves the browser;
+    // otherwise why it cannot (its schema cannot be read, or no table written).
+    const std::string& GetUnusableReason() const { return mUnusableReason; }
+    // Why a statement failed with inResult, in words for the user.
+    static std::string DescribeFailure(int inResult);
+
+    void CloseDatabase() { mDatabase.reset(); }
     // Null before InitDatabase.
     Database* GetDatabase() { return mDatabase.get(); }
     // A file of a newer schema, or an old one that could not be set aside, is only read.
@@ -97,6 +104,7 @@ private:
 
     std::unique_ptr<Database> mDatabase;
     bool mReadOnly = false;
+    std::string mUnusableReason;
     std::vector<std::string> mInstrumentKeyList;
 
     std::vector<PresetResultRow> mResultRows;

@@ -68,14 +68,18 @@ void AddIfPresent(std::vector<std::string>& ioLibraries, const fs::path& inFolde
 }
 } // namespace
 
-Database::Database(const std::string& inPath) : Database(inPath, DefaultLibraries(inPath)) {}
+Database::Database(const std::string& inPath, int inBusyTimeoutMs)
+    : Database(inPath, DefaultLibraries(inPath), inBusyTimeoutMs)
+{
+}
 
-Database::Database(const std::string& inPath, const std::vector<std::string>& inLibraries) : mPath(inPath)
+Database::Database(const std::string& inPath, const std::vector<std::string>& inLibraries, int inBusyTimeoutMs)
+    : mPath(inPath), mRetryWhenBusy(inBusyTimeoutMs >= kDefaultBusyTimeoutMs)
 {
     LoadLibrary(inLibraries);
     if (!mReady)
         return;
-    openDatabase(mPath, kDefaultBusyTimeoutMs);
+    openDatabase(mPath, inBusyTimeoutMs);
     CheckIntegrity();
 }
 
@@ -241,9 +245,10 @@ int Database::RunWithRetries(const std::string& inSql, const SqlValues* inValues
 {
     BREVONI_LOG(kChannel, CLog::kNotice, "[execute] " << inSql);
     int result = RunOnce(inSql, inValues, inCallback, ioContext, outMessage);
-    for (int retry = 1; result == SQLITE_BUSY && retry <= kBusyRetries; ++retry)
+    const int retries = mRetryWhenBusy ? kBusyRetries : 0;
+    for (int retry = 1; result == SQLITE_BUSY && retry <= retries; ++retry)
     {
-        BREVONI_LOG(kChannel, CLog::kWarning, "[execute] database busy, retry " << retry << " of " << kBusyRetries);
+        BREVONI_LOG(kChannel, CLog::kWarning, "[execute] database busy, retry " << retry << " of " << retries);
         std::this_thread::sleep_for(kBusyRetryPause);
         outMessage.clear();
         result = RunOnce(inSql, inValues, inCallback, ioContext, outMessage);

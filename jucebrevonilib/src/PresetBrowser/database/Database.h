@@ -28,13 +28,18 @@ class Database
 public:
     static constexpr int kNotReady = 57005;
     static constexpr int kDefaultBusyTimeoutMs = 1000;
+    // What a connection of the message thread waits for a lock held elsewhere: the
+    // host may be waiting for that thread meanwhile. A connection made with less than
+    // the default does not retry either.
+    static constexpr int kInteractiveBusyTimeoutMs = 20;
     static constexpr const char* kLibrarySoname = "libsqlite3.so.0";
 
     // Throws DatabaseError when the file cannot be opened; a missing or incomplete
     // library is only logged.
-    explicit Database(const std::string& inPath);
+    explicit Database(const std::string& inPath, int inBusyTimeoutMs = kDefaultBusyTimeoutMs);
     // Tries exactly the given libraries, in order (absolute paths or sonames).
-    Database(const std::string& inPath, const std::vector<std::string>& inLibraries);
+    Database(const std::string& inPath, const std::vector<std::string>& inLibraries,
+             int inBusyTimeoutMs = kDefaultBusyTimeoutMs);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -86,6 +91,7 @@ private:
     std::string mPath;
     int mBusyTimeoutMs = kDefaultBusyTimeoutMs;
     bool mReady = false;
+    bool mRetryWhenBusy = true;
     std::string mMovedAsidePath;
 };
 } // namespace Brevoni::JuceBrevoniLib

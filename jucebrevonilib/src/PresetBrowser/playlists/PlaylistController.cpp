@@ -74,7 +74,9 @@ int CollectRows(void* ioRows, int inColumns, char** inTexts, char**)
 } // namespace
 
 PlaylistController::PlaylistController(const std::string& inDatabasePath, PresetBrowserController* inOwner)
-    : mOwner(inOwner), mDatabase(inDatabasePath), mPlaylistsFolder(CanonicalFolder(PlaylistsFolderOfModule()))
+    : mOwner(inOwner)
+    , mDatabase(inDatabasePath, Database::kInteractiveBusyTimeoutMs)
+    , mPlaylistsFolder(CanonicalFolder(PlaylistsFolderOfModule()))
 {
 }
 
@@ -94,6 +96,13 @@ PlaylistController::~PlaylistController()
         mEditor->OnPlaylistControllerDeleted();
     if (mLivePanel != nullptr)
         mLivePanel->OnPlaylistControllerDeleted();
+}
+
+void PlaylistController::ReopenDatabase(const std::string& inPath)
+{
+    if (mRenameTask.valid())
+        mRenameTask.wait();
+    mDatabase.openDatabase(inPath, Database::kInteractiveBusyTimeoutMs);
 }
 
 void PlaylistController::InitPlaylistConfFile()

@@ -78,6 +78,7 @@ public:
     bool SaveToFile(bool inSaveCurrentItem) override;
     void SaveCurrentPlaylistPreset() override;
     void DeleteAllPlaylistsFromDatabase() override;
+    void ReopenDatabase(const std::string& inPath) override;
     void RebuildLiveList() override { RefreshPlaylists(); }
     bool ImportLegacyPlaylists() override;
     bool HasLiveItems() const override { return !mItems.empty(); }
@@ -279,6 +280,10 @@ private:
     // Parses nothing: checks the presets, writes the playlists, keeps a backup of a file
     // naming a missing preset.
     bool StoreParsedPlaylists(const std::vector<SPlaylistInfo>& inPlaylists, bool inReplaceAll);
+    // Whether the database already holds exactly these playlists (names, numbers and
+    // presets in their slots), as it does at every start after the first.
+    bool IsStoredAsParsed(const std::vector<SPlaylistInfo>& inPlaylists,
+                          const std::vector<std::vector<std::string>>& inPaths);
     // Creates the folders of the playlists the database holds.
     void CreatePlaylistFolders(const std::vector<std::string>& inNames);
     bool ParsePlaylistDocument(std::vector<SPlaylistInfo>& outPlaylists, const std::string& inPath, bool inLegacy);

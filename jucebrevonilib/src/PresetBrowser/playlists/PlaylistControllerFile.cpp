@@ -6,6 +6,7 @@
 #include "PresetBrowser/database/DatabaseTransaction.h"
 #include "PresetBrowser/browser/FileNameCheck.h"
 #include "PresetBrowser/playlists/PlaylistText.h"
+#include "PresetBrowser/schema/PresetRows.h"
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
 #include "basictools/DamagedFile.h"
@@ -310,7 +311,11 @@ bool PlaylistController::StoreParsedPlaylists(const std::vector<SPlaylistInfo>& 
 {
     bool missing = false;
     std::vector<std::vector<std::string>> paths;
-    if (!CheckPresetFiles(inPlaylists, paths, missing) || !WriteParsedPlaylists(inPlaylists, paths, inReplaceAll))
+    if (!CheckPresetFiles(inPlaylists, paths, missing))
+        return false;
+    // Rewriting thousands of playlists' slot rows would cost every start seconds.
+    const bool stored = inReplaceAll && IsStoredAsParsed(inPlaylists, paths);
+    if (!stored && !WriteParsedPlaylists(inPlaylists, paths, inReplaceAll))
         return false;
     if (missing)
         BackupPlaylistFile();
@@ -321,7 +326,7 @@ bool PlaylistController::WriteParsedPlaylists(const std::vector<SPlaylistInfo>& 
                                               const std::vector<std::vector<std::string>>& inPaths,
                                               bool inReplaceAll)
 {
-    std::vector<std::string> created;
+    // No folder is made for a playlist here: one is made when a preset is copied in.
     {
         DatabaseTransaction transaction(mDatabase, DatabaseTransaction::Start::Immediate);
         if (inReplaceAll && !DeleteAllPlaylistRows())
@@ -344,12 +349,40 @@ bool PlaylistController::WriteParsedPlaylists(const std::vector<SPlaylistInfo>& 
             const auto row = FindPlaylistAt(playlist.mIndex);
             if (!row.has_value() || !PlacePresets(inPaths[index], row->first, 0))
                 return false;
-            created.push_back(playlist.mName);
         }
         if (transaction.Commit() != 0)
             return false;
     }
-    CreatePlaylistFolders(created);
+    return true;
+}
+
+bool PlaylistController::IsStoredAsParsed(const std::vector<SPlaylistInfo>& inPlaylists,
+                                          const std::vector<std::vector<std::string>>& inPaths)
+{
+    std::vector<size_t> parsed;
+    for (size_t index = 0; index < inPlaylists.size(); ++index)
+        if (!inPlaylists[index].mName.empty() && inPlaylists[index].mIndex >= 0)
+            parsed.push_back(index);
+    std::stable_sort(parsed.begin(), parsed.end(), [&](size_t inA, size_t inB) {
+        return inPlaylists[inA].mIndex < inPlaylists[inB].mIndex;
+    });
+    const std::vector<PlaylistRow> playlists = GetPlaylists();
+    if (playlists.size() != parsed.size())
+        return false;
+    for (size_t position = 0; position < parsed.size(); ++position)
+    {
+        const SPlaylistInfo& playlist = inPlaylists[parsed[position]];
+        const std::vector<std::string>& paths = inPaths[parsed[position]];
+        if (playlists[position].mName != playlist.mName || playlists[position].mIdx != playlist.mIndex)
+            return false;
+        const std::vector<SPresetInfo> presets = GetPlaylistPresets(playlist.mIndex);
+        if (presets.size() != std::min(paths.size(), static_cast<size_t>(kNbSlots)))
+            return false;
+        for (size_t slot = 0; slot < presets.size(); ++slot)
+            if (presets[slot].mIndex != static_cast<int32_t>(slot) ||
+                presets[slot].mPath != PresetRows::GetCanonicalPath(paths[slot]))
+                return false;
+    }
     return true;
 }
 

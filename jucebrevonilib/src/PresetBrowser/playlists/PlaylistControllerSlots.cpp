@@ -13,11 +13,18 @@ namespace Brevoni::JuceBrevoniLib
 {
 namespace
 {
-// Target std::map<int32_t, int64_t>: slot number to slot row key.
-int ReadSlotKeys(void* ioKeys, int inColumns, char** inTexts, char**)
+struct SlotRow
 {
-    if (inColumns == 2 && inTexts[0] != nullptr && inTexts[1] != nullptr)
-        (*static_cast<std::map<int32_t, int64_t>*>(ioKeys))[ParseLeadingInt(inTexts[1])] = std::stoll(inTexts[0]);
+    int64_t mKey = 0;
+    int64_t mPresetKey = -1;
+};
+
+// Target std::map<int32_t, SlotRow>: slot number to its row.
+int ReadSlotRows(void* ioRows, int inColumns, char** inTexts, char**)
+{
+    if (inColumns == 3 && inTexts[0] != nullptr && inTexts[1] != nullptr)
+        (*static_cast<std::map<int32_t, SlotRow>*>(ioRows))[ParseLeadingInt(inTexts[1])] = {
+            std::stoll(inTexts[0]), inTexts[2] != nullptr ? std::stoll(inTexts[2]) : -1};
     return 0;
 }
 
@@ -30,12 +37,12 @@ int ReadKeysAndIndices(void* ioRows, int inColumns, char** inTexts, char**)
     return 0;
 }
 
-std::string SlotTuple(const std::map<int32_t, int64_t>& inSlotKeys, int32_t inSlot, int64_t inPresetKey,
+std::string SlotTuple(const std::map<int32_t, SlotRow>& inSlotRows, int32_t inSlot, int64_t inPresetKey,
                       int64_t inPlaylistKey)
 {
-    const auto key = inSlotKeys.find(inSlot);
+    const auto row = inSlotRows.find(inSlot);
     // A slot row that went missing is made again.
-    const std::string slotKey = key != inSlotKeys.end() ? std::to_string(key->second) : "NULL";
+    const std::string slotKey = row != inSlotRows.end() ? std::to_string(row->second.mKey) : "NULL";
     return "(" + slotKey + "," + std::to_string(inPresetKey) + "," + std::to_string(inPlaylistKey) + "," +
            std::to_string(inSlot) + ")";
 }
@@ -59,11 +66,18 @@ bool PlaylistController::WritePlaylistSlots(int32_t inPlaylist)
         return false;
     }
     const int64_t playlistKey = playlist->first;
-    std::map<int32_t, int64_t> slotKeys;
-    if (mDatabase.execute("SELECT key_id, idx FROM Preset_Playlists WHERE playlist_key = ?", {playlistKey},
-                          ReadSlotKeys, &slotKeys) != 0)
+    std::map<int32_t, SlotRow> slotRows;
+    if (mDatabase.execute("SELECT key_id, idx, preset_key FROM Preset_Playlists WHERE playlist_key = ?",
+                          {playlistKey}, ReadSlotRows, &slotRows) != 0)
         return false;
     std::string values;
+    // Every start renumbers every playlist: slots that already hold what they should
+    // are not written again, or many playlists would cost every start seconds.
+    bool unchanged = slotRows.size() == static_cast<size_t>(kNbSlots);
+    const auto keep = [&](int32_t inSlot, int64_t inPresetKey) {
+        const auto row = slotRows.find(inSlot);
+        unchanged = unchanged && row != slotRows.end() && row->second.mPresetKey == inPresetKey;
+    };
     int32_t slot = 0;
     for (int32_t position = GetHeaderItemOfPlaylist(inPlaylist) + 1; IsPresetItem(position); ++position)
     {
@@ -80,11 +94,17 @@ bool PlaylistController::WritePlaylistSlots(int32_t inPlaylist)
             BREVONI_LOG("playlist", CLog::kWarning, "No slot left for " << path << " in " << playlist->second);
             continue;
         }
-        values += (values.empty() ? "" : ",") + SlotTuple(slotKeys, slot, std::stoll(key), playlistKey);
+        keep(slot, std::stoll(key));
+        values += (values.empty() ? "" : ",") + SlotTuple(slotRows, slot, std::stoll(key), playlistKey);
         ++slot;
     }
     for (; slot < kNbSlots; ++slot)
-        values += (values.empty() ? "" : ",") + SlotTuple(slotKeys, slot, -1, playlistKey);
+    {
+        keep(slot, -1);
+        values += (values.empty() ? "" : ",") + SlotTuple(slotRows, slot, -1, playlistKey);
+    }
+    if (unchanged)
+        return false;
     return mDatabase.execute("INSERT OR REPLACE INTO Preset_Playlists (key_id, preset_key, playlist_key, idx) VALUES " +
                              values) == 0;
 }
@@ -118,8 +138,13 @@ void PlaylistController::RenumberPlaylists()
     }
     RefreshPlaylists();
     bool written = false;
-    for (int32_t position = 0; position < GetNbPlaylists(); ++position)
-        written = WritePlaylistSlots(position) || written;
+    {
+        DatabaseTransaction transaction(mDatabase);
+        for (int32_t position = 0; position < GetNbPlaylists(); ++position)
+            written = WritePlaylistSlots(position) || written;
+        if (transaction.Commit() != 0)
+            BREVONI_LOG("playlist", CLog::kError, "The playlists' slots could not be written");
+    }
     if (written)
         SaveToFile(false);
 }

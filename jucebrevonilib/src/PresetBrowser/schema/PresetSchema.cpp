@@ -120,6 +120,13 @@ int CreateTable(Database& ioDatabase, const TableDeclaration& inTable)
 }
 } // namespace
 
+int CreatePresetIndexes(Database& ioDatabase)
+{
+    return ioDatabase.execute(
+        "CREATE INDEX IF NOT EXISTS Preset_Playlists_Of_Playlist ON Preset_Playlists (playlist_key, idx);"
+        "CREATE INDEX IF NOT EXISTS Playlists_Of_Instrument ON Playlists (instrument_id, idx)");
+}
+
 int CreatePresetTables(Database& ioDatabase)
 {
     DatabaseTransaction transaction(ioDatabase, DatabaseTransaction::Start::Immediate);

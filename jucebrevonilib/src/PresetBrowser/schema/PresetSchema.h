@@ -13,4 +13,7 @@ inline constexpr int kPresetSchemaVersion = 26;
 // that another program created meanwhile is kept; any other failure rolls the whole
 // creation back. Answers 0 or the SQLite code of the failure.
 int CreatePresetTables(Database& ioDatabase);
+// The indexes the playlist queries need: without them reading every playlist scans
+// every slot row once per playlist. Other programs sharing the file ignore them.
+int CreatePresetIndexes(Database& ioDatabase);
 } // namespace Brevoni::JuceBrevoniLib

@@ -244,6 +244,7 @@ private:
     void ChooseFile(const FileRequest& inRequest, std::function<void(const juce::File&)> inOnChosen);
     void ShowWaitPopup(const std::string& inTitle, const std::string& inMessage);
     void HideMessagePopup();
+    void TellSaveFailed(const PresetDataId& inId);
     void ExportBankTo(const std::string& inBank, const juce::File& inFile);
     void ImportFile(const juce::File& inFile);
     bool ImportSysexFile(const juce::File& inFile, const std::string& inPath);

@@ -1,19 +1,24 @@
 #include "PresetBrowser/toolbar/BrowserToolbarPreset.h"
 
 #include "Preset/ProductIdentity.h"
+#include "PresetBrowser/browser/FolderProblem.h"
 #include "PresetBrowser/browser/PresetBrowserController.h"
 #include "PresetBrowser/toolbar/PresetSavePopup.h"
 #include "widgets/buttons/Button.h"
 
 #include "basictools/CLog.h"
+#include "basictools/UserNotices.h"
 
+#include <algorithm>
 #include <ctime>
+#include <filesystem>
 
 namespace Brevoni::JuceBrevoniLib
 {
 namespace
 {
 constexpr int32_t kMultiMode = 1;
+constexpr const char* kSaveNoticeKey = "preset-save";
 } // namespace
 
 void BrowserToolbarPreset::SavePreset(bool inSaveAs, int32_t inPart)
@@ -60,8 +65,10 @@ void BrowserToolbarPreset::PopupSaveOk(const PresetDataId& inId)
     if (!mPresetManager.Save(data, static_cast<unsigned>(mSavePart)))
     {
         BREVONI_LOG("preset", CLog::kError, "could not save preset ... " << data.mId.ToString());
+        TellSaveFailed(data.mId);
         return;
     }
+    UserNotices::GetInstance()->Withdraw(kSaveNoticeKey);
     PresetBrowserController& controller = Controller();
     controller.SetHotswapSlot(0);
     if (mPresetManager.GetCurrentPreset().mId.mPlaylistPreset == 0)
@@ -69,6 +76,18 @@ void BrowserToolbarPreset::PopupSaveOk(const PresetDataId& inId)
     controller.UpdateSmartFilledControllers(false);
     controller.filterResultList(true, true);
     mSaveDone();
+}
+
+// A save that did nothing on screen must say so, and where it tried.
+void BrowserToolbarPreset::TellSaveFailed(const PresetDataId& inId)
+{
+    const std::filesystem::path folder =
+        std::filesystem::path(mPresetManager.GetPresetsRoot()) /
+        GetInstrumentFullName(static_cast<unsigned>(std::max(inId.mInstrumentId, 0)));
+    const std::string why = DescribeFolderProblem(folder);
+    UserNotices::GetInstance()->Post(kSaveNoticeKey, "The preset " + inId.mName + " could not be saved in " +
+                                                         folder.string() + (why.empty() ? "" : " (" + why + ")") +
+                                                         ".");
 }
 
 void BrowserToolbarPreset::PopupSaveClosed()

@@ -1,0 +1,126 @@
+#include "PresetBrowser/browser/PresetBrowserController.h"
+
+#include "PresetBrowser/browser/FolderProblem.h"
+#include "basictools/CLog.h"
+#include "basictools/UserNotices.h"
+
+#include <atomic>
+#include <filesystem>
+
+#include <unistd.h>
+
+namespace Brevoni::JuceBrevoniLib
+{
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr const char* kChannel = "database";
+constexpr const char* kNoticeKey = "preset-database";
+
+fs::path NewScratchFolder()
+{
+    static std::atomic<unsigned> sCount{0};
+    std::error_code error;
+    fs::path base = fs::temp_directory_path(error);
+    if (error)
+        base = "/tmp";
+    return base / ("tarsine-presets-" + std::to_string(getpid()) + "-" + std::to_string(++sCount));
+}
+} // namespace
+
+// A database whose folder cannot be written cannot be kept in step with the preset
+// files, nor take a new preset's row: its files are listed instead.
+void PresetBrowserController::OpenDatabase()
+{
+    std::string reason = DescribeFolderProblem(fs::path(mDatabasePath).parent_path());
+    if (reason.empty())
+        try
+        {
+            mModel.InitDatabase(std::make_unique<Database>(mDatabasePath, Database::kInteractiveBusyTimeoutMs),
+                                mInstrumentNames);
+            reason = mModel.GetUnusableReason();
+        }
+        catch (const std::exception& inError)
+        {
+            BREVONI_LOG(kChannel, CLog::kError, "The preset database cannot be opened: " << inError.what());
+            reason = "it cannot be opened";
+        }
+    std::error_code error;
+    if (!reason.empty() && fs::is_directory(mDatabasePath, error))
+        reason = "it is a folder";
+    if (reason.empty())
+        UserNotices::GetInstance()->Withdraw(kNoticeKey);
+    else
+        UseScratchDatabase(reason);
+}
+
+// The shared file stays as it is: what the scratch copy gains (a preset saved
+// meanwhile) reaches it from the preset files at its next update.
+void PresetBrowserController::UseScratchDatabase(const std::string& inReason)
+{
+    const bool withoutLibrary = mModel.GetDatabase() != nullptr && !mModel.GetDatabase()->IsReady();
+    RemoveScratchDatabase();
+    mScratchFolder = NewScratchFolder();
+    std::error_code error;
+    fs::create_directories(mScratchFolder, error);
+    mConnectionPath = (mScratchFolder / fs::path(mDatabasePath).filename()).string();
+    try
+    {
+        mModel.InitDatabase(std::make_unique<Database>(mConnectionPath, Database::kInteractiveBusyTimeoutMs),
+                            mInstrumentNames);
+    }
+    catch (const std::exception& inError)
+    {
+        BREVONI_LOG(kChannel, CLog::kError, "No scratch preset database either: " << inError.what());
+    }
+    const std::string retry = withoutLibrary ? "" : ", and uses the database again once it can";
+    const std::string listed = GetPresetsRoot() == fs::path(mDatabasePath).parent_path()
+                                   ? "the preset files"
+                                   : "the factory presets of the plug-in";
+    UserNotices::GetInstance()->Post(kNoticeKey, "The preset database " + mDatabasePath + " cannot be used (" +
+                                                     inReason + "): the browser lists " + listed + retry + ".");
+}
+
+bool PresetBrowserController::TrySharedDatabaseAgain()
+{
+    if (!DescribeFolderProblem(fs::path(mDatabasePath).parent_path()).empty())
+        return false;
+    try
+    {
+        PresetBrowserModel probe;
+        probe.InitDatabase(std::make_unique<Database>(mDatabasePath, Database::kInteractiveBusyTimeoutMs), {});
+        if (!probe.GetUnusableReason().empty())
+            return false;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+    BREVONI_LOG(kChannel, CLog::kNotice, "The preset database " << mDatabasePath << " serves again");
+    // The playlists edited meanwhile go to their file, which the shared database
+    // reads them back from.
+    mPlaylistController->SaveToFile(true);
+    const fs::path scratch = mScratchFolder;
+    mScratchFolder.clear();
+    mConnectionPath = mDatabasePath;
+    OpenDatabase();
+    mPlaylistController->ReopenDatabase(mConnectionPath);
+    mPlaylistController->LoadFromFile();
+    std::error_code error;
+    fs::remove_all(scratch, error);
+    DecideDatabaseUpdate(mUpdateInBackground);
+    UpdateSmartFilledControllers(false);
+    filterResultList(true, true);
+    return !IsOnScratchDatabase();
+}
+
+void PresetBrowserController::RemoveScratchDatabase()
+{
+    if (mScratchFolder.empty())
+        return;
+    std::error_code error;
+    fs::remove_all(mScratchFolder, error);
+    mScratchFolder.clear();
+}
+} // namespace Brevoni::JuceBrevoniLib

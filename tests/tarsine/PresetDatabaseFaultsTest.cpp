@@ -1,0 +1,271 @@
+// The preset database and the data folder when they cannot serve: held under an
+// exclusive lock by another process, a data root that names a file, a data folder
+// the user cannot write, a full disk. The host's calls return at once, the panel
+// opens whole (its toolbar, the browser listing the factory bank) and a notice at
+// its bottom says what is wrong, in a real VST3 host (tarsine_test_host) on a
+// display of its own, over a copy of the bundle. The display is 1280 x 800, so the
+// editor opens at the 100% size and the points below are the description's own.
+#include "BundleCopy.h"
+#include "ProcessRunner.h"
+#include "common/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace TarsineTest
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+// The toolbar's SAVE button: the panel is on screen and takes clicks.
+const std::string kPanelShown = "until 915 80 ff2c3c50";
+// BROWSE opens the browser, whose list names presets down to the bottom of its view
+// (the factory bank has more than the twenty rows that show).
+const std::vector<std::string> kBrowserListsTheBank{kPanelShown, "clickuntil 440 88 295 300 ff18222e",
+                                                    "untiltext 306 619 474 16"};
+// The notice strip along the bottom of the editor, and its text.
+const std::string kNoticeShown = "until 4 750 ff6a4410";
+const std::string kNoticeGone = "untilnot 4 750 ff6a4410";
+const std::string kNoticeText = "untiltext 8 738 1150 20";
+
+std::vector<std::string> Then(std::vector<std::string> inFirst, const std::vector<std::string>& inSecond)
+{
+    inFirst.insert(inFirst.end(), inSecond.begin(), inSecond.end());
+    return inFirst;
+}
+
+long Number(const ProcessResult& inResult, const std::string& inKey)
+{
+    const std::string value = inResult.Value(inKey);
+    return value.empty() ? -1 : std::stol(value);
+}
+
+class PresetDatabaseFaults : public testing::Test
+{
+protected:
+    PresetDatabaseFaults() : mBundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept) {}
+
+    fs::path File(const std::string& inName) const { return mFolder.GetPath() / inName; }
+    fs::path DatabasePath() const { return mBundle.GetDataHome() / "Brevoni" / "Presets" / "db.db3"; }
+
+    std::string Sanitizers() const
+    {
+        const char* options = std::getenv("ASAN_OPTIONS");
+        return "ASAN_OPTIONS=" + Quoted(std::string(options != nullptr ? options : "") + ":detect_leaks=0") + " ";
+    }
+
+    // The host on a display of its own; inPrefix goes before it (another user, say),
+    // inEnvironment after the bundle's.
+    std::string Display(const std::string& inEnvironment, const std::string& inPrefix = "") const
+    {
+        return inPrefix + mBundle.Environment() + inEnvironment + " " + Sanitizers() + " xvfb-run -a -n " +
+               std::to_string(300 + (getpid() + mRuns++) % 600) + " -s '-screen 0 1280x800x24 -nolisten tcp' " +
+               Quoted(TARSINE_TEST_HOST) + " --bundle " + Quoted(mBundle.GetBundlePath().string());
+    }
+
+    // Plays the script once the editor shows; "shot NAME" writes NAME.png.
+    ProcessResult Play(const std::vector<std::string>& inScript, const std::string& inEnvironment = "",
+                       const std::string& inPrefix = "") const
+    {
+        const fs::path script = File("events-" + std::to_string(mRuns) + ".txt");
+        std::ofstream file(script);
+        for (const std::string& line : inScript)
+            file << (line.rfind("shot ", 0) == 0 ? "shot " + File(line.substr(5) + ".png").string() : line) << "\n";
+        file.close();
+        return RunCommand(Display(inEnvironment, inPrefix) + " --editor 1 --events " + Quoted(script.string()));
+    }
+
+    // A render and then the editor, opened and closed: what each took.
+    ProcessResult RenderAndOpen() const
+    {
+        return RunCommand(Display("") + " --seconds 1 --render " + Quoted(File("render.wav").string()) +
+                          " --editor 1");
+    }
+
+    long PresetRows() const
+    {
+        const ProcessResult rows =
+            RunCommand("/usr/bin/python3 -c \"import sqlite3; print('rows: %d' % sqlite3.connect('" +
+                       DatabasePath().string() + "').execute('SELECT COUNT(*) FROM Preset_Id').fetchone()[0])\"");
+        return Number(rows, "rows");
+    }
+
+    // The host alone, as a first session that fills the data folder.
+    ProcessResult FirstSession(const std::string& inEnvironment = "") const
+    {
+        return RunCommand(mBundle.Environment() + inEnvironment + " " + Sanitizers() + Quoted(TARSINE_TEST_HOST) +
+                          " --bundle " + Quoted(mBundle.GetBundlePath().string()) + " --seconds 0.2 --render " +
+                          Quoted(File("first.wav").string()));
+    }
+
+    BundleCopy mBundle;
+    TestSupport::ScopedTempFolder mFolder{"tarsine-database-faults-"};
+    mutable int mRuns = 0;
+};
+
+// What a script shows of a data folder that cannot serve: the panel whole, the bank
+// listed, and the notice.
+const std::vector<std::string> kShownWithNotice = Then(kBrowserListsTheBank, {kNoticeShown, kNoticeText});
+
+std::set<std::string> Listing(const fs::path& inFolder)
+{
+    return BundleCopy::ListFiles(inFolder);
+}
+
+// Another process holds the database under an exclusive lock until told to let go.
+class DatabaseLocker
+{
+public:
+    DatabaseLocker(const fs::path& inDatabase, const fs::path& inFolder)
+        : mLocked(inFolder / "locked"), mRelease(inFolder / "release")
+    {
+        const std::string program =
+            "import sqlite3, os, time\n"
+            "c = sqlite3.connect('" + inDatabase.string() + "', isolation_level=None)\n"
+            "c.execute('PRAGMA locking_mode=EXCLUSIVE')\n"
+            "c.execute('BEGIN EXCLUSIVE')\n"
+            "c.execute('DELETE FROM Preset_Id')\n"
+            "open('" + mLocked.string() + "', 'w').close()\n"
+            "for _ in range(6000):\n"
+            "    if os.path.exists('" + mRelease.string() + "'): break\n"
+            "    time.sleep(0.1)\n"
+            "c.execute('COMMIT')\n"
+            "c.close()\n";
+        std::ofstream(inFolder / "locker.py") << program;
+        mThread = std::thread([this, script = (inFolder / "locker.py").string()]
+                              { mResult = RunCommand("/usr/bin/python3 " + Quoted(script)); });
+        for (int wait = 0; wait < 300 && !fs::exists(mLocked); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ~DatabaseLocker() { Release(); }
+
+    bool IsLocked() const { return fs::exists(mLocked); }
+    void Release()
+    {
+        std::ofstream(mRelease).close();
+        if (mThread.joinable())
+            mThread.join();
+    }
+    const ProcessResult& GetResult() const { return mResult; }
+
+private:
+    fs::path mLocked;
+    fs::path mRelease;
+    std::thread mThread;
+    ProcessResult mResult;
+};
+} // namespace
+
+// Creating the instance, rendering and opening the editor take no longer than they
+// do with the database free (give or take a second: a sanitized build takes seconds
+// to build the panel, locked or not); the browser lists the factory
+// bank from its files and the notice says why; once the lock goes the notice goes
+// too and the shared database is filled again (the locker emptied its presets).
+TEST_F(PresetDatabaseFaults, AnExclusivelyLockedDatabaseStallsNoHostCallAndServesAgainOnceFree)
+{
+    const ProcessResult free = RenderAndOpen();
+    ASSERT_EQ(free.mExitCode, 0) << free.mOutput;
+    ASSERT_TRUE(fs::exists(DatabasePath()));
+
+    DatabaseLocker locker(DatabasePath(), mFolder.GetPath());
+    ASSERT_TRUE(locker.IsLocked()) << locker.GetResult().mOutput;
+    const ProcessResult locked = RenderAndOpen();
+    ASSERT_EQ(locked.mExitCode, 0) << locked.mOutput;
+    for (const char* call : {"instance created in ms", "render took ms", "editor created in ms"})
+    {
+        ASSERT_GE(Number(free, call), 0) << call << "\n" << free.mOutput;
+        // A second, and half as much again for a loaded machine's spread.
+        EXPECT_LE(Number(locked, call), Number(free, call) * 3 / 2 + 1000) << call;
+        std::cout << call << ": " << Number(free, call) << " free, " << Number(locked, call) << " locked\n";
+    }
+
+    // The script shows the notice, then waits until the lock has gone (the test lets
+    // go once the shot is written) and the browser has gone back to the database.
+    ProcessResult session;
+    std::thread host([&] {
+        session = Play(Then(kBrowserListsTheBank,
+                            {kNoticeShown, kNoticeText, "shot locked", kNoticeGone, "untiltext 306 619 474 16"}));
+    });
+    for (int wait = 0; wait < 1800 && !fs::exists(File("locked.png")); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    locker.Release();
+    host.join();
+    ASSERT_TRUE(fs::exists(File("locked.png"))) << session.mOutput;
+    EXPECT_EQ(session.mExitCode, 0) << session.mOutput;
+    EXPECT_GT(PresetRows(), 30);
+}
+
+// With the data root a file nothing of the user's can be kept: the panel still opens
+// whole, lists the factory bank of the bundle and says which folder is unusable.
+TEST_F(PresetDatabaseFaults, ADataRootThatIsAFileOpensThePanelWholeListingTheFactoryBank)
+{
+    const fs::path root = File("not-a-folder");
+    std::ofstream(root) << "a file";
+    const ProcessResult session =
+        Play(Then(kBrowserListsTheBank, {kNoticeShown, kNoticeText, "shot file-root"}),
+             "TARSINE_DATA_ROOT=" + Quoted(root.string()));
+    EXPECT_EQ(session.mExitCode, 0) << session.mOutput;
+    std::string kept;
+    std::getline(std::ifstream(root), kept);
+    EXPECT_EQ(kept, "a file");
+}
+
+// A user who may read the data folder but not write it (another user filled it): the
+// database cannot be read without writing beside it, and the presets are listed
+// from their files; nothing in the folder changes.
+TEST_F(PresetDatabaseFaults, ADataFolderTheUserCannotWriteListsThePresetsAndSaysWhy)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can make a user without write permission on the data folder";
+    constexpr const char* kUser = "tarsine-reader";
+    const ProcessResult user = RunCommand(std::string("id -u ") + kUser + " || useradd --system --no-create-home " +
+                                          "--shell /usr/sbin/nologin " + kUser + " || id -u " + kUser);
+    ASSERT_EQ(user.mExitCode, 0) << user.mOutput;
+    ASSERT_EQ(FirstSession().mExitCode, 0);
+    const fs::path data = mBundle.GetDataHome();
+    ASSERT_TRUE(fs::exists(DatabasePath()));
+    const std::set<std::string> before = Listing(data);
+    const fs::path root = mBundle.GetHome().parent_path();
+    ASSERT_EQ(RunCommand("chmod -R a+rX,a-w " + Quoted(data.string()) + " && chmod a+rx " + Quoted(root.string()) +
+                         " && mkdir -p " + Quoted((root / "cache").string()) + " && chown -R " + kUser + " " +
+                         Quoted(mBundle.GetHome().string()) + " " + Quoted((root / "cache").string()) +
+                         " && chmod 777 " + Quoted(mFolder.GetPath().string()))
+                  .mExitCode,
+              0);
+    const ProcessResult session =
+        Play(Then(kShownWithNotice, {"shot read-only"}), "", std::string("runuser -u ") + kUser + " -- ");
+    EXPECT_EQ(session.mExitCode, 0) << session.mOutput;
+    EXPECT_EQ(Listing(data), before);
+}
+
+// A data folder on a disk that is full: the same.
+TEST_F(PresetDatabaseFaults, ADataFolderOnAFullDiskListsThePresetsAndSaysWhy)
+{
+    const fs::path disk = File("disk");
+    fs::create_directories(disk);
+    if (RunCommand("mount -t tmpfs -o size=16m tarsine-full " + Quoted(disk.string())).mExitCode != 0)
+        GTEST_SKIP() << "a small disk cannot be mounted here (needs root and mount rights)";
+    struct Unmount
+    {
+        fs::path mDisk;
+        ~Unmount() { RunCommand("umount -l " + Quoted(mDisk.string())); }
+    } unmount{disk};
+    const std::string root = "TARSINE_DATA_ROOT=" + Quoted(disk.string());
+    ASSERT_EQ(FirstSession(root).mExitCode, 0);
+    RunCommand("dd if=/dev/zero of=" + Quoted((disk / "filler").string()) + " bs=64k");
+    const ProcessResult session = Play(Then(kShownWithNotice, {"shot full-disk"}), root);
+    EXPECT_EQ(session.mExitCode, 0) << session.mOutput;
+}
+} // namespace TarsineTest
