@@ -19,7 +19,7 @@ SCRIPT = ROOT / "tools" / "install-deps.sh"
 
 # A line that runs a command, and the first word of a string literal on it.
 COMMAND_LINE = re.compile(r"std::system\(|popen\(|RunCommand\(|\bcommand\s*=")
-LEADING_WORD = re.compile(r'"([A-Za-z][\w.+-]*) ')
+LEADING_WORD = re.compile(r'(?<!\\)"([A-Za-z][\w.+-]*) ')
 
 
 def ReadList():
@@ -49,7 +49,8 @@ def IsInstalled(inProgram):
 
 
 def IsEssential(inProgram):
-    """A program of an Essential package (coreutils, bash, ...) is on every system."""
+    """A program of an Essential or required package (coreutils, bash, mount, passwd,
+    ...) is on every Debian system."""
     path = shutil.which(inProgram)
     if path is None:
         return False
@@ -62,8 +63,10 @@ def IsEssential(inProgram):
     else:
         return False
     package = owner.stdout.split(":")[0]
-    essential = subprocess.run(["dpkg-query", "-W", "-f=${Essential}", package], capture_output=True, text=True)
-    return essential.stdout.strip() == "yes"
+    fields = subprocess.run(["dpkg-query", "-W", "-f=${Essential} ${Priority}", package], capture_output=True,
+                            text=True)
+    essential, _, priority = fields.stdout.partition(" ")
+    return essential == "yes" or priority.strip() == "required"
 
 
 def CalledPrograms():
