@@ -825,13 +825,11 @@ TEST_F(ControlsPanel, ATabClickWritesTheListParameterInOneGestureAndShowsItsPage
             << shot << ": " << Shot(shot).getPixelAt(page.x, page.y).toString();
 }
 
-// A panel under the layout-debug strip, for a user without a preset browser: a file
-// stands where the presets folder goes, so the database cannot be opened and Rebuild
-// fails: the panel stays as it was (a rebuilt one would start on its first tab again).
-// The host plays the whole script: the editor stays open after the press and a later
-// click on a tab shows its page. (The failure's log line is read by the controller's
-// own tests: in the bundle the processor library's logger shares the plug-in's log
-// file.)
+// A panel under the layout-debug strip, for a user whose database cannot be opened: a
+// file stands where the presets folder goes. The browser then lists the factory bank
+// from a copy of its own, so Rebuild builds the panel again, which starts on its first
+// tab. The host plays the whole script: the editor stays open after the press and a
+// later click on a tab shows its page; the file is left as it was.
 TEST(EditorWindow, RebuildWithoutAPresetBrowserKeepsTheEditorAnsweringClicks)
 {
     const BundleCopy bundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept);
@@ -854,7 +852,7 @@ TEST(EditorWindow, RebuildWithoutAPresetBrowserKeepsTheEditorAnsweringClicks)
     EXPECT_EQ(result.Value("events played"), "yes");
     EXPECT_TRUE(std::filesystem::is_regular_file(presets));
     const std::pair<const char*, juce::uint32> shown[] = {
-        {"before", kPageFills[1]}, {"rebuilt", kPageFills[1]}, {"tab", kPageFills[2]}};
+        {"before", kPageFills[1]}, {"rebuilt", kPageFills[0]}, {"tab", kPageFills[2]}};
     for (const auto& [shot, fill] : shown)
     {
         const juce::Image image = LoadShot(folder.File(std::string(shot) + ".png"));

@@ -1,6 +1,7 @@
 // The shipped panel's rows of options (a choice drawn as its option names side by
 // side) played with the mouse in a real VST3 host, at 100% and at 200%: what the host
 // hears of a click or a drag, and what the screen shows lit.
+#include "EditorRunFolder.h"
 #include "ProcessRunner.h"
 #include "common/TempFolder.h"
 
@@ -22,45 +23,6 @@ namespace TarsineTest
 {
 namespace
 {
-// The run's script, shots and user folders, this test's alone.
-class RowsFolder
-{
-public:
-    std::filesystem::path File(const std::string& inName) const { return mFolder.GetPath() / inName; }
-    std::string Environment() const
-    {
-        const std::filesystem::path& path = mFolder.GetPath();
-        return "env -u TARSINE_DATA_ROOT HOME=" + Quoted(path.string()) + " XDG_DATA_HOME=" +
-               Quoted((path / "data").string()) + " ";
-    }
-    juce::Image Shot(const std::string& inName) const
-    {
-        return juce::ImageFileFormat::loadFrom(juce::File(File(inName + ".png").string()));
-    }
-
-private:
-    TestSupport::ScopedTempFolder mFolder{"tarsine-option-rows-"};
-};
-
-// Plays the script to the editor on an X server of the run's own with that screen;
-// "shot NAME" writes NAME.png in the folder.
-ProcessResult Play(const RowsFolder& inFolder, const std::vector<std::string>& inScript, const std::string& inScreen)
-{
-    std::ofstream script(inFolder.File("events.txt"));
-    for (const std::string& line : inScript)
-        script << (line.rfind("shot ", 0) == 0 ? "shot " + inFolder.File(line.substr(5) + ".png").string() : line)
-               << "\n";
-    script.close();
-    const char* options = std::getenv("ASAN_OPTIONS");
-    // The host unloads the module before it exits; its singletons would read as leaks.
-    const std::string asan =
-        "ASAN_OPTIONS=" + Quoted(std::string(options != nullptr ? options : "") + ":detect_leaks=0") + " ";
-    const std::string display = "xvfb-run -a -n " + std::to_string(200 + getpid() % 700) + " -s '-screen 0 " +
-                                inScreen + "x24 -nolisten tcp' ";
-    return RunCommand(inFolder.Environment() + asan + display + Quoted(TARSINE_TEST_HOST) + " --bundle " +
-                      Quoted(TARSINE_BUNDLE_DIR) + " --editor 1 --events " +
-                      Quoted(inFolder.File("events.txt").string()));
-}
 
 // What the host heard of one parameter, in order: "begin", "edit VALUE", "end".
 struct HeardEdit
@@ -191,8 +153,8 @@ void ClickEveryOption(const std::string& inScreen, int inScale, std::span<const 
                                          "shot " + row.mName + " " + std::to_string(option)});
         }
     }
-    const RowsFolder folder;
-    const ProcessResult result = Play(folder, script, inScreen);
+    const EditorRunFolder folder("tarsine-option-rows-");
+    const ProcessResult result = folder.Play(script, inScreen);
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
     for (const Row& row : inRows)
     {
@@ -251,9 +213,9 @@ TEST(OptionRows, ADragAcrossARowIsOneGestureOfOneEditPerNewOption)
     ASSERT_EQ(row.mName, "Arpeggiator");
     const juce::Point<int> from = row.Option(0, 1).getCentre();
     const juce::Point<int> to = row.Option(row.mOptions - 1, 1).getCentre();
-    const RowsFolder folder;
+    const EditorRunFolder folder("tarsine-option-rows-");
     const ProcessResult result =
-        Play(folder, {"click " + At(kGlobal), "wait 800", "automate 0 " + row.mName, "untilvalue 0 " + row.mName,
+        folder.Play({"click " + At(kGlobal), "wait 800", "automate 0 " + row.mName, "untilvalue 0 " + row.mName,
                       "drag " + At(from) + " " + At(to) + " 10", "untilended " + row.mName},
              "1280x800");
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;

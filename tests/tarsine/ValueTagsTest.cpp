@@ -1,6 +1,7 @@
 // The shipped panel's value tags in a real VST3 host, at 100% and at 200%: a hovered
 // control's tag lies within the control's own cell, and none is left once the pointer
 // has left.
+#include "EditorRunFolder.h"
 #include "ProcessRunner.h"
 #include "common/TempFolder.h"
 
@@ -20,45 +21,6 @@ namespace TarsineTest
 {
 namespace
 {
-// The run's script, shots and user folders, this test's alone.
-class TagsFolder
-{
-public:
-    std::filesystem::path File(const std::string& inName) const { return mFolder.GetPath() / inName; }
-    std::string Environment() const
-    {
-        const std::filesystem::path& path = mFolder.GetPath();
-        return "env -u TARSINE_DATA_ROOT HOME=" + Quoted(path.string()) + " XDG_DATA_HOME=" +
-               Quoted((path / "data").string()) + " ";
-    }
-    juce::Image Shot(const std::string& inName) const
-    {
-        return juce::ImageFileFormat::loadFrom(juce::File(File(inName + ".png").string()));
-    }
-
-private:
-    TestSupport::ScopedTempFolder mFolder{"tarsine-value-tags-"};
-};
-
-// Plays the script to the editor on an X server of the run's own with that screen;
-// "shot NAME" writes NAME.png in the folder.
-ProcessResult Play(const TagsFolder& inFolder, const std::vector<std::string>& inScript, const std::string& inScreen)
-{
-    std::ofstream script(inFolder.File("events.txt"));
-    for (const std::string& line : inScript)
-        script << (line.rfind("shot ", 0) == 0 ? "shot " + inFolder.File(line.substr(5) + ".png").string() : line)
-               << "\n";
-    script.close();
-    const char* options = std::getenv("ASAN_OPTIONS");
-    // The host unloads the module before it exits; its singletons would read as leaks.
-    const std::string asan =
-        "ASAN_OPTIONS=" + Quoted(std::string(options != nullptr ? options : "") + ":detect_leaks=0") + " ";
-    const std::string display = "xvfb-run -a -n " + std::to_string(200 + getpid() % 700) + " -s '-screen 0 " +
-                                inScreen + "x24 -nolisten tcp' ";
-    return RunCommand(inFolder.Environment() + asan + display + Quoted(TARSINE_TEST_HOST) + " --bundle " +
-                      Quoted(TARSINE_BUNDLE_DIR) + " --editor 1 --events " +
-                      Quoted(inFolder.File("events.txt").string()));
-}
 
 // The tag's body.
 constexpr juce::uint32 kTag = 0xffe0e4e8u;
@@ -116,8 +78,8 @@ void HoverEachControl(const std::string& inScreen, int inScale)
             script.push_back("drag " + At(on) + " " + At(on + juce::Point<int>(40 * inScale, 0)) + " 10");
         script.insert(script.end(), {"move " + At(away), "wait 1000", "shot " + control.mName + " left"});
     }
-    const TagsFolder folder;
-    const ProcessResult result = Play(folder, script, inScreen);
+    const EditorRunFolder folder("tarsine-value-tags-");
+    const ProcessResult result = folder.Play(script, inScreen);
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
     const juce::Image rest = folder.Shot("rest");
     ASSERT_TRUE(rest.isValid());

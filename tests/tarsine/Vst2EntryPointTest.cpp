@@ -1,5 +1,6 @@
 // The module's VST2 entry point, driven as a VST2 host does.
 #include "PluginBundle.h"
+#include "common/TempFolder.h"
 #include "Preset/archives/PresetArchive.h"
 #include "VST3/IVst2Effect.h"
 #include "VST3/Vst2NksMessages.h"
@@ -9,15 +10,19 @@
 #include <gtest/gtest.h>
 // After the headers whose names its macros would change.
 #include <X11/Xlib.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -107,9 +112,22 @@ protected:
     template <typename Call>
     std::string Printed(Call&& inCall)
     {
-        const size_t before = mBundle.ReadLog().size();
+        // What the call prints on the process's standard output, caught in a file.
+        const TestSupport::ScopedTempFolder folder("tarsine-vst2-printed-");
+        const std::string path = (folder.GetPath() / "stdout").string();
+        std::cout.flush();
+        std::fflush(stdout);
+        const int saved = dup(STDOUT_FILENO);
+        const int caught = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(caught, STDOUT_FILENO);
+        close(caught);
         inCall();
-        std::istringstream added(mBundle.ReadLog().substr(before));
+        std::cout.flush();
+        std::fflush(stdout);
+        dup2(saved, STDOUT_FILENO);
+        close(saved);
+        std::ifstream file(path);
+        std::istringstream added(std::string(std::istreambuf_iterator<char>(file), {}));
         std::string printed;
         for (std::string line; std::getline(added, line);)
         {

@@ -437,7 +437,7 @@ TEST_F(BaseControllerTest, AGuiFileWithoutRootNodeLeavesTheControllerWithoutBrow
 
 // Only the preset player asks for the store's controller, and this product is never it:
 // the flag is set by hand here.
-TEST_F(BaseControllerTest, TheStoreFlagGivesTheBrowserTheStoresControllerAndAnUnopenableDatabaseNone)
+TEST_F(BaseControllerTest, TheStoreFlagGivesTheBrowserTheStoresControllerAndAnUnopenableDatabaseAScratchCopy)
 {
     TestController& controller = MakeReady();
     PresetManager& manager = *controller.GetPresetManager();
@@ -456,8 +456,9 @@ TEST_F(BaseControllerTest, TheStoreFlagGivesTheBrowserTheStoresControllerAndAnUn
     mLog.Clear();
     controller.BaseController::CreatePresetBrowserController((mRoot / "missing" / "db.db3").string(), {"Tarsine"},
                                                              true);
-    EXPECT_FALSE(manager.HasPresetBrowserController());
-    EXPECT_TRUE(mLog.Contains("no preset browser: " + (mRoot / "missing" / "db.db3").string()))
+    // The browser still lists what it can, and the panel is told why.
+    EXPECT_TRUE(manager.HasPresetBrowserController());
+    EXPECT_TRUE(mLog.Contains("The preset database " + (mRoot / "missing" / "db.db3").string() + " cannot be used"))
         << testing::PrintToString(mLog.GetLines());
 }
 
@@ -543,6 +544,9 @@ TEST_F(BaseControllerTest, AProgramChangeSelectsThePresetOfItsNumber)
 {
     TestController& controller = MakeReady();
     const juce::MessageManagerLock lock;
+    // This description lists no MIDI learn switch of its own, and the one added for it
+    // does not start off as a session's does: switch it off.
+    controller.GetParamInterface(BaseController::kMidiAssignModeId).SetValue(ParamValue(0.0f), 2);
     const auto programChange = static_cast<uint32_t>(controller.mParamDescProxy.GetFirstMIDICCHelperVstIndexOfSlot0() - 17);
     ASSERT_NE(controller.mBrowser, nullptr);
     EXPECT_TRUE(controller.SetParamFromX(0, programChange, ParamValue(1.0f)));
@@ -671,6 +675,7 @@ TEST_F(BaseControllerTest, AProgramChangeWithoutBrowserFailsInsideTheMessageHand
     RecordingListener listener;
     {
         const juce::MessageManagerLock lock;
+        controller.GetParamInterface(BaseController::kMidiAssignModeId).SetValue(ParamValue(0.0f), 2);
         controller.GetParamInterface(programChange).AddListener(&listener);
     }
     controller.PostParamMessage(IParamManager::kMessageSetFromSource, 0, programChange, ParamValue(0.25f));
@@ -1787,6 +1792,11 @@ TEST_F(BaseControllerStateTest, MonoLocksTheParametersItHidesAndSetsTheVariation
 TEST_F(BaseControllerStateTest, TheProcessorsProgramChangeSelectsAPresetAsTheHostsWould)
 {
     TestController& controller = MakeSynced();
+    {
+        // This description's MIDI learn switch does not start off as a session's does.
+        const juce::MessageManagerLock lock;
+        controller.GetParamInterface(BaseController::kMidiAssignModeId).SetValue(ParamValue(0.0f), 2);
+    }
     const auto programChange = static_cast<uint32_t>(controller.mParamDescProxy.GetFirstMIDICCHelperVstIndexOfSlot0() - 17);
     EXPECT_EQ(FromProcessor(controller, programChange, FloatBytes(1.0f)), kResultOk);
     EXPECT_THAT(controller.mBrowser->mPrograms, ElementsAre(127));
