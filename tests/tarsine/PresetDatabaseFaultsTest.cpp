@@ -244,6 +244,12 @@ TEST_F(PresetDatabaseFaults, ADataFolderTheUserCannotWriteListsThePresetsAndSays
                          " && chmod 777 " + Quoted(mFolder.GetPath().string()))
                   .mExitCode,
               0);
+    // The build's host and bundle must be within that user's reach: a build under a
+    // private folder (root's home) is not.
+    const std::string reach = std::string("runuser -u ") + kUser + " -- test -x " + Quoted(TARSINE_TEST_HOST) +
+                              " -a -r " + Quoted((mBundle.GetResourcesPath() / "tarsine_vst3.xml").string());
+    if (RunCommand(reach).mExitCode != 0)
+        GTEST_SKIP() << "the build lies where another user cannot reach it: " << TARSINE_TEST_HOST;
     const ProcessResult session =
         Play(Then(kShownWithNotice, {"shot read-only"}), "", std::string("runuser -u ") + kUser + " -- ");
     EXPECT_EQ(session.mExitCode, 0) << session.mOutput;
