@@ -284,10 +284,12 @@ tresult PLUGIN_API BaseProcessor::terminate()
     {
         BREVONI_LOG_PLAIN("exit", CLog::kDebug, "In : " << CLog::SourcePrefix(__FILE__, __LINE__, __PRETTY_FUNCTION__));
         mInitialized = false;
+        mControllerMapping = nullptr;
+        // The data manager's timer reads the values from the plug-in's message thread:
+        // it stops before they go.
+        DeleteEngineHosting();
         mInternalValues.clear();
         mVstValues.clear();
-        mControllerMapping = nullptr;
-        DeleteEngineHosting();
         removeAllBusses();
         const tresult result = Component::terminate();
         BREVONI_LOG_PLAIN("exit", CLog::kDebug, "Out : " << CLog::SourcePrefix(__FILE__, __LINE__, __PRETTY_FUNCTION__));
