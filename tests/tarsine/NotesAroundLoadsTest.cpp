@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace TarsineTest
@@ -226,17 +227,63 @@ TEST_F(InstrumentNotes, ThirtyTwoNotesOfTheFirstBlockAreAllHeard)
 }
 
 // The engine itself drops notes while it is told that a preset loads; a key struck
-// during the load reaches it once the load has ended.
-TEST_F(InstrumentNotes, AKeyStruckWhileAPresetLoadsSoundsWhenTheLoadEnds)
+// and a pitch bend sent during the load reach it once the load has ended, and the key
+// then sounds at the pitch it has with that bend outside any load.
+struct PresetLoadPlay
 {
-    constexpr double kRate = 48000.0;
+    const char* mName;
+    // The pitch wheel's value sent with the key; none: the wheel stays at rest.
+    std::optional<double> mBend;
+};
+
+class KeyDuringAPresetLoad : public InstrumentNotes, public ::testing::WithParamInterface<PresetLoadPlay>
+{
+protected:
+    static constexpr double kRate = 48000.0;
+    static constexpr int16 kKey = 67;
+
+    // The key and the bend in the instance's next block.
+    static void Play(ActiveInstance& ioActive, const std::optional<double>& inBend)
+    {
+        ioActive.mInstance.NoteOn(0, kKey);
+        if (!inBend)
+            return;
+        const int64_t wheel = ioActive.mInstance.FindParameter(u"Pitch Wheel");
+        ASSERT_GE(wheel, 0);
+        ioActive.mInstance.mChanges.Add(static_cast<ParamID>(wheel), 0, *inBend);
+    }
+
+    // The strongest frequency of the half second that starts a tenth of a second after.
+    static double PitchFrom(const ActiveInstance& inActive, size_t inFrom)
+    {
+        const size_t begin = inFrom + static_cast<size_t>(0.1 * kRate);
+        return StrongestFrequency(inActive.mOutput, begin, begin + static_cast<size_t>(0.5 * kRate), kRate, 100.0,
+                                  1000.0);
+    }
+};
+
+TEST_P(KeyDuringAPresetLoad, IsHeardWithItsBendWhenTheLoadEnds)
+{
+    const PresetLoadPlay& row = GetParam();
     // The position of "PresetLoading" among the instrument's internal parameters; the
     // silence of the load shows that it is the one.
     constexpr uint32_t kInstrumentPresetLoading = 385;
+    double expected = PitchOf(kKey);
+    if (row.mBend)
+    {
+        ActiveInstance unloaded(mBundle, kRate, 512);
+        unloaded.Block();
+        Play(unloaded, row.mBend);
+        const size_t struck = unloaded.End();
+        unloaded.Blocks(0.6);
+        expected = PitchFrom(unloaded, struck);
+        EXPECT_GT(PitchClassDistance(expected, PitchOf(kKey)), 0.05) << "the bend moves no pitch";
+    }
+
     ActiveInstance active(mBundle, kRate, 512);
     active.Block();
     active.mInstance.SendInternal(kInstrumentPresetLoading, 1.0f);
-    active.mInstance.NoteOn(0, 67);
+    Play(active, row.mBend);
     active.Block();
     active.Block();
     // As the controller ends the load: both parameters back to 0.
@@ -248,11 +295,18 @@ TEST_F(InstrumentNotes, AKeyStruckWhileAPresetLoadsSoundsWhenTheLoadEnds)
     EXPECT_EQ(Peak(active.mOutput, 0, active.End()), 0.0) << "silent while the preset loads";
     const size_t loaded = active.End();
     active.Blocks(0.6);
+    const double heard = PitchFrom(active, loaded);
+    EXPECT_LT(PitchClassDistance(heard, expected), 0.01) << "heard " << heard << " Hz for " << expected << " Hz";
     const auto begin = loaded + static_cast<size_t>(0.1 * kRate);
-    EXPECT_GT(Magnitude(active.mOutput, begin, active.End(), PitchOf(67), kRate), 1e-3);
+    EXPECT_GT(Magnitude(active.mOutput, begin, active.End(), heard, kRate), 1e-3);
     EXPECT_EQ(active.mInstance.mAudioAllocations.mAllocations, 0u);
     EXPECT_EQ(active.mInstance.mAudioAllocations.mFrees, 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(WheelAtRestOrMoved, KeyDuringAPresetLoad,
+                         ::testing::Values(PresetLoadPlay{"AtRest", std::nullopt}, PresetLoadPlay{"Up", 0.6},
+                                           PresetLoadPlay{"Down", 0.4}),
+                         [](const ::testing::TestParamInfo<PresetLoadPlay>& inInfo) { return inInfo.param.mName; });
 
 // The host applies a state between two blocks, on another thread than the audio one,
 // while a key is held; that key is released and another struck during the load.

@@ -35,6 +35,32 @@ inline double Magnitude(const std::vector<float>& inSamples, size_t inBegin, siz
     return 2.0 * std::hypot(re, im) / weight;
 }
 
+// The frequency between inLow and inHigh Hz, in steps of 1 Hz, of the largest magnitude.
+inline double StrongestFrequency(const std::vector<float>& inSamples, size_t inBegin, size_t inEnd, double inRate,
+                                 double inLow, double inHigh)
+{
+    double strongest = 0.0;
+    double strongestFrequency = inLow;
+    for (double frequency = inLow; frequency <= inHigh; frequency += 1.0)
+    {
+        const double magnitude = Magnitude(inSamples, inBegin, inEnd, frequency, inRate);
+        if (magnitude > strongest)
+        {
+            strongest = magnitude;
+            strongestFrequency = frequency;
+        }
+    }
+    return strongestFrequency;
+}
+
+// How far two frequencies lie apart as pitches, in octaves from 0 to 0.5, whole octaves
+// left out: a tone whose octave outweighs its fundamental for a while keeps its pitch.
+inline double PitchClassDistance(double inFrequency, double inOther)
+{
+    const double octaves = std::log2(inFrequency / inOther);
+    return std::fabs(octaves - std::round(octaves));
+}
+
 inline double Peak(const std::vector<float>& inSamples, size_t inBegin, size_t inEnd)
 {
     float peak = 0.0f;

@@ -25,6 +25,29 @@ struct LayoutChange
     const char* mName;
 };
 
+// The steps of the default patch's arpeggiator rate, as its output shows them.
+constexpr double kArpStepSeconds = 0.14;
+
+// Of the keys, the one whose fundamental or octave is the strongest over the stretch.
+template <size_t Count>
+int16 StrongestKey(const ActiveInstance& inActive, size_t inBegin, size_t inEnd, const int16 (&inKeys)[Count])
+{
+    const double rate = inActive.mInstance.mSampleRate;
+    int16 strongest = -1;
+    double strongestMagnitude = 0.0;
+    for (const int16 key : inKeys)
+    {
+        const double magnitude = std::max(Magnitude(inActive.mOutput, inBegin, inEnd, PitchOf(key), rate),
+                                          Magnitude(inActive.mOutput, inBegin, inEnd, 2.0 * PitchOf(key), rate));
+        if (magnitude > strongestMagnitude)
+        {
+            strongest = key;
+            strongestMagnitude = magnitude;
+        }
+    }
+    return strongest;
+}
+
 // Every change leaves the default layout (Poly, 32 voices, 2 unison voices, one
 // keyboard) for another step.
 const LayoutChange kLayoutChanges[] = {
@@ -102,43 +125,90 @@ TEST_P(VoiceLayoutChange, AKeyStruckWithTheChangePlaysBeforeActivationAndWhilePl
     }
 }
 
-// Eight keys held while the polyphony goes down to eight voices and back up: each key
-// is heard all along (by its fundamental or, where the default patch's two detuned
-// oscillators cancel it for a moment, its octave), and none hangs once all are up.
+// Eight keys held, by the fingers or by the sustain pedal once released, while the
+// polyphony goes down to eight voices and back up: each key is heard all along (by
+// its fundamental or, where the default patch's two detuned oscillators cancel it for
+// a moment, its octave), and none hangs once the keys, or the pedal, are up.
 TEST_P(VoiceLayoutChange, HeldKeysGoOnSoundingWhileThePolyphonyShrinksAndGrows)
 {
     const RateAndBlock& setup = GetParam();
     // No key is another's octave.
     const int16 kKeys[] = {48, 51, 55, 58, 62, 65, 68, 71};
-    ActiveInstance active(mBundle, setup.mRate, setup.mBlock);
-    const ParamID polyphony = Parameter(active, u"Polyphony");
-    for (const int16 key : kKeys)
-        active.mInstance.NoteOn(0, key);
-    active.Blocks(0.3);
-    auto expectAllKeys = [&](const char* inStage) {
-        const size_t begin = active.End();
-        active.Blocks(0.6);
+    for (const bool pedalled : {false, true})
+    {
+        const char* holder = pedalled ? "under the pedal" : "held down";
+        ActiveInstance active(mBundle, setup.mRate, setup.mBlock);
+        const ParamID polyphony = Parameter(active, u"Polyphony");
+        const ParamID pedal = Parameter(active, u"Sustain Pedal");
+        if (pedalled)
+            active.mInstance.mChanges.Add(pedal, 0, 1.0);
         for (const int16 key : kKeys)
-        {
-            const double fundamental = Magnitude(active.mOutput, begin, active.End(), PitchOf(key), setup.mRate);
-            const double octave = Magnitude(active.mOutput, begin, active.End(), 2.0 * PitchOf(key), setup.mRate);
-            EXPECT_GT(std::max(fundamental, octave), 1e-4) << "key " << key << " " << inStage;
-        }
-    };
-    expectAllKeys("before the change");
-    active.mInstance.mChanges.Add(polyphony, 0, 6.0 / 30.0);
-    expectAllKeys("with 8 voices");
-    active.mInstance.mChanges.Add(polyphony, 0, 1.0);
-    expectAllKeys("with 32 voices again");
+            active.mInstance.NoteOn(0, key);
+        active.Blocks(0.2);
+        if (pedalled)
+            for (const int16 key : kKeys)
+                active.mInstance.NoteOff(0, key);
+        active.Blocks(0.1);
+        auto expectAllKeys = [&](const char* inStage) {
+            const size_t begin = active.End();
+            active.Blocks(0.6);
+            for (const int16 key : kKeys)
+            {
+                const double fundamental = Magnitude(active.mOutput, begin, active.End(), PitchOf(key), setup.mRate);
+                const double octave = Magnitude(active.mOutput, begin, active.End(), 2.0 * PitchOf(key), setup.mRate);
+                EXPECT_GT(std::max(fundamental, octave), 1e-4) << "key " << key << " " << holder << " " << inStage;
+            }
+        };
+        expectAllKeys("before the change");
+        active.mInstance.mChanges.Add(polyphony, 0, 6.0 / 30.0);
+        expectAllKeys("with 8 voices");
+        active.mInstance.mChanges.Add(polyphony, 0, 1.0);
+        expectAllKeys("with 32 voices again");
 
-    for (const int16 key : kKeys)
-        active.mInstance.NoteOff(0, key);
-    const size_t released = active.End();
-    active.Blocks(kReleaseSeconds + 0.2);
-    EXPECT_LT(Peak(active.mOutput, released + active.Samples(kReleaseSeconds), active.End()), kAudible)
-        << "a key hangs";
-    EXPECT_EQ(active.mInstance.mAudioAllocations.mAllocations, 0u);
-    EXPECT_EQ(active.mInstance.mAudioAllocations.mFrees, 0u);
+        if (pedalled)
+            active.mInstance.mChanges.Add(pedal, 0, 0.0);
+        else
+            for (const int16 key : kKeys)
+                active.mInstance.NoteOff(0, key);
+        const size_t released = active.End();
+        active.Blocks(kReleaseSeconds + 0.2);
+        EXPECT_LT(Peak(active.mOutput, released + active.Samples(kReleaseSeconds), active.End()), kAudible)
+            << "a key " << holder << " hangs";
+        EXPECT_EQ(active.mInstance.mAudioAllocations.mAllocations, 0u) << holder;
+        EXPECT_EQ(active.mInstance.mAudioAllocations.mFrees, 0u) << holder;
+    }
+}
+
+// The arpeggiator switched on in the block of its first keys, C4, E4 and G4 struck
+// together: the arpeggio starts at once with its first step, C4, and E4 follows.
+// Before activation and while playing.
+TEST_P(VoiceLayoutChange, AnArpeggioSwitchedOnWithItsFirstKeysStartsOnItsFirstStep)
+{
+    const RateAndBlock& setup = GetParam();
+    const int16 kKeys[] = {60, 64, 67};
+    for (const int warmBlocks : {0, 40})
+    {
+        ActiveInstance active(mBundle, setup.mRate, setup.mBlock);
+        for (int block = 0; block < warmBlocks; ++block)
+            active.Block();
+        // "Up", the first of the arpeggiator's modes after "Off".
+        active.mInstance.mChanges.Add(Parameter(active, u"Arpeggiator"), 0, 0.25);
+        for (const int16 key : kKeys)
+            active.mInstance.NoteOn(0, key);
+        const size_t struck = active.End();
+        active.Blocks(1.0);
+        const std::string label = "after " + std::to_string(warmBlocks) + " blocks";
+        size_t onset = struck;
+        while (onset < active.End() && std::abs(active.mOutput[onset]) < kAudible)
+            ++onset;
+        EXPECT_LT(onset - struck, active.Samples(0.02)) << label << ": a late start";
+        const size_t step = active.Samples(kArpStepSeconds);
+        // The middle halves of the first two steps.
+        EXPECT_EQ(StrongestKey(active, onset + step / 4, onset + step * 3 / 4, kKeys), 60) << label;
+        EXPECT_EQ(StrongestKey(active, onset + step * 5 / 4, onset + step * 7 / 4, kKeys), 64) << label;
+        EXPECT_EQ(active.mInstance.mAudioAllocations.mAllocations, 0u);
+        EXPECT_EQ(active.mInstance.mAudioAllocations.mFrees, 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(RatesAndBlockSizes, VoiceLayoutChange,
