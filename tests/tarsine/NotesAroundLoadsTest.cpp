@@ -1,5 +1,6 @@
 // No note is lost: not in the first blocks after activation, and not while a state, a
-// preset or an engine loads (the notes of the silent blocks are played when it ends).
+// preset or an engine loads (the notes and pitch bends of the silent blocks are played
+// when it ends).
 // Driven through the raw VST3 interfaces, as a host does, with the audio thread's
 // allocations counted.
 #include "ActiveInstance.h"

@@ -1,8 +1,9 @@
 // No note is lost when the host changes how the instrument lays out its voices
 // (polyphony, unison voices, play mode, keyboard mode): a key struck in the block that
-// brings the change plays with the new layout, and keys held across it go on sounding.
-// Driven through the raw VST3 interfaces, as a host does, with the audio thread's
-// allocations counted.
+// brings the change plays with the new layout, and keys held across it, by the fingers
+// or by the sustain pedal, go on sounding. The arpeggiator switched on with its first
+// keys starts on its first step. Driven through the raw VST3 interfaces, as a host
+// does, with the audio thread's allocations counted.
 #include "ActiveInstance.h"
 
 #include <gtest/gtest.h>
