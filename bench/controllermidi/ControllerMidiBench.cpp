@@ -8,8 +8,8 @@
 // parameter the controller's IMidiMapping names for it. Printed per run: each
 // call's largest, 99.9th-percentile and median time, how many calls were made
 // while the message thread was held, and how many of the parameter's values a
-// second host thread reading it all the while saw, and whether they rose in
-// the order sent up to the last one. The target is 1 ms per call; of the calls
+// second host thread reading it once the calls are done saw arrive, and whether
+// they rose in the order sent up to the last one. The target is 1 ms per call; of the calls
 // that take it or longer, how many gave the processor up (a lock, a sleep, the
 // disk) and how many were preempted tells a wait on the path from a busy machine.
 //
@@ -93,8 +93,8 @@ private:
     std::atomic<bool> mHeld{false};
 };
 
-// The target's values as a host reading them all the while sees them, from the
-// start until the last one sent arrives (ten seconds at most): each new value once.
+// The target's values as a host reading them all the while sees them, from now
+// until the last one sent arrives (ten seconds at most): each new value once.
 class ValueWatch
 {
 public:
@@ -331,7 +331,6 @@ bool Run(IEditController& ioController, ParamID inHelper, ParamID inTarget, Host
         std::fprintf(stderr, "the plug-in's message thread never called the host\n");
         return false;
     }
-    ValueWatch watch(ioController, inTarget, 1.0);
     std::vector<double> times(kValues);
     std::thread host([&] {
         for (int value = 1; value <= kValues; ++value)
@@ -353,6 +352,9 @@ bool Run(IEditController& ioController, ParamID inHelper, ParamID inTarget, Host
         }
     });
     host.join();
+    // The message thread applies the values once it is free again; reading them
+    // meanwhile on another core would take the host thread's processor away from it.
+    ValueWatch watch(ioController, inTarget, 1.0);
     const std::vector<ParamValue>& read = watch.Join();
     outFigures.mReadBack = read.size();
     outFigures.mInOrder = !read.empty() && read.back() == 1.0 &&
