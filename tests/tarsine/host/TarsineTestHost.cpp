@@ -46,7 +46,9 @@
 //
 // --windows-check 1 reports the top-level X windows mapped when the script has ended
 // ("windows mapped before close: N") and a second after the editor closed ("windows
-// mapped after close: N"): no window of the plug-in should outlive its editor. With
+// mapped after close: N"), and all top-level windows, mapped or not, before the first
+// opening ("windows before opening: N") and a second after it closed ("windows after
+// close: N"): no window of the plug-in should outlive its editor. With
 // --close-by-hiding 1 the editor is closed as a host does that keeps it for the next
 // opening: its window is hidden, and the view stays attached until the host ends.
 //
@@ -718,9 +720,9 @@ juce::Image CaptureScreen(juce::Rectangle<int> inArea)
     return image;
 }
 
-// The screen's top-level windows that are mapped; a host without window manager has
-// no others than the windows it and the plug-in opened.
-int CountMappedWindows()
+// The screen's top-level windows, all of them or only those mapped; a host without
+// window manager has no others than the windows it and the plug-in opened.
+int CountTopLevelWindows(bool inMappedOnly)
 {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
@@ -735,7 +737,8 @@ int CountMappedWindows()
         for (unsigned i = 0; i < count; ++i)
         {
             XWindowAttributes attributes;
-            if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
+            if (!inMappedOnly ||
+                (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable))
                 ++mapped;
         }
         XFree(children);
@@ -953,6 +956,8 @@ int RunEditor(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
     std::optional<TarsineTestHost::HostEditRecorder> recorder;
     if (!inOptions.mEvents.empty())
         recorder.emplace(ioInstance);
+    if (inOptions.mWindowsCheck)
+        sReport << "windows before opening: " << CountTopLevelWindows(false) << "\n";
     for (int cycle = 0; cycle < inOptions.mEditorCycles; ++cycle)
     {
         const auto opening = std::chrono::steady_clock::now();
@@ -979,7 +984,7 @@ int RunEditor(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
             if (inOptions.mWakeupsMs > 0)
                 ReportWakeups("editor-open", inOptions.mWakeupsMs);
             if (inOptions.mWindowsCheck)
-                sReport << "windows mapped before close: " << CountMappedWindows() << "\n";
+                sReport << "windows mapped before close: " << CountTopLevelWindows(true) << "\n";
             if (recorder)
                 recorder->Mark("editor closing");
         }
@@ -996,7 +1001,8 @@ int RunEditor(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
         if (cycle == 0 && inOptions.mWindowsCheck)
         {
             RunMessageLoop(kWindowsCheckMs - kEditorCloseMs);
-            sReport << "windows mapped after close: " << CountMappedWindows() << "\n";
+            sReport << "windows mapped after close: " << CountTopLevelWindows(true) << "\n";
+            sReport << "windows after close: " << CountTopLevelWindows(false) << "\n";
         }
         if (cycle == 0 && inOptions.mWakeupsMs > 0)
             ReportWakeups("closed", inOptions.mWakeupsMs);
