@@ -115,6 +115,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace
 {
 // The report is printed with C stdio at the end: a plug-in may redirect the C++
@@ -920,15 +922,28 @@ std::map<std::string, long> ReadThreadWakeups()
     return wakeups;
 }
 
+// The processor time the whole process has used, in milliseconds.
+double ProcessCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& inTime) { return inTime.tv_sec * 1000.0 + inTime.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 // What each thread woke per second while the host's loop ran for inMs: "wakeups STATE
-// THREAD: N/s" for every thread that woke, and the whole process's figure.
+// THREAD: N/s" for every thread that woke, and the whole process's figure; and the
+// share of one core the process used meanwhile ("cpu STATE: P %").
 void ReportWakeups(const std::string& inState, int inMs)
 {
     if (inMs <= 0)
         return;
     const std::map<std::string, long> before = ReadThreadWakeups();
+    const double cpuBefore = ProcessCpuMs();
     RunMessageLoop(inMs);
+    const double cpu = ProcessCpuMs() - cpuBefore;
     const std::map<std::string, long> after = ReadThreadWakeups();
+    sReport << "cpu " << inState << ": " << juce::String(cpu * 100.0 / inMs, 2) << " %\n";
     long total = 0;
     for (const auto& [thread, count] : after)
     {
