@@ -398,36 +398,41 @@ TEST(EditorWindow, OpensAndClosesTwentyTimesWithoutACrash)
 }
 
 // Wake-ups per second of the threads named inThread in one state of the host's
-// "wakeups STATE THREAD #ID: N/s" lines, one entry per thread.
-std::vector<int> WakeupsOf(const ProcessResult& inResult, const std::string& inState, const std::string& inThread)
+// "wakeups STATE THREAD #ID: N/s" lines, by thread id.
+std::map<int, int> WakeupsOf(const ProcessResult& inResult, const std::string& inState, const std::string& inThread)
 {
-    std::vector<int> rates;
+    std::map<int, int> rates;
     std::istringstream lines(inResult.mOutput);
     const std::string prefix = "wakeups " + inState + " " + inThread + " #";
     for (std::string line; std::getline(lines, line);)
         if (line.rfind(prefix, 0) == 0)
-            rates.push_back(std::stoi(line.substr(line.find(": ") + 2)));
+            rates[std::stoi(line.substr(prefix.size()))] = std::stoi(line.substr(line.find(": ") + 2));
     return rates;
 }
 
 // With the engine playing blocks throughout, as a host does whose transport is
 // stopped, an instance whose editor was never opened, or was opened and closed, runs
-// no timer at full pace and leaves no window. The process holds two JUCE timer
+// no timer and leaves no window, mapped or not. The process holds two JUCE timer
 // threads: the host's, which serves its 60 Hz parameter dispatcher and is the busier,
-// and the plug-in's. Its figure at full pace (a 20 ms timer, a vblank or a view's
-// watch left behind) is 150 to 500 wake-ups a second; at rest a few dozen.
+// and the plug-in's, which wakes ten times a second when no timer is due and twice
+// for each tick. At rest the plug-in's thread is near that floor; one 10 Hz timer
+// left running by the editor (a caret, the desktop's mouse poll, a view's watch)
+// adds about twenty wake-ups a second, one at full pace hundreds.
 TEST(EditorWindow, AtRestAndAfterTheEditorClosedThePluginWakesNoTimerAtFullPace)
 {
     const ProcessResult result = RunEditorHost(TARSINE_BUNDLE_DIR, "--editor 1 --windows-check 1 --wakeups 3000");
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
     EXPECT_EQ(result.Value("windows mapped after close"), "0") << result.mOutput;
-    for (const char* state : {"no-editor", "closed"})
-    {
-        SCOPED_TRACE(state);
-        const std::vector<int> timerThreads = WakeupsOf(result, state, "JUCE Timer");
-        ASSERT_EQ(timerThreads.size(), 2u) << result.mOutput;
-        EXPECT_LT(*std::min_element(timerThreads.begin(), timerThreads.end()), 110) << result.mOutput;
-    }
+    EXPECT_EQ(result.Value("windows after close"), result.Value("windows before opening")) << result.mOutput;
+
+    const std::map<int, int> before = WakeupsOf(result, "no-editor", "JUCE Timer");
+    const std::map<int, int> closed = WakeupsOf(result, "closed", "JUCE Timer");
+    ASSERT_EQ(before.size(), 2u) << result.mOutput;
+    const auto plugin = std::min_element(before.begin(), before.end(),
+                                         [](const auto& inA, const auto& inB) { return inA.second < inB.second; });
+    EXPECT_LT(plugin->second, 40) << result.mOutput;
+    ASSERT_EQ(closed.count(plugin->first), 1u) << result.mOutput;
+    EXPECT_LE(closed.at(plugin->first), plugin->second + 12) << result.mOutput;
 }
 } // namespace TarsineTest
 

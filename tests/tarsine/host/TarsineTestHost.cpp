@@ -46,7 +46,9 @@
 //
 // --windows-check 1 reports the top-level X windows mapped when the script has ended
 // ("windows mapped before close: N") and a second after the editor closed ("windows
-// mapped after close: N"): no window of the plug-in should outlive its editor. With
+// mapped after close: N"), and all top-level windows, mapped or not, before the first
+// opening ("windows before opening: N") and a second after it closed ("windows after
+// close: N"): no window of the plug-in should outlive its editor. With
 // --close-by-hiding 1 the editor is closed as a host does that keeps it for the next
 // opening: its window is hidden, and the view stays attached until the host ends.
 //
@@ -112,6 +114,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace
 {
@@ -718,9 +722,9 @@ juce::Image CaptureScreen(juce::Rectangle<int> inArea)
     return image;
 }
 
-// The screen's top-level windows that are mapped; a host without window manager has
-// no others than the windows it and the plug-in opened.
-int CountMappedWindows()
+// The screen's top-level windows, all of them or only those mapped; a host without
+// window manager has no others than the windows it and the plug-in opened.
+int CountTopLevelWindows(bool inMappedOnly)
 {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
@@ -735,7 +739,8 @@ int CountMappedWindows()
         for (unsigned i = 0; i < count; ++i)
         {
             XWindowAttributes attributes;
-            if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
+            if (!inMappedOnly ||
+                (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable))
                 ++mapped;
         }
         XFree(children);
@@ -917,15 +922,28 @@ std::map<std::string, long> ReadThreadWakeups()
     return wakeups;
 }
 
+// The processor time the whole process has used, in milliseconds.
+double ProcessCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& inTime) { return inTime.tv_sec * 1000.0 + inTime.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 // What each thread woke per second while the host's loop ran for inMs: "wakeups STATE
-// THREAD: N/s" for every thread that woke, and the whole process's figure.
+// THREAD: N/s" for every thread that woke, and the whole process's figure; and the
+// share of one core the process used meanwhile ("cpu STATE: P %").
 void ReportWakeups(const std::string& inState, int inMs)
 {
     if (inMs <= 0)
         return;
     const std::map<std::string, long> before = ReadThreadWakeups();
+    const double cpuBefore = ProcessCpuMs();
     RunMessageLoop(inMs);
+    const double cpu = ProcessCpuMs() - cpuBefore;
     const std::map<std::string, long> after = ReadThreadWakeups();
+    sReport << "cpu " << inState << ": " << juce::String(cpu * 100.0 / inMs, 2) << " %\n";
     long total = 0;
     for (const auto& [thread, count] : after)
     {
@@ -953,6 +971,8 @@ int RunEditor(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
     std::optional<TarsineTestHost::HostEditRecorder> recorder;
     if (!inOptions.mEvents.empty())
         recorder.emplace(ioInstance);
+    if (inOptions.mWindowsCheck)
+        sReport << "windows before opening: " << CountTopLevelWindows(false) << "\n";
     for (int cycle = 0; cycle < inOptions.mEditorCycles; ++cycle)
     {
         const auto opening = std::chrono::steady_clock::now();
@@ -979,7 +999,7 @@ int RunEditor(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
             if (inOptions.mWakeupsMs > 0)
                 ReportWakeups("editor-open", inOptions.mWakeupsMs);
             if (inOptions.mWindowsCheck)
-                sReport << "windows mapped before close: " << CountMappedWindows() << "\n";
+                sReport << "windows mapped before close: " << CountTopLevelWindows(true) << "\n";
             if (recorder)
                 recorder->Mark("editor closing");
         }
@@ -996,7 +1016,8 @@ int RunEditor(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
         if (cycle == 0 && inOptions.mWindowsCheck)
         {
             RunMessageLoop(kWindowsCheckMs - kEditorCloseMs);
-            sReport << "windows mapped after close: " << CountMappedWindows() << "\n";
+            sReport << "windows mapped after close: " << CountTopLevelWindows(true) << "\n";
+            sReport << "windows after close: " << CountTopLevelWindows(false) << "\n";
         }
         if (cycle == 0 && inOptions.mWakeupsMs > 0)
             ReportWakeups("closed", inOptions.mWakeupsMs);

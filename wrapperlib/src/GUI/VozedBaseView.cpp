@@ -45,6 +45,23 @@ void HideHelp(juce::Component& ioRoot, UIBuilder* inBuilder)
         inBuilder->GetContext().mTextTooltipManager->Hide();
 }
 
+// JUCE's text editors each keep a global mouse listener for their whole life, and the
+// desktop polls the pointer ten times a second while any listener is registered. The
+// panel outlives its window with dozens of editors, and with no window of the
+// plug-in's left there is no pointer to follow: the poll stops once the removal's own
+// focus and mouse callbacks, which restart it, have run. JUCE starts it again at the
+// next mouse event over a window of the plug-in's or when a listener is added.
+void StopDesktopMousePollSoon()
+{
+    juce::MessageManager::callAsync(CallGuard::Wrap("Desktop", "Stopping the mouse poll", [] {
+        if (HostRunLoopLink::IsAttached() || juce::Desktop::getInstance().getNumComponents() > 0)
+            return;
+        // The desktop keeps its poll as a private base: only this cast reaches it.
+        auto* poll = (juce::Timer*)&juce::Desktop::getInstance();
+        poll->stopTimer();
+    }));
+}
+
 constexpr int kModifierMask =
     juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier;
 constexpr int kCtrl = juce::ModifierKeys::ctrlModifier;
@@ -265,6 +282,7 @@ Steinberg::tresult VozedBaseView::DetachFromParent()
         mParentWindow = nullptr;
         systemWindow = nullptr;
         removedFromParent();
+        StopDesktopMousePollSoon();
     }
     return kResultOk;
 }

@@ -78,6 +78,8 @@ TextBox::TextBox(const std::string& inName, const TextBoxAttributes& inAttribute
     mHideEditorIfNotFocused = inAttributes.mHideEditorIfNotFocused;
     mEditor.setMultiLine(inAttributes.mMultiline);
     mEditor.setReturnKeyStartsNewLine(inAttributes.mReturnStartsNewLine);
+    // The caret comes with the focus (see FollowEditorFocus).
+    mEditor.setCaretVisible(false);
     OpenEditor(false);
     mDiscreteOffset = inAttributes.mDiscreteOffset;
     mEllipsizeText = inAttributes.mEllipsize;
@@ -406,8 +408,7 @@ void TextBox::mouseDown(const juce::MouseEvent& inEvent)
 void TextBox::mouseDrag(const juce::MouseEvent& inEvent)
 {
     SmartComponent::mouseDrag(inEvent);
-    if (mEditable && IsEnabledWithAncestors() && mEditor.isCaretVisible() && !mEditor.isReadOnly()
-        && mEditor.isEnabled())
+    if (mEditable && IsEnabledWithAncestors() && !mEditor.isReadOnly() && mEditor.isEnabled())
         mEditor.mouseDrag(inEvent.getEventRelativeTo(&mEditor));
 }
 
@@ -466,14 +467,19 @@ void TextBox::focusOfChildComponentChanged(FocusChangeType /*inCause*/)
 
 // The desktop polls the mouse for as long as any global listener is registered: the
 // box listens only while its editor has the focus, the only time a press outside
-// means anything to it.
+// means anything to it. The caret too exists only then: JUCE's caret blinks on a
+// timer of its own from its first placing on, focused or not, and a panel kept
+// between openings would tick for every box that was ever laid out.
 void TextBox::FollowEditorFocus()
 {
     juce::Desktop& desktop = juce::Desktop::getInstance();
-    if (EditorHasFocus())
+    const bool focused = EditorHasFocus();
+    if (focused)
         desktop.addGlobalMouseListener(&mGlobalMouseHandler);
     else
         desktop.removeGlobalMouseListener(&mGlobalMouseHandler);
+    if (mEditor.isCaretVisible() != focused && !mEditor.isReadOnly())
+        mEditor.setCaretVisible(focused);
 }
 
 void TextBox::GlobalMouseHandler::mouseDown(const juce::MouseEvent& inEvent)
