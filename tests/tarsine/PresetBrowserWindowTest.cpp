@@ -244,15 +244,21 @@ protected:
     fs::path UserData() const { return mBundle.GetDataHome(); }
     fs::path UserPresets() const { return UserData() / "Brevoni" / "Presets" / "Tarsine Synth3" / "User"; }
 
-    // A preset of the shipped bank as stored, read from its file.
-    PresetData ShippedPreset(const std::string& inName) const
+    // The shipped Electric Tines as a user's preset file at inFile, storing the name and
+    // pack given.
+    bool WriteUserTines(const fs::path& inFile, const std::string& inName, const std::string& inPack) const
     {
         PresetData preset;
-        EXPECT_TRUE(PresetData::ReadPresetFile(
-            (mBundle.GetResourcesPath() / "preset" / "Tarsine Synth3" / "Factory" / "Factory" / inName).string(),
-            preset, false, false))
-            << inName;
-        return preset;
+        if (!PresetData::ReadPresetFile(
+                (mBundle.GetResourcesPath() / "preset" / "Tarsine Synth3" / "Factory" / "Factory" / "Electric Tines")
+                    .string(),
+                preset, false, false))
+            return false;
+        preset.mId.mName = inName;
+        preset.mId.mPack = inPack;
+        preset.mId.mIsFactory = false;
+        fs::create_directories(inFile.parent_path());
+        return PresetData::WritePresetFile(inFile.string(), preset);
     }
 
     const BankPreset& Named(const std::string& inName) const
@@ -526,12 +532,7 @@ TEST_F(PresetBrowserWindow, AFavouriteSurvivesClosingAndReopeningThePlugIn)
 TEST_F(PresetBrowserWindow, ADamagedUserPresetClickedKeepsTheSoundAndThePanelNamesTheFile)
 {
     const fs::path file = UserPresets() / "Mine" / "Zzbroken";
-    fs::create_directories(file.parent_path());
-    PresetData preset = ShippedPreset("Electric Tines");
-    preset.mId.mName = "Zzbroken";
-    preset.mId.mPack = "Mine";
-    preset.mId.mIsFactory = false;
-    ASSERT_TRUE(PresetData::WritePresetFile(file.string(), preset));
+    ASSERT_TRUE(WriteUserTines(file, "Zzbroken", "Mine"));
     const std::string whole = ReadBytes(file);
     const std::string cut = whole.substr(0, whole.size() * 2 / 3);
     std::ofstream(file, std::ios::binary | std::ios::trunc) << cut;
@@ -560,12 +561,7 @@ TEST_F(PresetBrowserWindow, ADamagedUserPresetClickedKeepsTheSoundAndThePanelNam
 TEST_F(PresetBrowserWindow, ARenamedUserPresetListsUnderItsFileNameAndItsFileKeepsItsBytes)
 {
     const fs::path file = UserPresets() / "Mine" / "Zzrenamed";
-    fs::create_directories(file.parent_path());
-    PresetData preset = ShippedPreset("Electric Tines");
-    preset.mId.mName = "Tines Of Old";
-    preset.mId.mPack = "Elsewhere";
-    preset.mId.mIsFactory = false;
-    ASSERT_TRUE(PresetData::WritePresetFile(file.string(), preset));
+    ASSERT_TRUE(WriteUserTines(file, "Tines Of Old", "Elsewhere"));
     const std::string before = ReadBytes(file);
     const BankPreset& tines = Named("Electric Tines");
     ExpectDistinctFingerprints({Default(), tines});
