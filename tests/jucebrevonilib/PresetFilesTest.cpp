@@ -68,36 +68,30 @@ protected:
 };
 } // namespace
 
-TEST_F(PresetFiles, FileNameAndFolderWinAndTheFileIsFixedOnDisk)
-{
-    const std::string path = Store("Inst/User/Pads/Bright", Named("Old", "Misc"));
-    PresetData preset;
-    ASSERT_TRUE(PresetData::ReadPresetFile(path, preset, true, true));
-    EXPECT_EQ(preset.mId.mName, "Bright");
-    EXPECT_EQ(preset.mId.mPack, "Pads");
-    EXPECT_NE(Contents(path).find(" 6 Bright 4 Pads "), std::string::npos);
-    EXPECT_EQ(FilesIn(mRoot / "Inst/User/Pads"), 1u);
-
-    const std::string fixed = Contents(path);
-    PresetDataId id;
-    ASSERT_TRUE(PresetData::ReadPresetIdFromFile(path, id));
-    EXPECT_EQ(id.mName, "Bright");
-    EXPECT_EQ(Contents(path), fixed);
-}
-
-TEST_F(PresetFiles, AReadOnlyFileThatNeedsFixingIsReportedAndKept)
+// The file's name and folder name the preset, and a read writes nothing: the file
+// keeps its bytes, writable or not.
+TEST_F(PresetFiles, FileNameAndFolderWinAndTheFileKeepsItsBytes)
 {
     const std::string path = Store("Inst/User/Pads/Bright", Named("Old", "Misc"));
     const std::string original = Contents(path);
-    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
-    PresetData preset;
-    EXPECT_FALSE(PresetData::ReadPresetFile(path, preset, true, false));
-    EXPECT_NE(mLog.find("could not reopen preset for save for error checking permissions: " + path),
-              std::string::npos);
-    EXPECT_NE(mLog.find("Invalid preset : could not read data Pads Bright"), std::string::npos);
-    EXPECT_EQ(Contents(path), original);
-    PresetDataId id;
-    EXPECT_FALSE(PresetData::ReadPresetIdFromFile(path, id));
+    for (const bool readOnly : {false, true})
+    {
+        SCOPED_TRACE(readOnly ? "read-only" : "writable");
+        if (readOnly)
+            fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+        PresetData preset;
+        ASSERT_TRUE(PresetData::ReadPresetFile(path, preset, true, true));
+        EXPECT_EQ(preset.mId.mName, "Bright");
+        EXPECT_EQ(preset.mId.mPack, "Pads");
+        EXPECT_EQ(preset.mParams.at("Volume"), 0.5f);
+        PresetDataId id;
+        ASSERT_TRUE(PresetData::ReadPresetIdFromFile(path, id));
+        EXPECT_EQ(id.mName, "Bright");
+        EXPECT_EQ(id.mPack, "Pads");
+        EXPECT_EQ(Contents(path), original);
+        EXPECT_EQ(FilesIn(mRoot / "Inst/User/Pads"), 1u);
+    }
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(PresetFiles, WritesAreVerifiedAndNeverLoseThePreviousCopy)

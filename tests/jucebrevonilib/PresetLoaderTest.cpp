@@ -5,6 +5,7 @@
 
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetLoader.h"
+#include "basictools/UserNotices.h"
 
 #include <gmock/gmock.h>
 
@@ -118,7 +119,7 @@ TEST_F(PresetLoaderTest, TheCodeTellsWhatIsStagedAndTheLoadAppliesIt)
         {0, "12", 0, 0, {"V12@0"}, {}, 0},
         {0, ".5", 0, 2, {}, {}, 1},
         {0, "x.1", 0, 2, {}, {}, 1},
-        {0, "corrupt", 0, 2, {}, {}, 0},
+        {0, "corrupt", 0, 3, {}, {}, 0},
         // A single preset goes to the hotswap part, which reports the slot asked for.
         {0, "Alpha", 2, 0, {"Alpha@2|,Alpha"}, {0}, 0},
         {0, "Duo", 2, 0, {"Duo@0|Duo Left,Duo Right"}, {}, 0},
@@ -138,6 +139,9 @@ TEST_F(PresetLoaderTest, TheCodeTellsWhatIsStagedAndTheLoadAppliesIt)
         EXPECT_EQ(CountLines(std::string(kVersionError) + "stoi"), entry.mVersionErrors);
         EXPECT_FALSE(mManager.GetPresetLoader().IsLoadRunning()) << "a refused or finished load leaves nothing";
     }
+    // The damaged file, and only it, is named to the user.
+    EXPECT_TRUE(Brevoni::UserNotices::GetInstance()->Has("damaged preset " + mFiles.at("corrupt")));
+    EXPECT_FALSE(Brevoni::UserNotices::GetInstance()->Has("damaged preset " + mFiles.at("4.0.1")));
 }
 
 TEST_F(PresetLoaderTest, APreloadThatStaysFalseIsAsked599TimesThenThePresetLoadsOnce)

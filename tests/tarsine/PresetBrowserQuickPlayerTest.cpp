@@ -6,45 +6,25 @@
 // 200%, every point doubled.
 #include "BundleCopy.h"
 #include "ProcessRunner.h"
+#include "ShippedBank.h"
 #include "common/TempFolder.h"
-
-#include "Preset/PresetData.h"
 
 #include <juce_graphics/juce_graphics.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iomanip>
-#include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace TarsineTest
 {
 namespace
 {
 namespace fs = std::filesystem;
-using Brevoni::JuceBrevoniLib::PresetData;
 using Script = std::vector<std::string>;
-
-// A preset of the shipped bank, and the host parameter that tells which one is loaded.
-struct BankPreset
-{
-    std::string mName;
-    std::string mType;
-    std::string mComment;
-    float mVolume = 0.0f;
-};
-
-constexpr const char* kFingerprint = "Volume";
 
 // The result list: rows of 22 pixels from (300, 198), 490 wide; twenty show.
 constexpr int kListLeft = 300;
@@ -76,39 +56,6 @@ constexpr int kTypePitch = 26;
 constexpr juce::uint32 kItemFill = 0xff243444;
 constexpr int kItemProbeX = 20;
 
-std::string Lowered(std::string inText)
-{
-    std::transform(inText.begin(), inText.end(), inText.begin(),
-                   [](unsigned char inChar) { return static_cast<char>(std::tolower(inChar)); });
-    return inText;
-}
-
-// The browser's search ignores case and spaces.
-bool Holds(const std::string& inText, const std::string& inSearch)
-{
-    std::string text = Lowered(inText);
-    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-    return text.find(Lowered(inSearch)) != std::string::npos;
-}
-
-// The shipped factory presets, in the browser's order.
-std::vector<BankPreset> ReadShippedBank(const fs::path& inFactory)
-{
-    std::vector<BankPreset> bank;
-    for (const auto& entry : fs::directory_iterator(inFactory))
-    {
-        PresetData preset;
-        EXPECT_TRUE(PresetData::ReadPresetFile(entry.path().string(), preset, false, false)) << entry.path();
-        const auto volume = preset.mParams.find(kFingerprint);
-        EXPECT_NE(volume, preset.mParams.end()) << entry.path();
-        bank.push_back({preset.mId.mName, preset.mId.mType, preset.mId.mComment,
-                        volume != preset.mParams.end() ? volume->second : -1.0f});
-    }
-    std::sort(bank.begin(), bank.end(),
-              [](const BankPreset& inA, const BankPreset& inB) { return Lowered(inA.mName) < Lowered(inB.mName); });
-    return bank;
-}
-
 // The first row a search lists: names holding the text come before comments.
 const BankPreset* FirstFound(const std::vector<BankPreset>& inBank, const std::string& inSearch)
 {
@@ -119,13 +66,6 @@ const BankPreset* FirstFound(const std::vector<BankPreset>& inBank, const std::s
         if (Holds(preset.mComment, inSearch))
             return &preset;
     return nullptr;
-}
-
-std::string UntilLoaded(const BankPreset& inPreset)
-{
-    std::ostringstream line;
-    line << std::fixed << std::setprecision(6) << "untilvalue " << inPreset.mVolume << " " << kFingerprint;
-    return line.str();
 }
 
 // Keys as a quick player types them: 150 ms apart.
@@ -161,7 +101,7 @@ class PresetBrowserQuickPlayer : public testing::Test
 protected:
     PresetBrowserQuickPlayer()
         : mBundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept),
-          mBank(ReadShippedBank(mBundle.GetResourcesPath() / "preset" / "Tarsine Synth3" / "Factory" / "Factory")),
+          mBank(ReadShippedBank(mBundle)),
           mFolder(TestSupport::UniqueTempPath("tarsine-quick-player-"))
     {
         fs::create_directories(mFolder);
@@ -177,19 +117,7 @@ protected:
     // opens at the size inScreen fits.
     ProcessResult Play(const Script& inScript, const std::string& inScreen = "1280x800") const
     {
-        const fs::path script = mFolder / "events.txt";
-        std::ofstream file(script);
-        for (const std::string& line : inScript)
-            file << (line.rfind("shot ", 0) == 0 ? "shot " + (mFolder / (line.substr(5) + ".png")).string() : line)
-                 << "\n";
-        file.close();
-        const char* options = std::getenv("ASAN_OPTIONS");
-        return RunCommand(mBundle.Environment() + "ASAN_OPTIONS=" +
-                          Quoted(std::string(options != nullptr ? options : "") + ":detect_leaks=0") +
-                          " xvfb-run -a -n " + std::to_string(200 + getpid() % 700) + " -s '-screen 0 " + inScreen +
-                          "x24 -nolisten tcp' " + Quoted(TARSINE_TEST_HOST) + " --bundle " +
-                          Quoted(mBundle.GetBundlePath().string()) + " --editor 1 --events " +
-                          Quoted(script.string()));
+        return PlayInEditor(mBundle, mFolder, inScript, inScreen);
     }
 
     juce::Image Shot(const std::string& inName) const

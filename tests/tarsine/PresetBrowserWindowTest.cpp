@@ -9,6 +9,7 @@
 // each script waits for the list's rows to show before it clicks one.
 #include "BundleCopy.h"
 #include "ProcessRunner.h"
+#include "ShippedBank.h"
 #include "ToneAnalysis.h"
 #include "common/TempFolder.h"
 
@@ -21,18 +22,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iomanip>
+#include <iterator>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace TarsineTest
 {
@@ -40,18 +37,6 @@ namespace
 {
 namespace fs = std::filesystem;
 using Brevoni::JuceBrevoniLib::PresetData;
-
-// A preset of the shipped bank as the browser lists it, and the host parameter that
-// tells which one is loaded.
-struct BankPreset
-{
-    std::string mName;
-    std::string mType;
-    std::string mComment;
-    float mVolume = 0.0f;
-};
-
-constexpr const char* kFingerprint = "Volume";
 
 // The result list: rows of 22 pixels from (300, 198), 490 wide; about twenty show.
 constexpr int kListLeft = 300;
@@ -95,39 +80,6 @@ constexpr const char* kSavePopupProbe = "360 320";
 // a name typed in takes its place, to be chosen there with a click.
 constexpr const char* kAddCharacteristic = "click 693 491";
 
-std::string Lowered(std::string inText)
-{
-    std::transform(inText.begin(), inText.end(), inText.begin(),
-                   [](unsigned char inChar) { return static_cast<char>(std::tolower(inChar)); });
-    return inText;
-}
-
-// The browser's search ignores case and spaces.
-bool Holds(const std::string& inText, const std::string& inSearch)
-{
-    std::string text = Lowered(inText);
-    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-    return text.find(Lowered(inSearch)) != std::string::npos;
-}
-
-// The shipped factory presets, the Default among them, in the browser's order.
-std::vector<BankPreset> ReadShippedBank(const fs::path& inFactory)
-{
-    std::vector<BankPreset> bank;
-    for (const auto& entry : fs::directory_iterator(inFactory))
-    {
-        PresetData preset;
-        EXPECT_TRUE(PresetData::ReadPresetFile(entry.path().string(), preset, false, false)) << entry.path();
-        const auto volume = preset.mParams.find(kFingerprint);
-        EXPECT_NE(volume, preset.mParams.end()) << entry.path();
-        bank.push_back({preset.mId.mName, preset.mId.mType, preset.mId.mComment,
-                        volume != preset.mParams.end() ? volume->second : -1.0f});
-    }
-    std::sort(bank.begin(), bank.end(),
-              [](const BankPreset& inA, const BankPreset& inB) { return Lowered(inA.mName) < Lowered(inB.mName); });
-    return bank;
-}
-
 // What a search lists: the presets whose name holds the text, then those whose
 // comment does, each group by name.
 std::vector<BankPreset> Searched(const std::vector<BankPreset>& inBank, const std::string& inSearch)
@@ -141,14 +93,6 @@ std::vector<BankPreset> Searched(const std::vector<BankPreset>& inBank, const st
             byComment.push_back(preset);
     byName.insert(byName.end(), byComment.begin(), byComment.end());
     return byName;
-}
-
-// Waits until the host sees the preset's fingerprint.
-std::string UntilLoaded(const BankPreset& inPreset)
-{
-    std::ostringstream line;
-    line << std::fixed << std::setprecision(6) << "untilvalue " << inPreset.mVolume << " " << kFingerprint;
-    return line.str();
 }
 
 // The share of the crop's pixels further than 40 from the baseline's.
@@ -168,6 +112,12 @@ double ShareOfDifferentPixels(const juce::Image& inShot, juce::Rectangle<int> in
                              : 0;
         }
     return double(different) / double(inCrop.getWidth() * inCrop.getHeight());
+}
+
+std::string ReadBytes(const fs::path& inPath)
+{
+    std::ifstream file(inPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::string> Typed(const std::string& inText)
@@ -206,8 +156,7 @@ class PresetBrowserWindow : public testing::Test
 {
 protected:
     PresetBrowserWindow()
-        : mBundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept),
-          mBank(ReadShippedBank(mBundle.GetResourcesPath() / "preset" / "Tarsine Synth3" / "Factory" / "Factory"))
+        : mBundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept), mBank(ReadShippedBank(mBundle))
     {
     }
 
@@ -216,19 +165,7 @@ protected:
     ProcessResult Play(const std::vector<std::string>& inScript, const std::string& inHost = "",
                        const std::string& inScreen = "1280x800") const
     {
-        const fs::path script = mFolder.File("events.txt");
-        std::ofstream file(script);
-        for (const std::string& line : inScript)
-            file << (line.rfind("shot ", 0) == 0 ? "shot " + mFolder.File(line.substr(5) + ".png").string() : line)
-                 << "\n";
-        file.close();
-        const char* options = std::getenv("ASAN_OPTIONS");
-        return RunCommand(mBundle.Environment() + "ASAN_OPTIONS=" +
-                          Quoted(std::string(options != nullptr ? options : "") + ":detect_leaks=0") +
-                          " xvfb-run -a -n " + std::to_string(200 + getpid() % 700) +
-                          " -s '-screen 0 " + inScreen + "x24 -nolisten tcp' " + Quoted(TARSINE_TEST_HOST) + " --bundle " +
-                          Quoted(mBundle.GetBundlePath().string()) + " --editor 1 --events " +
-                          Quoted(script.string()) + inHost);
+        return PlayInEditor(mBundle, mFolder.GetPath(), inScript, inScreen, inHost);
     }
 
     // The host alone, without editor or display: inHost gives what it does.
@@ -305,6 +242,32 @@ protected:
     }
 
     fs::path UserData() const { return mBundle.GetDataHome(); }
+    fs::path UserPresets() const { return UserData() / "Brevoni" / "Presets" / "Tarsine Synth3" / "User"; }
+
+    // The shipped Electric Tines as a user's preset file at inFile, storing the name and
+    // pack given.
+    bool WriteUserTines(const fs::path& inFile, const std::string& inName, const std::string& inPack) const
+    {
+        PresetData preset;
+        if (!PresetData::ReadPresetFile(
+                (mBundle.GetResourcesPath() / "preset" / "Tarsine Synth3" / "Factory" / "Factory" / "Electric Tines")
+                    .string(),
+                preset, false, false))
+            return false;
+        preset.mId.mName = inName;
+        preset.mId.mPack = inPack;
+        preset.mId.mIsFactory = false;
+        fs::create_directories(inFile.parent_path());
+        return PresetData::WritePresetFile(inFile.string(), preset);
+    }
+
+    const BankPreset& Named(const std::string& inName) const
+    {
+        const auto found = std::find_if(mBank.begin(), mBank.end(),
+                                        [&inName](const BankPreset& inPreset) { return inPreset.mName == inName; });
+        EXPECT_NE(found, mBank.end()) << inName;
+        return found != mBank.end() ? *found : mBank.front();
+    }
 
     // The files under the user's data folder whose name is inName.
     std::vector<fs::path> FilesNamed(const std::string& inName) const
@@ -348,6 +311,7 @@ protected:
         Folder(const Folder&) = delete;
         Folder& operator=(const Folder&) = delete;
         fs::path File(const std::string& inName) const { return mPath / inName; }
+        const fs::path& GetPath() const { return mPath; }
 
     private:
         fs::path mPath;
@@ -560,6 +524,56 @@ TEST_F(PresetBrowserWindow, AFavouriteSurvivesClosingAndReopeningThePlugIn)
                                                      "until " + RowMargin(1) + " " + kSelectedRow,
                                                      UntilLoaded(mBank[1]), "until" + favourite});
     ASSERT_EQ(reopened.mExitCode, 0) << reopened.mOutput;
+}
+
+// A user preset whose file was cut short still lists (its head reads) but cannot be
+// loaded: the click keeps the sound as it was, the panel names the damaged file, and
+// the file stays as it was. A host that loads it as a preset hears the plug-in refuse it.
+TEST_F(PresetBrowserWindow, ADamagedUserPresetClickedKeepsTheSoundAndThePanelNamesTheFile)
+{
+    const fs::path file = UserPresets() / "Mine" / "Zzbroken";
+    ASSERT_TRUE(WriteUserTines(file, "Zzbroken", "Mine"));
+    const std::string whole = ReadBytes(file);
+    const std::string cut = whole.substr(0, whole.size() * 2 / 3);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << cut;
+    ExpectDistinctFingerprints({Default(), Named("Electric Tines")});
+
+    const ProcessResult result =
+        Play(kOpenBrowser + std::vector<std::string>{"click 130 174"} + SettledSearch("zzbroken", 1) +
+             std::vector<std::string>{ClickRow(0), "until 4 750 ff6a4410", "untiltext 8 738 1150 20", "wait 500",
+                                      "move 1195 700", "shot damaged", std::string("value ") + kFingerprint});
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    EXPECT_NEAR(std::stof(result.Value(std::string("value ") + kFingerprint)), Default().mVolume, 0.001f)
+        << "the sound stays the Default's";
+    EXPECT_EQ(ReadBytes(file), cut);
+    const std::string log = ReadBytes(UserData() / "Brevoni" / "tarsine_vst3" / "log" / "tarsine.log");
+    EXPECT_NE(log.find("The preset file " + file.string() + " is damaged and cannot be loaded"), std::string::npos);
+
+    const ProcessResult loaded =
+        Host(" --preset " + Quoted(file.string()) + " --seconds 0.2 --render " + Path("damaged.wav"));
+    EXPECT_EQ(loaded.mExitCode, 5) << loaded.mOutput;
+    EXPECT_EQ(ReadBytes(file), cut);
+}
+
+// A user preset whose file was renamed outside the plug-in (its stored name and pack
+// are another's) lists and loads under its file's name, and neither the start nor
+// the browsing writes its file.
+TEST_F(PresetBrowserWindow, ARenamedUserPresetListsUnderItsFileNameAndItsFileKeepsItsBytes)
+{
+    const fs::path file = UserPresets() / "Mine" / "Zzrenamed";
+    ASSERT_TRUE(WriteUserTines(file, "Tines Of Old", "Elsewhere"));
+    const std::string before = ReadBytes(file);
+    const BankPreset& tines = Named("Electric Tines");
+    ExpectDistinctFingerprints({Default(), tines});
+
+    const ProcessResult result =
+        Play(kOpenBrowser + std::vector<std::string>{"click 130 174"} + SettledSearch("zzrenamed", 1) +
+             std::vector<std::string>{ClickRow(0), "until " + RowMargin(0) + " " + kSelectedRow, UntilLoaded(tines),
+                                      "shot renamed"});
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    EXPECT_EQ(RowsWithText(Shot("renamed")), 1);
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(FilesNamed("Zzrenamed").size(), 1u);
 }
 
 // SAVE on a factory preset asks for a name, its author and a characteristic typed in;

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
@@ -39,6 +40,16 @@ const std::vector<std::string> kBrowserListsTheBank{kPanelShown, "clickuntil 440
 const std::string kNoticeShown = "until 4 750 ff6a4410";
 const std::string kNoticeGone = "untilnot 4 750 ff6a4410";
 const std::string kNoticeText = "untiltext 8 738 1150 20";
+
+// The user who did not fill the data folder, and how the host runs as them.
+constexpr const char* kReader = "tarsine-reader";
+const std::string kAsReader = std::string("runuser -u ") + kReader + " -- ";
+
+std::string ReadBytes(const fs::path& inPath)
+{
+    std::ifstream file(inPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
 
 std::vector<std::string> Then(std::vector<std::string> inFirst, const std::vector<std::string>& inSecond)
 {
@@ -109,6 +120,8 @@ protected:
                           " --bundle " + Quoted(mBundle.GetBundlePath().string()) + " --seconds 0.2 --render " +
                           Quoted(File("first.wav").string()));
     }
+
+    std::string BecomeAnotherUser(bool inWritable) const;
 
     BundleCopy mBundle;
     TestSupport::ScopedTempFolder mFolder{"tarsine-database-faults-"};
@@ -222,38 +235,80 @@ TEST_F(PresetDatabaseFaults, ADataRootThatIsAFileOpensThePanelWholeListingTheFac
     EXPECT_EQ(kept, "a file");
 }
 
+// Another user than the one who filled the data folder, for whom the test host, the
+// bundle and the test's folder are within reach; inWritable: the user may write the
+// data folder, all but the database file. Empty when ready, else why not.
+std::string PresetDatabaseFaults::BecomeAnotherUser(bool inWritable) const
+{
+    if (geteuid() != 0)
+        return "only root can make a user without write permission on the data folder";
+    const ProcessResult user = RunCommand(std::string("id -u ") + kReader + " || useradd --system --no-create-home " +
+                                          "--shell /usr/sbin/nologin " + kReader + " || id -u " + kReader);
+    if (user.mExitCode != 0)
+        return "no other user: " + user.mOutput;
+    const fs::path data = mBundle.GetDataHome();
+    const fs::path root = mBundle.GetHome().parent_path();
+    const std::string rights = inWritable ? "chown -R " + std::string(kReader) + " " + Quoted(data.string()) +
+                                                " && chown root " + Quoted(DatabasePath().string()) +
+                                                " && chmod a+rX,a-w " + Quoted(DatabasePath().string())
+                                          : "chmod -R a+rX,a-w " + Quoted(data.string());
+    if (RunCommand(rights + " && chmod a+rx " + Quoted(root.string()) + " && mkdir -p " +
+                   Quoted((root / "cache").string()) + " && chown -R " + kReader + " " +
+                   Quoted(mBundle.GetHome().string()) + " " + Quoted((root / "cache").string()) + " && chmod 777 " +
+                   Quoted(mFolder.GetPath().string()))
+            .mExitCode != 0)
+        return "the folders cannot be handed to " + std::string(kReader);
+    // The build's host and bundle must be within that user's reach: a build under a
+    // private folder (root's home) is not.
+    const std::string reach = std::string("runuser -u ") + kReader + " -- test -x " + Quoted(TARSINE_TEST_HOST) +
+                              " -a -r " + Quoted((mBundle.GetResourcesPath() / "tarsine_vst3.xml").string());
+    if (RunCommand(reach).mExitCode != 0)
+        return std::string("the build lies where another user cannot reach it: ") + TARSINE_TEST_HOST;
+    return {};
+}
+
 // A user who may read the data folder but not write it (another user filled it): the
 // database cannot be read without writing beside it, and the presets are listed
 // from their files; nothing in the folder changes.
 TEST_F(PresetDatabaseFaults, ADataFolderTheUserCannotWriteListsThePresetsAndSaysWhy)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "only root can make a user without write permission on the data folder";
-    constexpr const char* kUser = "tarsine-reader";
-    const ProcessResult user = RunCommand(std::string("id -u ") + kUser + " || useradd --system --no-create-home " +
-                                          "--shell /usr/sbin/nologin " + kUser + " || id -u " + kUser);
-    ASSERT_EQ(user.mExitCode, 0) << user.mOutput;
     ASSERT_EQ(FirstSession().mExitCode, 0);
-    const fs::path data = mBundle.GetDataHome();
     ASSERT_TRUE(fs::exists(DatabasePath()));
-    const std::set<std::string> before = Listing(data);
-    const fs::path root = mBundle.GetHome().parent_path();
-    ASSERT_EQ(RunCommand("chmod -R a+rX,a-w " + Quoted(data.string()) + " && chmod a+rx " + Quoted(root.string()) +
-                         " && mkdir -p " + Quoted((root / "cache").string()) + " && chown -R " + kUser + " " +
-                         Quoted(mBundle.GetHome().string()) + " " + Quoted((root / "cache").string()) +
-                         " && chmod 777 " + Quoted(mFolder.GetPath().string()))
-                  .mExitCode,
-              0);
-    // The build's host and bundle must be within that user's reach: a build under a
-    // private folder (root's home) is not.
-    const std::string reach = std::string("runuser -u ") + kUser + " -- test -x " + Quoted(TARSINE_TEST_HOST) +
-                              " -a -r " + Quoted((mBundle.GetResourcesPath() / "tarsine_vst3.xml").string());
-    if (RunCommand(reach).mExitCode != 0)
-        GTEST_SKIP() << "the build lies where another user cannot reach it: " << TARSINE_TEST_HOST;
-    const ProcessResult session =
-        Play(Then(kShownWithNotice, {"shot read-only"}), "", std::string("runuser -u ") + kUser + " -- ");
+    const std::set<std::string> before = Listing(mBundle.GetDataHome());
+    if (const std::string why = BecomeAnotherUser(false); !why.empty())
+        GTEST_SKIP() << why;
+    const ProcessResult session = Play(Then(kShownWithNotice, {"shot read-only"}), "", kAsReader);
     EXPECT_EQ(session.mExitCode, 0) << session.mOutput;
-    EXPECT_EQ(Listing(data), before);
+    EXPECT_EQ(Listing(mBundle.GetDataHome()), before);
+}
+
+// A database file the user cannot write in a data folder they can: SQLite would
+// open it for reading only, and a preset saved then would be on disk but in no list.
+// The browser lists the preset files and says why, and a preset saved from the
+// toolbar is found there at once; the database stays as it was.
+TEST_F(PresetDatabaseFaults, ADatabaseTheUserCannotWriteListsAPresetSavedThen)
+{
+    ASSERT_EQ(FirstSession().mExitCode, 0);
+    ASSERT_TRUE(fs::exists(DatabasePath()));
+    const std::string database = ReadBytes(DatabasePath());
+    if (const std::string why = BecomeAnotherUser(true); !why.empty())
+        GTEST_SKIP() << why;
+    // The list filled from the files first: the save then meets no update under way.
+    std::vector<std::string> script =
+        Then(kShownWithNotice, {"clickuntil 934 88 360 320 ff2c3c50", "click 655 193", "key Control_L+a"});
+    for (const char letter : std::string("mysound"))
+        script.push_back(std::string("key ") + letter);
+    script.insert(script.end(), {"click 775 610", "untilnot 360 320 ff2c3c50", "click 130 174"});
+    for (const char letter : std::string("mysound"))
+        script.push_back(std::string("key ") + letter);
+    // One row: the saved preset's.
+    script.insert(script.end(), {"untilnotext 306 223 474 16", "untiltext 306 201 474 16", "move 1195 700",
+                                 "shot saved-unwritable"});
+    const ProcessResult session = Play(script, "", kAsReader);
+    EXPECT_EQ(session.mExitCode, 0) << session.mOutput;
+    const std::set<std::string> presets = Listing(mBundle.GetDataHome() / "Brevoni" / "Presets" / "Tarsine Synth3");
+    EXPECT_EQ(presets.count("User/User/mysound"), 1u) << "the file saved";
+    EXPECT_EQ(ReadBytes(DatabasePath()), database);
 }
 
 // A data folder on a disk that is full: the same.

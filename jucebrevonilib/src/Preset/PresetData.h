@@ -33,8 +33,7 @@ public:
     static bool ReadPresetFile(const std::string& inPath, PresetData& outPreset, bool inCheckFileSystem,
                                bool inUpdateToCurrentVersion);
     static bool ReadPresetIdFromFile(const std::string& inPath, PresetDataId& outId);
-    // Makes the stored name and pack agree with the file's name and folder; throws
-    // when the file cannot be rewritten.
+    // The name and pack of the file's name and folder, whatever the file stores.
     static void CheckPresetDataAgainstFileSystem(const std::string& inPath, PresetDataId& ioId);
     static bool ReadFactoryEditInfo(const std::string& inPath, PresetDataId& ioId);
     static bool WriteFactoryEditInfo(const std::string& inPath, const PresetDataId& inId);

@@ -215,32 +215,15 @@ bool PresetData::ReadPresetIdFromFile(const std::string& inPath, PresetDataId& o
     }
 }
 
+// The file's name and folder name the preset wherever it is listed and loaded; the
+// file keeps its bytes. Rewriting it to agree would write over the user's file on a
+// mere read (in a folder that may be read-only, or on a full disk), and the next save
+// of the preset stores the names anyway.
 void PresetData::CheckPresetDataAgainstFileSystem(const std::string& inPath, PresetDataId& ioId)
 {
     const fs::path path(inPath);
-    const std::string fileName = path.filename().string();
-    const std::string folderName = path.parent_path().filename().string();
-    if (ioId.mName == fileName && ioId.mPack == folderName)
-        return;
-    PresetData stored;
-    {
-        std::ifstream file(inPath, std::ios::binary);
-        ReadPresetDataFromStream(stored, file);
-    }
-    stored.mId.mName = fileName;
-    stored.mId.mPack = folderName;
-    try
-    {
-        WriteFileSafely(inPath, ArchiveText(stored));
-    }
-    catch (const std::exception&)
-    {
-        BREVONI_LOG("preset", CLog::kError, "could not reopen preset for save for error checking permissions: " << inPath);
-        throw;
-    }
-    BREVONI_LOG("preset", CLog::kNotice, "save preset to file : " << inPath);
-    ioId.mName = fileName;
-    ioId.mPack = folderName;
+    ioId.mName = path.filename().string();
+    ioId.mPack = path.parent_path().filename().string();
 }
 
 bool PresetData::ReadFactoryEditInfo(const std::string& inPath, PresetDataId& ioId)

@@ -3,6 +3,7 @@
 #include "Preset/IPresetManager.h"
 #include "Preset/ProductIdentity.h"
 #include "basictools/CLog.h"
+#include "basictools/UserNotices.h"
 
 #include <fstream>
 #include <stdexcept>
@@ -53,7 +54,13 @@ unsigned PresetLoader::InitPresetToLoad(int inSlot, const std::string& inPath, i
 unsigned PresetLoader::StageFile(const std::string& inPath, bool inCheckAgainstFiles)
 {
     if (!PresetData::ReadPresetFile(inPath, mPresetToLoad, inCheckAgainstFiles, false))
-        return kUnreadable;
+    {
+        // Nothing writes the file: it stays as it is for the user to mend or remove.
+        UserNotices::GetInstance()->Post("damaged preset " + inPath,
+                                         "The preset file " + inPath +
+                                             " is damaged and cannot be loaded; the sound stays as it was.");
+        return kDamaged;
+    }
     try
     {
         if (IsNewerThanProduct())

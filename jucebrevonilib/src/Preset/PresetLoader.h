@@ -26,8 +26,12 @@ public:
     {
         kStaged = 0,
         kFileMissing = 1,
-        // Unreadable, of a newer major version, or with a version that is no number.
-        kUnreadable = 2
+        // Of a newer major version, with a version that is no number, or not to be
+        // brought up to date.
+        kUnreadable = 2,
+        // The file does not read as a preset: the panel is told which, and the current
+        // preset stays.
+        kDamaged = 3
     };
     static constexpr int kIntervalMs = 20;
     // The callback that reaches this count loads without asking for a preload.

@@ -38,11 +38,12 @@
 // and plays the phrase or note again there into OUT.wav.K.wav (K from 1); each
 // reports "rate change K: HZ" and whether its samples were finite.
 //
-// --preset restores a preset file as the plug-in's state before playing (the plug-in's
-// state is a preset archive), as a host restores a saved session. The audio engine then
-// runs idle in real time for half a second before the phrase, as a host's engine does
-// between opening a session and playing it: the plug-in confirms a restored state
-// between its two halves on its own timers, holding notes until then.
+// --preset loads a preset file into the plug-in before playing (the plug-in's state is
+// a preset archive), as a host loads a preset; one the plug-in refuses ends the run
+// with code 5. The audio engine then runs idle in real time for half a second before
+// the phrase, as a host's engine does between opening a session and playing it: the
+// plug-in confirms a restored state between its two halves on its own timers,
+// holding notes until then.
 //
 // --windows-check 1 reports the top-level X windows mapped when the script has ended
 // ("windows mapped before close: N") and a second after the editor closed ("windows
@@ -91,8 +92,8 @@
 //
 // Exit codes: 0 done, 1 usage, 2 the bundle offers no plug-in, 3 no instance, 4 the
 // WAV or state file could not be written, 5 the preset or state file could not be
-// read, 6 the plug-in has no editor, 7 the screenshot could not be written, 8 the event
-// script could not be read or played.
+// read or the plug-in refused the preset, 6 the plug-in has no editor, 7 the
+// screenshot could not be written, 8 the event script could not be read or played.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -319,20 +320,45 @@ void PrintInstance(juce::AudioPluginInstance& inInstance)
                   << parameter->getValue() << "\n";
 }
 
-// The same bytes for both components, wrapped the way JUCE's VST3 hosting keeps a
-// plug-in's state.
+// As a host loads a preset file of the plug-in's: a VST3 preset holding the file's
+// bytes as the state of both components, with the class of the instance's own
+// preset. Unlike a restored session, the host learns whether the plug-in took it.
 bool RestorePreset(juce::AudioPluginInstance& ioInstance, const std::string& inPath)
 {
     juce::MemoryBlock preset;
     if (!juce::File(inPath).loadFileAsData(preset) || preset.getSize() == 0)
         return false;
-    juce::XmlElement state("VST3PluginState");
-    for (const char* component : {"IComponent", "IEditController"})
-        state.createNewChildElement(component)->addTextElement(preset.toBase64Encoding());
-    juce::MemoryBlock wrapped;
-    juce::AudioProcessor::copyXmlToBinary(state, wrapped);
-    ioInstance.setStateInformation(wrapped.getData(), static_cast<int>(wrapped.getSize()));
-    return true;
+    struct Loader : juce::ExtensionsVisitor
+    {
+        explicit Loader(const juce::MemoryBlock& inState) : mState(inState) {}
+        void visitVST3Client(const VST3Client& inClient) override
+        {
+            // The header: its tag, its version, the class and the list's place.
+            constexpr juce::int64 kHeaderSize = 4 + 4 + 32 + 8;
+            const juce::MemoryBlock current = inClient.getPreset();
+            if (current.getSize() < static_cast<size_t>(kHeaderSize))
+                return;
+            const auto size = static_cast<juce::int64>(mState.getSize());
+            juce::MemoryOutputStream file;
+            file.write(current.getData(), static_cast<size_t>(kHeaderSize - 8));
+            file.writeInt64(kHeaderSize + 2 * size);
+            file << mState << mState;
+            file.write("List", 4);
+            file.writeInt(2);
+            const std::pair<const char*, juce::int64> chunks[] = {{"Comp", kHeaderSize}, {"Cont", kHeaderSize + size}};
+            for (const auto& [chunk, offset] : chunks)
+            {
+                file.write(chunk, 4);
+                file.writeInt64(offset);
+                file.writeInt64(size);
+            }
+            mTaken = inClient.setPreset(file.getMemoryBlock());
+        }
+        const juce::MemoryBlock& mState;
+        bool mTaken = false;
+    } loader(preset);
+    ioInstance.getExtensions(loader);
+    return loader.mTaken;
 }
 
 bool RestoreState(juce::AudioPluginInstance& ioInstance, const std::string& inPath)
@@ -1110,7 +1136,7 @@ int Run(const Options& inOptions)
     {
         if (!RestorePreset(*instance, inOptions.mPreset))
         {
-            std::cerr << "could not read the preset " << inOptions.mPreset << "\n";
+            std::cerr << "could not read the preset, or the plug-in refused it: " << inOptions.mPreset << "\n";
             return 5;
         }
         sReport << "preset: " << inOptions.mPreset << "\n";

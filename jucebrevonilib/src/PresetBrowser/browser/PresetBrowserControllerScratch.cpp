@@ -27,13 +27,26 @@ fs::path NewScratchFolder()
         base = "/tmp";
     return base / ("tarsine-presets-" + std::to_string(getpid()) + "-" + std::to_string(++sCount));
 }
+
+// SQLite opens a file it may not write as read-only without a word, and every row
+// written then fails: a preset saved meanwhile would be on disk but never listed.
+std::string DescribeDatabaseProblem(const fs::path& inDatabase)
+{
+    const std::string folder = DescribeFolderProblem(inDatabase.parent_path());
+    if (!folder.empty())
+        return folder;
+    std::error_code error;
+    if (fs::exists(inDatabase, error) && access(inDatabase.c_str(), W_OK) != 0)
+        return "it cannot be written";
+    return {};
+}
 } // namespace
 
-// A database whose folder cannot be written cannot be kept in step with the preset
-// files, nor take a new preset's row: its files are listed instead.
+// A database (or its folder) that cannot be written cannot be kept in step with the
+// preset files, nor take a new preset's row: its files are listed instead.
 void PresetBrowserController::OpenDatabase()
 {
-    std::string reason = DescribeFolderProblem(fs::path(mDatabasePath).parent_path());
+    std::string reason = DescribeDatabaseProblem(mDatabasePath);
     if (reason.empty())
         try
         {
@@ -84,7 +97,7 @@ void PresetBrowserController::UseScratchDatabase(const std::string& inReason)
 
 bool PresetBrowserController::TrySharedDatabaseAgain()
 {
-    if (!DescribeFolderProblem(fs::path(mDatabasePath).parent_path()).empty())
+    if (!DescribeDatabaseProblem(mDatabasePath).empty())
         return false;
     try
     {

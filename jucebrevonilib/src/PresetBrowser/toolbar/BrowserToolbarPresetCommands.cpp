@@ -291,7 +291,8 @@ void BrowserToolbarPreset::ShowPresetLoadError(int inCode)
         IsStagedWholeMulti() ? mStartLoadPresetMulti() : mStartLoadPreset();
         return;
     }
-    if (!isShowing() || mMessagePopup == nullptr)
+    // A damaged file is named by the panel's notice, which stays until dismissed.
+    if (inCode == PresetLoader::kDamaged || !isShowing() || mMessagePopup == nullptr)
         return;
     mMessagePopup->Reset();
     mMessagePopup->SetTitle("Error");
