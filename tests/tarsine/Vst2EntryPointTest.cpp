@@ -1,4 +1,5 @@
 // The module's VST2 entry point, driven as a VST2 host does.
+#include "OutputMeasures.h"
 #include "PluginBundle.h"
 #include "common/TempFolder.h"
 #include "Preset/archives/PresetArchive.h"
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -40,23 +42,29 @@ using Brevoni::WrapperLib::Vst2HostCallback;
 using Brevoni::WrapperLib::Vst2ParameterProperties;
 using VstPluginMainFunction = AEffect* (*)(Vst2HostCallback);
 
-// Hands the effect one note-on of velocity 100 at the next block's start.
-void SendNoteOn(AEffect& ioEffect, int inPitch)
+// Hands the effect one MIDI message at the next block's start.
+void SendMidi(AEffect& ioEffect, int inStatus, int inFirst, int inSecond)
 {
-    VstMidiEvent noteOn{};
-    noteOn.type = kVstMidiType;
-    noteOn.byteSize = sizeof(noteOn);
-    noteOn.midiData[0] = static_cast<char>(0x90);
-    noteOn.midiData[1] = static_cast<char>(inPitch);
-    noteOn.midiData[2] = 100;
+    VstMidiEvent message{};
+    message.type = kVstMidiType;
+    message.byteSize = sizeof(message);
+    message.midiData[0] = static_cast<char>(inStatus);
+    message.midiData[1] = static_cast<char>(inFirst);
+    message.midiData[2] = static_cast<char>(inSecond);
     struct
     {
         int mNumEvents = 1;
         VstIntPtr mReserved = 0;
         VstEvent* mEvents[1];
     } events;
-    events.mEvents[0] = reinterpret_cast<VstEvent*>(&noteOn);
+    events.mEvents[0] = reinterpret_cast<VstEvent*>(&message);
     ioEffect.dispatcher(&ioEffect, effProcessEvents, 0, 0, &events, 0.0f);
+}
+
+// Hands the effect one note-on of velocity 100 at the next block's start.
+void SendNoteOn(AEffect& ioEffect, int inPitch)
+{
+    SendMidi(ioEffect, 0x90, inPitch, 100);
 }
 
 struct Vst2Host
@@ -1085,5 +1093,96 @@ TEST(Vst2ParametersOfTheInstrument, HaveWholeDistinctNamesAndAutomationReachesTh
             changed.push_back(label);
     }
     EXPECT_EQ(changed, std::vector<std::string>{}) << "values the restored effect does not give back";
+}
+} // namespace TarsineTest
+
+namespace TarsineTest
+{
+namespace
+{
+// What a VST2 host plays on the real instrument, and how it must sound.
+struct PerformanceCase
+{
+    const char* mName;
+    // The messages after the key's note-on, in the same block.
+    std::vector<std::array<int, 3>> mWithTheKey;
+    // How far from its own pitch the key is heard, in octaves: the default patch's
+    // wheel bends by two each way.
+    double mOctaves;
+    // The key heard a second after its release, and silent a second after the pedal.
+    bool mSustained;
+};
+
+constexpr int kPerformedKey = 67;
+constexpr double kPerformanceRate = 48000.0;
+
+// The instance's left channel over inSeconds, appended.
+void Render(Vst2Instance& ioEffect, double inSeconds, std::vector<float>& ioLeft)
+{
+    std::vector<float> left(Vst2Instance::kBlock), right(Vst2Instance::kBlock);
+    float* outputs[2] = {left.data(), right.data()};
+    for (double done = 0.0; done < inSeconds; done += Vst2Instance::kBlock / kPerformanceRate)
+    {
+        ioEffect.mEffect->processReplacing(ioEffect.mEffect, nullptr, outputs, Vst2Instance::kBlock);
+        ioLeft.insert(ioLeft.end(), left.begin(), left.end());
+    }
+}
+
+void SendAll(Vst2Instance& ioEffect, const std::vector<std::array<int, 3>>& inMessages)
+{
+    for (const auto& [status, first, second] : inMessages)
+        SendMidi(*ioEffect.mEffect, status, first, second);
+}
+
+size_t At(double inSeconds)
+{
+    return static_cast<size_t>(inSeconds * kPerformanceRate);
+}
+} // namespace
+
+// Pitch bend and the sustain pedal from a VST2 host reach the instrument as they do
+// from a VST3 host: the key is heard bent, and held by the pedal after it is released.
+TEST(Vst2EntryPointOfTheInstrument, PitchBendAndTheSustainPedalAreHeard)
+{
+    const std::vector<PerformanceCase> cases{
+        {"the wheel at rest", {{0xE0, 0x00, 0x40}}, 0.0, false},
+        {"the wheel up", {{0xE0, 0x7F, 0x7F}}, 2.0, false},
+        {"the wheel down", {{0xE0, 0x00, 0x00}}, -2.0, false},
+        {"the pedal down", {{0xB0, 64, 127}}, 0.0, true},
+        {"the pedal down and the wheel up", {{0xB0, 64, 127}, {0xE0, 0x7F, 0x7F}}, 2.0, true},
+    };
+    PluginBundle bundle(PluginBundle::Content::kBuiltInstrument);
+    for (const PerformanceCase& row : cases)
+    {
+        SCOPED_TRACE(row.mName);
+        Vst2Instance effect(bundle);
+        ASSERT_GT(effect.PeakOfANote(), 0.0f) << "the instrument never plays";
+        SendMidi(*effect.mEffect, 0x80, 60, 0);
+        std::vector<float> left;
+        Render(effect, 1.5, left);
+        ASSERT_LT(Peak(left, left.size() - At(0.2), left.size()), 1e-3) << "the first key hangs";
+
+        left.clear();
+        SendNoteOn(*effect.mEffect, kPerformedKey);
+        SendAll(effect, row.mWithTheKey);
+        Render(effect, 0.7, left);
+        const double heard = StrongestFrequency(left, At(0.1), At(0.6), kPerformanceRate, 40.0, 2000.0);
+        EXPECT_NEAR(std::log2(heard / PitchOf(kPerformedKey)), row.mOctaves, 0.01) << "heard " << heard << " Hz";
+
+        SendMidi(*effect.mEffect, 0x80, kPerformedKey, 0);
+        const size_t released = left.size();
+        Render(effect, 1.5, left);
+        const double afterRelease = Peak(left, released + At(1.2), left.size());
+        if (!row.mSustained)
+        {
+            EXPECT_LT(afterRelease, 1e-3) << "the released key hangs";
+            continue;
+        }
+        EXPECT_GT(afterRelease, 1e-3) << "the pedal holds no key";
+        SendMidi(*effect.mEffect, 0xB0, 64, 0);
+        const size_t pedalUp = left.size();
+        Render(effect, 1.5, left);
+        EXPECT_LT(Peak(left, pedalUp + At(1.2), left.size()), 1e-3) << "the key hangs once the pedal is up";
+    }
 }
 } // namespace TarsineTest

@@ -29,6 +29,9 @@ constexpr size_t kStringSize = 64;
 constexpr int kVst2Version = 2400;
 constexpr unsigned char kNoteOff = 0x80;
 constexpr unsigned char kNoteOn = 0x90;
+constexpr unsigned char kControlChange = 0xB0;
+constexpr unsigned char kChannelPressure = 0xD0;
+constexpr unsigned char kPitchBendChange = 0xE0;
 
 void CopyText(char* outText, size_t inSize, const std::string& inText)
 {
@@ -171,6 +174,7 @@ void Vst2Wrapper::FillEffectRecord()
 {
     if (mController)
         mParameters = Vst2ParameterList(*mController);
+    mMidiMapping.Update(mController);
     mPendingValues = std::make_unique<std::atomic<float>[]>(mParameters.GetCount());
     mPendingFlags = std::make_unique<std::atomic<bool>[]>(mParameters.GetCount());
 
@@ -353,6 +357,8 @@ void Vst2Wrapper::SetActive(bool inActive)
         return;
     if (inActive)
     {
+        // Learnt and assigned controllers may have changed while the effect was off.
+        mMidiMapping.Update(mController);
         ProcessSetup setup{kRealtime, kSample32, mBlockSize, mSampleRate};
         mProcessor->setupProcessing(setup);
         mComponent->setActive(true);
@@ -376,26 +382,60 @@ void Vst2Wrapper::AddEvents(const VstEvents& inEvents)
             continue;
         const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);
         const unsigned char status = midi->midiData[0] & 0xF0;
-        Event vst3{};
-        vst3.sampleOffset = midi->deltaFrames;
-        if (status == kNoteOn && midi->midiData[2] > 0)
-        {
-            vst3.type = Event::kNoteOnEvent;
-            vst3.noteOn = {static_cast<int16>(midi->midiData[0] & 0x0F), static_cast<int16>(midi->midiData[1]), 0.0f,
-                           midi->midiData[2] / 127.0f, 0, -1};
-        }
-        else if (status == kNoteOff || status == kNoteOn)
-        {
-            vst3.type = Event::kNoteOffEvent;
-            vst3.noteOff = {static_cast<int16>(midi->midiData[0] & 0x0F), static_cast<int16>(midi->midiData[1]),
-                            midi->midiData[2] / 127.0f, -1, 0.0f};
-        }
+        if (status == kNoteOn || status == kNoteOff)
+            AddNote(*midi);
         else
-        {
-            continue;
-        }
-        mEvents.addEvent(vst3);
+            AddController(*midi);
     }
+}
+
+void Vst2Wrapper::AddNote(const VstMidiEvent& inMidi)
+{
+    const auto channel = static_cast<int16>(inMidi.midiData[0] & 0x0F);
+    const auto pitch = static_cast<int16>(inMidi.midiData[1]);
+    Event vst3{};
+    vst3.sampleOffset = inMidi.deltaFrames;
+    if ((inMidi.midiData[0] & 0xF0) == kNoteOn && inMidi.midiData[2] > 0)
+    {
+        vst3.type = Event::kNoteOnEvent;
+        vst3.noteOn = {channel, pitch, 0.0f, inMidi.midiData[2] / 127.0f, 0, -1};
+    }
+    else
+    {
+        vst3.type = Event::kNoteOffEvent;
+        vst3.noteOff = {channel, pitch, inMidi.midiData[2] / 127.0f, -1, 0.0f};
+    }
+    mEvents.addEvent(vst3);
+}
+
+// A VST3 host turns controllers, channel pressure and pitch bend into changes of the
+// parameters the controller's MIDI mapping names; the processor gets the same here.
+void Vst2Wrapper::AddController(const VstMidiEvent& inMidi)
+{
+    const auto first = static_cast<unsigned char>(inMidi.midiData[1]) & 0x7F;
+    const auto second = static_cast<unsigned char>(inMidi.midiData[2]) & 0x7F;
+    int controller = 0;
+    double value = 0.0;
+    switch (inMidi.midiData[0] & 0xF0)
+    {
+    case kControlChange:
+        controller = first;
+        value = second / 127.0;
+        break;
+    case kChannelPressure:
+        controller = kAfterTouch;
+        value = first / 127.0;
+        break;
+    case kPitchBendChange:
+        controller = kPitchBend;
+        value = ((second << 7) | first) / 16383.0;
+        break;
+    default:
+        return;
+    }
+    const ParamID id = mMidiMapping.Find(inMidi.midiData[0] & 0x0F, controller);
+    if (id != kNoParamId)
+        mParamChanges.Add(id, inMidi.deltaFrames, value);
 }
 
 void Vst2Wrapper::ProcessProc(AEffect* inEffect, float**, float** inOutputs, int inFrames)

@@ -5,6 +5,7 @@
 #include "VST3/IVst2Effect.h"
 #include "VST3/NKSHostNotifier.h"
 #include "VST3/Vst2Editor.h"
+#include "VST3/Vst2MidiMapping.h"
 #include "VST3/Vst2ParameterList.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
@@ -54,6 +55,8 @@ private:
     VstIntPtr Dispatch(int inOpcode, int inIndex, VstIntPtr inValue, void* inPtr, float inOption);
     void SetActive(bool inActive);
     void AddEvents(const VstEvents& inEvents);
+    void AddNote(const VstMidiEvent& inMidi);
+    void AddController(const VstMidiEvent& inMidi);
     void Process(float** inOutputs, int inFrames);
     void SetParameter(int inIndex, float inValue);
     float GetParameter(int inIndex);
@@ -84,6 +87,7 @@ private:
     int mBlockSize = 1024;
     bool mActive = false;
     Vst2ParameterList mParameters;
+    Vst2MidiMapping mMidiMapping;
     // Written by any thread, read by the audio thread: the host's parameter changes
     // wait here for the next block, one place per parameter of the list.
     std::unique_ptr<std::atomic<float>[]> mPendingValues;
