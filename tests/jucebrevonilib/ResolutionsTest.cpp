@@ -314,6 +314,45 @@ TEST_F(ResolutionsTest, TheDisplayGetsTheLargestSizeThatFits)
     EXPECT_EQ(Context().mCurrentResolution, "75%");
 }
 
+// A screen that holds no listed size: the current one is shown scaled down in its own
+// proportions, the narrower side deciding, while the current size and the size
+// parameter stay the user's. Room for the listed size, or the next switch, shows it
+// as listed again.
+TEST_F(ResolutionsTest, ASpaceBelowEverySizeShowsTheCurrentOneScaledDown)
+{
+    TestSupport::StubParameter& saved = SizeParameter({"50%", "100%"});
+    saved.mValue = 1.0f;
+    ASSERT_TRUE(Build(Description(kHalfAndFull, true))) << mBuilder->GetLastError();
+    const float baseHeight = ALookAndFeel::GetInstance()->GetMenuFont().getHeight();
+    mBuilder->SelectResolutionForDisplay(500, 300, 1.0f);
+    ASSERT_EQ(Context().mCurrentResolution, "50%");
+    saved.mWrites.clear();
+
+    struct Case
+    {
+        int mWidth;
+        int mHeight;
+        juce::Rectangle<int> mRoot;
+        float mScale;
+    };
+    for (const Case& test : {Case{1000, 300, {0, 0, 450, 300}, 0.375f}, Case{300, 300, {0, 0, 300, 200}, 0.25f},
+                             Case{1920, 1080, {0, 0, 600, 400}, 0.5f}, Case{1000, 300, {0, 0, 450, 300}, 0.375f}})
+    {
+        mBuilder->ShrinkToFit(test.mWidth, test.mHeight);
+        EXPECT_EQ(mRoot.getBounds(), test.mRoot) << test.mWidth << "x" << test.mHeight;
+        EXPECT_FLOAT_EQ(Context().mScale, test.mScale) << test.mWidth << "x" << test.mHeight;
+        EXPECT_EQ(mBuilder->IsShrunk(), test.mScale < 0.5f) << test.mWidth << "x" << test.mHeight;
+        EXPECT_FLOAT_EQ(ALookAndFeel::GetInstance()->getPopupMenuFont().getHeight(), baseHeight * test.mScale);
+    }
+    EXPECT_EQ(Context().mCurrentResolution, "50%");
+    EXPECT_TRUE(saved.mWrites.empty());
+    EXPECT_EQ(saved.mValue, 1.0f);
+
+    mBuilder->SetResolution("50%");
+    EXPECT_FALSE(mBuilder->IsShrunk());
+    EXPECT_EQ(mRoot.getBounds(), juce::Rectangle<int>(0, 0, 600, 400));
+}
+
 namespace
 {
 class SavedBoundsTest : public ResolutionsTest

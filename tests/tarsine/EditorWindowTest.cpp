@@ -80,7 +80,7 @@ private:
 // Plays the script in the editor; "shot NAME" writes NAME.png in the folder.
 ProcessResult PlayScript(const ShotFolder& inFolder, const std::string& inBundle,
                          const std::vector<std::string>& inScript, const std::string& inArguments = {},
-                         const std::string& inEnvironment = {})
+                         const std::string& inEnvironment = {}, const std::string& inScreen = "1920x1080")
 {
     const std::filesystem::path script = inFolder.File("events.txt");
     std::ofstream file(script);
@@ -89,7 +89,7 @@ ProcessResult PlayScript(const ShotFolder& inFolder, const std::string& inBundle
              << "\n";
     file.close();
     return RunEditorHost(inBundle, "--editor 1 --events " + Quoted(script.string()) + " " + inArguments,
-                         inEnvironment);
+                         inEnvironment, inScreen);
 }
 
 juce::Image LoadShot(const std::filesystem::path& inPath)
@@ -204,44 +204,86 @@ TEST(EditorWindow, OpensAtTheSizeChosenFromTheMenuWhereTheDisplayFitsIt)
     EXPECT_EQ(open("2560x1600").Value("editor size"), "1800x1140");
 }
 
-// A display shorter than every size: the editor opens at the smallest, and the host
-// keeps its window to the screen.
-TEST(EditorWindow, OnADisplayShorterThanThePanelTheEditorOpensAtTheSmallestSize)
+// Where the editor opens on the screen, and the size it opens at there, its shot
+// being all of it: on a screen too short for the smallest size, that size scaled down
+// to the space below the editor's top.
+namespace
 {
-    const ShotFolder folder;
-    const ProcessResult result =
-        RunEditorHost(TARSINE_BUNDLE_DIR, "--editor 1 --screenshot " + Quoted(folder.Shot().string()), {}, "1280x500");
-    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
-    EXPECT_EQ(result.Value("editor size"), "900x500");
-    const juce::Image image = LoadShot(folder.Shot());
-    ASSERT_TRUE(image.isValid());
-    EXPECT_EQ(image.getBounds(), juce::Rectangle<int>(0, 0, 900, 500));
-}
+struct OpeningPlace
+{
+    std::string mScreen;
+    int mTop;
+    juce::Rectangle<int> mEditor;
+};
 
-// A host that opens the editor below its own bars: the size chosen for the display
-// does not fit below the editor's top, so the editor opens at the largest size that
-// does, wholly on the screen; the bottom bar, the help line across the panel, shows
-// the name of the knob under the pointer.
-TEST(EditorOpeningFit, BelowTheHostsBarsTheEditorOpensAtTheLargestSizeThatFitsBelow)
+// The editor opened at inPlace, the pointer resting on a knob (at 101, 300 of the 100%
+// size): the whole editor is on the screen, and so is the bottom bar, the help line
+// across the panel, which shows the knob's name.
+void ExpectOpenedWhole(const OpeningPlace& inPlace, const std::string& inBundle = TARSINE_BUNDLE_DIR,
+                       const std::string& inEnvironment = {})
 {
+    const std::string where = inPlace.mScreen + ", top at " + std::to_string(inPlace.mTop);
     const ShotFolder folder;
-    const ProcessResult result
-        = PlayScript(folder, TARSINE_BUNDLE_DIR, {"move 101 300", "wait 2000", "shot help"}, "--editor-top 300");
-    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
-    EXPECT_EQ(result.Value("editor size"), "1200x760");
+    // The panel at this size against its 100% layout, 1200 x 760.
+    const double across = inPlace.mEditor.getWidth() / 1200.0;
+    const double down = inPlace.mEditor.getHeight() / 760.0;
+    const std::string knob = std::to_string(int(101 * across)) + " " + std::to_string(int(300 * down));
+    const ProcessResult result = PlayScript(folder, inBundle, {"move " + knob, "wait 2000", "shot help"},
+                                            "--editor-top " + std::to_string(inPlace.mTop), inEnvironment,
+                                            inPlace.mScreen);
+    ASSERT_EQ(result.mExitCode, 0) << where << "\n" << result.mOutput;
+    EXPECT_EQ(result.Value("editor size"), std::to_string(inPlace.mEditor.getWidth()) + "x"
+                                               + std::to_string(inPlace.mEditor.getHeight()))
+        << where;
     const juce::Image image = LoadShot(folder.File("help.png"));
-    ASSERT_TRUE(image.isValid());
-    EXPECT_EQ(image.getBounds(), juce::Rectangle<int>(0, 0, 1200, 760)) << "the editor wholly on the screen";
-    // The help line's box, 10 to 1190 across and 734 to 756 down at this size, with
-    // the knob's name in its middle.
-    const juce::Rectangle<int> helpLine(10, 734, 1180, 22);
+    ASSERT_TRUE(image.isValid()) << where;
+    EXPECT_EQ(image.getBounds(), inPlace.mEditor) << where << ": the editor wholly on the screen";
+    // The help line's box, 10 to 1190 across and 734 to 756 down at 100%, a pixel in
+    // from its scaled edges, with the knob's name in its middle.
+    const juce::Rectangle<int> helpLine
+        = juce::Rectangle<double>(10 * across, 734 * down, 1180 * across, 22 * down).toNearestInt().reduced(1);
     EXPECT_GT(CountPixels(image, helpLine, kHelpLineBackground), helpLine.getWidth() * helpLine.getHeight() / 2)
-        << image.getPixelAt(20, 745).toString() << " " << image.getPixelAt(1180, 745).toString();
+        << where << ": " << image.getPixelAt(helpLine.getX() + 10, helpLine.getCentreY()).toString() << " "
+        << image.getPixelAt(helpLine.getRight() - 10, helpLine.getCentreY()).toString();
     int text = 0;
     for (int y = helpLine.getY(); y < helpLine.getBottom(); ++y)
         for (int x = helpLine.getX(); x < helpLine.getRight(); ++x)
             text += IsNear(image.getPixelAt(x, y), kHelpLineText, 24) ? 1 : 0;
-    EXPECT_GT(text, 50) << "the knob's name in the help line";
+    // The letters' pixels shrink with the panel's area.
+    EXPECT_GT(text, int(40 * across * down)) << where << ": the knob's name in the help line";
+}
+} // namespace
+
+// A host that opens the editor below its own bars: the size chosen for the display
+// does not fit below the editor's top, so the editor opens at the largest size that
+// does. A screen shorter than the smallest size shows that size scaled down to the
+// space below the editor's top (900 x 570 to 500 and 400 pixels high).
+TEST(EditorOpeningFit, BelowTheHostsBarsTheEditorOpensAtTheLargestSizeThatFitsBelow)
+{
+    const OpeningPlace places[] = {{"1920x1080", 300, {0, 0, 1200, 760}},
+                                   {"1280x500", 0, {0, 0, 789, 500}},
+                                   {"1280x500", 100, {0, 0, 632, 400}}};
+    for (const OpeningPlace& place : places)
+        ExpectOpenedWhole(place);
+}
+
+// The panel scaled down for a small screen is only shown: the size the user chose
+// (100%, with the zoom-out key) stays theirs, and a screen that holds it opens at it.
+// The user's folders are this test's own and outlive the host's runs, as a user's do.
+TEST(EditorOpeningFit, AScreenTooShortForEverySizeLeavesTheUsersSizeForTheNextScreen)
+{
+    const BundleCopy bundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept);
+    const ShotFolder folder;
+    const ProcessResult chosen = PlayScript(folder, bundle.GetBundlePath().string(),
+                                            {"move 600 400", "wait 500", "key Control_L+KP_Subtract", "wait 1500"}, {},
+                                            bundle.Environment());
+    ASSERT_EQ(chosen.mExitCode, 0) << chosen.mOutput;
+    ASSERT_EQ(chosen.Value("editor size"), "1500x950");
+    ExpectOpenedWhole({"1280x500", 100, {0, 0, 632, 400}}, bundle.GetBundlePath().string(), bundle.Environment());
+    const ProcessResult reopened =
+        RunEditorHost(bundle.GetBundlePath().string(), "--editor 1", bundle.Environment(), "1920x1080");
+    ASSERT_EQ(reopened.mExitCode, 0) << reopened.mOutput;
+    EXPECT_EQ(reopened.Value("editor size"), "1200x760");
 }
 
 // A bundle whose interface description is missing still opens an editor: the failure

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <vector>
 
 namespace Brevoni::WrapperLib
 {
@@ -269,8 +270,9 @@ void VozedViewComp::UpdateSize()
     const bool asked = mOptimiseRequested;
     mOptimiseRequested = false;
     // Cut to the space, the panel's bottom would be out of reach: a size too tall for
-    // it gives way to the largest one that fits, or whole at the smallest.
-    if (fitted < wanted && FitsSmallerSizeBelowEditor())
+    // it gives way to the largest one that fits, or to the smallest scaled down to the
+    // space. A panel shown scaled down looks again for a size that fits as listed.
+    if ((fitted < wanted || ShowsShrunkPanel()) && FitsSmallerSizeBelowEditor())
         return;
     if (asked && fitted > getHeight())
         setBounds(getX(), getY(), getWidth(), fitted);
@@ -288,10 +290,30 @@ bool VozedViewComp::FitsSmallerSizeBelowEditor()
     const juce::Displays::Display* display = DisplayAt(viewTop);
     if (display == nullptr)
         return false;
+    const int width = display->totalArea.getWidth();
+    const int space = display->totalArea.getBottom() - viewTop.getY();
+    const std::vector<Resolution> sizes = builder->GetResolutions();
+    const bool smallestFits = !sizes.empty() && sizes.front().mWidth <= width && sizes.front().mHeight <= space;
     // The builder takes sizes strictly smaller than what it is given.
-    const int height = display->totalArea.getBottom() - viewTop.getY() + 1;
-    builder->SelectResolutionForDisplay(display->totalArea.getWidth(), height, float(display->scale), false);
+    if (smallestFits)
+    {
+        builder->SelectResolutionForDisplay(width, space + 1, float(display->scale), false);
+        return true;
+    }
+    // No size fits: the smallest is shown scaled down to the space, so that every
+    // control stays on the screen while the user's size is kept for a screen that holds
+    // it. Shown so already, it only follows the space.
+    if (!builder->IsShrunk())
+        builder->SelectResolutionForDisplay(width, space + 1, float(display->scale), false);
+    builder->ShrinkToFit(width, space);
     return true;
+}
+
+bool VozedViewComp::ShowsShrunkPanel() const
+{
+    const IVozedBaseView* view = GetVozedBaseView();
+    const auto* builder = view != nullptr ? view->GetUIBuilder() : nullptr;
+    return builder != nullptr && builder->IsShrunk();
 }
 
 void VozedViewComp::FitToNKSScreen()

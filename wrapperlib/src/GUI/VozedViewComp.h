@@ -94,6 +94,7 @@ private:
     IVozedBaseView* GetVozedBaseView() const;
     void FitToNKSScreen();
     bool FitsSmallerSizeBelowEditor();
+    bool ShowsShrunkPanel() const;
     void FollowDisplayScale();
     void AnnounceCanOptimize(int inSpaceBelow);
     void FocusSearchBar();

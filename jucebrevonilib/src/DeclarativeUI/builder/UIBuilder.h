@@ -124,6 +124,12 @@ public:
     // item was taken already (shown, or fitted to the display); false when the
     // description names none.
     bool ApplySizeParameter();
+    // For a screen that holds no listed size: shows the current one scaled down, in its
+    // own proportions, to fit inWidth x inHeight (nothing where it fits). The current
+    // size and the size parameter stay as they are, so that a screen large enough gets
+    // the listed size back; the next switch shows a listed size as listed.
+    void ShrinkToFit(int inWidth, int inHeight);
+    bool IsShrunk() const { return mShrink < 1.0f; }
     std::vector<Resolution> GetResolutions() const;
     // Saved bounds, used-name record and listener switch for the layout tools.
     // Saving throws CException for an unreadable or unwritable description file.
@@ -231,6 +237,8 @@ private:
     IParameterController& GetSizeController();
     // The list size when the current resolution is not in the list.
     std::size_t CurrentResolutionPosition() const;
+    // The root at the entry's size times mShrink, and the scale that goes with it.
+    void SizeRoot(const Resolution& inEntry, std::int32_t inPercentage);
     std::size_t SizeParameterItem();
     bool SaveBoundsInFile(SmartComponent* inComponent, const std::string& inPath, std::set<std::string>& ioVisited);
 
@@ -261,6 +269,8 @@ private:
     bool mShowsFittedSize = false;
     // The size parameter's item the shown resolution answers; none yet at the start.
     std::size_t mSizeItemTaken = static_cast<std::size_t>(-1);
+    // Below 1 while the shown size is the current one scaled down to a small screen.
+    float mShrink = 1.0f;
     ColorSelector* mColorSelector = nullptr;
     // A hidden child of the root while it lives.
     ParamMidiAssignDialog* mMidiAssignDialog = nullptr;

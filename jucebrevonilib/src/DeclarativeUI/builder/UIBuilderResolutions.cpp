@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
 {
@@ -132,6 +133,7 @@ void UIBuilder::SetResolution(const std::string& inName)
     // Cleared however the switch ends: a size controller may throw.
     const ClearOnExit clearOnExit{mSwitchingResolution};
     mContext.mCurrentResolution = inName;
+    mShrink = 1.0f;
     const std::vector<Resolution>& list = mContext.mResolutions;
     const std::size_t position = CurrentResolutionPosition();
     if (position == list.size())
@@ -187,7 +189,6 @@ void UIBuilder::UpdateRootCompSize()
     if (entry == nullptr)
         return;
     std::int32_t percentage = 0;
-    std::int32_t reference = 0;
     if (!ReadPercentage(entry->mName, percentage))
     {
         BREVONI_LOG("gui", CLog::kError, "Resolution " << entry->mName << " Invalid name, should be of type 90% ");
@@ -196,12 +197,36 @@ void UIBuilder::UpdateRootCompSize()
     // A slot's view is sized by the view that hosts it.
     if (mContext.mSlotIndex != 0)
         return;
+    SizeRoot(*entry, percentage);
+}
+
+// The panel keeps its proportions: its children are placed in fractions of the root
+// and drawn at the scale, so a shrunk panel shows every control, only smaller.
+void UIBuilder::ShrinkToFit(int inWidth, int inHeight)
+{
+    const Resolution* entry = FindResolution(mContext.mResolutions, mContext.mCurrentResolution);
+    std::int32_t percentage = 0;
+    if (entry == nullptr || mContext.mSlotIndex != 0 || entry->mWidth <= 0 || entry->mHeight <= 0 || inWidth <= 0
+        || inHeight <= 0 || !ReadPercentage(entry->mName, percentage))
+        return;
+    const float shrink
+        = std::min({1.0f, float(inWidth) / float(entry->mWidth), float(inHeight) / float(entry->mHeight)});
+    if (shrink == mShrink)
+        return;
+    mShrink = shrink;
+    SizeRoot(*entry, percentage);
+}
+
+void UIBuilder::SizeRoot(const Resolution& inEntry, std::int32_t inPercentage)
+{
+    std::int32_t reference = 0;
     if (!ReadPercentage(mContext.mResolutions.back().mName, reference) || reference <= 0)
         return;
-    mContext.mScale = float(percentage) / float(reference);
+    mContext.mScale = float(inPercentage) / float(reference) * mShrink;
     if (ViewCompImageCache* cache = mRootComponent->GetViewImageCache())
         cache->SetScale(mContext.mScale);
-    mRootComponent->SetSize(entry->mWidth, entry->mHeight);
+    mRootComponent->SetSize(int(std::lround(float(inEntry.mWidth) * mShrink)),
+                            int(std::lround(float(inEntry.mHeight) * mShrink)));
     // Rebuilt from its base height every time, so that switches do not compound.
     ALookAndFeel* lookAndFeel = ALookAndFeel::GetInstance();
     juce::Font menuFont = lookAndFeel->GetMenuFont();
