@@ -164,6 +164,25 @@ std::optional<std::vector<SPresetInfo>> PlaylistController::ReadPlaylistPresets(
     return presets;
 }
 
+// One query for all: a start reads every playlist, and a query each would make
+// thousands of playlists cost every start seconds.
+std::optional<PlaylistController::PresetsByIndex> PlaylistController::ReadPresetsOfAllPlaylists()
+{
+    std::vector<std::vector<std::string>> rows;
+    const int result = mDatabase.execute(
+        "SELECT pl.idx, pp.idx, pi.name, pi.file_path FROM Preset_Playlists pp INNER JOIN Playlists pl ON pl.key_id = "
+        "pp.playlist_key LEFT OUTER JOIN Preset_Id pi ON pi.key_id = pp.preset_key WHERE pl.instrument_id = ? AND "
+        "pp.preset_key != -1 ORDER BY pl.idx ASC, pp.idx ASC",
+        {static_cast<int64_t>(GetCurrentInstrumentIndex())}, CollectRows, &rows);
+    if (result != 0)
+        return std::nullopt;
+    PresetsByIndex presets;
+    for (const std::vector<std::string>& row : rows)
+        if (row.size() == 4)
+            presets[ParseLeadingInt(row[0])].push_back({ParseLeadingInt(row[1]), row[3], row[2]});
+    return presets;
+}
+
 std::vector<PlaylistRow> PlaylistController::GetPlaylists()
 {
     return ReadPlaylists().value_or(std::vector<PlaylistRow>());
@@ -231,15 +250,17 @@ void PlaylistController::RefreshPlaylists()
     }
     Clear();
     mPlaylists = GetPlaylists();
+    PresetsByIndex presetsByIndex = ReadPresetsOfAllPlaylists().value_or(PresetsByIndex());
     for (size_t position = 0; position < mPlaylists.size(); ++position)
     {
         PlaylistItem header;
         header.mIsHeader = true;
         header.mPlaylist.mIndex = static_cast<int32_t>(position);
         header.mPlaylist.mName = mPlaylists[position].mName;
-        for (SPresetInfo& preset : GetPlaylistPresets(mPlaylists[position].mIdx))
+        // Copied, not moved: two playlists sharing an index both show its presets.
+        for (const SPresetInfo& preset : presetsByIndex[mPlaylists[position].mIdx])
             if (!preset.mName.empty() && !preset.mPath.empty())
-                header.mPlaylist.mPresets.push_back(std::move(preset));
+                header.mPlaylist.mPresets.push_back(preset);
         mPlaylistHeaders.push_back(static_cast<int64_t>(mItems.size()));
         const std::vector<SPresetInfo> presets = header.mPlaylist.mPresets;
         mItems.push_back(std::move(header));
