@@ -13,8 +13,8 @@
 // of them links to one file, to keep the disk small), and the concerts as archives
 // in the concerts folder. Two starts fill it first (the preset database is made and
 // the playlists read into it), each followed by --settle seconds of the host's loop;
-// then --starts starts are timed. Prints the median and spread of each phase and of
-// the whole start.
+// then --starts starts are timed. Prints the median and spread of each phase, of the
+// host's calls alone (all but the loop) and of the whole start.
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "FolderArchive.h"
@@ -82,13 +82,20 @@ double SecondsSince(Clock::time_point inStart)
     return std::chrono::duration<double>(Clock::now() - inStart).count();
 }
 
-// A host's loop sleeps between events; a timer ends the wait.
+// A host's loop sleeps between events; a timer ends the wait. JUCE's timers may fire
+// early, so the loop runs on until the time is up, and longer only when a callback
+// does.
 void RunMessageLoop(int inMilliseconds)
 {
-    bool done = false;
-    juce::Timer::callAfterDelay(inMilliseconds, [&done] { done = true; });
-    while (!done)
-        juce::dispatchNextMessageOnSystemQueue(false);
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(inMilliseconds);
+    while (Clock::now() < end)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        auto done = std::make_shared<bool>(false);
+        juce::Timer::callAfterDelay(static_cast<int>(std::max<long long>(1, left)), [done] { *done = true; });
+        while (!*done)
+            juce::dispatchNextMessageOnSystemQueue(false);
+    }
 }
 
 // A folder of ten hex digits, as the panel names the folder of each copy.
@@ -173,6 +180,8 @@ struct Phases
     double mLoop = 0.0;
     double mTeardown = 0.0;
     double Total() const { return mCreate + mBlock + mLoop + mTeardown; }
+    // What the host's own calls took: the loop's time is the host's to choose.
+    double HostCalls() const { return mCreate + mBlock + mTeardown; }
 };
 
 bool StartOnce(juce::VST3PluginFormat& ioFormat, const juce::PluginDescription& inType, int inLoopMs,
@@ -231,7 +240,7 @@ int Run(const Options& inOptions)
         std::printf("filling start %d: %.3f s, of which the loop %.3f s\n", warmUp + 1, phases.Total(),
                     phases.mLoop);
     }
-    std::vector<double> create, block, loop, teardown, total;
+    std::vector<double> create, block, loop, teardown, calls, total;
     for (int start = 0; start < inOptions.mStarts; ++start)
     {
         if (!StartOnce(format, *types[0], kLoopMs, phases))
@@ -240,6 +249,7 @@ int Run(const Options& inOptions)
         block.push_back(phases.mBlock);
         loop.push_back(phases.mLoop);
         teardown.push_back(phases.mTeardown);
+        calls.push_back(phases.HostCalls());
         total.push_back(phases.Total());
     }
     std::printf("%d starts with %d playlists and %d concerts (the loop runs %d ms of each):\n", inOptions.mStarts,
@@ -248,6 +258,7 @@ int Run(const Options& inOptions)
     PrintFigure("block", block);
     PrintFigure("loop", loop);
     PrintFigure("teardown", teardown);
+    PrintFigure("calls", calls);
     PrintFigure("start", total);
     return 0;
 }

@@ -130,10 +130,14 @@ std::string PlaylistController::InstrumentIndexText() const
 std::optional<std::vector<PlaylistRow>> PlaylistController::ReadPlaylists()
 {
     std::vector<std::vector<std::string>> rows;
+    // Each playlist with at least one slot row, and its filled slots whose preset has a
+    // file. Counted per playlist and past the empty slots: a join of every slot row
+    // with its preset makes thousands of playlists cost a start a second.
     const int result = mDatabase.execute(
-        "SELECT pl.idx, pl.name, SUM(CASE WHEN pi.file_path != '' THEN 1 ELSE 0 END) FROM Preset_Playlists pp "
-        "INNER JOIN Playlists pl ON pl.key_id = pp.playlist_key LEFT OUTER JOIN Preset_Id pi ON pi.key_id = "
-        "pp.preset_key WHERE pl.instrument_id = ? GROUP BY pl.key_id ORDER BY pl.idx ASC, pl.key_id ASC",
+        "SELECT pl.idx, pl.name, (SELECT COUNT(*) FROM Preset_Playlists pp INNER JOIN Preset_Id pi ON pi.key_id = "
+        "pp.preset_key WHERE pp.playlist_key = pl.key_id AND pp.preset_key != -1 AND pi.file_path != '') FROM "
+        "Playlists pl WHERE pl.instrument_id = ? AND EXISTS (SELECT 1 FROM Preset_Playlists pp WHERE "
+        "pp.playlist_key = pl.key_id) ORDER BY pl.idx ASC, pl.key_id ASC",
         {static_cast<int64_t>(GetCurrentInstrumentIndex())}, CollectRows, &rows);
     if (result != 0)
         return std::nullopt;
@@ -169,8 +173,10 @@ std::optional<std::vector<SPresetInfo>> PlaylistController::ReadPlaylistPresets(
 std::optional<PlaylistController::PresetsByIndex> PlaylistController::ReadPresetsOfAllPlaylists()
 {
     std::vector<std::vector<std::string>> rows;
+    // The slot rows are read in their table's order (CROSS JOIN keeps it): going
+    // through the playlists' index would look each of them up.
     const int result = mDatabase.execute(
-        "SELECT pl.idx, pp.idx, pi.name, pi.file_path FROM Preset_Playlists pp INNER JOIN Playlists pl ON pl.key_id = "
+        "SELECT pl.idx, pp.idx, pi.name, pi.file_path FROM Preset_Playlists pp CROSS JOIN Playlists pl ON pl.key_id = "
         "pp.playlist_key LEFT OUTER JOIN Preset_Id pi ON pi.key_id = pp.preset_key WHERE pl.instrument_id = ? AND "
         "pp.preset_key != -1 ORDER BY pl.idx ASC, pp.idx ASC",
         {static_cast<int64_t>(GetCurrentInstrumentIndex())}, CollectRows, &rows);

@@ -157,11 +157,15 @@ bool PlaylistController::WritePlaylistSlots(int32_t inPlaylist)
 std::vector<int32_t> PlaylistController::FindPlaylistsWithStaleSlots()
 {
     std::multimap<int32_t, SlotSummary> summaries;
+    // The slots' numbers come from the playlists' index alone; the filled slots from one
+    // pass over the table, which the index would make a look-up per slot row.
     const int result = mDatabase.execute(
-        "SELECT pl.idx, pl.name, COUNT(*), COUNT(DISTINCT pp.idx), MIN(pp.idx), MAX(pp.idx), "
-        "SUM(CASE WHEN pp.preset_key != -1 THEN 1 ELSE 0 END), MAX(CASE WHEN pp.preset_key != -1 THEN pp.idx END) "
-        "FROM Playlists pl INNER JOIN Preset_Playlists pp ON pp.playlist_key = pl.key_id WHERE pl.instrument_id = ? "
-        "GROUP BY pl.key_id",
+        "SELECT pl.idx, pl.name, s.rows, s.slots, s.first, s.last, COALESCE(f.filled, 0), f.lastFilled FROM "
+        "Playlists pl INNER JOIN (SELECT playlist_key, COUNT(*) AS rows, COUNT(DISTINCT idx) AS slots, MIN(idx) AS "
+        "first, MAX(idx) AS last FROM Preset_Playlists GROUP BY playlist_key) s ON s.playlist_key = pl.key_id LEFT "
+        "OUTER JOIN (SELECT playlist_key, COUNT(*) AS filled, MAX(idx) AS lastFilled FROM Preset_Playlists NOT "
+        "INDEXED WHERE preset_key != -1 GROUP BY playlist_key) f ON f.playlist_key = pl.key_id WHERE "
+        "pl.instrument_id = ?",
         {static_cast<int64_t>(GetCurrentInstrumentIndex())}, ReadSlotSummaries, &summaries);
     std::vector<int32_t> stale;
     for (int32_t position = 0; position < GetNbPlaylists(); ++position)
