@@ -131,12 +131,13 @@ std::optional<std::vector<PlaylistRow>> PlaylistController::ReadPlaylists()
 {
     std::vector<std::vector<std::string>> rows;
     // Each playlist with at least one slot row, and its filled slots whose preset has a
-    // file. Counted per playlist and past the empty slots: a join of every slot row
-    // with its preset makes thousands of playlists cost a start a second.
+    // file, counted in one pass over the slot rows that skips the empty ones: a join of
+    // every slot row with its preset makes thousands of playlists cost a start a second.
     const int result = mDatabase.execute(
-        "SELECT pl.idx, pl.name, (SELECT COUNT(*) FROM Preset_Playlists pp INNER JOIN Preset_Id pi ON pi.key_id = "
-        "pp.preset_key WHERE pp.playlist_key = pl.key_id AND pp.preset_key != -1 AND pi.file_path != '') FROM "
-        "Playlists pl WHERE pl.instrument_id = ? AND EXISTS (SELECT 1 FROM Preset_Playlists pp WHERE "
+        "SELECT pl.idx, pl.name, COALESCE(f.filled, 0) FROM Playlists pl LEFT OUTER JOIN (SELECT pp.playlist_key, "
+        "COUNT(*) AS filled FROM Preset_Playlists pp NOT INDEXED INNER JOIN Preset_Id pi ON pi.key_id = "
+        "pp.preset_key WHERE pp.preset_key != -1 AND pi.file_path != '' GROUP BY pp.playlist_key) f ON "
+        "f.playlist_key = pl.key_id WHERE pl.instrument_id = ? AND EXISTS (SELECT 1 FROM Preset_Playlists pp WHERE "
         "pp.playlist_key = pl.key_id) ORDER BY pl.idx ASC, pl.key_id ASC",
         {static_cast<int64_t>(GetCurrentInstrumentIndex())}, CollectRows, &rows);
     if (result != 0)

@@ -358,6 +358,17 @@ private:
     std::string WritePresetCopy(PresetData inPreset, const std::string& inPlaylist);
     int32_t NextPlaylistIndex();
 
+    // What the last save found and wrote: a teardown saves twice, and the second finds
+    // the same, whose paths would otherwise be made canonical again one by one.
+    struct SavedFile
+    {
+        std::string mPath;
+        std::vector<PlaylistRow> mPlaylists;
+        PresetsByIndex mPresets;
+        int32_t mCurrentIndex = -1;
+        std::string mText;
+    };
+
     std::vector<PlaylistRow> mPlaylists;
     PresetBrowserController* mOwner;
     std::vector<int64_t> mPlaylistHeaders;
@@ -371,6 +382,7 @@ private:
     IPlaylistEditor* mEditor = nullptr;
     IPlaylistLivePanel* mLivePanel = nullptr;
     std::future<void> mRenameTask;
+    std::optional<SavedFile> mLastSaved;
 
     static std::string sPlaylistConfFile;
 };

@@ -109,7 +109,7 @@ bool PlaylistController::SaveToFile(bool inSaveCurrentItem)
             BREVONI_LOG(kGuiChannel, CLog::kError, " Error on opening playlist XML document.");
             return false;
         }
-        const std::optional<std::vector<PlaylistRow>> playlists = ReadPlaylists();
+        std::optional<std::vector<PlaylistRow>> playlists = ReadPlaylists();
         std::optional<PresetsByIndex> presetsByIndex = ReadPresetsOfAllPlaylists();
         if (!playlists.has_value() || !presetsByIndex.has_value())
         {
@@ -117,12 +117,20 @@ bool PlaylistController::SaveToFile(bool inSaveCurrentItem)
             BREVONI_LOG(kGuiChannel, CLog::kError, " The playlists could not be read: " << path << " is kept");
             return false;
         }
+        const int32_t currentIndex = inSaveCurrentItem ? mCurrentItem : oldCurrentIndex;
+        if (mLastSaved.has_value() && mLastSaved->mPath == path && mLastSaved->mText == oldText &&
+            mLastSaved->mCurrentIndex == currentIndex && mLastSaved->mPlaylists == *playlists &&
+            mLastSaved->mPresets == *presetsByIndex)
+            return true;
         for (const PlaylistRow& playlist : *playlists)
         {
             XMLNode* node = AddXMLNodeWithAttributes(document, "playlist", root, "index",
                                                      std::to_string(playlist.mIdx), "name", playlist.mName);
+            const auto presets = presetsByIndex->find(playlist.mIdx);
+            if (presets == presetsByIndex->end())
+                continue;
             const fs::path folder = CanonicalPlaylistFolder(playlist.mName);
-            for (const SPresetInfo& preset : (*presetsByIndex)[playlist.mIdx])
+            for (const SPresetInfo& preset : presets->second)
             {
                 if (preset.mName.empty() || preset.mPath.empty())
                     continue;
@@ -133,18 +141,17 @@ bool PlaylistController::SaveToFile(bool inSaveCurrentItem)
             }
         }
         XMLNode* info = AddXMLNode(document, "info", root);
-        AddXMLAttribute(document, info, "current_index",
-                        std::to_string(inSaveCurrentItem ? mCurrentItem : oldCurrentIndex));
+        AddXMLAttribute(document, info, "current_index", std::to_string(currentIndex));
         // Every teardown saves: a file that would come out the same is not written again.
         std::string text;
         rapidxml::print(std::back_inserter(text), document);
-        if (!oldText.empty() && text == oldText)
-            return true;
-        if (!SaveXMLDocument(path, &document))
+        if ((oldText.empty() || text != oldText) && !SaveXMLDocument(path, &document))
         {
+            mLastSaved.reset();
             BREVONI_LOG(kGuiChannel, CLog::kError, " Failed to save playlist on file " << path);
             return false;
         }
+        mLastSaved = SavedFile{path, std::move(*playlists), std::move(*presetsByIndex), currentIndex, std::move(text)};
         return true;
     }
     catch (const std::exception& inError)
