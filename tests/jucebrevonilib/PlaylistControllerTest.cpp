@@ -3,6 +3,8 @@
 // legacy migration, and live navigation through the browser controller that owns them.
 #include "PlaylistControllerTestSupport.h"
 
+#include <sys/stat.h>
+
 using namespace Brevoni::JuceBrevoniLib;
 using namespace PlaylistTestSupport;
 using namespace PresetDatabaseTestSupport;
@@ -439,5 +441,119 @@ TEST_F(PlaylistControllerTest, TheLegacyFileBecomesTheConcertsPlaylistsAndGoesOn
     WriteText(legacy, PlaylistFileText("<playlist idx=\"0\" name=\"Bad/Name\"/>"));
     EXPECT_FALSE(mPlaylists->ImportLegacyPlaylists());
     EXPECT_TRUE(fs::exists(legacy));
+}
+// Saved playlists as a user's look: every other one holds a copy in a folder of its
+// own, the rest are empty.
+class ManyPlaylistsTest : public PlaylistControllerTest
+{
+protected:
+    void WriteSavedPlaylists(int32_t inCount)
+    {
+        std::string body;
+        for (int32_t index = 0; index < inCount; ++index)
+        {
+            const std::string name = "Set " + std::to_string(index);
+            body += "\t<playlist index=\"" + std::to_string(index) + "\" name=\"" + name + "\"";
+            if (index % 2 == 1)
+            {
+                body += "/>\n";
+                continue;
+            }
+            PresetData preset;
+            preset.mId.mName = "p" + std::to_string(index);
+            preset.mId.mPack = "Mine";
+            preset.mId.mInstrumentId = 7;
+            preset.mId.mType = "Lead";
+            preset.mId.mPlaylistPreset = 1;
+            const std::string relative = "c0/User/Mine/" + preset.mId.mName;
+            EXPECT_TRUE(PresetData::WritePresetFile((mPlaylistsFolder / name / relative).string(), preset));
+            body += ">\n\t\t<preset name=\"" + preset.mId.mName + "\" path=\"" + relative + "\" index=\"0\"/>\n"
+                    "\t</playlist>\n";
+        }
+        WriteText(mConfFile, PlaylistFileText(body + "\t<info current_index=\"-1\"/>\n"));
+    }
+
+    // A start as the plug-in makes one: the browser reads the playlist file when it is
+    // made and again once its database is up to date, and saves it when it goes.
+    void Start()
+    {
+        mController = std::make_unique<PresetBrowserController>(mPath, &mManager, std::vector<std::string>{"Tarsine"},
+                                                                 false, false);
+        mPlaylists = dynamic_cast<PlaylistController*>(&mController->GetPlaylistController());
+        ASSERT_NE(mPlaylists, nullptr);
+        mPlaylists->LoadFromFile();
+    }
+
+    // The statements of a start and its teardown over inCount playlists that an
+    // earlier start has read already.
+    size_t StatementsOfASecondStart(int32_t inCount)
+    {
+        mController.reset();
+        fs::remove_all(mPlaylistsFolder);
+        WriteSavedPlaylists(inCount);
+        Start();
+        mController.reset();
+        mLog.clear();
+        LogAtDebugLevel();
+        Start();
+        mController.reset();
+        return CountLines("[execute]");
+    }
+
+    static ino_t FileNode(const fs::path& inPath)
+    {
+        struct stat status{};
+        return ::stat(inPath.c_str(), &status) == 0 ? status.st_ino : 0;
+    }
+};
+
+TEST_F(ManyPlaylistsTest, AStartRunsTheStatementsOfOneOverTwoPlaylistsAndRewritesNothing)
+{
+    const size_t two = StatementsOfASecondStart(2);
+    EXPECT_GT(two, 0u);
+    EXPECT_EQ(StatementsOfASecondStart(60), two);
+
+    // Only the playlists with copies have folders, and the file stays the one the
+    // first start wrote.
+    std::vector<std::string> folders{"plugin.concert.xml"};
+    for (int32_t index = 0; index < 60; index += 2)
+        folders.push_back("Set " + std::to_string(index));
+    std::sort(folders.begin(), folders.end());
+    EXPECT_EQ(FolderNames(mPlaylistsFolder), folders);
+    const std::string text = ReadText(mConfFile);
+    const ino_t node = FileNode(mConfFile);
+    Start();
+    mController.reset();
+    EXPECT_EQ(FileNode(mConfFile), node) << "a teardown that changed nothing writes nothing";
+    EXPECT_EQ(ReadText(mConfFile), text);
+}
+
+// After such a start the browser lists every playlist with its copies, a copy loads,
+// and a change reaches the file when the browser goes.
+TEST_F(ManyPlaylistsTest, AfterAStartOverManyPlaylistsTheyListLoadAndSave)
+{
+    StatementsOfASecondStart(60);
+    Start();
+    const std::vector<PlaylistItem>& items = mPlaylists->GetItems();
+    ASSERT_EQ(items.size(), 90u) << "60 headers, 30 copies";
+    EXPECT_EQ(items[0].mPlaylist.mName, "Set 0");
+    EXPECT_EQ(items[1].mPreset.mName, "p0");
+    EXPECT_EQ(items[2].mPlaylist.mName, "Set 1");
+    EXPECT_EQ(items[3].mPlaylist.mName, "Set 2");
+    EXPECT_EQ(items.back().mPlaylist.mName, "Set 59");
+    EXPECT_EQ(items[88].mPreset.mPath, (mPlaylistsFolder / "Set 58" / "c0" / "User" / "Mine" / "p58").string());
+
+    ASSERT_TRUE(mPlaylists->SelectItem(88, false));
+    EXPECT_THAT(mManager.mLoaded, ElementsAre("p58"));
+    mPlaylists->AddOrRenamePlaylist("Encore", 60, true);
+    mController.reset();
+
+    const std::string text = ReadText(mConfFile);
+    EXPECT_NE(text.find("\t<playlist index=\"60\" name=\"Encore\"/>\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\t<playlist index=\"58\" name=\"Set 58\">\n\t\t<preset name=\"p58\" "
+                        "path=\"c0/User/Mine/p58\" index=\"0\"/>"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<info current_index=\"88\"/>"), std::string::npos) << text;
 }
 } // namespace

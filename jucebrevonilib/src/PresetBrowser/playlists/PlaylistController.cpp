@@ -130,10 +130,15 @@ std::string PlaylistController::InstrumentIndexText() const
 std::optional<std::vector<PlaylistRow>> PlaylistController::ReadPlaylists()
 {
     std::vector<std::vector<std::string>> rows;
+    // Each playlist with at least one slot row, and its filled slots whose preset has a
+    // file, counted in one pass over the slot rows that skips the empty ones: a join of
+    // every slot row with its preset makes thousands of playlists cost a start a second.
     const int result = mDatabase.execute(
-        "SELECT pl.idx, pl.name, SUM(CASE WHEN pi.file_path != '' THEN 1 ELSE 0 END) FROM Preset_Playlists pp "
-        "INNER JOIN Playlists pl ON pl.key_id = pp.playlist_key LEFT OUTER JOIN Preset_Id pi ON pi.key_id = "
-        "pp.preset_key WHERE pl.instrument_id = ? GROUP BY pl.key_id ORDER BY pl.idx ASC, pl.key_id ASC",
+        "SELECT pl.idx, pl.name, COALESCE(f.filled, 0) FROM Playlists pl LEFT OUTER JOIN (SELECT pp.playlist_key, "
+        "COUNT(*) AS filled FROM Preset_Playlists pp NOT INDEXED INNER JOIN Preset_Id pi ON pi.key_id = "
+        "pp.preset_key WHERE pp.preset_key != -1 AND pi.file_path != '' GROUP BY pp.playlist_key) f ON "
+        "f.playlist_key = pl.key_id WHERE pl.instrument_id = ? AND EXISTS (SELECT 1 FROM Preset_Playlists pp WHERE "
+        "pp.playlist_key = pl.key_id) ORDER BY pl.idx ASC, pl.key_id ASC",
         {static_cast<int64_t>(GetCurrentInstrumentIndex())}, CollectRows, &rows);
     if (result != 0)
         return std::nullopt;
@@ -161,6 +166,27 @@ std::optional<std::vector<SPresetInfo>> PlaylistController::ReadPlaylistPresets(
     for (const std::vector<std::string>& row : rows)
         if (row.size() == 3)
             presets.push_back({ParseLeadingInt(row[0]), row[2], row[1]});
+    return presets;
+}
+
+// One query for all: a start reads every playlist, and a query each would make
+// thousands of playlists cost every start seconds.
+std::optional<PlaylistController::PresetsByIndex> PlaylistController::ReadPresetsOfAllPlaylists()
+{
+    std::vector<std::vector<std::string>> rows;
+    // The slot rows are read in their table's order (CROSS JOIN keeps it): going
+    // through the playlists' index would look each of them up.
+    const int result = mDatabase.execute(
+        "SELECT pl.idx, pp.idx, pi.name, pi.file_path FROM Preset_Playlists pp CROSS JOIN Playlists pl ON pl.key_id = "
+        "pp.playlist_key LEFT OUTER JOIN Preset_Id pi ON pi.key_id = pp.preset_key WHERE pl.instrument_id = ? AND "
+        "pp.preset_key != -1 ORDER BY pl.idx ASC, pp.idx ASC",
+        {static_cast<int64_t>(GetCurrentInstrumentIndex())}, CollectRows, &rows);
+    if (result != 0)
+        return std::nullopt;
+    PresetsByIndex presets;
+    for (const std::vector<std::string>& row : rows)
+        if (row.size() == 4)
+            presets[ParseLeadingInt(row[0])].push_back({ParseLeadingInt(row[1]), row[3], row[2]});
     return presets;
 }
 
@@ -231,15 +257,17 @@ void PlaylistController::RefreshPlaylists()
     }
     Clear();
     mPlaylists = GetPlaylists();
+    PresetsByIndex presetsByIndex = ReadPresetsOfAllPlaylists().value_or(PresetsByIndex());
     for (size_t position = 0; position < mPlaylists.size(); ++position)
     {
         PlaylistItem header;
         header.mIsHeader = true;
         header.mPlaylist.mIndex = static_cast<int32_t>(position);
         header.mPlaylist.mName = mPlaylists[position].mName;
-        for (SPresetInfo& preset : GetPlaylistPresets(mPlaylists[position].mIdx))
+        // Copied, not moved: two playlists sharing an index both show its presets.
+        for (const SPresetInfo& preset : presetsByIndex[mPlaylists[position].mIdx])
             if (!preset.mName.empty() && !preset.mPath.empty())
-                header.mPlaylist.mPresets.push_back(std::move(preset));
+                header.mPlaylist.mPresets.push_back(preset);
         mPlaylistHeaders.push_back(static_cast<int64_t>(mItems.size()));
         const std::vector<SPresetInfo> presets = header.mPlaylist.mPresets;
         mItems.push_back(std::move(header));

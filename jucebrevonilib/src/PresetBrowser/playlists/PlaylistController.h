@@ -254,6 +254,9 @@ private:
     // Query results, with whether the query ran.
     std::optional<std::vector<PlaylistRow>> ReadPlaylists();
     std::optional<std::vector<SPresetInfo>> ReadPlaylistPresets(int32_t inPlaylistIndex);
+    // What ReadPlaylistPresets answers, for every playlist index at once.
+    using PresetsByIndex = std::map<int32_t, std::vector<SPresetInfo>>;
+    std::optional<PresetsByIndex> ReadPresetsOfAllPlaylists();
     // The playlist's key and name at inIndex; none when there is no such playlist.
     std::optional<std::pair<int64_t, std::string>> FindPlaylistAt(int32_t inIndex);
     bool PlaylistNameExists(const std::string& inName);
@@ -265,8 +268,13 @@ private:
     bool MovePlaylistFolder(const std::filesystem::path& inFrom, const std::filesystem::path& inTo);
     void RemovePlaylistFolder(const std::string& inName);
     void Refuse(const std::string& inText);
-    int32_t ReadCurrentIndexOfFile() const;
-    std::string StoredPresetPath(const std::string& inPath, const std::string& inPlaylistName) const;
+    // The current item's position stored in the playlist file's text; -1 when it
+    // names none or does not parse.
+    static int32_t ReadCurrentIndex(std::string inFileText);
+    // inPath as the playlist file stores it, relative to the canonical folder of its
+    // playlist; empty when either cannot be made canonical.
+    std::string StoredPresetPath(const std::string& inPath, const std::filesystem::path& inPlaylistFolder) const;
+    std::filesystem::path CanonicalPlaylistFolder(const std::string& inPlaylistName) const;
     // The presets of each parsed playlist that are there, as full paths. False when one
     // cannot be told present or missing; outMissing is set when one definitely is not
     // there.
@@ -308,6 +316,9 @@ private:
     // placed elsewhere.
     std::optional<std::filesystem::path> FindCopyFolder(const std::string& inPath, const std::string& inPlaylist) const;
     bool WritePlaylistSlots(int32_t inPlaylist);
+    // The live positions of the playlists whose slot rows differ from what
+    // WritePlaylistSlots would write, judged for all of them in one query.
+    std::vector<int32_t> FindPlaylistsWithStaleSlots();
     // Copies inPaths into the playlist at live position inPlaylist, their items from
     // live position inPosition on, and rewrites its slots.
     void CopyIntoLiveList(const std::vector<std::string>& inPaths, int32_t inPlaylist, int32_t inPosition,
@@ -347,6 +358,17 @@ private:
     std::string WritePresetCopy(PresetData inPreset, const std::string& inPlaylist);
     int32_t NextPlaylistIndex();
 
+    // What the last save found and wrote: a teardown saves twice, and the second finds
+    // the same, whose paths would otherwise be made canonical again one by one.
+    struct SavedFile
+    {
+        std::string mPath;
+        std::vector<PlaylistRow> mPlaylists;
+        PresetsByIndex mPresets;
+        int32_t mCurrentIndex = -1;
+        std::string mText;
+    };
+
     std::vector<PlaylistRow> mPlaylists;
     PresetBrowserController* mOwner;
     std::vector<int64_t> mPlaylistHeaders;
@@ -360,6 +382,7 @@ private:
     IPlaylistEditor* mEditor = nullptr;
     IPlaylistLivePanel* mLivePanel = nullptr;
     std::future<void> mRenameTask;
+    std::optional<SavedFile> mLastSaved;
 
     static std::string sPlaylistConfFile;
 };

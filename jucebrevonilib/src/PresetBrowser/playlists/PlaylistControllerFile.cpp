@@ -12,8 +12,11 @@
 #include "basictools/DamagedFile.h"
 #include "basictools/XMLTools.h"
 
+#include <rapidxml/rapidxml_print.hpp>
+
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 namespace Brevoni::JuceBrevoniLib
 {
@@ -71,6 +74,13 @@ SPlaylistInfo ReadLegacyPlaylist(const XMLNode* inNode)
     return playlist;
 }
 
+// Empty for a file that is missing or cannot be read.
+std::string ReadWholeFile(const std::string& inPath)
+{
+    std::ifstream file(inPath, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
 fs::path StoredPathOnDisk(const fs::path& inFolder, std::string inStoredPath)
 {
     std::replace(inStoredPath.begin(), inStoredPath.end(), '\\', '/');
@@ -88,7 +98,8 @@ bool PlaylistController::SaveToFile(bool inSaveCurrentItem)
         BREVONI_LOG(kGuiChannel, CLog::kError, " Cannot save playlist to file because sPlaylistConfFile is empty");
         return false;
     }
-    const int32_t oldCurrentIndex = ReadCurrentIndexOfFile();
+    const std::string oldText = ReadWholeFile(path);
+    const int32_t oldCurrentIndex = ReadCurrentIndex(oldText);
     try
     {
         XMLDocument document;
@@ -98,41 +109,49 @@ bool PlaylistController::SaveToFile(bool inSaveCurrentItem)
             BREVONI_LOG(kGuiChannel, CLog::kError, " Error on opening playlist XML document.");
             return false;
         }
-        const std::optional<std::vector<PlaylistRow>> playlists = ReadPlaylists();
-        if (!playlists.has_value())
+        std::optional<std::vector<PlaylistRow>> playlists = ReadPlaylists();
+        std::optional<PresetsByIndex> presetsByIndex = ReadPresetsOfAllPlaylists();
+        if (!playlists.has_value() || !presetsByIndex.has_value())
         {
             // A file written now would silently lose every playlist.
             BREVONI_LOG(kGuiChannel, CLog::kError, " The playlists could not be read: " << path << " is kept");
             return false;
         }
+        const int32_t currentIndex = inSaveCurrentItem ? mCurrentItem : oldCurrentIndex;
+        if (mLastSaved.has_value() && mLastSaved->mPath == path && mLastSaved->mText == oldText &&
+            mLastSaved->mCurrentIndex == currentIndex && mLastSaved->mPlaylists == *playlists &&
+            mLastSaved->mPresets == *presetsByIndex)
+            return true;
         for (const PlaylistRow& playlist : *playlists)
         {
-            const std::optional<std::vector<SPresetInfo>> presets = ReadPlaylistPresets(playlist.mIdx);
-            if (!presets.has_value())
-            {
-                BREVONI_LOG(kGuiChannel, CLog::kError, " The presets could not be read: " << path << " is kept");
-                return false;
-            }
             XMLNode* node = AddXMLNodeWithAttributes(document, "playlist", root, "index",
                                                      std::to_string(playlist.mIdx), "name", playlist.mName);
-            for (const SPresetInfo& preset : *presets)
+            const auto presets = presetsByIndex->find(playlist.mIdx);
+            if (presets == presetsByIndex->end())
+                continue;
+            const fs::path folder = CanonicalPlaylistFolder(playlist.mName);
+            for (const SPresetInfo& preset : presets->second)
             {
                 if (preset.mName.empty() || preset.mPath.empty())
                     continue;
                 XMLNode* presetNode = AddXMLNode(document, "preset", node);
                 AddXMLAttribute(document, presetNode, "name", preset.mName);
-                AddXMLAttribute(document, presetNode, "path", StoredPresetPath(preset.mPath, playlist.mName));
+                AddXMLAttribute(document, presetNode, "path", StoredPresetPath(preset.mPath, folder));
                 AddXMLAttribute(document, presetNode, "index", std::to_string(preset.mIndex));
             }
         }
         XMLNode* info = AddXMLNode(document, "info", root);
-        AddXMLAttribute(document, info, "current_index",
-                        std::to_string(inSaveCurrentItem ? mCurrentItem : oldCurrentIndex));
-        if (!SaveXMLDocument(path, &document))
+        AddXMLAttribute(document, info, "current_index", std::to_string(currentIndex));
+        // Every teardown saves: a file that would come out the same is not written again.
+        std::string text;
+        rapidxml::print(std::back_inserter(text), document);
+        if ((oldText.empty() || text != oldText) && !SaveXMLDocument(path, &document))
         {
+            mLastSaved.reset();
             BREVONI_LOG(kGuiChannel, CLog::kError, " Failed to save playlist on file " << path);
             return false;
         }
+        mLastSaved = SavedFile{path, std::move(*playlists), std::move(*presetsByIndex), currentIndex, std::move(text)};
         return true;
     }
     catch (const std::exception& inError)
@@ -145,14 +164,14 @@ bool PlaylistController::SaveToFile(bool inSaveCurrentItem)
 
 // Nothing else reads the stored position: the writer keeps it across saves that do
 // not record the current item. A missing or damaged file reads -1.
-int32_t PlaylistController::ReadCurrentIndexOfFile() const
+int32_t PlaylistController::ReadCurrentIndex(std::string inFileText)
 {
     try
     {
-        XMLDocument document;
-        std::string text;
-        if (!ReadAndParseXMLFile(sPlaylistConfFile, document, text, false))
+        if (inFileText.empty())
             return -1;
+        XMLDocument document;
+        document.parse<rapidxml::parse_default>(inFileText.data());
         const XMLNode* root = document.first_node(kRootNode);
         const XMLNode* info = root != nullptr ? root->first_node("info") : nullptr;
         const XMLAttribute* index = info != nullptr ? info->first_attribute("current_index") : nullptr;
@@ -167,19 +186,24 @@ int32_t PlaylistController::ReadCurrentIndexOfFile() const
 // Presets are copies inside their playlist's folder: the file names them relative to
 // it, so that the folder can travel in concerts. A path that cannot be made canonical
 // is stored empty.
-std::string PlaylistController::StoredPresetPath(const std::string& inPath, const std::string& inPlaylistName) const
+std::string PlaylistController::StoredPresetPath(const std::string& inPath, const fs::path& inPlaylistFolder) const
 {
     const fs::path path = fs::path(inPath);
     if (!path.is_absolute())
         return inPath;
     std::error_code error;
     const fs::path preset = fs::weakly_canonical(path, error);
-    if (error)
+    if (error || inPlaylistFolder.empty())
         return {};
+    return preset.lexically_relative(inPlaylistFolder).generic_string();
+}
+
+// Empty when it cannot be made canonical.
+fs::path PlaylistController::CanonicalPlaylistFolder(const std::string& inPlaylistName) const
+{
+    std::error_code error;
     const fs::path folder = fs::weakly_canonical(mPlaylistsFolder / fs::path(inPlaylistName), error);
-    if (error)
-        return {};
-    return preset.lexically_relative(folder).generic_string();
+    return error ? fs::path() : folder;
 }
 
 // ---------------------------------------------------------------- reading
@@ -369,13 +393,14 @@ bool PlaylistController::IsStoredAsParsed(const std::vector<SPlaylistInfo>& inPl
     const std::vector<PlaylistRow> playlists = GetPlaylists();
     if (playlists.size() != parsed.size())
         return false;
+    PresetsByIndex presetsByIndex = ReadPresetsOfAllPlaylists().value_or(PresetsByIndex());
     for (size_t position = 0; position < parsed.size(); ++position)
     {
         const SPlaylistInfo& playlist = inPlaylists[parsed[position]];
         const std::vector<std::string>& paths = inPaths[parsed[position]];
         if (playlists[position].mName != playlist.mName || playlists[position].mIdx != playlist.mIndex)
             return false;
-        const std::vector<SPresetInfo> presets = GetPlaylistPresets(playlist.mIndex);
+        const std::vector<SPresetInfo>& presets = presetsByIndex[playlist.mIndex];
         if (presets.size() != std::min(paths.size(), static_cast<size_t>(kNbSlots)))
             return false;
         for (size_t slot = 0; slot < presets.size(); ++slot)

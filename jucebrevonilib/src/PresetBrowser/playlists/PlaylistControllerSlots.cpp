@@ -7,6 +7,7 @@
 #include "PresetBrowser/playlists/PlaylistText.h"
 #include "basictools/CLog.h"
 
+#include <iterator>
 #include <map>
 
 namespace Brevoni::JuceBrevoniLib
@@ -35,6 +36,50 @@ int ReadKeysAndIndices(void* ioRows, int inColumns, char** inTexts, char**)
         static_cast<std::vector<std::pair<int64_t, int32_t>>*>(ioRows)->emplace_back(std::stoll(inTexts[0]),
                                                                                     ParseLeadingInt(inTexts[1]));
     return 0;
+}
+
+// What one query tells of a playlist's slot rows.
+struct SlotSummary
+{
+    std::string mName;
+    int64_t mRows = 0;
+    int64_t mSlots = 0;
+    int64_t mFirstSlot = -1;
+    int64_t mLastSlot = -1;
+    int64_t mFilled = 0;
+    int64_t mLastFilled = -1;
+};
+
+int64_t NumberOrMinusOne(const char* inText)
+{
+    return inText != nullptr ? std::stoll(inText) : -1;
+}
+
+// Target std::multimap<int32_t, SlotSummary>: playlist index to its summary.
+int ReadSlotSummaries(void* ioSummaries, int inColumns, char** inTexts, char**)
+{
+    if (inColumns != 8 || inTexts[0] == nullptr)
+        return 0;
+    SlotSummary summary{inTexts[1] != nullptr ? inTexts[1] : "",
+                        NumberOrMinusOne(inTexts[2]),
+                        NumberOrMinusOne(inTexts[3]),
+                        NumberOrMinusOne(inTexts[4]),
+                        NumberOrMinusOne(inTexts[5]),
+                        NumberOrMinusOne(inTexts[6]),
+                        NumberOrMinusOne(inTexts[7])};
+    static_cast<std::multimap<int32_t, SlotSummary>*>(ioSummaries)->emplace(ParseLeadingInt(inTexts[0]),
+                                                                            std::move(summary));
+    return 0;
+}
+
+// WritePlaylistSlots would write nothing: each of the 128 slots has one row, and the
+// filled ones are the first, as many as the live list shows. Preset paths are unique,
+// so the live presets, read from these very slots, keep their keys.
+bool HoldsLiveSlots(const SlotSummary& inSummary, int32_t inLivePresets, int32_t inSlotCount)
+{
+    return inSummary.mRows == inSlotCount && inSummary.mSlots == inSlotCount && inSummary.mFirstSlot == 0 &&
+           inSummary.mLastSlot == inSlotCount - 1 && inSummary.mFilled == inLivePresets &&
+           inSummary.mLastFilled == inLivePresets - 1;
 }
 
 std::string SlotTuple(const std::map<int32_t, SlotRow>& inSlotRows, int32_t inSlot, int64_t inPresetKey,
@@ -109,6 +154,35 @@ bool PlaylistController::WritePlaylistSlots(int32_t inPlaylist)
                              values) == 0;
 }
 
+std::vector<int32_t> PlaylistController::FindPlaylistsWithStaleSlots()
+{
+    std::multimap<int32_t, SlotSummary> summaries;
+    // The slots' numbers come from the playlists' index alone; the filled slots from one
+    // pass over the table, which the index would make a look-up per slot row.
+    const int result = mDatabase.execute(
+        "SELECT pl.idx, pl.name, s.rows, s.slots, s.first, s.last, COALESCE(f.filled, 0), f.lastFilled FROM "
+        "Playlists pl INNER JOIN (SELECT playlist_key, COUNT(*) AS rows, COUNT(DISTINCT idx) AS slots, MIN(idx) AS "
+        "first, MAX(idx) AS last FROM Preset_Playlists GROUP BY playlist_key) s ON s.playlist_key = pl.key_id LEFT "
+        "OUTER JOIN (SELECT playlist_key, COUNT(*) AS filled, MAX(idx) AS lastFilled FROM Preset_Playlists NOT "
+        "INDEXED WHERE preset_key != -1 GROUP BY playlist_key) f ON f.playlist_key = pl.key_id WHERE "
+        "pl.instrument_id = ?",
+        {static_cast<int64_t>(GetCurrentInstrumentIndex())}, ReadSlotSummaries, &summaries);
+    std::vector<int32_t> stale;
+    for (int32_t position = 0; position < GetNbPlaylists(); ++position)
+    {
+        const int32_t header = GetHeaderItemOfPlaylist(position);
+        const auto [first, last] = summaries.equal_range(mPlaylists[static_cast<size_t>(position)].mIdx);
+        // Anything unusual (a failed query, two playlists sharing an index) takes the
+        // playlist's own check.
+        const bool current = result == 0 && first != last && std::next(first) == last && header >= 0 &&
+                             first->second.mName == mItems[static_cast<size_t>(header)].mPlaylist.mName &&
+                             HoldsLiveSlots(first->second, CountLivePresets(position), kNbSlots);
+        if (!current)
+            stale.push_back(position);
+    }
+    return stale;
+}
+
 int32_t PlaylistController::GetUsedSlotCount(int32_t inPlaylist)
 {
     if (inPlaylist < 0 || GetHeaderItemOfPlaylist(inPlaylist) < 0 ||
@@ -140,7 +214,7 @@ void PlaylistController::RenumberPlaylists()
     bool written = false;
     {
         DatabaseTransaction transaction(mDatabase);
-        for (int32_t position = 0; position < GetNbPlaylists(); ++position)
+        for (const int32_t position : FindPlaylistsWithStaleSlots())
             written = WritePlaylistSlots(position) || written;
         if (transaction.Commit() != 0)
             BREVONI_LOG("playlist", CLog::kError, "The playlists' slots could not be written");

@@ -15,6 +15,7 @@ struct PlaylistRow
     int32_t mIdx = 0;
     // Slots whose preset row exists and names a file.
     int32_t mPresetCount = 0;
+    bool operator==(const PlaylistRow&) const = default;
 };
 
 // One entry of the live list: a header per playlist, followed by one item per filled
