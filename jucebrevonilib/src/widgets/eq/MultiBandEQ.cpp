@@ -23,7 +23,10 @@ namespace Brevoni::JuceBrevoniLib
 namespace
 {
 constexpr std::size_t kMaxBandParams = 4;
-constexpr int kPointSize = 64;
+// The handles' side and the curve's thickness at the panel's largest size; the view's
+// scale brings them to the size shown.
+constexpr int kPointSize = 128;
+constexpr float kCurveThickness = 4.0f;
 constexpr float kResponseFloor = 1.0e-6f;
 
 const std::map<std::string, int> kBandTypes{
@@ -257,11 +260,25 @@ void MultiBandEQ::BandChanged(Band& /*inBand*/, int inIndex)
 void MultiBandEQ::UpdateChildrenBounds()
 {
     SmartComponent::UpdateChildrenBounds();
+    ComputeColumns();
+    ComputeResponse();
+    SizeAndPlacePoints();
+}
+
+// A new size of the panel need not change the editor's bounds (the first size an
+// editor opens at): the handles follow the view's scale all the same.
+void MultiBandEQ::UpdateChildrenAfterResolution()
+{
+    SmartComponent::UpdateChildrenAfterResolution();
+    SizeAndPlacePoints();
+    repaint();
+}
+
+void MultiBandEQ::SizeAndPlacePoints()
+{
     const int side = static_cast<int>(float(kPointSize) * float(GetScale()));
     for (DraggablePoint* point : mPoints)
         point->setSize(side, side);
-    ComputeColumns();
-    ComputeResponse();
     for (std::size_t index = 0; index < mPoints.size(); ++index)
         PlacePoint(index);
 }
@@ -288,7 +305,7 @@ void MultiBandEQ::PaintComponent(juce::Graphics& inGraphics)
     for (std::size_t column = 1; column < mColumnYs.size(); ++column)
         curve.lineTo(float(column), mColumnYs[column]);
     inGraphics.setColour(GetForegroundColour());
-    inGraphics.strokePath(curve, juce::PathStrokeType(2.0f));
+    inGraphics.strokePath(curve, juce::PathStrokeType(kCurveThickness * float(GetScale())));
 }
 
 // ---- Points ----

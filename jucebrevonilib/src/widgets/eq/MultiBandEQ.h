@@ -64,6 +64,7 @@ public:
 
     // SmartComponent
     void UpdateChildrenBounds() override;
+    void UpdateChildrenAfterResolution() override;
     void PaintComponent(juce::Graphics& inGraphics) override;
     // IViewControlled: the equaliser shows the bands, not the band it is told is edited.
     void ParamChanged(std::uint32_t /*inId*/) override {}
@@ -88,6 +89,7 @@ private:
     void ComputeColumns();
     void ComputeResponse();
     void PlacePoint(std::size_t inIndex);
+    void SizeAndPlacePoints();
     float GainToY(float inGainDb) const;
 
     DeclarativeUI::IParameterControllerGenerator* mGenerator;
