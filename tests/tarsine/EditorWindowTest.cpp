@@ -312,8 +312,8 @@ TEST(EditorWindow, TheAboutButtonShowsTheAboutBoxOverTheShadedPanel)
 // then takes the learn tint, and a click on it makes it the learn target, outlined,
 // with the assignment dialog beside it, above and to its right. Controller 74 on
 // channel 1, moved then, binds it and sets it to half: the arc's tint turns red and
-// the label along the knob's bottom edge shows the controller. Learning off hides the
-// dialog.
+// the label under the knob, over its caption, shows the controller. Learning off hides
+// the dialog.
 TEST(EditorWindow, MidiLearnTintsTheKnobOutlinesTheTargetAndShowsTheLearntController)
 {
     const BundleCopy bundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept);
@@ -331,8 +331,8 @@ TEST(EditorWindow, MidiLearnTintsTheKnobOutlinesTheTargetAndShowsTheLearntContro
     // Below the dialog's gradient, where its opaque body has its bottom colour.
     const juce::Point<int> inTheDialog(300, 320);
     constexpr juce::uint32 kDialogBottom = 0xFF252525u;
-    // The label's inside, clear of the outline and of the arc.
-    const juce::Rectangle<int> inTheLabel(108, 388, 36, 12);
+    // The label's inside, under the knob.
+    const juce::Rectangle<int> inTheLabel(100, 404, 53, 13);
     const juce::Image before = LoadShot(folder.File("before.png"));
     const juce::Image learning = LoadShot(folder.File("learning.png"));
     const juce::Image target = LoadShot(folder.File("target.png"));
