@@ -502,7 +502,8 @@ TEST(PanelEditors, DraggingAnEqualiserPointUpTurnsTheGainKnobInOneGestureAndRais
     const juce::Image after = folder.Shot("after");
     ASSERT_TRUE(before.isValid() && after.isValid());
     EXPECT_GT(CountNear(after, kParam4Knob, kArc, 24), CountNear(before, kParam4Knob, kArc, 24) + 20);
-    const juce::Rectangle<int> aboveTheLine(kPeakAt1Kilohertz.x - 10, kEqualiser.getY() + 4, 20,
+    // Beside the point too, which covers the curve's top.
+    const juce::Rectangle<int> aboveTheLine(kPeakAt1Kilohertz.x - 20, kEqualiser.getY() + 4, 40,
                                             kPeakAt1Kilohertz.y - 20 - kEqualiser.getY() - 4);
     EXPECT_GT(CountNear(after, aboveTheLine, kArc, 40), CountNear(before, aboveTheLine, kArc, 40) + 10);
 

@@ -23,9 +23,11 @@ namespace Brevoni::JuceBrevoniLib
 namespace
 {
 constexpr std::size_t kMaxBandParams = 4;
-// The handles' side and the curve's thickness at the panel's largest size; the view's
-// scale brings them to the size shown.
+// The handles' side and the curve's thickness at the panel's largest size, 200%; the
+// view's scale brings them to the size shown. A handle draws its rest size, 10.4
+// pixels, on the side it has at 100%.
 constexpr int kPointSize = 128;
+constexpr int kPointSizeAt100 = 64;
 constexpr float kCurveThickness = 4.0f;
 constexpr float kResponseFloor = 1.0e-6f;
 
@@ -120,7 +122,7 @@ void MultiBandEQ::AddBand(XMLNode& inElement, Brevoni::UIBuildContext& ioContext
 
     const auto index = static_cast<int>(mBands.size());
     auto* point = new DraggablePoint(std::to_string(index) + getName().toStdString(), this, index, {0, 0});
-    point->mBaseSize = kPointSize;
+    point->mBaseSize = kPointSizeAt100;
     addChildComponent(point);
     AddChild(point);
     mPoints.push_back(point);
@@ -265,18 +267,10 @@ void MultiBandEQ::UpdateChildrenBounds()
     SizeAndPlacePoints();
 }
 
-// A new size of the panel need not change the editor's bounds (the first size an
-// editor opens at): the handles follow the view's scale all the same.
-void MultiBandEQ::UpdateChildrenAfterResolution()
-{
-    SmartComponent::UpdateChildrenAfterResolution();
-    SizeAndPlacePoints();
-    repaint();
-}
-
 void MultiBandEQ::SizeAndPlacePoints()
 {
-    const int side = static_cast<int>(float(kPointSize) * float(GetScale()));
+    mPointsScale = GetScale();
+    const int side = static_cast<int>(float(kPointSize) * float(mPointsScale));
     for (DraggablePoint* point : mPoints)
         point->setSize(side, side);
     for (std::size_t index = 0; index < mPoints.size(); ++index)
@@ -285,6 +279,10 @@ void MultiBandEQ::SizeAndPlacePoints()
 
 void MultiBandEQ::PaintComponent(juce::Graphics& inGraphics)
 {
+    // The panel's first size need not change the editor's bounds, and a new view scale
+    // reaches it only here: the handles follow it before they are drawn.
+    if (GetScale() != mPointsScale)
+        SizeAndPlacePoints();
     if (mColumnYs.size() < 2)
         return;
     const int width = getWidth();

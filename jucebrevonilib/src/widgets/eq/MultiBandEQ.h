@@ -64,7 +64,6 @@ public:
 
     // SmartComponent
     void UpdateChildrenBounds() override;
-    void UpdateChildrenAfterResolution() override;
     void PaintComponent(juce::Graphics& inGraphics) override;
     // IViewControlled: the equaliser shows the bands, not the band it is told is edited.
     void ParamChanged(std::uint32_t /*inId*/) override {}
@@ -93,6 +92,8 @@ private:
     float GainToY(float inGainDb) const;
 
     DeclarativeUI::IParameterControllerGenerator* mGenerator;
+    // The view scale the handles were last sized for.
+    double mPointsScale = 0.0;
     std::vector<std::unique_ptr<Band>> mBands;
     // Children of the equaliser, which owns them as its children.
     std::vector<DraggablePoint*> mPoints;
