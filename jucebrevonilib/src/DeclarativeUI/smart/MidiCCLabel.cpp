@@ -1,10 +1,12 @@
 #include "DeclarativeUI/smart/MidiCCLabel.h"
 
+#include "DeclarativeUI/smart/ViewComp.h"
+
 #include <cmath>
 
 namespace Brevoni::JuceBrevoniLib
 {
-MidiCCLabel::MidiCCLabel(DeclarativeUI::SmartComponent& ioOwner) : SmartComponent("MidiCCLabel"), mOwner(&ioOwner), mOwnerBaseHeight(ioOwner.getHeight())
+MidiCCLabel::MidiCCLabel(DeclarativeUI::SmartComponent& ioOwner) : SmartComponent("MidiCCLabel"), mOwner(&ioOwner)
 {
     SetFont(juce::Font(kFontHeight));
     SetTextColour(juce::Colour(kTextColour));
@@ -49,9 +51,11 @@ void MidiCCLabel::Place()
     juce::Component& home = parent != nullptr ? *parent : static_cast<juce::Component&>(*mOwner);
     if (getParentComponent() != &home)
         home.addChildComponent(this);
-    // As large as the panel is shown: the owner is built at the description's size, and
-    // a label of that size is unreadable at 200%.
-    const double scale = mOwnerBaseHeight > 0 ? double(mOwner->getHeight()) / double(mOwnerBaseHeight) : 1.0;
+    // As large as the panel is shown, against the size its description gives, the size
+    // its view is first laid out at: a label of that size is unreadable at 200%.
+    const auto* view = mOwner->findParentComponentOfClass<DeclarativeUI::ViewComp>();
+    const bool laidOut = view != nullptr && view->GetFirstWidth() > 0.0f;
+    const double scale = laidOut ? double(view->getWidth()) / double(view->GetFirstWidth()) : 1.0;
     SetFont(juce::Font(kFontHeight * static_cast<float>(scale)));
     const int height = static_cast<int>(std::lround(kHeight * scale));
     const juce::Rectangle<int> owner = mOwner->getBounds();

@@ -17,7 +17,7 @@ public:
     static constexpr std::uint32_t kTextColour = 0xFF000000u;
     // A light plate, so that the black text reads over the dark panel.
     static constexpr std::uint32_t kPlateColour = 0xFFE0E4E8u;
-    // At the owner's first size; they grow with it.
+    // At the size the panel's description gives; they grow with the panel.
     static constexpr int kHeight = 15;
     static constexpr float kFontHeight = 10.0f;
 
@@ -37,8 +37,6 @@ private:
     void componentParentHierarchyChanged(juce::Component& inOwner) override;
 
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mOwner;
-    // The owner's height when the label was made: the measures above are for it.
-    int mOwnerBaseHeight;
     bool mShown = false;
 };
 } // namespace Brevoni::JuceBrevoniLib
