@@ -49,6 +49,8 @@ constexpr juce::uint32 kCurve = 0xff60c0f0u;
 // The panel's frame and wells.
 constexpr juce::uint32 kFrame = 0xff2c3c50u;
 constexpr juce::uint32 kWell = 0xff141c26u;
+// The light plate of a learnt control's label.
+constexpr juce::uint32 kPlate = 0xffe0e4e8u;
 
 // The chooser's window, 600 by 500 in the frame's colour: its bottom is the lowest row
 // with a run of that colour as wide (what lies behind it may share the colour).
@@ -101,15 +103,28 @@ TEST_P(PanelFinish, TheLearntKnobsLabelLiesUnderTheKnobInItsCell)
     ASSERT_TRUE(target.isValid() && learnt.isValid());
     const juce::Rectangle<int> knob = Scaled({79, 278, 44, 44});
     const juce::Rectangle<int> cell = Scaled({75, 278, 53, 64});
-    const juce::Rectangle<int> underTheKnob = cell.withTop(knob.getBottom());
-    EXPECT_EQ(CountNear(target, underTheKnob, 0xff000000u, 24), 0);
-    EXPECT_GT(CountNear(learnt, underTheKnob, 0xff000000u, 24), 10 * Scale());
-    EXPECT_GT(CountNear(learnt, underTheKnob, 0xffe0e4e8u, 8), 100 * Scale());
-    // Inside the knob, clear of the target's outline: no letter.
-    EXPECT_EQ(CountNear(learnt, knob.reduced(3 * Scale()), 0xff000000u, 24), 0);
-    // Nothing of the plate beyond the cell.
     const juce::Rectangle<int> around = cell.expanded(20 * Scale());
-    EXPECT_EQ(CountNear(learnt, around, 0xffe0e4e8u, 8), CountNear(learnt, cell, 0xffe0e4e8u, 8));
+    // The plate: where its colour shows around the cell, which no other control there
+    // shows.
+    const auto plateOf = [&around](const juce::Image& inShot) {
+        juce::Rectangle<int> plate;
+        for (int y = around.getY(); y < around.getBottom(); ++y)
+            for (int x = around.getX(); x < around.getRight(); ++x)
+                if (IsNear(inShot.getPixelAt(x, y), kPlate, 8))
+                    plate = plate.isEmpty() ? juce::Rectangle<int>(x, y, 1, 1) : plate.getUnion({x, y, 1, 1});
+        return plate;
+    };
+    EXPECT_TRUE(plateOf(target).isEmpty()) << "a plate before any controller is learnt";
+    const juce::Rectangle<int> plate = plateOf(learnt);
+    EXPECT_TRUE(cell.contains(plate)) << plate.toString() << " beyond the cell " << cell.toString();
+    EXPECT_GE(plate.getY(), knob.getBottom()) << plate.toString() << " over the knob " << knob.toString();
+    EXPECT_GE(plate.getHeight(), 12 * Scale()) << plate.toString();
+    // Its dark letters.
+    int letters = 0;
+    for (int y = plate.getY(); y < plate.getBottom(); ++y)
+        for (int x = plate.getX(); x < plate.getRight(); ++x)
+            letters += learnt.getPixelAt(x, y).getBrightness() < 0.5f ? 1 : 0;
+    EXPECT_GT(letters, 15 * Scale() * Scale());
 }
 
 // The upper part's first effect line as a parametric equaliser, its bands at rest on
