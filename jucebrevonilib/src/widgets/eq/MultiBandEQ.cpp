@@ -26,8 +26,8 @@ constexpr std::size_t kMaxBandParams = 4;
 // The handles' side and the curve's thickness at the panel's largest size, 200%; the
 // view's scale brings them to the size shown. A handle draws its rest size, 10.4
 // pixels, on the side it has at 100%.
-constexpr int kPointSize = 128;
-constexpr int kPointSizeAt100 = 64;
+constexpr int kPointSize = 64;
+constexpr int kPointSizeAt100 = 32;
 constexpr float kCurveThickness = 4.0f;
 constexpr float kResponseFloor = 1.0e-6f;
 
