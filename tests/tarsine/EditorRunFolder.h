@@ -36,8 +36,10 @@ public:
     }
 
     // Plays the script to the editor on an X server of the run's own with that screen;
-    // "shot NAME" writes NAME.png in the folder.
-    ProcessResult Play(const std::vector<std::string>& inScript, const std::string& inScreen) const
+    // "shot NAME" writes NAME.png in the folder. inHostOptions go to the host as they are
+    // ("--live-audio 1" for a script that plays MIDI).
+    ProcessResult Play(const std::vector<std::string>& inScript, const std::string& inScreen,
+                       const std::string& inHostOptions = "") const
     {
         std::ofstream script(File("events.txt"));
         for (const std::string& line : inScript)
@@ -50,7 +52,8 @@ public:
         const std::string display = "xvfb-run -a -n " + std::to_string(200 + getpid() % 700) + " -s '-screen 0 " +
                                     inScreen + "x24 -nolisten tcp' ";
         return RunCommand(Environment() + asan + display + Quoted(TARSINE_TEST_HOST) + " --bundle " +
-                          Quoted(TARSINE_BUNDLE_DIR) + " --editor 1 --events " + Quoted(File("events.txt").string()));
+                          Quoted(TARSINE_BUNDLE_DIR) + " --editor 1 --events " + Quoted(File("events.txt").string()) + " " +
+                          inHostOptions);
     }
 
 private:

@@ -354,8 +354,8 @@ TEST(EditorWindow, TheAboutButtonShowsTheAboutBoxOverTheShadedPanel)
 // then takes the learn tint, and a click on it makes it the learn target, outlined,
 // with the assignment dialog beside it, above and to its right. Controller 74 on
 // channel 1, moved then, binds it and sets it to half: the arc's tint turns red and
-// the label along the knob's bottom edge shows the controller. Learning off hides the
-// dialog.
+// the label under the knob, over its caption, shows the controller (the pointer away,
+// so that no value tag lies over it). Learning off hides the dialog.
 TEST(EditorWindow, MidiLearnTintsTheKnobOutlinesTheTargetAndShowsTheLearntController)
 {
     const BundleCopy bundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept);
@@ -363,8 +363,8 @@ TEST(EditorWindow, MidiLearnTintsTheKnobOutlinesTheTargetAndShowsTheLearntContro
     const ProcessResult result =
         PlayScript(folder, bundle.GetBundlePath().string(),
                    {"wait 500", "shot before", "click 1187 60", "wait 800", "shot learning", "click 126 375",
-                    "wait 800", "shot target", "cc 74 0 64", "wait 1000", "shot learnt", "click 1187 60", "wait 2500",
-                    "shot off"},
+                    "move 5 940", "wait 800", "shot target", "cc 74 0 64", "wait 1000", "shot learnt",
+                    "click 1187 60", "wait 2500", "shot off"},
                    "--live-audio 1", bundle.Environment());
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
     // On the arc at nine o'clock, which the value of half still covers.
@@ -373,21 +373,27 @@ TEST(EditorWindow, MidiLearnTintsTheKnobOutlinesTheTargetAndShowsTheLearntContro
     // Below the dialog's gradient, where its opaque body has its bottom colour.
     const juce::Point<int> inTheDialog(300, 320);
     constexpr juce::uint32 kDialogBottom = 0xFF252525u;
-    // The label's inside, clear of the outline and of the arc.
-    const juce::Rectangle<int> inTheLabel(108, 388, 36, 12);
+    // The label's inside, under the knob.
+    const juce::Rectangle<int> inTheLabel(100, 404, 53, 13);
     const juce::Image before = LoadShot(folder.File("before.png"));
     const juce::Image learning = LoadShot(folder.File("learning.png"));
     const juce::Image target = LoadShot(folder.File("target.png"));
     const juce::Image learnt = LoadShot(folder.File("learnt.png"));
     const juce::Image off = LoadShot(folder.File("off.png"));
     ASSERT_TRUE(before.isValid() && learning.isValid() && target.isValid() && learnt.isValid() && off.isValid());
-    // The label's black letters.
+    // The label's dark letters, on its light plate: the panel around the caption is
+    // dark too, but no plate.
     const auto countDark = [&inTheLabel](const juce::Image& inImage) {
-        int count = 0;
+        int plate = 0;
+        int dark = 0;
         for (int y = inTheLabel.getY(); y < inTheLabel.getBottom(); ++y)
             for (int x = inTheLabel.getX(); x < inTheLabel.getRight(); ++x)
-                count += IsNear(inImage.getPixelAt(x, y), 0xff000000u, 16) ? 1 : 0;
-        return count;
+            {
+                const juce::Colour pixel = inImage.getPixelAt(x, y);
+                plate += IsNear(pixel, 0xffe0e4e8u, 8) ? 1 : 0;
+                dark += pixel.getBrightness() < 0.5f ? 1 : 0;
+            }
+        return 3 * plate > inTheLabel.getWidth() * inTheLabel.getHeight() ? dark : 0;
     };
 
     const juce::Colour arc = before.getPixelAt(onTheArc.x, onTheArc.y);

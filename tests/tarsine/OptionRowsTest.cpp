@@ -2,6 +2,7 @@
 // side) played with the mouse in a real VST3 host, at 100% and at 200%: what the host
 // hears of a click or a drag, and what the screen shows lit.
 #include "EditorRunFolder.h"
+#include "HeardEdits.h"
 #include "ProcessRunner.h"
 #include "common/TempFolder.h"
 
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <span>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,39 +23,6 @@ namespace TarsineTest
 {
 namespace
 {
-
-// What the host heard of one parameter, in order: "begin", "edit VALUE", "end".
-struct HeardEdit
-{
-    std::string mKind;
-    float mValue = 0.0f;
-};
-
-std::vector<HeardEdit> HeardEditsOf(const ProcessResult& inResult, const std::string& inParameter)
-{
-    std::vector<HeardEdit> edits;
-    std::istringstream lines(inResult.mOutput);
-    std::string line;
-    for (const std::string prefix = "host event: "; std::getline(lines, line);)
-    {
-        if (line.rfind(prefix, 0) != 0)
-            continue;
-        std::istringstream words(line.substr(prefix.size()));
-        HeardEdit edit;
-        std::string parameter;
-        words >> edit.mKind;
-        std::getline(words >> std::ws, parameter);
-        if (edit.mKind == "edit")
-        {
-            const size_t last = parameter.rfind(' ');
-            edit.mValue = std::stof(parameter.substr(last + 1));
-            parameter.resize(last);
-        }
-        if (parameter == inParameter)
-            edits.push_back(edit);
-    }
-    return edits;
-}
 
 std::string Describe(const std::vector<HeardEdit>& inEdits)
 {

@@ -1,6 +1,7 @@
 // The shipped panel's graphic editors driven with the mouse in a real VST3 host
 // (tarsine_test_host) at 125%, the size a 1920 x 1080 display fits: what the host
 // hears of their edits, what the knobs beside them show and what the note sounds like.
+#include "HeardEdits.h"
 #include "ProcessRunner.h"
 #include "ToneAnalysis.h"
 #include "common/TempFolder.h"
@@ -14,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -79,39 +79,6 @@ ProcessResult PlayThenRender(const EditorsFolder& inFolder, const std::vector<st
                       " --editor 1 --events " + Quoted(inFolder.File("events.txt").string()) +
                       " --rate 48000 --block 512 --note 60@" + std::to_string(kNoteStart) + " --seconds 4 --render " +
                       Quoted(inFolder.File("note.wav").string()));
-}
-
-// What the host heard of one parameter, in order: "begin", "edit VALUE", "end".
-struct HeardEdit
-{
-    std::string mKind;
-    float mValue = 0.0f;
-};
-
-std::vector<HeardEdit> HeardEditsOf(const ProcessResult& inResult, const std::string& inParameter)
-{
-    std::vector<HeardEdit> edits;
-    std::istringstream lines(inResult.mOutput);
-    std::string line;
-    for (const std::string prefix = "host event: "; std::getline(lines, line);)
-    {
-        if (line.rfind(prefix, 0) != 0)
-            continue;
-        std::istringstream words(line.substr(prefix.size()));
-        HeardEdit edit;
-        std::string parameter;
-        words >> edit.mKind;
-        std::getline(words >> std::ws, parameter);
-        if (edit.mKind == "edit")
-        {
-            const size_t last = parameter.rfind(' ');
-            edit.mValue = std::stof(parameter.substr(last + 1));
-            parameter.resize(last);
-        }
-        if (parameter == inParameter)
-            edits.push_back(edit);
-    }
-    return edits;
 }
 
 // One gesture, begin to end, of edits that never fall; its last value.
@@ -535,7 +502,8 @@ TEST(PanelEditors, DraggingAnEqualiserPointUpTurnsTheGainKnobInOneGestureAndRais
     const juce::Image after = folder.Shot("after");
     ASSERT_TRUE(before.isValid() && after.isValid());
     EXPECT_GT(CountNear(after, kParam4Knob, kArc, 24), CountNear(before, kParam4Knob, kArc, 24) + 20);
-    const juce::Rectangle<int> aboveTheLine(kPeakAt1Kilohertz.x - 10, kEqualiser.getY() + 4, 20,
+    // Beside the point too, which covers the curve's top.
+    const juce::Rectangle<int> aboveTheLine(kPeakAt1Kilohertz.x - 20, kEqualiser.getY() + 4, 40,
                                             kPeakAt1Kilohertz.y - 20 - kEqualiser.getY() - 4);
     EXPECT_GT(CountNear(after, aboveTheLine, kArc, 40), CountNear(before, aboveTheLine, kArc, 40) + 10);
 

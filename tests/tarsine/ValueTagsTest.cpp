@@ -44,19 +44,25 @@ juce::Rectangle<int> TagBox(const juce::Image& inShot, const juce::Image& inRest
     return box;
 }
 
-// A control of UPPER SYNTH at 100%: its name, where the pointer rests on it and its
-// cell (the control with its caption).
+// A control at 100%: its name, where the pointer rests on it, its cell (the control
+// with its caption) and where its page's tab is (none for UPPER SYNTH, the page the
+// panel opens on). The oscillator 2 knobs stand beside a switch; TUNE shows the
+// panel's longest value, "440.00 Hz", as wide as its cell at the tag's own font size.
 struct Tagged
 {
     std::string mName;
     juce::Point<int> mOn;
     juce::Rectangle<int> mCell;
+    juce::Point<int> mTab;
 };
 
 const std::vector<Tagged> kTagged{{"cutoff", {101, 300}, {75, 278, 53, 64}},
                                   {"resonance", {158, 300}, {132, 278, 53, 64}},
                                   {"osc 1 range", {160, 196}, {140, 174, 128, 64}},
-                                  {"lpf slope", {208, 300}, {189, 278, 68, 64}}};
+                                  {"lpf slope", {208, 300}, {189, 278, 68, 64}},
+                                  {"osc 2 coarse", {420, 196}, {394, 174, 53, 64}},
+                                  {"osc 2 fine tune", {477, 196}, {451, 174, 53, 64}},
+                                  {"master tune", {937, 196}, {902, 174, 70, 64}, {1011, 129}}};
 
 std::string At(juce::Point<int> inPoint)
 {
@@ -71,6 +77,9 @@ void HoverEachControl(const std::string& inScreen, int inScale)
     std::vector<std::string> script{"move " + At(away), "wait 1000", "shot rest"};
     for (const Tagged& control : kTagged)
     {
+        if (!control.mTab.isOrigin())
+            script.insert(script.end(), {"click " + At(control.mTab * inScale), "move " + At(away), "wait 1000",
+                                         "shot rest " + control.mName});
         const juce::Point<int> on = control.mOn * inScale;
         script.insert(script.end(), {"move " + At(on), "wait 200", "move " + At(on + juce::Point<int>(1, 0)),
                                      "wait 1200", "shot " + control.mName});
@@ -81,11 +90,11 @@ void HoverEachControl(const std::string& inScreen, int inScale)
     const EditorRunFolder folder("tarsine-value-tags-");
     const ProcessResult result = folder.Play(script, inScreen);
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
-    const juce::Image rest = folder.Shot("rest");
-    ASSERT_TRUE(rest.isValid());
     for (const Tagged& control : kTagged)
     {
         SCOPED_TRACE(control.mName);
+        const juce::Image rest = folder.Shot(control.mTab.isOrigin() ? "rest" : "rest " + control.mName);
+        ASSERT_TRUE(rest.isValid());
         const juce::Image hovered = folder.Shot(control.mName);
         const juce::Image left = folder.Shot(control.mName + " left");
         ASSERT_TRUE(hovered.isValid() && left.isValid());

@@ -231,7 +231,9 @@ TEST_F(MidiLearnPanelTest, LearnModeLabelsAndTintsTheKnobAndLearningShowsItsCont
 
     SetLearnMode(true);
     EXPECT_TRUE(overlay.GetLabel()->isVisible());
-    EXPECT_EQ(overlay.GetLabel()->getBounds(), juce::Rectangle<int>(0, 200 - 15, 60, 15));
+    // Under the knob, in the knob's parent: not over the knob it names.
+    EXPECT_EQ(overlay.GetLabel()->getParentComponent(), knob.getParentComponent());
+    EXPECT_EQ(overlay.GetLabel()->getBounds(), juce::Rectangle<int>(20, 220, 60, 15));
     EXPECT_EQ(overlay.GetLabelText(), "");
     EXPECT_EQ(overlay.GetOverlayArgb(), 0x7F8A2BE2u);
 

@@ -802,7 +802,7 @@ FOOTER = """    <toplevel title="MidiSavePopup" x="400" y="290" w="400" h="150" 
       </smartcomponent>
       <smartcomponent title="MidiSavePopup_Title" x="20" y="12" w="360" h="28" text="Save MIDI configuration"
                       text-color="ffc8d0d8" fontsize="18" text-justify="l"/>
-      <textbox title="Save MidiConfig Name Editor" x="20" y="52" w="360" h="30" max-length="127"
+      <textbox title="Save MidiConfig Name Editor" x="20" y="52" w="360" h="30" editable="1" max-length="127"
                bg-color="ff141c26" text-color="ffffffff" fontsize="16"/>
       <!-- Cancel, then Save: the order of the preset's save popup. -->
       <button title="MidiConfig Save Buttons Cancel" x="150" y="100" w="110" h="32" monostable="1" text="Cancel"

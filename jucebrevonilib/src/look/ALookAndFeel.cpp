@@ -243,6 +243,45 @@ void ALookAndFeel::ApplyColours()
     setColour(juce::TooltipWindow::textColourId, lightGrey);
     setColour(juce::TooltipWindow::outlineColourId, juce::Colour(0xFF9AE6FFu));
     setColour(juce::Slider::textBoxOutlineColourId, juce::Colour(0x00000000u));
+    ApplyFileChooserColours();
+}
+
+// The file chooser the toolkit draws itself (where the desktop offers none) in the
+// panel's colours: its frame, its wells and its light texts, as the panel's own dialogs.
+void ALookAndFeel::ApplyFileChooserColours()
+{
+    const juce::Colour frame(kDialogFrameColour);
+    const juce::Colour well(kDialogWellColour);
+    const juce::Colour text(kDialogTextColour);
+    setColour(juce::AlertWindow::backgroundColourId, frame);
+    setColour(juce::FileChooserDialogBox::titleTextColourId, text);
+    setColour(juce::FileBrowserComponent::currentPathBoxBackgroundColourId, well);
+    setColour(juce::FileBrowserComponent::currentPathBoxTextColourId, juce::Colours::white);
+    setColour(juce::FileBrowserComponent::currentPathBoxArrowColourId, text);
+    setColour(juce::FileBrowserComponent::filenameBoxBackgroundColourId, well);
+    setColour(juce::FileBrowserComponent::filenameBoxTextColourId, juce::Colours::white);
+    setColour(juce::DirectoryContentsDisplayComponent::textColourId, text);
+    setColour(juce::DirectoryContentsDisplayComponent::highlightColourId, juce::Colour(kDialogAccentColour));
+    setColour(juce::DirectoryContentsDisplayComponent::highlightedTextColourId, well);
+    setColour(juce::ListBox::backgroundColourId, well);
+    setColour(juce::ListBox::outlineColourId, frame.brighter(0.3f));
+    setColour(juce::ListBox::textColourId, text);
+}
+
+// The stock button draws a faint black arrow, a dark block on the panel's buttons.
+juce::Button* ALookAndFeel::createFileBrowserGoUpButton()
+{
+    auto* button = new juce::DrawableButton("up", juce::DrawableButton::ImageOnButtonBackground);
+    juce::Path arrow;
+    arrow.addArrow({50.0f, 100.0f, 50.0f, 0.0f}, 40.0f, 100.0f, 50.0f);
+    juce::DrawablePath image;
+    image.setFill(juce::Colour(kDialogTextColour));
+    image.setPath(arrow);
+    juce::DrawablePath over;
+    over.setFill(juce::Colour(kDialogAccentColour));
+    over.setPath(arrow);
+    button->setImages(&image, &over);
+    return button;
 }
 
 void ALookAndFeel::drawScrollbar(juce::Graphics& g, juce::ScrollBar& scrollbar, int x, int y, int width, int height,

@@ -93,10 +93,18 @@ public:
     juce::Button* createDocumentWindowButton(int buttonType) override;
 
     void drawTooltip(juce::Graphics& g, const juce::String& text, int width, int height) override;
+    juce::Button* createFileBrowserGoUpButton() override;
 
 private:
+    // The panel's dialog colours.
+    static constexpr juce::uint32 kDialogFrameColour = 0xFF2C3C50u;
+    static constexpr juce::uint32 kDialogWellColour = 0xFF141C26u;
+    static constexpr juce::uint32 kDialogTextColour = 0xFFC8D0D8u;
+    static constexpr juce::uint32 kDialogAccentColour = 0xFF60C0F0u;
+
     friend class CSingleton<ALookAndFeel>;
     ALookAndFeel();
+    void ApplyFileChooserColours();
 
     void ReadChild(XMLNode& inChild, Brevoni::UIBuildContext& inContext);
     juce::Font GetFontOrDefault(const std::string& inFileName, const juce::Font& inDefault);

@@ -104,8 +104,16 @@ public:
     virtual void SetResolution(const std::string& inName);
     virtual void UpdateImageSizeFolder();
     virtual void UpdateRootCompSize();
+    // One size up or down the list, never to a size the display showing the panel
+    // cannot hold (see GetResolutionsThatFit); false when there is none to go to.
     bool ZoomIn();
     bool ZoomOut();
+    // The sizes whose window, frame included, the display showing the panel holds: a
+    // size larger would put the panel, and the menu that brings it back, off the
+    // screen. All of them while the panel is on no display, the smallest when none fits.
+    std::vector<Resolution> GetResolutionsThatFit() const;
+    // Whether ZoomIn has a size to go to.
+    bool CanZoomIn() const;
     // The editor's shortcuts: show the "AboutPanel", focus the "searchbar". A panel
     // without them logs and stays as it is.
     void OpenAboutBox();

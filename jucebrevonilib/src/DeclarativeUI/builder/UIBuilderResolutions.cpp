@@ -10,6 +10,7 @@
 #include "basictools/description/UIBuilderUtils.h"
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
+#include "basictools/platform/ThemeMetrics.h"
 
 #include <algorithm>
 #include <charconv>
@@ -236,12 +237,43 @@ void UIBuilder::SizeRoot(const Resolution& inEntry, std::int32_t inPercentage)
 
 bool UIBuilder::ZoomIn()
 {
+    if (!CanZoomIn())
+        return false;
+    SetResolution(mContext.mResolutions[CurrentResolutionPosition() + 1].mName);
+    return true;
+}
+
+bool UIBuilder::CanZoomIn() const
+{
     const std::size_t position = CurrentResolutionPosition();
     const std::size_t count = mContext.mResolutions.size();
     if (count == 0 || position >= count - 1)
         return false;
-    SetResolution(mContext.mResolutions[position + 1].mName);
-    return true;
+    const std::string& larger = mContext.mResolutions[position + 1].mName;
+    const std::vector<Resolution> fitting = GetResolutionsThatFit();
+    return std::any_of(fitting.begin(), fitting.end(),
+                       [&larger](const Resolution& inSize) { return inSize.mName == larger; });
+}
+
+std::vector<Resolution> UIBuilder::GetResolutionsThatFit() const
+{
+    const std::vector<Resolution>& all = mContext.mResolutions;
+    const juce::Displays::Display* display =
+        mRootComponent != nullptr && mRootComponent->isShowing()
+            ? juce::Desktop::getInstance().getDisplays().getDisplayForRect(mRootComponent->getScreenBounds())
+            : nullptr;
+    if (display == nullptr || all.empty())
+        return all;
+    const int frame = 2 * Platform::ThemeMetrics::kPaddedBorderWidth + Platform::ThemeMetrics::kCaptionButtonHeight;
+    std::vector<Resolution> fitting;
+    for (const Resolution& size : all)
+        if (size.mWidth <= display->totalArea.getWidth() && size.mHeight + frame <= display->totalArea.getHeight())
+            fitting.push_back(size);
+    if (fitting.empty())
+        fitting.push_back(*std::min_element(all.begin(), all.end(), [](const Resolution& inA, const Resolution& inB) {
+            return inA.mWidth * inA.mHeight < inB.mWidth * inB.mHeight;
+        }));
+    return fitting;
 }
 
 // A current name that is not in the list zooms out to the last entry.

@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/smart/IParameterController.h"
 #include "DeclarativeUI/smart/IViewControlled.h"
+#include "DeclarativeUI/smart/MidiCCLabel.h"
 #include "DeclarativeUI/smart/SmartComponent.h"
 #include "DeclarativeUI/smart/IMidiLearnManager.h"
 
@@ -45,7 +46,7 @@ void MidiAssignable::UpdateMidiLearnOverlay(const DeclarativeUI::IParameterContr
     if (mMidiAssignable && mLabel == nullptr)
         CreateLabel();
     else if (mLabel != nullptr)
-        mLabel->setVisible(mMidiAssignable && mLearnVisible);
+        mLabel->Show(mMidiAssignable && mLearnVisible);
     if (mLabel != nullptr && mManager != nullptr)
     {
         int controller = -1;
@@ -63,20 +64,12 @@ void MidiAssignable::UpdateMidiLearnOverlay(const DeclarativeUI::IParameterContr
 // Hidden until MIDI-learn mode shows it; the component owns it like any child.
 void MidiAssignable::CreateLabel()
 {
-    mLabel = new DeclarativeUI::SmartComponent("MidiCCLabel");
-    mLabel->SetFont(juce::Font(kLabelFontHeight));
-    mLabel->SetTextColour(juce::Colour(kLabelTextColour));
-    mLabel->setInterceptsMouseClicks(false, false);
-    PlaceLabel();
-    mComponent->addChildComponent(mLabel);
-    mComponent->AddChild(mLabel);
-    mLabel->setVisible(false);
+    mLabel = new MidiCCLabel(*mComponent);
 }
 
-// The owner gets its size after its binding: the label follows it whenever shown.
-void MidiAssignable::PlaceLabel() const
+DeclarativeUI::SmartComponent* MidiAssignable::GetLabel() const
 {
-    mLabel->setBounds(0, mComponent->getHeight() - kLabelHeight, mComponent->getWidth(), kLabelHeight);
+    return mLabel;
 }
 
 void MidiAssignable::SetSelected(bool inSelected)
@@ -90,14 +83,8 @@ void MidiAssignable::SetSelected(bool inSelected)
 void MidiAssignable::SetLearnVisible(bool inVisible)
 {
     mLearnVisible = inVisible;
-    if (mLabel == nullptr)
-        return;
-    if (inVisible)
-    {
-        PlaceLabel();
-        mLabel->toFront(false);
-    }
-    mLabel->setVisible(inVisible);
+    if (mLabel != nullptr)
+        mLabel->Show(inVisible);
 }
 
 void MidiAssignable::UpdateCCLabel(int inController, int inChannel)

@@ -12,6 +12,7 @@ class Graphics;
 namespace Brevoni::JuceBrevoniLib
 {
 class IMidiLearnManager;
+class MidiCCLabel;
 }
 
 namespace Brevoni::JuceBrevoniLib::DeclarativeUI
@@ -24,17 +25,14 @@ class SmartComponent;
 namespace Brevoni::JuceBrevoniLib
 {
 // The MIDI-learn overlay of one bound parameter of a widget: the label that shows
-// the parameter's controller assignment along the widget's bottom edge, the tint the
+// the parameter's controller assignment under the widget, the tint the
 // widget lays over its drawing in the learn and hardware-map modes, and the outline
 // of the learn target. The parameter's controller drives its mode flags.
 class MidiAssignable
 {
 public:
     static constexpr std::uint32_t kNoColour = 0x00FFFFFFu;
-    static constexpr std::uint32_t kLabelTextColour = 0xFF000000u;
     static constexpr std::uint32_t kOutlineColour = 0xFF000000u;
-    static constexpr int kLabelHeight = 15;
-    static constexpr float kLabelFontHeight = 10.0f;
 
     // Attaches the overlays of every entry of the binding to the component. Throws
     // CException for a null component.
@@ -89,11 +87,10 @@ public:
     void Attach(IMidiLearnManager* inManager, DeclarativeUI::SmartComponent* inComponent);
     DeclarativeUI::SmartComponent* GetComponent() const { return mComponent; }
     IMidiLearnManager* GetManager() const { return mManager; }
-    DeclarativeUI::SmartComponent* GetLabel() const { return mLabel; }
+    DeclarativeUI::SmartComponent* GetLabel() const;
 
 private:
     void CreateLabel();
-    void PlaceLabel() const;
     bool IsOwnerEnabled() const;
 
     bool mOwnerShowsText = false;
@@ -109,7 +106,7 @@ private:
     bool mMapAssignMode = false;
     bool mMacroAssign = false;
     // Owned by the component, as every child is.
-    DeclarativeUI::SmartComponent* mLabel = nullptr;
+    MidiCCLabel* mLabel = nullptr;
     int mController = -1;
     int mChannel = -1;
     std::string mLabelText;

@@ -6,7 +6,6 @@
 #include "widgets/buttons/Button.h"
 
 #include "basictools/Resources.h"
-#include "basictools/platform/ThemeMetrics.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -64,42 +63,6 @@ std::vector<std::string> FindTutorials()
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// The sizes whose window, frame included, the display showing the panel holds: a size
-// larger would put the panel, and the menu that brings it back, off the screen. All of
-// them while the panel is on no display, the smallest when none fits.
-std::vector<Resolution> SizesThatFit(const DeclarativeUI::UIBuilder& inBuilder)
-{
-    const std::vector<Resolution> all = inBuilder.GetResolutions();
-    const DeclarativeUI::SmartComponent* root = inBuilder.GetRootComponent();
-    const juce::Displays::Display* display =
-        root != nullptr && root->isShowing()
-            ? juce::Desktop::getInstance().getDisplays().getDisplayForRect(root->getScreenBounds())
-            : nullptr;
-    if (display == nullptr || all.empty())
-        return all;
-    const int frame = 2 * Platform::ThemeMetrics::kPaddedBorderWidth + Platform::ThemeMetrics::kCaptionButtonHeight;
-    std::vector<Resolution> fitting;
-    for (const Resolution& size : all)
-        if (size.mWidth <= display->totalArea.getWidth() && size.mHeight + frame <= display->totalArea.getHeight())
-            fitting.push_back(size);
-    if (fitting.empty())
-        fitting.push_back(*std::min_element(all.begin(), all.end(), [](const Resolution& inA, const Resolution& inB) {
-            return inA.mWidth * inA.mHeight < inB.mWidth * inB.mHeight;
-        }));
-    return fitting;
-}
-
-bool NextSizeFits(const std::vector<Resolution>& inAll, const std::vector<Resolution>& inFitting,
-                  const std::string& inCurrent)
-{
-    const auto named = [](const std::string& inName) {
-        return [&inName](const Resolution& inSize) { return inSize.mName == inName; };
-    };
-    const auto now = std::find_if(inAll.begin(), inAll.end(), named(inCurrent));
-    return now != inAll.end() && now + 1 != inAll.end()
-           && std::any_of(inFitting.begin(), inFitting.end(), named((now + 1)->mName));
 }
 } // namespace
 
@@ -184,10 +147,9 @@ void BrowserToolbarPreset::AddResolutionMenu(juce::PopupMenu& ioMenu, int& ioNex
 {
     juce::PopupMenu sizes;
     const std::vector<Resolution> fitting =
-        mUIBuilder != nullptr ? SizesThatFit(*mUIBuilder) : std::vector<Resolution>{};
+        mUIBuilder != nullptr ? mUIBuilder->GetResolutionsThatFit() : std::vector<Resolution>{};
     const std::string current = mUIBuilder != nullptr ? mUIBuilder->GetContext().mCurrentResolution : std::string();
-    // Zooming in goes one size up the whole list: only where that size fits.
-    const bool largerFits = mUIBuilder == nullptr || NextSizeFits(mUIBuilder->GetResolutions(), fitting, current);
+    const bool largerFits = mUIBuilder == nullptr || mUIBuilder->CanZoomIn();
     sizes.addItem(kMenuZoomOut, "Zoom Out (Ctrl + Num-)");
     sizes.addItem(kMenuZoomIn, "Zoom In (Ctrl + Num+)", largerFits);
     mMainMenuLayout.mFirstResolutionId = ioNextId;

@@ -34,6 +34,20 @@ std::string OriginPath(const PresetDataId& inId)
     return inId.mIsFactory ? "Factory" : "User";
 }
 
+// A chooser opened on a folder that is not there (the last one used, since removed,
+// or a documents folder the desktop names but never made) shows an empty list: it
+// opens in the documents folder where there is one, else in the home folder. A file
+// proposed for saving keeps its name.
+juce::File ExistingStart(const juce::File& inStart, bool inSave)
+{
+    if ((inSave ? inStart.getParentDirectory() : inStart).isDirectory())
+        return inStart;
+    const juce::File documents = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
+    const juce::File folder =
+        documents.isDirectory() ? documents : juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+    return inSave ? folder.getChildFile(inStart.getFileName()) : folder;
+}
+
 // Paths shown to the user and handed to the playlists always use forward slashes.
 std::string NarrowPath(const juce::File& inFile)
 {
@@ -64,6 +78,7 @@ void BrowserToolbarPreset::ChooseFile(const FileRequest& inRequest, std::functio
     FileRequest request = inRequest;
     if (request.mWildcards.empty())
         request.mWildcards = "*";
+    request.mStart = ExistingStart(request.mStart, request.mSave);
     juce::Component::SafePointer<BrowserToolbarPreset> self(this);
     mFileChooser(request, [self, onChosen = std::move(inOnChosen)](const juce::File& inFile) {
         if (self == nullptr)

@@ -23,7 +23,12 @@ namespace Brevoni::JuceBrevoniLib
 namespace
 {
 constexpr std::size_t kMaxBandParams = 4;
+// The handles' side and the curve's thickness at the panel's largest size, 200%; the
+// view's scale brings them to the size shown. A handle draws its rest size, 10.4
+// pixels, on the side it has at 100%.
 constexpr int kPointSize = 64;
+constexpr int kPointSizeAt100 = 32;
+constexpr float kCurveThickness = 4.0f;
 constexpr float kResponseFloor = 1.0e-6f;
 
 const std::map<std::string, int> kBandTypes{
@@ -117,7 +122,7 @@ void MultiBandEQ::AddBand(XMLNode& inElement, Brevoni::UIBuildContext& ioContext
 
     const auto index = static_cast<int>(mBands.size());
     auto* point = new DraggablePoint(std::to_string(index) + getName().toStdString(), this, index, {0, 0});
-    point->mBaseSize = kPointSize;
+    point->mBaseSize = kPointSizeAt100;
     addChildComponent(point);
     AddChild(point);
     mPoints.push_back(point);
@@ -257,17 +262,27 @@ void MultiBandEQ::BandChanged(Band& /*inBand*/, int inIndex)
 void MultiBandEQ::UpdateChildrenBounds()
 {
     SmartComponent::UpdateChildrenBounds();
-    const int side = static_cast<int>(float(kPointSize) * float(GetScale()));
-    for (DraggablePoint* point : mPoints)
-        point->setSize(side, side);
     ComputeColumns();
     ComputeResponse();
+    SizeAndPlacePoints();
+}
+
+void MultiBandEQ::SizeAndPlacePoints()
+{
+    mPointsScale = GetScale();
+    const int side = static_cast<int>(float(kPointSize) * float(mPointsScale));
+    for (DraggablePoint* point : mPoints)
+        point->setSize(side, side);
     for (std::size_t index = 0; index < mPoints.size(); ++index)
         PlacePoint(index);
 }
 
 void MultiBandEQ::PaintComponent(juce::Graphics& inGraphics)
 {
+    // The panel's first size need not change the editor's bounds, and a new view scale
+    // reaches it only here: the handles follow it before they are drawn.
+    if (GetScale() != mPointsScale)
+        SizeAndPlacePoints();
     if (mColumnYs.size() < 2)
         return;
     const int width = getWidth();
@@ -288,7 +303,7 @@ void MultiBandEQ::PaintComponent(juce::Graphics& inGraphics)
     for (std::size_t column = 1; column < mColumnYs.size(); ++column)
         curve.lineTo(float(column), mColumnYs[column]);
     inGraphics.setColour(GetForegroundColour());
-    inGraphics.strokePath(curve, juce::PathStrokeType(2.0f));
+    inGraphics.strokePath(curve, juce::PathStrokeType(kCurveThickness * float(GetScale())));
 }
 
 // ---- Points ----

@@ -88,9 +88,12 @@ private:
     void ComputeColumns();
     void ComputeResponse();
     void PlacePoint(std::size_t inIndex);
+    void SizeAndPlacePoints();
     float GainToY(float inGainDb) const;
 
     DeclarativeUI::IParameterControllerGenerator* mGenerator;
+    // The view scale the handles were last sized for.
+    double mPointsScale = 0.0;
     std::vector<std::unique_ptr<Band>> mBands;
     // Children of the equaliser, which owns them as its children.
     std::vector<DraggablePoint*> mPoints;

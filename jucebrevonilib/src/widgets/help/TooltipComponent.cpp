@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Brevoni::JuceBrevoniLib
 {
 namespace
 {
 constexpr int kGapToTarget = 5;
+// A value too long for its cell is drawn smaller, down to this share of the tag's
+// font, and elided beyond: smaller than that it would no longer read.
+constexpr float kSmallestTextScale = 0.75f;
 } // namespace
 
 TooltipComponent::TooltipComponent(const std::string& inName) : SmartComponent(inName)
@@ -29,15 +33,33 @@ void TooltipComponent::ShowItems(const DeclarativeUI::ParamDisplayInfos& inRecor
     if (chosen.mText.empty())
         return;
     mHeight = static_cast<float>(getHeight());
-    const float textWidth = std::ceil(mPopupFont.getStringWidthFloat(juce::String::fromUTF8(chosen.mText.c_str())));
-    const float width = std::max(textWidth + 0.7f * mHeight, 2.0f * mHeight) + ArrowInset();
-    setBounds(getX(), getY(), static_cast<int>(width), getHeight());
+    const juce::String text = juce::String::fromUTF8(chosen.mText.c_str());
+    const float padding = 0.7f * mHeight + ArrowInset();
+    const float widest = WidestInCell();
+    const float textWidth = std::ceil(mPopupFont.getStringWidthFloat(text));
+    mTextFont = mPopupFont;
+    if (textWidth + padding > widest && textWidth > 0.0f)
+        mTextFont = mPopupFont.withHeight(mPopupFont.getHeight()
+                                          * std::max(kSmallestTextScale, (widest - padding) / textWidth));
+    const float width =
+        std::max(std::ceil(mTextFont.getStringWidthFloat(text)) + padding, 2.0f * mHeight + ArrowInset());
+    setBounds(getX(), getY(), static_cast<int>(std::min(width, widest)), getHeight());
     if (mResetFlip)
         mFlipped = false;
     Place();
     mCornerRadius = 0.15f * mHeight;
     SetText(chosen.mText);
     repaint();
+}
+
+// A tag at an offset left of its control lies in the control's cell, which has that
+// margin on both sides of the control; a tag beside its control may take any width.
+float TooltipComponent::WidestInCell() const
+{
+    if (mPopupPosition.x == INT_MAX || mPopupPosition.x > 0)
+        return std::numeric_limits<float>::max();
+    const int margin = -static_cast<int>(mPopupPosition.x * GetScale());
+    return static_cast<float>(std::max(1, mTarget.getWidth() + 2 * margin));
 }
 
 void TooltipComponent::Place()
@@ -82,7 +104,7 @@ void TooltipComponent::PaintComponent(juce::Graphics& inGraphics)
         inGraphics.fillPath(shape);
     }
     inGraphics.setColour(GetTextColour());
-    inGraphics.setFont(mPopupFont);
+    inGraphics.setFont(mTextFont);
     inGraphics.drawFittedText(juce::String::fromUTF8(GetText().c_str()), body.toNearestInt(),
                               juce::Justification::centred, 1, 1.0f);
 }

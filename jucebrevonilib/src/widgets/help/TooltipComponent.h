@@ -13,8 +13,9 @@ namespace Brevoni::JuceBrevoniLib
 {
 // The value tag beside a hovered control: a rounded body with an arrow pointing at
 // the control, on its right unless the screen ends there, or at the offset the
-// control's description asks for. It shows after a short delay so that sweeping the
-// mouse over a panel does not flash tags. Message thread only.
+// control's description asks for, within the control's cell. It shows after a short
+// delay so that sweeping the mouse over a panel does not flash tags. Message thread
+// only.
 class TooltipComponent : public DeclarativeUI::SmartComponent, private DeclarativeUI::GuardedTimer
 {
 public:
@@ -28,7 +29,7 @@ public:
     void SetResetFlip(bool inReset) { mResetFlip = inReset; }
     void SetDefaultTextColour(juce::Colour inColour) { mDefaultTextColour = inColour; }
     juce::Colour GetDefaultTextColour() const { return mDefaultTextColour; }
-    void SetPopupFont(const juce::Font& inFont) { mPopupFont = inFont; }
+    void SetPopupFont(const juce::Font& inFont) { mPopupFont = mTextFont = inFont; }
     bool IsFlipped() const { return mFlipped; }
 
     void RestartShowDelay() { startTimer(kShowDelayMs); }
@@ -44,9 +45,12 @@ public:
 private:
     void OnTimer() override { stopTimer(); }
     float ArrowInset() const { return mHeight / 3.0f; }
+    float WidestInCell() const;
 
     juce::Colour mDefaultTextColour = juce::Colours::white;
     juce::Font mPopupFont{15.0f};
+    // The popup's font, smaller where the value would overflow the control's cell.
+    juce::Font mTextFont{15.0f};
     float mHeight = 0.0f;
     float mCornerRadius = 0.0f;
     juce::Rectangle<int> mTarget;
