@@ -2,6 +2,7 @@
 // tarsine_test_host) in a window on the test's X display.
 #include "BundleCopy.h"
 #include "ProcessRunner.h"
+#include "ShotPixels.h"
 #include "ToneAnalysis.h"
 #include "common/TempFolder.h"
 
@@ -104,14 +105,6 @@ int CountPixels(const juce::Image& inImage, juce::Rectangle<int> inArea, juce::u
         for (int x = inArea.getX(); x < inArea.getRight(); ++x)
             count += inImage.getPixelAt(x, y).getARGB() == inArgb ? 1 : 0;
     return count;
-}
-
-bool IsNear(juce::Colour inActual, juce::uint32 inExpected, int inTolerance = 8)
-{
-    const juce::Colour expected(inExpected);
-    return std::abs(inActual.getRed() - expected.getRed()) <= inTolerance &&
-           std::abs(inActual.getGreen() - expected.getGreen()) <= inTolerance &&
-           std::abs(inActual.getBlue() - expected.getBlue()) <= inTolerance;
 }
 
 // Where the held note's power lies, in Hz, over the whole spectrum.

@@ -6,6 +6,7 @@
 #include "BundleCopy.h"
 #include "PluginBundle.h"
 #include "ProcessRunner.h"
+#include "ShotPixels.h"
 #include "common/TempFolder.h"
 #include "Preset/archives/PresetArchive.h"
 #include "Preset/PresetData.h"
@@ -38,14 +39,6 @@ constexpr juce::uint32 kPageB = 0xfff0e8d0u;
 std::string Hex(juce::uint32 inArgb)
 {
     return juce::String::toHexString(static_cast<int>(inArgb)).paddedLeft('0', 8).toStdString();
-}
-
-bool IsNear(juce::Colour inActual, juce::uint32 inExpected, int inTolerance = 8)
-{
-    const juce::Colour expected(inExpected);
-    return std::abs(inActual.getRed() - expected.getRed()) <= inTolerance &&
-           std::abs(inActual.getGreen() - expected.getGreen()) <= inTolerance &&
-           std::abs(inActual.getBlue() - expected.getBlue()) <= inTolerance;
 }
 
 // The test's own folder for its script and shots.

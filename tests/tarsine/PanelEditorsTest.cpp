@@ -3,6 +3,7 @@
 // hears of their edits, what the knobs beside them show and what the note sounds like.
 #include "HeardEdits.h"
 #include "ProcessRunner.h"
+#include "ShotPixels.h"
 #include "ToneAnalysis.h"
 #include "common/TempFolder.h"
 
@@ -97,23 +98,6 @@ float LastValueOfOneRisingGesture(const std::vector<HeardEdit>& inEdits)
         previous = inEdits[i].mValue;
     }
     return previous;
-}
-
-bool IsNear(juce::Colour inActual, juce::uint32 inExpected, int inTolerance)
-{
-    const juce::Colour expected(inExpected);
-    return std::abs(inActual.getRed() - expected.getRed()) <= inTolerance &&
-           std::abs(inActual.getGreen() - expected.getGreen()) <= inTolerance &&
-           std::abs(inActual.getBlue() - expected.getBlue()) <= inTolerance;
-}
-
-int CountNear(const juce::Image& inImage, juce::Rectangle<int> inArea, juce::uint32 inArgb, int inTolerance)
-{
-    int count = 0;
-    for (int y = inArea.getY(); y < inArea.getBottom(); ++y)
-        for (int x = inArea.getX(); x < inArea.getRight(); ++x)
-            count += IsNear(inImage.getPixelAt(x, y), inArgb, inTolerance) ? 1 : 0;
-    return count;
 }
 
 // The level of the render in 10 ms windows, in decibels.

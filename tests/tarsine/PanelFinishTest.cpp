@@ -3,6 +3,7 @@
 // field and the import's file chooser.
 #include "EditorRunFolder.h"
 #include "ProcessRunner.h"
+#include "ShotPixels.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -18,23 +19,6 @@ namespace TarsineTest
 {
 namespace
 {
-bool IsNear(juce::Colour inPixel, juce::uint32 inArgb, int inTolerance)
-{
-    const juce::Colour expected(inArgb);
-    return std::abs(inPixel.getRed() - expected.getRed()) <= inTolerance &&
-           std::abs(inPixel.getGreen() - expected.getGreen()) <= inTolerance &&
-           std::abs(inPixel.getBlue() - expected.getBlue()) <= inTolerance;
-}
-
-int CountNear(const juce::Image& inImage, juce::Rectangle<int> inArea, juce::uint32 inArgb, int inTolerance)
-{
-    int count = 0;
-    for (int y = inArea.getY(); y < inArea.getBottom(); ++y)
-        for (int x = inArea.getX(); x < inArea.getRight(); ++x)
-            count += IsNear(inImage.getPixelAt(x, y), inArgb, inTolerance) ? 1 : 0;
-    return count;
-}
-
 std::string At(juce::Point<int> inPoint, int inScale)
 {
     return std::to_string(inPoint.x * inScale) + " " + std::to_string(inPoint.y * inScale);
