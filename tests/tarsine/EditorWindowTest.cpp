@@ -665,15 +665,6 @@ constexpr juce::uint32 kPopupFill = 0xff40a0ffu;
 const juce::Rectangle<int> kHelpLine(20, 440, 760, 40);
 constexpr juce::uint32 kValueTag = 0xffe0e0e0u;
 const juce::Rectangle<int> kBesideTheKnob(280, 115, 200, 100);
-
-int CountNear(const juce::Image& inImage, juce::Rectangle<int> inArea, juce::uint32 inArgb, int inTolerance)
-{
-    int count = 0;
-    for (int y = inArea.getY(); y < inArea.getBottom(); ++y)
-        for (int x = inArea.getX(); x < inArea.getRight(); ++x)
-            count += IsNear(inImage.getPixelAt(x, y), inArgb, inTolerance) ? 1 : 0;
-    return count;
-}
 } // namespace
 
 TEST_F(ControlsPanel, AClickOnTheBoundToggleSendsOneGestureWithItsValueAndShowsItOn)
