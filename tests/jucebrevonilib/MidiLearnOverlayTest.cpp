@@ -87,7 +87,12 @@ private:
 class MidiLearnOverlayTest : public testing::Test
 {
 protected:
-    MidiLearnOverlayTest() { mWidget.setSize(40, 60); }
+    MidiLearnOverlayTest()
+    {
+        mWidget.setSize(40, 60);
+        // A widget on the panel is shown: the learn label shows only with its widget.
+        mWidget.setVisible(true);
+    }
 
     void Bind(bool inLearn, bool inMappable, bool inAutomatable)
     {

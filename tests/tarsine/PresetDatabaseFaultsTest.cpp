@@ -182,7 +182,7 @@ private:
 } // namespace
 
 // Creating the instance, rendering and opening the editor take no longer than they
-// do with the database free (give or take a second: a sanitized build takes seconds
+// do with the database free (give or take two seconds: a sanitized build takes seconds
 // to build the panel, locked or not); the browser lists the factory
 // bank from its files and the notice says why; once the lock goes the notice goes
 // too and the shared database is filled again (the locker emptied its presets).
@@ -199,8 +199,10 @@ TEST_F(PresetDatabaseFaults, AnExclusivelyLockedDatabaseStallsNoHostCallAndServe
     for (const char* call : {"instance created in ms", "render took ms", "editor created in ms"})
     {
         ASSERT_GE(Number(free, call), 0) << call << "\n" << free.mOutput;
-        // A second, and half as much again for a loaded machine's spread.
-        EXPECT_LE(Number(locked, call), Number(free, call) * 3 / 2 + 1000) << call;
+        // Half as much again and two seconds for a loaded machine's spread: beside a
+        // full parallel suite one creation was seen to take 1.7 s longer, while the
+        // waits on a held lock this guards against lasted 15 s and more.
+        EXPECT_LE(Number(locked, call), Number(free, call) * 3 / 2 + 2000) << call;
         std::cout << call << ": " << Number(free, call) << " free, " << Number(locked, call) << " locked\n";
     }
 

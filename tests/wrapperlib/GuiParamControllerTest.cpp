@@ -229,6 +229,8 @@ TEST_F(GuiParamControllerTest, MidiLearnSelectsTheWidgetsParameterAndShowsTheOve
     const uint32_t cutoff = Id("Cutoff");
     const uint32_t gain = Id("Gain");
     auto component = std::make_unique<SmartComponent>("Knob");
+    // A widget on the panel is shown: the learn label shows only with its widget.
+    component->setVisible(true);
     auto knob = Bind({cutoff}, component.get());
     auto other = Bind({gain}, component.get());
     JuceBrevoniLib::MidiAssignable::Init(*knob, &mPanel, component.get());
