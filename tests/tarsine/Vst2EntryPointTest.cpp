@@ -1108,7 +1108,7 @@ struct PerformanceCase
     std::vector<std::array<int, 3>> mWithTheKey;
     // How far from its own pitch the key is heard, in octaves: the default patch's
     // wheel bends by two each way.
-    double mOctaves;
+    int mOctaves;
     // The key heard a second after its release, and silent a second after the pedal.
     bool mSustained;
 };
@@ -1138,6 +1138,33 @@ size_t At(double inSeconds)
 {
     return static_cast<size_t>(inSeconds * kPerformanceRate);
 }
+
+// The largest magnitude within 2 % of inFrequency, where a detuned pair of oscillators puts it.
+double MagnitudeNear(const std::vector<float>& inLeft, double inFrequency)
+{
+    double largest = 0.0;
+    for (double frequency = std::floor(inFrequency * 0.98); frequency <= inFrequency * 1.02; frequency += 1.0)
+        largest = std::max(largest, Magnitude(inLeft, At(0.1), At(0.6), frequency, kPerformanceRate));
+    return largest;
+}
+
+// How many octaves from its own pitch the performed key is heard, whole octaves from -3
+// to 3: the lowest whose fundamental and third harmonic carry a fifth of the strongest
+// frequency's magnitude. The patch's two detuned oscillators can cancel each other's
+// fundamental for a while, leaving the octave above it the strongest; its third harmonic
+// beats three times as fast and never cancels over the same stretch.
+int HeardOctaves(const std::vector<float>& inLeft)
+{
+    const double strongest =
+        MagnitudeNear(inLeft, StrongestFrequency(inLeft, At(0.1), At(0.6), kPerformanceRate, 40.0, 2000.0));
+    for (int octaves = -3; octaves <= 3; ++octaves)
+    {
+        const double fundamental = PitchOf(kPerformedKey) * std::pow(2.0, octaves);
+        if (MagnitudeNear(inLeft, fundamental) + MagnitudeNear(inLeft, 3.0 * fundamental) > 0.2 * strongest)
+            return octaves;
+    }
+    return 4;
+}
 } // namespace
 
 // Pitch bend and the sustain pedal from a VST2 host reach the instrument as they do
@@ -1145,11 +1172,11 @@ size_t At(double inSeconds)
 TEST(Vst2EntryPointOfTheInstrument, PitchBendAndTheSustainPedalAreHeard)
 {
     const std::vector<PerformanceCase> cases{
-        {"the wheel at rest", {{0xE0, 0x00, 0x40}}, 0.0, false},
-        {"the wheel up", {{0xE0, 0x7F, 0x7F}}, 2.0, false},
-        {"the wheel down", {{0xE0, 0x00, 0x00}}, -2.0, false},
-        {"the pedal down", {{0xB0, 64, 127}}, 0.0, true},
-        {"the pedal down and the wheel up", {{0xB0, 64, 127}, {0xE0, 0x7F, 0x7F}}, 2.0, true},
+        {"the wheel at rest", {{0xE0, 0x00, 0x40}}, 0, false},
+        {"the wheel up", {{0xE0, 0x7F, 0x7F}}, 2, false},
+        {"the wheel down", {{0xE0, 0x00, 0x00}}, -2, false},
+        {"the pedal down", {{0xB0, 64, 127}}, 0, true},
+        {"the pedal down and the wheel up", {{0xB0, 64, 127}, {0xE0, 0x7F, 0x7F}}, 2, true},
     };
     PluginBundle bundle(PluginBundle::Content::kBuiltInstrument);
     for (const PerformanceCase& row : cases)
@@ -1166,8 +1193,7 @@ TEST(Vst2EntryPointOfTheInstrument, PitchBendAndTheSustainPedalAreHeard)
         SendNoteOn(*effect.mEffect, kPerformedKey);
         SendAll(effect, row.mWithTheKey);
         Render(effect, 0.7, left);
-        const double heard = StrongestFrequency(left, At(0.1), At(0.6), kPerformanceRate, 40.0, 2000.0);
-        EXPECT_NEAR(std::log2(heard / PitchOf(kPerformedKey)), row.mOctaves, 0.01) << "heard " << heard << " Hz";
+        EXPECT_EQ(HeardOctaves(left), row.mOctaves);
 
         SendMidi(*effect.mEffect, 0x80, kPerformedKey, 0);
         const size_t released = left.size();
