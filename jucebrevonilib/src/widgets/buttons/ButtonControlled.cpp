@@ -6,7 +6,7 @@
 
 #include "basictools/CException.h"
 #include "basictools/description/UIBuilderUtils.h"
-#include "widgets/help/ParamTooltipManager.h"
+#include "DeclarativeUI/builder/BoundWidgetHelp.h"
 
 #include <algorithm>
 #include <memory>
@@ -76,7 +76,7 @@ void ButtonControlled::InitFromNode(XMLNode& inNode, const std::string& inTitle,
     for (std::size_t index = 0; index < GetEntryCount(); ++index)
         GetOverlay(index).SetOwnerShowsText(mMidiCCDisplay);
     MidiAssignable::Init(*this, inMidiManager, this);
-    ParamTooltipManager::RegisterBoundWidget(ioContext, *this, *this, inParameters);
+    DeclarativeUI::BoundWidgetHelp::RegisterBoundWidget(ioContext, *this, *this, inParameters);
 }
 
 void ButtonControlled::SetButtonControlledAttributes(const XMLNode& inNode, const std::string& inTitle,

@@ -3,7 +3,7 @@
 #include "DeclarativeUI/builder/ComponentRegistry.h"
 #include "DeclarativeUI/smart/IParameterController.h"
 #include "DeclarativeUI/builder/UIBuilder.h"
-#include "widgets/help/ParamTooltipManager.h"
+#include "DeclarativeUI/builder/BoundWidgetHelp.h"
 
 #include "basictools/CLog.h"
 #include "basictools/description/UIBuilderUtils.h"
@@ -42,7 +42,7 @@ CircularButton* CircularButton::Create(XMLNode& inNode, const std::string& inTit
     button->SetToggleAttributes(toggle);
     GetViewControlledAttribute(inNode, inTitle, context, parameters, *button, true);
     MidiAssignable::Init(*button, ioBuilder.GetMidiAssignmentManager(), button.get());
-    ParamTooltipManager::RegisterBoundWidget(context, *button, *button, parameters);
+    DeclarativeUI::BoundWidgetHelp::RegisterBoundWidget(context, *button, *button, parameters);
     return button.release();
 }
 

@@ -9,7 +9,7 @@
 #include "basictools/CException.h"
 #include "basictools/StringTools.h"
 #include "basictools/description/UIBuilderUtils.h"
-#include "widgets/help/ParamTooltipManager.h"
+#include "DeclarativeUI/builder/BoundWidgetHelp.h"
 
 #include <algorithm>
 #include <climits>
@@ -28,7 +28,7 @@ DeclarativeUI::SmartComponent* CreateCombobox(DeclarativeUI::ComponentCreation& 
     DeclarativeUI::IViewControlled::GetViewControlledAttribute(ioCreation.mElement, ioCreation.mTitle, context,
                                                                parameters, *box, true);
     MidiAssignable::Init(*box, ioCreation.mBuilder.GetMidiAssignmentManager(), box.get());
-    ParamTooltipManager::RegisterBoundWidget(context, *box, *box, parameters);
+    DeclarativeUI::BoundWidgetHelp::RegisterBoundWidget(context, *box, *box, parameters);
     // Sub-menus are read by the combo box, not built as components.
     if (ioCreation.mElement.first_node("submenu") != nullptr)
         ioCreation.mBuildChildren = false;

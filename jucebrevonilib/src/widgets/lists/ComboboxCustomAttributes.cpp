@@ -6,7 +6,7 @@
 #include "basictools/CException.h"
 #include "basictools/StringTools.h"
 #include "basictools/description/UIBuilderUtils.h"
-#include "widgets/help/ParamTooltipManager.h"
+#include "DeclarativeUI/builder/BoundWidgetHelp.h"
 
 #include <algorithm>
 #include <climits>
@@ -79,7 +79,7 @@ DeclarativeUI::SmartComponent* CreateComboboxCustom(DeclarativeUI::ComponentCrea
     }
     DeclarativeUI::IViewControlled::GetViewControlledAttribute(node, title, context, parameters, *box, true);
     MidiAssignable::Init(*box, ioCreation.mBuilder.GetMidiAssignmentManager(), box.get());
-    ParamTooltipManager::RegisterBoundWidget(context, *box, *box, parameters);
+    DeclarativeUI::BoundWidgetHelp::RegisterBoundWidget(context, *box, *box, parameters);
 
     box->mCloseOnClick = number("close-on-click", 1.0) > 0.0;
     box->mSetItemText = GetBoolAttributeOrDefault("set-item-text", &node, style, false, context);
