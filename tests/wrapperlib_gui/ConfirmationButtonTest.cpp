@@ -4,9 +4,9 @@
 #include "BuiltPanelTestSupport.h"
 #include "jucebrevonilib/InjectedMouse.h"
 
+#include "dialogs/ConfirmationButton.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/buttons/Button.h"
-#include "widgets/buttons/ConfirmationButton.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

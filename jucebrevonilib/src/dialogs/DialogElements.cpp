@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/builder/ComponentRegistry.h"
 #include "dialogs/BrevoniDialog.h"
+#include "dialogs/ConfirmationButton.h"
 #include "dialogs/MessagePopup.h"
 #include "dialogs/OkCancelDialog.h"
 
@@ -12,5 +13,6 @@ void RegisterDialogElements(DeclarativeUI::ComponentRegistry& ioRegistry)
     BrevoniDialog::RegisterElements(ioRegistry);
     OkCancelDialog::RegisterElements(ioRegistry);
     MessagePopup::RegisterElements(ioRegistry);
+    ConfirmationButton::RegisterElements(ioRegistry);
 }
 } // namespace Brevoni::JuceBrevoniLib

@@ -4,7 +4,6 @@
 #include "widgets/buttons/Button.h"
 #include "widgets/buttons/ButtonControlled.h"
 #include "widgets/buttons/CircularButton.h"
-#include "widgets/buttons/ConfirmationButton.h"
 #include "widgets/buttons/CopyIcon.h"
 #include "widgets/buttons/ModulableButton.h"
 
@@ -14,7 +13,6 @@ void RegisterButtonElements(DeclarativeUI::ComponentRegistry& ioRegistry)
 {
     Button::RegisterElements(ioRegistry);
     ButtonControlled::RegisterElements(ioRegistry);
-    ConfirmationButton::RegisterElements(ioRegistry);
     CircularButton::RegisterElements(ioRegistry);
     ModulableButton::RegisterElements(ioRegistry);
     CopyIcon::RegisterElements(ioRegistry);

@@ -1,4 +1,4 @@
-#include "widgets/buttons/ConfirmationButton.h"
+#include "dialogs/ConfirmationButton.h"
 
 #include "DeclarativeUI/builder/ComponentRegistry.h"
 #include "DeclarativeUI/builder/ParametersAttributes.h"
