@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
-"""Fails when a room of the interface library includes a room built after it.
+"""Fails when a room of the interface library includes a room built after it, or when
+rooms of one place in the order include each other round a cycle.
 
 Each folder of jucebrevonilib/src/ has its place in the order of building; a file may
 include its own room and the rooms built before it, never one built later. A lower
 room that needs something of a higher one declares the interface or the hook itself,
-and the higher room implements or installs it.
+and the higher room implements or installs it. Rooms of one place (the families of
+widgets) may include each other one way only: a cycle among them means one of them
+reaches a concept above its own, and no order of building them exists.
 
 Usage: check_room_order.py SOURCE_ROOT
 """
+import collections
 import os
 import re
 import sys
@@ -67,8 +71,10 @@ def room_of(path):
     return None
 
 
-def upward_includes(root):
-    found = set()
+def includes_between_rooms(root):
+    """(source room, target room) -> the includes from the one into the other, as
+    'file -> included' lines."""
+    found = collections.defaultdict(set)
     for directory, _, names in os.walk(root):
         for name in names:
             if not name.endswith(('.h', '.cpp')):
@@ -82,9 +88,38 @@ def upward_includes(root):
                 text = stream.read()
             for included in INCLUDE.findall(text):
                 target_room = room_of(included) if os.path.isfile(os.path.join(root, included)) else None
-                if target_room is not None and ROOM_ORDER[target_room] > ROOM_ORDER[source_room]:
-                    found.add(f'{source} -> {included}')
+                if target_room is not None and target_room != source_room:
+                    found[(source_room, target_room)].add(f'{source} -> {included}')
     return found
+
+
+def upward_includes(between):
+    return {entry for (source, target), entries in between.items() if ROOM_ORDER[target] > ROOM_ORDER[source]
+            for entry in entries}
+
+
+def same_level_cycles(between):
+    """The sets of rooms of one place that all reach each other through includes,
+    each sorted, biggest first."""
+    arrows = collections.defaultdict(set)
+    for source, target in between:
+        if ROOM_ORDER[source] == ROOM_ORDER[target]:
+            arrows[source].add(target)
+
+    def reached_from(start):
+        seen, todo = set(), [start]
+        while todo:
+            for target in arrows[todo.pop()] - seen:
+                seen.add(target)
+                todo.append(target)
+        return seen
+
+    reach = {room: reached_from(room) for room in list(arrows)}
+    cycles = set()
+    for room, reached in reach.items():
+        if room in reached:
+            cycles.add(tuple(sorted(other for other in reached if room in reach.get(other, ()))))
+    return sorted(cycles, key=lambda cycle: (-len(cycle), cycle))
 
 
 def main():
@@ -95,10 +130,20 @@ def main():
     if not os.path.isdir(root):
         print(f'no such source folder: {root}', file=sys.stderr)
         return 2
-    found = sorted(upward_includes(root))
+    between = includes_between_rooms(root)
+    found = sorted(upward_includes(between))
     for entry in found:
         print(f'includes a room built after its own: {entry}')
-    return 1 if found else 0
+    cycles = same_level_cycles(between)
+    for cycle in cycles:
+        # Every arrow inside the cycle, each with one include that makes it, so that
+        # the wrong way round can be told from the others.
+        print(f'families of one level include each other in a cycle: {", ".join(cycle)}')
+        for source in cycle:
+            for target in cycle:
+                if (source, target) in between:
+                    print(f'    {source} -> {target}: {min(between[(source, target)])}')
+    return 1 if found or cycles else 0
 
 
 if __name__ == '__main__':
