@@ -5,9 +5,10 @@ rooms of one place in the order include each other round a cycle.
 Each folder of jucebrevonilib/src/ has its place in the order of building; a file may
 include its own room and the rooms built before it, never one built later. A lower
 room that needs something of a higher one declares the interface or the hook itself,
-and the higher room implements or installs it. Rooms of one place (the families of
-widgets) may include each other one way only: a cycle among them means one of them
-reaches a concept above its own, and no order of building them exists.
+and the higher room implements or installs it. Rooms of one place (the widget
+families, the dialogs) may include each other while no cycle runs through them: a
+cycle means one of them reaches a concept above its own, and leaves them no order of
+building.
 
 Usage: check_room_order.py SOURCE_ROOT
 """
