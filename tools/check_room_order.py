@@ -1,63 +1,98 @@
 #!/usr/bin/env python3
-"""Fails when a room of the interface library includes a room built after it, or when
-rooms of one place in the order include each other round a cycle.
+"""Fails when a room of the project includes a room built after it, when rooms of one
+place in the order include each other round a cycle, or when a folder of sources
+belongs to no room.
 
-Each folder of jucebrevonilib/src/ has its place in the order of building; a file may
-include its own room and the rooms built before it, never one built later. A lower
-room that needs something of a higher one declares the interface or the hook itself,
-and the higher room implements or installs it. Rooms of one place (the widget
-families, the dialogs) may include each other while no cycle runs through them: a
-cycle means one of them reaches a concept above its own, and leaves them no order of
-building.
+Each room (a folder and the folders below it) has its place in the order the targets
+are built: a file may include its own room and the rooms built before it, never one
+built later. A lower room that needs something of a higher one declares the interface
+or the hook itself, and the higher room implements or installs it. Rooms of one place
+(the widget families, the dialogs) may include each other while no cycle runs through
+them: a cycle means one of them reaches a concept above its own, and leaves them no
+order of building. A folder of sources outside every room has no place yet: it must be
+given one here before it can hold code.
 
-Usage: check_room_order.py SOURCE_ROOT
+Usage: check_room_order.py PROJECT_ROOT
 """
 import collections
 import os
 import re
 import sys
 
-# Folder (relative to the source root) -> place in the order of building. The
-# deepest listed folder holding a file gives its place.
+# Folder (relative to the project root) -> place in the order of building. The deepest
+# listed folder holding a file is its room.
 ROOM_ORDER = {
-    'Preset': 6,
+    # Foundation utilities, with the small layer for what the system expects of Windows.
+    'basictools': 10,
+    # The one header of the processor-library contract, included by both sides.
+    'processor/interface': 20,
+    # The synthesis engine and its parameter mappers, loaded at run time.
+    'processor': 21,
+    'ziptool/src': 30,
+    # The updater program stands on the foundation utilities alone.
+    'updatemanager/src': 30,
+    'updater': 40,
+    # The preset data room: presets, archives, samples.
+    'jucebrevonilib/src/Preset': 40,
+    # The GUI-free plug-in core: parameter model and parameter actions, MIDI
+    # assignment, engine hosting and the processor component.
+    'wrapperlib/src/Params': 50,
+    'wrapperlib/src/actions': 52,
+    'wrapperlib/src/Midi': 55,
+    'wrapperlib/src/BrevoniProcessor': 60,
+    'wrapperlib/src/VST3': 61,
+    # The interface library, its rooms in their own order.
     # The database access layer belongs with the preset data.
-    'PresetBrowser/database': 6,
-    'look': 8,
-    # Smart components, signals, layouts and the builder: one room of subsystems 8 and 9.
-    'DeclarativeUI': 9,
-    'widgets/sliders': 11,
-    'widgets/buttons': 12,
-    'widgets/text': 12,
-    'widgets/lists': 12,
-    'widgets/tabs': 12,
-    'widgets/help': 12,
-    'widgets/keyboards': 12,
-    'widgets/windows': 12,
-    'widgets/files': 12,
-    'widgets/opengl': 12,
-    'widgets/status': 12,
-    'widgets/editing': 12,
+    'jucebrevonilib/src/PresetBrowser/database': 106,
+    'jucebrevonilib/src/look': 108,
+    # Smart components, signals, layouts and the builder: one room.
+    'jucebrevonilib/src/DeclarativeUI': 109,
+    'jucebrevonilib/src/widgets/sliders': 111,
+    'jucebrevonilib/src/widgets/buttons': 112,
+    'jucebrevonilib/src/widgets/text': 112,
+    'jucebrevonilib/src/widgets/lists': 112,
+    'jucebrevonilib/src/widgets/tabs': 112,
+    'jucebrevonilib/src/widgets/help': 112,
+    'jucebrevonilib/src/widgets/keyboards': 112,
+    'jucebrevonilib/src/widgets/windows': 112,
+    'jucebrevonilib/src/widgets/files': 112,
+    'jucebrevonilib/src/widgets/opengl': 112,
+    'jucebrevonilib/src/widgets/status': 112,
+    'jucebrevonilib/src/widgets/editing': 112,
     # The top-level popups the general widgets open.
-    'dialogs': 12,
+    'jucebrevonilib/src/dialogs': 112,
     # The MIDI-learn panels (overlay, dialog, toolbar menu) stand on the general widgets.
-    'Midi': 12,
-    # Playlists, browser logic and views: one room of subsystems 13 to 15.
-    'PresetBrowser': 15,
-    'actions': 16,
-    'widgets/curves': 17,
-    'widgets/envelopes': 17,
-    'widgets/eq': 17,
-    'widgets/keysone': 17,
-    'widgets/displays': 18,
-    'widgets/samples': 18,
-    'widgets/cables': 18,
-    'widgets/highlights': 18,
-    'widgets/selectors': 18,
-    'SoundStore': 19,
+    'jucebrevonilib/src/Midi': 112,
+    # Playlists, browser logic and views: one room.
+    'jucebrevonilib/src/PresetBrowser': 115,
+    'jucebrevonilib/src/actions': 116,
+    'jucebrevonilib/src/widgets/curves': 117,
+    'jucebrevonilib/src/widgets/envelopes': 117,
+    'jucebrevonilib/src/widgets/eq': 117,
+    'jucebrevonilib/src/widgets/keysone': 117,
+    'jucebrevonilib/src/widgets/displays': 118,
+    'jucebrevonilib/src/widgets/samples': 118,
+    'jucebrevonilib/src/widgets/cables': 118,
+    'jucebrevonilib/src/widgets/highlights': 118,
+    'jucebrevonilib/src/widgets/selectors': 118,
+    'jucebrevonilib/src/SoundStore': 119,
     # Registers every room's elements with the builder: the top of the library.
-    'elements': 99,
+    'jucebrevonilib/src/elements': 199,
+    # The edit controller: the controller, its GUI glue and the VST2 editor.
+    'wrapperlib/src/GUI': 200,
+    # The instrument's own controller and panel, and the plug-in bundle.
+    'tarsine/src': 300,
+    # Tests, benchmarks and content tools stand on whatever they prove or build.
+    'tests': 1000,
+    'bench': 1000,
+    'tools': 1000,
 }
+
+# Where a quoted include is looked for after the including file's own folder: the
+# include folders the targets give their users.
+INCLUDE_ROOTS = ('', 'jucebrevonilib/src', 'wrapperlib/src', 'tests')
+
+SOURCE_SUFFIXES = ('.h', '.hpp', '.cpp', '.c')
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
@@ -72,26 +107,43 @@ def room_of(path):
     return None
 
 
-def includes_between_rooms(root):
+def source_files(root):
+    """Every source file under root, relative to it; build folders and hidden ones left out."""
+    for directory, folders, names in os.walk(root):
+        folders[:] = sorted(name for name in folders if not name.startswith(('.', 'build')))
+        for name in sorted(names):
+            if name.endswith(SOURCE_SUFFIXES):
+                yield os.path.relpath(os.path.join(directory, name), root)
+
+
+def resolve(root, source, included):
+    """The project-relative file a quoted include of source names, or None when it is
+    not the project's own."""
+    for base in (os.path.dirname(source),) + INCLUDE_ROOTS:
+        candidate = os.path.normpath(os.path.join(base, included))
+        if os.path.isfile(os.path.join(root, candidate)):
+            return candidate
+    return None
+
+
+def scan(root):
     """(source room, target room) -> the includes from the one into the other, as
-    'file -> included' lines."""
-    found = collections.defaultdict(set)
-    for directory, _, names in os.walk(root):
-        for name in names:
-            if not name.endswith(('.h', '.cpp')):
-                continue
-            path = os.path.join(directory, name)
-            source = os.path.relpath(path, root)
-            source_room = room_of(source)
-            if source_room is None:
-                continue
-            with open(path, encoding='utf-8', errors='replace') as stream:
-                text = stream.read()
-            for included in INCLUDE.findall(text):
-                target_room = room_of(included) if os.path.isfile(os.path.join(root, included)) else None
-                if target_room is not None and target_room != source_room:
-                    found[(source_room, target_room)].add(f'{source} -> {included}')
-    return found
+    'file -> included' lines; and the folders of sources outside every room."""
+    between = collections.defaultdict(set)
+    unlisted = set()
+    for source in source_files(root):
+        source_room = room_of(source)
+        if source_room is None:
+            unlisted.add(os.path.dirname(source) or '.')
+            continue
+        with open(os.path.join(root, source), encoding='utf-8', errors='replace') as stream:
+            text = stream.read()
+        for included in INCLUDE.findall(text):
+            target = resolve(root, source, included)
+            target_room = room_of(target) if target is not None else None
+            if target_room is not None and target_room != source_room:
+                between[(source_room, target_room)].add(f'{source} -> {included}')
+    return between, unlisted
 
 
 def upward_includes(between):
@@ -129,9 +181,11 @@ def main():
         return 2
     root = sys.argv[1]
     if not os.path.isdir(root):
-        print(f'no such source folder: {root}', file=sys.stderr)
+        print(f'no such project folder: {root}', file=sys.stderr)
         return 2
-    between = includes_between_rooms(root)
+    between, unlisted = scan(root)
+    for folder in sorted(unlisted):
+        print(f'a folder of sources in no room: {folder} (give it a place in ROOM_ORDER of tools/check_room_order.py)')
     found = sorted(upward_includes(between))
     for entry in found:
         print(f'includes a room built after its own: {entry}')
@@ -144,7 +198,7 @@ def main():
             for target in cycle:
                 if (source, target) in between:
                     print(f'    {source} -> {target}: {min(between[(source, target)])}')
-    return 1 if found or cycles else 0
+    return 1 if unlisted or found or cycles else 0
 
 
 if __name__ == '__main__':
