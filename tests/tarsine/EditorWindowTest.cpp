@@ -152,7 +152,7 @@ TEST(EditorWindowSize, OpensAtThePanelSizeThatFitsTheDisplay)
 // opens at next time where the display fits it; a smaller display gets the largest
 // size that fits, and the pick holds again on a display large enough. The user's
 // folders are this test's own and outlive the host's runs, as a user's do.
-TEST(EditorWindowSize, OpensAtTheSizeChosenFromTheMenuWhereTheDisplayFitsIt)
+TEST(EditorWindowSizeChoice, OpensAtTheSizeChosenFromTheMenuWhereTheDisplayFitsIt)
 {
     const BundleCopy bundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept);
     const ShotFolder folder;
@@ -978,16 +978,23 @@ TEST(EditorWindowShippedKnob, TheShippedCutoffKnobTurnsDownInOneGestureItsArcFol
     EXPECT_NEAR(StrongestPartial(darker), StrongestPartial(open), StrongestPartial(open) * 0.01);
 }
 
+namespace
+{
+// The host lists every parameter, or only those it can automate (false, true).
+class EditorWindowHostEdits : public testing::TestWithParam<bool>
+{
+};
+} // namespace
+
 // Opening and closing the editor is no edit of the user's: whatever the instance holds
 // and whichever parameters the host lists, the host hears no gesture and no edit.
-TEST(EditorWindowHostEdits, OpeningAndClosingTheEditorSendsTheHostNoEdit)
+TEST_P(EditorWindowHostEdits, OpeningAndClosingTheEditorSendsTheHostNoEdit)
 {
     const std::string preset = Quoted((std::filesystem::path(TARSINE_BUNDLE_DIR) / "Contents" / "Resources" / "preset" /
                                        "Tarsine Synth3" / "Factory" / "Factory" / "Acid Squelch")
                                           .string());
-    for (const std::string& arguments :
-         std::vector<std::string>{"", "--listed-params automatable", "--preset " + preset,
-          "--preset " + preset + " --listed-params automatable"})
+    const std::string listed = GetParam() ? " --listed-params automatable" : "";
+    for (const std::string& arguments : std::vector<std::string>{listed, "--preset " + preset + listed})
     {
         const ShotFolder folder;
         const ProcessResult result = PlayScript(folder, TARSINE_BUNDLE_DIR, {"wait 3000"}, arguments);
@@ -999,10 +1006,14 @@ TEST(EditorWindowHostEdits, OpeningAndClosingTheEditorSendsTheHostNoEdit)
     }
 }
 
+// Each listing a suite of its own, so that they run beside each other.
+INSTANTIATE_TEST_SUITE_P(EveryParameterListed, EditorWindowHostEdits, testing::Values(false));
+INSTANTIATE_TEST_SUITE_P(AutomatableParametersListed, EditorWindowHostEdits, testing::Values(true));
+
 // A knob turned shows its value in a tag, a window of its own; the editor closed
 // right after takes it along, whether the host ends the view or only hides its window:
 // a second later no window of the plug-in is on screen.
-TEST(EditorWindowLifetime, TheValueTagOfATurnedKnobGoesWithTheEditor)
+TEST(EditorWindowValueTag, TheValueTagOfATurnedKnobGoesWithTheEditor)
 {
     for (const char* closing : {"--close-by-hiding 0", "--close-by-hiding 1"})
     {
@@ -1276,7 +1287,7 @@ INSTANTIATE_TEST_SUITE_P(LargeScreens, EditorWindowResolution,
 // The effect pages at 125% as a player chooses types: each line or unit shows the
 // controls of its chosen type, named, and a line of no effect its type choice alone
 // (baselines effects-*.png at the 100% size). The host's type parameters follow.
-TEST(EditorWindowPanel, TheEffectPagesShowTheControlsOfTheTypesTheHostChose)
+TEST(EditorWindowEffectPages, TheEffectPagesShowTheControlsOfTheTypesTheHostChose)
 {
     const ShotFolder folder;
     const ProcessResult result = PlayScript(

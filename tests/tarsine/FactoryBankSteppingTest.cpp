@@ -3,9 +3,9 @@
 // name shows, one phrase played: middle C held a second, then the C major triad held a
 // second, at velocity 100. Every preset plays at the Default's loudness (or, where the
 // levels file marks it held down by the ceiling, not far under it), as far as one play
-// can tell, and no chord clips. The bank is walked in two halves, each in one host run
-// (about a minute and a half under the sanitizers) whose audio is kept and cut at the
-// script's marks, so that a walk costs one start of the host and of its editor.
+// can tell, and no chord clips. The bank is walked in three parts, each in one host run
+// (about a minute under the sanitizers) whose audio is kept and cut at the script's
+// marks, so that a walk costs one start of the host and of its editor.
 #include "BundleCopy.h"
 #include "ProcessRunner.h"
 #include "Preset/PresetData.h"
@@ -177,7 +177,9 @@ Level Measure(const std::vector<float>& inStereo, long inStart, long inEnd)
     return {loudness.Loudest(), 20.0 * std::log10(std::max(peak, 1e-12))};
 }
 
-// The half of the bank a walk plays: 0 the first, 1 the second.
+// The part of the bank a walk plays, of kParts from the first (0).
+constexpr size_t kParts = 3;
+
 class FactoryBankInTheHost : public testing::TestWithParam<size_t>
 {
 };
@@ -192,12 +194,12 @@ TEST_P(FactoryBankInTheHost, SteppingWithNextPlaysEveryPresetNearTheDefaultsLoud
                                     [](const BankPreset& inPreset) { return inPreset.mName == kDefault; });
     ASSERT_NE(first, bank.end());
     const size_t start = static_cast<size_t>(first - bank.begin());
-    const size_t from = GetParam() == 0 ? 0 : bank.size() / 2;
-    const size_t to = GetParam() == 0 ? bank.size() / 2 : bank.size();
+    const size_t from = bank.size() * GetParam() / kParts;
+    const size_t to = bank.size() * (GetParam() + 1) / kParts;
 
     // A fresh instance holds the Default, which every walk plays as its reference (first,
-    // where its half does not hold it): the previous- or next-preset button takes it to
-    // the half's first preset, and from there the next-preset button through the half,
+    // where its part does not hold it): the previous- or next-preset button takes it to
+    // the part's first preset, and from there the next-preset button through the part,
     // a phrase played on each.
     std::vector<std::string> script{kPanelShown, "untiltext " + kToolbarName};
     const auto step = [&script](const std::string& inButton) {
@@ -207,8 +209,8 @@ TEST_P(FactoryBankInTheHost, SteppingWithNextPlaysEveryPresetNearTheDefaultsLoud
         const std::vector<std::string> phrase = Phrase(inRow, bank[inRow]);
         script.insert(script.end(), phrase.begin(), phrase.end());
     };
-    const bool halfHoldsTheDefault = start >= from && start < to;
-    if (!halfHoldsTheDefault)
+    const bool partHoldsTheDefault = start >= from && start < to;
+    if (!partHoldsTheDefault)
         play(start);
     for (size_t row = start; row > from; --row)
         step(kPreviousPreset);
@@ -276,8 +278,10 @@ TEST_P(FactoryBankInTheHost, SteppingWithNextPlaysEveryPresetNearTheDefaultsLoud
     }
 }
 
-// Each half a suite of its own: a walk's audio runs in real time on a machine kept free
-// for it, and either half fits in the time one suite may take.
-INSTANTIATE_TEST_SUITE_P(FirstHalfOfTheBank, FactoryBankInTheHost, testing::Values(size_t{0}));
-INSTANTIATE_TEST_SUITE_P(SecondHalfOfTheBank, FactoryBankInTheHost, testing::Values(size_t{1}));
+// Each part a suite of its own: a walk's audio runs in real time on a machine kept free
+// for it, and each part fits in the time one suite may take.
+INSTANTIATE_TEST_SUITE_P(FirstPartOfTheBank, FactoryBankInTheHost, testing::Values(size_t{0}));
+INSTANTIATE_TEST_SUITE_P(SecondPartOfTheBank, FactoryBankInTheHost, testing::Values(size_t{1}));
+INSTANTIATE_TEST_SUITE_P(ThirdPartOfTheBank, FactoryBankInTheHost, testing::Values(size_t{2}));
+static_assert(kParts == 3, "each part of the bank has a suite");
 } // namespace TarsineTest

@@ -23,27 +23,28 @@ ProcessResult Churn(const std::string& inHost, const std::string& inBundle, cons
 }
 
 // A sanitized instance takes over a second to come and go: the two hundred come and go
-// in four hosts of fifty, each a suite of its own, which run beside each other.
+// in five hosts of forty, each a suite of its own, which run beside each other.
 class InstanceChurn : public testing::TestWithParam<int>
 {
 };
 } // namespace
 
 // Under the sanitizers: no instance touches what an earlier one freed.
-TEST_P(InstanceChurn, FiftyInstancesComeAndGoInOneHost)
+TEST_P(InstanceChurn, FortyInstancesComeAndGoInOneHost)
 {
     const char* options = std::getenv("ASAN_OPTIONS");
     const ProcessResult result =
         Churn(TARSINE_TEST_HOST, TARSINE_BUNDLE_DIR,
-              "ASAN_OPTIONS=" + Quoted(std::string(options != nullptr ? options : "") + ":detect_leaks=0") + " ", "50");
+              "ASAN_OPTIONS=" + Quoted(std::string(options != nullptr ? options : "") + ":detect_leaks=0") + " ", "40");
     ASSERT_EQ(result.mExitCode, 0) << "host " << GetParam() << "\n" << result.mOutput;
-    EXPECT_EQ(result.Value("churned"), "50") << "host " << GetParam();
+    EXPECT_EQ(result.Value("churned"), "40") << "host " << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstHost, InstanceChurn, testing::Values(1));
 INSTANTIATE_TEST_SUITE_P(SecondHost, InstanceChurn, testing::Values(2));
 INSTANTIATE_TEST_SUITE_P(ThirdHost, InstanceChurn, testing::Values(3));
 INSTANTIATE_TEST_SUITE_P(FourthHost, InstanceChurn, testing::Values(4));
+INSTANTIATE_TEST_SUITE_P(FifthHost, InstanceChurn, testing::Values(5));
 
 // With the system's allocator a freed address comes back at once, to an object of the
 // next instance: a registration left behind calls into a destroyed object.

@@ -320,8 +320,11 @@ protected:
 
 // The window's suites, each on the same stage, so that they run beside each other.
 using PresetBrowserWindowSearch = PresetBrowserWindow;
+using PresetBrowserWindowFreshInstance = PresetBrowserWindow;
 using PresetBrowserWindowUserPresets = PresetBrowserWindow;
+using PresetBrowserWindowUserFiles = PresetBrowserWindow;
 using PresetBrowserWindowRestoredLevels = PresetBrowserWindow;
+using PresetBrowserWindowScaling = PresetBrowserWindow;
 using PresetBrowserWindowLooks = PresetBrowserWindow;
 } // namespace
 
@@ -399,7 +402,7 @@ TEST_F(PresetBrowserWindowSearch, ReturnAfterANameOfOnePresetLoadsIt)
 
 // A fresh instance on a fresh data folder opens with the instrument's Default: the
 // toolbar names it as it does once Default is picked in the browser.
-TEST_F(PresetBrowserWindowSearch, AFreshInstanceIsNamedDefault)
+TEST_F(PresetBrowserWindowFreshInstance, AFreshInstanceIsNamedDefault)
 {
     const int row = static_cast<int>(&Default() - mBank.data());
     ASSERT_LT(row, kVisibleRows);
@@ -474,7 +477,7 @@ BrowserMeasures MeasureBrowser(const juce::Image& inShot, double inScale)
 // its filter lists are as tall as the 100% ones scaled. On a fresh data folder the
 // lists show their values (the one bank, the 11 types two a row) within 5 s of
 // opening, at every size.
-TEST_F(PresetBrowserWindowLooks, TheBrowserScalesWithThePanelAndItsFilterListsFillAtOnce)
+TEST_F(PresetBrowserWindowScaling, TheBrowserScalesWithThePanelAndItsFilterListsFillAtOnce)
 {
     const std::tuple<const char*, double> sizes[] = {{"1024x768", 0.75}, {"1280x800", 1.0}, {"2560x1600", 2.0}};
     std::map<double, BrowserMeasures> measured;
@@ -535,7 +538,7 @@ TEST_F(PresetBrowserWindowUserPresets, AFavouriteSurvivesClosingAndReopeningTheP
 // A user preset whose file was cut short still lists (its head reads) but cannot be
 // loaded: the click keeps the sound as it was, the panel names the damaged file, and
 // the file stays as it was. A host that loads it as a preset hears the plug-in refuse it.
-TEST_F(PresetBrowserWindowUserPresets, ADamagedUserPresetClickedKeepsTheSoundAndThePanelNamesTheFile)
+TEST_F(PresetBrowserWindowUserFiles, ADamagedUserPresetClickedKeepsTheSoundAndThePanelNamesTheFile)
 {
     const fs::path file = UserPresets() / "Mine" / "Zzbroken";
     ASSERT_TRUE(WriteUserTines(file, "Zzbroken", "Mine"));
@@ -564,7 +567,7 @@ TEST_F(PresetBrowserWindowUserPresets, ADamagedUserPresetClickedKeepsTheSoundAnd
 // A user preset whose file was renamed outside the plug-in (its stored name and pack
 // are another's) lists and loads under its file's name, and neither the start nor
 // the browsing writes its file.
-TEST_F(PresetBrowserWindowUserPresets, ARenamedUserPresetListsUnderItsFileNameAndItsFileKeepsItsBytes)
+TEST_F(PresetBrowserWindowUserFiles, ARenamedUserPresetListsUnderItsFileNameAndItsFileKeepsItsBytes)
 {
     const fs::path file = UserPresets() / "Mine" / "Zzrenamed";
     ASSERT_TRUE(WriteUserTines(file, "Tines Of Old", "Elsewhere"));

@@ -219,7 +219,8 @@ TEST_P(HostBlockSweep, StaysCleanThroughEveryRate)
 
 namespace
 {
-const int kBlockSizes[] = {1, 17, 512, 4096};
+// A block of one sample costs as much as the other sizes together.
+const int kLargerBlocks[] = {17, 512, 4096};
 
 std::string BlockName(const testing::TestParamInfo<std::tuple<size_t, int>>& inInfo)
 {
@@ -227,14 +228,22 @@ std::string BlockName(const testing::TestParamInfo<std::tuple<size_t, int>>& inI
 }
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(DefaultInHostBlocks, HostBlockSweep,
-                         testing::Combine(testing::Values(size_t{0}), testing::ValuesIn(kBlockSizes)), BlockName);
-INSTANTIATE_TEST_SUITE_P(AcidSquelchInHostBlocks, HostBlockSweep,
-                         testing::Combine(testing::Values(size_t{1}), testing::ValuesIn(kBlockSizes)), BlockName);
-INSTANTIATE_TEST_SUITE_P(GritReeseInHostBlocks, HostBlockSweep,
-                         testing::Combine(testing::Values(size_t{2}), testing::ValuesIn(kBlockSizes)), BlockName);
-INSTANTIATE_TEST_SUITE_P(FilterStepperInHostBlocks, HostBlockSweep,
-                         testing::Combine(testing::Values(size_t{3}), testing::ValuesIn(kBlockSizes)), BlockName);
+INSTANTIATE_TEST_SUITE_P(DefaultInSingleSampleBlocks, HostBlockSweep,
+                         testing::Combine(testing::Values(size_t{0}), testing::Values(1)), BlockName);
+INSTANTIATE_TEST_SUITE_P(DefaultInLargerBlocks, HostBlockSweep,
+                         testing::Combine(testing::Values(size_t{0}), testing::ValuesIn(kLargerBlocks)), BlockName);
+INSTANTIATE_TEST_SUITE_P(AcidSquelchInSingleSampleBlocks, HostBlockSweep,
+                         testing::Combine(testing::Values(size_t{1}), testing::Values(1)), BlockName);
+INSTANTIATE_TEST_SUITE_P(AcidSquelchInLargerBlocks, HostBlockSweep,
+                         testing::Combine(testing::Values(size_t{1}), testing::ValuesIn(kLargerBlocks)), BlockName);
+INSTANTIATE_TEST_SUITE_P(GritReeseInSingleSampleBlocks, HostBlockSweep,
+                         testing::Combine(testing::Values(size_t{2}), testing::Values(1)), BlockName);
+INSTANTIATE_TEST_SUITE_P(GritReeseInLargerBlocks, HostBlockSweep,
+                         testing::Combine(testing::Values(size_t{2}), testing::ValuesIn(kLargerBlocks)), BlockName);
+INSTANTIATE_TEST_SUITE_P(FilterStepperInSingleSampleBlocks, HostBlockSweep,
+                         testing::Combine(testing::Values(size_t{3}), testing::Values(1)), BlockName);
+INSTANTIATE_TEST_SUITE_P(FilterStepperInLargerBlocks, HostBlockSweep,
+                         testing::Combine(testing::Values(size_t{3}), testing::ValuesIn(kLargerBlocks)), BlockName);
 
 // A host that moves from 48 to 22.05 to 96 kHz without releasing the plug-in.
 TEST(HostRateChange, FactoryPresetsStayCleanAndTheDefaultInTune)
