@@ -19,7 +19,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -131,7 +130,7 @@ const juce::Rectangle<int> kTitleArea(50, 25, 600, 100);
 } // namespace
 
 // A 1920 x 1080 display fits the panel's 125% size, frame included, and not the 150%.
-TEST(EditorWindow, OpensAtThePanelSizeThatFitsTheDisplay)
+TEST(EditorWindowSize, OpensAtThePanelSizeThatFitsTheDisplay)
 {
     const ShotFolder folder;
     const ProcessResult result =
@@ -153,7 +152,7 @@ TEST(EditorWindow, OpensAtThePanelSizeThatFitsTheDisplay)
 // opens at next time where the display fits it; a smaller display gets the largest
 // size that fits, and the pick holds again on a display large enough. The user's
 // folders are this test's own and outlive the host's runs, as a user's do.
-TEST(EditorWindow, OpensAtTheSizeChosenFromTheMenuWhereTheDisplayFitsIt)
+TEST(EditorWindowSizeChoice, OpensAtTheSizeChosenFromTheMenuWhereTheDisplayFitsIt)
 {
     const BundleCopy bundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept);
     const ShotFolder folder;
@@ -281,7 +280,7 @@ TEST(EditorOpeningFit, AScreenTooShortForEverySizeLeavesTheUsersSizeForTheNextSc
 
 // A bundle whose interface description is missing still opens an editor: the failure
 // overlay's translucent red over an empty panel.
-TEST(EditorWindow, WithoutItsInterfaceFileTheEditorShowsTheFailureOverlay)
+TEST(EditorWindowPanel, WithoutItsInterfaceFileTheEditorShowsTheFailureOverlay)
 {
     const BundleCopy bundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept);
     std::filesystem::remove(bundle.GetResourcesPath() / "tarsine_vst3_gui.xml");
@@ -312,7 +311,7 @@ TEST(EditorWindow, WithoutItsInterfaceFileTheEditorShowsTheFailureOverlay)
 // it (the box covers the whole panel, so no click reaches the shade). A loaded machine
 // may take a while to show the full panel's change: each shot waits until the box and
 // the shade beside it show as a user would see them.
-TEST(EditorWindow, TheAboutButtonShowsTheAboutBoxOverTheShadedPanel)
+TEST(EditorWindowPanel, TheAboutButtonShowsTheAboutBoxOverTheShadedPanel)
 {
     constexpr juce::uint32 kAboutFill = 0xff2c3c50u;
     const ShotFolder folder;
@@ -349,7 +348,7 @@ TEST(EditorWindow, TheAboutButtonShowsTheAboutBoxOverTheShadedPanel)
 // channel 1, moved then, binds it and sets it to half: the arc's tint turns red and
 // the label under the knob, over its caption, shows the controller (the pointer away,
 // so that no value tag lies over it). Learning off hides the dialog.
-TEST(EditorWindow, MidiLearnTintsTheKnobOutlinesTheTargetAndShowsTheLearntController)
+TEST(EditorWindowMidiLearn, MidiLearnTintsTheKnobOutlinesTheTargetAndShowsTheLearntController)
 {
     const BundleCopy bundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept);
     const ShotFolder folder;
@@ -430,7 +429,7 @@ TEST(EditorWindow, MidiLearnTintsTheKnobOutlinesTheTargetAndShowsTheLearntContro
         << off.getPixelAt(inTheDialog.x, inTheDialog.y).toString();
 }
 
-TEST(EditorWindow, OpensAndClosesTwentyTimesWithoutACrash)
+TEST(EditorWindowLifetime, OpensAndClosesTwentyTimesWithoutACrash)
 {
     const ProcessResult result = RunEditorHost(TARSINE_BUNDLE_DIR, "--editor 20");
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
@@ -459,7 +458,7 @@ std::map<int, int> WakeupsOf(const ProcessResult& inResult, const std::string& i
 // for each tick. At rest the plug-in's thread is near that floor; one 10 Hz timer
 // left running by the editor (a caret, the desktop's mouse poll, a view's watch)
 // adds about twenty wake-ups a second, one at full pace hundreds.
-TEST(EditorWindow, AtRestAndAfterTheEditorClosedThePluginWakesNoTimerAtFullPace)
+TEST(EditorWindowLifetime, AtRestAndAfterTheEditorClosedThePluginWakesNoTimerAtFullPace)
 {
     const ProcessResult result = RunEditorHost(TARSINE_BUNDLE_DIR, "--editor 1 --windows-check 1 --wakeups 3000");
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
@@ -665,9 +664,14 @@ constexpr juce::uint32 kPopupFill = 0xff40a0ffu;
 const juce::Rectangle<int> kHelpLine(20, 440, 760, 40);
 constexpr juce::uint32 kValueTag = 0xffe0e0e0u;
 const juce::Rectangle<int> kBesideTheKnob(280, 115, 200, 100);
+
+// The panel's suites, on the same stage, so that they run beside each other: what the
+// host hears of the user's gestures, and what the panel shows of its controls.
+using ControlsPanelGestures = ControlsPanel;
+using ControlsPanelHelp = ControlsPanel;
 } // namespace
 
-TEST_F(ControlsPanel, AClickOnTheBoundToggleSendsOneGestureWithItsValueAndShowsItOn)
+TEST_F(ControlsPanelGestures, AClickOnTheBoundToggleSendsOneGestureWithItsValueAndShowsItOn)
 {
     // A loaded machine may take a while to show the click: the shot waits for it.
     const ProcessResult result = Play({"shot off", "click 100 60", "wait 1500", "shot on"});
@@ -683,7 +687,7 @@ TEST_F(ControlsPanel, AClickOnTheBoundToggleSendsOneGestureWithItsValueAndShowsI
 }
 
 // 200 px down a bar knob of the full range takes 0.8 off the cutoff, which starts open.
-TEST_F(ControlsPanel, DraggingTheKnobSendsOrderedEditsInOneGestureAndTheSoundDarkens)
+TEST_F(ControlsPanelGestures, DraggingTheKnobSendsOrderedEditsInOneGestureAndTheSoundDarkens)
 {
     ProcessResult untouched;
     const Tone open = RenderedTone({}, untouched);
@@ -731,7 +735,7 @@ TEST_F(ControlsPanel, DraggingTheKnobSendsOrderedEditsInOneGestureAndTheSoundDar
 // drag closed is open, and then to the closed one again. The host records each switch
 // as the user's edit: one gesture per parameter it writes (the cutoff and the hardware
 // knob standing for it), around all its edits.
-TEST_F(ControlsPanel, EachABSwitchReachesTheHostAsOneGesturePerParameterItWrites)
+TEST_F(ControlsPanelGestures, EachABSwitchReachesTheHostAsOneGesturePerParameterItWrites)
 {
     const ProcessResult result =
         Play({"value Upper LPF Cutoff", "drag 250 60 250 260 20", "wait 300", "mark back", "click 100 390",
@@ -752,7 +756,7 @@ TEST_F(ControlsPanel, EachABSwitchReachesTheHostAsOneGesturePerParameterItWrites
 
 // The menu is asynchronous: the choice reaches the host after the plug-in's callback.
 // Each key waits for the menu to show or go, as a user sees it.
-TEST_F(ControlsPanel, AnEntryChosenFromTheListsMenuReachesTheHostAsItsValue)
+TEST_F(ControlsPanelGestures, AnEntryChosenFromTheListsMenuReachesTheHostAsItsValue)
 {
     const std::string kMenuShown = "untilnot 420 150 ff1e2a38";
     const std::string kMenuGone = "until 420 150 ff1e2a38";
@@ -778,7 +782,7 @@ TEST_F(ControlsPanel, AnEntryChosenFromTheListsMenuReachesTheHostAsItsValue)
 // The line names the hovered knob; its value tag, a window of its own, shows beside it
 // once its delay has run out. (How soon is the widgets' own tests' matter: screenshots
 // of a loaded machine cannot tell 350 ms.)
-TEST_F(ControlsPanel, HoveringTheKnobNamesItInTheHelpLineAndTagsItsValueAndEditsNothing)
+TEST_F(ControlsPanelHelp, HoveringTheKnobNamesItInTheHelpLineAndTagsItsValueAndEditsNothing)
 {
     const ProcessResult result = Play({"shot away", "move 250 200", "wait 2000", "shot over"});
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
@@ -792,7 +796,7 @@ TEST_F(ControlsPanel, HoveringTheKnobNamesItInTheHelpLineAndTagsItsValueAndEdits
 
 // With the pointer resting on the knob, the value the host automates reaches its tag
 // on the screen: the help follows the value without the pointer moving.
-TEST_F(ControlsPanel, TheValueTagOfTheRestingPointersKnobFollowsTheHostsAutomation)
+TEST_F(ControlsPanelHelp, TheValueTagOfTheRestingPointersKnobFollowsTheHostsAutomation)
 {
     const std::string tag = "280 115 200 100";
     const ProcessResult result = Play({"move 250 200", "untiltext " + tag, "wait 1000", "shot before", "keep " + tag,
@@ -805,7 +809,7 @@ TEST_F(ControlsPanel, TheValueTagOfTheRestingPointersKnobFollowsTheHostsAutomati
 
 // The line waits for the processor's answer ("Upper LPF Cutoff: 16050.00 Hz"), which
 // comes only while the host's audio engine runs.
-TEST_F(ControlsPanel, TheHelpLineShowsTheProcessorsAnswerOnceTheEngineRuns)
+TEST_F(ControlsPanelHelp, TheHelpLineShowsTheProcessorsAnswerOnceTheEngineRuns)
 {
     AskTheProcessorForHelp();
     for (const bool live : {false, true})
@@ -824,7 +828,7 @@ TEST_F(ControlsPanel, TheHelpLineShowsTheProcessorsAnswerOnceTheEngineRuns)
 
 // The pop-up lies over the panel's opaque background, which the darkening shade
 // covers beside it.
-TEST_F(ControlsPanel, TheButtonOpensThePopUpPanelAndAClickBesideItClosesIt)
+TEST_F(ControlsPanelHelp, TheButtonOpensThePopUpPanelAndAClickBesideItClosesIt)
 {
     const ProcessResult result =
         Play({"click 640 60", "wait 600", "shot open", "click 100 300", "wait 600", "shot closed"});
@@ -838,7 +842,7 @@ TEST_F(ControlsPanel, TheButtonOpensThePopUpPanelAndAClickBesideItClosesIt)
 }
 
 // Each tab's page has a fill of its own; the wave list starts on its second entry.
-TEST_F(ControlsPanel, ATabClickWritesTheListParameterInOneGestureAndShowsItsPage)
+TEST_F(ControlsPanelGestures, ATabClickWritesTheListParameterInOneGestureAndShowsItsPage)
 {
     constexpr juce::uint32 kPageFills[] = {0xff20a040u, 0xffa04020u, 0xff2040a0u, 0xffa0a020u};
     const juce::Point<int> page(700, 200);
@@ -867,7 +871,7 @@ TEST_F(ControlsPanel, ATabClickWritesTheListParameterInOneGestureAndShowsItsPage
 // from a copy of its own, so Rebuild builds the panel again, which starts on its first
 // tab. The host plays the whole script: the editor stays open after the press and a
 // later click on a tab shows its page; the file is left as it was.
-TEST(EditorWindow, RebuildWithoutAPresetBrowserKeepsTheEditorAnsweringClicks)
+TEST(EditorWindowRebuild, RebuildWithoutAPresetBrowserKeepsTheEditorAnsweringClicks)
 {
     const BundleCopy bundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept);
     std::filesystem::copy_file(std::filesystem::path(TARSINE_TEST_FIXTURES) / "panels" / "debug_tabs_gui.xml",
@@ -904,7 +908,7 @@ namespace TarsineTest
 {
 // A script the host cannot play is refused before anything starts, naming its line:
 // a test whose script were half ignored would check nothing.
-TEST(EditorWindow, TheHostRefusesAnEventScriptItCannotPlay)
+TEST(TestHostEventScript, TheHostRefusesAnEventScriptItCannotPlay)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"jump 10 10\n", "event script line 1: unknown command jump"},
@@ -934,7 +938,7 @@ TEST(EditorWindow, TheHostRefusesAnEventScriptItCannotPlay)
 // on (126, 375), whose ring (radius 27.5, 0.3 of it thick) is full at the cutoff's
 // default of 1. A drag 200 px down turns it down to 0.2 in one gesture of falling
 // values, the end of its arc goes dark, and the held note's spectrum sinks.
-TEST(EditorWindow, TheShippedCutoffKnobTurnsDownInOneGestureItsArcFollowsAndTheSoundDarkens)
+TEST(EditorWindowShippedKnob, TheShippedCutoffKnobTurnsDownInOneGestureItsArcFollowsAndTheSoundDarkens)
 {
     constexpr juce::uint32 kArc = 0xff60c0f0u;
     constexpr juce::uint32 kRing = 0xff141c26u;
@@ -974,16 +978,23 @@ TEST(EditorWindow, TheShippedCutoffKnobTurnsDownInOneGestureItsArcFollowsAndTheS
     EXPECT_NEAR(StrongestPartial(darker), StrongestPartial(open), StrongestPartial(open) * 0.01);
 }
 
+namespace
+{
+// The host lists every parameter, or only those it can automate (false, true).
+class EditorWindowHostEdits : public testing::TestWithParam<bool>
+{
+};
+} // namespace
+
 // Opening and closing the editor is no edit of the user's: whatever the instance holds
 // and whichever parameters the host lists, the host hears no gesture and no edit.
-TEST(EditorWindow, OpeningAndClosingTheEditorSendsTheHostNoEdit)
+TEST_P(EditorWindowHostEdits, OpeningAndClosingTheEditorSendsTheHostNoEdit)
 {
     const std::string preset = Quoted((std::filesystem::path(TARSINE_BUNDLE_DIR) / "Contents" / "Resources" / "preset" /
                                        "Tarsine Synth3" / "Factory" / "Factory" / "Acid Squelch")
                                           .string());
-    for (const std::string& arguments :
-         std::vector<std::string>{"", "--listed-params automatable", "--preset " + preset,
-          "--preset " + preset + " --listed-params automatable"})
+    const std::string listed = GetParam() ? " --listed-params automatable" : "";
+    for (const std::string& arguments : std::vector<std::string>{listed, "--preset " + preset + listed})
     {
         const ShotFolder folder;
         const ProcessResult result = PlayScript(folder, TARSINE_BUNDLE_DIR, {"wait 3000"}, arguments);
@@ -995,10 +1006,14 @@ TEST(EditorWindow, OpeningAndClosingTheEditorSendsTheHostNoEdit)
     }
 }
 
+// Each listing a suite of its own, so that they run beside each other.
+INSTANTIATE_TEST_SUITE_P(EveryParameterListed, EditorWindowHostEdits, testing::Values(false));
+INSTANTIATE_TEST_SUITE_P(AutomatableParametersListed, EditorWindowHostEdits, testing::Values(true));
+
 // A knob turned shows its value in a tag, a window of its own; the editor closed
 // right after takes it along, whether the host ends the view or only hides its window:
 // a second later no window of the plug-in is on screen.
-TEST(EditorWindow, TheValueTagOfATurnedKnobGoesWithTheEditor)
+TEST(EditorWindowValueTag, TheValueTagOfATurnedKnobGoesWithTheEditor)
 {
     for (const char* closing : {"--close-by-hiding 0", "--close-by-hiding 1"})
     {
@@ -1015,7 +1030,7 @@ TEST(EditorWindow, TheValueTagOfATurnedKnobGoesWithTheEditor)
 // GLOBAL's VOICES display shows the default 32 voices as " 32": each glyph of its digit
 // strip, a seven-segment digit, whole at 100% and at 200%, its top and bottom segments
 // too.
-TEST(EditorWindow, TheVoicesDisplayShowsEverySegmentOfItsDigits)
+TEST(EditorWindowPanel, TheVoicesDisplayShowsEverySegmentOfItsDigits)
 {
     struct Segment
     {
@@ -1069,7 +1084,7 @@ TEST(EditorWindow, TheVoicesDisplayShowsEverySegmentOfItsDigits)
 // eight o'clock and no longer the top left. While it plays, the engine running, the
 // host hears no gesture or edit of any parameter from the plug-in: the hardware knob
 // standing for the cutoff follows it in the host's view, which the host reads again.
-TEST(EditorWindow, TheHostsAutomationOfTheCutoffTurnsTheShippedKnob)
+TEST(EditorWindowShippedKnob, TheHostsAutomationOfTheCutoffTurnsTheShippedKnob)
 {
     constexpr juce::uint32 kArc = 0xff60c0f0u;
     constexpr juce::uint32 kRing = 0xff141c26u;
@@ -1116,7 +1131,7 @@ long LiveAudioFrame(const ProcessResult& inResult, const std::string& inName)
 // the same title) to 10/127 soon after, and the host hears no gesture or edit of the
 // plug-in's for it: the user did not edit it in the panel. (The script's settling and
 // its 50 ms polls make the measure of how soon coarse.)
-TEST(EditorWindow, ALearntControllerMovesTheHostsValueOfItsParameterWithoutAGesture)
+TEST(EditorWindowMidiLearn, ALearntControllerMovesTheHostsValueOfItsParameterWithoutAGesture)
 {
     const BundleCopy bundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept);
     const ShotFolder folder;
@@ -1194,57 +1209,85 @@ double ShareOfDifferentPixels(const juce::Image& inShot, const juce::Image& inBa
 // release down to zero, each point with its handle.
 const juce::Rectangle<int> kEnvelopeEditors(18, 455, 1165, 201);
 
+namespace
+{
+// A display, the size the editor opens at on it, and the baseline of that size.
+struct Resolution
+{
+    const char* mScreen;
+    const char* mSize;
+    const char* mBaseline;
+};
+
+class EditorWindowResolution : public testing::TestWithParam<Resolution>
+{
+};
+} // namespace
+
 // The editor opens at the largest size the display fits, frame included. Each size
 // shows the panel at rest, the pointer over no control (no value tag, no help line),
 // as its baseline does (tests/tarsine/baselines, at the 100% size); a text's edges
-// and the load meter may differ. TARSINE_UPDATE_BASELINES=1 writes them afresh.
-TEST(EditorWindow, OpensAtEachResolutionAsItsBaselineShowsIt)
+// and the load meter may differ. Every size draws the envelopes as the 100% size's
+// baseline does, handles and all. TARSINE_UPDATE_BASELINES=1 writes the baselines
+// afresh.
+TEST_P(EditorWindowResolution, OpensAtTheSizeItsBaselineShows)
 {
-    const std::tuple<const char*, const char*, const char*> cases[] = {
-        {"1024x768", "900x570", "panel-75.png"},     {"1280x800", "1200x760", "panel-100.png"},   {"1920x1080", "1500x950", "panel-125.png"},
-        {"2000x1250", "1800x1140", "panel-150.png"}, {"2200x1420", "2100x1330", "panel-175.png"},
-        {"2560x1600", "2400x1520", "panel-200.png"}};
+    const auto& [screen, size, name] = GetParam();
     const std::filesystem::path baselines = std::filesystem::path(TARSINE_TEST_FIXTURES).parent_path() / "baselines";
-    const bool update = std::getenv("TARSINE_UPDATE_BASELINES") != nullptr;
-    std::map<std::string, juce::Image> envelopes;
-    for (const auto& [screen, size, name] : cases)
+    const ShotFolder folder;
+    // The pointer starts in the middle of the screen, over some control.
+    std::ofstream(folder.File("rest.txt")) << "move 2 2\nwait 800\n";
+    const ProcessResult result = RunEditorHost(TARSINE_BUNDLE_DIR,
+                                               "--editor 1 --events " + Quoted(folder.File("rest.txt").string())
+                                                   + " --screenshot " + Quoted(folder.Shot().string()),
+                                               {}, screen);
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    EXPECT_EQ(result.Value("editor size"), size) << screen;
+    const juce::Image shot = LoadShot(folder.Shot());
+    ASSERT_TRUE(shot.isValid()) << screen;
+    if (std::getenv("TARSINE_UPDATE_BASELINES") != nullptr)
     {
-        const ShotFolder folder;
-        // The pointer starts in the middle of the screen, over some control.
-        std::ofstream(folder.File("rest.txt")) << "move 2 2\nwait 800\n";
-        const ProcessResult result = RunEditorHost(TARSINE_BUNDLE_DIR,
-                                                   "--editor 1 --events " + Quoted(folder.File("rest.txt").string())
-                                                       + " --screenshot " + Quoted(folder.Shot().string()),
-                                                   {}, screen);
-        ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
-        EXPECT_EQ(result.Value("editor size"), size) << screen;
-        const juce::Image shot = LoadShot(folder.Shot());
-        ASSERT_TRUE(shot.isValid()) << screen;
-        envelopes[name] = ScaledTo(shot, 1200, 760).getClippedImage(kEnvelopeEditors);
-        if (update)
-        {
-            juce::File file((baselines / name).string());
-            file.deleteFile();
-            juce::FileOutputStream stream(file);
-            ASSERT_TRUE(stream.openedOk() &&
-                        juce::PNGImageFormat().writeImageToStream(
-                            ScaledTo(shot, 1200, 760), stream));
-            continue;
-        }
-        const juce::Image baseline = LoadShot(baselines / name);
-        ASSERT_TRUE(baseline.isValid()) << name;
-        EXPECT_LT(ShareOfDifferentPixels(shot, baseline, 40), 0.01) << name;
+        juce::File file((baselines / name).string());
+        file.deleteFile();
+        juce::FileOutputStream stream(file);
+        ASSERT_TRUE(stream.openedOk() && juce::PNGImageFormat().writeImageToStream(ScaledTo(shot, 1200, 760), stream));
+        return;
     }
-    // Every size draws the envelopes as the 100% size does, handles and all.
-    const juce::Image& reference = envelopes.at("panel-100.png");
-    for (const auto& [name, envelope] : envelopes)
-        EXPECT_LT(ShareOfDifferentPixels(envelope, reference, 60), 0.03) << name;
+    const juce::Image baseline = LoadShot(baselines / name);
+    ASSERT_TRUE(baseline.isValid()) << name;
+    EXPECT_LT(ShareOfDifferentPixels(shot, baseline, 40), 0.01) << name;
+    const juce::Image reference = LoadShot(baselines / "panel-100.png");
+    ASSERT_TRUE(reference.isValid());
+    EXPECT_LT(ShareOfDifferentPixels(ScaledTo(shot, 1200, 760).getClippedImage(kEnvelopeEditors),
+                                     reference.getClippedImage(kEnvelopeEditors), 60),
+              0.03)
+        << name;
 }
+
+namespace
+{
+std::string ResolutionName(const testing::TestParamInfo<Resolution>& inInfo)
+{
+    return "Screen" + std::string(inInfo.param.mScreen);
+}
+} // namespace
+
+// The sizes in two suites, which run beside each other.
+INSTANTIATE_TEST_SUITE_P(SmallScreens, EditorWindowResolution,
+                         testing::Values(Resolution{"1024x768", "900x570", "panel-75.png"},
+                                         Resolution{"1280x800", "1200x760", "panel-100.png"},
+                                         Resolution{"1920x1080", "1500x950", "panel-125.png"}),
+                         ResolutionName);
+INSTANTIATE_TEST_SUITE_P(LargeScreens, EditorWindowResolution,
+                         testing::Values(Resolution{"2000x1250", "1800x1140", "panel-150.png"},
+                                         Resolution{"2200x1420", "2100x1330", "panel-175.png"},
+                                         Resolution{"2560x1600", "2400x1520", "panel-200.png"}),
+                         ResolutionName);
 
 // The effect pages at 125% as a player chooses types: each line or unit shows the
 // controls of its chosen type, named, and a line of no effect its type choice alone
 // (baselines effects-*.png at the 100% size). The host's type parameters follow.
-TEST(EditorWindow, TheEffectPagesShowTheControlsOfTheTypesTheHostChose)
+TEST(EditorWindowEffectPages, TheEffectPagesShowTheControlsOfTheTypesTheHostChose)
 {
     const ShotFolder folder;
     const ProcessResult result = PlayScript(

@@ -3,9 +3,9 @@
 // name shows, one phrase played: middle C held a second, then the C major triad held a
 // second, at velocity 100. Every preset plays at the Default's loudness (or, where the
 // levels file marks it held down by the ceiling, not far under it), as far as one play
-// can tell, and no chord clips. One host run walks the whole bank (about four minutes
-// under the sanitizers), its audio kept and cut at the script's marks, so that the
-// walk costs one start of the host and of its editor.
+// can tell, and no chord clips. The bank is walked in three parts, each in one host run
+// (about a minute under the sanitizers) whose audio is kept and cut at the script's
+// marks, so that a walk costs one start of the host and of its editor.
 #include "BundleCopy.h"
 #include "ProcessRunner.h"
 #include "Preset/PresetData.h"
@@ -176,9 +176,16 @@ Level Measure(const std::vector<float>& inStereo, long inStart, long inEnd)
     }
     return {loudness.Loudest(), 20.0 * std::log10(std::max(peak, 1e-12))};
 }
+
+// The part of the bank a walk plays, of kParts from the first (0).
+constexpr size_t kParts = 3;
+
+class FactoryBankInTheHost : public testing::TestWithParam<size_t>
+{
+};
 } // namespace
 
-TEST(FactoryBankInTheHost, SteppingWithNextPlaysEveryPresetNearTheDefaultsLoudnessWithoutAClippedChord)
+TEST_P(FactoryBankInTheHost, SteppingWithNextPlaysEveryPresetNearTheDefaultsLoudnessWithoutAClippedChord)
 {
     const BundleCopy bundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept);
     const std::vector<BankPreset> bank =
@@ -187,22 +194,33 @@ TEST(FactoryBankInTheHost, SteppingWithNextPlaysEveryPresetNearTheDefaultsLoudne
                                     [](const BankPreset& inPreset) { return inPreset.mName == kDefault; });
     ASSERT_NE(first, bank.end());
     const size_t start = static_cast<size_t>(first - bank.begin());
+    const size_t from = bank.size() * GetParam() / kParts;
+    const size_t to = bank.size() * (GetParam() + 1) / kParts;
 
-    // A fresh instance holds the Default: the previous-preset button takes it back to
-    // the first preset, and from there the next-preset button through the bank, a
-    // phrase played on each.
+    // A fresh instance holds the Default, which every walk plays as its reference (first,
+    // where its part does not hold it): the previous- or next-preset button takes it to
+    // the part's first preset, and from there the next-preset button through the part,
+    // a phrase played on each.
     std::vector<std::string> script{kPanelShown, "untiltext " + kToolbarName};
     const auto step = [&script](const std::string& inButton) {
         script.insert(script.end(), {"keep " + kToolbarName, inButton, "untilchanged " + kToolbarName});
     };
-    for (size_t back = 0; back < start; ++back)
-        step(kPreviousPreset);
-    for (size_t row = 0; row < bank.size(); ++row)
-    {
-        if (row > 0)
-            step(kNextPreset);
-        const std::vector<std::string> phrase = Phrase(row, bank[row]);
+    const auto play = [&script, &bank](size_t inRow) {
+        const std::vector<std::string> phrase = Phrase(inRow, bank[inRow]);
         script.insert(script.end(), phrase.begin(), phrase.end());
+    };
+    const bool partHoldsTheDefault = start >= from && start < to;
+    if (!partHoldsTheDefault)
+        play(start);
+    for (size_t row = start; row > from; --row)
+        step(kPreviousPreset);
+    for (size_t row = start; row < from; ++row)
+        step(kNextPreset);
+    for (size_t row = from; row < to; ++row)
+    {
+        if (row > from)
+            step(kNextPreset);
+        play(row);
     }
     const fs::path folder = bundle.GetHome().parent_path();
     std::ofstream(folder / "events.txt") << [&script] {
@@ -222,28 +240,30 @@ TEST(FactoryBankInTheHost, SteppingWithNextPlaysEveryPresetNearTheDefaultsLoudne
 
     const std::vector<float> stereo = ReadWavStereo(folder / "walk.wav");
     const std::map<std::string, long> marks = result.LiveAudioMarks();
-    std::vector<Level> levels;
+    std::map<size_t, Level> levels;
     for (size_t row = 0; row < bank.size(); ++row)
     {
+        if ((row < from || row >= to) && row != start)
+            continue;
         const std::string name = "preset " + std::to_string(row);
         ASSERT_TRUE(marks.count(name + " start") == 1 && marks.count(name + " end") == 1) << result.mOutput;
-        levels.push_back(Measure(stereo, marks.at(name + " start"), marks.at(name + " end")));
+        levels[row] = Measure(stereo, marks.at(name + " start"), marks.at(name + " end"));
     }
     // One play strays from a preset's middle loudness as far as the plays it was fitted
     // on strayed (beating oscillators, free-running LFOs), and so does the one play of
     // the Default it is held to: the span around the Default widens by both.
-    const double target = levels[start].mLoudness;
+    const double target = levels.at(start).mLoudness;
     const std::map<std::string, FittedLevel> fitted = ReadFittedLevels();
     ASSERT_GT(target, kSilence) << "the Default sounds";
     ASSERT_EQ(fitted.count(kDefault), 1U) << "the Default's levels";
     const FittedLevel& reference = fitted.at(kDefault);
-    for (size_t row = 0; row < bank.size(); ++row)
+    for (size_t row = from; row < to; ++row)
     {
         // The Default is the engine's own initial patch: the reference, not fitted.
         if (row == start)
             continue;
         const std::string& name = bank[row].mName;
-        const Level& level = levels[row];
+        const Level& level = levels.at(row);
         EXPECT_GT(level.mLoudness, kSilence) << name << " is silent";
         ASSERT_EQ(fitted.count(name), 1U) << name << " has no line in the levels file";
         const FittedLevel& own = fitted.at(name);
@@ -257,4 +277,11 @@ TEST(FactoryBankInTheHost, SteppingWithNextPlaysEveryPresetNearTheDefaultsLoudne
         EXPECT_LT(level.mPeak, kFullScale) << name << "'s chord peaks at " << level.mPeak << " dBFS";
     }
 }
+
+// Each part a suite of its own: a walk's audio runs in real time on a machine kept free
+// for it, and each part fits in the time one suite may take.
+INSTANTIATE_TEST_SUITE_P(FirstPartOfTheBank, FactoryBankInTheHost, testing::Values(size_t{0}));
+INSTANTIATE_TEST_SUITE_P(SecondPartOfTheBank, FactoryBankInTheHost, testing::Values(size_t{1}));
+INSTANTIATE_TEST_SUITE_P(ThirdPartOfTheBank, FactoryBankInTheHost, testing::Values(size_t{2}));
+static_assert(kParts == 3, "each part of the bank has a suite");
 } // namespace TarsineTest

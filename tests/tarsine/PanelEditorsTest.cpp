@@ -136,7 +136,7 @@ const juce::Point<int> kEnvelope2DecayHandle(829, 812);
 // Dragging the handle to the right lengthens the decay: the host hears one gesture of
 // rising values on the parameter the decay knob shows, the knob's arc grows, and the
 // note takes longer to fall 20 dB.
-TEST(PanelEditors, DraggingTheEnvelopesDecayHandleTurnsTheDecayKnobInOneGestureAndLengthensTheNotesDecay)
+TEST(PanelEditorsCurves, DraggingTheEnvelopesDecayHandleTurnsTheDecayKnobInOneGestureAndLengthensTheNotesDecay)
 {
     const std::vector<std::string> silentSustain{"automate 0 Upper Env 2 Sustain", "wait 1000", "shot before"};
     const EditorsFolder untouched;
@@ -213,7 +213,7 @@ const std::vector<std::string> kSequencerSetUp{
 // A drag along the tops of the first four steps draws them full: each step's parameter
 // hears one gesture ending near 1; the sequencer, playing eight steps into the first
 // oscillator's pitch, then raises the pitch for half of each of its rounds.
-TEST(PanelEditors, FourStepsDrawnWithTheMouseSetTheirParametersAndTheSequencerPlaysThem)
+TEST(PanelEditorsStepSequencer, FourStepsDrawnWithTheMouseSetTheirParametersAndTheSequencerPlaysThem)
 {
     const EditorsFolder untouched;
     const ProcessResult reference = PlayThenRender(untouched, kSequencerSetUp);
@@ -293,7 +293,7 @@ const juce::Rectangle<int> kMiddleCColumn(22 + 14 * 1455 / 36 - 1, 700, 1455 / 3
 
 // The note the host plays lights its key, from the processor's report of the notes it
 // played, and its release darkens it again; no other key lights.
-TEST(PanelEditors, APlayedNoteLightsItsKeyOnTheKeyboardUntilItIsReleased)
+TEST(PanelEditorsKeyboard, APlayedNoteLightsItsKeyOnTheKeyboardUntilItIsReleased)
 {
     const EditorsFolder folder;
     const ProcessResult result = PlayLive(folder, {"click 1264 160", "wait 800", "shot idle", "note 60 0 100",
@@ -345,7 +345,7 @@ std::string SplitKeyValue(int inNote)
 // In Split mode the keys below the split key (the lower part) take the lower part's
 // colours and the split key itself starts the upper part; Single and Layer show one
 // zone over every key, and a played key still lights whichever part it is in.
-TEST(PanelEditors, TheKeyboardShowsTheSplitKeyAndItsTwoPartsInSplitModeOnly)
+TEST(PanelEditorsKeyboard, TheKeyboardShowsTheSplitKeyAndItsTwoPartsInSplitModeOnly)
 {
     const EditorsFolder folder;
     const juce::Rectangle<int> b3 = WhiteKeyBelowTheBlackKeys(13);
@@ -457,7 +457,7 @@ const juce::Rectangle<int> kParam4Knob(238, 307, 60, 60);
 // its frequency, which stays; the knob's arc grows, the curve rises where the point
 // went, and the held note grows louder at its 4th harmonic (1046 Hz) while its 16th
 // (4186 Hz) stays as it was.
-TEST(PanelEditors, DraggingAnEqualiserPointUpTurnsTheGainKnobInOneGestureAndRaisesTheLevelAtItsFrequency)
+TEST(PanelEditorsCurves, DraggingAnEqualiserPointUpTurnsTheGainKnobInOneGestureAndRaisesTheLevelAtItsFrequency)
 {
     std::vector<std::string> script = kEqualiserSetUp;
     const std::string from = std::to_string(kPeakAt1Kilohertz.x) + " " + std::to_string(kPeakAt1Kilohertz.y);

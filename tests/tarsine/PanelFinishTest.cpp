@@ -64,10 +64,14 @@ protected:
     juce::Rectangle<int> Scaled(juce::Rectangle<int> inArea) const { return inArea * Scale(); }
 };
 
-INSTANTIATE_TEST_SUITE_P(AtTheSizes, PanelFinish, testing::Values(1, 2),
-                         [](const testing::TestParamInfo<int>& inInfo) {
-                             return std::to_string(100 * inInfo.param) + "Percent";
-                         });
+std::string SizeName(const testing::TestParamInfo<int>& inInfo)
+{
+    return std::to_string(100 * inInfo.param) + "Percent";
+}
+
+// Each size a suite of its own, so that the sizes run beside each other.
+INSTANTIATE_TEST_SUITE_P(At100Percent, PanelFinish, testing::Values(1), SizeName);
+INSTANTIATE_TEST_SUITE_P(At200Percent, PanelFinish, testing::Values(2), SizeName);
 } // namespace
 
 // MIDI LEARN on, the upper part's cutoff knob chosen and controller 74 on channel 1

@@ -245,12 +245,15 @@ std::vector<juce::Range<int>> ItemRuns(const juce::Image& inShot, int inX, int i
     }
     return runs;
 }
+
+// A suite of its own, beside the quick player's.
+using PresetBrowserFilterColumn = PresetBrowserQuickPlayer;
 } // namespace
 
 // The CHARACTERISTICS list, last in the filter column, scrolled to its end (with the
 // wheel at 100%, by its bar at 200%) shows its last row of values whole, above the
 // bottom of the column, as tall as the rows above it.
-TEST_F(PresetBrowserQuickPlayer, TheCharacteristicsListScrolledToItsEndShowsItsLastRowWhole)
+TEST_F(PresetBrowserFilterColumn, TheCharacteristicsListScrolledToItsEndShowsItsLastRowWhole)
 {
     struct Size
     {

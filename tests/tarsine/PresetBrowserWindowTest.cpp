@@ -317,12 +317,21 @@ protected:
         fs::path mPath;
     } mFolder;
 };
+
+// The window's suites, each on the same stage, so that they run beside each other.
+using PresetBrowserWindowSearch = PresetBrowserWindow;
+using PresetBrowserWindowFreshInstance = PresetBrowserWindow;
+using PresetBrowserWindowUserPresets = PresetBrowserWindow;
+using PresetBrowserWindowUserFiles = PresetBrowserWindow;
+using PresetBrowserWindowRestoredLevels = PresetBrowserWindow;
+using PresetBrowserWindowScaling = PresetBrowserWindow;
+using PresetBrowserWindowLooks = PresetBrowserWindow;
 } // namespace
 
 // Typing "bass" keeps the presets whose name or comment holds it (the search reads
 // names and comments; types are offered by the filter values it shows); a click on
 // the first loads it, and Next and Previous walk the list, each loading its preset.
-TEST_F(PresetBrowserWindow, SearchingBassListsItsPresetsAndClicksNextAndPreviousLoadThem)
+TEST_F(PresetBrowserWindowSearch, SearchingBassListsItsPresetsAndClicksNextAndPreviousLoadThem)
 {
     const std::vector<BankPreset> found = Searched(mBank, "bass");
     ASSERT_GE(found.size(), 2u) << "the shipped bank should hold at least two presets that mention bass";
@@ -344,7 +353,7 @@ TEST_F(PresetBrowserWindow, SearchingBassListsItsPresetsAndClicksNextAndPrevious
 // and searches. Typing "bass" opens the drop-down of the filter values it matches,
 // Escape closes it and keeps the field, and Return then loads the first result, not
 // the one at the row the current preset had before the search left it out.
-TEST_F(PresetBrowserWindow, CtrlFTypesIntoTheSearchEscapeClosesTheDropDownAndReturnLoadsTheFirstResult)
+TEST_F(PresetBrowserWindowSearch, CtrlFTypesIntoTheSearchEscapeClosesTheDropDownAndReturnLoadsTheFirstResult)
 {
     const std::vector<BankPreset> found = Searched(mBank, "bass");
     ASSERT_GE(found.size(), 2u);
@@ -375,7 +384,7 @@ TEST_F(PresetBrowserWindow, CtrlFTypesIntoTheSearchEscapeClosesTheDropDownAndRet
 }
 
 // Return after a name that only one preset has loads that preset; the toolbar names it.
-TEST_F(PresetBrowserWindow, ReturnAfterANameOfOnePresetLoadsIt)
+TEST_F(PresetBrowserWindowSearch, ReturnAfterANameOfOnePresetLoadsIt)
 {
     const std::vector<BankPreset> found = Searched(mBank, "nebula");
     ASSERT_EQ(found.size(), 1u);
@@ -393,7 +402,7 @@ TEST_F(PresetBrowserWindow, ReturnAfterANameOfOnePresetLoadsIt)
 
 // A fresh instance on a fresh data folder opens with the instrument's Default: the
 // toolbar names it as it does once Default is picked in the browser.
-TEST_F(PresetBrowserWindow, AFreshInstanceIsNamedDefault)
+TEST_F(PresetBrowserWindowFreshInstance, AFreshInstanceIsNamedDefault)
 {
     const int row = static_cast<int>(&Default() - mBank.data());
     ASSERT_LT(row, kVisibleRows);
@@ -468,7 +477,7 @@ BrowserMeasures MeasureBrowser(const juce::Image& inShot, double inScale)
 // its filter lists are as tall as the 100% ones scaled. On a fresh data folder the
 // lists show their values (the one bank, the 11 types two a row) within 5 s of
 // opening, at every size.
-TEST_F(PresetBrowserWindow, TheBrowserScalesWithThePanelAndItsFilterListsFillAtOnce)
+TEST_F(PresetBrowserWindowScaling, TheBrowserScalesWithThePanelAndItsFilterListsFillAtOnce)
 {
     const std::tuple<const char*, double> sizes[] = {{"1024x768", 0.75}, {"1280x800", 1.0}, {"2560x1600", 2.0}};
     std::map<double, BrowserMeasures> measured;
@@ -509,7 +518,7 @@ TEST_F(PresetBrowserWindow, TheBrowserScalesWithThePanelAndItsFilterListsFillAtO
 
 // A favourite marked in the information panel is one after the plug-in was closed:
 // in the next session the panel shows that preset marked, and another one not.
-TEST_F(PresetBrowserWindow, AFavouriteSurvivesClosingAndReopeningThePlugIn)
+TEST_F(PresetBrowserWindowUserPresets, AFavouriteSurvivesClosingAndReopeningThePlugIn)
 {
     ExpectDistinctFingerprints({Default(), mBank[0], mBank[1]});
     const std::string favourite = std::string(" ") + kFavouriteProbe + " " + kFavouriteOn;
@@ -529,7 +538,7 @@ TEST_F(PresetBrowserWindow, AFavouriteSurvivesClosingAndReopeningThePlugIn)
 // A user preset whose file was cut short still lists (its head reads) but cannot be
 // loaded: the click keeps the sound as it was, the panel names the damaged file, and
 // the file stays as it was. A host that loads it as a preset hears the plug-in refuse it.
-TEST_F(PresetBrowserWindow, ADamagedUserPresetClickedKeepsTheSoundAndThePanelNamesTheFile)
+TEST_F(PresetBrowserWindowUserFiles, ADamagedUserPresetClickedKeepsTheSoundAndThePanelNamesTheFile)
 {
     const fs::path file = UserPresets() / "Mine" / "Zzbroken";
     ASSERT_TRUE(WriteUserTines(file, "Zzbroken", "Mine"));
@@ -558,7 +567,7 @@ TEST_F(PresetBrowserWindow, ADamagedUserPresetClickedKeepsTheSoundAndThePanelNam
 // A user preset whose file was renamed outside the plug-in (its stored name and pack
 // are another's) lists and loads under its file's name, and neither the start nor
 // the browsing writes its file.
-TEST_F(PresetBrowserWindow, ARenamedUserPresetListsUnderItsFileNameAndItsFileKeepsItsBytes)
+TEST_F(PresetBrowserWindowUserFiles, ARenamedUserPresetListsUnderItsFileNameAndItsFileKeepsItsBytes)
 {
     const fs::path file = UserPresets() / "Mine" / "Zzrenamed";
     ASSERT_TRUE(WriteUserTines(file, "Tines Of Old", "Elsewhere"));
@@ -579,7 +588,7 @@ TEST_F(PresetBrowserWindow, ARenamedUserPresetListsUnderItsFileNameAndItsFileKee
 // SAVE on a factory preset asks for a name, its author and a characteristic typed in;
 // the user preset it writes has its file and its database rows, and the next
 // session's browser finds it.
-TEST_F(PresetBrowserWindow, AUserPresetSavedFromTheToolbarIsListedAfterAReload)
+TEST_F(PresetBrowserWindowUserPresets, AUserPresetSavedFromTheToolbarIsListedAfterAReload)
 {
     const ProcessResult saving =
         Play(std::vector<std::string>{kPanelShown, std::string("clickuntil 934 88 ") + kSavePopupProbe + " ff2c3c50",
@@ -651,7 +660,7 @@ double RmsDecibels(const std::vector<float>& inSamples, long inFrom, long inLeng
 // preset load's own handshake parameter is neither), a preset picked in the browser
 // while the host plays sounds at once, and the session saved then sounds the same
 // when a fresh instance restores it and renders offline.
-TEST_F(PresetBrowserWindow, APresetPickedInAHostListingOnlyAutomatableParametersPlaysAndRestoresAtItsLevel)
+TEST_F(PresetBrowserWindowRestoredLevels, APresetPickedInAHostListingOnlyAutomatableParametersPlaysAndRestoresAtItsLevel)
 {
     const std::vector<BankPreset> found = Searched(mBank, "tines");
     const auto tines = std::find_if(found.begin(), found.end(),
@@ -693,7 +702,7 @@ TEST_F(PresetBrowserWindow, APresetPickedInAHostListingOnlyAutomatableParameters
 // A host that drives the processor from its own copy of the listed values sends the
 // processor what it reads from the controller once a state is in: a restored preset
 // plays there at the level it plays at in a host that sends nothing.
-TEST_F(PresetBrowserWindow, ARestoredPresetPlaysAtOneLevelInAHostThatResendsTheValuesItReads)
+TEST_F(PresetBrowserWindowRestoredLevels, ARestoredPresetPlaysAtOneLevelInAHostThatResendsTheValuesItReads)
 {
     const fs::path factory = mBundle.GetResourcesPath() / "preset" / "Tarsine Synth3" / "Factory" / "Factory";
     for (const char* name : {"Electric Tines", "Acid Squelch"})
@@ -717,7 +726,7 @@ TEST_F(PresetBrowserWindow, ARestoredPresetPlaysAtOneLevelInAHostThatResendsTheV
 
 // The browser with a preset shown, its information panel and the About box look as
 // their baselines show them.
-TEST_F(PresetBrowserWindow, TheBrowserItsInformationPanelAndTheAboutBoxShowAsTheirBaselines)
+TEST_F(PresetBrowserWindowLooks, TheBrowserItsInformationPanelAndTheAboutBoxShowAsTheirBaselines)
 {
     ExpectDistinctFingerprints({Default(), mBank[0]});
     const ProcessResult result =
@@ -735,7 +744,7 @@ TEST_F(PresetBrowserWindow, TheBrowserItsInformationPanelAndTheAboutBoxShowAsThe
 // over BROWSE, which glows, and the page itself stays bright. The click opens the
 // browser, darkened too, and moves the tour on to its second page, which waits for
 // Next.
-TEST_F(PresetBrowserWindow, TheMainMenuStartsTheTutorialWhichDarkensThePanelButOverBrowse)
+TEST_F(PresetBrowserWindowLooks, TheMainMenuStartsTheTutorialWhichDarkensThePanelButOverBrowse)
 {
     // Each shot waits for its frame: the corner's plain background, then the darkened.
     const ProcessResult result =

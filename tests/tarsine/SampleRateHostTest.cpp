@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace TarsineTest
@@ -155,56 +156,94 @@ std::string Describe(const Preset& inPreset, double inRate, int inBlock)
 }
 } // namespace
 
-class HostRateSweep : public testing::TestWithParam<double>
+// Each preset's sweep is a suite of its own, so that the presets run beside each other:
+// the preset (its index in kPresets) and the rate or the block size.
+class HostRateSweep : public testing::TestWithParam<std::tuple<size_t, double>>
 {
 };
 
-TEST_P(HostRateSweep, FactoryPresetsPlayCleanAndInTune)
+TEST_P(HostRateSweep, PlaysCleanAndInTune)
 {
-    const double rate = GetParam();
-    for (const Preset& preset : kPresets)
-    {
-        const std::string what = Describe(preset, rate, 512);
-        HostRender render;
-        const ProcessResult result = render.Run(preset, rate, 512);
-        ASSERT_EQ(result.mExitCode, 0) << what << "\n" << result.mOutput;
-        EXPECT_EQ(result.Value("finite"), "yes") << what;
-        const Wav wav = ReadWav(render.Path(0));
-        ExpectClean(wav, what);
-        EXPECT_NEAR(PitchNear(wav.mLeft, rate, preset.mPitch), preset.mPitch, preset.mPitch * 0.03) << what;
-    }
+    const Preset& preset = kPresets[std::get<0>(GetParam())];
+    const double rate = std::get<1>(GetParam());
+    const std::string what = Describe(preset, rate, 512);
+    HostRender render;
+    const ProcessResult result = render.Run(preset, rate, 512);
+    ASSERT_EQ(result.mExitCode, 0) << what << "\n" << result.mOutput;
+    EXPECT_EQ(result.Value("finite"), "yes") << what;
+    const Wav wav = ReadWav(render.Path(0));
+    ExpectClean(wav, what);
+    EXPECT_NEAR(PitchNear(wav.mLeft, rate, preset.mPitch), preset.mPitch, preset.mPitch * 0.03) << what;
 }
 
-INSTANTIATE_TEST_SUITE_P(HostRates, HostRateSweep, testing::ValuesIn(kRates),
-                         [](const testing::TestParamInfo<double>& inInfo) {
-                             return std::to_string(static_cast<int>(inInfo.param)) + "Hz";
-                         });
+namespace
+{
+std::string RateName(const testing::TestParamInfo<std::tuple<size_t, double>>& inInfo)
+{
+    return std::to_string(static_cast<int>(std::get<1>(inInfo.param))) + "Hz";
+}
+} // namespace
 
-class HostBlockSweep : public testing::TestWithParam<int>
+static_assert(std::size(kPresets) == 4, "each preset has a rate sweep and a block sweep of its own");
+
+INSTANTIATE_TEST_SUITE_P(DefaultAtHostRates, HostRateSweep,
+                         testing::Combine(testing::Values(size_t{0}), testing::ValuesIn(kRates)), RateName);
+INSTANTIATE_TEST_SUITE_P(AcidSquelchAtHostRates, HostRateSweep,
+                         testing::Combine(testing::Values(size_t{1}), testing::ValuesIn(kRates)), RateName);
+INSTANTIATE_TEST_SUITE_P(GritReeseAtHostRates, HostRateSweep,
+                         testing::Combine(testing::Values(size_t{2}), testing::ValuesIn(kRates)), RateName);
+INSTANTIATE_TEST_SUITE_P(FilterStepperAtHostRates, HostRateSweep,
+                         testing::Combine(testing::Values(size_t{3}), testing::ValuesIn(kRates)), RateName);
+
+class HostBlockSweep : public testing::TestWithParam<std::tuple<size_t, int>>
 {
 };
 
 // Every rate in turn, each set up while the plug-in is still prepared for the last.
-TEST_P(HostBlockSweep, FactoryPresetsStayCleanThroughEveryRate)
+TEST_P(HostBlockSweep, StaysCleanThroughEveryRate)
 {
-    const int block = GetParam();
+    const Preset& preset = kPresets[std::get<0>(GetParam())];
+    const int block = std::get<1>(GetParam());
     const std::vector<double> changes(std::begin(kRates) + 1, std::end(kRates));
-    for (const Preset& preset : kPresets)
+    HostRender render;
+    const ProcessResult result = render.Run(preset, kRates[0], block, changes);
+    ASSERT_EQ(result.mExitCode, 0) << preset.mName << "\n" << result.mOutput;
+    ExpectClean(ReadWav(render.Path(0)), Describe(preset, kRates[0], block));
+    for (size_t change = 0; change < changes.size(); ++change)
     {
-        HostRender render;
-        const ProcessResult result = render.Run(preset, kRates[0], block, changes);
-        ASSERT_EQ(result.mExitCode, 0) << preset.mName << "\n" << result.mOutput;
-        ExpectClean(ReadWav(render.Path(0)), Describe(preset, kRates[0], block));
-        for (size_t change = 0; change < changes.size(); ++change)
-        {
-            const std::string what = Describe(preset, changes[change], block);
-            EXPECT_EQ(result.Value("rate change " + std::to_string(change + 1) + " finite"), "yes") << what;
-            ExpectClean(ReadWav(render.Path(static_cast<int>(change + 1))), what);
-        }
+        const std::string what = Describe(preset, changes[change], block);
+        EXPECT_EQ(result.Value("rate change " + std::to_string(change + 1) + " finite"), "yes") << what;
+        ExpectClean(ReadWav(render.Path(static_cast<int>(change + 1))), what);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(HostBlockSizes, HostBlockSweep, testing::Values(1, 17, 512, 4096));
+namespace
+{
+// A block of one sample costs as much as the other sizes together.
+const int kLargerBlocks[] = {17, 512, 4096};
+
+std::string BlockName(const testing::TestParamInfo<std::tuple<size_t, int>>& inInfo)
+{
+    return "BlocksOf" + std::to_string(std::get<1>(inInfo.param));
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(DefaultInSingleSampleBlocks, HostBlockSweep,
+                         testing::Combine(testing::Values(size_t{0}), testing::Values(1)), BlockName);
+INSTANTIATE_TEST_SUITE_P(DefaultInLargerBlocks, HostBlockSweep,
+                         testing::Combine(testing::Values(size_t{0}), testing::ValuesIn(kLargerBlocks)), BlockName);
+INSTANTIATE_TEST_SUITE_P(AcidSquelchInSingleSampleBlocks, HostBlockSweep,
+                         testing::Combine(testing::Values(size_t{1}), testing::Values(1)), BlockName);
+INSTANTIATE_TEST_SUITE_P(AcidSquelchInLargerBlocks, HostBlockSweep,
+                         testing::Combine(testing::Values(size_t{1}), testing::ValuesIn(kLargerBlocks)), BlockName);
+INSTANTIATE_TEST_SUITE_P(GritReeseInSingleSampleBlocks, HostBlockSweep,
+                         testing::Combine(testing::Values(size_t{2}), testing::Values(1)), BlockName);
+INSTANTIATE_TEST_SUITE_P(GritReeseInLargerBlocks, HostBlockSweep,
+                         testing::Combine(testing::Values(size_t{2}), testing::ValuesIn(kLargerBlocks)), BlockName);
+INSTANTIATE_TEST_SUITE_P(FilterStepperInSingleSampleBlocks, HostBlockSweep,
+                         testing::Combine(testing::Values(size_t{3}), testing::Values(1)), BlockName);
+INSTANTIATE_TEST_SUITE_P(FilterStepperInLargerBlocks, HostBlockSweep,
+                         testing::Combine(testing::Values(size_t{3}), testing::ValuesIn(kLargerBlocks)), BlockName);
 
 // A host that moves from 48 to 22.05 to 96 kHz without releasing the plug-in.
 TEST(HostRateChange, FactoryPresetsStayCleanAndTheDefaultInTune)
