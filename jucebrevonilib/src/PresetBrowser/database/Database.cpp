@@ -1,5 +1,6 @@
 #include "PresetBrowser/database/Database.h"
 
+#include "PresetBrowser/database/CheckedDatabaseFiles.h"
 #include "basictools/CLog.h"
 #include "basictools/Resources.h"
 
@@ -153,11 +154,18 @@ void Database::UseWriteAheadJournal()
 }
 
 // Only a verdict from SQLite itself condemns the file: a check that could not run
-// (the file busy in another process, say) keeps it as it is.
+// (the file busy in another process, say) keeps it as it is, and it is checked again
+// by the next connection. The check reads the whole file, so a file found sound is not
+// checked again until it changed on disk.
 void Database::CheckIntegrity()
 {
+    const CheckedDatabaseFiles::Look look = CheckedDatabaseFiles::LookUp(mPath);
+    if (look.mKnownSound)
+        return;
     std::string answer;
     const int result = executeToString("PRAGMA integrity_check", answer);
+    if (result == SQLITE_OK && answer == "ok")
+        CheckedDatabaseFiles::RecordSound(look);
     const bool damaged =
         result == SQLITE_CORRUPT || result == SQLITE_NOTADB || (result == SQLITE_OK && answer != "ok");
     if (!damaged)
