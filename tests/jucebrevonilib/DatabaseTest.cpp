@@ -156,6 +156,16 @@ TEST_F(DatabaseAccess, TheIntegrityCheckRunsOncePerFileUntilTheFileChanges)
         Database second(mPath);
         EXPECT_EQ(checks(), 1u) << "a second connection to the file found sound";
     }
+    // What this process's own connections write into it keeps it sound.
+    {
+        Database writer(mPath);
+        ASSERT_EQ(writer.execute("INSERT INTO t VALUES (2)"), 0);
+        writer.CallBoundFunction(1);
+        ASSERT_EQ(writer.execute("INSERT INTO t VALUES (3)"), 0);
+    }
+    ASSERT_NE(fs::last_write_time(mPath), past);
+    Database(mPath, Database::kInteractiveBusyTimeoutMs);
+    EXPECT_EQ(checks(), 1u);
 
     // A link to the file is the same file.
     const std::string link = (mFolder / "link.db3").string();

@@ -29,4 +29,16 @@ void CheckedDatabaseFiles::RecordSound(const Look& inLook)
     const std::lock_guard<std::mutex> lock(sMutex);
     sFiles[inLook.mCanonicalPath] = *inLook.mStamp;
 }
+void CheckedDatabaseFiles::KeepSound(const Look& inBefore)
+{
+    if (!inBefore.mKnownSound)
+        return;
+    const std::optional<FileStamp> after = FileStamp::Read(inBefore.mCanonicalPath);
+    if (!after.has_value() || after->mDevice != inBefore.mStamp->mDevice || after->mNode != inBefore.mStamp->mNode)
+        return;
+    const std::lock_guard<std::mutex> lock(sMutex);
+    const auto found = sFiles.find(inBefore.mCanonicalPath);
+    if (found != sFiles.end() && found->second == *inBefore.mStamp)
+        found->second = *after;
+}
 } // namespace Brevoni::JuceBrevoniLib

@@ -29,6 +29,10 @@ public:
     // not recorded: a write within the same tick of the file system's clock would leave
     // it looking the same.
     static void RecordSound(const Look& inLook);
+    // This process's own connection has written the file looked up as sound (a
+    // checkpoint, a close): SQLite wrote it, so it stays sound as it is now, unless it
+    // was replaced meanwhile.
+    static void KeepSound(const Look& inBefore);
 
 private:
     static std::mutex sMutex;

@@ -185,11 +185,15 @@ void Database::ReCreateDatabase()
     openDatabase(mPath, mBusyTimeoutMs);
 }
 
+// The last connection to close writes the journal into the file.
 void Database::Close()
 {
-    if (mConnection != nullptr)
-        mApi.mClose(mConnection);
+    if (mConnection == nullptr)
+        return;
+    const CheckedDatabaseFiles::Look before = CheckedDatabaseFiles::LookUp(mPath);
+    mApi.mClose(mConnection);
     mConnection = nullptr;
+    CheckedDatabaseFiles::KeepSound(before);
 }
 
 // The old file is kept under a new name, never deleted: it may still hold the only
@@ -388,8 +392,11 @@ int Database::BindValues(sqlite3_stmt* ioStatement, const SqlValues& inValues)
 
 void Database::CallBoundFunction(uint8_t inMode)
 {
-    if (mReady && mConnection != nullptr)
-        mApi.mWalCheckpoint(mConnection, nullptr, inMode, nullptr, nullptr);
+    if (!mReady || mConnection == nullptr)
+        return;
+    const CheckedDatabaseFiles::Look before = CheckedDatabaseFiles::LookUp(mPath);
+    mApi.mWalCheckpoint(mConnection, nullptr, inMode, nullptr, nullptr);
+    CheckedDatabaseFiles::KeepSound(before);
 }
 
 std::string Database::ConnectionMessage() const
