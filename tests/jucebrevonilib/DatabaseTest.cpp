@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -134,6 +135,82 @@ TEST_F(DatabaseAccess, AFileThatIsNoDatabaseIsMovedAsideWithItsJournalsAndRecrea
     database.ReCreateDatabase();
     EXPECT_EQ(database.GetMovedAsidePath(), mPath + ".damaged-1");
     EXPECT_TRUE(fs::exists(mPath + ".damaged"));
+}
+
+// Every connection of every instance would otherwise read the whole file first.
+TEST_F(DatabaseAccess, TheIntegrityCheckRunsOncePerFileUntilTheFileChanges)
+{
+    {
+        Database database(mPath);
+        ASSERT_EQ(database.execute("CREATE TABLE t (x INTEGER); INSERT INTO t VALUES (1);"), 0);
+    }
+    const auto past = fs::last_write_time(mPath) - std::chrono::hours(1);
+    fs::last_write_time(mPath, past);
+    const fs::path conf = mFolder / "log.conf";
+    std::ofstream(conf) << "database\tnotice\n";
+    CLog::GetInstance()->Configure(conf.string(), "");
+    const auto checks = [this] { return CountLines("[execute] PRAGMA integrity_check"); };
+
+    {
+        Database first(mPath);
+        Database second(mPath);
+        EXPECT_EQ(checks(), 1u) << "a second connection to the file found sound";
+    }
+    // What this process's own connections write into it keeps it sound.
+    {
+        Database writer(mPath);
+        ASSERT_EQ(writer.execute("INSERT INTO t VALUES (2)"), 0);
+        writer.CallBoundFunction(1);
+        ASSERT_EQ(writer.execute("INSERT INTO t VALUES (3)"), 0);
+    }
+    ASSERT_NE(fs::last_write_time(mPath), past);
+    Database(mPath, Database::kInteractiveBusyTimeoutMs);
+    EXPECT_EQ(checks(), 1u);
+
+    // A link to the file is the same file.
+    const std::string link = (mFolder / "link.db3").string();
+    fs::create_symlink(mPath, link);
+    Database(link, Database::kInteractiveBusyTimeoutMs);
+    EXPECT_EQ(checks(), 1u);
+
+    // Changed since: the check runs again, once.
+    fs::last_write_time(mPath, past + std::chrono::minutes(1));
+    Database(mPath, Database::kInteractiveBusyTimeoutMs);
+    Database(mPath, Database::kInteractiveBusyTimeoutMs);
+    EXPECT_EQ(checks(), 2u);
+
+    // Replaced by another file of the same size and time: checked again.
+    const std::string copy = mPath + ".copy";
+    fs::copy_file(mPath, copy);
+    fs::last_write_time(copy, past + std::chrono::minutes(1));
+    fs::rename(copy, mPath);
+    Database(mPath, Database::kInteractiveBusyTimeoutMs);
+    EXPECT_EQ(checks(), 3u);
+
+    // Damaged after it was found sound: still moved aside and said.
+    const std::string garbage(static_cast<size_t>(fs::file_size(mPath)), 'x');
+    std::ofstream(mPath, std::ios::binary | std::ios::trunc) << garbage;
+    fs::last_write_time(mPath, past + std::chrono::minutes(2));
+    Database damaged(mPath);
+    EXPECT_EQ(checks(), 4u);
+    EXPECT_EQ(damaged.GetMovedAsidePath(), mPath + ".damaged");
+    EXPECT_EQ(CountLines("is damaged"), 1u);
+    EXPECT_EQ(damaged.execute("CREATE TABLE fresh (x INTEGER)"), 0);
+}
+
+// A file written a moment ago may be written again without a new time or size.
+TEST_F(DatabaseAccess, AFileJustWrittenIsCheckedByEveryConnection)
+{
+    const fs::path conf = mFolder / "log.conf";
+    std::ofstream(conf) << "database\tnotice\n";
+    CLog::GetInstance()->Configure(conf.string(), "");
+    Database first(mPath);
+    ASSERT_EQ(first.execute("CREATE TABLE t (x INTEGER)"), 0);
+    first.CallBoundFunction(1);
+    fs::last_write_time(mPath, fs::file_time_type::clock::now());
+    Database(mPath, Database::kInteractiveBusyTimeoutMs);
+    Database(mPath, Database::kInteractiveBusyTimeoutMs);
+    EXPECT_EQ(CountLines("[execute] PRAGMA integrity_check"), 3u);
 }
 
 TEST_F(DatabaseAccess, ASoundFileIsKeptWithItsRows)

@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+
 using namespace Brevoni::JuceBrevoniLib;
 using namespace PlaylistTestSupport;
 using namespace PresetDatabaseTestSupport;
@@ -493,11 +495,22 @@ protected:
         WriteSavedPlaylists(inCount);
         Start();
         mController.reset();
+        // As files of an earlier session: whether a file was written a moment ago
+        // decides what a start may take as known.
+        DateBack(mConfFile, std::chrono::minutes(60));
+        DateBack(mPath, std::chrono::minutes(60));
         mLog.clear();
         LogAtDebugLevel();
         Start();
         mController.reset();
         return CountLines("[execute]");
+    }
+
+    // Dated back, as a file written in an earlier session: a stamp taken now stays
+    // apart from that of any later write.
+    static void DateBack(const fs::path& inPath, std::chrono::minutes inAge)
+    {
+        fs::last_write_time(inPath, fs::file_time_type::clock::now() - inAge);
     }
 
     static ino_t FileNode(const fs::path& inPath)
@@ -526,6 +539,48 @@ TEST_F(ManyPlaylistsTest, AStartRunsTheStatementsOfOneOverTwoPlaylistsAndRewrite
     mController.reset();
     EXPECT_EQ(FileNode(mConfFile), node) << "a teardown that changed nothing writes nothing";
     EXPECT_EQ(ReadText(mConfFile), text);
+}
+
+// A start reads the file when the browser is made and again after the database
+// update: the second finds nothing new unless the file changed.
+TEST_F(ManyPlaylistsTest, ALoadReadsTheFileAgainOnlyWhenItChanged)
+{
+    StatementsOfASecondStart(6);
+    DateBack(mConfFile, std::chrono::minutes(60));
+    Start();
+    mLog.clear();
+    mPlaylists->LoadFromFile();
+    EXPECT_EQ(CountLines("[execute]"), 0u) << "nothing read again";
+
+    std::string text = ReadText(mConfFile);
+    text.insert(text.find("\t<info"), "\t<playlist index=\"6\" name=\"Encore\"/>\n");
+    WriteText(mConfFile, text);
+    DateBack(mConfFile, std::chrono::minutes(50));
+    mPlaylists->LoadFromFile();
+    EXPECT_GT(CountLines("[execute]"), 0u);
+    ASSERT_FALSE(mPlaylists->GetItems().empty());
+    EXPECT_EQ(mPlaylists->GetItems().back().mPlaylist.mName, "Encore");
+}
+
+// A file that holds what the database holds is left as it is, however it is laid out;
+// what did change reaches it.
+TEST_F(ManyPlaylistsTest, ATeardownWritesTheFileOnlyWhenSomethingChanged)
+{
+    StatementsOfASecondStart(6);
+    std::string text = ReadText(mConfFile);
+    for (size_t tab = text.find('\t'); tab != std::string::npos; tab = text.find('\t', tab))
+        text.replace(tab, 1, "  ");
+    WriteText(mConfFile, text);
+    const ino_t node = FileNode(mConfFile);
+    Start();
+    mController.reset();
+    EXPECT_EQ(FileNode(mConfFile), node);
+    EXPECT_EQ(ReadText(mConfFile), text);
+
+    Start();
+    ASSERT_TRUE(mPlaylists->SelectItem(1, false));
+    mController.reset();
+    EXPECT_NE(ReadText(mConfFile).find("<info current_index=\"1\"/>"), std::string::npos) << ReadText(mConfFile);
 }
 
 // After such a start the browser lists every playlist with its copies, a copy loads,

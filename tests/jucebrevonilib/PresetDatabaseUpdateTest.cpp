@@ -10,6 +10,8 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <functional>
+#include <vector>
 
 using namespace Brevoni::JuceBrevoniLib;
 using namespace PresetDatabaseTestSupport;
@@ -159,6 +161,34 @@ TEST_F(PresetDatabaseUpdateTest, OnlyFilesWhoseTimeChangedAreReadAgain)
                       "WHERE pi.name IN ('Lead 3', 'Pad 2') ORDER BY pi.name"),
                 ElementsAre("Bass|1600000100", "Pad|1600000000"));
     EXPECT_THAT(Query("SELECT COUNT(*) FROM Preset_Id"), ElementsAre("40"));
+}
+
+// The playlists read before an update name copies whose rows it may have changed.
+TEST_F(PresetDatabaseUpdateTest, AnUpdateSaysWhetherItAddedReplacedOrRemovedAPresetRow)
+{
+    struct Case
+    {
+        const char* mName;
+        std::function<void()> mChange;
+        bool mChanged;
+    };
+    const std::vector<Case> cases{
+        {"nothing changed", [] {}, false},
+        {"a file rewritten with its stored time", [this] { WritePreset("Pad 2", "Pads", true); }, false},
+        {"a new file", [this] { WritePreset("Pad 20", "Pads", true); }, true},
+        {"a file with a new time", [this] { WritePreset("Pad 3", "Pads", true, "Lead", {}, 1'600'000'100); }, true},
+        {"a file removed", [this] { fs::remove(Own() / "Factory/Pads/Pad 4"); }, true},
+    };
+    WriteTree();
+    RunUpdate();
+    for (const Case& testCase : cases)
+    {
+        testCase.mChange();
+        Database database(mPath);
+        PresetDatabaseUpdate update = MakeUpdate(database);
+        update.Run();
+        EXPECT_EQ(update.ChangedPresets(), testCase.mChanged) << testCase.mName;
+    }
 }
 
 TEST_F(PresetDatabaseUpdateTest, BadFilesAreSkippedAndKeepTheirRows)

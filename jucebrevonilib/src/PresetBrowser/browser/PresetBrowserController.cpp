@@ -165,16 +165,21 @@ void PresetBrowserController::RunCompleteUpdate(const std::vector<std::string>& 
 void PresetBrowserController::populateDatabase(Database& ioDatabase, const std::vector<std::string>& inInstrumentKeys,
                                                bool inNoWait)
 {
+    // An update that failed half-way may have changed rows.
+    bool changed = true;
     try
     {
-        PresetDatabaseUpdate(ioDatabase, GetPresetsRoot(), inInstrumentKeys, mStopRequested, mRefreshPending,
-                             inNoWait)
-            .Run();
+        PresetDatabaseUpdate update(ioDatabase, GetPresetsRoot(), inInstrumentKeys, mStopRequested,
+                                    mRefreshPending, inNoWait);
+        update.Run();
+        changed = update.ChangedPresets();
     }
     catch (const std::exception& inError)
     {
         BREVONI_LOG(kChannel, CLog::kError, "Error during populateDatabase: " << inError.what());
     }
+    if (changed)
+        ++mPresetRowsGeneration;
     // Other programs postpone their own update until the marker is back at "0".
     const std::string now = std::to_string(SecondsSince1970());
     for (const char* status : {PresetBrowserModel::kUpdateStatus, PresetBrowserModel::kUpdateCounterStatus})

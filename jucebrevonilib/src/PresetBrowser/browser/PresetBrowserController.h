@@ -102,6 +102,9 @@ public:
     // The concert panel of the attached browser view; null without one.
     IProjectPanel* GetProjectPanel() const { return mProjectPanel; }
     IPlaylistController& GetPlaylistController() override { return *mPlaylistController; }
+    // Counts the complete updates that added, replaced or removed preset rows: the
+    // playlists read before one may name copies whose rows it changed.
+    uint64_t GetPresetRowsGeneration() const { return mPresetRowsGeneration; }
     int32_t GetHotswapSlot() const override { return mHotswapSlot; }
     bool SelectSlotFromHardware(int32_t inSlot, std::string& outText) override;
     std::string GetHardwareDisplayText() override;
@@ -510,6 +513,7 @@ private:
     int32_t mLastQueryMarker = -1;
     std::atomic<bool> mRefreshPending{false};
     std::atomic<bool> mStopRequested{false};
+    std::atomic<uint64_t> mPresetRowsGeneration{0};
     std::string mLastUpdateCounter = "0";
     bool mUpdateCheckArmed = false;
     bool mUpdateInBackground = false;

@@ -1,5 +1,6 @@
 #include "PresetBrowser/database/Database.h"
 
+#include "PresetBrowser/database/CheckedDatabaseFiles.h"
 #include "basictools/CLog.h"
 #include "basictools/Resources.h"
 
@@ -153,11 +154,18 @@ void Database::UseWriteAheadJournal()
 }
 
 // Only a verdict from SQLite itself condemns the file: a check that could not run
-// (the file busy in another process, say) keeps it as it is.
+// (the file busy in another process, say) keeps it as it is, and it is checked again
+// by the next connection. The check reads the whole file, so a file found sound is not
+// checked again until it changed on disk.
 void Database::CheckIntegrity()
 {
+    const CheckedDatabaseFiles::Look look = CheckedDatabaseFiles::LookUp(mPath);
+    if (look.mKnownSound)
+        return;
     std::string answer;
     const int result = executeToString("PRAGMA integrity_check", answer);
+    if (result == SQLITE_OK && answer == "ok")
+        CheckedDatabaseFiles::RecordSound(look);
     const bool damaged =
         result == SQLITE_CORRUPT || result == SQLITE_NOTADB || (result == SQLITE_OK && answer != "ok");
     if (!damaged)
@@ -177,11 +185,15 @@ void Database::ReCreateDatabase()
     openDatabase(mPath, mBusyTimeoutMs);
 }
 
+// The last connection to close writes the journal into the file.
 void Database::Close()
 {
-    if (mConnection != nullptr)
-        mApi.mClose(mConnection);
+    if (mConnection == nullptr)
+        return;
+    const CheckedDatabaseFiles::Look before = CheckedDatabaseFiles::LookUp(mPath);
+    mApi.mClose(mConnection);
     mConnection = nullptr;
+    CheckedDatabaseFiles::KeepSound(before);
 }
 
 // The old file is kept under a new name, never deleted: it may still hold the only
@@ -380,8 +392,11 @@ int Database::BindValues(sqlite3_stmt* ioStatement, const SqlValues& inValues)
 
 void Database::CallBoundFunction(uint8_t inMode)
 {
-    if (mReady && mConnection != nullptr)
-        mApi.mWalCheckpoint(mConnection, nullptr, inMode, nullptr, nullptr);
+    if (!mReady || mConnection == nullptr)
+        return;
+    const CheckedDatabaseFiles::Look before = CheckedDatabaseFiles::LookUp(mPath);
+    mApi.mWalCheckpoint(mConnection, nullptr, inMode, nullptr, nullptr);
+    CheckedDatabaseFiles::KeepSound(before);
 }
 
 std::string Database::ConnectionMessage() const

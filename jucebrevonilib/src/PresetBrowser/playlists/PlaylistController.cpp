@@ -103,6 +103,8 @@ void PlaylistController::ReopenDatabase(const std::string& inPath)
     if (mRenameTask.valid())
         mRenameTask.wait();
     mDatabase.openDatabase(inPath, Database::kInteractiveBusyTimeoutMs);
+    mLoadedFile.reset();
+    mLastSaved.reset();
 }
 
 void PlaylistController::InitPlaylistConfFile()
@@ -309,17 +311,54 @@ void PlaylistController::LoadFromFile()
         BREVONI_LOG(kInitChannel, CLog::kInfo, "No playlist file yet: " << sPlaylistConfFile);
         return;
     }
+    // A start reads the file when the browser is made and again once the database
+    // update has ended; the second finds it all in step unless the file or a preset
+    // row changed meanwhile.
+    const std::optional<LoadedFile> loaded = ReadLoadedFile();
+    if (loaded.has_value() && loaded == mLoadedFile)
+    {
+        BREVONI_LOG(kInitChannel, CLog::kInfo, "The playlist file is as it was read: " << sPlaylistConfFile);
+        ShowItemsAgain();
+        return;
+    }
+    mLoadedFile.reset();
     if (sPlaylistConfFile.empty() || !ParseFromFile(playlists, ""))
     {
         BREVONI_LOG(kInitChannel, CLog::kError, "Failed to parse playlist file.");
         return;
     }
-    if (!StoreParsedPlaylists(playlists, true))
+    bool asStored = false;
+    if (!StoreParsedPlaylists(playlists, true, asStored))
     {
         BREVONI_LOG(kInitChannel, CLog::kError, "The playlists of the playlist file could not be stored");
         return;
     }
     RenumberPlaylists();
+    if (!asStored)
+        return;
+    RememberFileAsSaved();
+    // A file written a moment ago could be written again and keep its stamp.
+    if (loaded.has_value() && loaded->mStamp.IsSettled())
+        mLoadedFile = loaded;
+}
+
+// Views attached since the last load show the list as it stands, as a load shows it.
+void PlaylistController::ShowItemsAgain()
+{
+    if (mEditor != nullptr)
+        mEditor->ShowLiveList();
+    if (mLivePanel != nullptr)
+        mLivePanel->Rebuild();
+    const int32_t current = mCurrentItem > 0 && IsPresetItem(mCurrentItem) ? mCurrentItem : -1;
+    SelectItem(current, current < 0);
+}
+
+std::optional<PlaylistController::LoadedFile> PlaylistController::ReadLoadedFile() const
+{
+    const std::optional<FileStamp> stamp = FileStamp::Read(sPlaylistConfFile);
+    if (!stamp.has_value())
+        return std::nullopt;
+    return LoadedFile{sPlaylistConfFile, *stamp, mOwner != nullptr ? mOwner->GetPresetRowsGeneration() : 0};
 }
 
 bool PlaylistController::ImportLegacyPlaylists()

@@ -8,6 +8,7 @@
 #include "PresetBrowser/playlists/IPlaylistLivePanel.h"
 #include "PresetBrowser/playlists/PlaylistItem.h"
 #include "PresetBrowser/database/SqlFragment.h"
+#include "basictools/FileStamp.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -286,8 +287,22 @@ private:
     bool WriteParsedPlaylists(const std::vector<SPlaylistInfo>& inPlaylists,
                               const std::vector<std::vector<std::string>>& inPaths, bool inReplaceAll);
     // Parses nothing: checks the presets, writes the playlists, keeps a backup of a file
-    // naming a missing preset.
-    bool StoreParsedPlaylists(const std::vector<SPlaylistInfo>& inPlaylists, bool inReplaceAll);
+    // naming a missing preset. outAsStored: the database held them all already.
+    bool StoreParsedPlaylists(const std::vector<SPlaylistInfo>& inPlaylists, bool inReplaceAll, bool& outAsStored);
+    // The playlist file and the database hold the same: the next save that finds both
+    // so writes nothing.
+    void RememberFileAsSaved();
+    std::string ReadDatabaseGeneration();
+    // What a load read, to tell whether a later load would read anything new.
+    struct LoadedFile
+    {
+        std::string mPath;
+        FileStamp mStamp;
+        uint64_t mPresetRowsGeneration = 0;
+        bool operator==(const LoadedFile&) const = default;
+    };
+    std::optional<LoadedFile> ReadLoadedFile() const;
+    void ShowItemsAgain();
     // Whether the database already holds exactly these playlists (names, numbers and
     // presets in their slots), as it does at every start after the first.
     bool IsStoredAsParsed(const std::vector<SPlaylistInfo>& inPlaylists,
@@ -358,8 +373,9 @@ private:
     std::string WritePresetCopy(PresetData inPreset, const std::string& inPlaylist);
     int32_t NextPlaylistIndex();
 
-    // What the last save found and wrote: a teardown saves twice, and the second finds
-    // the same, whose paths would otherwise be made canonical again one by one.
+    // What the last save found and wrote, or what a load found the file and the
+    // database both to hold: a teardown saves twice, and an unchanged file's paths
+    // would otherwise be made canonical again one by one.
     struct SavedFile
     {
         std::string mPath;
@@ -367,6 +383,8 @@ private:
         PresetsByIndex mPresets;
         int32_t mCurrentIndex = -1;
         std::string mText;
+        // The database as the playlists were read from it (ReadDatabaseGeneration).
+        std::string mGeneration;
     };
 
     std::vector<PlaylistRow> mPlaylists;
@@ -383,6 +401,8 @@ private:
     IPlaylistLivePanel* mLivePanel = nullptr;
     std::future<void> mRenameTask;
     std::optional<SavedFile> mLastSaved;
+    // The last load that left the database holding the file's playlists exactly.
+    std::optional<LoadedFile> mLoadedFile;
 
     static std::string sPlaylistConfFile;
 };

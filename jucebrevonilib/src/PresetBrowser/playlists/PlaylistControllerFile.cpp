@@ -14,9 +14,13 @@
 
 #include <rapidxml/rapidxml_print.hpp>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 namespace Brevoni::JuceBrevoniLib
 {
@@ -109,6 +113,13 @@ bool PlaylistController::SaveToFile(bool inSaveCurrentItem)
             BREVONI_LOG(kGuiChannel, CLog::kError, " Error on opening playlist XML document.");
             return false;
         }
+        const int32_t currentIndex = inSaveCurrentItem ? mCurrentItem : oldCurrentIndex;
+        const bool sameFile = mLastSaved.has_value() && mLastSaved->mPath == path && mLastSaved->mText == oldText &&
+                              mLastSaved->mCurrentIndex == currentIndex;
+        // Read first: a change committed while the playlists are read moves it on.
+        const std::string generation = ReadDatabaseGeneration();
+        if (sameFile && !generation.empty() && generation == mLastSaved->mGeneration)
+            return true;
         std::optional<std::vector<PlaylistRow>> playlists = ReadPlaylists();
         std::optional<PresetsByIndex> presetsByIndex = ReadPresetsOfAllPlaylists();
         if (!playlists.has_value() || !presetsByIndex.has_value())
@@ -117,11 +128,11 @@ bool PlaylistController::SaveToFile(bool inSaveCurrentItem)
             BREVONI_LOG(kGuiChannel, CLog::kError, " The playlists could not be read: " << path << " is kept");
             return false;
         }
-        const int32_t currentIndex = inSaveCurrentItem ? mCurrentItem : oldCurrentIndex;
-        if (mLastSaved.has_value() && mLastSaved->mPath == path && mLastSaved->mText == oldText &&
-            mLastSaved->mCurrentIndex == currentIndex && mLastSaved->mPlaylists == *playlists &&
-            mLastSaved->mPresets == *presetsByIndex)
+        if (sameFile && mLastSaved->mPlaylists == *playlists && mLastSaved->mPresets == *presetsByIndex)
+        {
+            mLastSaved->mGeneration = generation;
             return true;
+        }
         for (const PlaylistRow& playlist : *playlists)
         {
             XMLNode* node = AddXMLNodeWithAttributes(document, "playlist", root, "index",
@@ -151,7 +162,8 @@ bool PlaylistController::SaveToFile(bool inSaveCurrentItem)
             BREVONI_LOG(kGuiChannel, CLog::kError, " Failed to save playlist on file " << path);
             return false;
         }
-        mLastSaved = SavedFile{path, std::move(*playlists), std::move(*presetsByIndex), currentIndex, std::move(text)};
+        mLastSaved = SavedFile{path, std::move(*playlists), std::move(*presetsByIndex), currentIndex,
+                               std::move(text), generation};
         return true;
     }
     catch (const std::exception& inError)
@@ -302,9 +314,9 @@ bool PlaylistController::CheckPresetFiles(const std::vector<SPlaylistInfo>& inPl
                 outMissing = true;
                 continue;
             }
-            std::error_code error;
-            const fs::file_status status = fs::status(path, error);
-            if (status.type() == fs::file_type::not_found)
+            // One question per preset: thousands of them are asked at every start.
+            const int answer = ::access(path.c_str(), R_OK) == 0 ? 0 : errno;
+            if (answer == ENOENT || answer == ENOTDIR)
             {
                 BREVONI_LOG("preset", CLog::kError,
                             "[Playlist] Preset " << path.generic_string() << " not found on filesystem for playlist "
@@ -312,11 +324,11 @@ bool PlaylistController::CheckPresetFiles(const std::vector<SPlaylistInfo>& inPl
                 outMissing = true;
                 continue;
             }
-            if (error || !std::ifstream(path, std::ios::binary).is_open())
+            if (answer != 0)
             {
                 BREVONI_LOG("preset", CLog::kError,
                             "[Playlist] Preset " << path.generic_string() << " cannot be read ("
-                                                 << (error ? error.message() : "no access")
+                                                 << std::generic_category().message(answer)
                                                  << "): the playlists are not loaded");
                 return false;
             }
@@ -328,11 +340,14 @@ bool PlaylistController::CheckPresetFiles(const std::vector<SPlaylistInfo>& inPl
 
 bool PlaylistController::LoadFromFileIntoDB(const std::vector<SPlaylistInfo>& inPlaylists)
 {
-    return StoreParsedPlaylists(inPlaylists, false);
+    bool asStored = false;
+    return StoreParsedPlaylists(inPlaylists, false, asStored);
 }
 
-bool PlaylistController::StoreParsedPlaylists(const std::vector<SPlaylistInfo>& inPlaylists, bool inReplaceAll)
+bool PlaylistController::StoreParsedPlaylists(const std::vector<SPlaylistInfo>& inPlaylists, bool inReplaceAll,
+                                              bool& outAsStored)
 {
+    outAsStored = false;
     bool missing = false;
     std::vector<std::vector<std::string>> paths;
     if (!CheckPresetFiles(inPlaylists, paths, missing))
@@ -343,7 +358,33 @@ bool PlaylistController::StoreParsedPlaylists(const std::vector<SPlaylistInfo>& 
         return false;
     if (missing)
         BackupPlaylistFile();
+    outAsStored = stored && !missing;
     return true;
+}
+
+void PlaylistController::RememberFileAsSaved()
+{
+    std::string generation = ReadDatabaseGeneration();
+    std::optional<std::vector<PlaylistRow>> playlists = ReadPlaylists();
+    std::optional<PresetsByIndex> presetsByIndex = ReadPresetsOfAllPlaylists();
+    if (!playlists.has_value() || !presetsByIndex.has_value())
+        return;
+    std::string text = ReadWholeFile(sPlaylistConfFile);
+    const int32_t currentIndex = ReadCurrentIndex(text);
+    mLastSaved = SavedFile{sPlaylistConfFile, std::move(*playlists), std::move(*presetsByIndex), currentIndex,
+                           std::move(text), std::move(generation)};
+}
+
+// Other connections' commits move the data version, this connection's own writes its
+// count of changes. Empty when either cannot be read.
+std::string PlaylistController::ReadDatabaseGeneration()
+{
+    std::string version;
+    std::string changes;
+    if (mDatabase.executeToString("PRAGMA data_version", version) != 0 ||
+        mDatabase.executeToString("SELECT total_changes()", changes) != 0)
+        return {};
+    return version + "/" + changes;
 }
 
 bool PlaylistController::WriteParsedPlaylists(const std::vector<SPlaylistInfo>& inPlaylists,
@@ -403,9 +444,11 @@ bool PlaylistController::IsStoredAsParsed(const std::vector<SPlaylistInfo>& inPl
         const std::vector<SPresetInfo>& presets = presetsByIndex[playlist.mIndex];
         if (presets.size() != std::min(paths.size(), static_cast<size_t>(kNbSlots)))
             return false;
+        // A stored path is canonical: the same text needs no look-up on disk.
         for (size_t slot = 0; slot < presets.size(); ++slot)
             if (presets[slot].mIndex != static_cast<int32_t>(slot) ||
-                presets[slot].mPath != PresetRows::GetCanonicalPath(paths[slot]))
+                (presets[slot].mPath != paths[slot] &&
+                 presets[slot].mPath != PresetRows::GetCanonicalPath(paths[slot])))
                 return false;
     }
     return true;

@@ -179,6 +179,7 @@ void PresetDatabaseUpdate::removeMissingPresets()
         {
             if (!IsDefinitelyMissing(path))
                 continue;
+            mChangedPresets = true;
             const SqlValues presetKey{key};
             mDatabase.execute("DELETE FROM Preset_Id WHERE key_id = ?", presetKey, nullptr, nullptr);
             mDatabase.execute("DELETE FROM Preset_Characteristics WHERE preset_key = ?", presetKey, nullptr, nullptr);
@@ -211,6 +212,7 @@ void PresetDatabaseUpdate::processPresetsFiles(const std::string& inFolder, Know
     WriteRows(changed, added, inUseTransactions, inHidden);
     if (!changed.empty() || !added.empty())
     {
+        mChangedPresets = true;
         IncrementUpdateCounter();
         mRefreshPending = true;
     }

@@ -38,6 +38,8 @@ public:
 
     // Everything but the "DBUpdate" marker, which the caller lowers in every case.
     void Run();
+    // Whether a preset row was added, replaced or removed since construction.
+    bool ChangedPresets() const { return mChangedPresets; }
 
     void removeMissingPresets();
     void processPresetsFiles(const std::string& inFolder, KnownFiles& ioKnownFiles, const std::string& inPackFilter,
@@ -86,5 +88,6 @@ private:
     std::atomic<bool>& mRefreshPending;
     bool mNoWait;
     PresetRows mRows;
+    bool mChangedPresets = false;
 };
 } // namespace Brevoni::JuceBrevoniLib
