@@ -342,6 +342,31 @@ TEST_F(PresetDatabaseUpdateTest, WritesOfTheMessageThreadSurviveABackgroundUpdat
     EXPECT_THAT(Query("SELECT COUNT(*) FROM Preset_Id WHERE time_last_save = '1600000500'"), ElementsAre("200"));
 }
 
+// A row that cannot take the write lock is a failure its caller hears of, never a row
+// silently missing; once the lock is free it is written.
+TEST_F(PresetDatabaseUpdateTest, ARowThatCannotTakeTheWriteLockFailsAndIsWrittenOnceTheLockIsFree)
+{
+    const std::string saved = WritePreset("Saved", "Mine", false);
+    PresetDataId id;
+    ASSERT_TRUE(PresetData::ReadPresetIdFromFile(saved, id));
+    Database holder(mPath);
+    DatabaseTransaction lock(holder, DatabaseTransaction::Start::Immediate);
+    ASSERT_EQ(lock.GetBeginResult(), 0);
+    Database waiting(mPath, 10);
+    try
+    {
+        MakeUpdate(waiting).AddPresetFile(id, saved, 0, true);
+        ADD_FAILURE() << "the row was reported written under another connection's write lock";
+    }
+    catch (const DatabaseError& inError)
+    {
+        EXPECT_EQ(inError.GetCode(), SQLITE_BUSY) << inError.what();
+    }
+    ASSERT_EQ(lock.Commit(), 0);
+    MakeUpdate(waiting).AddPresetFile(id, saved, 0, true);
+    EXPECT_THAT(Query("SELECT name FROM Preset_Id WHERE name = 'Saved'"), ElementsAre("Saved"));
+}
+
 TEST_F(PresetDatabaseUpdateTest, DestroyingTheControllerMidScanWaitsForTheTaskAndSavesThePlaylists)
 {
     for (int i = 0; i < 200; ++i)

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace Brevoni::JuceBrevoniLib
 {
@@ -63,6 +64,7 @@ PresetBrowserController::PresetBrowserController(const std::string& inDatabasePa
 PresetBrowserController::~PresetBrowserController()
 {
     StopBackgroundWork({});
+    WriteRowsAwaitingTheUpdate();
     try
     {
         mPlaylistController->SaveToFile(true);
@@ -239,24 +241,57 @@ void PresetBrowserController::OnMessageThreadConnection(const std::function<void
 }
 
 // On the message thread's connection, never inside the update's transactions: a
-// saved preset survives whatever the update rolls back.
+// saved preset survives whatever the update rolls back. While this program's own
+// update holds the write lock, the row waits for the update's end.
 void PresetBrowserController::AddOrUpdatePreset(const PresetDataId& inId, const std::string& inPath, int64_t inTime,
                                                 bool inOwnTransaction)
+{
+    const int result = WritePresetRow(inId, inPath, inTime, inOwnTransaction);
+    if (result == SQLITE_BUSY && IsDatabaseUpdateRunning())
+    {
+        BREVONI_LOG(kChannel, CLog::kNotice,
+                    "The row of " << inPath << " is written once the preset database's update has ended");
+        mRowsAwaitingTheUpdate.push_back({inId, inPath, inTime});
+    }
+    else if (result != SQLITE_OK)
+        PostUnlistedPreset(inId, inPath);
+}
+
+int PresetBrowserController::WritePresetRow(const PresetDataId& inId, const std::string& inPath, int64_t inTime,
+                                            bool inOwnTransaction)
 {
     try
     {
         OnMessageThreadConnection(
             [&](PresetDatabaseUpdate& ioUpdate)
             { ioUpdate.AddPresetFile(inId, inPath, inTime > 0 ? static_cast<uint64_t>(inTime) : 0, inOwnTransaction); });
+        return SQLITE_OK;
+    }
+    catch (const DatabaseError& inError)
+    {
+        BREVONI_LOG(kChannel, CLog::kError, "Error on AddPresetFile " << inId.ToString() << ": " << inError.what());
+        return inError.GetCode() == SQLITE_BUSY ? SQLITE_BUSY : SQLITE_ERROR;
     }
     catch (const std::exception& inError)
     {
         BREVONI_LOG(kChannel, CLog::kError, "Error on AddPresetFile " << inId.ToString() << ": " << inError.what());
-        // The file is saved; only the list does not show it yet.
-        UserNotices::GetInstance()->Post("preset-row", "The preset " + inId.mName + " is saved in " + inPath +
-                                                           ", but the preset database " + mConnectionPath +
-                                                           " cannot list it: it cannot be written.");
+        return SQLITE_ERROR;
     }
+}
+
+void PresetBrowserController::WriteRowsAwaitingTheUpdate()
+{
+    for (const AwaitedRow& row : std::exchange(mRowsAwaitingTheUpdate, {}))
+        if (WritePresetRow(row.mId, row.mPath, row.mTime, true) != SQLITE_OK)
+            PostUnlistedPreset(row.mId, row.mPath);
+}
+
+// The file is saved; only the list does not show it yet.
+void PresetBrowserController::PostUnlistedPreset(const PresetDataId& inId, const std::string& inPath)
+{
+    UserNotices::GetInstance()->Post("preset-row", "The preset " + inId.mName + " is saved in " + inPath +
+                                                       ", but the preset database " + mConnectionPath +
+                                                       " cannot list it: it cannot be written.");
 }
 
 bool PresetBrowserController::IsDatabaseUpdateRunning() const

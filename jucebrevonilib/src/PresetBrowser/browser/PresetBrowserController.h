@@ -453,6 +453,11 @@ private:
     bool IsPopupShowing() const { return mToolbar != nullptr && mToolbar->IsPopupShowing(); }
     std::filesystem::path GetPresetsRoot() const;
     void OnMessageThreadConnection(const std::function<void(PresetDatabaseUpdate&)>& inOperation);
+    // Writes a saved preset's row: SQLITE_OK, SQLITE_BUSY while another connection
+    // holds the write lock, SQLITE_ERROR for any other failure.
+    int WritePresetRow(const PresetDataId& inId, const std::string& inPath, int64_t inTime, bool inOwnTransaction);
+    void WriteRowsAwaitingTheUpdate();
+    void PostUnlistedPreset(const PresetDataId& inId, const std::string& inPath);
     std::filesystem::path GetPlaylistsFolder() const;
     // Result query helpers.
     void RunResultQuery(const std::string& inSearch, bool inFavoritesFirst, const SqlFragment& inBase,
@@ -514,6 +519,15 @@ private:
     std::atomic<bool> mRefreshPending{false};
     std::atomic<bool> mStopRequested{false};
     std::atomic<uint64_t> mPresetRowsGeneration{0};
+    // Rows of presets saved while this program's own update held the write lock,
+    // written once the update has ended.
+    struct AwaitedRow
+    {
+        PresetDataId mId;
+        std::string mPath;
+        int64_t mTime = 0;
+    };
+    std::vector<AwaitedRow> mRowsAwaitingTheUpdate;
     std::string mLastUpdateCounter = "0";
     bool mUpdateCheckArmed = false;
     bool mUpdateInBackground = false;

@@ -81,6 +81,7 @@ void PresetBrowserController::WatchDatabase()
     if (mUpdateTask.valid() && mUpdateTask.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready)
     {
         mUpdateTask.get();
+        WriteRowsAwaitingTheUpdate();
         // This program's own update has ended and is shown now: the end of an
         // update elsewhere is no longer awaited, or the next tick would rebuild
         // the list again under a musician's click.

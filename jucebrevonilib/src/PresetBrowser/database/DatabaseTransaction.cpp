@@ -8,7 +8,8 @@ DatabaseTransaction::DatabaseTransaction(Database& ioDatabase, Start inStart) : 
 {
     // A BEGIN refused because this connection is already inside a transaction must
     // not end with a ROLLBACK of that outer one.
-    mBegun = mDatabase.execute(inStart == Start::Immediate ? "BEGIN IMMEDIATE" : "BEGIN") == 0;
+    mBeginResult = mDatabase.execute(inStart == Start::Immediate ? "BEGIN IMMEDIATE" : "BEGIN");
+    mBegun = mBeginResult == 0;
 }
 
 DatabaseTransaction::~DatabaseTransaction()

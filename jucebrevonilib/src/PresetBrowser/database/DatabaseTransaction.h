@@ -27,9 +27,13 @@ public:
     // whether the connection works. A failed COMMIT is rolled back at once, so the
     // connection is never left inside a transaction that later statements would join.
     int Commit();
+    // SQLite's answer to the BEGIN: refused inside a transaction of the connection's
+    // own, or busy while another connection holds the write lock.
+    int GetBeginResult() const { return mBeginResult; }
 
 private:
     Database& mDatabase;
+    int mBeginResult = 0;
     bool mBegun = false;
     bool mCommitted = false;
 };

@@ -504,6 +504,10 @@ int64_t PresetDatabaseUpdate::AddPresetFile(const PresetDataId& inId, const std:
     if (inUseTransaction)
         transaction.emplace(mDatabase, kWriting);
     const std::string path = PresetRows::GetCanonicalPath(inPath);
+    // Outside a transaction every statement would fail the same way, and the row
+    // would be missing while the caller heard of no failure.
+    if (transaction && transaction->GetBeginResult() == SQLITE_BUSY)
+        throw DatabaseError("the database is locked: the row of " + path + " is not written", SQLITE_BUSY);
     const uint64_t time = TimeOrFileTime(path, inTime);
     mRows.RegisterInstrumentRow(inId.mInstrumentId);
     const int64_t pack = mRows.GetOrAddPack(inId.mPack, inId.mIsFactory);
