@@ -179,6 +179,15 @@ private:
     std::thread mThread;
     ProcessResult mResult;
 };
+
+// One suite per kind of fault, so that the plug-in starts they each take run side by side.
+class LockedPresetDatabase : public PresetDatabaseFaults
+{
+};
+
+class UnwritablePresetData : public PresetDatabaseFaults
+{
+};
 } // namespace
 
 // Creating the instance, rendering and opening the editor take no longer than they
@@ -186,7 +195,7 @@ private:
 // to build the panel, locked or not); the browser lists the factory
 // bank from its files and the notice says why; once the lock goes the notice goes
 // too and the shared database is filled again (the locker emptied its presets).
-TEST_F(PresetDatabaseFaults, AnExclusivelyLockedDatabaseStallsNoHostCallAndServesAgainOnceFree)
+TEST_F(LockedPresetDatabase, AnExclusivelyLockedDatabaseStallsNoHostCallAndServesAgainOnceFree)
 {
     const ProcessResult free = RenderAndOpen();
     ASSERT_EQ(free.mExitCode, 0) << free.mOutput;
@@ -272,7 +281,7 @@ std::string PresetDatabaseFaults::BecomeAnotherUser(bool inWritable) const
 // A user who may read the data folder but not write it (another user filled it): the
 // database cannot be read without writing beside it, and the presets are listed
 // from their files; nothing in the folder changes.
-TEST_F(PresetDatabaseFaults, ADataFolderTheUserCannotWriteListsThePresetsAndSaysWhy)
+TEST_F(UnwritablePresetData, ADataFolderTheUserCannotWriteListsThePresetsAndSaysWhy)
 {
     ASSERT_EQ(FirstSession().mExitCode, 0);
     ASSERT_TRUE(fs::exists(DatabasePath()));
@@ -288,7 +297,7 @@ TEST_F(PresetDatabaseFaults, ADataFolderTheUserCannotWriteListsThePresetsAndSays
 // open it for reading only, and a preset saved then would be on disk but in no list.
 // The browser lists the preset files and says why, and a preset saved from the
 // toolbar is found there at once; the database stays as it was.
-TEST_F(PresetDatabaseFaults, ADatabaseTheUserCannotWriteListsAPresetSavedThen)
+TEST_F(UnwritablePresetData, ADatabaseTheUserCannotWriteListsAPresetSavedThen)
 {
     ASSERT_EQ(FirstSession().mExitCode, 0);
     ASSERT_TRUE(fs::exists(DatabasePath()));
