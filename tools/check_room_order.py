@@ -19,6 +19,8 @@ ROOM_ORDER = {
     # The database access layer belongs with the preset data.
     'PresetBrowser/database': 6,
     'look': 8,
+    # What the views ask the windowing system (the host's window, the keyboard).
+    'platform': 8,
     # Smart components, signals, layouts and the builder: one room of subsystems 8 and 9.
     'DeclarativeUI': 9,
     'widgets/sliders': 11,

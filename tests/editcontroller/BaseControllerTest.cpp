@@ -1,14 +1,14 @@
 // The edit controller on its own: its lifecycle and services, the parameters of its
 // slots and the routing of every change, driven through its VST3 and parameter
 // manager interfaces with a recording component handler and processor peer.
-#include "DescriptionLoading.h"
-#include "HardwareTestSupport.h"
+#include "wrapperlib/DescriptionLoading.h"
+#include "wrapperlib/HardwareTestSupport.h"
 #include "look/JuceGuiLifetime.h"
 #include "Midi/MidiAssignmentChangeRecord.h"
 #include "Midi/MidiCCAssignment.h"
 #include "Midi/MidiConfigNames.h"
 #include "Params/ParamIds.h"
-#include "VST3/BaseController.h"
+#include "EditController/BaseController.h"
 #include "VST3/BaseProcessor.h"
 #include "VST3/ControllerProcessorMessages.h"
 #include "VST3/MessageAttributeList.h"

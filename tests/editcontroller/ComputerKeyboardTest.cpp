@@ -5,7 +5,7 @@
 
 #include "GUI/ComputerKeyboard.h"
 #include "GUI/VozedBaseView.h"
-#include "basictools/platform/KeyScanCode.h"
+#include "platform/KeyScanCode.h"
 
 #include <gmock/gmock.h>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DescriptionLoading.h"
+#include "wrapperlib/DescriptionLoading.h"
 #include "GUI/VozedBaseView.h"
-#include "HardwareTestSupport.h"
-#include "LogCapture.h"
-#include "VST3/BaseController.h"
+#include "wrapperlib/HardwareTestSupport.h"
+#include "wrapperlib/LogCapture.h"
+#include "EditController/BaseController.h"
 #include "common/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "Midi/MidiAssignmentChangeRecord.h"
 #include "Midi/MidiCCAssignment.h"
 #include "Params/IParamListener.h"
-#include "VST3/BaseController.h"
+#include "EditController/BaseController.h"
 
 #include "DeclarativeUI/smart/IViewControlled.h"
 #include "DeclarativeUI/smart/SmartComponent.h"

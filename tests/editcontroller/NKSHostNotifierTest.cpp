@@ -1,4 +1,4 @@
-#include "VST3/NKSHostNotifier.h"
+#include "EditController/NKSHostNotifier.h"
 
 #include <gtest/gtest.h>
 

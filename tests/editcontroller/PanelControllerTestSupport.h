@@ -3,10 +3,10 @@
 // An initialised edit controller of the test instrument, for the tests of what the
 // panel's widgets bind to: its resources, user data and log are the test's own.
 
-#include "DescriptionLoading.h"
-#include "HardwareTestSupport.h"
-#include "LogCapture.h"
-#include "VST3/BaseController.h"
+#include "wrapperlib/DescriptionLoading.h"
+#include "wrapperlib/HardwareTestSupport.h"
+#include "wrapperlib/LogCapture.h"
+#include "EditController/BaseController.h"
 #include "actions/PresetManager.h"
 #include "common/RecordingPresetBrowser.h"
 #include "common/TempFolder.h"

@@ -5,7 +5,7 @@
 // display and the recording preset browser.
 
 #include "PanelControllerTestSupport.h"
-#include "VST3/NKSHostNotifier.h"
+#include "EditController/NKSHostNotifier.h"
 
 #include <pluginterfaces/vst/ivsthostapplication.h>
 

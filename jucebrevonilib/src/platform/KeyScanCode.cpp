@@ -1,6 +1,6 @@
-#include "basictools/platform/KeyScanCode.h"
+#include "platform/KeyScanCode.h"
 
-#include "basictools/platform/X11Connection.h"
+#include "platform/X11Connection.h"
 
 #include <X11/Xlib.h>
 

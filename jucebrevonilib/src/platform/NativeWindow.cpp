@@ -1,6 +1,6 @@
-#include "basictools/platform/NativeWindow.h"
+#include "platform/NativeWindow.h"
 
-#include "basictools/platform/X11Connection.h"
+#include "platform/X11Connection.h"
 
 #include <X11/Xlib.h>
 

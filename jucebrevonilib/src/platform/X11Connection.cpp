@@ -1,4 +1,4 @@
-#include "basictools/platform/X11Connection.h"
+#include "platform/X11Connection.h"
 
 #include <X11/Xlib.h>
 

@@ -1,8 +1,8 @@
-#include "VST3/BaseController.h"
+#include "EditController/BaseController.h"
 
 #include "Params/ParamDescriptor.h"
 #include "VST3/ControllerProcessorMessages.h"
-#include "VST3/StateSyncWatch.h"
+#include "EditController/StateSyncWatch.h"
 #include "actions/PresetManager.h"
 #include "actions/SamplesManager.h"
 #include "basictools/CLog.h"

@@ -1,4 +1,4 @@
-#include "VST3/BaseController.h"
+#include "EditController/BaseController.h"
 
 #include "GUI/VozedBaseView.h"
 #include "GUI/VozedUIBuilder.h"
@@ -7,7 +7,7 @@
 #include "Params/DenormalizeToInt.h"
 #include "Params/ParamDescriptor.h"
 #include "Preset/ProductIdentity.h"
-#include "VST3/NKSHostNotifier.h"
+#include "EditController/NKSHostNotifier.h"
 #include "actions/PresetManager.h"
 #include "basictools/CLog.h"
 #include "basictools/StringTools.h"

@@ -1,9 +1,9 @@
-#include "VST3/BaseController.h"
+#include "EditController/BaseController.h"
 
 #include "Params/DenormalizeToInt.h"
 #include "Params/ParamDescriptor.h"
 #include "Params/VstParam.h"
-#include "VST3/BaseControllerMessageListener.h"
+#include "EditController/BaseControllerMessageListener.h"
 #include "VST3/ControllerProcessorMessages.h"
 #include "VST3/WrapperMessage.h"
 #include "actions/PresetManager.h"

@@ -1,4 +1,4 @@
-#include "VST3/BaseController.h"
+#include "EditController/BaseController.h"
 
 #include "Params/InstrumentTable.h"
 #include "Preset/ProductIdentity.h"

@@ -1,4 +1,4 @@
-#include "VST3/BaseController.h"
+#include "EditController/BaseController.h"
 
 #include "BrevoniProcessor/ContentLoader.h"
 #include "GUI/VozedUIBuilder.h"

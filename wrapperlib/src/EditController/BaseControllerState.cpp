@@ -1,10 +1,10 @@
-#include "VST3/BaseController.h"
+#include "EditController/BaseController.h"
 
 #include "Params/ParamIds.h"
 #include "Preset/ProductIdentity.h"
 #include "VST3/ParametersModifierHelpers.h"
 #include "VST3/PresetStateStream.h"
-#include "VST3/StateSyncWatch.h"
+#include "EditController/StateSyncWatch.h"
 #include "actions/PresetManager.h"
 #include "actions/PresetParamWrapper.h"
 #include "basictools/CLog.h"

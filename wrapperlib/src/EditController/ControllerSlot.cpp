@@ -1,4 +1,4 @@
-#include "VST3/ControllerSlot.h"
+#include "EditController/ControllerSlot.h"
 
 #include "actions/SamplesManager.h"
 

@@ -1,4 +1,4 @@
-#include "VST3/HostRunLoopLink.h"
+#include "EditController/HostRunLoopLink.h"
 
 #include "VST3/PluginMessageThread.h"
 

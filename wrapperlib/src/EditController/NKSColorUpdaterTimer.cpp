@@ -1,4 +1,4 @@
-#include "VST3/NKSColorUpdaterTimer.h"
+#include "EditController/NKSColorUpdaterTimer.h"
 
 #include <utility>
 

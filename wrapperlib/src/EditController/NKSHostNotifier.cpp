@@ -1,4 +1,4 @@
-#include "VST3/NKSHostNotifier.h"
+#include "EditController/NKSHostNotifier.h"
 
 namespace Brevoni
 {

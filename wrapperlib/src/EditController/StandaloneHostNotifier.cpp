@@ -1,4 +1,4 @@
-#include "VST3/StandaloneHostNotifier.h"
+#include "EditController/StandaloneHostNotifier.h"
 
 namespace Brevoni::WrapperLib
 {

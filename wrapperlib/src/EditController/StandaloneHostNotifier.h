@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VST3/IStandaloneHostListener.h"
+#include "EditController/IStandaloneHostListener.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "VST3/StateSyncWatch.h"
+#include "EditController/StateSyncWatch.h"
 
 namespace Brevoni::WrapperLib
 {

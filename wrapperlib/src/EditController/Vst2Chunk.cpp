@@ -1,4 +1,4 @@
-#include "VST3/Vst2Chunk.h"
+#include "EditController/Vst2Chunk.h"
 
 #include "basictools/CException.h"
 

@@ -1,4 +1,4 @@
-#include "VST3/Vst2Editor.h"
+#include "EditController/Vst2Editor.h"
 
 #include "VST3/PluginMessageThread.h"
 

@@ -1,4 +1,4 @@
-#include "VST3/Vst2HostApplication.h"
+#include "EditController/Vst2HostApplication.h"
 
 #include "VST3/MessageAttributeList.h"
 #include "VST3/WrapperMessage.h"

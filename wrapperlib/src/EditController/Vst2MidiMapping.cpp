@@ -1,4 +1,4 @@
-#include "VST3/Vst2MidiMapping.h"
+#include "EditController/Vst2MidiMapping.h"
 
 #include <pluginterfaces/base/funknown.h>
 

@@ -1,6 +1,6 @@
-#include "VST3/Vst2NksMessages.h"
+#include "EditController/Vst2NksMessages.h"
 
-#include "VST3/NKSHostNotifier.h"
+#include "EditController/NKSHostNotifier.h"
 
 #include <cstring>
 #include <iostream>

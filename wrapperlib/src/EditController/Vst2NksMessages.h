@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VST3/IVst2Effect.h"
+#include "EditController/IVst2Effect.h"
 
 #include <cstdint>
 

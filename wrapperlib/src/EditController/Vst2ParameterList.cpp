@@ -1,4 +1,4 @@
-#include "VST3/Vst2ParameterList.h"
+#include "EditController/Vst2ParameterList.h"
 
 #include <juce_core/juce_core.h>
 

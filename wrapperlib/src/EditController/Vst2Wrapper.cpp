@@ -1,10 +1,10 @@
-#include "VST3/Vst2Wrapper.h"
+#include "EditController/Vst2Wrapper.h"
 
 #include "Preset/archives/PresetArchive.h"
-#include "VST3/BaseController.h"
-#include "VST3/Vst2Chunk.h"
-#include "VST3/Vst2HostApplication.h"
-#include "VST3/Vst2NksMessages.h"
+#include "EditController/BaseController.h"
+#include "EditController/Vst2Chunk.h"
+#include "EditController/Vst2HostApplication.h"
+#include "EditController/Vst2NksMessages.h"
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
 

@@ -2,11 +2,11 @@
 
 #include "VST3/BlockEventList.h"
 #include "VST3/BlockParameterChanges.h"
-#include "VST3/IVst2Effect.h"
-#include "VST3/NKSHostNotifier.h"
-#include "VST3/Vst2Editor.h"
-#include "VST3/Vst2MidiMapping.h"
-#include "VST3/Vst2ParameterList.h"
+#include "EditController/IVst2Effect.h"
+#include "EditController/NKSHostNotifier.h"
+#include "EditController/Vst2Editor.h"
+#include "EditController/Vst2MidiMapping.h"
+#include "EditController/Vst2ParameterList.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/base/smartpointer.h>
