@@ -2,6 +2,7 @@
 // slots and the routing of every change, driven through its VST3 and parameter
 // manager interfaces with a recording component handler and processor peer.
 #include "wrapperlib/DescriptionLoading.h"
+#include "VST3/DescriptionFiles.h"
 #include "wrapperlib/HardwareTestSupport.h"
 #include "look/JuceGuiLifetime.h"
 #include "Midi/MidiAssignmentChangeRecord.h"
@@ -186,7 +187,8 @@ public:
     std::vector<Heard> mHeard;
 };
 
-constexpr const char* kModuleName = "wrapperlib_tests";
+// The controller reads the description named after the running binary.
+const std::string kModuleName = DescriptionFiles::GetModuleName();
 
 // Every test starts from empty description stores: the loader remembers every path.
 void ResetStores()
@@ -404,7 +406,7 @@ TEST_F(BaseControllerTest, DescriptionFilesThatDisagreeWithTheInstrumentTableFai
                              "<param name=\"SlotChoice2\"><item text=\"\" processorvalue=\"0\"/></param>";
     const Case cases[] = {
         {wrongChoice, kGuiFile,
-         "Error in " + (mRoot / "resources-0" / "wrapperlib_tests.xml").string() +
+         "Error in " + (mRoot / "resources-0" / (kModuleName + ".xml")).string() +
              ":\ninstrument id 45 corresponds to name '', but the name in the param xml is 'X'.\n"
              "Please modify the param xml to match the content of InstrumentIds.\n"},
         {TestInstrument(), "<rootnode><database instruments=\"Tarsine,Zed\"/></rootnode>",
@@ -430,7 +432,7 @@ TEST_F(BaseControllerTest, AGuiFileWithoutRootNodeLeavesTheControllerWithoutBrow
     TestController& controller = Make();
     EXPECT_EQ(controller.initialize(nullptr), kResultOk);
     EXPECT_TRUE(mLog.Contains("GUI XML file not found for database initialization " +
-                              (mResources / "wrapperlib_tests_gui.xml").string()));
+                              (mResources / (kModuleName + "_gui.xml")).string()));
     EXPECT_TRUE(controller.mRequests.empty());
     EXPECT_FALSE(controller.GetPresetManager()->HasPresetBrowserController());
 }
@@ -726,7 +728,7 @@ TEST_F(BaseControllerTest, TheActionsFileGivesTheSlotItsLastSamplesManager)
     WriteInstrument(description);
     const std::string manager = "<indexer param=\"SampleRoots\" extension=\".wav\"/>"
                                 "<sample param=\"Sample1\" processor_param=\"Sample1Path\"/></samplesmanager>";
-    Write("wrapperlib_tests_actions.xml", "<?xml version=\"1.0\"?><rootnode>"
+    Write(kModuleName + "_actions.xml", "<?xml version=\"1.0\"?><rootnode>"
                                           "<samplesmanager ignore-export-ext=\".first\">" + manager +
                                               "<samplesmanager ignore-export-ext=\".second\">" + manager +
                                               "</rootnode>");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wrapperlib/DescriptionLoading.h"
+#include "VST3/DescriptionFiles.h"
 #include "GUI/VozedBaseView.h"
 #include "wrapperlib/HardwareTestSupport.h"
 #include "wrapperlib/LogCapture.h"
@@ -23,7 +24,8 @@ namespace Brevoni::WrapperLib::Testing
 class EditorControllerFixture : public testing::Test
 {
 protected:
-    static constexpr const char* kModuleName = "wrapperlib_tests";
+    // The controller reads the description named after the running binary.
+    static inline const std::string kModuleName = DescriptionFiles::GetModuleName();
 
     explicit EditorControllerFixture(const std::string& inPrefix)
     {

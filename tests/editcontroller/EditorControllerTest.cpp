@@ -363,7 +363,7 @@ TEST_F(EditorControllerTest, WithoutAnInterfaceFileTheViewStillOpensWithTheOverl
     const juce::MessageManagerLock lock;
     VozedBaseView& view = OpenView();
     EXPECT_FALSE(view.IsGuiLoaded());
-    EXPECT_TRUE(mLog->Contains("[XML] File not found wrapperlib_tests_gui.xml"));
+    EXPECT_TRUE(mLog->Contains("[XML] File not found " + kModuleName + "_gui.xml"));
     // Big enough for the overlay to be seen.
     EXPECT_GE(view.getWidth(), 100);
     EXPECT_GE(view.getHeight(), 100);

@@ -4,6 +4,7 @@
 // panel's widgets bind to: its resources, user data and log are the test's own.
 
 #include "wrapperlib/DescriptionLoading.h"
+#include "VST3/DescriptionFiles.h"
 #include "wrapperlib/HardwareTestSupport.h"
 #include "wrapperlib/LogCapture.h"
 #include "EditController/BaseController.h"
@@ -99,7 +100,8 @@ public:
 class PanelControllerTest : public testing::Test
 {
 protected:
-    static constexpr const char* kModuleName = "wrapperlib_tests";
+    // The controller reads the description named after the running binary.
+    static inline const std::string kModuleName = DescriptionFiles::GetModuleName();
 
     PanelControllerTest() : mRoot(TestSupport::UniqueTempPath("tarsine-panel-")), mResources(mRoot / "resources")
     {
