@@ -1,27 +1,25 @@
-# The JUCE modules are compiled once, into one static position-independent
-# library with hidden visibility, that every target links.
+# The JUCE modules are compiled once, into static position-independent libraries with
+# hidden visibility: tarsine_juce_core holds the modules without a GUI, which the rooms
+# that draw nothing link (the preset data, the plug-in core), and tarsine_juce adds
+# the GUI modules on top of it. No module is compiled twice, and a program links
+# each module once.
 find_package(JUCE CONFIG REQUIRED)
 find_package(ZLIB REQUIRED)
 
-add_library(tarsine_juce STATIC)
-target_link_libraries(tarsine_juce
+add_library(tarsine_juce_core STATIC)
+target_link_libraries(tarsine_juce_core
     PRIVATE
         juce::juce_core
         juce::juce_events
         juce::juce_data_structures
-        juce::juce_graphics
-        juce::juce_gui_basics
-        juce::juce_gui_extra
-        juce::juce_opengl
         juce::juce_audio_basics
         juce::juce_audio_devices
     PUBLIC
-        juce::pkgconfig_JUCE_IMG_LINUX_DEPS
         ZLIB::ZLIB
         ${CMAKE_DL_LIBS}
         pthread)
 
-target_compile_definitions(tarsine_juce
+target_compile_definitions(tarsine_juce_core
     PUBLIC
         JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
         JUCE_STANDALONE_APPLICATION=0
@@ -37,6 +35,24 @@ target_compile_definitions(tarsine_juce
         JUCE_JACK=0
         $<$<CONFIG:Debug>:DEBUG=1 _DEBUG=1>
         $<$<NOT:$<CONFIG:Debug>>:NDEBUG=1>)
+
+# The GUI modules are compiled from their sources here: linking JUCE's module targets
+# would compile the modules they depend on a second time.
+set(_gui_modules juce_graphics juce_gui_basics juce_gui_extra juce_opengl)
+add_library(tarsine_juce STATIC)
+foreach(_module IN LISTS _gui_modules)
+    target_sources(tarsine_juce PRIVATE "${JUCE_MODULES_DIR}/${_module}/${_module}.cpp")
+    target_compile_definitions(tarsine_juce PUBLIC JUCE_MODULE_AVAILABLE_${_module}=1)
+endforeach()
+# In this order, the consumers see the include folders in the order they always did.
+target_link_libraries(tarsine_juce
+    PUBLIC
+        tarsine_juce_core
+    PRIVATE
+        juce::pkgconfig_juce_graphics_LINUX_DEPS
+        GL
+    PUBLIC
+        juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
 
 # The embedded web browser is compiled into the modules and into the sources that
 # use it, which add TARSINE_WEB_BROWSER_OPTIONS to their own options; every other
@@ -54,11 +70,13 @@ target_compile_options(tarsine_juce PRIVATE ${_browser_module_options})
 
 # Consumers see the modules' include folders and definitions without compiling
 # the module sources again.
-target_include_directories(tarsine_juce SYSTEM INTERFACE
-    $<TARGET_PROPERTY:tarsine_juce,INCLUDE_DIRECTORIES>)
-target_compile_definitions(tarsine_juce INTERFACE
-    $<TARGET_PROPERTY:tarsine_juce,COMPILE_DEFINITIONS>)
-set_target_properties(tarsine_juce PROPERTIES
-    POSITION_INDEPENDENT_CODE ON
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON)
+foreach(_target tarsine_juce_core tarsine_juce)
+    target_include_directories(${_target} SYSTEM INTERFACE
+        $<TARGET_PROPERTY:${_target},INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${_target} INTERFACE
+        $<TARGET_PROPERTY:${_target},COMPILE_DEFINITIONS>)
+    set_target_properties(${_target} PROPERTIES
+        POSITION_INDEPENDENT_CODE ON
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+endforeach()

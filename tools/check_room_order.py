@@ -45,6 +45,8 @@ ROOM_ORDER = {
     # The database access layer belongs with the preset data.
     'jucebrevonilib/src/PresetBrowser/database': 106,
     'jucebrevonilib/src/look': 108,
+    # What the views ask the X server about the host's window and the keys.
+    'jucebrevonilib/src/platform': 108,
     # Smart components, signals, layouts and the builder: one room.
     'jucebrevonilib/src/DeclarativeUI': 109,
     'jucebrevonilib/src/widgets/sliders': 111,
@@ -78,14 +80,21 @@ ROOM_ORDER = {
     'jucebrevonilib/src/SoundStore': 119,
     # Registers every room's elements with the builder: the top of the library.
     'jucebrevonilib/src/elements': 199,
-    # The edit controller: the controller, its GUI glue and the VST2 editor.
-    'wrapperlib/src/GUI': 200,
+    # The edit controller: the controller, its GUI glue (GUI/, see SHARED_ROOMS) and
+    # the VST2 entry point.
+    'wrapperlib/src/EditController': 200,
     # The instrument's own controller and panel, and the plug-in bundle.
     'tarsine/src': 300,
     # Tests, benchmarks and content tools stand on whatever they prove or build.
     'tests': 1000,
     'bench': 1000,
     'tools': 1000,
+}
+
+# Folders that form one room with another: the edit controller makes its view, and the
+# view talks to the controller that made it.
+SHARED_ROOMS = {
+    'wrapperlib/src/GUI': 'wrapperlib/src/EditController',
 }
 
 # Where a quoted include is looked for after the including file's own folder: the
@@ -101,6 +110,8 @@ def room_of(path):
     """The deepest listed folder holding path, or None outside every room."""
     folder = os.path.dirname(path)
     while folder:
+        if folder in SHARED_ROOMS:
+            return SHARED_ROOMS[folder]
         if folder in ROOM_ORDER:
             return folder
         folder = os.path.dirname(folder)

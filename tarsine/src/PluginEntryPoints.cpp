@@ -5,7 +5,8 @@
 #include "VST3/ModuleLifetime.h"
 #include "VST3/PluginClassIds.h"
 #include "VST3/PluginFactory.h"
-#include "VST3/Vst2Wrapper.h"
+#include "EditController/Vst2Wrapper.h"
+#include "PresetBrowser/playlists/PlaylistController.h"
 #include "basictools/CLog.h"
 #include "basictools/ProductVersion.h"
 
@@ -90,6 +91,7 @@ TARSINE_EXPORT IPluginFactory* GetPluginFactory()
         sFactory->addRef();
         return sFactory;
     }
+    BaseProcessor::SetUserFolderSetUp(&Brevoni::JuceBrevoniLib::PlaylistController::InitPlaylistConfFile);
     sFactory = new ModuleFactory();
     sFactory->RegisterClass(ProcessorClassInfo(), &BaseProcessor::CreateInstance);
     sFactory->RegisterClass(ControllerClassInfo(), &Brevoni::Tarsine::TrsController::CreateInstance);

@@ -11,7 +11,7 @@
 #include "SignalRecorder.h"
 #include "SlotProbe.h"
 
-#include "wrapperlib/PanelControllerTestSupport.h"
+#include "editcontroller/PanelControllerTestSupport.h"
 
 #include "DeclarativeUI/smart/SmartComponent.h"
 #include "GUI/VozedUIBuilder.h"

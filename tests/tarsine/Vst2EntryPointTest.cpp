@@ -3,8 +3,8 @@
 #include "PluginBundle.h"
 #include "common/TempFolder.h"
 #include "Preset/archives/PresetArchive.h"
-#include "VST3/IVst2Effect.h"
-#include "VST3/Vst2NksMessages.h"
+#include "EditController/IVst2Effect.h"
+#include "EditController/Vst2NksMessages.h"
 
 #include <pluginterfaces/base/smartpointer.h>
 

@@ -5,8 +5,8 @@
 
 #include "Midi/MidiNoteNames.h"
 #include "Params/DenormalizeToInt.h"
-#include "VST3/IStandaloneHostListener.h"
-#include "VST3/IVst2Effect.h"
+#include "EditController/IStandaloneHostListener.h"
+#include "EditController/IVst2Effect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The shipped panel built by the instrument's controller from the assembled resources
 // folder, as the plug-in builds it: what its controls are bound to.
-#include "wrapperlib/EditorControllerFixture.h"
+#include "editcontroller/EditorControllerFixture.h"
 
 #include "controller/TrsController.h"
 

@@ -3,7 +3,6 @@
 #include "VST3/ControllerProcessorMessages.h"
 #include "VST3/WrapperMessage.h"
 #include "Preset/archives/PresetArchive.h"
-#include "PresetBrowser/playlists/PlaylistController.h"
 
 #include <public.sdk/source/common/memorystream.h>
 
@@ -241,19 +240,6 @@ TEST_F(BaseProcessorTest, ALoadEndsWithoutTheHostsSideOnceItsBlocksHaveRunOrAfte
     mProcessor->SetVstValue(ParamId("VST_PresetLoading"), 0.0f, 3);
     EXPECT_FALSE(mProcessor->IsPresetLoading());
     EXPECT_FALSE(mProcessor->ExpirePresetLoad(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
-}
-
-// The processor may be the first component the host makes: the playlist file's place
-// is known from then on, beside the resources folder.
-TEST_F(BaseProcessorTest, InitializingSetsUpTheUsersPlaylistFolder)
-{
-    mProcessor->initialize(nullptr);
-    // In the product's data folder, never beside the resources, which may be read-only.
-    const std::filesystem::path playlists =
-        std::filesystem::path(Resources::GetInstance()->GetProductFolder()) / "User" / "Playlist";
-    EXPECT_TRUE(std::filesystem::is_directory(playlists));
-    EXPECT_FALSE(std::filesystem::exists(mRoot / "User"));
-    EXPECT_EQ(JuceBrevoniLib::PlaylistController::GetConfFilePath(), (playlists / "plugin.concert.xml").string());
 }
 
 TEST_F(BaseProcessorTest, AnnouncedEnginesKeepTheProcessorLoading)

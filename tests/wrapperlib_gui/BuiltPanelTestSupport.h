@@ -3,7 +3,7 @@
 // small instrument, with the host's begin, perform and end edits recorded in order.
 #include "EditCallRecorder.h"
 #include "EditorTestSupport.h"
-#include "wrapperlib/PanelControllerTestSupport.h"
+#include "editcontroller/PanelControllerTestSupport.h"
 
 #include "GUI/VozedUIBuilder.h"
 #include "VST3/DescriptionFiles.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wrapperlib/PanelControllerTestSupport.h"
+#include "editcontroller/PanelControllerTestSupport.h"
 
 #include <cmath>
 #include <ostream>

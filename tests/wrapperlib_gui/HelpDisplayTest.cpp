@@ -4,7 +4,7 @@
 // built by the edit controller's builder over real parameters.
 #include "EditCallRecorder.h"
 #include "EditorTestSupport.h"
-#include "wrapperlib/PanelControllerTestSupport.h"
+#include "editcontroller/PanelControllerTestSupport.h"
 
 #include "GUI/VozedGuiParamController.h"
 #include "GUI/VozedUIBuilder.h"
@@ -22,7 +22,7 @@
 #include "widgets/help/TextTooltipManager.h"
 #include "widgets/help/Tooltip.h"
 
-#include "basictools/platform/NativeWindow.h"
+#include "platform/NativeWindow.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // real parameters: the navigator's folder kept in a data parameter, its steps through
 // a folder, and the ribbon's drags written to a float parameter that rests at 0.5.
 #include "EditorTestSupport.h"
-#include "wrapperlib/PanelControllerTestSupport.h"
+#include "editcontroller/PanelControllerTestSupport.h"
 
 #include "jucebrevonilib/InjectedMouse.h"
 #include "panel_support/SignalRecorder.h"

@@ -6,7 +6,7 @@
 // mouse events through its peer.
 
 #include "EditorTestSupport.h"
-#include "wrapperlib/PanelControllerTestSupport.h"
+#include "editcontroller/PanelControllerTestSupport.h"
 
 #include "GUI/VozedUIBuilder.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VST3/BaseController.h"
+#include "EditController/BaseController.h"
 
 namespace Brevoni::Tarsine
 {

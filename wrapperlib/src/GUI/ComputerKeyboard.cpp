@@ -1,9 +1,9 @@
 #include "GUI/ComputerKeyboard.h"
 
 #include "Preset/ProductIdentity.h"
-#include "VST3/BaseController.h"
+#include "EditController/BaseController.h"
 #include "VST3/ParametersModifierHelpers.h"
-#include "basictools/platform/KeyScanCode.h"
+#include "platform/KeyScanCode.h"
 
 #include <algorithm>
 

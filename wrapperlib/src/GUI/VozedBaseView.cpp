@@ -2,8 +2,8 @@
 
 #include "GUI/HostType.h"
 #include "GUI/VozedViewComp.h"
-#include "VST3/BaseController.h"
-#include "VST3/HostRunLoopLink.h"
+#include "EditController/BaseController.h"
+#include "EditController/HostRunLoopLink.h"
 #include "actions/PresetManager.h"
 
 #include "DeclarativeUI/builder/UIBuilder.h"
@@ -13,7 +13,7 @@
 
 #include "basictools/CLog.h"
 #include "basictools/CallGuard.h"
-#include "basictools/platform/NativeWindow.h"
+#include "platform/NativeWindow.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -3,7 +3,7 @@
 #include "DeclarativeUI/smart/GuardedTimer.h"
 #include "GUI/ComputerKeyboard.h"
 #include "GUI/IVozedBaseView.h"
-#include "VST3/StandaloneHostNotifier.h"
+#include "EditController/StandaloneHostNotifier.h"
 
 #include "DeclarativeUI/smart/BaseView.h"
 #include "widgets/status/NoticeBar.h"

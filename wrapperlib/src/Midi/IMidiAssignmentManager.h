@@ -2,7 +2,7 @@
 
 #include "MidiConfigManager.h"
 
-#include "DeclarativeUI/smart/IMidiLearnManager.h"
+#include "Midi/IMidiLearnManager.h"
 
 #include <cstdint>
 #include <string>

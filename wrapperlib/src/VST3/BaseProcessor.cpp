@@ -7,7 +7,6 @@
 #include "Midi/OutputMidiManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/InstrumentTable.h"
-#include "PresetBrowser/playlists/PlaylistController.h"
 #include "VST3/DescriptionFiles.h"
 #include "VST3/ParametersModifierHelpers.h"
 #include "VST3/PluginClassIds.h"
@@ -18,6 +17,7 @@
 
 #include <public.sdk/source/vst/vstbus.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -31,11 +31,18 @@ const FUID BaseProcessor::kControllerClassId = ClassIdFromText(kControllerClassI
 
 namespace
 {
+std::atomic<void (*)()> sUserFolderSetUp{nullptr};
+
 bool IsReadable(const std::string& inPath)
 {
     return !inPath.empty() && std::ifstream(inPath).good();
 }
 } // namespace
+
+void BaseProcessor::SetUserFolderSetUp(void (*inSetUp)())
+{
+    sUserFolderSetUp.store(inSetUp);
+}
 
 BaseProcessor::BaseProcessor() : mMessageAttributes(owned(new MessageAttributeList()))
 {
@@ -126,7 +133,8 @@ tresult PLUGIN_API BaseProcessor::initialize(FUnknown* inContext)
     mInternalValues.resize(nbSlots);
     mVstValues.resize(nbSlots);
     LoadMidiAssignments();
-    JuceBrevoniLib::PlaylistController::InitPlaylistConfFile();
+    if (void (*setUp)() = sUserFolderSetUp.load())
+        setUp();
     mInitialized = true;
     SelectConnectedHardwareController();
     BREVONI_LOG_PLAIN("init", CLog::kDebug, "Out : " << CLog::SourcePrefix(__FILE__, __LINE__, __PRETTY_FUNCTION__));

@@ -54,6 +54,11 @@ public:
 
     // The factory's creation function of the processor class; never throws.
     static Steinberg::FUnknown* CreateInstance(void* inContext);
+    // The processor may be the first component a host makes, so initialising sets up
+    // what the rooms above the core keep in the user's data folder (the playlists'
+    // folder and file). The core knows none of them: the module installs the set-up
+    // before it makes any instance. Null (the default) sets up nothing.
+    static void SetUserFolderSetUp(void (*inSetUp)());
 
     // IPluginBase
     Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* inContext) override;
