@@ -7,9 +7,9 @@
 #include "PluginBundle.h"
 #include "common/AllocationCounter.h"
 #include "VST3/BlockEventList.h"
-#include "VST3/BlockParameterChanges.h"
+#include "BrevoniProcessor/BlockParameterChanges.h"
 #include "VST3/ControllerProcessorMessages.h"
-#include "VST3/IParametersModifier.h"
+#include "Params/IParametersModifier.h"
 #include "VST3/MessageAttributeList.h"
 #include "VST3/WrapperMessage.h"
 

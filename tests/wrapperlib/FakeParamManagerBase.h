@@ -7,7 +7,7 @@
 #include "Params/BaseParameter.h"
 #include "Params/IParamManager.h"
 #include "Params/ParamValue.h"
-#include "VST3/IParametersModifier.h"
+#include "Params/IParametersModifier.h"
 
 #include <stdexcept>
 #include <string>

@@ -13,7 +13,7 @@
 #include "Params/InternalParam.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamMappingMgr.h"
-#include "VST3/IParametersModifier.h"
+#include "Params/IParametersModifier.h"
 #include "common/RecordingPresetBrowser.h"
 #include "Preset/IPresetManager.h"
 #include "actions/ParamNameResolver.h"

@@ -10,7 +10,7 @@
 #include "Params/IParamManager.h"
 #include "Params/InternalParam.h"
 #include "Params/ParamIds.h"
-#include "VST3/IParametersModifier.h"
+#include "Params/IParametersModifier.h"
 #include "actions/ParamNameResolver.h"
 
 #include <cstring>

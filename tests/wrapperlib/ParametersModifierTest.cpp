@@ -1,5 +1,6 @@
 #include "ParametersModifierTestSupport.h"
 
+#include "Midi/InstrumentMidiAssignments.h"
 #include "Params/ParamIds.h"
 #include "basictools/Resources.h"
 #include "common/TempFolder.h"
@@ -26,6 +27,14 @@ std::int32_t IdOf(unsigned inSlot, std::uint32_t inIndex)
 {
     return static_cast<std::int32_t>(ParamIds::MakeParamId(inSlot, ParamIds::WithoutInternalFlag(inIndex),
                                                            ParamIds::IsInternalParam(inIndex)));
+}
+
+// What the controller does at a slot's loading: the other instrument's assignment file
+// gives the controller parameters it has none of its own for.
+void InitFromAssignmentFile(Brevoni::WrapperLib::IParametersModifier& ioComponent, unsigned inSlot,
+                            const std::string& inInstrument)
+{
+    Brevoni::WrapperLib::InstrumentMidiAssignments::InitControllerParamIds(ioComponent, inSlot, inInstrument);
 }
 
 class ParametersModifierTest : public ::testing::Test
@@ -175,8 +184,8 @@ protected:
         mOnSlot[1]["Panic"] = IdOf(1, AddVst(1, "Panic"));
         for (unsigned slot = 0; slot <= 2; ++slot)
             mComponent->InitKnownParamIds(slot);
-        mComponent->InitMidiControllerParamIds(1, "No Such Instrument");
-        mComponent->InitMidiControllerParamIds(2, "No Such Instrument");
+        InitFromAssignmentFile(*mComponent, 1, "No Such Instrument");
+        InitFromAssignmentFile(*mComponent, 2, "No Such Instrument");
         mComponent->mVstValues[mSlot0["SlotTransfer1_VST3_CtrlModWheel"]] = 1.0f;
     }
 
@@ -263,7 +272,7 @@ protected:
 
     std::int32_t BreathOnSlot1()
     {
-        mComponent->InitMidiControllerParamIds(1, kInstrument);
+        InitFromAssignmentFile(*mComponent, 1, kInstrument);
         return mComponent->GetMidiControllerParamId(IParametersModifier::kCtrlBreath, 1);
     }
 
@@ -276,7 +285,7 @@ protected:
 TEST_F(MidiControllerParamIdsTest, OwnParameterWinsOverAssignments)
 {
     WriteAssignments("resources", 1);
-    mComponent->InitMidiControllerParamIds(1, kInstrument);
+    InitFromAssignmentFile(*mComponent, 1, kInstrument);
     EXPECT_EQ(mComponent->GetMidiControllerParamId(IParametersModifier::kPitchBend, 1), IdOf(1, 4));
     EXPECT_EQ(mComponent->GetMidiControllerParamId(IParametersModifier::kCtrlBreath, 1), IdOf(1, 1));
     // Nothing binds the other controllers.
@@ -297,7 +306,7 @@ TEST_F(MidiControllerParamIdsTest, AssignmentFilesAreTriedInOrder)
 
 TEST_F(MidiControllerParamIdsTest, SlotZeroIsLeftAlone)
 {
-    mComponent->InitMidiControllerParamIds(0, kInstrument);
+    InitFromAssignmentFile(*mComponent, 0, kInstrument);
     for (unsigned row = 0; row < IParametersModifier::kNbMidiControllerParams; ++row)
         EXPECT_EQ(mComponent->GetMidiControllerParamId(row, 0), -1);
 }

@@ -6,7 +6,7 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamDescriptor.h"
 #include "Params/ProcessorDescriptors.h"
-#include "VST3/IParametersModifier.h"
+#include "Params/IParametersModifier.h"
 
 #include <cstdint>
 #include <map>

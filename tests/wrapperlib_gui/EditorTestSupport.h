@@ -9,7 +9,7 @@
 #include "Params/IParamManager.h"
 #include "Params/InstrumentParamDescProxy.h"
 #include "Params/ParamMappingMgr.h"
-#include "VST3/IParametersModifier.h"
+#include "Params/IParametersModifier.h"
 
 #include "common/MidiTableStub.h"
 

@@ -1,6 +1,6 @@
 #include "BrevoniProcessor/ContentLoader.h"
 
-#include "BrevoniProcessor/DescriptionAttributes.h"
+#include "Params/DescriptionAttributes.h"
 #include "Params/InstrumentParamDesc.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ProcessorDescriptors.h"

@@ -1,7 +1,7 @@
 // The discrete items of a parameter or of a named item list.
 #include "BrevoniProcessor/ContentLoader.h"
 
-#include "BrevoniProcessor/DescriptionAttributes.h"
+#include "Params/DescriptionAttributes.h"
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
 #include "basictools/StringTools.h"

@@ -1,7 +1,7 @@
 // One "param" element of the description file.
 #include "BrevoniProcessor/ContentLoader.h"
 
-#include "BrevoniProcessor/DescriptionAttributes.h"
+#include "Params/DescriptionAttributes.h"
 #include "Params/ProcessorDescriptors.h"
 #include "Params/SampleParamDefaults.h"
 #include "basictools/CException.h"

@@ -2,7 +2,7 @@
 // the positions elements claim.
 #include "BrevoniProcessor/ContentLoader.h"
 
-#include "BrevoniProcessor/DescriptionAttributes.h"
+#include "Params/DescriptionAttributes.h"
 #include "Params/InstrumentParamDesc.h"
 #include "Params/ParamIds.h"
 #include "basictools/CException.h"

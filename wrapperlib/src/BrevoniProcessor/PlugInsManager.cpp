@@ -5,7 +5,7 @@
 #include "Params/InstrumentTable.h"
 #include "Params/ParamIds.h"
 #include "Params/ProcessorDescriptors.h"
-#include "VST3/IParametersModifier.h"
+#include "Params/IParametersModifier.h"
 #include "basictools/CLog.h"
 #include "basictools/Resources.h"
 

@@ -6,7 +6,7 @@
 #include "Midi/MidiConfigManager.h"
 #include "Params/InstrumentParamDescProxy.h"
 #include "Params/ParamIds.h"
-#include "VST3/IParametersModifier.h"
+#include "Params/IParametersModifier.h"
 #include "basictools/CLog.h"
 
 #include <pluginterfaces/vst/ivstmidicontrollers.h>

@@ -6,7 +6,7 @@
 #include "BrevoniProcessor/SpinLockedSampleBuffer.h"
 #include "BrevoniProcessor/SpscRing.h"
 #include "Params/IAudioMappingAccess.h"
-#include "VST3/BlockParameterChanges.h"
+#include "BrevoniProcessor/BlockParameterChanges.h"
 
 #include <juce_events/juce_events.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>

@@ -7,7 +7,7 @@
 #include "BrevoniProcessor/ProcessDataSlotQueues.h"
 #include "Params/InstrumentParamDescProxy.h"
 #include "Params/ParamIds.h"
-#include "VST3/IParametersModifier.h"
+#include "Params/IParametersModifier.h"
 #include "basictools/CLog.h"
 
 #include <algorithm>

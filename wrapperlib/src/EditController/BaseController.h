@@ -11,7 +11,7 @@
 #include "Preset/samples/SamplesManagerDescription.h"
 #include "EditController/ControllerSlot.h"
 #include "EditController/IBaseController.h"
-#include "VST3/IParametersModifier.h"
+#include "Params/IParametersModifier.h"
 #include "VST3/LiveComponentCount.h"
 #include "VST3/MessageAttributeList.h"
 #include "VST3/PluginMessageThread.h"

@@ -1,6 +1,7 @@
 #include "EditController/BaseController.h"
 
 #include "BrevoniProcessor/ContentLoader.h"
+#include "Midi/InstrumentMidiAssignments.h"
 #include "GUI/VozedUIBuilder.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamDescriptor.h"
@@ -90,7 +91,7 @@ bool BaseController::ReplaceSlotInstrument(unsigned inSlot, int32_t inInstrument
     {
         BREVONI_LOG("description", CLog::kError, "The actions of " << inName << " were not created: " << inError.what());
     }
-    InitMidiControllerParamIds(inSlot, inName);
+    InstrumentMidiAssignments::InitControllerParamIds(*this, inSlot, inName);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "VST3/BlockEventList.h"
-#include "VST3/BlockParameterChanges.h"
+#include "BrevoniProcessor/BlockParameterChanges.h"
 #include "EditController/IVst2Effect.h"
 #include "EditController/NKSHostNotifier.h"
 #include "EditController/Vst2Editor.h"

@@ -8,7 +8,7 @@
 #include "Params/ParamDescriptor.h"
 #include "Params/ParamMappingMgr.h"
 #include "Params/ParamValue.h"
-#include "VST3/IParametersModifier.h"
+#include "Params/IParametersModifier.h"
 
 #include "look/AColour.h"
 #include "DeclarativeUI/builder/ComponentRegistry.h"

@@ -9,7 +9,7 @@
 #include "Params/ParamDescriptor.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamMappingMgr.h"
-#include "VST3/IParametersModifier.h"
+#include "Params/IParametersModifier.h"
 
 #include "basictools/CLog.h"
 #include "basictools/StringTools.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MidiAssignmentConfig.h"
+#include "Params/IControllerAssignments.h"
 #include "MidiAssignmentInfo.h"
 #include "MidiConfigXml.h"
 #include "MidiValueConverter.h"
@@ -25,7 +26,7 @@ struct MidiAssignmentChangeRecord;
 // ComputeValueFromCC) may run on the audio thread: it reads the current tables from
 // an immutable copy that every change publishes, and keeps the takeover states to
 // itself, so it never locks, allocates or frees.
-class MidiConfigManager
+class MidiConfigManager : public IControllerAssignments
 {
 public:
     MidiConfigManager();
@@ -87,7 +88,8 @@ public:
     void SwitchToCurrentlyUsedConfig(bool inDoNotSwitch);
     // The first cell (lowest controller, then channel) of the current table that binds
     // the parameter; -1 and -1 when none does.
-    void GetCCAssignedToParam(int32_t inParamId, int32_t& outMidiCC, int32_t& outChannel, bool inControllerSet) const;
+    void GetCCAssignedToParam(int32_t inParamId, int32_t& outMidiCC, int32_t& outChannel,
+                              bool inControllerSet) const override;
     // The same for the current user table as the converting thread reads it. Any
     // thread; no lock, no allocation.
     void GetPublishedUserCCOfParam(int32_t inParamId, int32_t& outMidiCC, int32_t& outChannel) const;

@@ -6,7 +6,7 @@
 #include "Params/InstrumentTable.h"
 #include "Params/MappingAudioSnapshot.h"
 #include "Params/ParamMappingMgr.h"
-#include "VST3/IParametersModifier.h"
+#include "Params/IParametersModifier.h"
 #include "Preset/IPresetManager.h"
 #include "basictools/StringTools.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Params/IHardwareTextDisplay.h"
+
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
@@ -21,7 +23,7 @@ class ParamMappingMgr;
 // parameter moved from a MIDI controller is shown 100 ms after the first change of a
 // burst; in the preset player the browser's text comes back a second later.
 // Message thread only.
-class OutputHWDisplay : public juce::MultiTimer
+class OutputHWDisplay : public juce::MultiTimer, public IHardwareTextDisplay
 {
 public:
     static constexpr int kBrowserTimer = 0;
@@ -38,7 +40,7 @@ public:
 
     void SetPresetManager(JuceBrevoniLib::IPresetManager* inPresetManager) { mPresetManager = inPresetManager; }
 
-    void DisplayText(const std::string& inText);
+    void DisplayText(const std::string& inText) override;
     void DisplayParameterValue(int32_t inParamId, float inNormalized);
     static std::string FormatValueText(const std::string& inTitle, const std::string& inValue);
     void RestartTimers();

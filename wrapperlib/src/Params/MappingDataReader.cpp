@@ -1,6 +1,6 @@
 #include "Params/MappingDataReader.h"
 
-#include "BrevoniProcessor/DescriptionAttributes.h"
+#include "Params/DescriptionAttributes.h"
 #include "Preset/ProductIdentity.h"
 #include "basictools/CLog.h"
 #include "basictools/StringTools.h"

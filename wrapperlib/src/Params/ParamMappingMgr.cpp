@@ -1,11 +1,11 @@
 #include "Params/ParamMappingMgr.h"
 
-#include "BrevoniProcessor/DescriptionAttributes.h"
+#include "Params/DescriptionAttributes.h"
 #include "Params/BaseParameter.h"
 #include "Params/IParamManager.h"
 #include "Params/InstrumentParamDescProxy.h"
 #include "Params/ParamIds.h"
-#include "VST3/IParametersModifier.h"
+#include "Params/IParametersModifier.h"
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
 #include "basictools/Resources.h"
@@ -35,7 +35,7 @@ int64_t TrailingNumber(const std::string& inName)
 }
 } // namespace
 
-ParamMappingMgr::ParamMappingMgr(IParamManager& ioParams, MidiConfigManager* inMidiAssignments)
+ParamMappingMgr::ParamMappingMgr(IParamManager& ioParams, IControllerAssignments* inMidiAssignments)
     : mParams(ioParams)
     , mMidiAssignments(inMidiAssignments)
 {

@@ -26,8 +26,8 @@ namespace Brevoni::WrapperLib
 class IParamManager;
 class IParametersModifier;
 class InstrumentParamDescProxy;
-class MidiConfigManager;
-class OutputHWDisplay;
+class IControllerAssignments;
+class IHardwareTextDisplay;
 struct ParamDescriptor;
 
 // Lets mappable parameters (macros, knobs standing for hardware controls) drive other
@@ -71,7 +71,7 @@ public:
         int32_t mKnob = 0;
     };
 
-    ParamMappingMgr(IParamManager& ioParams, MidiConfigManager* inMidiAssignments);
+    ParamMappingMgr(IParamManager& ioParams, IControllerAssignments* inMidiAssignments);
     // Unregisters from the parameters, which must still exist; the audio thread must
     // no longer call in.
     ~ParamMappingMgr() override;
@@ -82,7 +82,7 @@ public:
     void Initialize(JuceBrevoniLib::IPresetManager* inPresetManager);
     // The hardware output's display, which shows the slot a hardware button selected;
     // null without a hardware output.
-    void SetHardwareDisplay(OutputHWDisplay* inDisplay) { mHardwareDisplay = inDisplay; }
+    void SetHardwareDisplay(IHardwareTextDisplay* inDisplay) { mHardwareDisplay = inDisplay; }
     void Terminate();
     // Stops listening to the preset manager, which is about to go.
     void ReleasePresetManager();
@@ -261,9 +261,9 @@ private:
     void ReleaseRetiredSnapshots();
 
     IParamManager& mParams;
-    MidiConfigManager* mMidiAssignments;
+    IControllerAssignments* mMidiAssignments;
     JuceBrevoniLib::IPresetManager* mPresetManager = nullptr;
-    OutputHWDisplay* mHardwareDisplay = nullptr;
+    IHardwareTextDisplay* mHardwareDisplay = nullptr;
 
     std::vector<MappingFamily> mFamilies;
     bool mMapAssignMode = false;

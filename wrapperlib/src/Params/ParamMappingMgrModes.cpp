@@ -1,10 +1,10 @@
 #include "Params/ParamMappingMgr.h"
 
-#include "Midi/OutputHWDisplay.h"
+#include "Params/IHardwareTextDisplay.h"
 #include "Params/IParamManager.h"
 #include "Params/InstrumentParamDescProxy.h"
 #include "Params/ParamIds.h"
-#include "VST3/IParametersModifier.h"
+#include "Params/IParametersModifier.h"
 #include "basictools/CLog.h"
 #include "basictools/StringTools.h"
 
@@ -203,7 +203,7 @@ void ParamMappingMgr::OnSlotButton(int32_t inButton, const ParamValue* inValue)
             {
                 BREVONI_LOG(kGuiChannel, CLog::kInfo, "Process hw event to select slot - idx = " << inButton);
                 SetParam(tab, static_cast<float>(inButton) * kControllerTabStep, kSourceInternal);
-                if (OutputHWDisplay* display = mHardwareDisplay; display != nullptr && !text.empty())
+                if (IHardwareTextDisplay* display = mHardwareDisplay; display != nullptr && !text.empty())
                     display->DisplayText(text);
                 return;
             }

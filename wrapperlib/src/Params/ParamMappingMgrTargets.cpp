@@ -1,10 +1,10 @@
 #include "Params/ParamMappingMgr.h"
 
-#include "Midi/MidiConfigManager.h"
+#include "Params/IControllerAssignments.h"
 #include "Params/InstrumentParamDescProxy.h"
 #include "Params/ParamIds.h"
 #include "Preset/ProductIdentity.h"
-#include "VST3/IParametersModifier.h"
+#include "Params/IParametersModifier.h"
 #include "basictools/CLog.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "Params/InstrumentParamDescProxy.h"
 #include "Params/ParamIds.h"
-#include "VST3/IParametersModifier.h"
+#include "Params/IParametersModifier.h"
 #include "Params/IParamManager.h"
 #include "basictools/CLog.h"
 

@@ -5,7 +5,7 @@
 #include "Midi/IMidiAssignmentManager.h"
 #include "Params/InternalParamValues.h"
 #include "VST3/IBaseProcessor.h"
-#include "VST3/IParametersModifier.h"
+#include "Params/IParametersModifier.h"
 #include "VST3/LiveComponentCount.h"
 #include "VST3/MessageAttributeList.h"
 #include "VST3/PluginMessageThread.h"

@@ -1,5 +1,6 @@
 #include "VST3/BaseProcessor.h"
 
+#include "Midi/InstrumentMidiAssignments.h"
 #include "BrevoniProcessor/ContentLoader.h"
 #include "BrevoniProcessor/PlugInsManager.h"
 #include "BrevoniProcessor/PlugInsMixer.h"
@@ -350,7 +351,7 @@ bool BaseProcessor::LoadInstrumentOnSlot(int32_t inInstrument, uint32_t inSlot)
     mParamDescProxy.SetInstrumentIndexForSlot(inSlot, inInstrument);
     const bool parameters = AllocateAndInitParameters(inSlot);
     const bool created = mPlugInsManager->CreatePlugInOnSlot(processorId, inSlot, inInstrument);
-    InitMidiControllerParamIds(inSlot, name);
+    InstrumentMidiAssignments::InitControllerParamIds(*this, inSlot, name);
     if (PlugInHandler* handler = mPlugInsManager->GetPlugInHandler(inSlot); handler != nullptr && mProcessDataManager)
     {
         // The notes held while it loaded reach it in its first block.

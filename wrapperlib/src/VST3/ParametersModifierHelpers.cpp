@@ -4,7 +4,7 @@
 #include "Preset/PresetVocabulary.h"
 #include "Preset/ProductIdentity.h"
 #include "VST3/FeaturedPresets.h"
-#include "VST3/IParametersModifier.h"
+#include "Params/IParametersModifier.h"
 #include "basictools/CLog.h"
 #include "basictools/Resources.h"
 #include "basictools/StringTools.h"

@@ -2,7 +2,7 @@
 
 #include "Params/IParamManager.h"
 #include "Params/ParamIds.h"
-#include "VST3/IParametersModifier.h"
+#include "Params/IParametersModifier.h"
 #include "basictools/StringTools.h"
 #include "basictools/description/DescriptionConstants.h"
 

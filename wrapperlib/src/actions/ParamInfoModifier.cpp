@@ -3,7 +3,7 @@
 #include "Params/BaseParameter.h"
 #include "Params/IParamManager.h"
 #include "Params/ParamValue.h"
-#include "VST3/IParametersModifier.h"
+#include "Params/IParametersModifier.h"
 #include "actions/ParamActionUtils.h"
 #include "actions/ParamNameResolver.h"
 #include "basictools/CException.h"

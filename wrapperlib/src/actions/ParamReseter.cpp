@@ -4,7 +4,7 @@
 #include "Params/ParamDescriptor.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
-#include "VST3/IParametersModifier.h"
+#include "Params/IParametersModifier.h"
 #include "actions/ParamActionUtils.h"
 #include "actions/ParamNameResolver.h"
 #include "basictools/CException.h"

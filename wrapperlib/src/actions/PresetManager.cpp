@@ -3,7 +3,7 @@
 #include "Params/InstrumentTable.h"
 #include "Params/ParamIds.h"
 #include "Preset/ProductIdentity.h"
-#include "VST3/IParametersModifier.h"
+#include "Params/IParametersModifier.h"
 #include "actions/IPresetController.h"
 #include "actions/PresetParamWrapper.h"
 #include "basictools/CLog.h"

@@ -4,7 +4,7 @@
 #include "Params/InstrumentTable.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamVersion.h"
-#include "VST3/IParametersModifier.h"
+#include "Params/IParametersModifier.h"
 #include "basictools/CLog.h"
 #include "basictools/ProductVersion.h"
 

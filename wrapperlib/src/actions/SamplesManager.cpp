@@ -6,7 +6,7 @@
 #include "Preset/samples/SampleBundleFiles.h"
 #include "Preset/samples/SamplePathTools.h"
 #include "Preset/samples/SamplesFolder.h"
-#include "VST3/IParametersModifier.h"
+#include "Params/IParametersModifier.h"
 #include "actions/ParamNameResolver.h"
 #include "basictools/CException.h"
 #include "basictools/CLog.h"

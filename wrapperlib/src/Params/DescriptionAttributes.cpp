@@ -1,4 +1,4 @@
-#include "BrevoniProcessor/DescriptionAttributes.h"
+#include "Params/DescriptionAttributes.h"
 
 #include "basictools/ArithmeticExpression.h"
 #include "basictools/CException.h"

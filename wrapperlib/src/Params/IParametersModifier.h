@@ -7,12 +7,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace Brevoni::WrapperLib
 {
-class MidiConfigManager;
 
 // Mix-in base of both VST3 components. Code that reads or changes parameters
 // without knowing on which side it runs (parameter actions, the preset wrapper, the
@@ -101,10 +101,13 @@ public:
     static std::string GetBrowsingParamName(unsigned inRow);
     static std::string GetHardwareParamName(unsigned inRow);
 
+    // The index of the parameter an assignment cell (channel * 130 + controller) of
+    // the instrument's MIDI assignment file binds, or -1.
+    using AssignedParamOfCell = std::function<int32_t(int32_t inCell)>;
     // The parameters of an instrument on slot 1 or 2 that slot 0's controller
     // parameters drive: its own parameter of the same name, or the parameter its
-    // MIDI assignment file binds to that controller.
-    void InitMidiControllerParamIds(unsigned inSlot, const std::string& inInstrumentName);
+    // MIDI assignment file binds to that controller (inNbCells cells).
+    void InitMidiControllerParamIds(unsigned inSlot, const AssignedParamOfCell& inAssignedParam, int32_t inNbCells);
     int32_t GetMidiControllerParamId(unsigned inRow, unsigned inSlot) const;
     // The parameters of slots 1 and 2 that a change of slot-0 parameter inId is
     // forwarded to. Allocates only when a target is added.
@@ -132,7 +135,8 @@ private:
     template <size_t Size>
     void LookUpNames(unsigned inSlot, const std::array<const char*, Size>& inNames,
                      std::array<int32_t, Size>& outIds) const;
-    int32_t FindAssignedParamId(unsigned inSlot, unsigned inRow, const MidiConfigManager& inAssignments) const;
+    int32_t FindAssignedParamId(unsigned inSlot, unsigned inRow, const AssignedParamOfCell& inAssignedParam,
+                                int32_t inNbCells) const;
 
     // Looked up with the known ids so that the audio thread never builds a name: per
     // target slot, slot 0's "SlotTransfer<slot>_<controller>" switches, and each

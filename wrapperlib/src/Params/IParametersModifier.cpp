@@ -1,13 +1,9 @@
-#include "VST3/IParametersModifier.h"
+#include "Params/IParametersModifier.h"
 
-#include "Midi/MidiConfigManager.h"
 #include "Params/InstrumentParamDescArray.h"
-#include "Preset/ProductIdentity.h"
 #include "basictools/CLog.h"
-#include "basictools/Resources.h"
 
 #include <cstring>
-#include <fstream>
 #include <string_view>
 
 namespace Brevoni::WrapperLib
@@ -137,25 +133,6 @@ int32_t MakeId(unsigned inSlot, uint32_t inIndex)
                                                       ParamIds::IsInternalParam(inIndex)));
 }
 
-bool CanOpen(const std::string& inPath)
-{
-    return std::ifstream(inPath).is_open();
-}
-
-// The files an instrument of another product may keep its MIDI assignments in, in
-// the order they are tried.
-std::vector<std::string> MidiAssignmentCandidates(const std::string& inInstrumentName)
-{
-    const std::string brevoni = Resources::GetInstance()->GetProgramDataPath() + "/Brevoni/";
-    const std::string fileName = "plugin.prefmidi.xml";
-    return {
-        brevoni + inInstrumentName + "/tmp/" + fileName,
-        brevoni + inInstrumentName + "/resources/" + fileName,
-        brevoni + JuceBrevoniLib::GetInstrumentFullName(JuceBrevoniLib::kPresetPlayerIndex) + "/resources/" +
-            inInstrumentName + "/resources/" + fileName,
-    };
-}
-
 template <size_t Size>
 bool ReadRow(const std::array<std::array<int32_t, Size>, IParametersModifier::kNbSlots>& inRows, unsigned inRow,
              int32_t* outId, unsigned inSlot)
@@ -278,29 +255,22 @@ int32_t IParametersModifier::GetMidiControllerParamId(unsigned inRow, unsigned i
     return mMidiControllerParamIds[inSlot][inRow];
 }
 
-void IParametersModifier::InitMidiControllerParamIds(unsigned inSlot, const std::string& inInstrumentName)
+void IParametersModifier::InitMidiControllerParamIds(unsigned inSlot, const AssignedParamOfCell& inAssignedParam,
+                                                     int32_t inNbCells)
 {
     if (inSlot == kSlot0 || inSlot >= kNbSlots)
         return;
-    MidiConfigManager assignments;
-    for (const std::string& path : MidiAssignmentCandidates(inInstrumentName))
-    {
-        if (!CanOpen(path))
-            continue;
-        assignments.LoadMIDIConfigs(path);
-        break;
-    }
     for (unsigned row = 0; row < kNbMidiControllerParams; ++row)
     {
         mMidiControllerParamIds[inSlot][row] = kNoParamId;
         const int32_t ownId = FindParamId(inSlot, kMidiControllerNames[row]);
         mMidiControllerParamIds[inSlot][row] =
-            ownId != kNoParamId ? ownId : FindAssignedParamId(inSlot, row, assignments);
+            ownId != kNoParamId ? ownId : FindAssignedParamId(inSlot, row, inAssignedParam, inNbCells);
     }
 }
 
 int32_t IParametersModifier::FindAssignedParamId(unsigned inSlot, unsigned inRow,
-                                                 const MidiConfigManager& inAssignments) const
+                                                 const AssignedParamOfCell& inAssignedParam, int32_t inNbCells) const
 {
     uint32_t slot0Index = 0;
     if (!mParamDescProxy.GetDescriptorIndexFromName(kSlot0, kMidiControllerNames[inRow], slot0Index))
@@ -310,13 +280,12 @@ int32_t IParametersModifier::FindAssignedParamId(unsigned inSlot, unsigned inRow
     int32_t cell = -1;
     if (mParamDescProxy.GetInstrumentParamDesc(kSlot0).GetSteinbergIdFromIndex(slot0Index, cell) !=
             InstrumentParamDesc::kResultOk ||
-        cell < 0 || cell >= MidiAssignmentConfig::kNbAssignableControllers)
+        cell < 0 || cell >= inNbCells)
         return kNoParamId;
-    const MidiCCAssignment& assignment = inAssignments.GetCurrentMIDIConfig(false).GetCell(cell);
-    if (!assignment.HoldsParam() || assignment.mParamId < 0 ||
-        static_cast<size_t>(assignment.mParamId) >= mParamDescProxy.GetNbVstParams(inSlot))
+    const int32_t param = inAssignedParam(cell);
+    if (param < 0 || static_cast<size_t>(param) >= mParamDescProxy.GetNbVstParams(inSlot))
         return kNoParamId;
-    return MakeId(inSlot, static_cast<uint32_t>(assignment.mParamId));
+    return MakeId(inSlot, static_cast<uint32_t>(param));
 }
 
 namespace

@@ -1,4 +1,4 @@
-#include "VST3/BlockParameterChanges.h"
+#include "BrevoniProcessor/BlockParameterChanges.h"
 
 namespace Brevoni::WrapperLib
 {
