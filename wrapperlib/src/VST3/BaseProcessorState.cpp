@@ -1,10 +1,10 @@
 #include "VST3/BaseProcessor.h"
 
-#include "Midi/InstrumentMidiAssignments.h"
 #include "BrevoniProcessor/ContentLoader.h"
 #include "BrevoniProcessor/PlugInsManager.h"
 #include "BrevoniProcessor/PlugInsMixer.h"
 #include "BrevoniProcessor/ProcessDataManager.h"
+#include "Midi/InstrumentMidiAssignments.h"
 #include "Params/ProcessorDescriptors.h"
 #include "Preset/ProductIdentity.h"
 #include "VST3/ParametersModifierHelpers.h"
