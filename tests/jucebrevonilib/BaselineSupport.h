@@ -9,6 +9,11 @@
 
 namespace TestSupport
 {
+// Each room's tests find their pictures under their own source folder, while rooms
+// share one binary: a function with external linkage here would be one function for
+// all of them, reading the folder of whichever room the linker kept.
+namespace
+{
 // Anti-aliasing may differ by a few levels between builds of the renderer; shapes
 // that moved or changed colour differ by far more, over many pixels.
 constexpr int kChannelTolerance = 8;
@@ -63,4 +68,5 @@ inline void ExpectLikeBaseline(const juce::Image& inSnapshot, const std::string&
                       << actual.getFullPathName();
     }
 }
+} // namespace
 } // namespace TestSupport

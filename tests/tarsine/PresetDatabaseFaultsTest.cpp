@@ -11,12 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -200,19 +202,37 @@ TEST_F(LockedPresetDatabase, AnExclusivelyLockedDatabaseStallsNoHostCallAndServe
     const ProcessResult free = RenderAndOpen();
     ASSERT_EQ(free.mExitCode, 0) << free.mOutput;
     ASSERT_TRUE(fs::exists(DatabasePath()));
+    const std::vector<std::string> calls{"instance created in ms", "render took ms", "editor created in ms"};
+    for (const std::string& call : calls)
+        ASSERT_GE(Number(free, call), 0) << call << "\n" << free.mOutput;
 
     DatabaseLocker locker(DatabasePath(), mFolder.GetPath());
     ASSERT_TRUE(locker.IsLocked()) << locker.GetResult().mOutput;
-    const ProcessResult locked = RenderAndOpen();
-    ASSERT_EQ(locked.mExitCode, 0) << locked.mOutput;
-    for (const char* call : {"instance created in ms", "render took ms", "editor created in ms"})
+    // Half as much again and two seconds for a loaded machine's spread. A wait on the
+    // held lock (15 s and more, before) shows in every start; a busy machine slows
+    // some starts by seconds (7.5 s against 1 s seen beside a full parallel suite), so
+    // each call is judged by its quickest of up to three starts.
+    std::map<std::string, long> quickest;
+    const auto allWithin = [&]
     {
-        ASSERT_GE(Number(free, call), 0) << call << "\n" << free.mOutput;
-        // Half as much again and two seconds for a loaded machine's spread: beside a
-        // full parallel suite one creation was seen to take 1.7 s longer, while the
-        // waits on a held lock this guards against lasted 15 s and more.
-        EXPECT_LE(Number(locked, call), Number(free, call) * 3 / 2 + 2000) << call;
-        std::cout << call << ": " << Number(free, call) << " free, " << Number(locked, call) << " locked\n";
+        return std::all_of(calls.begin(), calls.end(), [&](const std::string& call)
+                           { return quickest.count(call) != 0 && quickest[call] <= Number(free, call) * 3 / 2 + 2000; });
+    };
+    for (int start = 0; start < 3 && !allWithin(); ++start)
+    {
+        const ProcessResult locked = RenderAndOpen();
+        ASSERT_EQ(locked.mExitCode, 0) << locked.mOutput;
+        for (const std::string& call : calls)
+        {
+            const long taken = Number(locked, call);
+            ASSERT_GE(taken, 0) << call << "\n" << locked.mOutput;
+            quickest[call] = quickest.count(call) != 0 ? std::min(quickest[call], taken) : taken;
+        }
+    }
+    for (const std::string& call : calls)
+    {
+        EXPECT_LE(quickest[call], Number(free, call) * 3 / 2 + 2000) << call;
+        std::cout << call << ": " << Number(free, call) << " free, " << quickest[call] << " locked\n";
     }
 
     // The script shows the notice, then waits until the lock has gone (the test lets
