@@ -14,6 +14,8 @@ constexpr std::chrono::microseconds kRetryPause{200};
 // Thread-local storage of a library loaded at run time may be allocated on a
 // thread's first use; the audio thread's identity must cost nothing.
 static_assert(std::atomic<std::thread::id>::is_always_lock_free);
+// The audio thread stamps each block's start.
+static_assert(std::atomic<Clock::rep>::is_always_lock_free);
 } // namespace
 
 KernelMessenger::KernelMessenger() = default;
@@ -102,21 +104,17 @@ void KernelMessenger::MakeRoomOrDrop(const KernelMessage& inMessage)
 {
     const bool audioThread = IsAudioThread();
     const Clock::time_point start = Clock::now();
-    Clock::time_point lastBlockSeen = start;
-    std::uint64_t blocks = mBlocksStarted.load(std::memory_order_acquire);
     for (;;)
     {
         const Clock::time_point now = Clock::now();
-        const std::uint64_t seen = mBlocksStarted.load(std::memory_order_acquire);
-        if (seen != blocks)
-        {
-            blocks = seen;
-            lastBlockSeen = now;
-        }
         // Between blocks the audio thread may run the oldest message itself;
-        // so may anyone while no blocks are rendered, the kernel being taken
-        // so that a block starting meanwhile keeps out of it.
-        const bool rendering = seen != 0 && now - lastBlockSeen < mIdle;
+        // so may anyone once no block has started for the idle time, the
+        // kernel being taken so that a block starting meanwhile keeps out of
+        // it. The idle time runs from the last block, not from this post: a
+        // host that stopped rendering and sets a whole patch would otherwise
+        // wait it out for every message beyond the queue's room.
+        const Clock::rep lastBlock = mLastBlockStarted.load(std::memory_order_acquire);
+        const bool rendering = lastBlock != 0 && now - Clock::time_point(Clock::duration(lastBlock)) < mIdle;
         if ((audioThread || !rendering) && TryTake(kPoster))
         {
             ExecuteOldest();

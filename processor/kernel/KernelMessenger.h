@@ -76,13 +76,13 @@ protected:
         bool mHeld = false;
     };
 
-    // Counted before the block takes the kernel, so that posters see blocks
-    // being rendered even when one of them holds it. Only the rendering
-    // thread counts, and posters look for a change alone, so a plain store
-    // does without the locked add.
+    // Stamped before the block takes the kernel, so that posters see blocks
+    // being rendered even when one of them holds it. The steady clock is read
+    // without a lock or a system call.
     void NoteBlockStarted()
     {
-        mBlocksStarted.store(mBlocksStarted.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+        mLastBlockStarted.store(std::chrono::steady_clock::now().time_since_epoch().count(),
+                                std::memory_order_release);
     }
 
     // The kernel is held by the caller.
@@ -106,7 +106,8 @@ private:
     KernelMessageQueue mQueue;
     std::atomic<int> mWorker{kNobody};
     std::atomic<std::thread::id> mAudioThread{};
-    std::atomic<std::uint64_t> mBlocksStarted{0};
+    // When the last block started, on the steady clock; zero before the first.
+    std::atomic<std::chrono::steady_clock::rep> mLastBlockStarted{0};
     // Dropped where no line may be written; reported by the next other poster.
     std::atomic<std::uint32_t> mAudioThreadDrops{0};
     std::chrono::milliseconds mWaitForRoom{2000};

@@ -187,6 +187,32 @@ TEST_F(KernelQueue, OnceBlocksStopAPosterMakesRoomItself)
     EXPECT_EQ(executed[0].mThread, posterThread);
 }
 
+// A host that stopped rendering and then sets a whole patch: the idle time counts
+// from the last block, so once it has passed no message waits it out again (before,
+// each message beyond the queue's room waited the whole idle time: minutes for a
+// patch).
+TEST_F(KernelQueue, AfterBlocksStoppedNoMessageBeyondTheQueuesRoomWaitsTheIdleTimeAgain)
+{
+    constexpr auto kIdle = 50ms;
+    constexpr int kBeyondRoom = 200;
+    RenderBlock();
+    mKernel->SetPostTimeouts(60s, kIdle);
+    std::this_thread::sleep_for(2 * kIdle);
+    const auto start = std::chrono::steady_clock::now();
+    std::thread poster([this] { Post(1, 0, 255 + kBeyondRoom); });
+    poster.join();
+    const auto taken = std::chrono::steady_clock::now() - start;
+
+    // Waiting out the idle time for even a quarter of them would take 2.5 s.
+    EXPECT_LT(taken, kBeyondRoom / 4 * kIdle);
+    const std::vector<Executed> executed = mKernel->TakeExecuted();
+    ASSERT_EQ(executed.size(), static_cast<std::size_t>(kBeyondRoom));
+    for (int index = 0; index < kBeyondRoom; ++index)
+        EXPECT_EQ(executed[static_cast<std::size_t>(index)].mSequence, index);
+    RenderBlock();
+    EXPECT_EQ(mKernel->TakeExecuted().size(), 255u + kBeyondRoom);
+}
+
 TEST_F(KernelQueue, ABlockThatFindsAPosterInsideTheKernelStaysSilentAndLeavesItAlone)
 {
     mKernel->SetTestTone(true);

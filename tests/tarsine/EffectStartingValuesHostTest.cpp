@@ -396,7 +396,10 @@ TEST(LowerPartEffectSessions, ASplitAndALayerSessionWithALowerEffectPlayTheLower
         const Tone saved = MeasureTone(ReadWavLeft(render + ".source.wav"), 48000.0);
         const std::vector<float> restoredSamples = ReadWavLeft(render + ".restored.wav");
         EXPECT_GT(Peak(restoredSamples, 0, restoredSamples.size()), 1e-3) << "the lower key sounds";
-        EXPECT_NEAR(RmsDecibels(MeasureTone(restoredSamples, 48000.0)), RmsDecibels(saved), 1.0);
+        // Two instances of one session differ in level by their voices' random start
+        // (-0.65 to +0.69 dB over 16 pairs, 1.03 dB seen once); a lost effect line
+        // silences the part, which the peak above already catches.
+        EXPECT_NEAR(RmsDecibels(MeasureTone(restoredSamples, 48000.0)), RmsDecibels(saved), 2.0);
     }
 }
 
