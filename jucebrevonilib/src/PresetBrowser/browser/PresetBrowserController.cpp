@@ -267,15 +267,11 @@ int PresetBrowserController::WritePresetRow(const PresetDataId& inId, const std:
             { ioUpdate.AddPresetFile(inId, inPath, inTime > 0 ? static_cast<uint64_t>(inTime) : 0, inOwnTransaction); });
         return SQLITE_OK;
     }
-    catch (const DatabaseError& inError)
-    {
-        BREVONI_LOG(kChannel, CLog::kError, "Error on AddPresetFile " << inId.ToString() << ": " << inError.what());
-        return inError.GetCode() == SQLITE_BUSY ? SQLITE_BUSY : SQLITE_ERROR;
-    }
     catch (const std::exception& inError)
     {
         BREVONI_LOG(kChannel, CLog::kError, "Error on AddPresetFile " << inId.ToString() << ": " << inError.what());
-        return SQLITE_ERROR;
+        const auto* databaseError = dynamic_cast<const DatabaseError*>(&inError);
+        return databaseError != nullptr && databaseError->GetCode() == SQLITE_BUSY ? SQLITE_BUSY : SQLITE_ERROR;
     }
 }
 

@@ -29,6 +29,7 @@ void CheckedDatabaseFiles::RecordSound(const Look& inLook)
     const std::lock_guard<std::mutex> lock(sMutex);
     sFiles[inLook.mCanonicalPath] = *inLook.mStamp;
 }
+
 void CheckedDatabaseFiles::KeepSound(const Look& inBefore)
 {
     if (!inBefore.mKnownSound)
