@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fails when a room of the project includes a room built after it, when rooms of one
-place in the order include each other round a cycle, or when a folder of sources
-belongs to no room.
+place in the order include each other round a cycle, when a room below the interface
+library includes a JUCE GUI module, or when a folder of sources belongs to no room.
 
 Each room (a folder and the folders below it) has its place in the order the targets
 are built: a file may include its own room and the rooms built before it, never one
@@ -12,7 +12,13 @@ them: a cycle means one of them reaches a concept above its own, and leaves them
 order of building. A folder of sources outside every room has no place yet: it must be
 given one here before it can hold code.
 
+Both include forms count: a quoted include is looked for beside the including file,
+then in the include folders the targets give their users; an include in angle
+brackets in those folders alone.
+
 Usage: check_room_order.py PROJECT_ROOT
+       check_room_order.py --room FILE [PROJECT_ROOT]   a file's room and the rooms it
+                                                        may include
 """
 import collections
 import os
@@ -103,7 +109,18 @@ INCLUDE_ROOTS = ('', 'jucebrevonilib/src', 'wrapperlib/src', 'tests')
 
 SOURCE_SUFFIXES = ('.h', '.hpp', '.cpp', '.c')
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+# Build outputs, by their exact names; any other folder holding a configured build
+# (its CMakeCache.txt) is one too, whatever it is called.
+BUILD_OUTPUTS = {'build', 'build-tests', 'build-release', 'build-bench', 'out'}
+
+# The first room of the interface library: the rooms below it draw nothing and link no
+# JUCE GUI module. The updater is a program with a window of its own that no room
+# below it links.
+INTERFACE_LIBRARY = 100
+WINDOWED_PROGRAMS = {'updater'}
+JUCE_GUI_MODULE = re.compile(r'^(juce_gui_\w+|juce_graphics|juce_opengl)/|^JuceHeader\.h$')
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.M)
 
 
 def room_of(path):
@@ -118,29 +135,43 @@ def room_of(path):
     return None
 
 
+def is_source_folder(directory, name):
+    """False for hidden folders and build outputs."""
+    if name.startswith('.') or name in BUILD_OUTPUTS:
+        return False
+    return not os.path.isfile(os.path.join(directory, name, 'CMakeCache.txt'))
+
+
 def source_files(root):
-    """Every source file under root, relative to it; build folders and hidden ones left out."""
+    """Every source file under root, relative to it; build outputs and hidden folders left out."""
     for directory, folders, names in os.walk(root):
-        folders[:] = sorted(name for name in folders if not name.startswith(('.', 'build')))
+        folders[:] = sorted(name for name in folders if is_source_folder(directory, name))
         for name in sorted(names):
             if name.endswith(SOURCE_SUFFIXES):
                 yield os.path.relpath(os.path.join(directory, name), root)
 
 
-def resolve(root, source, included):
-    """The project-relative file a quoted include of source names, or None when it is
-    not the project's own."""
-    for base in (os.path.dirname(source),) + INCLUDE_ROOTS:
+def resolve(root, source, included, quoted=True):
+    """The project-relative file an include of source names, or None when it is not the
+    project's own."""
+    bases = ((os.path.dirname(source),) if quoted else ()) + INCLUDE_ROOTS
+    for base in bases:
         candidate = os.path.normpath(os.path.join(base, included))
         if os.path.isfile(os.path.join(root, candidate)):
             return candidate
     return None
 
 
+def draws_nothing(room):
+    return ROOM_ORDER[room] < INTERFACE_LIBRARY and room not in WINDOWED_PROGRAMS
+
+
 def scan(root):
     """(source room, target room) -> the includes from the one into the other, as
-    'file -> included' lines; and the folders of sources outside every room."""
+    'file -> included' lines; the JUCE GUI modules included by rooms that draw nothing;
+    and the folders of sources outside every room."""
     between = collections.defaultdict(set)
+    gui_below = set()
     unlisted = set()
     for source in source_files(root):
         source_room = room_of(source)
@@ -149,12 +180,15 @@ def scan(root):
             continue
         with open(os.path.join(root, source), encoding='utf-8', errors='replace') as stream:
             text = stream.read()
-        for included in INCLUDE.findall(text):
-            target = resolve(root, source, included)
+        for quoted, angled in INCLUDE.findall(text):
+            included = quoted or angled
+            if JUCE_GUI_MODULE.match(included) and draws_nothing(source_room):
+                gui_below.add(f'{source} -> {included}')
+            target = resolve(root, source, included, quoted=bool(quoted))
             target_room = room_of(target) if target is not None else None
             if target_room is not None and target_room != source_room:
                 between[(source_room, target_room)].add(f'{source} -> {included}')
-    return between, unlisted
+    return between, gui_below, unlisted
 
 
 def upward_includes(between):
@@ -186,20 +220,47 @@ def same_level_cycles(between):
     return sorted(cycles, key=lambda cycle: (-len(cycle), cycle))
 
 
+def describe_room(root, path):
+    """Prints the room of path (a file or folder, relative to root or absolute) and the
+    rooms it may include; 1 when it is in no room."""
+    relative = os.path.relpath(os.path.abspath(path), os.path.abspath(root))
+    room = room_of(relative if os.path.splitext(relative)[1] else os.path.join(relative, 'x'))
+    if room is None:
+        print(f'{relative}: in no room (give its folder a place in ROOM_ORDER of tools/check_room_order.py)')
+        return 1
+    place = ROOM_ORDER[room]
+    shared = sorted(folder for folder, owner in SHARED_ROOMS.items() if owner == room)
+    print(f'{relative}: room {room} (place {place})' + (f', with {", ".join(shared)}' if shared else ''))
+    below = sorted((ROOM_ORDER[other], other) for other in ROOM_ORDER if other != room and ROOM_ORDER[other] < place)
+    level = sorted(other for other in ROOM_ORDER if other != room and ROOM_ORDER[other] == place)
+    print('may include: ' + ', '.join(f'{other} ({order})' for order, other in below))
+    if level:
+        print('and, one way round (no cycle), the rooms of its own place: ' + ', '.join(level))
+    if draws_nothing(room):
+        print('no JUCE GUI module (juce_gui_*, juce_graphics, juce_opengl)')
+    return 0
+
+
 def main():
-    if len(sys.argv) != 2:
+    arguments = sys.argv[1:]
+    if arguments[:1] == ['--room'] and len(arguments) in (2, 3):
+        root = arguments[2] if len(arguments) == 3 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
+        return describe_room(root, arguments[1])
+    if len(arguments) != 1:
         print(__doc__, file=sys.stderr)
         return 2
-    root = sys.argv[1]
+    root = arguments[0]
     if not os.path.isdir(root):
         print(f'no such project folder: {root}', file=sys.stderr)
         return 2
-    between, unlisted = scan(root)
+    between, gui_below, unlisted = scan(root)
     for folder in sorted(unlisted):
         print(f'a folder of sources in no room: {folder} (give it a place in ROOM_ORDER of tools/check_room_order.py)')
     found = sorted(upward_includes(between))
     for entry in found:
         print(f'includes a room built after its own: {entry}')
+    for entry in sorted(gui_below):
+        print(f'includes a JUCE GUI module below the interface library: {entry}')
     cycles = same_level_cycles(between)
     for cycle in cycles:
         # Every arrow inside the cycle, each with one include that makes it, so that
@@ -209,7 +270,7 @@ def main():
             for target in cycle:
                 if (source, target) in between:
                     print(f'    {source} -> {target}: {min(between[(source, target)])}')
-    return 1 if unlisted or found or cycles else 0
+    return 1 if unlisted or found or gui_below or cycles else 0
 
 
 if __name__ == '__main__':
