@@ -41,6 +41,27 @@ foreach(_font RobotoCondensed-Regular.ttf RobotoCondensed-Bold.ttf RobotoCondens
     tarsine_copy_packaged_font(${_font})
 endforeach()
 
+# The licences a distributor ships with the bundle, Debian's copies: the project's own
+# (which JUCE and the VST3 SDK are under too) with Debian's notice of the JUCE modules,
+# and beside the fonts their packages' copyright files and the Apache licence the
+# Roboto one refers to. resources/licences.tsv tells which file each font and picture is under.
+function(tarsine_copy_licence source output)
+    if(NOT EXISTS "${source}")
+        message(FATAL_ERROR "Licence text ${source} not found: run tools/install-deps.sh")
+    endif()
+    set(_output "${TARSINE_RESOURCES_DIR}/${output}")
+    add_custom_command(OUTPUT "${_output}"
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different "${source}" "${_output}"
+        DEPENDS "${source}"
+        VERBATIM)
+    set(_outputs ${_outputs} "${_output}" PARENT_SCOPE)
+endfunction()
+tarsine_copy_licence("${CMAKE_SOURCE_DIR}/LICENSE" LICENSE)
+tarsine_copy_licence(/usr/share/doc/juce-modules-source/copyright JUCE.copyright)
+tarsine_copy_licence(/usr/share/doc/fonts-roboto-unhinted/copyright fonts/RobotoCondensed.copyright)
+tarsine_copy_licence(/usr/share/common-licenses/Apache-2.0 fonts/Apache-2.0.txt)
+tarsine_copy_licence(/usr/share/doc/fonts-font-awesome/copyright fonts/FontAwesome.copyright)
+
 # The icon font. Debian's fontTools lives with the system interpreter, which another
 # python3 on the PATH may not see.
 find_program(TARSINE_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
