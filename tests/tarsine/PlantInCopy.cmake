@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.22)
 # Copies a check's input with one text of it replaced and runs the check on the copy,
 # which must fail. Run with -DINPUT (the file), -DFIND and -DREPLACE (the planted
 # change), -DCOPY (where the copy goes) and -DCHECK (the check's command line, its
