@@ -19,9 +19,22 @@ foreach(_file ${_committed})
     list(APPEND _outputs "${_output}")
 endforeach()
 
+# A file of the system or of the sources, copied into the resources folder whenever it changed.
+function(tarsine_copy_into_resources source output)
+    if(NOT EXISTS "${source}")
+        message(FATAL_ERROR "${source} not found: run tools/install-deps.sh")
+    endif()
+    set(_output "${TARSINE_RESOURCES_DIR}/${output}")
+    add_custom_command(OUTPUT "${_output}"
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different "${source}" "${_output}"
+        DEPENDS "${source}"
+        VERBATIM)
+    set(_outputs ${_outputs} "${_output}" PARENT_SCOPE)
+endfunction()
+
 # Fonts of Debian packages (fonts-roboto-unhinted, fonts-font-awesome). The bold and
 # italic Roboto Condensed files let styled copies of the menu font resolve.
-function(tarsine_copy_packaged_font file_name)
+function(tarsine_find_packaged_font file_name out_path)
     find_file(_font_${file_name} "${file_name}"
         PATHS /usr/share/fonts/truetype /usr/share/fonts-font-awesome
         PATH_SUFFIXES roboto/unhinted roboto/unhinted/RobotoTTF font-awesome fonts
@@ -29,17 +42,23 @@ function(tarsine_copy_packaged_font file_name)
     if(NOT _font_${file_name})
         message(FATAL_ERROR "Font ${file_name} not found: run tools/install-deps.sh")
     endif()
-    set(_output "${TARSINE_RESOURCES_DIR}/fonts/${file_name}")
-    add_custom_command(OUTPUT "${_output}"
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different "${_font_${file_name}}" "${_output}"
-        DEPENDS "${_font_${file_name}}"
-        VERBATIM)
-    set(_outputs ${_outputs} "${_output}" PARENT_SCOPE)
+    set(${out_path} "${_font_${file_name}}" PARENT_SCOPE)
 endfunction()
 foreach(_font RobotoCondensed-Regular.ttf RobotoCondensed-Bold.ttf RobotoCondensed-Italic.ttf
               RobotoCondensed-BoldItalic.ttf fontawesome-webfont.ttf)
-    tarsine_copy_packaged_font(${_font})
+    tarsine_find_packaged_font(${_font} _font_path)
+    tarsine_copy_into_resources("${_font_path}" "fonts/${_font}")
 endforeach()
+
+# The licences a distributor ships with the bundle, Debian's copies: the project's own
+# (which JUCE and the VST3 SDK are under too) with Debian's notice of the JUCE modules,
+# and beside the fonts their packages' copyright files and the Apache licence the
+# Roboto one refers to. resources/licences.tsv tells which file each font and picture is under.
+tarsine_copy_into_resources("${CMAKE_SOURCE_DIR}/LICENSE" LICENSE)
+tarsine_copy_into_resources(/usr/share/doc/juce-modules-source/copyright JUCE.copyright)
+tarsine_copy_into_resources(/usr/share/doc/fonts-roboto-unhinted/copyright fonts/RobotoCondensed.copyright)
+tarsine_copy_into_resources(/usr/share/common-licenses/Apache-2.0 fonts/Apache-2.0.txt)
+tarsine_copy_into_resources(/usr/share/doc/fonts-font-awesome/copyright fonts/FontAwesome.copyright)
 
 # The icon font. Debian's fontTools lives with the system interpreter, which another
 # python3 on the PATH may not see.
