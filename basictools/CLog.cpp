@@ -447,12 +447,17 @@ void CLog::SetOutputFile(const std::string& inPath, bool inExtended)
         path += "_" + FormatFileTimeStamp(mStartTicks / kTicksPerSecond);
     std::error_code error;
     fs::create_directories(folder, error);
+    // Only a log folder that cannot take the log at all sends it elsewhere, not a name
+    // of log.conf's that cannot be opened.
+    const bool folderUnusable = error || path == folder + kDefaultFileName;
     std::string fallback;
     {
         std::lock_guard<std::recursive_mutex> lock(mOutput.mDeliveryMutex);
         CloseFile();
         if (!OpenForAppending(mFile, path, mFileSize))
         {
+            if (!folderUnusable)
+                return;
             fallback = FallbackLogFolder();
             if (fallback.empty() || IsLink(fallback + kDefaultFileName) ||
                 !OpenForAppending(mFile, fallback + kDefaultFileName, mFileSize))

@@ -206,6 +206,7 @@ TEST_F(LogTest, OutputFileNamesAreKeptInsideTheLogFolder)
     }
 
     // The default file itself a link: every start would append to what it points to.
+    std::filesystem::remove(folder + kDefaultLogFile);
     std::filesystem::create_symlink(outside, folder + kDefaultLogFile);
     ConfigureFrom("ExtendedFilename 0\nOutputFile link.log\n");
     EXPECT_EQ(mLog->GetOutputFilePath(), folder + "tarsine-own.log");
