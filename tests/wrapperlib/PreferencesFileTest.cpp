@@ -99,8 +99,9 @@ TEST_F(PreferencesFileTest, GuiValuesAndRepeatedNamesAreWrittenBack)
 }
 
 // A value the plug-in could never have written must not come back as a setting: no
-// number, a number no float holds, a parameter's value beyond its travel.
-TEST_F(PreferencesFileTest, ValuesThatAreNoSettingAreLeftOutOrClamped)
+// number, a number no float holds. (A number out of a parameter's range is clamped
+// where the parameter takes it.)
+TEST_F(PreferencesFileTest, ValuesThatAreNoNumberAreLeftOut)
 {
     struct Case
     {
@@ -114,8 +115,7 @@ TEST_F(PreferencesFileTest, ValuesThatAreNoSettingAreLeftOutOrClamped)
         {"<gui name=\"StartTutoOnLaunch\" value=\"nan\"/>", {}, {}},
         {"<gui name=\"Zoom\" value=\"-inf\"/>", {}, {}},
         {"<param name=\"Volume\" value=\"1e39\"/>", {}, {}},
-        {"<param name=\"Volume\" value=\"7\"/>", {{"Volume", 1.0f}}, {}},
-        {"<param name=\"Volume\" value=\"-0.5\"/>", {{"Volume", 0.0f}}, {}},
+        {"<param name=\"Volume\" value=\"7\"/>", {{"Volume", 7.0f}}, {}},
         {"<gui name=\"StartTutoOnLaunch\" value=\"1\"/>", {}, {{"StartTutoOnLaunch", 1.0f}}},
     };
     for (const Case& c : cases)

@@ -139,12 +139,10 @@ void Preferences::ReadEntry(const XMLNode& inElement)
         BREVONI_LOG(kChannel, CLog::kWarning, "The preference " << name << " has no usable value (" << text << "): left out");
         return;
     }
-    auto value = static_cast<float>(parsed);
+    const auto value = static_cast<float>(parsed);
     const std::string_view elementName(inElement.name(), inElement.name_size());
     if (elementName == "param")
     {
-        // Parameter values are normalised.
-        value = std::clamp(value, 0.0f, 1.0f);
         mFloats.emplace_back(name, value);
         if (const XMLAttribute* item = inElement.first_attribute("item"))
             mItemNames.emplace(name, TextOf(*item));
