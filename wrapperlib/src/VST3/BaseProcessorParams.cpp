@@ -370,7 +370,7 @@ void BaseProcessor::ApplyStateSynchronisation(float inValue)
         // Early: the processor's own state is still being applied, or has not come
         // yet. Remembered, so that the processor does not wait for it afterwards;
         // after a refused state of its own none is coming.
-        mControllerStateDone = !mOwnStateRefused.load();
+        mControllerStateDone = !mOwnStateRefused.exchange(false);
         if (mStateSyncPhase.load() != 3)
         {
             mStateLoading = false;

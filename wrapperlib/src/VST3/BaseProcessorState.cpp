@@ -275,6 +275,8 @@ void BaseProcessor::FinishStateSync(const char* inReason)
     if (!mStateSyncPhase.compare_exchange_strong(expected, kStateSynchronised))
         return;
     BREVONI_LOG_PLAIN("state", CLog::kNotice, inReason);
+    // The refusal belonged to this restore: the next one starts afresh.
+    mOwnStateRefused = false;
     mStateSyncDeadline = 0;
     mStateLoading = false;
     for (uint32_t slot = 1; mPlugInsManager != nullptr && slot < mPlugInsManager->GetNbSlots(); ++slot)
