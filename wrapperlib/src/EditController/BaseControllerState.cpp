@@ -184,6 +184,16 @@ tresult BaseController::RestoreWithoutComponentHalf()
     BREVONI_LOG("state", CLog::kError, "[SYNCHRO] the processor's half of the state does not read: "
                                            "the controller's values are the state");
     const tresult result = setStateFromPresetData(mStatePreset, true, true);
+    // A restored state's values reach the processor from its own half, never from
+    // here: without that half, the controller sends what it applied, as it does for
+    // the host's edits.
+    for (const auto& [name, value] : mStatePreset.mParams)
+    {
+        uint32_t id = 0;
+        if (mParamDescProxy.GetDescriptorIndexFromName(0, name, id) && !ParamIds::IsInternalParam(id) &&
+            FindParam(id) != nullptr)
+            SendHostValueToProcessor(id, static_cast<float>(getParamNormalized(id)));
+    }
     SendStateSyncStep(kAcknowledgeState);
     UserNotices::GetInstance()->Post(
         kSessionStateNotice,
