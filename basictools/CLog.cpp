@@ -3,6 +3,7 @@
 #include "CTiming.h"
 #include "Resources.h"
 #include "StringTools.h"
+#include "UserNotices.h"
 #include "platform/ProcessInfo.h"
 
 #include <array>
@@ -31,6 +32,9 @@ const char* const kConfFileName = "log.conf";
 const char* const kLogChannel = "init";
 
 constexpr const char* kDefaultFileName = "tarsine.log";
+// Beside a log file that is a link: written through, the link would have every start
+// append to whatever it points to.
+constexpr const char* kUnlinkedFileName = "tarsine-own.log";
 constexpr std::uintmax_t kMaxFileSize = 2 * 1024 * 1024;
 
 // Serialises the configuration of a logger by the components created together.
@@ -136,15 +140,41 @@ std::string LogFolder()
     return resources->GetProductFolder() + "log/";
 }
 
-// A name that leads out of the log folder (an absolute path elsewhere, "..", a link
-// pointing out) gives the default file instead, and outRefused.
+bool IsLink(const fs::path& inPath)
+{
+    std::error_code error;
+    return fs::is_symlink(fs::symlink_status(inPath, error));
+}
+
+// A name that leads out of the log folder (an absolute path elsewhere, "..", a link)
+// gives the default file instead, and outRefused; a link there gives the file beside it.
 std::string ResolveOutputPath(const std::string& inFolder, const std::string& inPath, bool& outRefused)
 {
     const fs::path named = fs::path(inPath);
     const fs::path path = named.is_absolute() ? named : fs::path(inFolder) / named;
     std::error_code error;
-    outRefused = !IsInside(inFolder, path) || fs::is_directory(path, error);
-    return outRefused ? inFolder + kDefaultFileName : path.lexically_normal().string();
+    outRefused = !IsInside(inFolder, path) || fs::is_directory(path, error) || IsLink(path);
+    if (!outRefused)
+        return path.lexically_normal().string();
+    const fs::path fallback = fs::path(inFolder) / kDefaultFileName;
+    return (IsLink(fallback) ? fs::path(inFolder) / kUnlinkedFileName : fallback).string();
+}
+
+// The user's own folder in the temporary folder, for a log that the data folder
+// cannot take (unreadable, read-only, full). Made private; a folder of that name that
+// is a link or that another user owns (its permissions cannot be set) is not used.
+std::string FallbackLogFolder()
+{
+    std::error_code error;
+    fs::path base = fs::temp_directory_path(error);
+    if (error)
+        base = "/tmp";
+    const fs::path folder = base / ("tarsine-log-" + std::to_string(Platform::GetUserId()));
+    fs::create_directory(folder, error);
+    if (IsLink(folder) || !fs::is_directory(folder, error))
+        return {};
+    fs::permissions(folder, fs::perms::owner_all, error);
+    return error ? std::string() : folder.string() + "/";
 }
 
 // Opens the file for appending, first moving it to ".1" (replacing the previous one)
@@ -417,18 +447,34 @@ void CLog::SetOutputFile(const std::string& inPath, bool inExtended)
         path += "_" + FormatFileTimeStamp(mStartTicks / kTicksPerSecond);
     std::error_code error;
     fs::create_directories(folder, error);
+    // Only a log folder that cannot take the log at all sends it elsewhere, not a name
+    // of log.conf's that cannot be opened.
+    const bool folderUnusable = error || path == folder + kDefaultFileName;
+    std::string fallback;
     {
         std::lock_guard<std::recursive_mutex> lock(mOutput.mDeliveryMutex);
         CloseFile();
         if (!OpenForAppending(mFile, path, mFileSize))
-            return;
+        {
+            if (!folderUnusable)
+                return;
+            fallback = FallbackLogFolder();
+            if (fallback.empty() || IsLink(fallback + kDefaultFileName) ||
+                !OpenForAppending(mFile, fallback + kDefaultFileName, mFileSize))
+                return;
+            path = fallback + kDefaultFileName;
+        }
         mOutputFilePath = path;
         WriteToFile("#### Logging to file " + path + "\n");
     }
     // Said in the file it goes to instead.
     if (refused)
-        LogWarning(kLogChannel, "log.conf names the log file " + inPath + ", which is not inside the log folder " +
-                                    folder + ": logging to " + kDefaultFileName + " there instead");
+        LogWarning(kLogChannel, "the log file " + inPath + " is a link or not inside the log folder " + folder +
+                                    ": logging to " + fs::path(path).filename().string() + " there instead");
+    if (!fallback.empty())
+        UserNotices::GetInstance()->Post("log-folder",
+                                         "The diagnostic log is kept in a temporary folder: the data folder cannot take it.",
+                                         "The log folder " + folder + " cannot be written: logging to " + path + ".");
 }
 
 std::string CLog::GetOutputFilePath() const

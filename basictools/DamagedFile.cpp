@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace Brevoni
 {
@@ -48,6 +49,22 @@ bool WriteCopy(const fs::path& inTarget, const std::string& inBytes)
     return !error;
 }
 
+// What the file is to the musician.
+std::string Subject(const std::string& inPath)
+{
+    static const std::pair<const char*, const char*> kSubjects[] = {
+        {"plugin.prefmidi.xml", "Your MIDI assignments"},
+        {"plugin.pref.xml", "Your preferences"},
+        {"plugin.concert.xml", "Your playlists"},
+        {"project_info.xml", "Your list of concerts"},
+    };
+    const std::string name = fs::path(inPath).filename().string();
+    for (const auto& [file, subject] : kSubjects)
+        if (name == file)
+            return subject;
+    return "Your file " + name;
+}
+
 // The path of the copy; empty when none could be made.
 std::string MakeCopy(const std::string& inPath)
 {
@@ -72,13 +89,16 @@ std::string MakeCopy(const std::string& inPath)
 std::string DamagedFile::KeepCopy(const std::string& inPath, const std::string& inReason)
 {
     const std::string copy = MakeCopy(inPath);
-    // Posting logs the text as well. The copy's name comes before the reason: a long
-    // path must not push it out of the panel's line.
-    const std::string text = copy.empty()
-                                 ? "The damaged file " + inPath + " could not be copied aside (" + inReason + ")."
-                                 : "A copy of the damaged file " + inPath + " is kept beside it as " +
-                                       fs::path(copy).filename().string() + " (" + inReason + ").";
-    UserNotices::GetInstance()->Post(NoticeKey(inPath), text);
+    // The musician reads what it means; the path and the reader's message, for support,
+    // are in the log and behind the notice.
+    const std::string details = copy.empty() ? "The damaged file " + inPath + " could not be copied aside (" + inReason + ")."
+                                             : "A copy of the damaged file " + inPath + " is kept beside it as " +
+                                                   fs::path(copy).filename().string() + " (" + inReason + ").";
+    const std::string kept =
+        copy.empty() ? " The old file could not be kept." : " The old file is kept as " + fs::path(copy).filename().string() + ".";
+    UserNotices::GetInstance()->Post(NoticeKey(inPath),
+                                     Subject(inPath) + " could not be read in full: what could be read is in use." + kept,
+                                     details);
     return copy;
 }
 

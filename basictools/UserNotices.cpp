@@ -6,19 +6,19 @@
 
 namespace Brevoni
 {
-void UserNotices::Post(const std::string& inKey, const std::string& inText)
+void UserNotices::Post(const std::string& inKey, const std::string& inText, const std::string& inDetails)
 {
     {
         std::lock_guard<std::mutex> lock(mMutex);
         const auto found = std::find_if(mEntries.begin(), mEntries.end(),
                                         [&](const Entry& inEntry) { return inEntry.mNotice.mKey == inKey; });
-        if (found != mEntries.end() && found->mNotice.mText == inText)
+        if (found != mEntries.end() && found->mNotice.mText == inText && found->mNotice.mDetails == inDetails)
             return;
         if (found != mEntries.end())
             mEntries.erase(found);
-        mEntries.push_back({{mNextId++, inKey, inText}, false});
+        mEntries.push_back({{mNextId++, inKey, inText, inDetails}, false});
     }
-    BREVONI_LOG("notice", CLog::kWarning, inText);
+    BREVONI_LOG("notice", CLog::kWarning, inText << (inDetails.empty() ? "" : " ") << inDetails);
     Notify();
 }
 

@@ -29,6 +29,9 @@ public:
         uint64_t mId = 0;
         std::string mKey;
         std::string mText;
+        // What support needs (the path, the reader's message): logged, and shown only
+        // when the user asks.
+        std::string mDetails;
     };
     // Called on the posting thread, never under the notices' lock; it must return at
     // once (a panel queues a refresh on the message thread).
@@ -36,8 +39,9 @@ public:
 
     ~UserNotices() override = default;
 
-    // Logs the text as a warning too.
-    void Post(const std::string& inKey, const std::string& inText);
+    // inText is one short sentence for the musician. Logs the text and the details as
+    // a warning too.
+    void Post(const std::string& inKey, const std::string& inText, const std::string& inDetails = {});
     void Withdraw(const std::string& inKey);
     // The user closed it: hidden until its key is posted with another text.
     void Dismiss(uint64_t inId);

@@ -29,4 +29,8 @@ std::uint32_t GetCurrentThreadId()
     thread_local const auto sId = static_cast<std::uint32_t>(syscall(SYS_gettid));
     return sId;
 }
+std::uint32_t GetUserId()
+{
+    return static_cast<std::uint32_t>(getuid());
+}
 } // namespace Brevoni::Platform

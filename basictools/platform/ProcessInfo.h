@@ -14,4 +14,6 @@ std::string GetExecutablePath();
 
 // The kernel's identifier of the calling thread.
 std::uint32_t GetCurrentThreadId();
+// The identifier of the user the process runs as.
+std::uint32_t GetUserId();
 } // namespace Brevoni::Platform

@@ -178,6 +178,7 @@ TEST_F(LogTest, OutputFileNamesAreKeptInsideTheLogFolder)
     const std::string outside = mFolder.Write("notes.txt", "the user's notes\n");
     std::filesystem::create_directories(folder);
     std::filesystem::create_symlink(outside, folder + "link.log");
+    std::filesystem::create_symlink(folder + "trace.log", folder + "inner.log");
     struct Case
     {
         std::string name, conf, expected;
@@ -186,6 +187,7 @@ TEST_F(LogTest, OutputFileNamesAreKeptInsideTheLogFolder)
         {"absolute path elsewhere", "OutputFile " + outside, folder + "tarsine.log"},
         {"climbing out", "OutputFile ../../../../notes.txt", folder + "tarsine.log"},
         {"link leading out", "OutputFile link.log", folder + "tarsine.log"},
+        {"link inside the folder", "OutputFile inner.log", folder + "tarsine.log"},
         {"the folder itself", "OutputFile " + folder, folder + "tarsine.log"},
         {"bare name", "OutputFile trace.log", folder + "trace.log"},
         {"sub-folder", "OutputFile " + folder + "a/../b.log", folder + "b.log"},
@@ -199,9 +201,18 @@ TEST_F(LogTest, OutputFileNamesAreKeptInsideTheLogFolder)
         EXPECT_EQ(ReadWhole(outside), "the user's notes\n");
         // A refused name is told in the file logged to instead.
         const bool refused = c.expected == folder + kDefaultLogFile;
-        EXPECT_EQ(ReadWhole(c.expected).find("which is not inside the log folder " + folder) != std::string::npos,
+        EXPECT_EQ(ReadWhole(c.expected).find("is a link or not inside the log folder " + folder) != std::string::npos,
                   refused);
     }
+
+    // The default file itself a link: every start would append to what it points to.
+    std::filesystem::remove(folder + kDefaultLogFile);
+    std::filesystem::create_symlink(outside, folder + kDefaultLogFile);
+    ConfigureFrom("ExtendedFilename 0\nOutputFile link.log\n");
+    EXPECT_EQ(mLog->GetOutputFilePath(), folder + "tarsine-own.log");
+    mLog->LogError("gui", "written");
+    EXPECT_EQ(ReadWhole(outside), "the user's notes\n");
+    EXPECT_NE(ReadWhole(folder + "tarsine-own.log").find("logging to tarsine-own.log there instead"), std::string::npos);
 }
 
 TEST_F(LogTest, BareOutputNameGoesToTheLogFolderWithStartTimeStamp)

@@ -85,6 +85,9 @@ TEST_F(LogTest, DamagedUserFileIsCopiedOnceAndWhatCanBeReadOfItIsParsed)
     EXPECT_EQ(ReadBytes(path), truncated);
     ASSERT_EQ(UserNotices::GetInstance()->GetNotices().size(), 1u);
     EXPECT_EQ(UserNotices::GetInstance()->GetNotices()[0].mText,
+              "Your file user.xml could not be read in full: what could be read is in use. The old file is kept as "
+              "user.xml.damaged.");
+    EXPECT_EQ(UserNotices::GetInstance()->GetNotices()[0].mDetails,
               "A copy of the damaged file " + path + " is kept beside it as user.xml.damaged (it does not parse: "
                                                      "expected >).");
 
@@ -98,7 +101,7 @@ TEST_F(LogTest, DamagedUserFileIsCopiedOnceAndWhatCanBeReadOfItIsParsed)
     EXPECT_EQ(ReadBytes(path + ".damaged-1"), otherRoot);
     EXPECT_EQ(ReadBytes(path + ".damaged"), truncated);
     ASSERT_EQ(UserNotices::GetInstance()->GetNotices().size(), 1u);
-    EXPECT_EQ(UserNotices::GetInstance()->GetNotices()[0].mText,
+    EXPECT_EQ(UserNotices::GetInstance()->GetNotices()[0].mDetails,
               "A copy of the damaged file " + path +
                   " is kept beside it as user.xml.damaged-1 (it has no rootnode element).");
 
@@ -113,6 +116,9 @@ TEST_F(LogTest, DamagedUserFileIsCopiedOnceAndWhatCanBeReadOfItIsParsed)
     EXPECT_EQ(unkept.GetKeptCopy(), "");
     EXPECT_TRUE(UserNotices::GetInstance()->Has(DamagedFile::NoticeKey(blocked)));
     EXPECT_EQ(UserNotices::GetInstance()->GetNotices().back().mText,
+              "Your file blocked.xml could not be read in full: what could be read is in use. The old file could not "
+              "be kept.");
+    EXPECT_EQ(UserNotices::GetInstance()->GetNotices().back().mDetails,
               "The damaged file " + blocked + " could not be copied aside (it does not parse: unexpected end of "
                                               "data).");
     UserNotices::DestroyInstance();

@@ -4,9 +4,11 @@
 #include "PresetBrowser/database/DatabaseTransaction.h"
 
 #include "basictools/CLog.h"
+#include "basictools/UserNotices.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -130,6 +132,17 @@ TEST_F(DatabaseAccess, AFileThatIsNoDatabaseIsMovedAsideWithItsJournalsAndRecrea
     std::ifstream journal(mPath + "-wal", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(journal), {}).find("stale journal"), std::string::npos);
     EXPECT_GE(CountLines("is damaged"), 1u);
+    // The user hears of it in words of their own, with the old file's name.
+    const auto notices = Brevoni::UserNotices::GetInstance()->GetNotices();
+    const auto told = std::find_if(notices.begin(), notices.end(),
+                                   [this](const auto& inNotice) { return inNotice.mKey == "database-rebuilt:" + mPath; });
+    ASSERT_NE(told, notices.end());
+    EXPECT_NE(told->mText.find("has been rebuilt"), std::string::npos) << told->mText;
+    EXPECT_NE(told->mText.find("The old file is kept as " + fs::path(mPath).filename().string() + ".damaged."),
+              std::string::npos)
+        << told->mText;
+    EXPECT_EQ(told->mText.find('/'), std::string::npos) << "no path in the sentence";
+    EXPECT_NE(told->mDetails.find(mPath), std::string::npos);
 
     // A second damaged file does not replace the first one kept.
     database.ReCreateDatabase();

@@ -64,21 +64,26 @@ struct UserFile
     const char* mKind;
     const char* mPath;
     std::string mWhole;
+    // What the musician reads first.
+    const char* mSubject;
 };
 
 const std::vector<UserFile>& UserFiles()
 {
     static const std::vector<UserFile> files{
-        {"MIDI assignments", "tmp/plugin.prefmidi.xml", MidiAssignments()},
+        {"MIDI assignments", "tmp/plugin.prefmidi.xml", MidiAssignments(), "Your MIDI assignments"},
         {"preferences", "tmp/plugin.pref.xml",
          kDeclaration + "<rootnode>\n  <param name=\"MIDITakeOverMode\" value=\"0.500000\" item=\"Pick Up\"/>\n"
-                        "  <gui name=\"StartTutoOnLaunch\" value=\"0.000000\"/>\n</rootnode>\n\n"},
+                        "  <gui name=\"StartTutoOnLaunch\" value=\"0.000000\"/>\n</rootnode>\n\n",
+         "Your preferences"},
         {"playlists", "User/Playlist/plugin.concert.xml",
          kDeclaration + "<rootnode>\n  <playlist index=\"0\" name=\"Gig\"/>\n  <playlist index=\"1\" name=\"Rehearsal\"/>\n"
-                        "</rootnode>\n\n"},
+                        "</rootnode>\n\n",
+         "Your playlists"},
         {"concerts", "projects/project_info.xml",
          kDeclaration + "<rootnode>\n  <current name=\"Tour\"/>\n  <project name=\"Tour\" date=\"1767000000\"/>\n"
-                        "  <project name=\"Club\" date=\"1767000100\"/>\n</rootnode>\n\n"},
+                        "  <project name=\"Club\" date=\"1767000100\"/>\n</rootnode>\n\n",
+         "Your list of concerts"},
     };
     return files;
 }
@@ -134,6 +139,11 @@ protected:
             const fs::path path = ProductFolder() / UserFiles()[index].mPath;
             EXPECT_EQ(ReadBytes(path.string() + ".damaged"), inDamaged[index]);
             EXPECT_FALSE(fs::exists(path.string() + ".damaged-1"));
+            EXPECT_NE(log.find(std::string(UserFiles()[index].mSubject) +
+                               " could not be read in full: what could be read is in use. The old file is kept as " +
+                               path.filename().string() + ".damaged."),
+                      std::string::npos)
+                << log;
             EXPECT_NE(log.find("A copy of the damaged file " + path.string() + " is kept beside it as " +
                                path.filename().string() + ".damaged ("),
                       std::string::npos)

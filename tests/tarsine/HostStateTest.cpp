@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -180,6 +181,45 @@ TEST_F(ProbeState, AStateThatIsNoPresetIsRefusedAndTheRunningStateKept)
     EXPECT_EQ(GetState(*instance.mInstance.mComponent), before);
     EXPECT_EQ(GetState(*instance.mInstance.mController), controllerBefore);
     EXPECT_FLOAT_EQ(instance.Play(2048).back(), 0.6f);
+}
+
+// A session whose one half does not read (cut short, overwritten): what the other half
+// holds plays from the first note, with no wait for a hand-shake that cannot end, the
+// host reads the session's value and the user is told. The host gives both halves as
+// VST3 hosts do: the component's, the controller's copy of it, the controller's own.
+TEST_F(ProbeState, AStateWhoseOneHalfDoesNotReadPlaysTheOtherHalfAtOnce)
+{
+    const std::string session = PresetBytes({{"Level", 0.6f}});
+    const std::string damaged = "random bytes \x01\x02\xff that are no archive";
+    struct Case
+    {
+        const char* mName;
+        std::string mComponent;
+        std::string mController;
+    };
+    const Case cases[] = {{"the component's half damaged", damaged, session},
+                          {"the controller's half damaged", session, damaged}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        ReadyInstance instance(mBundle);
+        const int64_t level = instance.mInstance.FindParameter(u"Level");
+        ASSERT_GE(level, 0);
+        SetState(*instance.mInstance.mComponent, c.mComponent);
+        IPtr<MemoryStream> copy =
+            owned(new MemoryStream(const_cast<char*>(c.mComponent.data()), static_cast<TSize>(c.mComponent.size())));
+        EXPECT_EQ(instance.mInstance.mController->setComponentState(copy), kResultOk);
+        SetState(*instance.mInstance.mController, c.mController);
+
+        // 2048 frames at 48 kHz, under 50 ms from the note on.
+        const std::vector<float> sound = instance.Play(2048);
+        const double peak = *std::max_element(sound.begin() + 1024, sound.end());
+        EXPECT_NEAR(20.0 * std::log10(std::max(peak, 1e-9) / 0.6), 0.0, 1.0) << mBundle.ReadLog();
+        EXPECT_NEAR(instance.mInstance.mController->getParamNormalized(static_cast<ParamID>(level)), 0.6, 1e-6);
+        EXPECT_NE(mBundle.ReadLog().find("Some of this session's instrument settings could not be read: the sound "
+                                         "saved with it is in use."),
+                  std::string::npos);
+    }
 }
 
 // ---------------------------------------------------------------- the real instrument: pitch and level

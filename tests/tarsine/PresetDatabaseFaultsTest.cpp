@@ -342,6 +342,51 @@ TEST_F(UnwritablePresetData, ADatabaseTheUserCannotWriteListsAPresetSavedThen)
     EXPECT_EQ(ReadBytes(DatabasePath()), database);
 }
 
+// A data folder that cannot be looked into: the start throws nothing, the panel opens
+// whole listing the bundle's factory bank, the notice says what it means, a click on
+// it shows where the log went instead (the user's own folder in the temporary folder),
+// and that log holds what the panel said.
+void ExpectWholePanelOverUnreadableData(const fs::path& inTemporary, const ProcessResult& inSession)
+{
+    EXPECT_EQ(inSession.mExitCode, 0) << inSession.mOutput;
+    std::string log;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(inTemporary, error))
+        if (entry.path().filename().string().rfind("tarsine-log-", 0) == 0)
+            log = ReadBytes(entry.path() / "tarsine.log");
+    EXPECT_NE(log.find("Your data folder cannot be read: the factory sounds are in use"), std::string::npos) << log;
+    EXPECT_NE(log.find("The diagnostic log is kept in a temporary folder"), std::string::npos);
+}
+
+const std::vector<std::string> kUnreadableScript = Then(
+    kShownWithNotice, {"shot unreadable", "keep 0 600 1200 200", "click 200 748", "untilchanged 0 600 1200 200",
+                       "shot unreadable-details"});
+
+TEST_F(PresetDatabaseFaults, ADataRootOnALoopOfLinksOpensThePanelWholeListingTheFactoryBank)
+{
+    const fs::path root = File("loop");
+    fs::create_symlink(root, root);
+    const fs::path temporary = File("tmp");
+    fs::create_directories(temporary);
+    const ProcessResult session = Play(kUnreadableScript, "TARSINE_DATA_ROOT=" + Quoted(root.string()) +
+                                                              " TMPDIR=" + Quoted(temporary.string()));
+    ExpectWholePanelOverUnreadableData(temporary, session);
+}
+
+TEST_F(UnwritablePresetData, ADataFolderTheUserMayNotReadOpensThePanelWholeListingTheFactoryBank)
+{
+    ASSERT_EQ(FirstSession().mExitCode, 0);
+    if (const std::string why = BecomeAnotherUser(false); !why.empty())
+        GTEST_SKIP() << why;
+    fs::permissions(mBundle.GetDataHome() / "Brevoni", fs::perms::none);
+    const fs::path temporary = File("tmp");
+    fs::create_directories(temporary);
+    fs::permissions(temporary, fs::perms::all);
+    const ProcessResult session = Play(kUnreadableScript, "TMPDIR=" + Quoted(temporary.string()), kAsReader);
+    fs::permissions(mBundle.GetDataHome() / "Brevoni", fs::perms::owner_all);
+    ExpectWholePanelOverUnreadableData(temporary, session);
+}
+
 // A data folder on a disk that is full: the same.
 TEST_F(PresetDatabaseFaults, ADataFolderOnAFullDiskListsThePresetsAndSaysWhy)
 {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace Brevoni::WrapperLib::Testing
@@ -85,17 +86,47 @@ TEST_F(PreferencesFileTest, GuiValuesAndRepeatedNamesAreWrittenBack)
                    "<foo name=\"skipped\" value=\"1\"/><param name=\"Size\" value=\"none\"/>"
                    "<gui name=\"b\" value=\"4\"/>"));
     ASSERT_TRUE(mPreferences.Load());
-    EXPECT_THAT(mPreferences.GetFloatPreferences(), ElementsAre(Pair("Size", 0.25f), Pair("Size", 0.0f)));
+    EXPECT_THAT(mPreferences.GetFloatPreferences(), ElementsAre(Pair("Size", 0.25f)));
     EXPECT_THAT(mPreferences.GetGuiValues(), ElementsAre(Pair("a", 0.1f), Pair("b", 4.0f)));
     EXPECT_THAT(mPreferences.GetDataPreferences(), ElementsAre(Pair("Pad", Bytes{0})));
 
     mPreferences.SetFloat("Size", 0.5f);
     ASSERT_TRUE(mPreferences.Save());
     EXPECT_EQ(ReadFile(mPreferences.GetPath()), File("\t<param name=\"Size\" value=\"0.500000\"/>\n"
-                                                     "\t<param name=\"Size\" value=\"0.000000\"/>\n"
                                                      "\t<gui name=\"a\" value=\"0.100000\"/>\n"
                                                      "\t<gui name=\"b\" value=\"4.000000\"/>\n"
                                                      "\t<param name=\"Pad\" data=\"AA==\"/>\n"));
+}
+
+// A value the plug-in could never have written must not come back as a setting: no
+// number, a number no float holds. (A number out of a parameter's range is clamped
+// where the parameter takes it.)
+TEST_F(PreferencesFileTest, ValuesThatAreNoNumberAreLeftOut)
+{
+    struct Case
+    {
+        const char* mEntry;
+        std::vector<std::pair<std::string, float>> mFloats;
+        std::map<std::string, float> mGui;
+    };
+    const Case cases[] = {
+        {"<param name=\"GUI Size\" value=\"abc\" item=\"75%\"/>", {}, {}},
+        {"<gui name=\"StartTutoOnLaunch\" value=\"1e400\"/>", {}, {}},
+        {"<gui name=\"StartTutoOnLaunch\" value=\"nan\"/>", {}, {}},
+        {"<gui name=\"Zoom\" value=\"-inf\"/>", {}, {}},
+        {"<param name=\"Volume\" value=\"1e39\"/>", {}, {}},
+        {"<param name=\"Volume\" value=\"7\"/>", {{"Volume", 7.0f}}, {}},
+        {"<gui name=\"StartTutoOnLaunch\" value=\"1\"/>", {}, {{"StartTutoOnLaunch", 1.0f}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mEntry);
+        WriteFile(File(c.mEntry));
+        mPreferences.Load();
+        EXPECT_EQ(mPreferences.GetFloatPreferences(), c.mFloats);
+        EXPECT_EQ(mPreferences.GetGuiValues(), c.mGui);
+        EXPECT_EQ(mPreferences.GetItemName("GUI Size"), "");
+    }
 }
 
 TEST_F(PreferencesFileTest, BadBase64KeepsTheBytesBeforeTheFault)

@@ -227,6 +227,6 @@ TEST_F(PreferencesParamsTest, ValuesOutOfRangeAreClampedAndNonNumbersIgnored)
     EXPECT_EQ(mController->Value("Lazy"), 0.5f);
     EXPECT_TRUE(log.Contains(" The preference GUI Size of 1e+30 is out of range: 1 is used"));
     EXPECT_TRUE(log.Contains(" The preference Theme of -5 is out of range: 0 is used"));
-    EXPECT_TRUE(log.Contains(" The preference Lazy is no number: ignored"));
+    EXPECT_TRUE(log.Contains("The preference Lazy has no usable value"));
 }
 } // namespace Brevoni::WrapperLib::Testing

@@ -2,6 +2,7 @@
 
 #include "Preset/IPresetManagerMessageListener.h"
 #include "Preset/PresetVocabulary.h"
+#include "Preset/ReadablePresetsFolder.h"
 #include "Preset/ProductIdentity.h"
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
@@ -68,7 +69,7 @@ std::string IPresetManager::GetDefaultPresetPath(int inInstrument)
     if (!name)
         return {};
     const std::string folder =
-        GetPresetsFolder() + "/" + GetInstrumentFullName(static_cast<unsigned>(std::max(inInstrument, 0)));
+        GetReadablePresetsFolder() + "/" + GetInstrumentFullName(static_cast<unsigned>(std::max(inInstrument, 0)));
     return *name == "New Preset" ? folder + "/New Preset/" + *name : folder + "/Factory/Factory/" + *name;
 }
 

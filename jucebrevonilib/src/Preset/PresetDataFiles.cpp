@@ -3,6 +3,7 @@
 #include "Preset/archives/SafeFileWrite.h"
 #include "basictools/CLog.h"
 #include "basictools/Resources.h"
+#include "Preset/ReadablePresetsFolder.h"
 #include "basictools/SeedFolder.h"
 #include "basictools/StringTools.h"
 
@@ -132,6 +133,23 @@ std::string GetPresetsFolder()
         SeedFolder(resources->GetResourcesFolder() + "preset", folder);
     BREVONI_LOG_PLAIN("description", CLog::kInfo, "[CONF] Presets located on " << folder);
     return folder;
+}
+
+// A presets root that cannot be looked into (a folder the user may not read, a loop
+// of links) would list nothing at all: the bundle's own bank is listed instead.
+std::string GetReadablePresetsFolder()
+{
+    const std::string folder = GetPresetsFolder();
+    std::error_code error;
+    fs::directory_iterator listing(folder, error);
+    Resources* resources = Resources::GetInstance();
+    if (!error || !resources->HasResourcesFolder())
+        return folder;
+    const std::string bank = resources->GetResourcesFolder() + "preset";
+    BREVONI_LOG_PLAIN("description", CLog::kError,
+                      "[CONF] The presets folder " << folder << " cannot be read (" << error.message()
+                                                   << "): the presets are read from " << bank);
+    return bank;
 }
 
 int64_t GetCurrentTimeInSeconds()

@@ -9,6 +9,7 @@
 #include "Midi/MidiAssignmentChangeRecord.h"
 #include "Params/InstrumentTable.h"
 #include "Preset/ProductIdentity.h"
+#include "Preset/ReadablePresetsFolder.h"
 #include "PresetBrowser/playlists/PlaylistController.h"
 #include "SoundStore/SoundStoreController.h"
 #include "EditController/BaseControllerMessageListener.h"
@@ -26,6 +27,7 @@
 #include "basictools/Resources.h"
 #include "basictools/SeedFolder.h"
 #include "basictools/StringTools.h"
+#include "basictools/UserNotices.h"
 
 #include <pluginterfaces/base/ustring.h>
 
@@ -55,6 +57,25 @@ std::string UserMidiConfigs()
 bool CanOpen(const std::string& inPath)
 {
     return std::ifstream(inPath).is_open();
+}
+
+// A data folder the user may not look into, or a loop of links, leaves the plug-in
+// with the bundle's content only: the musician hears what that means.
+void TellIfDataFolderUnreadable()
+{
+    Resources* resources = Resources::GetInstance();
+    if (resources->GetProgramDataPath().empty())
+        return;
+    const std::filesystem::path folder = resources->GetProductFolder();
+    std::error_code error;
+    if (std::filesystem::status(folder, error).type() == std::filesystem::file_type::directory)
+        const std::filesystem::directory_iterator listing(folder, error);
+    if (!error || error == std::errc::no_such_file_or_directory)
+        return;
+    UserNotices::GetInstance()->Post("data-folder",
+                                     "Your data folder cannot be read: the factory sounds are in use, and what you "
+                                     "change now cannot be kept.",
+                                     "The data folder " + folder.string() + " cannot be read (" + error.message() + ").");
 }
 } // namespace
 
@@ -225,10 +246,11 @@ bool BaseController::InitializeSteps(FUnknown* inContext)
 // Steps I1 to I11 of the services, in their order.
 void BaseController::InitializeServices()
 {
+    TellIfDataFolderUnreadable();
     mPreferences.Open();
     InitPatchdeckResourcesPaths();
     mPresetManager = std::make_unique<PresetManager>(this, this);
-    mPresetManager->SetPresetsRoot(JuceBrevoniLib::GetPresetsFolder());
+    mPresetManager->SetPresetsRoot(JuceBrevoniLib::GetReadablePresetsFolder());
     mPresetManager->AddListener(this);
     mHardwareDisplay.SetPresetManager(mPresetManager.get());
     CreateProjectManager();

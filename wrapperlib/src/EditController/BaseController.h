@@ -195,6 +195,9 @@ public:
     Steinberg::tresult PLUGIN_API notify(Steinberg::Vst::IMessage* inMessage) override;
     Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* ioState) override;
     Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* inState) override;
+    // The processor's half of the same host state, given before the controller's own:
+    // kept aside, so that a controller half that does not read can be restored from it.
+    Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* inState) override;
     // Applies a preset as the current state (a restored host state, the initial
     // preset).
     virtual Steinberg::tresult setStateFromPresetData(const JuceBrevoniLib::PresetData& inPreset, bool inEndLoad,
@@ -497,6 +500,9 @@ protected:
     void PostAssignmentRecord(const MidiAssignmentChangeRecord& inRecord);
 
     void ResetRunTimeFields(JuceBrevoniLib::PresetData& ioPreset);
+    enum class ComponentHalf;
+    Steinberg::tresult RestoreWithoutOwnHalf(const std::string& inError, ComponentHalf inComponent);
+    Steinberg::tresult RestoreWithoutComponentHalf();
     void ResetMidiControllerForState();
     void TellHostValuesChanged();
     bool SendStateSyncStep(int inStep);
@@ -521,6 +527,16 @@ protected:
     // Zero while no confirmation is awaited.
     std::chrono::steady_clock::time_point mStateSyncDeadline{};
     std::unique_ptr<StateSyncWatch> mStateSyncWatch;
+    // What the host gave of the processor's half of the state being restored.
+    enum class ComponentHalf
+    {
+        kNotGiven,
+        kRead,
+        kRefused
+    };
+    ComponentHalf mComponentHalf = ComponentHalf::kNotGiven;
+    JuceBrevoniLib::PresetData mComponentHalfPreset;
+    std::string mComponentHalfError;
     int32_t mNextSourceId = kFirstListenerSource;
     std::array<ControllerSlot, ParamIds::kNbSlots> mSlots;
     PresetSampleCollection mSampleCollection;

@@ -8,9 +8,11 @@
 #include "actions/PresetManager.h"
 #include "actions/PresetParamWrapper.h"
 #include "basictools/CLog.h"
+#include "basictools/UserNotices.h"
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace Brevoni::WrapperLib
 {
@@ -28,6 +30,7 @@ std::atomic<int> sRestoredStateCount{1};
 // As long as the processor waits for the controller: past it, neither waits for the
 // other.
 constexpr std::chrono::seconds kStateSyncTimeout{5};
+constexpr const char* kSessionStateNotice = "session-state";
 
 void LogStateFailure(const char* inFile, int inLine, const char* inWhat)
 {
@@ -79,6 +82,8 @@ tresult PLUGIN_API BaseController::setState(IBStream* inState)
     const juce::MessageManagerLock lock;
     if (mPresetManager == nullptr)
         return kResultFalse;
+    // Whatever the host gave of the processor's half belongs to this state only.
+    const ComponentHalf component = std::exchange(mComponentHalf, ComponentHalf::kNotGiven);
     try
     {
         mStateReceived = true;
@@ -86,7 +91,14 @@ tresult PLUGIN_API BaseController::setState(IBStream* inState)
         DumpStateStreamToFile(inState, "debug_setStateControllerIBStream" + std::to_string(count) + ".bin");
         // Read aside: a stream that is no state of ours changes nothing.
         PresetData received;
-        ReadPresetStateFromStream(received, *inState);
+        try
+        {
+            ReadPresetStateFromStream(received, *inState);
+        }
+        catch (const std::exception& inError)
+        {
+            return RestoreWithoutOwnHalf(inError.what(), component);
+        }
         mStatePreset = std::move(received);
         ResetRunTimeFields(mStatePreset);
         DumpPresetDataToFile(mStatePreset, "debug_setStateController" + std::to_string(count) + ".bin");
@@ -94,6 +106,8 @@ tresult PLUGIN_API BaseController::setState(IBStream* inState)
         int32_t syncId = kNoParamId;
         if (!GetTemplateParamId(kStateSynchronisation, &syncId, 0))
             return setStateFromPresetData(mStatePreset, true, true);
+        if (component == ComponentHalf::kRefused)
+            return RestoreWithoutComponentHalf();
         BREVONI_LOG("state", CLog::kNotice, "[SYNCHRO] Controller state received host= " << mHostName);
         mStateSyncPhase = 1;
         mStateSyncPending = true;
@@ -114,6 +128,78 @@ tresult PLUGIN_API BaseController::setState(IBStream* inState)
         LogStateFailure(__FILE__, __LINE__, "unknown");
     }
     return kResultFalse;
+}
+
+tresult PLUGIN_API BaseController::setComponentState(IBStream* inState)
+{
+    mComponentHalf = ComponentHalf::kNotGiven;
+    if (!HasPresetState(inState))
+        return kResultOk;
+    try
+    {
+        PresetData received;
+        ReadPresetStateFromStream(received, *inState);
+        ResetRunTimeFields(received);
+        mComponentHalfPreset = std::move(received);
+        mComponentHalf = ComponentHalf::kRead;
+    }
+    catch (const std::exception& inError)
+    {
+        mComponentHalf = ComponentHalf::kRefused;
+        mComponentHalfError = inError.what();
+    }
+    return kResultOk;
+}
+
+// The controller's half of a session does not read. The processor's half, when the
+// host gave a readable one, holds the same values: the panel shows them. Either way
+// the processor hears at once that no values of the controller will come, so that it
+// plays now, offline too, instead of holding its notes for an answer that never
+// comes.
+tresult BaseController::RestoreWithoutOwnHalf(const std::string& inError, ComponentHalf inComponent)
+{
+    BREVONI_LOG("state", CLog::kError, "the controller's half of the state does not read: " << inError);
+    std::string details = "The panel's part: " + inError;
+    if (inComponent == ComponentHalf::kRead)
+        setStateFromPresetData(mComponentHalfPreset, true, false);
+    if (inComponent == ComponentHalf::kRefused)
+        details += "\nThe engine's part: " + mComponentHalfError;
+    int32_t syncId = kNoParamId;
+    if (GetTemplateParamId(kStateSynchronisation, &syncId, 0))
+        SendStateSyncStep(kAcknowledgeState);
+    UserNotices::GetInstance()->Post(
+        kSessionStateNotice,
+        inComponent == ComponentHalf::kRefused
+            ? "This session's instrument settings could not be read: the sound from before is in use."
+            : "Some of this session's instrument settings could not be read: the sound saved with it is in use.",
+        details);
+    return kResultFalse;
+}
+
+// The processor refused its half of the session: the controller's half, whole, is
+// the session's sound. Applied at once and told done, with nothing for the processor
+// to wait for.
+tresult BaseController::RestoreWithoutComponentHalf()
+{
+    BREVONI_LOG("state", CLog::kError, "[SYNCHRO] the processor's half of the state does not read: "
+                                           "the controller's values are the state");
+    const tresult result = setStateFromPresetData(mStatePreset, true, true);
+    // A restored state's values reach the processor from its own half, never from
+    // here: without that half, the controller sends what it applied, as it does for
+    // the host's edits.
+    for (const auto& [name, value] : mStatePreset.mParams)
+    {
+        uint32_t id = 0;
+        if (mParamDescProxy.GetDescriptorIndexFromName(0, name, id) && !ParamIds::IsInternalParam(id) &&
+            FindParam(id) != nullptr)
+            SendHostValueToProcessor(id, static_cast<float>(getParamNormalized(id)));
+    }
+    SendStateSyncStep(kAcknowledgeState);
+    UserNotices::GetInstance()->Post(
+        kSessionStateNotice,
+        "Some of this session's instrument settings could not be read: the sound saved with it is in use.",
+        "The engine's part: " + mComponentHalfError);
+    return result;
 }
 
 // The run-time fields a restored state starts from, whatever the saving session left

@@ -199,6 +199,7 @@ private:
     void ReportEnginesLoaded(int32_t inEngineLoadingId);
     void ApplyStateSynchronisation(float inValue);
     void FinishStateSync(const char* inReason);
+    void RefuseOwnState();
     void ArmStateSyncDeadline();
     bool ReadHostState(Steinberg::IBStream& ioState, JuceBrevoniLib::PresetData& outPreset);
     void ApplyMidiAssignmentChange(const void* inData, int32_t inSize);
@@ -237,6 +238,10 @@ private:
     // The controller said it is done while the processor's own state was not applied
     // yet; the processor then does not wait for it again.
     std::atomic<bool> mControllerStateDone{false};
+    // The host's last state for the processor did not read: the controller's values,
+    // when they come, are all the state there is, and nothing of the processor's own
+    // is left to wait for.
+    std::atomic<bool> mOwnStateRefused{false};
     // Steady-clock ticks after which a hand-shake left open is ended; 0 when none.
     std::atomic<int64_t> mStateSyncDeadline{0};
     AudioBlockFence mBlockFence;

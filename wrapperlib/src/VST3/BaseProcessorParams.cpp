@@ -355,6 +355,8 @@ void BaseProcessor::ApplyStateSynchronisation(float inValue)
         BREVONI_LOG_PLAIN("state", CLog::kNotice, "[SYNCHRO] P<-C : Controller state loading");
         mStateLoading = true;
         ArmStateSyncDeadline();
+        if (mOwnStateRefused.load())
+            RefuseOwnState();
         if (mProcessDataManager != nullptr)
             mProcessDataManager->WakeUp();
     }
@@ -366,8 +368,9 @@ void BaseProcessor::ApplyStateSynchronisation(float inValue)
             return;
         }
         // Early: the processor's own state is still being applied, or has not come
-        // yet. Remembered, so that the processor does not wait for it afterwards.
-        mControllerStateDone = true;
+        // yet. Remembered, so that the processor does not wait for it afterwards;
+        // after a refused state of its own none is coming.
+        mControllerStateDone = !mOwnStateRefused.exchange(false);
         if (mStateSyncPhase.load() != 3)
         {
             mStateLoading = false;

@@ -106,7 +106,11 @@ tresult PLUGIN_API BaseProcessor::setState(IBStream* inState)
         return kResultOk;
     PresetData received;
     if (!ReadHostState(*inState, received))
+    {
+        RefuseOwnState();
         return kResultFalse;
+    }
+    mOwnStateRefused = false;
     mStatePreset = std::move(received);
     mStateReceived = true;
     try
@@ -271,6 +275,8 @@ void BaseProcessor::FinishStateSync(const char* inReason)
     if (!mStateSyncPhase.compare_exchange_strong(expected, kStateSynchronised))
         return;
     BREVONI_LOG_PLAIN("state", CLog::kNotice, inReason);
+    // The refusal belonged to this restore: the next one starts afresh.
+    mOwnStateRefused = false;
     mStateSyncDeadline = 0;
     mStateLoading = false;
     for (uint32_t slot = 1; mPlugInsManager != nullptr && slot < mPlugInsManager->GetNbSlots(); ++slot)
@@ -304,6 +310,17 @@ bool BaseProcessor::ExpireStateSync(std::chrono::steady_clock::time_point inNow)
     mStateLoading = false;
     BREVONI_LOG_PLAIN("state", CLog::kError, "[SYNCHRO] the controller did not finish its state in time - process");
     return true;
+}
+
+// A controller that announced its state before this refusal waits for the processor's
+// side: there is none, so it is answered as applied and the controller's values end
+// the hand-shake.
+void BaseProcessor::RefuseOwnState()
+{
+    mOwnStateRefused = true;
+    int32_t idle = mStateSyncPhase.load();
+    if (mStateLoading.load() && idle != kStateApplying && idle != kProcessorStateApplied)
+        mStateSyncPhase.compare_exchange_strong(idle, kProcessorStateApplied);
 }
 
 // ---------------------------------------------------------------- instrument slots

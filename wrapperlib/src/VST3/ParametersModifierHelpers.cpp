@@ -3,6 +3,7 @@
 #include "Preset/archives/PresetArchive.h"
 #include "Preset/PresetVocabulary.h"
 #include "Preset/ProductIdentity.h"
+#include "Preset/ReadablePresetsFolder.h"
 #include "VST3/FeaturedPresets.h"
 #include "Params/IParametersModifier.h"
 #include "basictools/CLog.h"
@@ -94,7 +95,7 @@ bool InstallFeaturedPresets(IParametersModifier& ioModifier)
 {
     try
     {
-        const std::string presetsFolder = JuceBrevoniLib::GetPresetsFolder();
+        const std::string presetsFolder = JuceBrevoniLib::GetReadablePresetsFolder();
         std::string path =
             FindFeaturedPresetPath(JuceBrevoniLib::kProductFullName, presetsFolder, kFeaturedPresetsFileName);
         // A product that features nothing opens with its Default, not with a nameless

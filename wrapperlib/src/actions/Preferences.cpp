@@ -7,9 +7,11 @@
 #include "basictools/XMLTools.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 
 namespace Brevoni::WrapperLib
 {
@@ -127,7 +129,17 @@ void Preferences::ReadEntry(const XMLNode& inElement)
     }
     const XMLAttribute* valueAttribute = inElement.first_attribute("value");
     ThrowIfAttributeMissing(valueAttribute, kLocation, __LINE__, "value", {});
-    const auto value = static_cast<float>(std::strtod(valueAttribute->value(), nullptr));
+    // A value that is no number, or none a float holds, would come back as 0 or as
+    // infinity and be saved so: the entry is left out and its default stays.
+    const std::string text = TextOf(*valueAttribute);
+    char* end = nullptr;
+    const double parsed = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || !std::isfinite(parsed) || std::fabs(parsed) > double(std::numeric_limits<float>::max()))
+    {
+        BREVONI_LOG(kChannel, CLog::kWarning, "The preference " << name << " has no usable value (" << text << "): left out");
+        return;
+    }
+    const auto value = static_cast<float>(parsed);
     const std::string_view elementName(inElement.name(), inElement.name_size());
     if (elementName == "param")
     {

@@ -26,6 +26,14 @@ std::string Now()
 }
 } // namespace
 
+// A folder that cannot be read, or a loop of links, answers no rather than throwing
+// out of a host's call.
+bool ProjectManager::Exists(const fs::path& inPath)
+{
+    std::error_code error;
+    return fs::exists(inPath, error) && !error;
+}
+
 ProjectManager::ProjectManager(JuceBrevoniLib::IPresetManager* inPresetManager, fs::path inResourcesFolder)
     : mPresetManager(inPresetManager), mResourcesFolder(std::move(inResourcesFolder))
 {
@@ -150,7 +158,7 @@ bool ProjectManager::LoadProject(const std::string& inName, bool inForce)
     if (inName.empty() || (inName == mCurrentName && !inForce))
         return false;
     const fs::path file = GetProjectFilePath(inName);
-    if (!IsValidProjectName(inName) || !fs::exists(file))
+    if (!IsValidProjectName(inName) || !Exists(file))
     {
         BREVONI_LOG_PLAIN("internal", CLog::kError,
                           "Impossible to load project " << inName << ". File not found: " << file.generic_string());
@@ -223,7 +231,7 @@ bool ProjectManager::RestoreModules(const fs::path& inConcertFolder)
     {
         const fs::path modulePath = module->GetModulePath();
         const fs::path source = inConcertFolder / modulePath.filename();
-        if (modulePath.empty() || !fs::exists(source))
+        if (modulePath.empty() || !Exists(source))
         {
             BREVONI_LOG_PLAIN("internal", CLog::kWarning,
                               "Error in project openning: " << module->GetArchiveName() << " not found in archive.");
@@ -238,16 +246,20 @@ bool ProjectManager::LoadDemoProject()
 {
     const fs::path source = GetProjectsFolder() / "reserved" / (std::string(kDemoName) + kExtension);
     const fs::path target = GetProjectFilePath(kDemoName);
-    if (!fs::exists(source) || fs::exists(target))
+    if (!Exists(source) || Exists(target))
     {
-        if (fs::exists(target))
+        if (Exists(target))
             LoadProject(kDemoName, false);
         return false;
     }
-    fs::copy_file(source, target);
+    std::error_code error;
+    if (!fs::copy_file(source, target, error))
+    {
+        BREVONI_LOG_PLAIN("internal", CLog::kError, "Cannot copy the demo concert: " << error.message());
+        return false;
+    }
     const bool loaded = LoadProject(kDemoName, false);
-    std::error_code ignored;
-    fs::remove(target, ignored);
+    fs::remove(target, error);
     return loaded;
 }
 
@@ -306,7 +318,7 @@ bool ProjectManager::ImportProject(const std::string& inFile)
                 throw std::runtime_error("Illegal entry name: " + entry);
         fs::copy_file(file, partial, fs::copy_options::overwrite_existing);
         // Never over another concert: the name was free a moment ago.
-        if (fs::exists(target))
+        if (Exists(target))
             throw std::runtime_error(target.string() + " already exists");
         fs::rename(partial, target);
     }
@@ -337,7 +349,7 @@ bool ProjectManager::ExportProject(const std::string& inName, const std::string&
 {
     const fs::path file = GetProjectFilePath(inName);
     const fs::path destination(inDestination);
-    if (!IsValidProjectName(inName) || !fs::exists(file) || !fs::exists(destination.parent_path()))
+    if (!IsValidProjectName(inName) || !Exists(file) || !Exists(destination.parent_path()))
         return false;
     std::error_code error;
     fs::copy_file(file, destination, fs::copy_options::overwrite_existing, error);

@@ -80,6 +80,8 @@ public:
     static bool IsValidProjectName(const std::string& inName);
 
 private:
+    static bool Exists(const std::filesystem::path& inPath);
+
     std::filesystem::path GetWorkFolder() const;
     std::filesystem::path GetInfoFilePath() const;
     // The work folder, empty; an empty path when it cannot be made.

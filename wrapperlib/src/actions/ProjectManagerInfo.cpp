@@ -55,7 +55,7 @@ fs::path ProjectManager::GetInfoFilePath() const
 bool ProjectManager::ReadProjectInfo()
 {
     const fs::path file = GetInfoFilePath();
-    if (!fs::exists(file))
+    if (!Exists(file))
         return false;
     try
     {

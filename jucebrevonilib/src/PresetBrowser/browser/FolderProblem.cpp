@@ -22,6 +22,9 @@ std::string DescribeFolderProblem(const fs::path& inFolder)
     if (folder.empty())
         return {};
     const fs::file_type type = fs::status(folder, error).type();
+    // A parent that may not be looked into, or a loop of links.
+    if (error)
+        return folder.string() + " cannot be read";
     if (type != fs::file_type::directory)
         return folder.string() + " is a file, not a folder";
     if (access(folder.c_str(), W_OK | X_OK) != 0)

@@ -87,12 +87,14 @@ void PresetBrowserController::UseScratchDatabase(const std::string& inReason)
     {
         BREVONI_LOG(kChannel, CLog::kError, "No scratch preset database either: " << inError.what());
     }
-    const std::string retry = withoutLibrary ? "" : ", and uses the database again once it can";
+    const std::string retry = withoutLibrary ? "" : ", until the library can be used again";
     const std::string listed = GetPresetsRoot() == fs::path(mDatabasePath).parent_path()
-                                   ? "the preset files"
+                                   ? "your preset files"
                                    : "the factory presets of the plug-in";
-    UserNotices::GetInstance()->Post(kNoticeKey, "The preset database " + mDatabasePath + " cannot be used (" +
-                                                     inReason + "): the browser lists " + listed + retry + ".");
+    UserNotices::GetInstance()->Post(kNoticeKey,
+                                     "Your preset library cannot be used: the browser lists " + listed + retry +
+                                         ", and ratings or tags you set are not kept.",
+                                     "The preset database " + mDatabasePath + " cannot be used (" + inReason + ").");
 }
 
 bool PresetBrowserController::TrySharedDatabaseAgain()

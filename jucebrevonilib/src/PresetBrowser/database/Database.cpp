@@ -3,6 +3,7 @@
 #include "PresetBrowser/database/CheckedDatabaseFiles.h"
 #include "basictools/CLog.h"
 #include "basictools/Resources.h"
+#include "basictools/UserNotices.h"
 
 #include <chrono>
 #include <filesystem>
@@ -172,7 +173,16 @@ void Database::CheckIntegrity()
         return;
     BREVONI_LOG(kChannel, CLog::kError,
                 "Database " << mPath << " is damaged (" << result << ": " << answer << "), recreating it");
+    mMovedAsidePath.clear();
     ReCreateDatabase();
+    const std::string kept = mMovedAsidePath.empty() ? std::string()
+                                                     : " The old file is kept as " +
+                                                           fs::path(mMovedAsidePath).filename().string() + ".";
+    UserNotices::GetInstance()->Post(
+        "database-rebuilt:" + mPath,
+        "Your preset library was damaged and has been rebuilt from the preset files: ratings and tags set in the "
+        "browser may be missing." + kept,
+        "The database " + mPath + " failed its check (" + std::to_string(result) + ": " + answer + ").");
 }
 
 void Database::ReCreateDatabase()
