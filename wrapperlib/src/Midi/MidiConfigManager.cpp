@@ -294,7 +294,6 @@ bool MidiConfigManager::SyncUserMIDIConfigs()
 {
     if (mUserFilePath.empty())
         return false;
-    const std::string logPrefix = CLog::SourcePrefix(__FILE__, __LINE__, __PRETTY_FUNCTION__);
     const Platform::FileLock lock(mUserFilePath);
     if (!lock.IsHeld())
         BREVONI_LOG(kLogChannel, CLog::kWarning, "The MIDI assignments are written without the lock of " << mUserFilePath);
@@ -307,14 +306,8 @@ bool MidiConfigManager::SyncUserMIDIConfigs()
     const MidiConfigSet merged = MidiConfigMerge::Merge(mUserFileBase, UserSet(), theirs,
                                                         {kDefaultMidiConfigName, kEmptyMidiConfigName});
     AdoptUserSet(merged);
-    if (!readWhole || !MidiConfigMerge::Same(merged, theirs))
-    {
-        std::vector<const MidiAssignmentConfig*> configs;
-        for (const MidiAssignmentConfig& config : mUserConfigs)
-            configs.push_back(&config);
-        if (!WriteConfigsFile(mUserFilePath, &mCurrentConfigName, configs, logPrefix))
-            return false;
-    }
+    if ((!readWhole || !MidiConfigMerge::Same(merged, theirs)) && !SaveMIDIConfigs(mUserFilePath))
+        return false;
     mUserFileBase = merged;
     mUserFileStamp = FileStamp::Read(mUserFilePath);
     return true;
