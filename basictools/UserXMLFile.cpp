@@ -2,10 +2,9 @@
 
 #include "CLog.h"
 #include "DamagedFile.h"
+#include "XMLBounds.h"
+#include "XMLTagScanner.h"
 
-#include <algorithm>
-#include <cstring>
-#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -15,57 +14,6 @@ namespace
 {
 constexpr const char* kChannel = "files";
 constexpr const char* kRootNodeName = "rootnode";
-
-struct Skippable
-{
-    const char* mOpening;
-    const char* mClosing;
-};
-
-// Comments, sections and declarations hold no element.
-constexpr Skippable kSkippables[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}, {"<!", ">"}};
-
-// The end of the tag opening at inStart (after its ">"), quotes respected; npos when
-// it does not end before inLimit.
-std::size_t TagEnd(const std::string& inText, std::size_t inStart, std::size_t inLimit)
-{
-    char quote = 0;
-    for (std::size_t index = inStart + 1; index < inLimit; ++index)
-    {
-        const char character = inText[index];
-        if (quote != 0)
-        {
-            if (character == quote)
-                quote = 0;
-        }
-        else if (character == '"' || character == '\'')
-            quote = character;
-        else if (character == '>')
-            return index + 1;
-    }
-    return std::string::npos;
-}
-
-// As the other readers take a file: line breaks dropped, which files written over
-// several lines rely on.
-bool ReadJoinedLines(const std::string& inPath, std::string& outText)
-{
-    std::ifstream file(inPath, std::ios::binary);
-    if (!file.is_open())
-        return false;
-    std::string line;
-    while (std::getline(file, line))
-        outText += line;
-    return true;
-}
-
-std::string TagName(const std::string& inText, std::size_t inNameStart, std::size_t inTagEnd)
-{
-    std::size_t end = inNameStart;
-    while (end < inTagEnd && std::strchr(" \t\r\n/>", inText[end]) == nullptr)
-        ++end;
-    return inText.substr(inNameStart, end - inNameStart);
-}
 } // namespace
 
 UserXMLFile::UserXMLFile(std::string inPath) : mPath(std::move(inPath))
@@ -75,12 +23,12 @@ UserXMLFile::UserXMLFile(std::string inPath) : mPath(std::move(inPath))
 XMLNode* UserXMLFile::Open()
 {
     std::string text;
-    if (!ReadJoinedLines(mPath, text) || text.empty())
+    if (!XMLBounds::ReadJoinedLines(mPath, text) || text.empty())
         return nullptr;
     mText = text;
     try
     {
-        mDocument.parse<rapidxml::parse_default>(mText.data());
+        XMLBounds::Parse(mDocument, mText, false);
     }
     catch (const rapidxml::parse_error& error)
     {
@@ -128,51 +76,28 @@ XMLNode* UserXMLFile::Salvage(const std::string& inText, std::size_t inFaultOffs
 
 std::string UserXMLFile::SalvageText(const std::string& inText, std::size_t inFaultOffset)
 {
-    const std::size_t limit = std::min(inFaultOffset, inText.size());
+    XMLTagScanner scanner(inText, inFaultOffset);
+    XMLTagScanner::Tag tag;
     std::vector<std::string> open;
     std::vector<std::string> openAtSafeEnd;
     std::size_t safeEnd = 0;
-    std::size_t position = 0;
-    while (true)
+    while (scanner.Next(tag))
     {
-        const std::size_t start = inText.find('<', position);
-        if (start == std::string::npos || start >= limit)
-            break;
-        std::size_t end = std::string::npos;
-        bool skipped = false;
-        for (const Skippable& skippable : kSkippables)
-        {
-            if (inText.compare(start, std::strlen(skippable.mOpening), skippable.mOpening) != 0)
-                continue;
-            const std::size_t closing = inText.find(skippable.mClosing, start + std::strlen(skippable.mOpening));
-            if (closing != std::string::npos)
-                end = closing + std::strlen(skippable.mClosing);
-            skipped = true;
-            break;
-        }
-        if (!skipped)
-            end = TagEnd(inText, start, limit);
-        if (end == std::string::npos || end > limit)
-            break;
-        position = end;
-        if (skipped)
-            continue;
-        const bool closing = inText[start + 1] == '/';
-        const std::string name = TagName(inText, start + (closing ? 2 : 1), end);
+        const std::string name = scanner.Name(tag);
         if (name.empty())
             break;
-        if (closing)
+        if (tag.mClosing)
         {
             if (open.empty() || open.back() != name)
                 break;
             open.pop_back();
         }
-        else if (inText[end - 2] != '/')
+        else if (!tag.mSelfClosing)
             open.push_back(name);
         // Only a place inside the document element can be closed into a document.
         if (!open.empty())
         {
-            safeEnd = end;
+            safeEnd = tag.mEnd;
             openAtSafeEnd = open;
         }
     }

@@ -1,6 +1,7 @@
 #include "XMLTools.h"
 
 #include "CException.h"
+#include "XMLBounds.h"
 #include "platform/ProcessInfo.h"
 
 #include <rapidxml/rapidxml_print.hpp>
@@ -32,19 +33,6 @@ std::string ErrorContext(const char* inWhere)
             break;
     }
     return context;
-}
-
-bool ReadJoinedLines(const std::string& inPath, std::string& ioText)
-{
-    std::ifstream file(inPath, std::ios::binary);
-    if (!file.is_open())
-        return false;
-    // Line breaks are dropped, not turned into blanks: an attribute value written
-    // over two lines reads as one word, which existing files depend on.
-    std::string line;
-    while (std::getline(file, line))
-        ioText += line;
-    return true;
 }
 
 // Reads a "stoi" integer and reports failures with the texts description authors
@@ -95,14 +83,11 @@ bool WriteWholeFile(const std::string& inPath, const std::string& inContent)
 
 bool ReadAndParseXMLFile(const std::string& inPath, XMLDocument& outDocument, std::string& outText, bool inFullParse)
 {
-    if (!ReadJoinedLines(inPath, outText) || outText.empty())
+    if (!XMLBounds::ReadJoinedLines(inPath, outText) || outText.empty())
         return false;
     try
     {
-        if (inFullParse)
-            outDocument.parse<rapidxml::parse_full>(outText.data());
-        else
-            outDocument.parse<rapidxml::parse_default>(outText.data());
+        XMLBounds::Parse(outDocument, outText, inFullParse);
     }
     catch (const rapidxml::parse_error& error)
     {

@@ -1,8 +1,10 @@
 #include "LogTestSupport.h"
 
+#include "basictools/CException.h"
 #include "basictools/DamagedFile.h"
 #include "basictools/UserNotices.h"
 #include "basictools/UserXMLFile.h"
+#include "basictools/XMLBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,24 @@ std::string ReadBytes(const std::string& inPath)
 {
     std::ifstream file(inPath, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::string Nested(std::size_t inDepth)
+{
+    std::string text;
+    for (std::size_t level = 0; level < inDepth; ++level)
+        text += "<a>";
+    for (std::size_t level = 0; level < inDepth; ++level)
+        text += "</a>";
+    return text;
+}
+
+std::size_t DepthOf(const XMLNode* inNode)
+{
+    std::size_t depth = 0;
+    for (const XMLNode* node = inNode->first_node("a"); node != nullptr; node = node->first_node("a"))
+        ++depth;
+    return depth;
 }
 
 std::string ChildNames(const XMLNode* inRoot)
@@ -121,5 +141,44 @@ TEST_F(LogTest, DamagedUserFileIsCopiedOnceAndWhatCanBeReadOfItIsParsed)
     EXPECT_EQ(UserNotices::GetInstance()->GetNotices().back().mDetails,
               "The damaged file " + blocked + " could not be copied aside (it does not parse: unexpected end of "
                                               "data).");
+    UserNotices::DestroyInstance();
+}
+
+// A file nested far deeper than any the program writes (damaged, or made to harm) is
+// refused before the parser's descent, one call per level, can overflow the reading
+// thread's stack: a user file is kept aside and salvaged down to the limit, a file
+// read whole is refused with its path, as for a syntax error.
+TEST_F(LogTest, FilesNestedBeyondTheLimitAreRefusedAndSalvagedDownToIt)
+{
+    UserNotices::DestroyInstance();
+    const std::string deep = "<rootnode><kept/>" + Nested(100000) + "</rootnode>";
+    const std::string path = mFolder.Write("deep.xml", deep);
+    {
+        UserXMLFile file(path);
+        const XMLNode* root = file.Open();
+        ASSERT_NE(root, nullptr);
+        EXPECT_TRUE(file.IsDamaged());
+        EXPECT_NE(root->first_node("kept"), nullptr);
+        EXPECT_EQ(DepthOf(root), XMLBounds::kMaxDepth - 1);
+    }
+    EXPECT_EQ(ReadBytes(path + ".damaged"), deep);
+    ASSERT_EQ(UserNotices::GetInstance()->GetNotices().size(), 1u);
+    EXPECT_NE(UserNotices::GetInstance()->GetNotices()[0].mText.find("nested deeper than any this program writes"),
+              std::string::npos);
+
+    XMLDocument document;
+    std::string text;
+    EXPECT_THROW(ReadAndParseXMLFile(path, document, text, false), CException);
+
+    // Up to the limit, comments and quoted brackets aside, a file parses as it is.
+    std::string atLimit = "<rootnode><!-- <b><b> --><c x=\"<b>\"/>" + Nested(XMLBounds::kMaxDepth - 1) + "</rootnode>";
+    XMLDocument whole;
+    ASSERT_NO_THROW(XMLBounds::Parse(whole, atLimit, true));
+    EXPECT_EQ(DepthOf(whole.first_node("rootnode")), XMLBounds::kMaxDepth - 1);
+    std::string oneMore = "<rootnode>" + Nested(XMLBounds::kMaxDepth) + "</rootnode>";
+    XMLDocument refused;
+    EXPECT_THROW(XMLBounds::Parse(refused, oneMore, false), rapidxml::parse_error);
+    std::string large = "<rootnode>" + std::string(XMLBounds::kMaxBytes, ' ') + "</rootnode>";
+    EXPECT_THROW(XMLBounds::Parse(refused, large, false), rapidxml::parse_error);
     UserNotices::DestroyInstance();
 }

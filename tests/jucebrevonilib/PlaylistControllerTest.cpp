@@ -143,8 +143,9 @@ TEST_F(PlaylistControllerTest, TheReaderDerivesNamesRewritesVersionsAndReadsNonN
 }
 
 // Whatever goes wrong, the database keeps the playlists it had; only a file that
-// proved damaged is kept aside. A first run, without a file yet, is no failure.
-TEST_F(PlaylistControllerTest, AFileThatCannotBeReadChangesNothing)
+// proved damaged is kept aside, and what can still be read of it joins them. A first
+// run, without a file yet, is no failure.
+TEST_F(PlaylistControllerTest, AFileThatCannotBeReadLosesNoPlaylist)
 {
     mPlaylists->AddOrRenamePlaylist("Keep", 0, true);
     struct Case
@@ -153,15 +154,17 @@ TEST_F(PlaylistControllerTest, AFileThatCannotBeReadChangesNothing)
         std::string mText;
         std::string mLog;
         bool mBackup;
-        bool mFailure = true;
+        bool mFailure;
+        std::vector<std::string> mNames;
     };
     const std::vector<Case> cases{
         {"missing path", PlaylistFileText("<playlist index=\"0\" name=\"N\"><preset index=\"0\"/></playlist>"),
-         "Attribute (path) required not defined", true},
-        {"syntax error", PlaylistFileText("<playlist index=\"0\" name=\"N\">"), "[XML] Error on parse playlist file",
-         true},
-        {"no rootnode", "<?xml version=\"1.0\"?><other/>", " Error on opening playlist XML file : ", false},
-        {"missing file", "", "No playlist file yet: ", false, false}};
+         "Attribute (path) required not defined", true, true, {"Keep"}},
+        {"cut short", PlaylistFileText("<playlist index=\"0\" name=\"Keep\"/><playlist index=\"1\" name=\"N\">"),
+         "Read what could be read of " + mConfFile.string(), true, false, {"Keep", "N"}},
+        {"no rootnode", "<?xml version=\"1.0\"?><other/>", " Error on opening playlist XML file : ", true, false,
+         {"Keep"}},
+        {"missing file", "", "No playlist file yet: ", false, false, {"Keep"}}};
     for (const Case& broken : cases)
     {
         mLog.clear();
@@ -172,7 +175,7 @@ TEST_F(PlaylistControllerTest, AFileThatCannotBeReadChangesNothing)
         mPlaylists->LoadFromFile();
         EXPECT_EQ(CountLines(broken.mLog), 1u) << broken.mWhat;
         EXPECT_EQ(CountLines("Failed to parse playlist file."), broken.mFailure ? 1u : 0u) << broken.mWhat;
-        EXPECT_THAT(PlaylistNames(), ElementsAre("Keep")) << broken.mWhat;
+        EXPECT_EQ(PlaylistNames(), broken.mNames) << broken.mWhat;
         EXPECT_EQ(fs::exists(mConfFile.string() + ".bck"), broken.mBackup) << broken.mWhat;
         if (broken.mBackup)
             EXPECT_EQ(ReadText(mConfFile.string() + ".bck"), broken.mText) << broken.mWhat;

@@ -214,6 +214,35 @@ TEST_F(PresetDatabaseUpdateTest, BadFilesAreSkippedAndKeepTheirRows)
     EXPECT_EQ(CountLines("[DIR NOT FOUND] Cannot process presets " + (mRoot / "Missing").string()), 1u);
 }
 
+// A save killed midway leaves its hidden temporary file beside the preset; the next
+// update removes it, unless it may be a save still going on (written within the
+// last minute), and leaves every other hidden file alone.
+TEST_F(PresetDatabaseUpdateTest, TheTemporaryFileOfASaveThatNeverEndedIsRemoved)
+{
+    WriteTree();
+    const fs::path pack = Own() / "Factory/Pads";
+    struct Case
+    {
+        const char* mName;
+        bool mOld;
+        bool mRemoved;
+    };
+    const Case cases[] = {{".Pad 1.0a1b2c3d.tmp", true, true},
+                          {".Pad 2.0a1b2c3d.tmp", false, false},
+                          {".Pad 3.nothexyz.tmp", true, false},
+                          {".hidden", true, false}};
+    for (const Case& c : cases)
+    {
+        std::ofstream(pack / c.mName) << "half a preset";
+        if (c.mOld)
+            SetTime((pack / c.mName).string(), 1'600'000'000);
+    }
+    RunUpdate();
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(pack / c.mName), !c.mRemoved) << c.mName;
+    EXPECT_THAT(Query("SELECT COUNT(*) FROM Preset_Id"), ElementsAre("40"));
+}
+
 TEST_F(PresetDatabaseUpdateTest, ThePackFilterTakesItsFolderWhateverTheLetterCase)
 {
     WriteTree();

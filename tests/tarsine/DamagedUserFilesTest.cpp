@@ -189,4 +189,17 @@ TEST_F(DamagedUserFiles, InvalidFilesAreKeptAsideAndThePanelSaysSo)
                                            "{\"playlists\": []}", std::string(300, '\0')};
     ExpectKeptAsideAndTold("invalid", invalid);
 }
+
+// Nested 100,000 levels deep, damaged or made to harm: the parser's descent would
+// overflow the stack of the host's thread at every start, the host's scan included.
+TEST_F(DamagedUserFiles, FilesNestedFarTooDeepAreKeptAsideAndThePanelSaysSo)
+{
+    std::string nested;
+    for (int level = 0; level < 100000; ++level)
+        nested += "<a>";
+    for (int level = 0; level < 100000; ++level)
+        nested += "</a>";
+    const std::vector<std::string> deep(UserFiles().size(), kDeclaration + "<rootnode>" + nested + "</rootnode>\n");
+    ExpectKeptAsideAndTold("nested", deep);
+}
 } // namespace TarsineTest

@@ -342,4 +342,70 @@ TEST_F(MidiConfigFilesTest, ADamagedUserFileIsKeptAsideAndItsReadableAssignments
     EXPECT_EQ(ReadWholeFile(path + ".damaged"), invalid);
 }
 } // namespace
+// Two instances on one data folder (a host that runs plug-ins in processes of their
+// own, two hosts): each writes its edits at once over what the file holds now, so
+// neither loses what the other learnt, and the last gesture on a parameter wins.
+TEST_F(MidiConfigFilesTest, InstancesSharingTheUserFileKeepEachOthersAssignments)
+{
+    const std::string path = mFolder.Path("plugin.prefmidi.xml");
+    auto first = NewManager();
+    auto second = NewManager();
+    for (MidiConfigManager* instance : {first.get(), second.get()})
+    {
+        ASSERT_TRUE(instance->LoadMIDIConfigs(MidiFixture("factory.prefmidi.xml")));
+        instance->TrackUserMIDIConfigs(path);
+        instance->SwitchToCurrentlyUsedConfig(false);
+    }
+    const auto learn = [](MidiConfigManager& ioInstance, int32_t inParamId, int32_t inController) {
+        ioInstance.SetMIDICCAssigned(inParamId, -1, -1, false);
+        ioInstance.SetMIDICCAssigned(inParamId, inController, 0, false);
+        return ioInstance.SyncUserMIDIConfigs();
+    };
+    for (int32_t n = 0; n < 5; ++n)
+    {
+        ASSERT_TRUE(learn(*first, 100 + n, 40 + n));
+        ASSERT_TRUE(learn(*second, 200 + n, 60 + n));
+    }
+    // Forgotten in one, learnt again on another controller in the other.
+    first->SetMIDICCAssigned(100, -1, -1, false);
+    ASSERT_TRUE(first->SyncUserMIDIConfigs());
+    ASSERT_TRUE(learn(*second, 101, 90));
+    ASSERT_TRUE(first->SyncUserMIDIConfigs());
+
+    auto restarted = NewManager();
+    ASSERT_TRUE(restarted->LoadMIDIConfigs(MidiFixture("factory.prefmidi.xml")));
+    ASSERT_TRUE(restarted->LoadUserMIDIConfigs(path));
+    EXPECT_EQ(restarted->GetCurrentMIDIConfigName(), kCurrentlyUsedMidiConfigName);
+    for (const MidiConfigManager* instance : {first.get(), second.get(), restarted.get()})
+    {
+        const MidiAssignmentConfig& table = instance->GetMIDIConfig(kCurrentlyUsedMidiConfigName);
+        struct Expected
+        {
+            int32_t mController;
+            int32_t mParamId;
+        };
+        for (const Expected& expected : {Expected{40, -1}, Expected{41, -1}, Expected{42, 102}, Expected{44, 104}, Expected{60, 200},
+                                         Expected{64, 204}, Expected{90, 101}, Expected{7, 12}})
+        {
+            SCOPED_TRACE("controller " + std::to_string(expected.mController));
+            const MidiCCAssignment& cell = CellOf(table, expected.mController, 0);
+            EXPECT_EQ(cell.HoldsParam() ? cell.mParamId : -1, expected.mParamId);
+        }
+        // The three shipped ones, and nine learnt.
+        EXPECT_EQ(CountBoundCells(table), 3 + 9);
+    }
+    EXPECT_EQ(second->GetMIDIConfigNames(), first->GetMIDIConfigNames());
+
+    // A table deleted in one instance stays deleted; one made in the other arrives.
+    first->DeleteMIDIConfig("Bass");
+    ASSERT_TRUE(first->SyncUserMIDIConfigs());
+    second->SetMIDIConfig("Stage", MidiAssignmentConfig("Stage"), false);
+    ASSERT_TRUE(second->SyncUserMIDIConfigs());
+    ASSERT_TRUE(first->SyncUserMIDIConfigs());
+    for (const MidiConfigManager* instance : {first.get(), second.get()})
+    {
+        EXPECT_FALSE(instance->HasMIDIConfig("Bass"));
+        EXPECT_TRUE(instance->HasMIDIConfig("Stage"));
+    }
+}
 } // namespace Brevoni::WrapperLib

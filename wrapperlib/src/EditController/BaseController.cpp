@@ -262,6 +262,8 @@ void BaseController::InitializeServices()
         LoadMIDIConfigs(factoryConfigs);
     if (CanOpen(UserMidiConfigs()))
         LoadUserMIDIConfigs(UserMidiConfigs());
+    if (!Resources::GetInstance()->GetResourcesFolder().empty())
+        TrackUserMIDIConfigs(UserMidiConfigs());
     mMappingMgr.Initialize(mPresetManager.get());
     mMappingMgr.SetMappingPage(0, mPresetManager->GetCurrentPreset().mId.mInstrumentId);
     JuceBrevoniLib::PlaylistController::InitPlaylistConfFile();
@@ -450,7 +452,7 @@ void BaseController::TerminateSteps()
         mActionLists.DeleteParamActions(slot);
     if (!Resources::GetInstance()->GetResourcesFolder().empty())
     {
-        SaveMIDIConfigs(UserMidiConfigs());
+        SyncUserMIDIConfigs();
         if (mInitialized)
             StoreParametersInPreferences(ParamPreferences::kAllParams);
     }

@@ -498,6 +498,12 @@ protected:
     bool RouteLinkedController(uint32_t inLinkedIndex, int16_t inChannel, uint32_t& outId);
     bool RefusedForPresetPlayer(int32_t inMidiCC, int32_t inChannel);
     void PostAssignmentRecord(const MidiAssignmentChangeRecord& inRecord);
+    // Writes the user's assignments merged with the file, and tells the widgets and
+    // the processor of what other instances changed in the current table meanwhile.
+    void WriteUserMIDIConfigs() override;
+    // Takes what other instances wrote since, when the file changed.
+    void FollowUserMIDIConfigs();
+    void PostFollowedCells(const MidiAssignmentConfig& inBefore);
 
     void ResetRunTimeFields(JuceBrevoniLib::PresetData& ioPreset);
     enum class ComponentHalf;

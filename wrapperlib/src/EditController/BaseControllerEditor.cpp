@@ -54,6 +54,8 @@ Steinberg::IPlugView* PLUGIN_API BaseController::createView(Steinberg::FIDString
     const juce::MessageManagerLock lock;
     try
     {
+        // The panel shows the assignments other instances learnt meanwhile.
+        FollowUserMIDIConfigs();
         const bool loaded = mViewComp == nullptr || mUIBuilders[0] == nullptr ? BuildGui(false) : true;
         const Steinberg::ViewRect size(0, 0, mViewComp->getWidth(), mViewComp->getHeight());
         mPlugView = new VozedBaseView(*this, size, mUIBuilders[0].get(), mViewComp.get(), loaded);

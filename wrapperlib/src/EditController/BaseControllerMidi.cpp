@@ -3,6 +3,7 @@
 #include "GUI/VozedBaseView.h"
 
 #include "Midi/MidiAssignmentChangeRecord.h"
+#include "Midi/MidiConfigMerge.h"
 #include "Midi/MidiConfigNames.h"
 #include "Params/ParamDescriptor.h"
 #include "actions/PresetManager.h"
@@ -10,7 +11,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace Brevoni::WrapperLib
 {
@@ -364,6 +367,7 @@ void BaseController::SetLastSelectedParameterId(int32_t inParamId, bool inRemove
         PostParamMessage(kMessageSetAndNotify, kChangeSourceProcessor, kMidiAssignModeId, ParamValue(1.0f));
     if (!IsMidiAssignModeOn())
         return;
+    FollowUserMIDIConfigs();
     if (inRemove)
     {
         SetMIDICCAssigned(static_cast<int32_t>(id), -1, -1, false);
@@ -440,6 +444,7 @@ void BaseController::SetMIDICCRelative(bool inRelative, int32_t inMidiCC, int32_
     SwitchToCurrentlyUsedConfig(inControllerSet);
     MidiConfigManager::SetMIDICCRelative(inRelative, inMidiCC, inChannel, inControllerSet);
     NotifyMidiAssignmentChanged(inMidiCC, inChannel, inControllerSet);
+    WriteUserMIDIConfigs();
 }
 
 void BaseController::SetMIDICCRange(float inMin, float inMax, int32_t inMidiCC, int32_t inChannel, bool inControllerSet)
@@ -447,6 +452,7 @@ void BaseController::SetMIDICCRange(float inMin, float inMax, int32_t inMidiCC, 
     SwitchToCurrentlyUsedConfig(inControllerSet);
     MidiConfigManager::SetMIDICCRange(inMin, inMax, inMidiCC, inChannel, inControllerSet);
     NotifyMidiAssignmentChanged(inMidiCC, inChannel, inControllerSet);
+    WriteUserMIDIConfigs();
 }
 
 bool BaseController::SetMIDICCAssigned(int32_t inParamId, int32_t inMidiCC, int32_t inChannel, bool inControllerSet)
@@ -462,7 +468,45 @@ bool BaseController::SetMIDICCAssigned(int32_t inParamId, int32_t inMidiCC, int3
         componentHandler->restartComponent(kMidiCCAssignmentChanged);
     if (inMidiCC != -1)
         RefreshMidiAssignDialog(inParamId);
+    WriteUserMIDIConfigs();
     return true;
+}
+
+void BaseController::WriteUserMIDIConfigs()
+{
+    const auto before = std::make_unique<MidiAssignmentConfig>(GetCurrentMIDIConfig(false));
+    SyncUserMIDIConfigs();
+    PostFollowedCells(*before);
+}
+
+void BaseController::FollowUserMIDIConfigs()
+{
+    if (HasUserMIDIConfigsFileChanged())
+        WriteUserMIDIConfigs();
+}
+
+// What the file brought: a cell another instance freed loses its parameter here too,
+// then the cells it bound are bound.
+void BaseController::PostFollowedCells(const MidiAssignmentConfig& inBefore)
+{
+    const MidiAssignmentConfig& after = GetCurrentMIDIConfig(false);
+    const auto controllers = static_cast<int32_t>(ParamIds::kNbMidiControllers);
+    std::vector<int32_t> bound;
+    for (int32_t index = 0; index < MidiAssignmentConfig::kNbAssignableControllers; ++index)
+    {
+        const MidiCCAssignment& was = inBefore.GetCell(index);
+        const MidiCCAssignment& is = after.GetCell(index);
+        if (MidiConfigMerge::SameCell(was, is))
+            continue;
+        if (was.HoldsParam() && !is.HoldsParam(was.mParamId))
+            PostAssignmentRecord(MidiAssignmentChangeRecord::ForUnassignment(was.mParamId, false));
+        if (is.HoldsParam())
+            bound.push_back(index);
+    }
+    for (const int32_t index : bound)
+        NotifyMidiAssignmentChanged(index % controllers, index / controllers, false);
+    if (!bound.empty() && componentHandler != nullptr)
+        componentHandler->restartComponent(kMidiCCAssignmentChanged);
 }
 
 void BaseController::ShowMidiAssignDialog(int32_t inParamId, juce::Component* inTarget)

@@ -62,11 +62,13 @@ const std::string& IMidiAssignmentManager::GetCurrentMIDIConfigName() const
 void IMidiAssignmentManager::SetCurrentMIDIConfig(const std::string& inName)
 {
     MidiConfigManager::SetCurrentMIDIConfig(inName);
+    WriteUserMIDIConfigs();
 }
 
 void IMidiAssignmentManager::DeleteMIDIConfig(const std::string& inName)
 {
     MidiConfigManager::DeleteMIDIConfig(inName);
+    WriteUserMIDIConfigs();
 }
 
 std::string IMidiAssignmentManager::CopyCurrentMIDIConfigAs(const std::string& inName)
@@ -75,12 +77,16 @@ std::string IMidiAssignmentManager::CopyCurrentMIDIConfigAs(const std::string& i
     copy.SetName(inName);
     const std::string name = copy.GetName();
     SetMIDIConfig(name, copy, false);
+    WriteUserMIDIConfigs();
     return name;
 }
 
 bool IMidiAssignmentManager::ImportMIDIConfigFromFile(const std::string& inPath)
 {
-    return MidiConfigManager::ImportMIDIConfigFromFile(inPath);
+    const bool imported = MidiConfigManager::ImportMIDIConfigFromFile(inPath);
+    if (imported)
+        WriteUserMIDIConfigs();
+    return imported;
 }
 
 bool IMidiAssignmentManager::ExportCurrentMIDIConfigOnFile(const std::string& inPath, const std::string& inName)

@@ -34,5 +34,10 @@ public:
     std::string CopyCurrentMIDIConfigAs(const std::string& inName) override;
     bool ImportMIDIConfigFromFile(const std::string& inPath) override;
     bool ExportCurrentMIDIConfigOnFile(const std::string& inPath, const std::string& inName) override;
+
+protected:
+    // After every edit of the user set: the owner that tracks the user's file writes
+    // it at once (SyncUserMIDIConfigs), so that a crash loses nothing.
+    virtual void WriteUserMIDIConfigs() { SyncUserMIDIConfigs(); }
 };
 } // namespace Brevoni::WrapperLib

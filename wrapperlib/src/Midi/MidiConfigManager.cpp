@@ -7,6 +7,7 @@
 #include "basictools/CLog.h"
 #include "basictools/UserXMLFile.h"
 #include "basictools/XMLTools.h"
+#include "basictools/platform/FileLock.h"
 
 #include <algorithm>
 #include <memory>
@@ -93,6 +94,29 @@ const XMLNode* OpenConfigsFile(const std::string& inPath, XMLDocument& outDocume
                           inLogPrefix << " Error on opening XML file : filename_plug_prefmidi = " << inPath);
     }
     return root;
+}
+
+// The tables and the selected name of a user file; false when it cannot be read whole
+// (a damaged one is kept aside as it is read): what it lacks must not read as deleted.
+bool ReadUserConfigsFile(const std::string& inPath, MidiConfigSet& outSet)
+{
+    try
+    {
+        UserXMLFile file(inPath);
+        const XMLNode* root = file.Open();
+        if (root == nullptr || file.IsDamaged())
+            return false;
+        GetMidiConfigsFromXmlDocument(outSet.mConfigs, root, MidiNameResolver());
+        const XMLNode* selected = root->first_node(kDefaultConfigElement);
+        const XMLAttribute* name = selected != nullptr ? selected->first_attribute("name") : nullptr;
+        outSet.mCurrentName = name != nullptr ? std::string(name->value(), name->value_size()) : std::string();
+        return true;
+    }
+    catch (const std::exception& inError)
+    {
+        BREVONI_LOG(kLogChannel, CLog::kError, "The MIDI assignments of " << inPath << " cannot be read: " << inError.what());
+        return false;
+    }
 }
 
 // Written beside the path and renamed over it, so a failed write never replaces a
@@ -257,6 +281,54 @@ bool MidiConfigManager::LoadUserMIDIConfigs(const std::string& inPath)
         LogCurrentException(logPrefix, "[XML] Error on parse midi config file ", inPath);
         return false;
     }
+}
+
+void MidiConfigManager::TrackUserMIDIConfigs(const std::string& inPath)
+{
+    mUserFilePath = inPath;
+    mUserFileBase = UserSet();
+    mUserFileStamp = FileStamp::Read(inPath);
+}
+
+bool MidiConfigManager::SyncUserMIDIConfigs()
+{
+    if (mUserFilePath.empty())
+        return false;
+    const Platform::FileLock lock(mUserFilePath);
+    if (!lock.IsHeld())
+        BREVONI_LOG(kLogChannel, CLog::kWarning, "The MIDI assignments are written without the lock of " << mUserFilePath);
+    MidiConfigSet theirs;
+    // A file that cannot be read whole holds what this set last saw: nothing changed
+    // elsewhere, and the whole set replaces it.
+    const bool readWhole = ReadUserConfigsFile(mUserFilePath, theirs);
+    if (!readWhole)
+        theirs = mUserFileBase;
+    const MidiConfigSet merged = MidiConfigMerge::Merge(mUserFileBase, UserSet(), theirs,
+                                                        {kDefaultMidiConfigName, kEmptyMidiConfigName});
+    AdoptUserSet(merged);
+    if ((!readWhole || !MidiConfigMerge::Same(merged, theirs)) && !SaveMIDIConfigs(mUserFilePath))
+        return false;
+    mUserFileBase = merged;
+    mUserFileStamp = FileStamp::Read(mUserFilePath);
+    return true;
+}
+
+bool MidiConfigManager::HasUserMIDIConfigsFileChanged() const
+{
+    return !mUserFilePath.empty() && FileStamp::Read(mUserFilePath) != mUserFileStamp;
+}
+
+MidiConfigSet MidiConfigManager::UserSet() const
+{
+    return MidiConfigSet{mUserConfigs, mCurrentConfigName};
+}
+
+void MidiConfigManager::AdoptUserSet(const MidiConfigSet& inSet)
+{
+    PublicationBatch batch(*this);
+    mUserConfigs = inSet.mConfigs;
+    // Not the owner's: this is no edit of its own to write.
+    MidiConfigManager::SetCurrentMIDIConfig(inSet.mCurrentName);
 }
 
 bool MidiConfigManager::LoadConfigsOfRoot(const XMLNode& inRoot, bool inControllerSet,

@@ -3,12 +3,15 @@
 #include "MidiAssignmentConfig.h"
 #include "Params/IControllerAssignments.h"
 #include "MidiAssignmentInfo.h"
+#include "MidiConfigMerge.h"
 #include "MidiConfigXml.h"
 #include "MidiValueConverter.h"
 #include "PublishedMidiTables.h"
+#include "basictools/FileStamp.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,17 @@ public:
     // at its end: a file that does not parse is copied aside first and what can be
     // read of it is loaded (UserXMLFile); false then, as for a file that cannot be read.
     virtual bool LoadUserMIDIConfigs(const std::string& inPath);
+    // The user's own file, which other instances (other processes too) write as well:
+    // from now on SyncUserMIDIConfigs merges with it, starting from the set as it now
+    // stands (loaded from it, or without it when there is none yet).
+    void TrackUserMIDIConfigs(const std::string& inPath);
+    // Under the file's lock: reads the tracked file, merges this set's changes since it
+    // was last read or written with what others wrote meanwhile (MidiConfigMerge),
+    // takes the result as the user set and writes it when the file differs from it.
+    // False when nothing is tracked or the write failed.
+    bool SyncUserMIDIConfigs();
+    // Whether the tracked file changed since this set last read or wrote it.
+    bool HasUserMIDIConfigsFileChanged() const;
     virtual bool ExportCurrentMIDIConfigOnFile(const std::string& inPath, const std::string& inName);
     virtual bool ImportMIDIConfigFromFile(const std::string& inPath);
 
@@ -151,6 +165,8 @@ private:
     bool LoadConfigsOfRoot(const XMLNode& inRoot, bool inControllerSet, const MidiNameResolver& inResolver);
 
     void PublishCurrentTables();
+    MidiConfigSet UserSet() const;
+    void AdoptUserSet(const MidiConfigSet& inSet);
 
     const MidiAssignmentConfig mEmptyConfig;
     std::string mCurrentConfigName;
@@ -159,6 +175,10 @@ private:
     ConfigSet mControllerConfigs;
     MidiValueConverter mConverter;
     PublishedMidiTables mTables;
+    std::string mUserFilePath;
+    // The tracked file as last read or written, and its stamp then.
+    MidiConfigSet mUserFileBase;
+    std::optional<FileStamp> mUserFileStamp;
     int mPublicationBatchDepth = 0;
     bool mPublicationPending = false;
 };

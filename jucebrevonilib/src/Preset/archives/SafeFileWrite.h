@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace Brevoni::JuceBrevoniLib
@@ -9,4 +10,10 @@ namespace Brevoni::JuceBrevoniLib
 // to the disk and only then renamed over the target. A target the user made
 // read-only is refused rather than replaced. Throws std::runtime_error.
 void WriteFileSafely(const std::string& inPath, const std::string& inContent);
+
+// Removes inPath when it is the temporary file of a write that never ended (the
+// process died before its rename) and answers whether it did. A temporary that may
+// still be written (modified within the last minute, as by another process saving
+// now) is left alone.
+bool RemoveAbandonedTemporary(const std::filesystem::path& inPath);
 } // namespace Brevoni::JuceBrevoniLib

@@ -322,13 +322,18 @@ void PlaylistController::LoadFromFile()
         return;
     }
     mLoadedFile.reset();
-    if (sPlaylistConfFile.empty() || !ParseFromFile(playlists, ""))
+    bool salvaged = false;
+    if (sPlaylistConfFile.empty() || !ParseUserFile(playlists, salvaged))
     {
         BREVONI_LOG(kInitChannel, CLog::kError, "Failed to parse playlist file.");
         return;
     }
+    // What a damaged file still names joins the playlists the database holds, which
+    // the file no longer lists whole; the next save writes them all back.
+    if (salvaged)
+        KeepPlaylistsNotStored(playlists);
     bool asStored = false;
-    if (!StoreParsedPlaylists(playlists, true, asStored))
+    if (!StoreParsedPlaylists(playlists, !salvaged, asStored))
     {
         BREVONI_LOG(kInitChannel, CLog::kError, "The playlists of the playlist file could not be stored");
         return;

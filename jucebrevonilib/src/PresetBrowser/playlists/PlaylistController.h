@@ -213,6 +213,11 @@ public:
     // ---- the playlist file
     bool ParseFromFile(std::vector<SPlaylistInfo>& outPlaylists, const std::string& inPath);
     bool ParseFromFileLegacy(std::vector<SPlaylistInfo>& outPlaylists, const std::string& inPath);
+    // The user's playlist file; a damaged one is kept aside and what can be read of it
+    // is answered, with outSalvaged set (true then even when nothing could be read).
+    bool ParseUserFile(std::vector<SPlaylistInfo>& outPlaylists, bool& outSalvaged);
+    // Leaves the playlists the database does not hold yet, numbered after its own.
+    void KeepPlaylistsNotStored(std::vector<SPlaylistInfo>& ioPlaylists);
     // Creates the parsed playlists; false, with nothing written, when one of their
     // presets cannot be looked up or a statement fails.
     bool LoadFromFileIntoDB(const std::vector<SPlaylistInfo>& inPlaylists);

@@ -10,6 +10,8 @@
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
 #include "basictools/DamagedFile.h"
+#include "basictools/UserXMLFile.h"
+#include "basictools/XMLBounds.h"
 #include "basictools/XMLTools.h"
 
 #include <rapidxml/rapidxml_print.hpp>
@@ -183,7 +185,7 @@ int32_t PlaylistController::ReadCurrentIndex(std::string inFileText)
         if (inFileText.empty())
             return -1;
         XMLDocument document;
-        document.parse<rapidxml::parse_default>(inFileText.data());
+        XMLBounds::Parse(document, inFileText, false);
         const XMLNode* root = document.first_node(kRootNode);
         const XMLNode* info = root != nullptr ? root->first_node("info") : nullptr;
         const XMLAttribute* index = info != nullptr ? info->first_attribute("current_index") : nullptr;
@@ -231,6 +233,61 @@ bool PlaylistController::ParseFromFile(std::vector<SPlaylistInfo>& outPlaylists,
         return false;
     }
     return ParsePlaylistDocument(outPlaylists, path, false);
+}
+
+bool PlaylistController::ParseUserFile(std::vector<SPlaylistInfo>& outPlaylists, bool& outSalvaged)
+{
+    outPlaylists.clear();
+    UserXMLFile file(sPlaylistConfFile);
+    try
+    {
+        const XMLNode* root = file.Open();
+        outSalvaged = file.IsDamaged();
+        if (outSalvaged)
+            BackupPlaylistFile();
+        if (root == nullptr)
+        {
+            BREVONI_LOG(kGuiChannel, CLog::kError, " Error on opening playlist XML file : " << sPlaylistConfFile);
+            return outSalvaged;
+        }
+        for (const XMLNode* node = root->first_node("playlist"); node != nullptr;
+             node = node->next_sibling("playlist"))
+            outPlaylists.push_back(ReadPlaylist(node));
+        return true;
+    }
+    catch (const std::exception& inError)
+    {
+        BREVONI_LOG(kGuiChannel, CLog::kError,
+                    "[XML] Error on parse playlist file " << sPlaylistConfFile << " : " << inError.what());
+        if (!file.IsDamaged())
+        {
+            BackupPlaylistFile();
+            DamagedFile::KeepCopy(sPlaylistConfFile, "the playlists file does not parse");
+        }
+    }
+    outPlaylists.clear();
+    return false;
+}
+
+// Playlists the database already holds by name stay as they are; the others follow
+// them, in the file's order, where no number is taken.
+void PlaylistController::KeepPlaylistsNotStored(std::vector<SPlaylistInfo>& ioPlaylists)
+{
+    const std::vector<PlaylistRow> stored = GetPlaylists();
+    int32_t next = 0;
+    for (const PlaylistRow& row : stored)
+        next = std::max(next, row.mIdx + 1);
+    std::vector<SPlaylistInfo> kept;
+    for (SPlaylistInfo& playlist : ioPlaylists)
+    {
+        const bool known = std::any_of(stored.begin(), stored.end(),
+                                       [&](const PlaylistRow& inRow) { return inRow.mName == playlist.mName; });
+        if (known || playlist.mName.empty())
+            continue;
+        playlist.mIndex = next++;
+        kept.push_back(std::move(playlist));
+    }
+    ioPlaylists = std::move(kept);
 }
 
 bool PlaylistController::ParseFromFileLegacy(std::vector<SPlaylistInfo>& outPlaylists, const std::string& inPath)

@@ -3,6 +3,7 @@
 #include "Preset/PresetData.h"
 #include "Preset/PresetVocabulary.h"
 #include "Preset/ProductIdentity.h"
+#include "Preset/archives/SafeFileWrite.h"
 #include "PresetBrowser/database/DatabaseTransaction.h"
 #include "PresetBrowser/schema/PresetRowReaders.h"
 #include "basictools/CLog.h"
@@ -245,8 +246,16 @@ void PresetDatabaseUpdate::ScanFolder(const std::filesystem::path& inFolder, Kno
             {
                 std::error_code error;
                 const std::string name = file.path().filename().string();
-                if (!file.is_regular_file(error) || IsSkippedName(name))
+                if (!file.is_regular_file(error))
                     continue;
+                // A save killed midway leaves its hidden temporary file: swept here, once
+                // it can no longer be a save in progress.
+                if (IsSkippedName(name))
+                {
+                    if (RemoveAbandonedTemporary(file.path()))
+                        BREVONI_LOG(kPresetChannel, CLog::kNotice, "Removed the unfinished save " << file.path().string());
+                    continue;
+                }
                 const std::string stored =
                     inFolder.string() + "/" + level1.path().filename().string() + "/" + packName + "/" + name;
                 QueueFile(file.path(), stored, ioKnownFiles, outChanged, outNew);
