@@ -63,19 +63,22 @@ struct Tagged
 };
 
 const juce::Point<int> kGlobalTab{1011, 129};
+// Where the form of the engine's text is not pinned down here: anything but the
+// normalised position the plug-in would show of its own ("0.320", "1.00").
+const char* const kNotTheOwnNumber = R"((?![01]\.[0-9]{2,3}$).+)";
 const juce::Point<int> kSequencerTab{303, 129};
 
 const std::vector<Tagged> kTagged{
     {"cutoff", "Upper LPF Cutoff", {101, 300}, {75, 278, 53, 64}, {75, 324, 53, 14}, {}, R"([0-9]+\.[0-9]{2} Hz)"},
-    {"resonance", "Upper LPF Resonance", {158, 300}, {132, 278, 53, 64}, {132, 324, 53, 14}, {}, R"(.*)"},
-    {"attack", "Upper Env 1 Attack", {44, 404}, {18, 382, 53, 64}, {18, 428, 53, 14}, {}, R"(.*)"},
+    {"resonance", "Upper LPF Resonance", {158, 300}, {132, 278, 53, 64}, {132, 324, 53, 14}, {}, kNotTheOwnNumber},
+    {"attack", "Upper Env 1 Attack", {44, 404}, {18, 382, 53, 64}, {18, 428, 53, 14}, {}, kNotTheOwnNumber},
     {"osc 1 range", "Upper Osc 1 Range", {160, 196}, {140, 174, 128, 64}, {140, 220, 128, 14}, {}, R"([0-9]+')"},
     {"lpf slope", "Upper LPF Slope", {208, 300}, {189, 278, 68, 64}, {189, 324, 68, 14}, {}, R"([0-9]+dB)"},
     {"osc 2 coarse", "Upper Osc 2 Coarse", {420, 196}, {394, 174, 53, 64}, {394, 220, 53, 14}, {}, R"([+-][0-9]+ semitone)"},
-    {"osc 2 fine tune", "Upper Osc 2 Fine Tune", {477, 196}, {451, 174, 53, 64}, {451, 220, 53, 14}, {}, R"(.*)"},
-    {"volume", "Volume", {814, 196}, {788, 174, 53, 64}, {788, 220, 53, 14}, kGlobalTab, R"(.*)"},
+    {"osc 2 fine tune", "Upper Osc 2 Fine Tune", {477, 196}, {451, 174, 53, 64}, {451, 220, 53, 14}, {}, kNotTheOwnNumber},
+    {"volume", "Volume", {814, 196}, {788, 174, 53, 64}, {788, 220, 53, 14}, kGlobalTab, kNotTheOwnNumber},
     {"master tune", "Master Tune", {937, 196}, {902, 174, 70, 64}, {902, 220, 70, 14}, kGlobalTab, R"(440\.00 Hz)"},
-    {"step 4", "Upper Seq Step 4", {201, 335}, {184, 292, 34, 86}, {184, 276, 30, 14}, kSequencerTab, R"(.*)"}};
+    {"step 4", "Upper Seq Step 4", {201, 335}, {184, 292, 34, 86}, {184, 276, 30, 14}, kSequencerTab, kNotTheOwnNumber}};
 
 std::string At(juce::Point<int> inPoint)
 {
