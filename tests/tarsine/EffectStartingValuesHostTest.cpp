@@ -380,9 +380,10 @@ TEST(LowerPartEffectSessions, ASplitAndALayerSessionWithALowerEffectPlayTheLower
         const char* mName;
         std::string mSets;
     };
-    // The line's settings after its type, away from the type's starting values.
-    const std::string settings = ";Lower Effect 1 Dry/Wet=0.37;Lower Effect 1 Param 1=0.61;"
-                                 "Lower Effect 1 Param 2=0.23;Lower Effect 1 Param 3=0.84;Lower Effect 1 Output=0.66";
+    // The line's settings after its type, away from the type's starting values; each
+    // a whole number of the engine's steps (1/16384), which the engine keeps exactly.
+    const std::string settings = ";Lower Effect 1 Dry/Wet=0.375;Lower Effect 1 Param 1=0.625;"
+                                 "Lower Effect 1 Param 2=0.25;Lower Effect 1 Param 3=0.875;Lower Effect 1 Output=0.6875";
     const Session sessions[] = {
         {"split", "Keyboard Mode=1;Lower Effect 1 Type=0.2" + settings},
         {"layer", "Keyboard Mode=0.5;Upper VCA Env 2 Amount=0;Lower Effect 1 Type=0.6" + settings},
