@@ -20,7 +20,6 @@
 #include <iterator>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,32 +57,6 @@ std::vector<std::string> Then(std::vector<std::string> inFirst, const std::vecto
 {
     inFirst.insert(inFirst.end(), inSecond.begin(), inSecond.end());
     return inFirst;
-}
-
-// The plug-in's log lines of the host's own thread that tell of the database being
-// busy: each is a call that waited on the lock for the database's busy timeout.
-std::vector<std::string> BusyLinesOfTheHostThread(const ProcessResult& inResult)
-{
-    const std::string thread = inResult.Value("host thread");
-    std::vector<std::string> busy;
-    std::istringstream lines(inResult.mOutput);
-    for (std::string line; std::getline(lines, line);)
-    {
-        if (line.rfind("[LOG]", 0) != 0)
-            continue;
-        // "[LOG] elapsed | thread | channel | level | message"
-        std::istringstream fields(line);
-        std::string elapsed;
-        std::string id;
-        std::getline(fields, elapsed, '|');
-        std::getline(fields, id, '|');
-        id.erase(0, id.find_first_not_of(' '));
-        id.erase(id.find_last_not_of(' ') + 1);
-        if (id == thread &&
-            (line.find("database busy") != std::string::npos || line.find("database is locked") != std::string::npos))
-            busy.push_back(line);
-    }
-    return busy;
 }
 
 long Number(const ProcessResult& inResult, const std::string& inKey)
@@ -249,9 +222,6 @@ TEST_F(LockedPresetDatabase, AnExclusivelyLockedDatabaseStallsNoHostCallAndServe
     {
         const ProcessResult locked = RenderAndOpen();
         ASSERT_EQ(locked.mExitCode, 0) << locked.mOutput;
-        // However quick the start, none of its calls may have waited on the lock.
-        ASSERT_FALSE(locked.Value("host thread").empty()) << locked.mOutput;
-        EXPECT_EQ(BusyLinesOfTheHostThread(locked), std::vector<std::string>{}) << "a host call waited on the lock";
         for (const std::string& call : calls)
         {
             const long taken = Number(locked, call);

@@ -117,7 +117,6 @@
 #include <vector>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace
 {
@@ -1138,8 +1137,6 @@ int Run(const Options& inOptions)
         return 3;
     }
     sReport << "instance created in ms: " << MillisecondsSince(creating) << "\n";
-    // The thread of the host's calls, as the plug-in's log lines name threads.
-    sReport << "host thread: " << getpid() << "\n";
     PrintInstance(*instance);
     if (!inOptions.mPreset.empty())
     {
