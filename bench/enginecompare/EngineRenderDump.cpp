@@ -8,6 +8,8 @@
 // when the files are the same bytes (cmp). With the
 // arguments "idle N" it only renders N idle blocks ("effects N": with every
 // effect on), with "held K N" N blocks of K held notes, for a profiler.
+// The engine runs at 48 kHz, or at the rate TARSINE_DUMP_RATE names: two
+// builds that must agree only at one rate are compared there.
 #include "basictools/platform/DynamicLibrary.h"
 #include "processor/interface/ProcessorInterface.h"
 
@@ -37,7 +39,17 @@ extern "C" __attribute__((visibility("default"))) int clock_gettime(clockid_t in
 
 namespace
 {
-constexpr float kSampleRate = 48000.0f;
+constexpr float kDefaultSampleRate = 48000.0f;
+
+float SampleRate()
+{
+    static const float sRate = [] {
+        const char* named = std::getenv("TARSINE_DUMP_RATE");
+        const float rate = named != nullptr ? std::strtof(named, nullptr) : 0.0f;
+        return rate > 0.0f ? rate : kDefaultSampleRate;
+    }();
+    return sRate;
+}
 constexpr int kBlockSize = 32;
 constexpr std::uint8_t kNoteOn = 0x90;
 constexpr std::uint8_t kNoteOff = 0x80;
@@ -67,8 +79,8 @@ public:
         mFactory = getFactory();
         mProcessor = mFactory->CreateProcessor();
         mV4 = dynamic_cast<IProcessor_V4*>(mProcessor);
-        float rate = kSampleRate;
-        if (mV4 == nullptr || !mProcessor->Init(nullptr, false, 0) || mV4->SetupProcessing(kSampleRate) != kBlockSize ||
+        float rate = SampleRate();
+        if (mV4 == nullptr || !mProcessor->Init(nullptr, false, 0) || mV4->SetupProcessing(rate) != kBlockSize ||
             !mProcessor->SetSampleRate(&rate))
         {
             std::fprintf(stderr, "the processor did not start\n");
@@ -134,7 +146,7 @@ private:
         data.mOutputs = channels;
         data.mOutputChannelCount = 2;
         data.mSampleCount = inSamples;
-        data.mTransportV3.mSampleRate = kSampleRate;
+        data.mTransportV3.mSampleRate = SampleRate();
         mV4->ProcessBlockV4(&data);
         ParameterPacket* parameters = nullptr;
         ParameterDataRecord* records = nullptr;

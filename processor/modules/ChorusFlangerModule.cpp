@@ -33,23 +33,29 @@ constexpr double kTapSpacing = 1.9895347141858912;
 constexpr double kSpreadBase = 1.059;
 constexpr float kSmallestSpread = 0.00001f;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr int kLineMask = Chorus::kLineLength - 1;
 constexpr int kBlockSize = BlockBufferPool::kBlockSize;
+// The delay table's longest entry.
+constexpr double kLongestSetDelay = 3500.0;
 
-static_assert((Chorus::kLineLength & kLineMask) == 0, "line positions wrap by masking");
+static_assert((Chorus::kLineLength & (Chorus::kLineLength - 1)) == 0, "line positions wrap by masking");
 
 int ClampTaps(int inValue)
 {
     return inValue < 0 ? 0 : (inValue > 3 ? 3 : inValue);
 }
 
-// Offsets beyond a line (reachable through strong modulation) or NaN would
-// read outside it.
-float ClampDelay(float inDelay)
+// Offsets beyond a line (reachable through strong modulation, or above
+// 192 kHz) or NaN would read outside it.
+float ClampDelay(float inDelay, float inLongest)
 {
     if (!(inDelay >= 0.0f))
         return 0.0f;
-    return inDelay > Chorus::kLongestDelay ? Chorus::kLongestDelay : inDelay;
+    return inDelay > inLongest ? inLongest : inDelay;
+}
+
+int LineLengthAt(double inTimeScale)
+{
+    return kLongestSetDelay * inTimeScale < Chorus::kLongestDelay ? Chorus::kLineLength : Chorus::kLongLineLength;
 }
 
 bool Decode(std::int16_t inValue, int inIndex, ModuleParameters& ioRecord, float& outDisplay, int& outKind)
@@ -134,6 +140,8 @@ double WrapPhase(double inPhase)
 struct ChorusFlangerModule::BlockSettings
 {
     float mInputGain[2];
+    // Engine samples per sample at 44.1 kHz.
+    double mTimeScale;
     double mRate;
     double mSpreadFactor;
     double mTapSpacing;
@@ -171,18 +179,11 @@ void ChorusFlangerModule::Construct(KernelModule* ioModule)
 {
     auto* chorus = static_cast<ChorusFlangerModule*>(ioModule);
     const ModuleParameters& record = *chorus->mParameters;
-    for (int line = 0; line < kLineCount; ++line)
-    {
-        chorus->mWriteIndex[line] = 0;
-        chorus->mWritten[line] = 0;
-        chorus->mAllpassState[line] = 0.0;
-        chorus->mDampingInput[line] = 0.0;
-        chorus->mDampingOutput[line] = 0.0;
-        chorus->mZeroRun[line] = 0;
-    }
+    chorus->mLineLength = LineLengthAt(EffectCurves::TimeScale(chorus->mContext->mSampleRate));
+    chorus->StartLines();
     for (double& phase : chorus->mLfoPhase)
         phase = 0.0;
-    chorus->mDelay = ClampDelay(record.Float(kDelay));
+    chorus->mDelay = ClampDelay(record.Float(kDelay), kLongestDelay);
     chorus->mRate = record.Float(kRate);
     chorus->mAmount = record.Float(kAmount);
     chorus->mFeedback = record.Float(kFeedback);
@@ -211,17 +212,19 @@ void ChorusFlangerModule::Process(KernelModule* ioModule, const ModuleConnection
 
     float controls[4];
     ModuleInputs::SumModuleInputsFrom(inConnections, inInputs, inInputCounts, 2, 4, controls);
+    chorus->FollowRate();
     chorus->UpdateGlides(controls);
 
     const ModuleParameters& record = *chorus->mParameters;
     BlockSettings settings{};
     settings.mInputGain[0] = left.mGain;
     settings.mInputGain[1] = right.mGain;
+    settings.mTimeScale = EffectCurves::TimeScale(chorus->mContext->mSampleRate);
     settings.mRate = record.Int(kSync) != 0
                          ? EffectCurves::SyncedRate(record.Int(kDivision), chorus->mContext->mTempo)
                          : chorus->mRate;
     settings.mSpreadFactor = std::pow(kSpreadBase, 10.0 * static_cast<double>(chorus->mSpread));
-    settings.mTapSpacing = kTapSpacing * settings.mSpreadFactor;
+    settings.mTapSpacing = kTapSpacing * settings.mSpreadFactor * settings.mTimeScale;
     settings.mLevel = record.Int(kBypass) != 0 ? 1.0f : record.Float(kOutputGain);
     if (stereo && left.IsSilent() && right.IsSilent() && chorus->IsAtRest())
         chorus->AdvanceAtRest(settings, out);
@@ -231,12 +234,34 @@ void ChorusFlangerModule::Process(KernelModule* ioModule, const ModuleConnection
         chorus->RenderMono(settings, in[0], out[0]);
 }
 
+void ChorusFlangerModule::FollowRate()
+{
+    const int length = LineLengthAt(EffectCurves::TimeScale(mContext->mSampleRate));
+    if (length == mLineLength)
+        return;
+    mLineLength = length;
+    StartLines();
+}
+
+void ChorusFlangerModule::StartLines()
+{
+    for (int line = 0; line < kLineCount; ++line)
+    {
+        mWriteIndex[line] = 0;
+        mWritten[line] = 0;
+        mAllpassState[line] = 0.0;
+        mDampingInput[line] = 0.0;
+        mDampingOutput[line] = 0.0;
+        mZeroRun[line] = 0;
+    }
+}
+
 void ChorusFlangerModule::UpdateGlides(const float* inControls)
 {
     const ModuleParameters& record = *mParameters;
     const float wetTarget = record.Int(kBypass) != 0 ? 0.0f : record.Float(kMix);
     mWet -= (mWet - wetTarget) * 0.01f;
-    mDelay = ClampDelay(mDelay - (mDelay - (1.0f + inControls[0]) * record.Float(kDelay)) * 0.01f);
+    mDelay = ClampDelay(mDelay - (mDelay - (1.0f + inControls[0]) * record.Float(kDelay)) * 0.01f, kLongestDelay);
     mRate -= (mRate - (1.0f + inControls[1]) * record.Float(kRate)) * 0.005f;
     mAmount -= (mAmount - (1.0f + inControls[2]) * record.Float(kAmount)) * 0.001f;
     mFeedback -= (mFeedback - (1.0f + inControls[3]) * record.Float(kFeedback)) * 0.01f;
@@ -253,29 +278,30 @@ void ChorusFlangerModule::UpdateGlides(const float* inControls)
 
 double ChorusFlangerModule::ReadLine(int inLine, int inPosition) const
 {
-    const int age = (mWriteIndex[inLine] - 1 - inPosition) & kLineMask;
+    const int age = (mWriteIndex[inLine] - 1 - inPosition) & (mLineLength - 1);
     return age < mWritten[inLine] ? mLines[inLine][inPosition] : 0.0;
 }
 
 double ChorusFlangerModule::ReadAllpass(int inLine, float inDelay)
 {
-    const float delay = ClampDelay(inDelay);
+    const float delay = ClampDelay(inDelay, static_cast<float>(mLineLength - 1));
     const int whole = static_cast<int>(delay);
     const double fraction = static_cast<double>(delay) - whole;
     int position = mWriteIndex[inLine] - whole;
     if (position < 0)
-        position += kLineLength;
-    const int before = position == 0 ? kLineLength - 1 : position - 1;
+        position += mLineLength;
+    const int before = position == 0 ? mLineLength - 1 : position - 1;
     double& state = mAllpassState[inLine];
     state = (1.0 - fraction) * (ReadLine(inLine, position) - state) + ReadLine(inLine, before);
     return state;
 }
 
-double ChorusFlangerModule::ReadFeedback(int inLine) const
+double ChorusFlangerModule::ReadFeedback(int inLine, double inTimeScale) const
 {
-    int position = static_cast<int>(static_cast<float>(mWriteIndex[inLine]) - mDelay);
+    const float delay = ClampDelay(static_cast<float>(mDelay * inTimeScale), static_cast<float>(mLineLength - 1));
+    int position = static_cast<int>(static_cast<float>(mWriteIndex[inLine]) - delay);
     if (position < 0)
-        position += kLineLength;
+        position += mLineLength;
     return ReadLine(inLine, position);
 }
 
@@ -283,8 +309,8 @@ void ChorusFlangerModule::WriteLine(int inLine, double inValue)
 {
     std::int32_t& index = mWriteIndex[inLine];
     mLines[inLine][index] = inValue;
-    index = (index + 1) & kLineMask;
-    if (mWritten[inLine] < kLineLength)
+    index = (index + 1) & (mLineLength - 1);
+    if (mWritten[inLine] < mLineLength)
         ++mWritten[inLine];
 }
 
@@ -292,7 +318,8 @@ void ChorusFlangerModule::RenderMono(const BlockSettings& inSettings, const floa
 {
     const double b = inSettings.mSpreadFactor;
     const double spacing = inSettings.mTapSpacing;
-    const double depth = static_cast<double>(mAmount) * kDepthSamples;
+    const double depth = static_cast<double>(mAmount) * kDepthSamples * inSettings.mTimeScale;
+    const double base = kTapBase * inSettings.mTimeScale;
     const double step1 = kTwoPi * inSettings.mRate * mContext->mInverseSampleRate;
     const double step2 = step1 * b;
     mLfoPhase[0] = WrapPhase(mLfoPhase[0]);
@@ -310,14 +337,14 @@ void ChorusFlangerModule::RenderMono(const BlockSettings& inSettings, const floa
         const double s2 = lfo2.Next();
         const double sweep1 = (0.25 * s1 + 0.5) * depth;
         const double sweep2 = (0.25 * s2 + 0.5) * depth * b;
-        const double offsets[4] = {kTapBase + sweep1, kTapBase + spacing + sweep2, kTapBase + 2.0 * spacing + sweep1,
-                                   kTapBase + 3.0 * spacing + sweep2};
+        const double offsets[4] = {base + sweep1, base + spacing + sweep2, base + 2.0 * spacing + sweep1,
+                                   base + 3.0 * spacing + sweep2};
         double sum = 0.0;
         for (int line = 0; line < 4; ++line)
         {
             const double tap = ReadAllpass(line, static_cast<float>(offsets[line]));
             // Without damping the fed-back sample is scaled twice.
-            const float fedBack = EffectCurves::FlushTiny(static_cast<float>(ReadFeedback(line)) * feedback) * feedback;
+            const float fedBack = EffectCurves::FlushTiny(static_cast<float>(ReadFeedback(line, inSettings.mTimeScale)) * feedback) * feedback;
             WriteLine(line, static_cast<double>(x - fedBack));
             if (line <= taps)
                 sum += tap;
@@ -335,7 +362,8 @@ void ChorusFlangerModule::RenderStereo(const BlockSettings& inSettings, const fl
 {
     const double b = inSettings.mSpreadFactor;
     const double spacing = inSettings.mTapSpacing;
-    const double depth = static_cast<double>(mAmount) * kDepthSamples;
+    const double depth = static_cast<double>(mAmount) * kDepthSamples * inSettings.mTimeScale;
+    const double base = kTapBase * inSettings.mTimeScale;
     const double spreadDepth = depth * b;
     double steps[kLfoCount];
     StereoSteps(inSettings, steps);
@@ -364,13 +392,13 @@ void ChorusFlangerModule::RenderStereo(const BlockSettings& inSettings, const fl
             const double lineDepth = tap == 0 && side == 0 ? depth : spreadDepth;
             // The right side sweeps against the left.
             const double sweep = side == 0 ? (0.25 * s[tap] + 0.5) : (0.5 - 0.25 * s[tap]);
-            const double offset = kTapBase + tap * spacing + sweep * lineDepth;
+            const double offset = base + tap * spacing + sweep * lineDepth;
             double tapValue = EffectCurves::FlushTiny(ReadAllpass(line, static_cast<float>(offset)));
             if (tapValue == 0.0)
                 mAllpassState[line] = 0.0;
             sums[side] += tapValue;
 
-            const double delayed = EffectCurves::FlushTiny(ReadFeedback(line));
+            const double delayed = EffectCurves::FlushTiny(ReadFeedback(line, inSettings.mTimeScale));
             const double damped =
                 EffectCurves::FlushTiny(0.5 * (delayed + mDampingInput[line]) - 0.7 * mDampingOutput[line]);
             mDampingInput[line] = delayed;
@@ -389,7 +417,7 @@ void ChorusFlangerModule::RenderStereo(const BlockSettings& inSettings, const fl
     for (int lfo = 0; lfo < kLfoCount; ++lfo)
         mLfoPhase[lfo] += steps[lfo] * kBlockSize;
     for (int line = 0; line < kLineCount; ++line)
-        mZeroRun[line] = silentLines[line] ? std::min(mZeroRun[line] + kBlockSize, kLineLength) : 0;
+        mZeroRun[line] = silentLines[line] ? std::min(mZeroRun[line] + kBlockSize, mLineLength) : 0;
 }
 
 void ChorusFlangerModule::StereoSteps(const BlockSettings& inSettings, double* outSteps) const
@@ -426,12 +454,12 @@ void ChorusFlangerModule::AdvanceAtRest(const BlockSettings& inSettings, float* 
     {
         for (int n = 0; n < kBlockSize; ++n)
         {
-            if (mWritten[line] < kLineLength)
+            if (mWritten[line] < mLineLength)
                 WriteLine(line, 0.0);
             else
-                mWriteIndex[line] = (mWriteIndex[line] + 1) & kLineMask;
+                mWriteIndex[line] = (mWriteIndex[line] + 1) & (mLineLength - 1);
         }
-        mZeroRun[line] = std::min(mZeroRun[line] + kBlockSize, kLineLength);
+        mZeroRun[line] = std::min(mZeroRun[line] + kBlockSize, mLineLength);
     }
     for (int side = 0; side < 2; ++side)
         std::fill_n(outSamples[side], kBlockSize, 0.0f);

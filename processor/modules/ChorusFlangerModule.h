@@ -19,9 +19,15 @@ public:
     static constexpr int kModuleType = 24;
     static constexpr int kInputCount = 6;
     static constexpr int kLineCount = 8;
+    // Delays and tap offsets are counted in samples at 44.1 kHz and played at
+    // the engine's rate. A line of kLineLength holds the longest delay up to
+    // about 100 kHz; above that the lines use their whole memory, which holds
+    // it up to 192 kHz. Below, the memory a voice touches stays as small as
+    // the rates most sessions run at need.
     static constexpr int kLineLength = 8192;
+    static constexpr int kLongLineLength = 2 * kLineLength;
     static constexpr int kLfoCount = 4;
-    // The longest delay a line can give.
+    // The longest delay the glide may head for, in samples at 44.1 kHz.
     static constexpr float kLongestDelay = kLineLength - 1;
     static constexpr float kLargestFeedback = 0.99f;
     // Written into fresh pool storage once its state has been set up; the
@@ -69,6 +75,9 @@ public:
 
     ModuleOutput mOutputs[2];
     std::int32_t mMarker;
+    // The length of line in use at the engine's rate, kLineLength or
+    // kLongLineLength.
+    std::int32_t mLineLength;
     std::int32_t mWriteIndex[kLineCount];
     // Samples written into each line since construction (at most its
     // length): older positions still hold an earlier voice's sound and read
@@ -87,7 +96,7 @@ public:
     float mAmount;
     float mFeedback;
     float mSpread;
-    double mLines[kLineCount][kLineLength];
+    double mLines[kLineCount][kLongLineLength];
 
 private:
     struct BlockSettings;
@@ -101,6 +110,10 @@ private:
                         ModuleOutput* const* inInputs, const InputCount* inInputCounts);
     static ModuleOutput* Outputs(KernelModule* ioModule);
 
+    // A rate that needs the other line length starts the lines again from
+    // silence: what they held was laid out for the old length.
+    void FollowRate();
+    void StartLines();
     void UpdateGlides(const float* inControls);
     void RenderMono(const BlockSettings& inSettings, const float* inSamples, float* outSamples);
     void RenderStereo(const BlockSettings& inSettings, const float* const* inSamples, float* const* outSamples);
@@ -113,7 +126,7 @@ private:
 
     double ReadLine(int inLine, int inPosition) const;
     double ReadAllpass(int inLine, float inDelay);
-    double ReadFeedback(int inLine) const;
+    double ReadFeedback(int inLine, double inTimeScale) const;
     void WriteLine(int inLine, double inValue);
 };
 } // namespace tarsine

@@ -89,6 +89,12 @@ public:
     // behind such ceilings hold only that far below Nyquist.
     static float BandCeiling(float inCeiling, float inSampleRate);
 
+    // The delays' times are counted in samples at 44.1 kHz: how many of the
+    // engine's samples one such sample lasts, so that an echo or a comb keeps
+    // its time at every rate (exactly 1 at 44.1 kHz, where nothing changes).
+    static double TimeScale(float inSampleRate) { return static_cast<double>(inSampleRate) / kTimeRate; }
+    static constexpr double kTimeRate = 44100.0;
+
 private:
     static constexpr double kTiny = 1e-30;
 

@@ -34,12 +34,13 @@ struct VoiceModuleWrapperC : ModuleSlotStorage<4096>
 struct VoiceModuleWrapperD : ModuleSlotStorage<2048>
 {
 };
-// The chorus: 512 KiB of delay memory and its state.
-struct VoiceModuleWrapperE : ModuleSlotStorage<512 * 1024 + 8192>
+// The chorus: 1 MiB of delay memory (half of it used below about 100 kHz)
+// and its state.
+struct VoiceModuleWrapperE : ModuleSlotStorage<1024 * 1024 + 8192>
 {
 };
-// The long delay lines: two channels of 705600 doubles and their state.
-struct VoiceModuleWrapperF : ModuleSlotStorage<2 * 705600 * sizeof(double) + 16384>
+// The long delay lines: two channels of 768000 doubles and their state.
+struct VoiceModuleWrapperF : ModuleSlotStorage<2 * 768000 * sizeof(double) + 16384>
 {
 };
 } // namespace tarsine

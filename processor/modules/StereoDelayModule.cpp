@@ -18,7 +18,7 @@ static_assert(sizeof(StereoDelayModule) <= sizeof(VoiceModuleWrapperF), "the ste
 namespace
 {
 
-// Delay times in samples, halved (the stored time is twice the table value).
+// Delay times in samples at 44.1 kHz, halved (the stored time is twice the table value).
 constexpr float kTimeTable[11] = {200.0f,  400.0f,   800.0f,   1600.0f,  3200.0f, 6400.0f,
                                   12800.0f, 17000.0f, 22050.0f, 44100.0f, 88200.0f};
 constexpr float kTable15[11] = {0.01f, 0.01f, 0.01f, 0.01f, 0.5f, 0.76f, 0.99f, 1.01f, 1.03f, 1.0f, 1.0f};
@@ -39,7 +39,7 @@ void ReportTime(const ModuleParameters& inRecord, const EngineContext* inContext
         *outDisplayKind = kDisplayTempoDivision;
         return;
     }
-    *outDisplayValue = inRecord.Float(time) / inContext->mSampleRate * 1000.0f;
+    *outDisplayValue = inRecord.Float(time) / static_cast<float>(EffectCurves::kTimeRate) * 1000.0f;
     *outDisplayKind = kDisplayMilliseconds;
 }
 
@@ -64,7 +64,7 @@ double StereoDelayModule::TargetTime(const ModuleParameters& inRecord, const Eng
     // A slow (or absent) host tempo with a long division asks for more than
     // the line holds; the longest delay the line can give is the answer.
     constexpr double kLongest = kLineLength - 1;
-    double time = inRecord.Float(channel == 0 ? kTimeLeft : kTimeRight);
+    double time = inRecord.Float(channel == 0 ? kTimeLeft : kTimeRight) * EffectCurves::TimeScale(inContext.mSampleRate);
     if (inRecord.Int(kSync) != 0)
     {
         const int division = inRecord.Int(channel == 0 ? kDivisionLeft : kDivisionRight);
@@ -194,6 +194,7 @@ void StereoDelayModule::Construct(KernelModule* ioModule)
         state.mGlidedTime = TargetTime(record, *delay->mContext, channel);
         state.mZeroRun = 0;
     }
+    delay->mTimeScale = EffectCurves::TimeScale(delay->mContext->mSampleRate);
     // A new delay starts at its set mix rather than fading in from whatever
     // the storage last held.
     delay->mWetShare = record.Int(kBypass) != 0 ? 0.0f : record.Float(kDryWet);
@@ -213,6 +214,7 @@ void StereoDelayModule::Process(KernelModule* ioModule, const ModuleConnection* 
         ModuleInputs::GetAudioInput(inConnections, inInputs, inInputCounts, 1)};
     float* outputs[2] = {delay->mOutputs[0].GetWritableSamples(), delay->mOutputs[1].GetWritableSamples()};
 
+    delay->FollowRate(context);
     const bool linked = record.Int(kLink) != 0;
     const double targets[2] = {TargetTime(record, context, 0), TargetTime(record, context, 1)};
     const double feedbacks[2] = {record.Float(kFeedbackLeft),
@@ -290,6 +292,17 @@ void StereoDelayModule::Process(KernelModule* ioModule, const ModuleConnection* 
         Channel& state = delay->mChannels[channel];
         state.mZeroRun = silentLines[channel] ? std::min(state.mZeroRun + kBlockSize, kLineLength) : 0;
     }
+}
+
+void StereoDelayModule::FollowRate(const EngineContext& inContext)
+{
+    const double scale = EffectCurves::TimeScale(inContext.mSampleRate);
+    if (scale == mTimeScale)
+        return;
+    constexpr double kLongest = kLineLength - 1;
+    for (Channel& channel : mChannels)
+        channel.mGlidedTime = std::clamp(channel.mGlidedTime * (scale / mTimeScale), 1.0, kLongest);
+    mTimeScale = scale;
 }
 
 bool StereoDelayModule::IsAtRest() const

@@ -10,22 +10,24 @@ namespace tarsine
 {
 // Module type 28, the stereo delay of an effect unit: two feedback delay
 // lines with cross-feedback, a damping filter and soft saturation in the
-// loop, times that can follow the tempo, and a left/right link. Sixteen
-// seconds of memory per channel at 44.1 kHz live inside the module, so it
-// takes the long-buffer pool class.
+// loop, times that can follow the tempo, and a left/right link. Times are
+// counted in samples at 44.1 kHz and played at the engine's rate, so an echo
+// keeps its length in any session; each channel's memory holds the longest
+// time, four seconds, up to 192 kHz (sixteen seconds at 48 kHz) and lives
+// inside the module, so it takes the long-buffer pool class.
 class StereoDelayModule : public KernelModule
 {
 public:
     static constexpr int kModuleType = 28;
     static constexpr int kOutputCount = 2;
-    static constexpr int kLineLength = 705600;
+    static constexpr int kLineLength = 768000;
     static constexpr int kFirstParameter = 7;
     static constexpr int kLastParameter = 20;
 
     // Where the decoded parameters sit in the position's record.
     enum RecordValue : int
     {
-        kTimeLeft = 0, // samples
+        kTimeLeft = 0, // samples at 44.1 kHz
         kTimeRight,
         kDivisionLeft, // integer
         kDivisionRight,
@@ -57,15 +59,16 @@ public:
         return operations;
     }
 
-    // The delay a channel is heading for this block, in samples (linked, the
-    // right channel heads for the left time); tempo-locked times are kept
-    // inside the line however slow the tempo.
+    // The delay a channel is heading for this block, in the engine's samples
+    // (linked, the right channel heads for the left time); times beyond the
+    // line, tempo-locked ones at a slow tempo or the longest above 192 kHz,
+    // are kept inside it.
     static double TargetTime(const ModuleParameters& inRecord, const EngineContext& inContext, int inChannel);
 
     struct Channel
     {
         // The memory is not cleared when a module is built (that would be
-        // 11 MB on the audio thread); samples not yet written since then read
+        // 12 MB on the audio thread); samples not yet written since then read
         // as silence instead.
         double Read(int inIndex) const { return inIndex < mWritten ? mLine[inIndex] : 0.0; }
 
@@ -84,6 +87,9 @@ public:
 
     ModuleOutput mOutputs[kOutputCount];
     float mWetShare;
+    // The time scale the glided times were counted at: a host that moves the
+    // engine to another rate gets the same echo at once, not after a glide.
+    double mTimeScale;
     Channel mChannels[2];
 
 private:
@@ -101,6 +107,7 @@ private:
     // Whether silence in leaves the lines and filters as they are: the
     // block's outputs are then zeros and only the times glide on.
     bool IsAtRest() const;
+    void FollowRate(const EngineContext& inContext);
     void AdvanceAtRest(const double* inTargets, float* const* outOutputs);
 };
 } // namespace tarsine

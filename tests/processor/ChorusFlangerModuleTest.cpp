@@ -65,12 +65,13 @@ struct Rig
 TEST(ChorusFlanger, TapDelaySweepsOverTheAmountsRange)
 {
     // A slow ramp read back through the tap shows the delay in samples: the
-    // tap sits 5 + (0.25 sin + 0.5) x 800 x amount behind the input.
+    // tap sits 5 + (0.25 sin + 0.5) x 800 x amount samples of 44.1 kHz behind
+    // the input, as long at every rate.
     const struct
     {
         float mAmount;
         double mSampleRate;
-    } cases[] = {{0.25f, 48000.0}, {0.5f, 48000.0}, {1.0f, 48000.0}, {0.5f, 96000.0}};
+    } cases[] = {{0.25f, 48000.0}, {0.5f, 48000.0}, {1.0f, 48000.0}, {0.5f, 96000.0}, {0.5f, 192000.0}};
     for (const auto& entry : cases)
     {
         Rig rig(Patch(entry.mAmount), false, entry.mSampleRate);
@@ -91,8 +92,9 @@ TEST(ChorusFlanger, TapDelaySweepsOverTheAmountsRange)
             highest = std::max(highest, delay);
         }
         // The allpass read adds about half a sample.
-        EXPECT_NEAR(lowest, 5.0 + 200.0 * entry.mAmount, 1.5) << entry.mAmount << " at " << entry.mSampleRate;
-        EXPECT_NEAR(highest, 5.0 + 600.0 * entry.mAmount, 1.5) << entry.mAmount << " at " << entry.mSampleRate;
+        const double scale = entry.mSampleRate / 44100.0;
+        EXPECT_NEAR(lowest, (5.0 + 200.0 * entry.mAmount) * scale, 1.5) << entry.mAmount << " at " << entry.mSampleRate;
+        EXPECT_NEAR(highest, (5.0 + 600.0 * entry.mAmount) * scale, 1.5) << entry.mAmount << " at " << entry.mSampleRate;
     }
 }
 
@@ -100,11 +102,13 @@ TEST(ChorusFlanger, StereoSidesSweepAgainstEachOther)
 {
     // Without spread the four LFOs run together: the left taps sit
     // (0.25 sin + 0.5) x D behind their bases, the right ones (0.5 - 0.25 sin)
-    // x D, so the two sides' mean delays always add up to the same sum.
+    // x D, so the two sides' mean delays always add up to the same sum (at
+    // 48 kHz, in samples of 44.1 kHz scaled to the rate).
     constexpr float kAmount = 0.5f;
-    constexpr double kDepth = 800.0 * kAmount;
+    constexpr double kScale = 48000.0 / 44100.0;
+    constexpr double kDepth = 800.0 * kAmount * kScale;
     constexpr double kSlope = 1e-4;
-    constexpr double kTapBases = 5.0 + 1.5 * 1.9895347141858912;
+    constexpr double kTapBases = (5.0 + 1.5 * 1.9895347141858912) * kScale;
     Rig rig(Patch(kAmount), true);
     double lowest = 1e9;
     double highest = 0.0;

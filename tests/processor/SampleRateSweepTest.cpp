@@ -409,3 +409,81 @@ TEST(SampleRateChange, APatchMovedToARateSoundsAsInAnInstanceBuiltAtIt)
     }
 }
 } // namespace tarsine::test
+
+namespace tarsine::test
+{
+namespace
+{
+// Time 0.5 on the delay's curve: 12800 samples at 44.1 kHz. No feedback, the damping
+// wide open; all wet, or all dry for the sound it echoes.
+std::vector<std::pair<const char*, float>> StereoDelay(float inDryWet)
+{
+    return {{"FX1Typ", 0.5f}, {"FX1DW", inDryWet}, {"FX1P1", 0.5f}, {"FX1P4", 0.5f},
+            {"FX1P2", 0.0f},  {"FX1P5", 0.0f},     {"FX1P7", 1.0f}};
+}
+constexpr double kEchoSeconds = 12800.0 / 44100.0;
+
+// The second oscillator's noise through a flanger line: one tap 45 samples of 44.1 kHz
+// behind the input, swept so slowly (0.01 Hz) that it barely moves while measured, no
+// feedback, half wet. The tap cancels the dry sound where it is half a cycle late: a
+// notch every 980 Hz, the fifth near 4.4 kHz.
+const std::vector<std::pair<const char*, float>> kFlangedNoise = {
+    {"PROG1_OscMix", 1.0f},  {"PROG1_Osc2Wav", 1.0f}, {"PROG1_LpfCut", 1.0f}, {"PROG1_Ef1Typ", 0.2f},
+    {"PROG1_Ef2Typ", 0.0f},  {"PROG1_Ef1DW", 0.5f},   {"PROG1_Ef1Pr2", 0.0f}, {"PROG1_Ef1Pr3", 0.0f},
+    {"PROG1_Ef1Pr4", 0.1f},  {"PROG1_Ef1Pr5", 0.0f},  {"PROG1_Ef1ChorusFlangerType", 0.0f}};
+
+// Where the sound first reaches a tenth of its peak, after the note played at the
+// start of the render.
+double OnsetOf(double inRate, double inDryWet)
+{
+    LoadedEngine engine(inRate);
+    engine.Set({"stereo delay", StereoDelay(inDryWet), 0.0});
+    // Long enough for the time's glide to end.
+    engine.Play(2.0, -1);
+    return Onset(engine.Play(0.6, 0), inRate);
+}
+
+// The quietest frequency between 3.9 and 4.9 kHz of the spectrum over half a second.
+double NotchOf(double inRate)
+{
+    LoadedEngine engine(inRate);
+    engine.Set({"flanged noise", kFlangedNoise, 0.0});
+    const std::vector<float> left = engine.Play(0.7, 0);
+    constexpr std::size_t kSize = 4096;
+    std::vector<double> power(kSize / 2 + 1, 0.0);
+    const auto end = static_cast<std::size_t>(0.7 * inRate);
+    for (auto start = static_cast<std::size_t>(0.1 * inRate); start + kSize <= end; start += kSize / 2)
+    {
+        const std::vector<double> block = PowerSpectrum({left.begin() + static_cast<std::ptrdiff_t>(start),
+                                                         left.begin() + static_cast<std::ptrdiff_t>(start + kSize)});
+        for (std::size_t bin = 0; bin < power.size(); ++bin)
+            power[bin] += block[bin];
+    }
+    const double binWidth = inRate / static_cast<double>(kSize);
+    std::size_t quietest = static_cast<std::size_t>(3900.0 / binWidth);
+    for (std::size_t bin = quietest; bin <= static_cast<std::size_t>(4900.0 / binWidth); ++bin)
+    {
+        if (power[bin] < power[quietest])
+            quietest = bin;
+    }
+    return static_cast<double>(quietest) * binWidth;
+}
+} // namespace
+
+// A session moved to another rate, or rendered at one, sounds the same: the delays'
+// times are times, not counts of samples.
+TEST(EffectTimesAtRates, TheEchoAndTheFlangersNotchKeepTheirTimeAtEveryRate)
+{
+    const double notch = NotchOf(44100.0);
+    EXPECT_GT(notch, 4100.0);
+    EXPECT_LT(notch, 4700.0);
+    for (const double rate : {44100.0, 48000.0, 96000.0})
+    {
+        const std::string what = std::to_string(static_cast<int>(rate)) + " Hz";
+        const double echo = OnsetOf(rate, 1.0f) - OnsetOf(rate, 0.0f);
+        EXPECT_NEAR(echo, kEchoSeconds, kEchoSeconds * 0.01) << what;
+        if (rate != 44100.0)
+            EXPECT_NEAR(NotchOf(rate), notch, notch * 0.02) << what;
+    }
+}
+} // namespace tarsine::test

@@ -24,7 +24,8 @@ protected:
                                                0.0f, inDryWet, 0.0f, 0.75f, 0.0f});
     }
 
-    EffectHarness<Delay, VoiceModuleWrapperF> mHarness;
+    // At 44.1 kHz a time's samples are the curve's own.
+    EffectHarness<Delay, VoiceModuleWrapperF> mHarness{44100.0};
     std::vector<float> mLeft;
     std::vector<float> mRight;
 };
@@ -55,15 +56,16 @@ TEST_F(StereoDelay, TimeWordsGiveSamplesAndMilliseconds)
         const float display = mHarness.SetRaw(7, entry.mWord, &kind);
         EXPECT_FLOAT_EQ(mHarness.mRecord.Float(Delay::kTimeLeft), entry.mSamples) << entry.mWord;
         EXPECT_EQ(kind, 5);
-        EXPECT_NEAR(display, entry.mSamples / 48.0f, 1e-3f) << entry.mWord;
+        EXPECT_NEAR(display, entry.mSamples / 44.1f, 1e-3f) << entry.mWord;
         mHarness.SetRaw(8, entry.mWord, &kind);
         EXPECT_FLOAT_EQ(mHarness.mRecord.Float(Delay::kTimeRight), entry.mSamples);
     }
 
-    // Times are counted in samples: at 96 kHz the same word shows half the
-    // milliseconds.
+    // A time is a time: at 96 kHz the same word shows the same milliseconds and
+    // heads for as many more samples.
     EffectHarness<Delay, VoiceModuleWrapperF> fast(96000.0);
-    EXPECT_NEAR(fast.SetRaw(7, 4096), 25.0f, 1e-4f);
+    EXPECT_NEAR(fast.SetRaw(7, 4096), 2400.0f / 44.1f, 1e-3f);
+    EXPECT_NEAR(Delay::TargetTime(fast.mRecord, fast.mContext, 0), 2400.0 * 96000.0 / 44100.0, 1e-6);
 
     // Synchronised, the same parameter shows its tempo division.
     mHarness.SetRaw(18, 1);
@@ -182,17 +184,17 @@ TEST_F(StereoDelay, SyncedTimesFollowTheTempoAndGlide)
     const double start = delay.mChannels[0].mGlidedTime;
     mHarness.SetRaw(18, 1);
     // One cycle per beat at 120 bpm: half a second.
-    EXPECT_DOUBLE_EQ(Delay::TargetTime(mHarness.mRecord, mHarness.mContext, 0), 24000.0);
+    EXPECT_DOUBLE_EQ(Delay::TargetTime(mHarness.mRecord, mHarness.mContext, 0), 22050.0);
 
     mHarness.RenderSilence(32, mLeft, mRight);
     const double afterOneBlock = delay.mChannels[0].mGlidedTime;
-    EXPECT_NEAR(afterOneBlock - start, (24000.0 - start) * (1.0 - std::pow(0.9999, 32)), 1e-6);
+    EXPECT_NEAR(afterOneBlock - start, (22050.0 - start) * (1.0 - std::pow(0.9999, 32)), 1e-6);
     // Half way after ln 2 / 0.0001 samples: the read position never jumps.
     mHarness.RenderSilence(6944 - 32, mLeft, mRight);
-    EXPECT_NEAR(delay.mChannels[0].mGlidedTime, (start + 24000.0) / 2.0, 150.0);
+    EXPECT_NEAR(delay.mChannels[0].mGlidedTime, (start + 22050.0) / 2.0, 150.0);
 
     mHarness.mContext.mTempo = 60.0f;
-    EXPECT_DOUBLE_EQ(Delay::TargetTime(mHarness.mRecord, mHarness.mContext, 1), 48000.0);
+    EXPECT_DOUBLE_EQ(Delay::TargetTime(mHarness.mRecord, mHarness.mContext, 1), 44100.0);
 }
 
 TEST_F(StereoDelay, SlowTempoKeepsSyncedTimesInsideTheLine)
@@ -237,7 +239,7 @@ TEST_F(StereoDelay, ARestingDelayPlaysTheNextSoundAsIfItHadRunThroughTheSilence)
     constexpr int kLeadIn = 4800;
     // The line's whole memory after the echoes have died out.
     constexpr int kSilence = 48000 * 24;
-    EffectHarness<Delay, VoiceModuleWrapperF> running;
+    EffectHarness<Delay, VoiceModuleWrapperF> running(44100.0);
     for (auto* harness : {&mHarness, &running})
     {
         harness->Init(Delay::kFirstParameter, {0.25f, 0.3f, 0.2f, 0.2f, 0.1f, 0.1f, 0.0f, 0.6f, 0.0f, 0.0f, 0.5f,

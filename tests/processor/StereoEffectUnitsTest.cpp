@@ -267,8 +267,9 @@ TEST_F(StereoEffectUnits, AnImpulseThroughTheDelayComesBackAtTheSetTime)
     // The time glides from the default to the new one; let it settle.
     Render(int(4 * kSampleRate));
 
-    // 0.25 on the time curve: halfway between 800 and 1600, doubled.
-    constexpr int kDelay = 2400;
+    // 0.25 on the time curve: halfway between 800 and 1600, doubled, samples of
+    // 44.1 kHz played at 48 kHz.
+    constexpr int kDelay = 2612;
     auto& kernel = mFilter.Kernel();
     kernel.mFeed.assign(kernel.mFed + 1, 0.0f);
     kernel.mFeed.back() = 1.0f;

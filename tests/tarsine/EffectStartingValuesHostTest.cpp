@@ -370,8 +370,9 @@ TEST(EffectTypeChosenOnThePanel, WithTheAudioStoppedItBringsItsStartingValuesToT
 }
 
 // A session saved with an effect on the lower part's first line, reopened in a fresh
-// instance: a key of the lower part plays as loud as it did. In Layer mode the upper
-// part's amplifier is closed, so that only the lower part sounds.
+// instance: the line comes back with every value the host saved, and a key of the
+// lower part plays as loud as it did. In Layer mode the upper part's amplifier is
+// closed, so that only the lower part sounds.
 TEST(LowerPartEffectSessions, ASplitAndALayerSessionWithALowerEffectPlayTheLowerPartAgain)
 {
     struct Session
@@ -379,10 +380,16 @@ TEST(LowerPartEffectSessions, ASplitAndALayerSessionWithALowerEffectPlayTheLower
         const char* mName;
         std::string mSets;
     };
+    // The line's settings after its type, away from the type's starting values; each
+    // a whole number of the engine's steps (1/16384), which the engine keeps exactly.
+    const std::string settings = ";Lower Effect 1 Dry/Wet=0.375;Lower Effect 1 Param 1=0.625;"
+                                 "Lower Effect 1 Param 2=0.25;Lower Effect 1 Param 3=0.875;Lower Effect 1 Output=0.6875";
     const Session sessions[] = {
-        {"split", "Keyboard Mode=1;Lower Effect 1 Type=0.2"},
-        {"layer", "Keyboard Mode=0.5;Upper VCA Env 2 Amount=0;Lower Effect 1 Type=0.6"},
+        {"split", "Keyboard Mode=1;Lower Effect 1 Type=0.2" + settings},
+        {"layer", "Keyboard Mode=0.5;Upper VCA Env 2 Amount=0;Lower Effect 1 Type=0.6" + settings},
     };
+    const char* const lineValues[] = {"Lower Effect 1 Type",    "Lower Effect 1 Dry/Wet", "Lower Effect 1 Param 1",
+                                      "Lower Effect 1 Param 2", "Lower Effect 1 Param 3", "Lower Effect 1 Output"};
     for (const Session& session : sessions)
     {
         SCOPED_TRACE(session.mName);
@@ -392,7 +399,12 @@ TEST(LowerPartEffectSessions, ASplitAndALayerSessionWithALowerEffectPlayTheLower
         const ProcessResult result = folder.RunHost("--session-set " + Quoted(session.mSets) +
                                                     " --note 48@" + std::to_string(kNoteStart) + " --seconds " + std::to_string(kToneSeconds) + " --render " + Quoted(render));
         ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
-        EXPECT_EQ(result.Value("restored Lower Effect 1 Type"), result.Value("source Lower Effect 1 Type"));
+        for (const char* value : lineValues)
+        {
+            EXPECT_FALSE(result.Value(std::string("source ") + value).empty()) << value;
+            EXPECT_EQ(result.Value(std::string("restored ") + value), result.Value(std::string("source ") + value))
+                << value;
+        }
         const Tone saved = MeasureTone(ReadWavLeft(render + ".source.wav"), 48000.0);
         const std::vector<float> restoredSamples = ReadWavLeft(render + ".restored.wav");
         EXPECT_GT(Peak(restoredSamples, 0, restoredSamples.size()), 1e-3) << "the lower key sounds";

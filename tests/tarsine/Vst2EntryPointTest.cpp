@@ -1212,3 +1212,41 @@ TEST(Vst2EntryPointOfTheInstrument, PitchBendAndTheSustainPedalAreHeard)
     }
 }
 } // namespace TarsineTest
+
+namespace TarsineTest
+{
+// What the wheel and the pedal move reaches the controller too, as from a VST3 host:
+// the host reads back the value the player set, not the one before.
+TEST(Vst2EntryPointOfTheInstrument, TheHostReadsBackWhatTheWheelAndThePedalSet)
+{
+    struct ReadBack
+    {
+        const char* mParameter;
+        std::array<int, 3> mMessage;
+        float mValue;
+    };
+    const ReadBack cases[] = {
+        {"Pitch Wheel", {0xE0, 0x7F, 0x7F}, 1.0f},
+        {"Pitch Wheel", {0xE0, 0x00, 0x00}, 0.0f},
+        {"Sustain Pedal", {0xB0, 64, 127}, 1.0f},
+        {"Sustain Pedal", {0xB0, 64, 0}, 0.0f},
+    };
+    PluginBundle bundle(PluginBundle::Content::kBuiltInstrument);
+    Vst2Instance effect(bundle);
+    ASSERT_GT(effect.PeakOfANote(), 0.0f) << "the instrument never plays";
+    for (const ReadBack& row : cases)
+    {
+        SCOPED_TRACE(std::string(row.mParameter) + " to " + std::to_string(row.mValue));
+        const int index = effect.IndexOf(row.mParameter);
+        ASSERT_GE(index, 0);
+        SendAll(effect, {row.mMessage});
+        effect.Block();
+        // The controller takes the value on a thread of its own, at once.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (effect.mEffect->getParameter(effect.mEffect, index) != row.mValue &&
+               std::chrono::steady_clock::now() < deadline)
+            usleep(2000);
+        EXPECT_EQ(effect.mEffect->getParameter(effect.mEffect, index), row.mValue);
+    }
+}
+} // namespace TarsineTest

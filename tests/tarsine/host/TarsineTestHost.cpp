@@ -606,9 +606,15 @@ void SetSessionValues(juce::AudioPluginInstance& ioInstance, const Options& inOp
 {
     if (!inOptions.mSessionSets.empty())
     {
+        // Each is an edit of its own, as a user makes them: what the plug-in does about
+        // one (an effect type's starting values) lands before the next.
+        constexpr double kBetweenEditsSeconds = 0.1;
         for (const auto& [name, value] : inOptions.mSessionSets)
+        {
             if (auto* parameter = FindParameter(ioInstance, name))
                 parameter->setValueNotifyingHost(value);
+            RunIdle(ioInstance, inOptions, kBetweenEditsSeconds);
+        }
         return;
     }
     juce::Random random(inOptions.mStateSeed);

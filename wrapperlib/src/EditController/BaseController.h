@@ -496,6 +496,11 @@ protected:
     Steinberg::tresult ApplyHostAutomation(uint32_t inId, double inValue);
     bool ChannelFilterAccepts(int32_t inFilterParamId, int32_t inChannel, int32_t* outItem);
     bool RouteLinkedController(uint32_t inLinkedIndex, int16_t inChannel, uint32_t& outId);
+    // The channel filters getMidiControllerAssignment reads.
+    bool ShapesMidiMapping(uint32_t inParamId) const;
+    // Whoever turns MIDI into parameter changes by our mapping (the host, the VST2
+    // entry point) asks for it again.
+    void TellMidiMappingChanged();
     bool RefusedForPresetPlayer(int32_t inMidiCC, int32_t inChannel);
     void PostAssignmentRecord(const MidiAssignmentChangeRecord& inRecord);
     // Writes the user's assignments merged with the file, and tells the widgets and

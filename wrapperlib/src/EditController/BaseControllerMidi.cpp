@@ -1,5 +1,6 @@
 #include "EditController/BaseController.h"
 
+#include "EditController/IVst2Effect.h"
 #include "GUI/VozedBaseView.h"
 
 #include "Midi/MidiAssignmentChangeRecord.h"
@@ -298,6 +299,20 @@ bool BaseController::RouteLinkedController(uint32_t inLinkedIndex, int16_t inCha
     return true;
 }
 
+bool BaseController::ShapesMidiMapping(uint32_t inParamId) const
+{
+    const auto id = static_cast<int32_t>(inParamId);
+    return inParamId == kMidiChannelId || id == TemplateId(kSlot1MidiChannelRow) || id == TemplateId(kSlot2MidiChannelRow);
+}
+
+void BaseController::TellMidiMappingChanged()
+{
+    if (componentHandler != nullptr)
+        componentHandler->restartComponent(kMidiCCAssignmentChanged);
+    if (mVst2Effect != nullptr)
+        mVst2Effect->MidiMappingChanged();
+}
+
 // The preset player leaves the controllers of its presets' own parameters to the
 // presets, unless the user is assigning.
 bool BaseController::RefusedForPresetPlayer(int32_t inMidiCC, int32_t inChannel)
@@ -464,8 +479,7 @@ bool BaseController::SetMIDICCAssigned(int32_t inParamId, int32_t inMidiCC, int3
         PostAssignmentRecord(MidiAssignmentChangeRecord::ForUnassignment(inParamId, inControllerSet));
     else
         NotifyMidiAssignmentChanged(inMidiCC, inChannel, inControllerSet);
-    if (componentHandler != nullptr)
-        componentHandler->restartComponent(kMidiCCAssignmentChanged);
+    TellMidiMappingChanged();
     if (inMidiCC != -1)
         RefreshMidiAssignDialog(inParamId);
     WriteUserMIDIConfigs();

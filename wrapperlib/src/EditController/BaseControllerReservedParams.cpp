@@ -83,7 +83,11 @@ int NoteOfRun(int32_t inFirst, int32_t inId)
 
 void BaseController::ParamChangedNotification(uint32_t inParamId, const ParamValue* inValue, int32_t inChangeSource)
 {
-    if (inChangeSource == kSourceMidiShown || IsMidiAssignModeOn())
+    if (inChangeSource == kSourceMidiShown)
+        return;
+    if (ShapesMidiMapping(inParamId))
+        TellMidiMappingChanged();
+    if (IsMidiAssignModeOn())
         return;
     const float value = inValue != nullptr && inValue->IsFloat() ? inValue->GetFloat() : 0.0f;
     // Whoever changed the parameter is not to be disturbed by what the controller

@@ -52,7 +52,8 @@ struct Vst2ParameterProperties
 };
 static_assert(sizeof(Vst2ParameterProperties) == 152, "the size VST2 hosts allocate");
 
-// What the NKS notifier needs of the VST2 effect that owns it.
+// What the edit controller and its NKS notifier need of the VST2 effect that owns
+// them.
 class IVst2Effect
 {
 public:
@@ -60,5 +61,9 @@ public:
     virtual AEffect* GetEffectRecord() = 0;
     // The host's answer to its capability query for inCapability (above 0: supported).
     virtual VstIntPtr CanHostDo(const char* inCapability) = 0;
+    // The controller's MIDI mapping changed (an assignment, a channel): where the
+    // effect turns the host's MIDI into parameter changes itself, it asks again.
+    // Called on the controller's message thread.
+    virtual void MidiMappingChanged() {}
 };
 } // namespace Brevoni::WrapperLib

@@ -18,7 +18,7 @@ void Vst2MidiMapping::Update(IEditController* inController)
             if (!mapping || mapping->getMidiControllerAssignment(0, static_cast<int16>(channel),
                                                                  static_cast<CtrlNumber>(controller), id) != kResultOk)
                 id = kNoParamId;
-            mIds[static_cast<size_t>(channel)][static_cast<size_t>(controller)] = id;
+            mIds[static_cast<size_t>(channel)][static_cast<size_t>(controller)].store(id, std::memory_order_relaxed);
         }
     }
 }
@@ -27,6 +27,6 @@ ParamID Vst2MidiMapping::Find(int inChannel, int inController) const
 {
     if (inChannel < 0 || inChannel >= kChannels || inController < 0 || inController >= kCountCtrlNumber)
         return kNoParamId;
-    return mIds[static_cast<size_t>(inChannel)][static_cast<size_t>(inController)];
+    return mIds[static_cast<size_t>(inChannel)][static_cast<size_t>(inController)].load(std::memory_order_relaxed);
 }
 } // namespace Brevoni::WrapperLib

@@ -152,6 +152,7 @@ Vst2Wrapper::~Vst2Wrapper()
     mEditor.reset();
     if (mActive)
         SetActive(false);
+    mControllerFeed.reset();
     FUnknownPtr<IConnectionPoint> componentPoint(mComponent);
     FUnknownPtr<IConnectionPoint> controllerPoint(mController);
     if (componentPoint && controllerPoint)
@@ -173,7 +174,11 @@ Vst2Wrapper::~Vst2Wrapper()
 void Vst2Wrapper::FillEffectRecord()
 {
     if (mController)
+    {
         mParameters = Vst2ParameterList(*mController);
+        mControllerFeed = std::make_unique<Vst2ControllerFeed>(
+            [controller = mController](ParamID inId, double inValue) { controller->setParamNormalized(inId, inValue); });
+    }
     mMidiMapping.Update(mController);
     mPendingValues = std::make_unique<std::atomic<float>[]>(mParameters.GetCount());
     mPendingFlags = std::make_unique<std::atomic<bool>[]>(mParameters.GetCount());
@@ -215,6 +220,11 @@ bool Vst2Wrapper::OffersEditor()
 Vst2Wrapper* Vst2Wrapper::From(AEffect* inEffect)
 {
     return inEffect != nullptr ? static_cast<Vst2Wrapper*>(inEffect->object) : nullptr;
+}
+
+void Vst2Wrapper::MidiMappingChanged()
+{
+    mMidiMapping.Update(mController);
 }
 
 VstIntPtr Vst2Wrapper::CanHostDo(const char* inCapability)
@@ -409,7 +419,8 @@ void Vst2Wrapper::AddNote(const VstMidiEvent& inMidi)
 }
 
 // A VST3 host turns controllers, channel pressure and pitch bend into changes of the
-// parameters the controller's MIDI mapping names; the processor gets the same here.
+// parameters the controller's MIDI mapping names, for the processor and the
+// controller; both get the same here.
 void Vst2Wrapper::AddController(const VstMidiEvent& inMidi)
 {
     const auto first = static_cast<unsigned char>(inMidi.midiData[1]) & 0x7F;
@@ -434,8 +445,11 @@ void Vst2Wrapper::AddController(const VstMidiEvent& inMidi)
         return;
     }
     const ParamID id = mMidiMapping.Find(inMidi.midiData[0] & 0x0F, controller);
-    if (id != kNoParamId)
-        mParamChanges.Add(id, inMidi.deltaFrames, value);
+    if (id == kNoParamId)
+        return;
+    mParamChanges.Add(id, inMidi.deltaFrames, value);
+    if (mControllerFeed != nullptr)
+        mControllerFeed->Push(id, value);
 }
 
 void Vst2Wrapper::ProcessProc(AEffect* inEffect, float**, float** inOutputs, int inFrames)
@@ -471,6 +485,8 @@ void Vst2Wrapper::Process(float** inOutputs, int inFrames)
     mProcessor->process(data);
     mEvents.Clear();
     mParamChanges.Clear();
+    if (mControllerFeed != nullptr)
+        mControllerFeed->Wake();
 }
 
 void Vst2Wrapper::SetParameterProc(AEffect* inEffect, int inIndex, float inValue)

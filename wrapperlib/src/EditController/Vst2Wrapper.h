@@ -4,6 +4,7 @@
 #include "BrevoniProcessor/BlockParameterChanges.h"
 #include "EditController/IVst2Effect.h"
 #include "EditController/NKSHostNotifier.h"
+#include "EditController/Vst2ControllerFeed.h"
 #include "EditController/Vst2Editor.h"
 #include "EditController/Vst2MidiMapping.h"
 #include "EditController/Vst2ParameterList.h"
@@ -40,6 +41,7 @@ public:
 
     AEffect* GetEffectRecord() override { return &mEffect; }
     VstIntPtr CanHostDo(const char* inCapability) override;
+    void MidiMappingChanged() override;
     NKSHostNotifier& GetNksNotifier() { return mNotifier; }
 
 private:
@@ -88,6 +90,9 @@ private:
     bool mActive = false;
     Vst2ParameterList mParameters;
     Vst2MidiMapping mMidiMapping;
+    // Hands what the host's MIDI moved to the controller, as a VST3 host does; goes
+    // before the controller is terminated.
+    std::unique_ptr<Vst2ControllerFeed> mControllerFeed;
     // Written by any thread, read by the audio thread: the host's parameter changes
     // wait here for the next block, one place per parameter of the list.
     std::unique_ptr<std::atomic<float>[]> mPendingValues;
