@@ -474,6 +474,42 @@ TEST(EditorWindowLifetime, AtRestAndAfterTheEditorClosedThePluginWakesNoTimerAtF
     ASSERT_EQ(closed.count(plugin->first), 1u) << result.mOutput;
     EXPECT_LE(closed.at(plugin->first), plugin->second + 12) << result.mOutput;
 }
+
+// A host that closes the editor by hiding its window keeps the view attached. Hidden,
+// the panel renders nothing and runs no timer beyond its slow watch of the window: the
+// plug-in's timer thread wakes about as often as before the first opening (the watch
+// and the processor's last ticks after the closing add some twenty a second; a window
+// still repainting on the display's vertical blank, or a view still asking for frames,
+// hundreds), and the OpenGL thread not at all. Shown again, the window shows the panel
+// as it was.
+TEST(EditorWindowLifetime, AHiddenEditorRendersAndPollsNothingAndShowsAgainAsItWas)
+{
+    const ShotFolder folder;
+    const ProcessResult result =
+        PlayScript(folder, TARSINE_BUNDLE_DIR, {"wait 1000", "shot before"},
+                   "--close-by-hiding 1 --wakeups 3000 --show-again " + Quoted(folder.File("again.png").string()));
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+
+    const std::map<int, int> before = WakeupsOf(result, "no-editor", "JUCE Timer");
+    const std::map<int, int> hidden = WakeupsOf(result, "closed", "JUCE Timer");
+    ASSERT_EQ(before.size(), 2u) << result.mOutput;
+    const auto plugin = std::min_element(before.begin(), before.end(),
+                                         [](const auto& inA, const auto& inB) { return inA.second < inB.second; });
+    ASSERT_EQ(hidden.count(plugin->first), 1u) << result.mOutput;
+    EXPECT_LE(hidden.at(plugin->first), plugin->second + 40) << result.mOutput;
+    for (const auto& [thread, rate] : WakeupsOf(result, "closed", "OpenGL Renderer"))
+        EXPECT_LE(rate, 1) << "render thread #" << thread << "\n" << result.mOutput;
+
+    const juce::Image shown = LoadShot(folder.File("before.png"));
+    const juce::Image again = LoadShot(folder.File("again.png"));
+    ASSERT_TRUE(shown.isValid() && again.isValid()) << result.mOutput;
+    ASSERT_EQ(again.getBounds(), shown.getBounds());
+    int differing = 0;
+    for (int y = 0; y < shown.getHeight(); ++y)
+        for (int x = 0; x < shown.getWidth(); ++x)
+            differing += IsNear(again.getPixelAt(x, y), shown.getPixelAt(x, y).getARGB(), 8) ? 0 : 1;
+    EXPECT_LT(differing, shown.getWidth() * shown.getHeight() / 100) << "pixels unlike the first showing";
+}
 } // namespace TarsineTest
 
 namespace TarsineTest

@@ -17,6 +17,19 @@ int RecordXError(Display*, XErrorEvent*)
     sQueryFailed = true;
     return 0;
 }
+
+// A mapped window that a host moved wholly off the screen shows nothing either.
+bool IsOnScreen(Display* inDisplay, Window inWindow, const XWindowAttributes& inAttributes)
+{
+    XWindowAttributes root{};
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    if (XGetWindowAttributes(inDisplay, inAttributes.root, &root) == 0 ||
+        !XTranslateCoordinates(inDisplay, inWindow, inAttributes.root, 0, 0, &x, &y, &child))
+        return false;
+    return x < root.width && y < root.height && x + inAttributes.width > 0 && y + inAttributes.height > 0;
+}
 } // namespace
 
 bool IsNativeWindowViewable(void* inWindow)
@@ -29,11 +42,12 @@ bool IsNativeWindowViewable(void* inWindow)
     sQueryFailed = false;
     XSync(display, False);
     auto* previous = XSetErrorHandler(RecordXError);
+    const Window window = static_cast<Window>(reinterpret_cast<std::uintptr_t>(inWindow));
     XWindowAttributes attributes{};
-    const Status status =
-        XGetWindowAttributes(display, static_cast<Window>(reinterpret_cast<std::uintptr_t>(inWindow)), &attributes);
+    const bool mapped = XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+    const bool onScreen = mapped && IsOnScreen(display, window, attributes);
     XSync(display, False);
     XSetErrorHandler(previous);
-    return status != 0 && !sQueryFailed && attributes.map_state == IsViewable;
+    return onScreen && !sQueryFailed;
 }
 } // namespace Brevoni::Platform

@@ -11,7 +11,7 @@
 //                     [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT]
 //                     [--live-audio 1] [--listed-params automatable] [--windows-check 1]
 //                     [--save-state FILE] [--state FILE] [--resend-values 1] [--editor-top Y]
-//                     [--churn N] [--wakeups MS]
+//                     [--churn N] [--wakeups MS] [--show-again OUT.png]
 //
 // --note may be given several times: each key is held from its sample on. With
 // --offline 1 the render runs as a host's offline bounce does (non-realtime process
@@ -52,6 +52,8 @@
 // close: N"): no window of the plug-in should outlive its editor. With
 // --close-by-hiding 1 the editor is closed as a host does that keeps it for the next
 // opening: its window is hidden, and the view stays attached until the host ends.
+// --show-again OUT.png then shows the hidden window again, as such a host does at the
+// next opening, and writes what it shows half a second later.
 //
 // --editor-top Y opens the editor's window with its top Y pixels down the screen, as a
 // host does that places it below its own bars; shots keep to what is on the screen.
@@ -155,6 +157,7 @@ struct Options
     bool mResendValues = false;
     bool mWindowsCheck = false;
     bool mCloseByHiding = false;
+    std::string mShowAgainShot;
     int mEditorTop = 0;
     int mWakeupsMs = 0;
     std::string mSaveState;
@@ -257,6 +260,8 @@ bool ParseOptions(int argc, char** argv, Options& outOptions)
             outOptions.mListedOnly = outOptions.mResendValues = value == "1";
         else if (key == "--close-by-hiding")
             outOptions.mCloseByHiding = std::stoi(value) != 0;
+        else if (key == "--show-again")
+            outOptions.mShowAgainShot = value;
         else if (key == "--editor-top")
             outOptions.mEditorTop = std::stoi(value);
         else if (key == "--wakeups")
@@ -795,6 +800,7 @@ bool ShowsAFrame(const juce::Image& inImage)
 constexpr int kEditorSettleMs = 1500;
 constexpr int kEditorCloseMs = 100;
 constexpr int kWindowsCheckMs = 1000;
+constexpr int kShowAgainMs = 500;
 constexpr int kFirstFrameTimeoutMs = 30000;
 constexpr int kFirstFramePollMs = 100;
 
@@ -1055,6 +1061,13 @@ int RunEditor(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
         }
         if (cycle == 0 && inOptions.mWakeupsMs > 0)
             ReportWakeups("closed", inOptions.mWakeupsMs);
+        if (cycle == 0 && inOptions.mCloseByHiding && !inOptions.mShowAgainShot.empty())
+        {
+            editor->setVisible(true);
+            RunMessageLoop(kShowAgainMs);
+            if (!WritePng(CaptureScreen(editor->getScreenBounds()), inOptions.mShowAgainShot))
+                return 7;
+        }
         editor.reset();
     }
     sReport << "editor cycles: " << inOptions.mEditorCycles << "\n";
@@ -1191,7 +1204,7 @@ int main(int argc, char** argv)
         if (!ParseOptions(argc, argv, options))
         {
             std::cerr << "usage: tarsine_test_host --bundle PATH [--rate HZ] [--block N] [--render OUT.wav] "
-                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]... [--offline 1] [--preset FILE] [--state-check SEED] [--rate-changes HZ,HZ...] [--session-set LIST] [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT] [--live-audio 1] [--listed-params automatable] [--resend-values 1] [--save-state FILE] [--state FILE] [--windows-check 1] [--close-by-hiding 1] [--churn N] [--editor-top Y] [--wakeups MS]\n";
+                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]... [--offline 1] [--preset FILE] [--state-check SEED] [--rate-changes HZ,HZ...] [--session-set LIST] [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT] [--live-audio 1] [--listed-params automatable] [--resend-values 1] [--save-state FILE] [--state FILE] [--windows-check 1] [--close-by-hiding 1] [--show-again OUT.png] [--churn N] [--editor-top Y] [--wakeups MS]\n";
             return 1;
         }
     }

@@ -1,5 +1,6 @@
 #include "GUI/VozedBaseView.h"
 
+#include "GUI/DesktopMousePoll.h"
 #include "GUI/HostType.h"
 #include "GUI/VozedViewComp.h"
 #include "EditController/BaseController.h"
@@ -43,23 +44,6 @@ void HideHelp(juce::Component& ioRoot, UIBuilder* inBuilder)
     HideValueTags(ioRoot);
     if (inBuilder != nullptr && inBuilder->GetContext().mTextTooltipManager != nullptr)
         inBuilder->GetContext().mTextTooltipManager->Hide();
-}
-
-// JUCE's text editors each keep a global mouse listener for their whole life, and the
-// desktop polls the pointer ten times a second while any listener is registered. The
-// panel outlives its window with dozens of editors, and with no window of the
-// plug-in's left there is no pointer to follow: the poll stops once the removal's own
-// focus and mouse callbacks, which restart it, have run. JUCE starts it again at the
-// next mouse event over a window of the plug-in's or when a listener is added.
-void StopDesktopMousePollSoon()
-{
-    juce::MessageManager::callAsync(CallGuard::Wrap("Desktop", "Stopping the mouse poll", [] {
-        if (HostRunLoopLink::IsAttached() || juce::Desktop::getInstance().getNumComponents() > 0)
-            return;
-        // The desktop keeps its poll as a private base: only this cast reaches it.
-        auto* poll = (juce::Timer*)&juce::Desktop::getInstance();
-        poll->stopTimer();
-    }));
 }
 
 constexpr int kModifierMask =
@@ -139,6 +123,9 @@ VozedBaseView::VozedBaseView(BaseController& ioController, const Steinberg::View
     setWantsKeyboardFocus(true);
     setSize(inRect.getWidth(), inRect.getHeight());
     SetPanel(inBuilder, inRoot);
+    // Until a host shows the view, the text editors of the panel just built have no
+    // pointer to follow.
+    DesktopMousePoll::StopSoonWhileNothingShows();
 }
 
 VozedBaseView::~VozedBaseView()
@@ -148,6 +135,9 @@ VozedBaseView::~VozedBaseView()
         root->SetBaseView(nullptr);
     if (mRunLoopAttached)
         HostRunLoopLink::Detach();
+    // A host may make a view only to learn that there is an editor: the panel it built
+    // stays with the controller, its text editors polling the pointer.
+    DesktopMousePoll::StopSoonWhileNothingShows();
 }
 
 void VozedBaseView::SetPanel(UIBuilder* inBuilder, VozedViewComp* inRoot)
@@ -230,6 +220,7 @@ Steinberg::tresult VozedBaseView::AttachTo(void* inParent)
     systemWindow = inParent;
     attachedToParent();
     setVisible(true);
+    mWindowVisible = true;
     ShowRoot();
     // Only a window in the host's can be hidden by it: the watch lasts while attached.
     startTimer(kVisibilityWatchMs);
@@ -282,7 +273,7 @@ Steinberg::tresult VozedBaseView::DetachFromParent()
         mParentWindow = nullptr;
         systemWindow = nullptr;
         removedFromParent();
-        StopDesktopMousePollSoon();
+        DesktopMousePoll::StopSoonWhileNothingShows();
     }
     return kResultOk;
 }
@@ -447,23 +438,58 @@ void VozedBaseView::PushSizeToHost()
         setBounds(0, 0, size.getWidth(), size.getHeight());
 }
 
+// While hidden, each look also stops the pointer poll that an editor made meanwhile, or
+// a late focus or mouse callback of the hiding, started again.
+void VozedBaseView::OnTimer()
+{
+    CheckWindowVisibility();
+    if (!mWindowVisible)
+        DesktopMousePoll::StopWhileNothingShows();
+}
+
 void VozedBaseView::CheckWindowVisibility()
 {
     const bool visible = mParentWindow != nullptr && Platform::IsNativeWindowViewable(mParentWindow);
     if (visible == mWindowVisible)
         return;
     mWindowVisible = visible;
-    // A host may close the editor by hiding its window alone. Shown again, the view
-    // asks for frames anew: its repaint timer sleeps once a picture has settled.
-    if (VozedViewComp* root = GetRoot(); root != nullptr)
-    {
-        if (visible)
-            root->WakeFrames();
-        else
-            HideHelp(*root, GetBuilder());
-    }
+    if (visible)
+        ReturnToScreen();
+    else
+        LeaveScreen();
     if (mBaseController != nullptr)
         mBaseController->SetGuiVisible(visible);
+}
+
+// A host may close the editor by hiding its window alone and keep the view for the
+// next opening. Hidden, the view lets go of all that serves a shown window: the OpenGL
+// context (whose thread would go on rendering), its own window (whose peer repaints on
+// every vertical blank of the display), the help windows and the desktop's pointer
+// poll. Only the watch goes on, slowly, on the host's window.
+void VozedBaseView::LeaveScreen()
+{
+    startTimer(kHiddenWatchMs);
+    if (VozedViewComp* root = GetRoot())
+    {
+        root->DetachOpenGL();
+        HideHelp(*root, GetBuilder());
+    }
+    if (isOnDesktop())
+        removeFromDesktop();
+    DesktopMousePoll::StopSoonWhileNothingShows();
+}
+
+// Shown again, the panel comes back as it was left, in a window of its own again.
+void VozedBaseView::ReturnToScreen()
+{
+    startTimer(kVisibilityWatchMs);
+    addToDesktop(0, mParentWindow);
+    setVisible(true);
+    if (VozedViewComp* root = GetRoot())
+    {
+        root->InheritViewImageCache();
+        root->WakeFrames();
+    }
 }
 
 void VozedBaseView::Rebuild()

@@ -33,6 +33,9 @@ class VozedBaseView : public Steinberg::Vst::EditorView,
 public:
     static constexpr const char* kComponentName = "JUCE_BASE_VIEW";
     static constexpr int kVisibilityWatchMs = 100;
+    // While the host's window is hidden: showing it again is seen within a quarter of a
+    // second, and the watch is the only timer of a hidden panel.
+    static constexpr int kHiddenWatchMs = 250;
     static constexpr juce::uint32 kFailureOverlayColour = 0x5CFF0000;
 
     // inBuilder may be null; inLoaded false paints the failure overlay over the panel.
@@ -104,17 +107,19 @@ public:
     void SetGuiLoaded(bool inLoaded);
     bool IsWindowVisible() const { return mWindowVisible; }
     ComputerKeyboard& GetComputerKeyboard() { return mComputerKeyboard; }
-    // One visibility check, as the watch does every 100 ms.
+    // One visibility check, as the watch does every 100 ms (250 ms while hidden).
     void CheckWindowVisibility();
 
 private:
-    void OnTimer() override { CheckWindowVisibility(); }
+    void OnTimer() override;
     template <typename Call>
     Steinberg::tresult GuardHostCall(const char* inDoing, Steinberg::tresult inOnFailure, Call&& inCall);
     Steinberg::tresult AttachTo(void* inParent);
     Steinberg::tresult DetachFromParent();
     VozedViewComp* GetRoot() const;
     void ShowRoot();
+    void LeaveScreen();
+    void ReturnToScreen();
     void PushSizeToHost();
 
     BaseController* mBaseController;

@@ -124,6 +124,8 @@ void PluginMessageThread::Start()
     bool ready = false;
     mStopping = false;
     mThread = std::thread([this, &startMutex, &started, &ready] {
+        // Named, so that what it costs in a host can be told from the host's own threads.
+        juce::Thread::setCurrentThreadName(kThreadName);
         juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
         {
             // Told under the lock: the waiter may return as soon as it sees the flag,

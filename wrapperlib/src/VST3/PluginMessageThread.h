@@ -32,6 +32,9 @@ namespace Brevoni::WrapperLib
 class PluginMessageThread
 {
 public:
+    // The thread's name in the system's thread lists (at most 15 characters).
+    static constexpr const char* kThreadName = "tarsine events";
+
     // A component's share of the thread, for its lifetime.
     class User
     {
