@@ -13,6 +13,8 @@
 
 #include "basictools/CLog.h"
 #include "basictools/CallGuard.h"
+#include "look/JuceGuiLifetime.h"
+#include "platform/DisplayConnection.h"
 #include "platform/NativeWindow.h"
 
 #include <cstring>
@@ -139,10 +141,12 @@ VozedBaseView::VozedBaseView(BaseController& ioController, const Steinberg::View
     setWantsKeyboardFocus(true);
     setSize(inRect.getWidth(), inRect.getHeight());
     SetPanel(inBuilder, inRoot);
+    Platform::DisplayConnection::AddLossListener(this);
 }
 
 VozedBaseView::~VozedBaseView()
 {
+    Platform::DisplayConnection::RemoveLossListener(this);
     stopTimer();
     if (VozedViewComp* root = GetRoot(); root != nullptr && root->GetBaseView() == this)
         root->SetBaseView(nullptr);
@@ -220,6 +224,9 @@ Steinberg::tresult VozedBaseView::AttachTo(void* inParent)
     if (!mRunLoopAttached)
         mRunLoopAttached = HostRunLoopLink::Attach(plugFrame);
     const juce::MessageManagerLock lock;
+    // A display lost since the view was made is connected anew, or the panel stays shut.
+    if (!JuceBrevoniLib::OpenJuceDesktop())
+        return kResultFalse;
     BREVONI_LOG_PLAIN("gui", CLog::kNotice, "In : VozedBaseView::attached");
     if (isOnDesktop())
         removeFromDesktop();
@@ -279,9 +286,11 @@ Steinberg::tresult VozedBaseView::DetachFromParent()
         setVisible(false);
         if (isOnDesktop())
             removeFromDesktop();
+        const bool wasAttached = mParentWindow != nullptr;
         mParentWindow = nullptr;
         systemWindow = nullptr;
-        removedFromParent();
+        if (wasAttached)
+            removedFromParent();
         StopDesktopMousePollSoon();
     }
     return kResultOk;
