@@ -61,6 +61,7 @@ private:
 
     void Start();
     void Stop();
+    void EndThread();
     void Run();
     void Wake() const;
 
