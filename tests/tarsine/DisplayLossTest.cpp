@@ -195,9 +195,11 @@ std::string HostCommand(const EditorRunFolder& inFolder, const std::string& inDi
     // The host unloads the module before it exits; its singletons would read as leaks.
     const std::string asan =
         "ASAN_OPTIONS=" + Quoted(std::string(options != nullptr ? options : "") + ":detect_leaks=0") + " ";
-    const std::string display = inDisplay.empty() ? "-u DISPLAY " : "DISPLAY=" + inDisplay + " ";
-    return inFolder.Environment() + display + asan + Quoted(TARSINE_TEST_HOST) + " --bundle " +
-           Quoted(TARSINE_BUNDLE_DIR) + " --pause 1 " + inOptions;
+    // env takes its removals before its settings: an unset DISPLAY is a command before.
+    const std::string environment = inDisplay.empty() ? "env -u DISPLAY " + inFolder.Environment()
+                                                      : inFolder.Environment() + "DISPLAY=" + inDisplay + " ";
+    return environment + asan + Quoted(TARSINE_TEST_HOST) + " --bundle " + Quoted(TARSINE_BUNDLE_DIR) +
+           " --pause 1 " + inOptions;
 }
 
 std::string ReadLog(const EditorRunFolder& inFolder)
@@ -217,12 +219,24 @@ void ExpectCompleteRender(const ProcessResult& inResult)
 }
 } // namespace
 
-TEST(DisplayLoss, ARenderGoesOnWhenTheNamedXServerStops)
+// A render with no panel: the display named, whose server stops half way through, or
+// none named while a server runs where a guess would land.
+struct RenderCase
 {
-    const EditorRunFolder folder("display-loss-render");
+    const char* mName;
+    bool mDisplayNamed;
+};
+
+class RenderWithoutPanel : public testing::TestWithParam<RenderCase>
+{
+};
+
+TEST_P(RenderWithoutPanel, MakesNoXConnectionAndOutlivesTheServer)
+{
+    const EditorRunFolder folder(std::string("display-loss-") + GetParam().mName);
     PrivateXServer server;
     ASSERT_GE(server.GetNumber(), 0);
-    HeldHost host(HostCommand(folder, server.GetName(),
+    HeldHost host(HostCommand(folder, GetParam().mDisplayNamed ? server.GetName() : "",
                               "--render " + Quoted(folder.File("out.wav").string()) + " --seconds 2"));
     ASSERT_TRUE(host.WaitFor("render"));
     EXPECT_FALSE(HasXConnection(host.GetPid()));
@@ -231,17 +245,9 @@ TEST(DisplayLoss, ARenderGoesOnWhenTheNamedXServerStops)
     ExpectCompleteRender(host.Finish());
 }
 
-TEST(DisplayLoss, NoDisplayNamedMeansNoXConnection)
-{
-    const EditorRunFolder folder("display-loss-unset");
-    PrivateXServer server;
-    ASSERT_GE(server.GetNumber(), 0);
-    HeldHost host(HostCommand(folder, "", "--render " + Quoted(folder.File("out.wav").string()) + " --seconds 2"));
-    ASSERT_TRUE(host.WaitFor("render"));
-    EXPECT_FALSE(HasXConnection(host.GetPid()));
-    host.GoOn();
-    ExpectCompleteRender(host.Finish());
-}
+INSTANTIATE_TEST_SUITE_P(DisplayLoss, RenderWithoutPanel,
+                         testing::Values(RenderCase{"named", true}, RenderCase{"unset", false}),
+                         [](const testing::TestParamInfo<RenderCase>& inInfo) { return inInfo.param.mName; });
 
 TEST(DisplayLoss, AnOpenPanelClosesWhenItsXServerStops)
 {
