@@ -30,7 +30,11 @@ LibraryMessageThread::~LibraryMessageThread()
         mPending.clear();
     }
     mWake.notify_all();
-    if (mThread.joinable())
+    // exit called from an update on the thread itself runs this there: it cannot join
+    // itself, and ends at its next look at the stop flag.
+    if (mThread.joinable() && IsCurrentThread())
+        mThread.detach();
+    else if (mThread.joinable())
         mThread.join();
     sGone.store(true, std::memory_order_release);
 }

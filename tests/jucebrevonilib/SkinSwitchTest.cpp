@@ -65,6 +65,7 @@ TEST_F(SkinSwitching, TheLastInterfaceUserDeletesTheInterfaceSingletons)
     InitialiseJuceGui(&first);
     InitialiseJuceGui(&second);
     EXPECT_EQ(GetJuceGuiUserCount(), 2);
+    ASSERT_TRUE(OpenJuceDesktop());
     EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(), ALookAndFeel::GetInstance());
     AColour::GetInstance()->SetColour("window-bg", juce::Colours::red);
     ShutdownJuceGui(&first);

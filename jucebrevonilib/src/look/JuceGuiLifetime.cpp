@@ -3,12 +3,15 @@
 #include "look/ALookAndFeel.h"
 #include "look/BrevoniImageManager.h"
 
+#include "platform/DisplayConnection.h"
+
 #include "basictools/CLog.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Brevoni::JuceBrevoniLib
@@ -21,20 +24,33 @@ std::vector<const void*> sUsers;
 // other JUCE user of the process share one running interface.
 std::unique_ptr<juce::ScopedJuceInitialiser_GUI> sJuceGui;
 
+// The look-and-feel is the desktop's default, and JUCE's desktop connects to the X
+// server when it is made: it is installed when a panel first needs the desktop.
+bool sLookAndFeelInstalled = false;
+
+void InstallLookAndFeel(juce::Desktop& ioDesktop)
+{
+    ALookAndFeel* lookAndFeel = ALookAndFeel::GetInstance();
+    if (&ioDesktop.getDefaultLookAndFeel() == lookAndFeel)
+        return;
+    ioDesktop.setDefaultLookAndFeel(lookAndFeel);
+    sLookAndFeelInstalled = true;
+    for (int index = 0; index < ioDesktop.getNumComponents(); ++index)
+        ioDesktop.getComponent(index)->sendLookAndFeelChange();
+}
+
 void StartInterface()
 {
     sJuceGui = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-    juce::Desktop& desktop = juce::Desktop::getInstance();
-    juce::LookAndFeel::setDefaultLookAndFeel(ALookAndFeel::GetInstance());
-    for (int index = 0; index < desktop.getNumComponents(); ++index)
-        desktop.getComponent(index)->sendLookAndFeelChange();
 }
 
 void StopInterface()
 {
     // JUCE must not keep pointing at a look-and-feel that is about to go.
-    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    if (std::exchange(sLookAndFeelInstalled, false))
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
     sJuceGui.reset();
+    Platform::DisplayConnection::ReleaseHandlers();
     ALookAndFeel::DestroyInstance();
     BrevoniImageManager::DestroyInstance();
 }
@@ -66,6 +82,14 @@ void ShutdownJuceGui(const void* inUser)
     BREVONI_LOG_PLAIN("gui", CLog::kNotice, "JUCE SHUTDOWN GUI " << 0 << " instance");
     if (sJuceGui != nullptr)
         StopInterface();
+}
+
+bool OpenJuceDesktop()
+{
+    if (!Platform::DisplayConnection::Open())
+        return false;
+    InstallLookAndFeel(juce::Desktop::getInstance());
+    return true;
 }
 
 int GetJuceGuiUserCount()

@@ -10,5 +10,8 @@ void InitialiseJuceGui(const void* inUser);
 // Removes the first registration of the user; a user that never registered changes
 // nothing but the count it logs.
 void ShutdownJuceGui(const void* inUser);
+// Where a panel first needs the screen: connects JUCE's desktop to the X server and
+// makes the look-and-feel its default. False, logged, when no display can be had.
+bool OpenJuceDesktop();
 int GetJuceGuiUserCount();
 } // namespace Brevoni::JuceBrevoniLib

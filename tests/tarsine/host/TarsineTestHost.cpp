@@ -11,7 +11,7 @@
 //                     [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT]
 //                     [--live-audio 1] [--listed-params automatable] [--windows-check 1]
 //                     [--save-state FILE] [--state FILE] [--resend-values 1] [--editor-top Y]
-//                     [--churn N] [--wakeups MS] [--show-again OUT.png]
+//                     [--churn N] [--wakeups MS] [--show-again OUT.png] [--pause 1]
 //
 // --note may be given several times: each key is held from its sample on. With
 // --offline 1 the render runs as a host's offline bounce does (non-realtime process
@@ -92,6 +92,12 @@
 // something of a destroyed instance behind for a later one to call ends the process
 // before that.
 //
+// --pause 1 stops the run at two moments and waits for a line on standard input: half
+// way through the render ("paused: render" on standard error) and once the first
+// editor has shown ("paused: editor"), for a test to change the world around the host
+// (stop its X server) at a known point. The host outlives the loss of its own X
+// connection, as a host without windows would, and reports it ("host display lost").
+//
 // Exit codes: 0 done, 1 usage, 2 the bundle offers no plug-in, 3 no instance, 4 the
 // WAV or state file could not be written, 5 the preset or state file could not be
 // read or the plug-in refused the preset, 6 the plug-in has no editor, 7 the
@@ -99,6 +105,9 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+// JUCE declares its display connection with the X headers alone.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 
 #include "EventScript.h"
 #include "HostEditRecorder.h"
@@ -164,6 +173,7 @@ struct Options
     std::string mState;
     std::vector<double> mRateChanges;
     int mChurn = 0;
+    bool mPause = false;
     // Read before anything starts: a script that cannot be played is known at once.
     TarsineTestHost::EventScript mScript;
 };
@@ -173,6 +183,30 @@ struct Options
 int IgnoreXError(Display*, XErrorEvent*)
 {
     return 0;
+}
+
+// Returning lets Xlib go on to the connection's own exit handler: the host's below, a
+// plug-in's its own. Without one of those Xlib's default still ends the process.
+int SurviveXIOError(Display*)
+{
+    return 0;
+}
+
+// Xlib keeps the display's lock taken for an exit that does not come.
+void ReportHostDisplayLost(Display* inDisplay, void*)
+{
+    XUnlockDisplay(inDisplay);
+    std::fputs("host display lost\n", stderr);
+}
+
+void Pause(const Options& inOptions, const char* inWhere)
+{
+    if (!inOptions.mPause)
+        return;
+    std::fprintf(stderr, "paused: %s\n", inWhere);
+    std::fflush(stderr);
+    std::string line;
+    std::getline(std::cin, line);
 }
 
 bool ParseSet(const std::string& inText, Options& ioOptions)
@@ -258,6 +292,8 @@ bool ParseOptions(int argc, char** argv, Options& outOptions)
             return false;
         else if (key == "--resend-values")
             outOptions.mListedOnly = outOptions.mResendValues = value == "1";
+        else if (key == "--pause")
+            outOptions.mPause = std::stoi(value) != 0;
         else if (key == "--close-by-hiding")
             outOptions.mCloseByHiding = std::stoi(value) != 0;
         else if (key == "--show-again")
@@ -505,6 +541,8 @@ Rendered PlaySeconds(juce::AudioPluginInstance& ioInstance, const Options& inOpt
     const auto firstNoteEnd = static_cast<long>(0.25 * inRate);
     for (long start = 0; start < total; start += inOptions.mBlock)
     {
+        if (start <= total / 2 && total / 2 < start + inOptions.mBlock)
+            Pause(inOptions, "render");
         // The host's changes reach the plug-in at the start of the block that follows.
         if (automated != nullptr && inOptions.mSetAt >= start && inOptions.mSetAt < start + inOptions.mBlock)
             automated->setValueNotifyingHost(inOptions.mSetValue);
@@ -1028,6 +1066,11 @@ int RunEditor(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
         editor->addToDesktop(0);
         editor->setVisible(true);
         RunMessageLoop(cycle == 0 ? kEditorSettleMs : kEditorCloseMs * 3);
+        if (cycle == 0 && inOptions.mPause)
+        {
+            Pause(inOptions, "editor");
+            RunMessageLoop(kEditorSettleMs);
+        }
         // Each reopened window's size, which the first window's script may have chosen.
         if (cycle > 0)
             sReport << "editor " << cycle + 1 << " size: " << editor->getWidth() << "x" << editor->getHeight() << "\n";
@@ -1204,7 +1247,7 @@ int main(int argc, char** argv)
         if (!ParseOptions(argc, argv, options))
         {
             std::cerr << "usage: tarsine_test_host --bundle PATH [--rate HZ] [--block N] [--render OUT.wav] "
-                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]... [--offline 1] [--preset FILE] [--state-check SEED] [--rate-changes HZ,HZ...] [--session-set LIST] [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT] [--live-audio 1] [--listed-params automatable] [--resend-values 1] [--save-state FILE] [--state FILE] [--windows-check 1] [--close-by-hiding 1] [--show-again OUT.png] [--churn N] [--editor-top Y] [--wakeups MS]\n";
+                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]... [--offline 1] [--preset FILE] [--state-check SEED] [--rate-changes HZ,HZ...] [--session-set LIST] [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT] [--live-audio 1] [--listed-params automatable] [--resend-values 1] [--save-state FILE] [--state FILE] [--windows-check 1] [--close-by-hiding 1] [--show-again OUT.png] [--churn N] [--editor-top Y] [--wakeups MS] [--pause 1]\n";
             return 1;
         }
     }
@@ -1222,12 +1265,17 @@ int main(int argc, char** argv)
     // Before JUCE starts: the plug-in and JUCE may use X from several threads.
     XInitThreads();
     XSetErrorHandler(&IgnoreXError);
+    XSetIOErrorHandler(&SurviveXIOError);
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
     // The desktop asks the system for its dark mode through a child process. Forked
     // once the plug-in's threads run, that child can hang in the sanitizers' allocator
     // before it starts the command, and outlive the host: it is made here, while the
     // host still runs one thread.
     if (options.mEditorCycles > 0)
+    {
         juce::Desktop::getInstance();
+        if (Display* display = juce::XWindowSystem::getInstance()->getDisplay())
+            XSetIOErrorExitHandler(display, &ReportHostDisplayLost, nullptr);
+    }
     return Run(options);
 }

@@ -12,6 +12,7 @@
 #include "actions/SamplesManager.h"
 
 #include "look/BrevoniImageManager.h"
+#include "look/JuceGuiLifetime.h"
 #include "DeclarativeUI/builder/BuildSamplesManagers.h"
 #include "Preset/ProductIdentity.h"
 
@@ -52,6 +53,9 @@ Steinberg::IPlugView* PLUGIN_API BaseController::createView(Steinberg::FIDString
     BREVONI_LOG_PLAIN("init", CLog::kDebug, "In : " << CLog::SourcePrefix(__FILE__, __LINE__, __PRETTY_FUNCTION__));
     const CTiming timing("Create View");
     const juce::MessageManagerLock lock;
+    // The panel is built for the screen it is to show on, and none is guessed.
+    if (!JuceBrevoniLib::OpenJuceDesktop())
+        return nullptr;
     try
     {
         // The panel shows the assignments other instances learnt meanwhile.

@@ -14,6 +14,8 @@
 
 #include "basictools/CLog.h"
 #include "basictools/CallGuard.h"
+#include "look/JuceGuiLifetime.h"
+#include "platform/DisplayConnection.h"
 #include "platform/NativeWindow.h"
 
 #include <cstring>
@@ -126,10 +128,12 @@ VozedBaseView::VozedBaseView(BaseController& ioController, const Steinberg::View
     // Until a host shows the view, the text editors of the panel just built have no
     // pointer to follow.
     DesktopMousePoll::StopSoonWhileNothingShows();
+    Platform::DisplayConnection::AddLossListener(this);
 }
 
 VozedBaseView::~VozedBaseView()
 {
+    Platform::DisplayConnection::RemoveLossListener(this);
     stopTimer();
     if (VozedViewComp* root = GetRoot(); root != nullptr && root->GetBaseView() == this)
         root->SetBaseView(nullptr);
@@ -210,6 +214,9 @@ Steinberg::tresult VozedBaseView::AttachTo(void* inParent)
     if (!mRunLoopAttached)
         mRunLoopAttached = HostRunLoopLink::Attach(plugFrame);
     const juce::MessageManagerLock lock;
+    // A display lost since the view was made is connected anew, or the panel stays shut.
+    if (!JuceBrevoniLib::OpenJuceDesktop())
+        return kResultFalse;
     BREVONI_LOG_PLAIN("gui", CLog::kNotice, "In : VozedBaseView::attached");
     if (isOnDesktop())
         removeFromDesktop();
@@ -270,9 +277,11 @@ Steinberg::tresult VozedBaseView::DetachFromParent()
         setVisible(false);
         if (isOnDesktop())
             removeFromDesktop();
+        const bool wasAttached = mParentWindow != nullptr;
         mParentWindow = nullptr;
         systemWindow = nullptr;
-        removedFromParent();
+        if (wasAttached)
+            removedFromParent();
         DesktopMousePoll::StopSoonWhileNothingShows();
     }
     return kResultOk;

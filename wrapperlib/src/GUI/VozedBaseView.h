@@ -6,6 +6,7 @@
 #include "EditController/StandaloneHostNotifier.h"
 
 #include "DeclarativeUI/smart/BaseView.h"
+#include "platform/IDisplayLossListener.h"
 #include "widgets/status/NoticeBar.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -28,6 +29,7 @@ class VozedBaseView : public Steinberg::Vst::EditorView,
                       public JuceBrevoniLib::DeclarativeUI::BaseView,
                       public IVozedBaseView,
                       public StandaloneHostNotifier,
+                      private Platform::IDisplayLossListener,
                       private JuceBrevoniLib::DeclarativeUI::GuardedTimer
 {
 public:
@@ -112,6 +114,9 @@ public:
 
 private:
     void OnTimer() override;
+    // The X server went away: the panel leaves the host's window, which is gone with
+    // it; the host's own removal later changes nothing more.
+    void DisplayLost() override { DetachFromParent(); }
     template <typename Call>
     Steinberg::tresult GuardHostCall(const char* inDoing, Steinberg::tresult inOnFailure, Call&& inCall);
     Steinberg::tresult AttachTo(void* inParent);

@@ -101,10 +101,23 @@ PluginMessageThread::~PluginMessageThread()
 {
     mStopping = true;
     Wake();
-    if (mThread.joinable())
-        mThread.join();
+    EndThread();
     if (mWakeFd >= 0)
         close(mWakeFd);
+}
+
+// A library the thread called into may end the process from it (exit runs this
+// module's destructors right there), and a component may be released from one of its
+// own messages: the thread cannot join itself, so it is let go, to end at its next
+// look at the stop flag.
+void PluginMessageThread::EndThread()
+{
+    if (!mThread.joinable())
+        return;
+    if (mThread.get_id() == std::this_thread::get_id())
+        mThread.detach();
+    else
+        mThread.join();
 }
 
 // Without the descriptor the thread still ends within kRewatchMs.
@@ -146,8 +159,7 @@ void PluginMessageThread::Stop()
     mStopping = true;
     Wake();
     const bool wasRunning = mThread.joinable();
-    if (wasRunning)
-        mThread.join();
+    EndThread();
     mRunning = false;
     // A JUCE already shut down must not be brought back to life just to be told.
     if (wasRunning)

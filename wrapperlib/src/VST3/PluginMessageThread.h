@@ -64,6 +64,7 @@ private:
 
     void Start();
     void Stop();
+    void EndThread();
     void Run();
     void Wake() const;
 
