@@ -17,23 +17,39 @@ int RecordXError(Display*, XErrorEvent*)
     sQueryFailed = true;
     return 0;
 }
-} // namespace
 
-bool IsNativeWindowViewable(void* inWindow)
+// A window the host has just destroyed answers with an X error, which the default
+// handler would turn into the end of the host's process: the query runs under a
+// handler that records it. True when the query succeeded without an error.
+template <typename Query>
+bool QueryWindow(void* inWindow, Query&& inQuery)
 {
     Display* display = GetX11Connection();
     if (inWindow == nullptr || display == nullptr)
         return false;
-    // A window the host has just destroyed answers with an X error, which the default
-    // handler would turn into the end of the host's process.
     sQueryFailed = false;
     XSync(display, False);
     auto* previous = XSetErrorHandler(RecordXError);
-    XWindowAttributes attributes{};
-    const Status status =
-        XGetWindowAttributes(display, static_cast<Window>(reinterpret_cast<std::uintptr_t>(inWindow)), &attributes);
+    const bool answered = inQuery(display, static_cast<Window>(reinterpret_cast<std::uintptr_t>(inWindow)));
     XSync(display, False);
     XSetErrorHandler(previous);
-    return status != 0 && !sQueryFailed && attributes.map_state == IsViewable;
+    return answered && !sQueryFailed;
+}
+} // namespace
+
+bool IsNativeWindowViewable(void* inWindow)
+{
+    XWindowAttributes attributes{};
+    return QueryWindow(inWindow,
+                       [&](Display* inDisplay, Window inId) { return XGetWindowAttributes(inDisplay, inId, &attributes) != 0; })
+           && attributes.map_state == IsViewable;
+}
+
+bool GetNativeWindowScreenPosition(void* inWindow, int& outX, int& outY)
+{
+    return QueryWindow(inWindow, [&](Display* inDisplay, Window inId) {
+        Window child = 0;
+        return XTranslateCoordinates(inDisplay, inId, DefaultRootWindow(inDisplay), 0, 0, &outX, &outY, &child) != 0;
+    });
 }
 } // namespace Brevoni::Platform

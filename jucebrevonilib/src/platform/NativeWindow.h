@@ -6,4 +6,9 @@ namespace Brevoni::Platform
 // the window and every ancestor are mapped. False for a null or vanished window.
 // Message thread only.
 bool IsNativeWindowViewable(void* inWindow);
+// Where the native window inWindow's top-left corner lies on the screen, in physical
+// pixels, as the windowing system knows it now: a window inside a host's learns
+// nothing when the host moves its own. False for a null or vanished window.
+// Message thread only.
+bool GetNativeWindowScreenPosition(void* inWindow, int& outX, int& outY);
 } // namespace Brevoni::Platform

@@ -108,9 +108,9 @@ void BaseController::StartNKSColourUpdate()
     mNKSColourTimer->Start();
 }
 
-// The size the user last chose when the display fits it, else the largest that fits:
-// a size chosen on a larger display is kept for it. Without a stored size the panel
-// opens at the largest size that fits.
+// The size the user last chose, scaled down where the display cannot hold it: the
+// choice is kept for a display that does. Without a stored size the panel opens at
+// the largest size that fits, or its parameter's own size scaled down.
 void BaseController::SizePanel()
 {
     const auto& stored = GetPreferences().GetFloatPreferences();
