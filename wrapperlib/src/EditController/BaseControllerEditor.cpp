@@ -124,16 +124,17 @@ void BaseController::SizePanel()
     FitPanelToScreen(storedSize);
 }
 
-// The display showing the panel's top-left corner, less a window frame.
+// The user area of the display showing the panel's top-left corner (no bar of the
+// desktop over it), less a window frame.
 void BaseController::FitPanelToScreen(bool inPreferStoredSize)
 {
     const juce::Point<int> corner = mViewComp->getScreenPosition();
     const juce::Displays::Display* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint(corner);
     if (display == nullptr || mUIBuilders[0] == nullptr)
         return;
-    const int height = display->totalArea.getHeight() - 2 * Platform::ThemeMetrics::kPaddedBorderWidth -
+    const int height = display->userArea.getHeight() - 2 * Platform::ThemeMetrics::kPaddedBorderWidth -
                        Platform::ThemeMetrics::kCaptionButtonHeight;
-    mUIBuilders[0]->SelectResolutionForDisplay(display->totalArea.getWidth(), height,
+    mUIBuilders[0]->SelectResolutionForDisplay(display->userArea.getWidth(), height,
                                                static_cast<float>(display->scale), inPreferStoredSize);
 }
 

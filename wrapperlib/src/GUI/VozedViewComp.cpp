@@ -274,7 +274,8 @@ void VozedViewComp::UpdateSize()
         setBounds(getX(), getY(), getWidth(), fitted);
 }
 
-// Cut to the space below the editor's top, the panel's bottom would be out of reach:
+// Cut to the space below the editor's top, the panel's bottom would be out of reach
+// (under a bar of the desktop too: the room ends with the display's user area):
 // the builder shows the user's size where that room holds it and scales it down to the
 // room where it does not. A host may move its window without the view hearing of it,
 // so while the panel is scaled down the room is looked at again every kRoomWatchMs,
@@ -289,7 +290,7 @@ bool VozedViewComp::FitPanelToRoom()
     const juce::Displays::Display* display = DisplayAt(viewTop);
     if (display == nullptr)
         return false;
-    builder->ShrinkToFit(display->totalArea.getWidth(), display->totalArea.getBottom() - viewTop.getY());
+    builder->ShrinkToFit(display->userArea.getWidth(), display->userArea.getBottom() - viewTop.getY());
     if (builder->IsShrunk() && mSizeUpdater != nullptr && !mSizeUpdater->isTimerRunning())
         mSizeUpdater->startTimer(kRoomWatchMs);
     return true;
