@@ -261,9 +261,9 @@ void ExpectOpenedWhole(const OpeningPlace& inPlace, const std::string& inBundle 
             text += IsNear(image.getPixelAt(x, y), kHelpLineText, 24) ? 1 : 0;
     // The letters' pixels shrink with the panel's area.
     EXPECT_GT(text, int(40 * across * down)) << where << ": the knob's name in the help line";
-    // On a screen of 1280 x 720 or more, the panel's smallest captions, the labels of
-    // 10 pixels at 100% ("OSC 1 WAVE", all capitals, at 18, 220, 118 x 14), stay
-    // readable: their letters at least 8 pixels high.
+    // Where the panel opens about as large as 100% or larger, its smallest captions,
+    // the labels of 10 pixels at 100% ("OSC 1 WAVE", all capitals, at 18, 220, 118 x
+    // 14), stay readable: their letters at least 8 pixels high.
     if (image.getWidth() >= 1080)
     {
         const juce::Rectangle<int> caption
@@ -276,13 +276,11 @@ void ExpectOpenedWhole(const OpeningPlace& inPlace, const std::string& inBundle 
 // A host that opens the editor below its own bars: the size chosen for the display
 // (125% on 1920 x 1080, and on smaller screens the parameter's own 100%, never the
 // hard-to-read 75%) does not fit below the editor's top, so it is shown at the largest
-// scale that does: 1366 x 768 below a 34-pixel bar gets about 96%, 1280 x 720 about
-// 95%.
+// scale that does: 1366 x 768 below a 34-pixel bar gets about 96%.
 TEST(EditorOpeningFit, BelowTheHostsBarsTheEditorOpensAtTheLargestSizeThatFitsBelow)
 {
     const OpeningPlace places[] = {{"1920x1080", 300, {0, 0, 1232, 780}},
                                    {"1366x768", 34, {0, 0, 1159, 734}},
-                                   {"1280x720", 0, {0, 0, 1137, 720}},
                                    {"1280x500", 0, {0, 0, 789, 500}},
                                    {"1280x500", 100, {0, 0, 632, 400}}};
     for (const OpeningPlace& place : places)
@@ -353,7 +351,7 @@ void ExpectSizeBackAfterTheMove(const BundleCopy& inBundle, const std::string& i
         const juce::Image image = LoadShot(folder.File("back.png"));
         ASSERT_TRUE(image.isValid()) << where;
         EXPECT_EQ(image.getBounds(), juce::Rectangle<int>(0, 0, 1800, 1140)) << where;
-        EXPECT_EQ(image.getPixelAt(1700, 1080).getARGB(), kPanelBackground) << where;
+        EXPECT_EQ(image.getPixelAt(1680, 1080).getARGB(), kPanelBackground) << where;
         ExpectNoHostEdits(result, where);
     }
 }

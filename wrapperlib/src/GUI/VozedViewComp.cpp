@@ -234,7 +234,7 @@ int VozedViewComp::GetSpaceBelowOnScreen() const
     const IVozedBaseView* view = GetVozedBaseView();
     if (view != nullptr && GetHostComponent()->isVisible())
     {
-        const juce::Point<int> viewTop = GetHostComponent()->getScreenPosition();
+        const juce::Point<int> viewTop = GetViewTopOnScreen();
         if (const juce::Displays::Display* display = DisplayAt(viewTop))
             space = display->totalArea.getBottom() - viewTop.getY();
         if (view->IsNKSHost())
