@@ -36,7 +36,7 @@ build_packages=(
 # decimal-comma locale, and the DAW whose plug-in scanner loads the bundle.
 test_packages=(
   googletest libgtest-dev libgmock-dev
-  xvfb xauth openssl unzip valgrind locales
+  xvfb xauth openssl unzip valgrind locales iproute2
   ardour
 )
 

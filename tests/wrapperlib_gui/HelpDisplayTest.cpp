@@ -611,7 +611,7 @@ TEST_F(ProcessorHelpTest, ASettledAnswerIsWhatTheHostReadsForThatValueAndAListSh
     EXPECT_EQ(HostText(0.25f), own) << "one answer may be of the value before";
     Answer("1234.56 Hz");
     EXPECT_EQ(HostText(0.25f), "1234.56 Hz");
-    EXPECT_EQ(knob.ControllerOf(Id("Cutoff")).GetValueText(), "1234.56 Hz");
+    EXPECT_EQ(knob.GetController(0)->GetValueText(), "1234.56 Hz");
     EXPECT_NE(HostText(0.5f), "1234.56 Hz");
     SetFromHost("Cutoff", 0.5f);
     Answer("1234.56 Hz");
