@@ -62,35 +62,17 @@ void ParamTooltipManager::HoverForProcessor(DeclarativeUI::SmartComponent* inCom
     Controlled()->ParamHovered(binding);
 }
 
-bool ParamTooltipManager::AsksTheProcessor(DeclarativeUI::SmartComponent* inComponent) const
-{
-    DeclarativeUI::IViewControlled* binding = FindBinding(inComponent);
-    return Controlled() != nullptr && binding != nullptr && MessageManagerControlled::AsksTheProcessor(*binding);
-}
-
-// A control the processor has no text for shows its own: the processor's help of the
-// control before it ends first.
-void ParamTooltipManager::StopAskingTheProcessor()
-{
-    MessageManagerControlled* controlled = Controlled();
-    if (controlled != nullptr && controlled->IsAsking())
-        controlled->ParamHovered(nullptr);
-}
-
 void ParamTooltipManager::OnComponentMouseEnter(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent&)
 {
     MessageManager* messages = Messages();
     if (messages == nullptr)
         return;
-    const bool asks = AsksTheProcessor(inComponent);
-    if (!asks)
-        StopAskingTheProcessor();
     if (messages->IsPopupActive())
     {
         const DeclarativeUI::IViewControlled* binding = FindBinding(inComponent);
         PreparePopup(inComponent, binding != nullptr && binding->GetTooltipPopup());
     }
-    if (asks)
+    if (Controlled() != nullptr)
         HoverForProcessor(inComponent);
     else
         HoverNow(inComponent);
@@ -103,7 +85,7 @@ void ParamTooltipManager::OnComponentMouseExit(DeclarativeUI::SmartComponent* in
     if (binding != nullptr && !binding->GetTooltipRelease())
         return;
     MessageManagerControlled* controlled = Controlled();
-    if (controlled == nullptr || !controlled->IsAsking())
+    if (controlled == nullptr)
     {
         Hide();
         return;
@@ -118,7 +100,7 @@ void ParamTooltipManager::OnComponentMouseExit(DeclarativeUI::SmartComponent* in
 // (the display mode, the tag's switch).
 void ParamTooltipManager::OnComponentMouseMove(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent&)
 {
-    if (AsksTheProcessor(inComponent))
+    if (Controlled() != nullptr)
         HoverForProcessor(inComponent);
     else
         RefreshSoon(inComponent);
@@ -127,7 +109,7 @@ void ParamTooltipManager::OnComponentMouseMove(DeclarativeUI::SmartComponent* in
 // The processor's help answers for itself; the local one follows the hovered value.
 void ParamTooltipManager::OnBoundValueChanged(const DeclarativeUI::IViewControlled& inBinding)
 {
-    if (mHovered != nullptr && FindBinding(mHovered) == &inBinding && !AsksTheProcessor(mHovered))
+    if (Controlled() == nullptr && mHovered != nullptr && FindBinding(mHovered) == &inBinding)
         RefreshSoon(mHovered);
 }
 
@@ -138,21 +120,13 @@ void ParamTooltipManager::OnComponentMouseDrag(DeclarativeUI::SmartComponent* in
         return;
     // A drag shows the value tag at once.
     messages->GetPopup().StopShowDelay();
-    if (AsksTheProcessor(inComponent))
+    if (Controlled() != nullptr)
         HoverForProcessor(inComponent);
     else if (!isTimerRunning())
     {
         mHovered = inComponent;
         startTimer(kRefreshMs);
     }
-}
-
-// The processor's display keeps the hovered binding: it lets go of it before it goes.
-void ParamTooltipManager::OnComponentDeleted(DeclarativeUI::SmartComponent* inComponent)
-{
-    if (inComponent == mHovered)
-        StopAskingTheProcessor();
-    TooltipManager::OnComponentDeleted(inComponent);
 }
 
 void ParamTooltipManager::ShowTooltip(DeclarativeUI::IViewControlled& inBinding)
