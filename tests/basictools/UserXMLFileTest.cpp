@@ -163,7 +163,7 @@ TEST_F(LogTest, FilesNestedBeyondTheLimitAreRefusedAndSalvagedDownToIt)
     }
     EXPECT_EQ(ReadBytes(path + ".damaged"), deep);
     ASSERT_EQ(UserNotices::GetInstance()->GetNotices().size(), 1u);
-    EXPECT_NE(UserNotices::GetInstance()->GetNotices()[0].mText.find("nested deeper than any this program writes"),
+    EXPECT_NE(UserNotices::GetInstance()->GetNotices()[0].mDetails.find("nested deeper than any this program writes"),
               std::string::npos);
 
     XMLDocument document;

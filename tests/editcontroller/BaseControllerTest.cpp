@@ -1679,10 +1679,9 @@ TEST_F(BaseControllerStateTest, StatesThatAreEmptyOrUnreadableChangeNothing)
     };
     const Case cases[] = {
         {"", kResultOk, "Size null"},
-        {newer, kResultFalse, "assert fail"},
-        {good.substr(0, good.size() / 2), kResultFalse, "assert fail"},
+        {newer, kResultFalse, "the controller's half of the state does not read"},
+        {good.substr(0, good.size() / 2), kResultFalse, "the controller's half of the state does not read"},
     };
-    mPeer.mSent.clear();
     for (const Case& item : cases)
     {
         mLog.Clear();
@@ -1690,7 +1689,10 @@ TEST_F(BaseControllerStateTest, StatesThatAreEmptyOrUnreadableChangeNothing)
         EXPECT_TRUE(mLog.Contains(item.mLog)) << testing::PrintToString(mLog.GetLines());
         EXPECT_EQ(controller.GetStateSyncPhase(), 0);
     }
+    // An unreadable half ends the restore it announced to the processor; no state at
+    // all tells it nothing.
     mLog.Clear();
+    mPeer.mSent.clear();
     EXPECT_EQ(controller.setState(nullptr), kResultOk);
     EXPECT_TRUE(mLog.Contains("Empty state"));
     EXPECT_TRUE(mPeer.mSent.empty());

@@ -75,7 +75,8 @@ TEST_F(NoticeBarTest, ALongNoticeWrapsAtFullTextSizeAndShowsItsDetailsOnAClick)
     ASSERT_TRUE(RunUntil([this] { return mBar.isVisible(); }));
 
     const int wrapped = StripHeight();
-    EXPECT_GE(wrapped, 2 * NoticeBar::kLineHeight) << "wrapped on two lines or more";
+    // One line of the 15-pixel text more than a one-line strip.
+    EXPECT_GE(wrapped, NoticeBar::kLineHeight + 15) << "wrapped on two lines or more";
     EXPECT_EQ(wrapped, mBar.getHeight());
     // The 100% text: 15 pixels high, whose ink covers more than ten rows a line.
     const int inked = InkedRows();

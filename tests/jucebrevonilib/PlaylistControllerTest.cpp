@@ -162,9 +162,10 @@ TEST_F(PlaylistControllerTest, AFileThatCannotBeReadLosesNoPlaylist)
          "Attribute (path) required not defined", true, true, {"Keep"}},
         {"cut short", PlaylistFileText("<playlist index=\"0\" name=\"Keep\"/><playlist index=\"1\" name=\"N\">"),
          "Read what could be read of " + mConfFile.string(), true, false, {"Keep", "N"}},
+        // The playlist salvaged from the file cut short stays in the database.
         {"no rootnode", "<?xml version=\"1.0\"?><other/>", " Error on opening playlist XML file : ", true, false,
-         {"Keep"}},
-        {"missing file", "", "No playlist file yet: ", false, false, {"Keep"}}};
+         {"Keep", "N"}},
+        {"missing file", "", "No playlist file yet: ", false, false, {"Keep", "N"}}};
     for (const Case& broken : cases)
     {
         mLog.clear();

@@ -183,7 +183,7 @@ TEST_F(PresetBrowserControllerTest, AnUnopenableDatabaseLeavesNothingBehindAndIs
     ASSERT_TRUE(Brevoni::UserNotices::GetInstance()->Has("preset-database"));
     const auto notices = Brevoni::UserNotices::GetInstance()->GetNotices();
     EXPECT_TRUE(std::any_of(notices.begin(), notices.end(), [&](const Brevoni::UserNotices::Notice& inNotice) {
-        return inNotice.mText.find(mPath) != std::string::npos;
+        return inNotice.mDetails.find(mPath) != std::string::npos;
     }));
     ASSERT_NE(controller->GetDatabase(), nullptr);
     EXPECT_NE(controller->GetDatabase()->GetPath(), mPath);

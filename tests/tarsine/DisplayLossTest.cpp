@@ -221,13 +221,13 @@ void ExpectCompleteRender(const ProcessResult& inResult)
 
 // A render with no panel: the display named, whose server stops half way through, or
 // none named while a server runs where a guess would land.
-struct RenderCase
+struct DisplayRenderCase
 {
     const char* mName;
     bool mDisplayNamed;
 };
 
-class RenderWithoutPanel : public testing::TestWithParam<RenderCase>
+class RenderWithoutPanel : public testing::TestWithParam<DisplayRenderCase>
 {
 };
 
@@ -246,8 +246,8 @@ TEST_P(RenderWithoutPanel, MakesNoXConnectionAndOutlivesTheServer)
 }
 
 INSTANTIATE_TEST_SUITE_P(DisplayLoss, RenderWithoutPanel,
-                         testing::Values(RenderCase{"named", true}, RenderCase{"unset", false}),
-                         [](const testing::TestParamInfo<RenderCase>& inInfo) { return inInfo.param.mName; });
+                         testing::Values(DisplayRenderCase{"named", true}, DisplayRenderCase{"unset", false}),
+                         [](const testing::TestParamInfo<DisplayRenderCase>& inInfo) { return inInfo.param.mName; });
 
 TEST(DisplayLoss, AnOpenPanelClosesWhenItsXServerStops)
 {

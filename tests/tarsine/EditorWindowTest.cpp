@@ -463,7 +463,10 @@ TEST(EditorWindowLifetime, AtRestAndAfterTheEditorClosedThePluginWakesNoTimerAtF
     const ProcessResult result = RunEditorHost(TARSINE_BUNDLE_DIR, "--editor 1 --windows-check 1 --wakeups 3000");
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
     EXPECT_EQ(result.Value("windows mapped after close"), "0") << result.mOutput;
-    EXPECT_EQ(result.Value("windows after close"), result.Value("windows before opening")) << result.mOutput;
+    // The first opening connects JUCE's windowing to the display, and its one unmapped
+    // message window stays with the connection for the life of the process.
+    EXPECT_EQ(std::stoi(result.Value("windows after close")), std::stoi(result.Value("windows before opening")) + 1)
+        << result.mOutput;
 
     const std::map<int, int> before = WakeupsOf(result, "no-editor", "JUCE Timer");
     const std::map<int, int> closed = WakeupsOf(result, "closed", "JUCE Timer");
