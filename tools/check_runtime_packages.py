@@ -2,9 +2,11 @@
 """Checks that a section of the README lists exactly the Debian packages that built
 binaries need on another machine: the packages of the libraries they link (their
 NEEDED entries) and of the system libraries they open at run time by name (JUCE's X
-extensions, SQLite, libsndfile ...), found as library names among their strings.
+extensions, SQLite, libsndfile ...), found as library names among their strings and,
+since an optimised build may write a short name into its code instead of keeping it as
+a string, in the library-name constants of the sources it is built from.
 
-    check_runtime_packages.py README SECTION BINARY...
+    check_runtime_packages.py README SECTION BINARY... [--sources FOLDER...]
 
 SECTION is the README's heading; the packages named in its list items before a colon
 ("- `package`, `package`: what for") are the listed ones. A library that lies beside a binary is the binary's own, not a package's.
@@ -56,6 +58,18 @@ def OpenedLibraries(inBinary):
     return {name.decode() for name in LIBRARY_NAME.findall(Path(inBinary).read_bytes())}
 
 
+SOURCE_LIBRARY_NAME = re.compile(r'"(lib[\w+-]+(?:\.[\w+-]+)*?\.so(?:\.\d+)*)"')
+
+
+def SourceLibraries(inFolders):
+    names = set()
+    for folder in inFolders:
+        for source in sorted(Path(folder).rglob("*")):
+            if source.suffix in (".h", ".cpp"):
+                names.update(SOURCE_LIBRARY_NAME.findall(source.read_text(encoding="utf-8", errors="replace")))
+    return names
+
+
 def SystemLibraries():
     """The loader's cache: each library name with the path it loads for x86-64."""
     cache = subprocess.run(["ldconfig", "-p"], capture_output=True, text=True).stdout
@@ -81,12 +95,12 @@ def PackageOf(inPath):
     return None
 
 
-def NeededPackages(inBinaries):
+def NeededPackages(inBinaries, inSourceLibraries):
     system = SystemLibraries()
     needs = {}
     for binary in inBinaries:
         own = {path.name for path in Path(binary).parent.iterdir()}
-        for library in NeededLibraries(binary) | OpenedLibraries(binary):
+        for library in NeededLibraries(binary) | OpenedLibraries(binary) | inSourceLibraries:
             if library in own:
                 continue
             if library not in system:
@@ -103,10 +117,11 @@ def main():
     parser.add_argument("readme")
     parser.add_argument("section")
     parser.add_argument("binaries", nargs="+", type=Path)
+    parser.add_argument("--sources", nargs="*", default=[], type=Path)
     arguments = parser.parse_args()
 
     listed = ListedPackages(arguments.readme, arguments.section)
-    needed = NeededPackages(arguments.binaries)
+    needed = NeededPackages(arguments.binaries, SourceLibraries(arguments.sources))
     problems = []
     for package in sorted(set(needed) - listed):
         problems.append(f"{package} is needed ({', '.join(sorted(needed[package]))}) but not listed")
