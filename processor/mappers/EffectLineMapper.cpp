@@ -160,8 +160,8 @@ void EffectLineMapper::ValueToText(std::int32_t inIndex, float inValue, std::spa
         case TextKind::kPhaserStages:
         {
             const int first = text == TextKind::kChorusStages ? 1 : row->mOffset;
-            std::snprintf(outText.data(), outText.size(), "%d Stages",
-                          static_cast<int>(StepOf(row->mSteps, inValue)) + first);
+            const int stages = static_cast<int>(StepOf(row->mSteps, inValue)) + first;
+            std::snprintf(outText.data(), outText.size(), stages == 1 ? "%d Stage" : "%d Stages", stages);
             return;
         }
         case TextKind::kFrequency: return write("%.2f Hz", Lookup(kBandFrequencyHz, inValue));

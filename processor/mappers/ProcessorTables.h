@@ -16,7 +16,7 @@ public:
     static constexpr std::array<const char*, 6> kEffectKindNames = {
         "No Effect", "Chorus/Flanger", "Distortion", "Param EQ", "Phaser", "Ring Mod"};
     static constexpr std::array<const char*, 5> kStereoEffectNames = {
-        "No Effect", "St. Chorus/Flanger", "St. Delay", "St. Fx Reverb", "St. Phaser"};
+        "No Effect", "Stereo Chorus/Flanger", "Stereo Delay", "Stereo Reverb", "Stereo Phaser"};
     static constexpr std::array<const char*, 10> kModulationSourceNames = {
         "None", "Key Follow", "Envelope 1", "Envelope 2", "Galaxy X Rotated", "Galaxy Y Rotated",
         "LFO", "Sequencer", "Velocity", "Aftertouch"};

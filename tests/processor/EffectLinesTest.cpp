@@ -193,6 +193,9 @@ TEST_F(EffectLines, ChorusParametersReachItsRecordWithTheirTexts)
     EXPECT_FLOAT_EQ(Record(0, 12).Float(tarsine::ChorusFlangerModule::kFeedback), 0.9f);
     EXPECT_EQ(Record(0, 12).Int(tarsine::ChorusFlangerModule::kTapCount), 2);
     EXPECT_EQ(Text(320), "3 Stages");
+    Set(320, 0.0f);
+    EXPECT_EQ(Text(320), "1 Stage");
+    Set(320, 0.5f);
     EXPECT_FLOAT_EQ(mFilter.GetParameterValue(320), 0.6666667f);
     Set(kOutput, 0.75f);
     EXPECT_EQ(Text(kOutput), "0 dB");

@@ -27,7 +27,7 @@ constexpr std::int32_t kLastShared = 199;
 constexpr std::int32_t kFirstSwitch = 937;
 constexpr std::int32_t kLastSwitch = 950;
 const char* const kLineKinds[] = {"Chorus/Flanger", "Distortion", "Param EQ", "Phaser", "Ring Mod"};
-const char* const kUnitKinds[] = {"St. Chorus/Flanger", "St. Delay", "St. Fx Reverb", "St. Phaser"};
+const char* const kUnitKinds[] = {"Stereo Chorus/Flanger", "Stereo Delay", "Stereo Reverb", "Stereo Phaser"};
 
 struct Row
 {

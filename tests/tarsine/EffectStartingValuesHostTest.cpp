@@ -31,7 +31,7 @@ namespace
 const std::string kSource = std::string(TARSINE_TEST_SOURCE_DIR) + "/../../";
 const char* const kParts[] = {"Upper", "Lower"};
 const char* const kLineKinds[] = {"Chorus/Flanger", "Distortion", "Param EQ", "Phaser", "Ring Mod"};
-const char* const kUnitKinds[] = {"St. Chorus/Flanger", "St. Delay", "St. Fx Reverb", "St. Phaser"};
+const char* const kUnitKinds[] = {"Stereo Chorus/Flanger", "Stereo Delay", "Stereo Reverb", "Stereo Phaser"};
 // Where the panel's page tabs lie in the editor at 125%, the size a 1920 x 1080 screen fits.
 constexpr int kTabsY = 160;
 constexpr int kUpperEffectsTabX = 525;
@@ -188,7 +188,7 @@ public:
                     Read(script, StartingValues("FX1Typ", kUnitKinds[kind - 1], "FX1", UnitPrefix(unit), mUnitNames));
         }
         // The pages, with Chorus/Flanger on the first lines, Param EQ on the second and
-        // St. Delay on both units.
+        // Stereo Delay on both units.
         for (int part = 0; part < 2; ++part)
         {
             script.push_back("automate 0.2 " + LinePrefix(part, 0) + "Type");

@@ -91,7 +91,7 @@ struct TypeGroup
 std::vector<TypeGroup> TypeGroups()
 {
     const std::vector<std::string> line{"No Effect", "Chorus/Flanger", "Distortion", "Param EQ", "Phaser", "Ring Mod"};
-    const std::vector<std::string> unit{"No Effect", "St. Chorus/Flanger", "St. Delay", "St. Fx Reverb", "St. Phaser"};
+    const std::vector<std::string> unit{"No Effect", "Stereo Chorus/Flanger", "Stereo Delay", "Stereo Reverb", "Stereo Phaser"};
     return {{"Upper Effect 1", "PROG1_Ef1", "efline", line, "Upper Effects"},
             {"Upper Effect 2", "PROG1_Ef2", "efline", line, "Upper Effects"},
             {"Lower Effect 1", "PROG2_Ef1", "efline", line, "Lower Effects"},
