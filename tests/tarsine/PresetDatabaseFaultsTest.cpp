@@ -20,6 +20,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -124,6 +125,22 @@ protected:
     }
 
     std::string BecomeAnotherUser(bool inWritable) const;
+
+    // The first column of every row a statement on a database file answers.
+    std::vector<std::string> Column(const fs::path& inDatabase, const std::string& inSql) const
+    {
+        const fs::path program = File("query.py");
+        std::ofstream(program) << "import sqlite3\nfor row in sqlite3.connect(r'''" << inDatabase.string()
+                               << "''', isolation_level=None).execute(r'''" << inSql << "'''):\n"
+                               << "    print('row: ' + str(row[0]))\n";
+        const ProcessResult rows = RunCommand("/usr/bin/python3 " + Quoted(program.string()));
+        std::vector<std::string> column;
+        std::istringstream lines(rows.mOutput);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("row: ", 0) == 0)
+                column.push_back(line.substr(5));
+        return column;
+    }
 
     BundleCopy mBundle;
     TestSupport::ScopedTempFolder mFolder{"tarsine-database-faults-"};
@@ -249,6 +266,36 @@ TEST_F(LockedPresetDatabase, AnExclusivelyLockedDatabaseStallsNoHostCallAndServe
     ASSERT_TRUE(fs::exists(File("locked.png"))) << session.mOutput;
     EXPECT_EQ(session.mExitCode, 0) << session.mOutput;
     EXPECT_GT(PresetRows(), 30);
+}
+
+// A data folder copied elsewhere takes its database along, the old folder still
+// there: the copy's database names each of the copy's preset files once, and none of
+// the old folder's, whether it records the folder it was written in or is older than
+// that record (the folder then told by where its rows lie).
+TEST_F(PresetDatabaseFaults, ACopiedDataFolderListsEachOfItsPresetsOnce)
+{
+    for (const bool older : {false, true})
+    {
+        SCOPED_TRACE(older ? "a database older than the record of its folder" : "a database that records its folder");
+        const fs::path original = File(older ? "older" : "recorded");
+        const fs::path copy = File(older ? "older-copy" : "recorded-copy");
+        const fs::path database = fs::path("Brevoni") / "Presets" / "db.db3";
+        ASSERT_EQ(FirstSession("TARSINE_DATA_ROOT=" + Quoted(original.string())).mExitCode, 0);
+        ASSERT_GT(Column(original / database, "SELECT file_path FROM Preset_Id").size(), 30u);
+        if (older)
+            Column(original / database, "DELETE FROM Status WHERE name = 'DataRoot'");
+        fs::copy(original, copy, fs::copy_options::recursive);
+
+        ASSERT_EQ(FirstSession("TARSINE_DATA_ROOT=" + Quoted(copy.string())).mExitCode, 0);
+        std::set<std::string> files;
+        const fs::path instrument = fs::canonical(copy / "Brevoni" / "Presets" / "Tarsine Synth3");
+        for (const std::string& file : Listing(instrument))
+            if (std::count(file.begin(), file.end(), '/') == 2)
+                files.insert((instrument / file).string());
+        const std::vector<std::string> rows = Column(copy / database, "SELECT file_path FROM Preset_Id");
+        EXPECT_EQ(rows.size(), files.size());
+        EXPECT_EQ(std::set<std::string>(rows.begin(), rows.end()), files);
+    }
 }
 
 // With the data root a file nothing of the user's can be kept: the panel still opens
