@@ -60,6 +60,29 @@ std::vector<std::string> Then(std::vector<std::string> inFirst, const std::vecto
     return inFirst;
 }
 
+// The lines of a plug-in's log written on the thread of a run's host calls that tell
+// of a statement waiting for the database's lock.
+std::vector<std::string> WaitsOfTheHostThread(const fs::path& inLog, const ProcessResult& inRun)
+{
+    const std::string thread = inRun.Value("host thread");
+    std::vector<std::string> waits;
+    std::ifstream lines(inLog);
+    for (std::string line; std::getline(lines, line);)
+    {
+        // "[LOG] elapsed | thread | channel | level | message"
+        std::istringstream fields(line);
+        std::string elapsed;
+        std::string id;
+        std::getline(fields, elapsed, '|');
+        std::getline(fields, id, '|');
+        id.erase(0, id.find_first_not_of(' '));
+        id.erase(id.find_last_not_of(' ') + 1);
+        if (line.rfind("[LOG]", 0) == 0 && id == thread && line.find("database busy") != std::string::npos)
+            waits.push_back(line);
+    }
+    return waits;
+}
+
 long Number(const ProcessResult& inResult, const std::string& inKey)
 {
     const std::string value = inResult.Value(inKey);
@@ -211,7 +234,8 @@ class UnwritablePresetData : public PresetDatabaseFaults
 
 // Creating the instance, rendering and opening the editor take no longer than they
 // do with the database free (give or take two seconds: a sanitized build takes seconds
-// to build the panel, locked or not); the browser lists the factory
+// to build the panel, locked or not), none of their host calls waits for the lock
+// (the log tells of every wait); the browser lists the factory
 // bank from its files and the notice says why; once the lock goes the notice goes
 // too and the shared database is filled again (the locker emptied its presets).
 TEST_F(LockedPresetDatabase, AnExclusivelyLockedDatabaseStallsNoHostCallAndServesAgainOnceFree)
@@ -222,6 +246,10 @@ TEST_F(LockedPresetDatabase, AnExclusivelyLockedDatabaseStallsNoHostCallAndServe
     const std::vector<std::string> calls{"instance created in ms", "render took ms", "editor created in ms"};
     for (const std::string& call : calls)
         ASSERT_GE(Number(free, call), 0) << call << "\n" << free.mOutput;
+
+    // The log tells of every statement that waits for the lock.
+    const fs::path log = mBundle.GetDataHome() / "Brevoni" / "tarsine_vst3" / "log";
+    std::ofstream(log / "log.conf") << "database notice\n";
 
     DatabaseLocker locker(DatabasePath(), mFolder.GetPath());
     ASSERT_TRUE(locker.IsLocked()) << locker.GetResult().mOutput;
@@ -239,6 +267,9 @@ TEST_F(LockedPresetDatabase, AnExclusivelyLockedDatabaseStallsNoHostCallAndServe
     {
         const ProcessResult locked = RenderAndOpen();
         ASSERT_EQ(locked.mExitCode, 0) << locked.mOutput;
+        // However quick the start, none of its host calls waited for the lock.
+        ASSERT_FALSE(locked.Value("host thread").empty()) << locked.mOutput;
+        EXPECT_EQ(WaitsOfTheHostThread(log / "tarsine.log", locked), std::vector<std::string>{});
         for (const std::string& call : calls)
         {
             const long taken = Number(locked, call);
