@@ -165,7 +165,8 @@ int Database::WaitWhileBusy(void* ioDatabase, int inAttempt)
     if (inAttempt == 0)
         BREVONI_LOG(kChannel, CLog::kNotice,
                     "[execute] database busy: waiting up to " << database->mBusyTimeoutMs << " ms for its lock");
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long>(kBusyPauseStepMs, database->mBusyTimeoutMs - waited)));
+    const long pause = std::min<long>(kBusyPauseStepMs, database->mBusyTimeoutMs - waited);
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause));
     return 1;
 }
 

@@ -15,6 +15,8 @@ namespace fs = std::filesystem;
 namespace
 {
 constexpr const char* kChannel = "database";
+// The Status row that records the data folder the rows are written for.
+constexpr const char* kDataRootStatus = "DataRoot";
 
 // A preset file lies four levels below the presets folder: instrument, "Factory" or
 // "User", pack, preset.
@@ -106,12 +108,13 @@ std::string DataFolderMove::InferredFormerRoot()
 bool DataFolderMove::MoveRows(const std::string& inFormer, bool& outChanged)
 {
     const std::string prefix = inFormer + "/";
-    std::vector<std::string> rows;
-    mDatabase.execute("SELECT key_id, file_path FROM Preset_Id WHERE substr(file_path, 1, ?) = ?",
-                      {static_cast<int64_t>(prefix.size()), prefix}, ReadTextList, &rows);
+    // Read under the write lock: no row another program adds meanwhile is missed.
     DatabaseTransaction transaction(mDatabase, DatabaseTransaction::Start::Immediate);
     if (transaction.GetBeginResult() != SQLITE_OK)
         return false;
+    std::vector<std::string> rows;
+    mDatabase.execute("SELECT key_id, file_path FROM Preset_Id WHERE substr(file_path, 1, ?) = ?",
+                      {static_cast<int64_t>(prefix.size()), prefix}, ReadTextList, &rows);
     for (size_t row = 0; row + 1 < rows.size(); row += 2)
     {
         const std::string& key = rows[row];

@@ -16,9 +16,6 @@ namespace Brevoni::JuceBrevoniLib
 class DataFolderMove
 {
 public:
-    // The name of the Status row that records the data folder the rows are written for.
-    static constexpr const char* kDataRootStatus = "DataRoot";
-
     explicit DataFolderMove(Database& ioDatabase);
 
     // Moves the rows of the old place to this one; a row whose file is already listed
