@@ -275,6 +275,55 @@ TEST_F(PresetDatabaseUpdateTest, ADeletedFileLosesItsRowsAndItsPackUnlessNamedUs
     EXPECT_THAT(Query("SELECT name FROM Packs ORDER BY name"), ElementsAre("Pads", "User"));
 }
 
+// A data folder copied or moved elsewhere with its database: rows that name the files
+// of the former place, told by the folder the database records or, in a database older
+// than that record, by where its rows lie, move to this place. A row of the former
+// place whose file is listed here too (an older program's update of the copy added it)
+// gives that row its playlist place, tag, favourite and rating.
+TEST_F(PresetDatabaseUpdateTest, RowsOfTheFormerPlaceOfTheDataFolderMoveHereWithWhatTheUserGaveThem)
+{
+    WritePreset("Lead", "Leads", true);
+    WritePreset("Pad", "Pads", true);
+    RunUpdate();
+    const std::string formerRoot = "/former/place";
+    const std::string former = formerRoot + "/" + fs::canonical(mRealRoot).filename().string() + "/Tarsine Synth3/";
+    const std::vector<std::pair<const char*, std::string>> records{
+        {"recorded", "UPDATE Status SET value = '" + formerRoot + "' WHERE name = 'DataRoot'"},
+        {"older than the record", "DELETE FROM Status WHERE name = 'DataRoot'"}};
+    for (const auto& [database, record] : records)
+    {
+        SCOPED_TRACE(database);
+        Query("DELETE FROM Preset_Playlists");
+        Query("UPDATE Preset_Id SET file_path = ? WHERE name = 'Pad'", {former + "Factory/Pads/Pad"});
+        Query("INSERT INTO Preset_Id (name, type, instrument_key, sound_designer, pack, file_path, time_last_save, "
+              "favorite, rating) SELECT name, type, instrument_key, sound_designer, pack, ?, time_last_save, 1, 4 "
+              "FROM Preset_Id WHERE name = 'Lead'",
+              {former + "Factory/Leads/Lead"});
+        Query("INSERT OR IGNORE INTO Tags (name) VALUES ('Mine')");
+        Query("INSERT INTO Preset_Tags (preset_key, tag_key) SELECT pi.key_id, t.key_id FROM Preset_Id pi, Tags t "
+              "WHERE pi.file_path = ?",
+              {former + "Factory/Leads/Lead"});
+        for (const auto& [path, place] : {std::pair{former + "Factory/Leads/Lead", int64_t{0}},
+                                         std::pair{former + "Factory/Pads/Pad", int64_t{1}}})
+            Query("INSERT INTO Preset_Playlists (preset_key, playlist_key, idx) VALUES ((SELECT key_id FROM "
+                  "Preset_Id WHERE file_path = ?), 5, ?)",
+                  {path, place});
+        Query(record);
+        const std::vector<std::string> padKey = Query("SELECT key_id FROM Preset_Id WHERE name = 'Pad'");
+
+        RunUpdate();
+        EXPECT_THAT(Query("SELECT file_path FROM Preset_Id ORDER BY name"),
+                    ElementsAre(Stored("Factory/Leads/Lead"), Stored("Factory/Pads/Pad")));
+        EXPECT_EQ(Query("SELECT key_id FROM Preset_Id WHERE name = 'Pad'"), padKey);
+        EXPECT_THAT(Query("SELECT pi.name FROM Preset_Playlists pp JOIN Preset_Id pi ON pi.key_id = pp.preset_key "
+                          "ORDER BY pp.idx"),
+                    ElementsAre("Lead", "Pad"));
+        EXPECT_THAT(Query("SELECT pi.name || ':' || pi.favorite || ':' || pi.rating || ':' || t.name FROM Preset_Id "
+                          "pi JOIN Preset_Tags pt ON pt.preset_key = pi.key_id JOIN Tags t ON t.key_id = pt.tag_key"),
+                    ElementsAre("Lead:1:4.0:Mine"));
+    }
+}
+
 TEST_F(PresetDatabaseUpdateTest, AShorterFeaturedListLeavesTheOldRanksAfterItsLength)
 {
     WriteTree();

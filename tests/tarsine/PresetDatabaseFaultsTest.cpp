@@ -20,6 +20,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,6 +58,29 @@ std::vector<std::string> Then(std::vector<std::string> inFirst, const std::vecto
 {
     inFirst.insert(inFirst.end(), inSecond.begin(), inSecond.end());
     return inFirst;
+}
+
+// The lines of a plug-in's log written on the thread of a run's host calls that tell
+// of a statement waiting for the database's lock.
+std::vector<std::string> WaitsOfTheHostThread(const fs::path& inLog, const ProcessResult& inRun)
+{
+    const std::string thread = inRun.Value("host thread");
+    std::vector<std::string> waits;
+    std::ifstream lines(inLog);
+    for (std::string line; std::getline(lines, line);)
+    {
+        // "[LOG] elapsed | thread | channel | level | message"
+        std::istringstream fields(line);
+        std::string elapsed;
+        std::string id;
+        std::getline(fields, elapsed, '|');
+        std::getline(fields, id, '|');
+        id.erase(0, id.find_first_not_of(' '));
+        id.erase(id.find_last_not_of(' ') + 1);
+        if (line.rfind("[LOG]", 0) == 0 && id == thread && line.find("database busy") != std::string::npos)
+            waits.push_back(line);
+    }
+    return waits;
 }
 
 long Number(const ProcessResult& inResult, const std::string& inKey)
@@ -124,6 +148,22 @@ protected:
     }
 
     std::string BecomeAnotherUser(bool inWritable) const;
+
+    // The first column of every row a statement on a database file answers.
+    std::vector<std::string> Column(const fs::path& inDatabase, const std::string& inSql) const
+    {
+        const fs::path program = File("query.py");
+        std::ofstream(program) << "import sqlite3\nfor row in sqlite3.connect(r'''" << inDatabase.string()
+                               << "''', isolation_level=None).execute(r'''" << inSql << "'''):\n"
+                               << "    print('row: ' + str(row[0]))\n";
+        const ProcessResult rows = RunCommand("/usr/bin/python3 " + Quoted(program.string()));
+        std::vector<std::string> column;
+        std::istringstream lines(rows.mOutput);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("row: ", 0) == 0)
+                column.push_back(line.substr(5));
+        return column;
+    }
 
     BundleCopy mBundle;
     TestSupport::ScopedTempFolder mFolder{"tarsine-database-faults-"};
@@ -194,7 +234,8 @@ class UnwritablePresetData : public PresetDatabaseFaults
 
 // Creating the instance, rendering and opening the editor take no longer than they
 // do with the database free (give or take two seconds: a sanitized build takes seconds
-// to build the panel, locked or not); the browser lists the factory
+// to build the panel, locked or not), none of their host calls waits for the lock
+// (the log tells of every wait); the browser lists the factory
 // bank from its files and the notice says why; once the lock goes the notice goes
 // too and the shared database is filled again (the locker emptied its presets).
 TEST_F(LockedPresetDatabase, AnExclusivelyLockedDatabaseStallsNoHostCallAndServesAgainOnceFree)
@@ -205,6 +246,10 @@ TEST_F(LockedPresetDatabase, AnExclusivelyLockedDatabaseStallsNoHostCallAndServe
     const std::vector<std::string> calls{"instance created in ms", "render took ms", "editor created in ms"};
     for (const std::string& call : calls)
         ASSERT_GE(Number(free, call), 0) << call << "\n" << free.mOutput;
+
+    // The log tells of every statement that waits for the lock.
+    const fs::path log = mBundle.GetDataHome() / "Brevoni" / "tarsine_vst3" / "log";
+    std::ofstream(log / "log.conf") << "database notice\n";
 
     DatabaseLocker locker(DatabasePath(), mFolder.GetPath());
     ASSERT_TRUE(locker.IsLocked()) << locker.GetResult().mOutput;
@@ -222,6 +267,9 @@ TEST_F(LockedPresetDatabase, AnExclusivelyLockedDatabaseStallsNoHostCallAndServe
     {
         const ProcessResult locked = RenderAndOpen();
         ASSERT_EQ(locked.mExitCode, 0) << locked.mOutput;
+        // However quick the start, none of its host calls waited for the lock.
+        ASSERT_FALSE(locked.Value("host thread").empty()) << locked.mOutput;
+        EXPECT_EQ(WaitsOfTheHostThread(log / "tarsine.log", locked), std::vector<std::string>{});
         for (const std::string& call : calls)
         {
             const long taken = Number(locked, call);
@@ -249,6 +297,36 @@ TEST_F(LockedPresetDatabase, AnExclusivelyLockedDatabaseStallsNoHostCallAndServe
     ASSERT_TRUE(fs::exists(File("locked.png"))) << session.mOutput;
     EXPECT_EQ(session.mExitCode, 0) << session.mOutput;
     EXPECT_GT(PresetRows(), 30);
+}
+
+// A data folder copied elsewhere takes its database along, the old folder still
+// there: the copy's database names each of the copy's preset files once, and none of
+// the old folder's, whether it records the folder it was written in or is older than
+// that record (the folder then told by where its rows lie).
+TEST_F(PresetDatabaseFaults, ACopiedDataFolderListsEachOfItsPresetsOnce)
+{
+    for (const bool older : {false, true})
+    {
+        SCOPED_TRACE(older ? "a database older than the record of its folder" : "a database that records its folder");
+        const fs::path original = File(older ? "older" : "recorded");
+        const fs::path copy = File(older ? "older-copy" : "recorded-copy");
+        const fs::path database = fs::path("Brevoni") / "Presets" / "db.db3";
+        ASSERT_EQ(FirstSession("TARSINE_DATA_ROOT=" + Quoted(original.string())).mExitCode, 0);
+        ASSERT_GT(Column(original / database, "SELECT file_path FROM Preset_Id").size(), 30u);
+        if (older)
+            Column(original / database, "DELETE FROM Status WHERE name = 'DataRoot'");
+        fs::copy(original, copy, fs::copy_options::recursive);
+
+        ASSERT_EQ(FirstSession("TARSINE_DATA_ROOT=" + Quoted(copy.string())).mExitCode, 0);
+        std::set<std::string> files;
+        const fs::path instrument = fs::canonical(copy / "Brevoni" / "Presets" / "Tarsine Synth3");
+        for (const std::string& file : Listing(instrument))
+            if (std::count(file.begin(), file.end(), '/') == 2)
+                files.insert((instrument / file).string());
+        const std::vector<std::string> rows = Column(copy / database, "SELECT file_path FROM Preset_Id");
+        EXPECT_EQ(rows.size(), files.size());
+        EXPECT_EQ(std::set<std::string>(rows.begin(), rows.end()), files);
+    }
 }
 
 // With the data root a file nothing of the user's can be kept: the panel still opens

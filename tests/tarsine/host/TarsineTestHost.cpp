@@ -128,6 +128,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace
 {
@@ -1193,6 +1194,8 @@ int Run(const Options& inOptions)
         return 3;
     }
     sReport << "instance created in ms: " << MillisecondsSince(creating) << "\n";
+    // The thread of the host's calls, as the plug-in's log lines name threads.
+    sReport << "host thread: " << getpid() << "\n";
     PrintInstance(*instance);
     if (!inOptions.mPreset.empty())
     {

@@ -43,16 +43,18 @@ std::string DescribeDatabaseProblem(const fs::path& inDatabase)
 } // namespace
 
 // A database (or its folder) that cannot be written cannot be kept in step with the
-// preset files, nor take a new preset's row: its files are listed instead.
+// preset files, nor take a new preset's row: its files are listed instead. The opening
+// runs in a host's call (the controller's initialize): it waits for no lock, and a
+// database locked elsewhere is listed from the files until the watch finds it free.
 void PresetBrowserController::OpenDatabase()
 {
     std::string reason = DescribeDatabaseProblem(mDatabasePath);
     if (reason.empty())
         try
         {
-            mModel.InitDatabase(std::make_unique<Database>(mDatabasePath, Database::kInteractiveBusyTimeoutMs),
-                                mInstrumentNames);
+            mModel.InitDatabase(std::make_unique<Database>(mDatabasePath, Database::kNoWaitMs), mInstrumentNames);
             reason = mModel.GetUnusableReason();
+            mModel.GetDatabase()->SetBusyTimeout(Database::kInteractiveBusyTimeoutMs);
         }
         catch (const std::exception& inError)
         {
@@ -104,7 +106,7 @@ bool PresetBrowserController::TrySharedDatabaseAgain()
     try
     {
         PresetBrowserModel probe;
-        probe.InitDatabase(std::make_unique<Database>(mDatabasePath, Database::kInteractiveBusyTimeoutMs), {});
+        probe.InitDatabase(std::make_unique<Database>(mDatabasePath, Database::kNoWaitMs), {});
         if (!probe.GetUnusableReason().empty())
             return false;
     }

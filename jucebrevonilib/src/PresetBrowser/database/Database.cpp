@@ -5,6 +5,7 @@
 #include "basictools/Resources.h"
 #include "basictools/UserNotices.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -17,6 +18,7 @@ namespace
 {
 constexpr int kBusyRetries = 3;
 constexpr auto kBusyRetryPause = std::chrono::milliseconds(50);
+constexpr int kBusyPauseStepMs = 5;
 constexpr const char* kChannel = "database";
 
 // Row callbacks are our own C++ code called from inside SQLite, which is C: an
@@ -140,9 +142,32 @@ void Database::openDatabase(const std::string& inPath, int inBusyTimeoutMs)
         Close();
         throw DatabaseError("Failed to open/create database : " + inPath + " : " + message, result);
     }
-    mBusyTimeoutMs = inBusyTimeoutMs;
-    mApi.mBusyTimeout(mConnection, inBusyTimeoutMs);
+    mApi.mBusyHandler(mConnection, WaitWhileBusy, this);
+    SetBusyTimeout(inBusyTimeoutMs);
     UseWriteAheadJournal();
+}
+
+void Database::SetBusyTimeout(int inBusyTimeoutMs)
+{
+    mBusyTimeoutMs = inBusyTimeoutMs;
+}
+
+// SQLite's own timed wait, with a log line for every statement that waits: a wait
+// where none may happen (during a host's call) shows in the log.
+int Database::WaitWhileBusy(void* ioDatabase, int inAttempt)
+{
+    const auto* database = static_cast<const Database*>(ioDatabase);
+    if (database->mBusyTimeoutMs <= 0)
+        return 0;
+    const long waited = static_cast<long>(inAttempt) * kBusyPauseStepMs;
+    if (waited >= database->mBusyTimeoutMs)
+        return 0;
+    if (inAttempt == 0)
+        BREVONI_LOG(kChannel, CLog::kNotice,
+                    "[execute] database busy: waiting up to " << database->mBusyTimeoutMs << " ms for its lock");
+    const long pause = std::min<long>(kBusyPauseStepMs, database->mBusyTimeoutMs - waited);
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    return 1;
 }
 
 void Database::UseWriteAheadJournal()

@@ -32,6 +32,9 @@ public:
     // host may be waiting for that thread meanwhile. A connection made with less than
     // the default does not retry either.
     static constexpr int kInteractiveBusyTimeoutMs = 20;
+    // What a connection opened during a host's call waits: nothing. A lock held
+    // elsewhere then fails its statements at once, and the caller defers the work.
+    static constexpr int kNoWaitMs = 0;
     static constexpr const char* kLibrarySoname = "libsqlite3.so.0";
 
     // Throws DatabaseError when the file cannot be opened; a missing or incomplete
@@ -60,6 +63,10 @@ public:
     int executeToString(const std::string& inSql, std::string& outText);
     int executeToString(const std::string& inSql, const SqlValues& inValues, std::string& outText);
 
+    // How long the next statements wait for a lock held elsewhere; whether they
+    // also retry is the constructor's choice.
+    void SetBusyTimeout(int inBusyTimeoutMs);
+
     // Checkpoints the write-ahead journal of every attached database: 0 passive, 1 full.
     void CallBoundFunction(uint8_t inMode);
 
@@ -70,6 +77,8 @@ public:
 
 private:
     static std::vector<std::string> DefaultLibraries(const std::string& inDatabasePath);
+
+    static int WaitWhileBusy(void* ioDatabase, int inAttempt);
 
     void LoadLibrary(const std::vector<std::string>& inLibraries);
     void UseWriteAheadJournal();

@@ -26,6 +26,7 @@ bool SqliteApi::Bind(Platform::DynamicLibrary& ioLibrary, std::string& outMissin
     all &= Resolve(ioLibrary, "sqlite3_close", mClose, outMissing);
     all &= Resolve(ioLibrary, "sqlite3_open", mOpen, outMissing);
     all &= Resolve(ioLibrary, "sqlite3_busy_timeout", mBusyTimeout, outMissing);
+    all &= Resolve(ioLibrary, "sqlite3_busy_handler", mBusyHandler, outMissing);
     all &= Resolve(ioLibrary, "sqlite3_exec", mExec, outMissing);
     all &= Resolve(ioLibrary, "sqlite3_free", mFree, outMissing);
     all &= Resolve(ioLibrary, "sqlite3_wal_checkpoint_v2", mWalCheckpoint, outMissing);

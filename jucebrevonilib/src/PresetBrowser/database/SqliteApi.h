@@ -16,6 +16,7 @@ struct SqliteApi
     decltype(&sqlite3_close) mClose = nullptr;
     decltype(&sqlite3_open) mOpen = nullptr;
     decltype(&sqlite3_busy_timeout) mBusyTimeout = nullptr;
+    decltype(&sqlite3_busy_handler) mBusyHandler = nullptr;
     decltype(&sqlite3_exec) mExec = nullptr;
     decltype(&sqlite3_free) mFree = nullptr;
     decltype(&sqlite3_wal_checkpoint_v2) mWalCheckpoint = nullptr;

@@ -75,9 +75,11 @@ int CollectRows(void* ioRows, int inColumns, char** inTexts, char**)
 
 PlaylistController::PlaylistController(const std::string& inDatabasePath, PresetBrowserController* inOwner)
     : mOwner(inOwner)
-    , mDatabase(inDatabasePath, Database::kInteractiveBusyTimeoutMs)
+    , mDatabase(inDatabasePath, Database::kNoWaitMs)
     , mPlaylistsFolder(CanonicalFolder(PlaylistsFolderOfModule()))
 {
+    // Opened during the controller's initialize: the opening's checks waited for no lock.
+    mDatabase.SetBusyTimeout(Database::kInteractiveBusyTimeoutMs);
 }
 
 PlaylistController::~PlaylistController()
@@ -102,7 +104,8 @@ void PlaylistController::ReopenDatabase(const std::string& inPath)
 {
     if (mRenameTask.valid())
         mRenameTask.wait();
-    mDatabase.openDatabase(inPath, Database::kInteractiveBusyTimeoutMs);
+    mDatabase.openDatabase(inPath, Database::kNoWaitMs);
+    mDatabase.SetBusyTimeout(Database::kInteractiveBusyTimeoutMs);
     mLoadedFile.reset();
     mLastSaved.reset();
 }

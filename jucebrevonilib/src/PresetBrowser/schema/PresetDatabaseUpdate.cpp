@@ -5,6 +5,7 @@
 #include "Preset/ProductIdentity.h"
 #include "Preset/archives/SafeFileWrite.h"
 #include "PresetBrowser/database/DatabaseTransaction.h"
+#include "PresetBrowser/schema/DataFolderMove.h"
 #include "PresetBrowser/schema/PresetRowReaders.h"
 #include "basictools/CLog.h"
 #include "basictools/XMLReader.h"
@@ -130,6 +131,10 @@ void PresetDatabaseUpdate::Run()
 {
     if (mStop)
         return;
+    // First: the rows of a data folder that was copied or moved still name the old
+    // place's files, which the removal below would keep while they are there.
+    if (DataFolderMove(mDatabase).Follow())
+        mChangedPresets = true;
     removeMissingPresets();
     mRows.RegisterAllVariations();
     KnownFiles known = ReadKnownFiles();
