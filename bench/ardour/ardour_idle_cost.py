@@ -44,6 +44,9 @@ INSTRUMENTS = {
     "tarsine": ("Tarsine Synth3", "VST3"),
     "synthv1": ("http://synthv1.sourceforge.net/lv2", "LV2"),
 }
+# Ardour finds a VST3 plug-in only in the cache its scanner writes into the home.
+VST3_SCANNER = "/usr/lib/ardour7/ardour-vst3-scanner"
+ARDOUR_LIBRARIES = "/usr/lib/ardour7"
 
 CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
 <Ardour>
@@ -96,6 +99,7 @@ class Workplace:
         os.makedirs(os.path.join(self.home, ".config", "ardour7"))
         os.makedirs(os.path.join(self.home, ".vst3"))
         os.symlink(os.path.abspath(bundle), os.path.join(self.home, ".vst3", os.path.basename(bundle)))
+        self.bundle = os.path.join(self.home, ".vst3", os.path.basename(bundle))
         with open(os.path.join(self.home, ".config", "ardour7", "config"), "w") as out:
             out.write(CONFIG)
         # Ardour's first-run wizard is skipped once it has been here before.
@@ -133,6 +137,12 @@ class Workplace:
         return subprocess.run([sys.executable, XDRIVE] + [str(a) for a in arguments], env=self.environment(),
                               capture_output=True, text=True, timeout=60).stdout
 
+    def scan_bundle(self):
+        result = subprocess.run([VST3_SCANNER, "-f", self.bundle], capture_output=True, text=True, timeout=300,
+                                env=dict(self.environment(), LD_LIBRARY_PATH=ARDOUR_LIBRARIES))
+        if result.returncode != 0:
+            sys.exit("Ardour's scanner refused %s:\n%s%s" % (self.bundle, result.stdout[-2000:], result.stderr[-2000:]))
+
     def make_session(self, name, instrument):
         folder = os.path.join(self.root, "sessions", name)
         plugin, kind = INSTRUMENTS[instrument] if instrument else ("", "")
@@ -141,7 +151,9 @@ class Workplace:
             out.write(SESSION_SCRIPT.format(folder=folder, name=name, plugin=plugin, kind=kind))
         result = subprocess.run(["ardour7-lua", script], env=self.environment(), capture_output=True, text=True,
                                 timeout=300)
-        if not os.path.exists(os.path.join(folder, name + ".ardour")):
+        # The session file is written first: a script that failed later leaves it empty.
+        if result.returncode != 0 or "Error:" in result.stdout + result.stderr or \
+                not os.path.exists(os.path.join(folder, name + ".ardour")):
             sys.exit("ardour7-lua made no session %s:\n%s%s" % (name, result.stdout[-2000:], result.stderr[-2000:]))
         return folder
 
@@ -271,6 +283,8 @@ def main():
     try:
         place.start_display(sizes[0])
         chosen = arguments.instruments.split(",")
+        if "tarsine" in chosen:
+            place.scan_bundle()
         sessions = {case: place.make_session("idle-" + case, case if case != "none" else None)
                     for case in ["none"] + chosen}
         for round_index in range(arguments.rounds):
