@@ -9,8 +9,9 @@ opened, opened and at rest, closed again. The editor opens as a user opens it, w
 double-click on the instrument's entry in the mixer strip, and closes through its
 window's close button (WM_DELETE_WINDOW); Ardour then hides the window. Each state is
 read from /proc over one window of --seconds: Ardour's whole process in % of one core,
-the wake-ups per second of the plug-in's JUCE timer thread and of its message thread
-("tarsine events"), and the process's thread count.
+the wake-ups per second of the plug-in's JUCE timer thread, of its message thread
+("tarsine events") and of Ardour's GUI thread (which runs the plug-in's messages in
+its place while an editor view is attached), and the process's thread count.
 
   python3 bench/ardour/ardour_idle_cost.py --bundle build-release/tarsine_vst3.vst3
 
@@ -33,15 +34,19 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 XDRIVE = os.path.join(HERE, "xdrive.py")
 TICKS = os.sysconf("SC_CLK_TCK")
 
-# Where Ardour's 1348 x 713 main window, alone at the screen's corner, shows its
-# Mix button and, in the mixer, the first strip's first processor entry.
-MIX_BUTTON = (1325, 72)
+# Where Ardour's main window, alone at the screen's corner, shows its Mix button (from
+# its right edge, as its width follows the fonts) and, in the mixer, the first strip's
+# first processor entry.
+MIX_BUTTON_FROM_RIGHT = (22, 72)
 FIRST_PROCESSOR = (332, 195)
 
 INSTRUMENTS = {
     "tarsine": ("Tarsine Synth3", "VST3"),
     "synthv1": ("http://synthv1.sourceforge.net/lv2", "LV2"),
 }
+# Ardour finds a VST3 plug-in only in the cache its scanner writes into the home.
+VST3_SCANNER = "/usr/lib/ardour7/ardour-vst3-scanner"
+ARDOUR_LIBRARIES = "/usr/lib/ardour7"
 
 CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
 <Ardour>
@@ -94,6 +99,7 @@ class Workplace:
         os.makedirs(os.path.join(self.home, ".config", "ardour7"))
         os.makedirs(os.path.join(self.home, ".vst3"))
         os.symlink(os.path.abspath(bundle), os.path.join(self.home, ".vst3", os.path.basename(bundle)))
+        self.bundle = os.path.join(self.home, ".vst3", os.path.basename(bundle))
         with open(os.path.join(self.home, ".config", "ardour7", "config"), "w") as out:
             out.write(CONFIG)
         # Ardour's first-run wizard is skipped once it has been here before.
@@ -131,6 +137,12 @@ class Workplace:
         return subprocess.run([sys.executable, XDRIVE] + [str(a) for a in arguments], env=self.environment(),
                               capture_output=True, text=True, timeout=60).stdout
 
+    def scan_bundle(self):
+        result = subprocess.run([VST3_SCANNER, "-f", self.bundle], capture_output=True, text=True, timeout=300,
+                                env=dict(self.environment(), LD_LIBRARY_PATH=ARDOUR_LIBRARIES))
+        if result.returncode != 0:
+            sys.exit("Ardour's scanner refused %s:\n%s%s" % (self.bundle, result.stdout[-2000:], result.stderr[-2000:]))
+
     def make_session(self, name, instrument):
         folder = os.path.join(self.root, "sessions", name)
         plugin, kind = INSTRUMENTS[instrument] if instrument else ("", "")
@@ -139,7 +151,9 @@ class Workplace:
             out.write(SESSION_SCRIPT.format(folder=folder, name=name, plugin=plugin, kind=kind))
         result = subprocess.run(["ardour7-lua", script], env=self.environment(), capture_output=True, text=True,
                                 timeout=300)
-        if not os.path.exists(os.path.join(folder, name + ".ardour")):
+        # The session file is written first: a script that failed later leaves it empty.
+        if result.returncode != 0 or "Error:" in result.stdout + result.stderr or \
+                not os.path.exists(os.path.join(folder, name + ".ardour")):
             sys.exit("ardour7-lua made no session %s:\n%s%s" % (name, result.stdout[-2000:], result.stderr[-2000:]))
         return folder
 
@@ -179,11 +193,15 @@ def measure(pid, seconds):
     after = thread_switches(pid)
     cpu = (process_ticks(pid) - ticks) * 100.0 / TICKS / elapsed
 
-    def woke(name):
-        return sum(count - before.get(tid, (name, count))[1] for tid, (each, count) in after.items()
-                   if each == name) / elapsed
+    def woke(chosen):
+        return sum(count - before.get(tid, (each, count))[1] for tid, (each, count) in after.items()
+                   if chosen(tid, each)) / elapsed
 
-    return {"cpu": cpu, "timer": woke("JUCE Timer"), "messages": woke("tarsine events"), "threads": len(after)}
+    # While an editor view is attached, Ardour's GUI thread (the process's first) runs
+    # the plug-in's messages in place of its own thread.
+    return {"cpu": cpu, "timer": woke(lambda tid, name: name == "JUCE Timer"),
+            "messages": woke(lambda tid, name: name == "tarsine events"),
+            "gui": woke(lambda tid, name: tid == str(pid)), "threads": len(after)}
 
 
 class Ardour:
@@ -198,10 +216,12 @@ class Ardour:
                                         env=place.environment(), stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                         start_new_session=True)
-        if not self.wait_for_window(name + " - Ardour", 120):
+        main_window = self.wait_for_window(name + " - Ardour", 120)
+        if main_window is None:
             self.stop()
             sys.exit("Ardour showed no window for %s" % name)
-        place.xdrive("click", *MIX_BUTTON)
+        _, x, y, width, _ = main_window
+        place.xdrive("click", x + width - MIX_BUTTON_FROM_RIGHT[0], y + MIX_BUTTON_FROM_RIGHT[1])
         time.sleep(2)
 
     def wait_for_window(self, title, seconds):
@@ -209,13 +229,14 @@ class Ardour:
         while time.monotonic() < deadline:
             found = self.place.xdrive("find", title).split()
             if found:
-                return int(found[0], 16)
+                return int(found[0], 16), *(int(field) for field in found[1:5])
             time.sleep(0.5)
         return None
 
     def open_editor(self):
         self.place.xdrive("double-click", *FIRST_PROCESSOR)
-        return self.wait_for_window("Synth: ", 60)
+        found = self.wait_for_window("Synth: ", 60)
+        return found[0] if found else None
 
     def close_editor(self, window):
         self.place.xdrive("close", hex(window))
@@ -262,6 +283,8 @@ def main():
     try:
         place.start_display(sizes[0])
         chosen = arguments.instruments.split(",")
+        if "tarsine" in chosen:
+            place.scan_bundle()
         sessions = {case: place.make_session("idle-" + case, case if case != "none" else None)
                     for case in ["none"] + chosen}
         for round_index in range(arguments.rounds):
@@ -274,8 +297,9 @@ def main():
                         key = "none" if case == "none" else (case, state)
                         results[size].setdefault(key, []).append(values)
                     print("round %d %s %s: %s" % (round_index + 1, size, case,
-                                                  "; ".join("%s %.2f %% timer %.0f/s messages %.0f/s threads %d" % (
-                                                      state, v["cpu"], v["timer"], v["messages"], v["threads"])
+                                                  "; ".join("%s %.2f %% timer %.0f/s messages %.0f/s gui %.0f/s "
+                                                            "threads %d" % (state, v["cpu"], v["timer"],
+                                                                            v["messages"], v["gui"], v["threads"])
                                                             for state, v in figures.items())), flush=True)
     finally:
         place.remove()
@@ -287,9 +311,9 @@ def print_table(results, sizes, instruments):
         return statistics.mean(v[field] for v in results[size][key])
 
     print("\n| %s | idle cost (never opened - no instrument) | open at rest - no instrument "
-          "| closed again - never opened | timer wake-ups/s never / closed | message thread wake-ups/s never / closed |"
-          % " / ".join(sizes))
-    print("|---|---|---|---|---|---|")
+          "| closed again - never opened | timer wake-ups/s never / closed | message thread wake-ups/s never / closed "
+          "| Ardour's GUI thread wake-ups/s never / closed | threads never / closed |" % " / ".join(sizes))
+    print("|---|---|---|---|---|---|---|---|")
     for instrument in instruments:
         cells = []
         for compute in (
@@ -297,7 +321,7 @@ def print_table(results, sizes, instruments):
                 lambda s: mean(s, (instrument, "open"), "cpu") - mean(s, "none", "cpu"),
                 lambda s: mean(s, (instrument, "closed"), "cpu") - mean(s, (instrument, "never opened"), "cpu")):
             cells.append(" / ".join("%+.2f" % compute(size) for size in sizes))
-        for field in ("timer", "messages"):
+        for field in ("timer", "messages", "gui", "threads"):
             cells.append(" / ".join("%.0f / %.0f" % (mean(size, (instrument, "never opened"), field),
                                                      mean(size, (instrument, "closed"), field)) for size in sizes))
         print("| %s | %s |" % (instrument, " | ".join(cells)))

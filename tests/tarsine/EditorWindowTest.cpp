@@ -457,16 +457,18 @@ std::map<int, int> WakeupsOf(const ProcessResult& inResult, const std::string& i
 // and the plug-in's, which wakes ten times a second when no timer is due and twice
 // for each tick. At rest the plug-in's thread is near that floor; one 10 Hz timer
 // left running by the editor (a caret, the desktop's mouse poll, a view's watch)
-// adds about twenty wake-ups a second, one at full pace hundreds.
+// adds about twenty wake-ups a second, one at full pace hundreds. The plug-in's message
+// thread wakes only for what the timers and the engine hand it, a few times a second:
+// a look of its own for work, ten times a second, would alone make ten.
 TEST(EditorWindowLifetime, AtRestAndAfterTheEditorClosedThePluginWakesNoTimerAtFullPace)
 {
     const ProcessResult result = RunEditorHost(TARSINE_BUNDLE_DIR, "--editor 1 --windows-check 1 --wakeups 3000");
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
     EXPECT_EQ(result.Value("windows mapped after close"), "0") << result.mOutput;
-    // The first opening connects JUCE's windowing to the display, and its one unmapped
-    // message window stays with the connection for the life of the process.
-    EXPECT_EQ(std::stoi(result.Value("windows after close")), std::stoi(result.Value("windows before opening")) + 1)
-        << result.mOutput;
+    // The panel the host's question for an editor built connected JUCE's windowing to
+    // the display before the opening; its one unmapped message window stays with the
+    // connection for the life of the process.
+    EXPECT_EQ(result.Value("windows after close"), result.Value("windows before opening")) << result.mOutput;
 
     const std::map<int, int> before = WakeupsOf(result, "no-editor", "JUCE Timer");
     const std::map<int, int> closed = WakeupsOf(result, "closed", "JUCE Timer");
@@ -476,15 +478,21 @@ TEST(EditorWindowLifetime, AtRestAndAfterTheEditorClosedThePluginWakesNoTimerAtF
     EXPECT_LT(plugin->second, 40) << result.mOutput;
     ASSERT_EQ(closed.count(plugin->first), 1u) << result.mOutput;
     EXPECT_LE(closed.at(plugin->first), plugin->second + 12) << result.mOutput;
+    for (const char* state : {"no-editor", "closed"})
+    {
+        const std::map<int, int> messages = WakeupsOf(result, state, "tarsine events");
+        ASSERT_EQ(messages.size(), 1u) << state << "\n" << result.mOutput;
+        EXPECT_LT(messages.begin()->second, 10) << state << "\n" << result.mOutput;
+    }
 }
 
 // A host that closes the editor by hiding its window keeps the view attached. Hidden,
 // the panel renders nothing and runs no timer beyond its slow watch of the window: the
-// plug-in's timer thread wakes about as often as before the first opening (the watch
-// and the processor's last ticks after the closing add some twenty a second; a window
-// still repainting on the display's vertical blank, or a view still asking for frames,
-// hundreds), and the OpenGL thread not at all. Shown again, the window shows the panel
-// as it was.
+// plug-in's timer thread wakes about as often as before the first opening (the watch,
+// four times a second, adds eight; the desktop's pointer poll or a caret, at ten, twenty;
+// a window still repainting on the display's vertical blank, or a view still asking for
+// frames, hundreds), below thirty in all, and the OpenGL thread not at all. Shown again,
+// the window shows the panel as it was.
 TEST(EditorWindowLifetime, AHiddenEditorRendersAndPollsNothingAndShowsAgainAsItWas)
 {
     const ShotFolder folder;
@@ -499,7 +507,8 @@ TEST(EditorWindowLifetime, AHiddenEditorRendersAndPollsNothingAndShowsAgainAsItW
     const auto plugin = std::min_element(before.begin(), before.end(),
                                          [](const auto& inA, const auto& inB) { return inA.second < inB.second; });
     ASSERT_EQ(hidden.count(plugin->first), 1u) << result.mOutput;
-    EXPECT_LE(hidden.at(plugin->first), plugin->second + 40) << result.mOutput;
+    EXPECT_LE(hidden.at(plugin->first), plugin->second + 12) << result.mOutput;
+    EXPECT_LT(hidden.at(plugin->first), 30) << result.mOutput;
     for (const auto& [thread, rate] : WakeupsOf(result, "closed", "OpenGL Renderer"))
         EXPECT_LE(rate, 1) << "render thread #" << thread << "\n" << result.mOutput;
 

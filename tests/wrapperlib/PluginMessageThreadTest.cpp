@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <future>
+#include <string>
 #include <thread>
 
 namespace BrevoniTest
@@ -16,6 +19,24 @@ namespace
 using Brevoni::WrapperLib::PluginMessageThread;
 
 constexpr auto kPatience = std::chrono::seconds(5);
+
+// The times the plug-in's message thread went to sleep so far, -1 without the thread.
+long MessageThreadSleeps()
+{
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name != PluginMessageThread::kThreadName)
+            continue;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                return std::stol(line.substr(line.find(':') + 1));
+    }
+    return -1;
+}
 
 class OneShot : public juce::Timer
 {
@@ -65,6 +86,23 @@ TEST(PluginMessageThreadTest, PostedMessagesTimersAndDescriptorsWakeItAndRelease
 
     PluginMessageThread::Release();
     EXPECT_FALSE(PluginMessageThread::IsRunning());
+}
+
+// In a host at rest nothing is posted and no timer runs: the thread sleeps throughout
+// (looking for work ten times a second costs a host at rest as much as a timer would).
+TEST(PluginMessageThreadTest, WithNothingToDoItSleepsThroughout)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    PluginMessageThread::Acquire();
+    std::promise<void> first;
+    juce::MessageManager::callAsync([&first] { first.set_value(); });
+    ASSERT_EQ(first.get_future().wait_for(kPatience), std::future_status::ready);
+
+    const long before = MessageThreadSleeps();
+    ASSERT_GE(before, 0);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_LE(MessageThreadSleeps() - before, 1);
+    PluginMessageThread::Release();
 }
 } // namespace
 } // namespace BrevoniTest

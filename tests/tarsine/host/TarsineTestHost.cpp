@@ -92,6 +92,12 @@
 // something of a destroyed instance behind for a later one to call ends the process
 // before that.
 //
+// --wakeups MS reports what each thread woke per second over MS of the host's loop, the
+// engine playing blocks throughout ("wakeups STATE THREAD #ID: N/s"), and the share of
+// one core the process used ("cpu STATE: P %"): before the first opening ("no-editor",
+// once the host asked whether there is an editor, which makes a view and lets it go),
+// with the first editor open ("editor-open") and after it closed ("closed").
+//
 // --pause 1 stops the run at two moments and waits for a line on standard input: half
 // way through the render ("paused: render" on standard error) and once the first
 // editor has shown ("paused: editor"), for a test to change the world around the host
@@ -1040,7 +1046,15 @@ int RunEditor(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
     if (inOptions.mWakeupsMs > 0)
     {
         engine.emplace(ioInstance, inOptions.mRate, inOptions.mBlock);
-        RunMessageLoop(kEditorSettleMs);
+        // A host that lists the instrument asks whether it has an editor, which makes a
+        // view and lets it go at once: the panel it built stays unseen, and what its
+        // building started has ended well before a user looks.
+        if (!ioInstance.hasEditor())
+        {
+            std::cerr << "the plug-in has no editor\n";
+            return 6;
+        }
+        RunMessageLoop(3 * kEditorSettleMs);
         ReportWakeups("no-editor", inOptions.mWakeupsMs);
     }
     // With a script, what the host hears is recorded over the first editor's whole life:
@@ -1102,7 +1116,11 @@ int RunEditor(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
             sReport << "windows after close: " << CountTopLevelWindows(false) << "\n";
         }
         if (cycle == 0 && inOptions.mWakeupsMs > 0)
+        {
+            // At rest after the closing: what the closing itself handed over is done.
+            RunMessageLoop(kEditorSettleMs);
             ReportWakeups("closed", inOptions.mWakeupsMs);
+        }
         if (cycle == 0 && inOptions.mCloseByHiding && !inOptions.mShowAgainShot.empty())
         {
             editor->setVisible(true);

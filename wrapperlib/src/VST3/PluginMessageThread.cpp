@@ -20,10 +20,30 @@ namespace Brevoni::WrapperLib
 {
 namespace
 {
-// How long the thread sleeps at most before it reads JUCE's descriptors again: one
-// registered by another thread meanwhile waits no longer for its first event.
+// Without a wake descriptor, how long the thread sleeps at most before it looks at the
+// stop flag and JUCE's descriptors again.
 constexpr int kRewatchMs = 100;
 } // namespace
+
+// A descriptor another thread registers (the display's, opened with a panel) ends the
+// thread's sleep, so that it is watched from its first event on: the thread needs no
+// periodic look, which would wake it ten times a second in a host at rest.
+class PluginMessageThread::FdListener : public juce::LinuxEventLoopInternal::Listener
+{
+public:
+    explicit FdListener(const PluginMessageThread& inOwner) : mOwner(inOwner)
+    {
+        juce::LinuxEventLoopInternal::registerLinuxEventLoopListener(*this);
+    }
+    ~FdListener() override { juce::LinuxEventLoopInternal::deregisterLinuxEventLoopListener(*this); }
+    FdListener(const FdListener&) = delete;
+    FdListener& operator=(const FdListener&) = delete;
+
+    void fdCallbacksChanged() override { mOwner.Wake(); }
+
+private:
+    const PluginMessageThread& mOwner;
+};
 
 // Built when the module loads, not on first use: the unload hook asks it to stop, and a
 // first use there would register its destruction while the module is being finalised.
@@ -99,6 +119,7 @@ PluginMessageThread::PluginMessageThread() : mWakeFd(eventfd(0, EFD_CLOEXEC | EF
 
 PluginMessageThread::~PluginMessageThread()
 {
+    mFdListener.reset();
     mStopping = true;
     Wake();
     EndThread();
@@ -136,6 +157,12 @@ void PluginMessageThread::Start()
     std::condition_variable started;
     bool ready = false;
     mStopping = false;
+    // Before the thread first reads the descriptors, so that none registered meanwhile
+    // is missed; here, on the thread that hands the role over and back, and never beside
+    // a view's own listener (JUCE's list of them takes no lock): the thread is stopped
+    // before a view takes the host's run loop and started after it gave it back.
+    if (mWakeFd >= 0)
+        mFdListener = std::make_unique<FdListener>(*this);
     mThread = std::thread([this, &startMutex, &started, &ready] {
         // Named, so that what it costs in a host can be told from the host's own threads.
         juce::Thread::setCurrentThreadName(kThreadName);
@@ -156,6 +183,7 @@ void PluginMessageThread::Start()
 
 void PluginMessageThread::Stop()
 {
+    mFdListener.reset();
     mStopping = true;
     Wake();
     const bool wasRunning = mThread.joinable();
@@ -169,8 +197,8 @@ void PluginMessageThread::Stop()
 
 // JUCE's own dispatch loop wakes every millisecond to look for work; this one sleeps
 // in the kernel until one of JUCE's descriptors (a posted message, a timer's call, the
-// display) or Stop wakes it, and then runs what became ready, as a host's run loop
-// does for an editor view.
+// display), a change of them or Stop wakes it, and then runs what became ready, as a
+// host's run loop does for an editor view.
 void PluginMessageThread::Run()
 {
     std::vector<pollfd> watched;
@@ -180,7 +208,7 @@ void PluginMessageThread::Run()
         watched.push_back({mWakeFd, POLLIN, 0});
         for (const int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
             watched.push_back({fd, POLLIN, 0});
-        if (poll(watched.data(), watched.size(), kRewatchMs) <= 0)
+        if (poll(watched.data(), watched.size(), mWakeFd >= 0 ? -1 : kRewatchMs) <= 0)
             continue;
         if (watched.front().revents != 0)
         {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -60,6 +61,8 @@ public:
     ~PluginMessageThread();
 
 private:
+    class FdListener;
+
     PluginMessageThread();
 
     void Start();
@@ -77,7 +80,9 @@ private:
     std::thread mThread;
     std::atomic<bool> mStopping{false};
     std::atomic<bool> mRunning{false};
-    // Ends the thread's sleep when it must stop; -1 when the system gave none.
+    // Ends the thread's sleep when it must stop or JUCE's descriptors changed; -1 when
+    // the system gave none.
     const int mWakeFd;
+    std::unique_ptr<FdListener> mFdListener;
 };
 } // namespace Brevoni::WrapperLib
