@@ -261,10 +261,11 @@ void ExpectOpenedWhole(const OpeningPlace& inPlace, const std::string& inBundle 
             text += IsNear(image.getPixelAt(x, y), kHelpLineText, 24) ? 1 : 0;
     // The letters' pixels shrink with the panel's area.
     EXPECT_GT(text, int(40 * across * down)) << where << ": the knob's name in the help line";
-    // Where the panel opens about as large as 100% or larger, its smallest captions,
-    // the labels of 10 pixels at 100% ("OSC 1 WAVE", all capitals, at 18, 220, 118 x
-    // 14), stay readable: their letters at least 8 pixels high.
-    if (image.getWidth() >= 1080)
+    // On a screen of 1280 x 720 or more the panel's smallest captions, the labels of 10
+    // pixels at 100% ("OSC 1 WAVE", all capitals, at 18, 220, 118 x 14), stay readable:
+    // their letters at least 8 pixels high.
+    const std::size_t by = inPlace.mScreen.find('x');
+    if (std::stoi(inPlace.mScreen.substr(0, by)) >= 1280 && std::stoi(inPlace.mScreen.substr(by + 1)) >= 720)
     {
         const juce::Rectangle<int> caption
             = juce::Rectangle<double>(18 * across, 220 * down, 118 * across, 14 * down).toNearestInt().expanded(1);
@@ -336,9 +337,12 @@ void ExpectSizeBackAfterTheMove(const BundleCopy& inBundle, const std::string& i
         std::string mArguments;
         std::vector<std::string> mScript;
     };
+    // The window takes its new size before the panel's next frame fills it: the shot
+    // waits for the panel's corner.
+    const std::string painted = "until 1680 1080 ff1e2a38";
     const Move moves[] = {
-        {"--editor-move 0@1000", {"untilsize 1800 1140", "shot back"}},
-        {"", {UntilFitted(1200 - 211), "wait 1500", "place 0", "untilsize 1800 1140",
+        {"--editor-move 0@1000", {"untilsize 1800 1140", painted, "shot back"}},
+        {"", {UntilFitted(1200 - 211), "wait 1500", "place 0", "untilsize 1800 1140", painted,
               "shot back"}},
     };
     for (const Move& move : moves)
