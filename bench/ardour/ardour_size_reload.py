@@ -18,12 +18,11 @@ Needs Debian's ardour and xvfb (tools/install-deps.sh --tests --bench)."""
 import argparse
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import time
 
-from ardour_idle_cost import FIRST_PROCESSOR, MIX_BUTTON, Workplace
+from ardour_idle_cost import FIRST_PROCESSOR, MIX_BUTTON, Ardour, Workplace
 
 # Where a click lands on the main window's empty editor canvas, so that it takes the
 # keys that follow.
@@ -43,33 +42,25 @@ def scan(place, bundle):
         sys.exit("Ardour's scanner found no plug-in in %s:\n%s%s" % (bundle, result.stdout, result.stderr))
 
 
-class Session:
-    """One Ardour process on a session that outlives it."""
+class Session(Ardour):
+    """One Ardour process on a session that outlives it: no fresh copy."""
 
     def __init__(self, place, session_file):
         self.place = place
-        self.name = os.path.splitext(os.path.basename(session_file))[0]
+        name = os.path.splitext(os.path.basename(session_file))[0]
         self.process = subprocess.Popen(["ardour", "-n", "-a", session_file], env=place.environment(),
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL, start_new_session=True)
-        if self.wait_for_window(self.name + " - Ardour", 120) is None:
-            self.kill()
-            sys.exit("Ardour showed no window for %s" % self.name)
+        if not self.wait_for_window(name + " - Ardour", 120):
+            self.stop()
+            sys.exit("Ardour showed no window for %s" % name)
         place.xdrive("click", *MIX_BUTTON)
         time.sleep(2)
 
     def find(self, fragment):
+        """The window's id, place and size."""
         found = self.place.xdrive("find", fragment).split()
         return [int(value, 0) for value in found[:5]] if found else None
-
-    def wait_for_window(self, fragment, seconds):
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            found = self.find(fragment)
-            if found:
-                return found
-            time.sleep(0.2)
-        return None
 
     def plugin_view(self, window):
         """The largest shown window inside Ardour's: the plug-in's own."""
@@ -90,7 +81,7 @@ class Session:
         if window is None:
             return None, None, []
         size, places = self.steady_size()
-        return window[0], size, places
+        return window, size, places
 
     def steady_size(self):
         places, size, since = [], None, time.monotonic()
@@ -125,15 +116,8 @@ class Session:
             self.process.wait(60)
             return True
         except subprocess.TimeoutExpired:
-            self.kill()
+            self.stop()
             return False
-
-    def kill(self):
-        try:
-            os.killpg(self.process.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        self.process.wait()
 
 
 def text(size):
@@ -149,7 +133,7 @@ def run(place, session_folder, index):
     first = Session(place, session_file)
     editor, before, places_before = first.open_editor()
     if editor is None:
-        first.kill()
+        first.stop()
         return "run %d: the editor did not open" % index, False
     if not first.save_and_quit(editor):
         return "run %d: Ardour did not quit after the save (%s before)" % (index, text(before)), False
@@ -158,7 +142,7 @@ def run(place, session_folder, index):
         editor, after, places_after = second.open_editor()
         moved = second.move_to_top(editor) if editor is not None and after != before else after
     finally:
-        second.kill()
+        second.stop()
     same = before is not None and after == before
     return ("run %d: %s before, %s after the reload (%s), %s once at the top; Ardour's window at %s, then at %s"
             % (index, text(before), text(after), "same" if same else "DIFFERENT", text(moved),
