@@ -174,8 +174,15 @@ TEST(EditorWindowSizeChoice, OpensAtTheSizeChosenFromTheMenuWhereTheDisplayFitsI
                              "--editor 2 --events " + Quoted(folder.File("choose.txt").string()), bundle.Environment(),
                              inScreen);
     };
-    const auto open = [&](const std::string& inScreen) {
-        return RunEditorHost(bundle.GetBundlePath().string(), "--editor 1", bundle.Environment(), inScreen);
+    // A new editor on that screen settles at the size: a size the screen does not hold
+    // is scaled down to the room below the window's top once the window is on the
+    // screen, on the plug-in's own timers, which a busy machine runs late.
+    const auto expectOpensAt = [&](const std::string& inScreen, int inWidth, int inHeight) {
+        const ProcessResult result =
+            PlayScript(folder, bundle.GetBundlePath().string(),
+                       {"untilsize " + std::to_string(inWidth) + " " + std::to_string(inHeight)}, {},
+                       bundle.Environment(), inScreen);
+        EXPECT_EQ(result.mExitCode, 0) << inScreen << "\n" << result.mOutput;
     };
     // 100% (the second size) on a display that fits 125%: the reopened window keeps it,
     // and so does the next session.
@@ -183,7 +190,7 @@ TEST(EditorWindowSizeChoice, OpensAtTheSizeChosenFromTheMenuWhereTheDisplayFitsI
     ASSERT_EQ(hundred.mExitCode, 0) << hundred.mOutput;
     EXPECT_EQ(hundred.Value("editor size"), "1500x950");
     EXPECT_EQ(hundred.Value("editor 2 size"), "1200x760");
-    EXPECT_EQ(open("1920x1080").Value("editor size"), "1200x760");
+    expectOpensAt("1920x1080", 1200, 760);
 
     // 150% (the fourth), picked at 100% on a display that fits 200%, is too tall for
     // 1920 x 1080 and too wide for 1280 x 1024, which show it scaled down to their
@@ -191,10 +198,10 @@ TEST(EditorWindowSizeChoice, OpensAtTheSizeChosenFromTheMenuWhereTheDisplayFitsI
     const ProcessResult larger = choose("1000 88", true, 3, "2560x1600");
     ASSERT_EQ(larger.mExitCode, 0) << larger.mOutput;
     EXPECT_EQ(larger.Value("editor 2 size"), "1800x1140");
-    EXPECT_EQ(open("1920x1080").Value("editor size"), "1705x1080");
-    EXPECT_EQ(open("1280x1024").Value("editor size"), "1280x811");
-    EXPECT_EQ(open("2000x1250").Value("editor size"), "1800x1140");
-    EXPECT_EQ(open("2560x1600").Value("editor size"), "1800x1140");
+    expectOpensAt("1920x1080", 1705, 1080);
+    expectOpensAt("1280x1024", 1280, 811);
+    expectOpensAt("2000x1250", 1800, 1140);
+    expectOpensAt("2560x1600", 1800, 1140);
 }
 
 // Where the editor opens on the screen, and the size it opens at there, its shot
@@ -238,13 +245,13 @@ void ExpectOpenedWhole(const OpeningPlace& inPlace, const std::string& inBundle 
     const double across = inPlace.mEditor.getWidth() / 1200.0;
     const double down = inPlace.mEditor.getHeight() / 760.0;
     const std::string knob = std::to_string(int(101 * across)) + " " + std::to_string(int(300 * down));
-    const ProcessResult result = PlayScript(folder, inBundle, {"move " + knob, "wait 2000", "shot help"},
-                                            "--editor-top " + std::to_string(inPlace.mTop), inEnvironment,
-                                            inPlace.mScreen);
+    // The fit to the room below the window's top follows the opening on the plug-in's
+    // own timers, which a busy machine runs late: the script waits for the size.
+    const std::string size = std::to_string(inPlace.mEditor.getWidth()) + " " + std::to_string(inPlace.mEditor.getHeight());
+    const ProcessResult result
+        = PlayScript(folder, inBundle, {"untilsize " + size, "move " + knob, "wait 2000", "shot help"},
+                     "--editor-top " + std::to_string(inPlace.mTop), inEnvironment, inPlace.mScreen);
     ASSERT_EQ(result.mExitCode, 0) << where << "\n" << result.mOutput;
-    EXPECT_EQ(result.Value("editor size"), std::to_string(inPlace.mEditor.getWidth()) + "x"
-                                               + std::to_string(inPlace.mEditor.getHeight()))
-        << where;
     const juce::Image image = LoadShot(folder.File("help.png"));
     ASSERT_TRUE(image.isValid()) << where;
     EXPECT_EQ(image.getBounds(), inPlace.mEditor) << where << ": the editor wholly on the screen";
