@@ -1386,7 +1386,9 @@ class EditorWindowResolution : public testing::TestWithParam<Resolution>
 };
 } // namespace
 
-// The editor opens at the largest size the display fits, frame included. Each size
+// The editor opens at the largest size the display fits, frame included; a display
+// narrower than the 100% size shows that size scaled down to its width, never the
+// hard-to-read 75%. Each size
 // shows the panel at rest, the pointer over no control (no value tag, no help line),
 // as its baseline does (tests/tarsine/baselines, at the 100% size); a text's edges
 // and the load meter may differ. Every size draws the envelopes as the 100% size's
@@ -1436,7 +1438,7 @@ std::string ResolutionName(const testing::TestParamInfo<Resolution>& inInfo)
 
 // The sizes in two suites, which run beside each other.
 INSTANTIATE_TEST_SUITE_P(SmallScreens, EditorWindowResolution,
-                         testing::Values(Resolution{"1024x768", "900x570", "panel-75.png"},
+                         testing::Values(Resolution{"1024x768", "1024x649", "panel-100-scaled-down.png"},
                                          Resolution{"1280x800", "1200x760", "panel-100.png"},
                                          Resolution{"1920x1080", "1500x950", "panel-125.png"}),
                          ResolutionName);
