@@ -1,5 +1,7 @@
 """The few X requests the DAW benchmark makes as a user would: find a window by its
-title, double-click, close a window through its close button's message, take a shot.
+title, double-click, press a key with its modifiers, move a window as a user drags it,
+close a window through its close button's message, list the windows inside one, take a
+shot.
 Only libX11 and libXtst, through ctypes: the benchmark needs no Python package."""
 
 import ctypes
@@ -22,6 +24,7 @@ x11.XFetchName.argtypes = [ctypes.c_void_p, Window, ctypes.POINTER(ctypes.c_char
 x11.XFree.argtypes = [ctypes.c_void_p]
 x11.XInternAtom.restype = ctypes.c_ulong
 x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XMoveWindow.argtypes = [ctypes.c_void_p, Window, ctypes.c_int, ctypes.c_int]
 x11.XSendEvent.argtypes = [ctypes.c_void_p, Window, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
 x11.XFlush.argtypes = [ctypes.c_void_p]
 x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
@@ -36,6 +39,11 @@ x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
 x11.XDestroyImage = None
 xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
 xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+x11.XStringToKeysym.restype = ctypes.c_ulong
+x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 
 
 class XWindowAttributes(ctypes.Structure):
@@ -131,6 +139,32 @@ def click(display, x, y, count):
     x11.XSync(display, 0)
 
 
+def key(display, combination):
+    """Presses the keys of "Control_L+s" in order and releases them in reverse."""
+    codes = [x11.XKeysymToKeycode(display, x11.XStringToKeysym(name.encode())) for name in combination.split("+")]
+    if 0 in codes:
+        sys.exit("xdrive: no key for %s" % combination)
+    for code in codes:
+        xtst.XTestFakeKeyEvent(display, code, 1, 0)
+    for code in reversed(codes):
+        xtst.XTestFakeKeyEvent(display, code, 0, 30)
+    x11.XSync(display, 0)
+
+
+def descendants(display, window):
+    """(window, viewable, x, y, width, height) of every window inside window, on the screen."""
+    root = x11.XDefaultRootWindow(display)
+    listed = []
+    for child in children(display, window):
+        found = attributes(display, child)
+        x, y, ignored = ctypes.c_int(), ctypes.c_int(), Window()
+        x11.XTranslateCoordinates(display, child, root, 0, 0, ctypes.byref(x), ctypes.byref(y),
+                                  ctypes.byref(ignored))
+        listed.append((child, found.map_state == IS_VIEWABLE, x.value, y.value, found.width, found.height))
+        listed.extend(descendants(display, child))
+    return listed
+
+
 def close(display, window):
     event = XEvent()
     event.client.type = CLIENT_MESSAGE
@@ -175,12 +209,21 @@ def main(arguments):
             print("0x%x %d %d %d %d" % (entry[0], *entry[3:]))
     elif command in ("click", "double-click"):
         click(display, int(arguments[1]), int(arguments[2]), 2 if command == "double-click" else 1)
+    elif command == "key":
+        key(display, arguments[1])
+    elif command == "move":
+        x11.XMoveWindow(display, int(arguments[1], 0), int(arguments[2]), int(arguments[3]))
+        x11.XSync(display, 0)
+    elif command == "inside":
+        for entry in descendants(display, int(arguments[1], 0)):
+            print("0x%x %s %d %d %d %d" % (entry[0], "shown" if entry[1] else "hidden", *entry[2:]))
     elif command == "close":
         close(display, int(arguments[1], 0))
     elif command == "shot":
         shot(display, arguments[1])
     else:
-        sys.exit("xdrive: list | find TITLE | click X Y | double-click X Y | close WINDOW | shot OUT.png")
+        sys.exit("xdrive: list | find TITLE | click X Y | double-click X Y | key KEY+KEY | move WINDOW X Y | "
+                 "inside WINDOW | close WINDOW | shot OUT.png")
 
 
 if __name__ == "__main__":

@@ -678,6 +678,51 @@ TEST_F(PresetToolbarMenuTest, FixedEntriesSignalHelpOpensThePagesAndResolutionsS
     EXPECT_TRUE(FindEntry(entries, "Resize Window/50%")->mTicked);
 }
 
+// The Resize menu tells what the panel shows in its room: the sizes that room holds,
+// the shown one ticked, and a panel scaled down to its room its own scale, ticked in
+// its place, with no listed size ticked; the zoom entries go where there is a size.
+TEST_F(PresetToolbarMenuTest, TheResizeMenuTicksTheScaleShownAndOffersTheSizesTheRoomHolds)
+{
+    Build();
+    LoadRow("Airy");
+    mBuilder->SetResolution("100%");
+    struct Case
+    {
+        int mWidth;
+        int mHeight;
+        std::vector<std::string> mSizes;
+        std::string mTicked;
+        bool mZoomOut;
+        bool mZoomIn;
+    };
+    const Case cases[] = {{1920, 1080, {"50%", "100%"}, "100%", true, false},
+                          {900, 1080, {"50%", "90%"}, "90%", true, false},
+                          {400, 280, {"40%"}, "40%", false, false},
+                          {1000, 700, {"50%", "100%"}, "50%", false, true}};
+    for (const Case& test : cases)
+    {
+        const std::string what = std::to_string(test.mWidth) + "x" + std::to_string(test.mHeight);
+        if (test.mZoomIn)
+            mBuilder->SetResolution("50%");
+        mBuilder->ShrinkToFit(test.mWidth, test.mHeight);
+        const std::vector<MenuEntry> entries = Entries(mToolbar->BuildMainMenu());
+        std::vector<std::string> sizes;
+        std::vector<std::string> ticked;
+        for (const MenuEntry& entry : entries)
+        {
+            if (entry.mPath.rfind("Resize Window/", 0) != 0 || entry.mPath.find("Zoom") != std::string::npos)
+                continue;
+            sizes.push_back(entry.mPath.substr(14));
+            if (entry.mTicked)
+                ticked.push_back(entry.mPath.substr(14));
+        }
+        EXPECT_EQ(sizes, test.mSizes) << what;
+        EXPECT_THAT(ticked, ElementsAre(test.mTicked)) << what;
+        EXPECT_EQ(FindEntry(entries, "Resize Window/Zoom Out (Ctrl + Num-)")->mEnabled, test.mZoomOut) << what;
+        EXPECT_EQ(FindEntry(entries, "Resize Window/Zoom In (Ctrl + Num+)")->mEnabled, test.mZoomIn) << what;
+    }
+}
+
 TEST_F(PresetToolbarMenuTest, ASettingsClickOpensTheMenuAndTheButtonStaysOnUntilItCloses)
 {
     Build();

@@ -128,6 +128,8 @@ protected:
 
 const std::string kHalfAndFull
     = "<resolutions>" + Entry("50%", 600, 400) + Entry("100%", 1200, 800) + "</resolutions>";
+const std::string kThreeSizes = "<resolutions>" + Entry("50%", 600, 400) + Entry("75%", 900, 600)
+                                + Entry("100%", 1200, 800) + "</resolutions>";
 } // namespace
 
 TEST_F(ResolutionsTest, TheSizeParameterMustNameTheResolutionsInOrder)
@@ -229,10 +231,7 @@ TEST_F(ResolutionsTest, ASlotViewFollowsFolderAndParameterButKeepsItsSize)
 TEST_F(ResolutionsTest, TheSizeParameterFollowsASwitchWithoutSwitchingBack)
 {
     TestSupport::StubParameter& size = SizeParameter({"50%", "75%", "100%"});
-    const std::string three
-        = "<resolutions>" + Entry("50%", 600, 400) + Entry("75%", 900, 600) + Entry("100%", 1200, 800)
-          + "</resolutions>";
-    ASSERT_TRUE(Build(Description(three, true))) << mBuilder->GetLastError();
+    ASSERT_TRUE(Build(Description(kThreeSizes, true))) << mBuilder->GetLastError();
     size.mOnWrite = [this] { mBuilder->SetResolution("50%"); };
     mBuilder->SetResolution("75%");
     EXPECT_THAT(size.mWrites, ElementsAre(0.5f));
@@ -265,63 +264,76 @@ TEST_F(ResolutionsTest, ImagesComeFromTheFolderOfTheDisplaysPixelSize)
     }
 }
 
-TEST_F(ResolutionsTest, TheDisplayGetsTheLargestSizeThatFits)
+// An editor opens at the user's saved size, or without one at the largest size the
+// display holds but never below the size parameter's own; a size the display cannot
+// hold is shown scaled down to it. The parameter keeps its value throughout.
+TEST_F(ResolutionsTest, TheDisplayGetsTheUsersSizeOrTheLargestThatFitsScaledDownWhereNeeded)
 {
-    const std::string three
-        = "<resolutions>" + Entry("50%", 600, 400) + Entry("75%", 900, 600) + Entry("100%", 1200, 800)
-          + "</resolutions>";
-    ASSERT_TRUE(Build(Description(three))) << mBuilder->GetLastError();
-    mBuilder->SelectResolutionForDisplay(1000, 700, 1.0f);
-    EXPECT_EQ(Context().mCurrentResolution, "75%");
-    mBuilder->SelectResolutionForDisplay(500, 300, 1.0f);
-    EXPECT_EQ(Context().mCurrentResolution, "50%");
-    mBuilder->SelectResolutionForDisplay(1920, 1080, 1.0f);
-    EXPECT_EQ(Context().mCurrentResolution, "100%");
+    struct Case
+    {
+        bool mSized;
+        float mSaved;
+        bool mPreferSaved;
+        int mWidth;
+        int mHeight;
+        std::string mCurrent;
+        juce::Rectangle<int> mRoot;
+    };
+    const Case cases[] = {
+        {false, 0.0f, true, 1000, 700, "75%", {0, 0, 900, 600}},
+        {false, 0.0f, true, 1920, 1080, "100%", {0, 0, 1200, 800}},
+        {false, 0.0f, true, 500, 300, "50%", {0, 0, 450, 300}},
+        {true, 0.0f, true, 1920, 1080, "50%", {0, 0, 600, 400}},
+        {true, 1.0f, true, 1000, 700, "100%", {0, 0, 1000, 667}},
+        {true, 0.0f, false, 1920, 1080, "100%", {0, 0, 1200, 800}},
+        {true, 0.5f, false, 1000, 700, "75%", {0, 0, 900, 600}},
+        {true, 1.0f, false, 1000, 700, "100%", {0, 0, 1000, 667}},
+    };
+    for (const Case& test : cases)
+    {
+        const std::string what = std::to_string(test.mSaved) + (test.mPreferSaved ? " saved on " : " unsaved on ")
+                                 + std::to_string(test.mWidth) + "x" + std::to_string(test.mHeight);
+        TestSupport::StubParameter& size = SizeParameter({"50%", "75%", "100%"});
+        size.mValue = test.mSaved;
+        size.mWrites.clear();
+        ASSERT_TRUE(Build(Description(kThreeSizes, test.mSized))) << mBuilder->GetLastError();
+        mBuilder->SelectResolutionForDisplay(test.mWidth, test.mHeight, 1.0f, test.mPreferSaved);
+        EXPECT_EQ(Context().mCurrentResolution, test.mCurrent) << what;
+        EXPECT_EQ(mRoot.getBounds(), test.mRoot) << what;
+        EXPECT_TRUE(size.mWrites.empty()) << what;
+        EXPECT_EQ(size.mValue, test.mSaved) << what;
+    }
+}
 
-    // A saved size that fits is kept, though a larger one would fit as well.
+// A size chosen for the display is only shown: announcing the parameter again does not
+// undo it, choosing the parameter's own item saves it, and a change of the parameter
+// to another item is followed.
+TEST_F(ResolutionsTest, ASizeChosenForTheDisplayLeavesTheParameterToTheUser)
+{
     TestSupport::StubParameter& saved = SizeParameter({"50%", "75%", "100%"});
     saved.mValue = 0.0f;
-    ASSERT_TRUE(Build(Description(three, true))) << mBuilder->GetLastError();
-    mBuilder->SelectResolutionForDisplay(1920, 1080, 1.0f);
-    EXPECT_EQ(Context().mCurrentResolution, "50%");
-
-    // Without a saved size the largest that fits is taken; the parameter is left alone.
+    ASSERT_TRUE(Build(Description(kThreeSizes, true))) << mBuilder->GetLastError();
     mBuilder->SelectResolutionForDisplay(1920, 1080, 1.0f, false);
-    EXPECT_EQ(Context().mCurrentResolution, "100%");
-    EXPECT_EQ(saved.mValue, 0.0f);
-
-    // A saved size the display cannot fit gives way to the largest that does, and stays
-    // saved for a larger display: announcing it again does not undo the fit.
-    saved.mValue = 1.0f;
-    mBuilder->SelectResolutionForDisplay(1000, 700, 1.0f);
-    EXPECT_EQ(Context().mCurrentResolution, "75%");
-    EXPECT_EQ(saved.mValue, 1.0f);
+    ASSERT_EQ(Context().mCurrentResolution, "100%");
     EXPECT_TRUE(mBuilder->ApplySizeParameter());
-    EXPECT_EQ(Context().mCurrentResolution, "75%");
-    // Choosing the saved size over the fitted one saves it again.
-    saved.mWrites.clear();
-    mBuilder->SetResolution("100%");
-    EXPECT_THAT(saved.mWrites, ElementsAre(1.0f));
-    mBuilder->SelectResolutionForDisplay(1920, 1080, 1.0f);
     EXPECT_EQ(Context().mCurrentResolution, "100%");
+    EXPECT_TRUE(saved.mWrites.empty());
 
-    // A size chosen later is shown and saved; a change of the parameter to another
-    // item is followed.
     mBuilder->SetResolution("50%");
-    EXPECT_EQ(saved.mValue, 0.0f);
+    EXPECT_THAT(saved.mWrites, ElementsAre(0.0f));
     saved.mValue = 0.5f;
     EXPECT_TRUE(mBuilder->ApplySizeParameter());
     EXPECT_EQ(Context().mCurrentResolution, "75%");
 }
 
-// A screen that holds no listed size: the current one is shown scaled down in its own
+// A room that does not hold the current size: it is shown scaled down in its own
 // proportions, the narrower side deciding, while the current size and the size
-// parameter stay the user's. Room for the listed size, or the next switch, shows it
-// as listed again.
-TEST_F(ResolutionsTest, ASpaceBelowEverySizeShowsTheCurrentOneScaledDown)
+// parameter stay the user's. A switch fits the same room; room for the listed size
+// shows it as listed again.
+TEST_F(ResolutionsTest, ARoomSmallerThanTheSizeShowsItScaledDown)
 {
     TestSupport::StubParameter& saved = SizeParameter({"50%", "100%"});
-    saved.mValue = 1.0f;
+    saved.mValue = 0.0f;
     ASSERT_TRUE(Build(Description(kHalfAndFull, true))) << mBuilder->GetLastError();
     const float baseHeight = ALookAndFeel::GetInstance()->GetMenuFont().getHeight();
     mBuilder->SelectResolutionForDisplay(500, 300, 1.0f);
@@ -346,11 +358,49 @@ TEST_F(ResolutionsTest, ASpaceBelowEverySizeShowsTheCurrentOneScaledDown)
     }
     EXPECT_EQ(Context().mCurrentResolution, "50%");
     EXPECT_TRUE(saved.mWrites.empty());
-    EXPECT_EQ(saved.mValue, 1.0f);
+    EXPECT_EQ(saved.mValue, 0.0f);
 
-    mBuilder->SetResolution("50%");
+    mBuilder->SetResolution("100%");
+    EXPECT_EQ(mRoot.getBounds(), juce::Rectangle<int>(0, 0, 450, 300));
+    mBuilder->ShrinkToFit(1920, 1080);
     EXPECT_FALSE(mBuilder->IsShrunk());
-    EXPECT_EQ(mRoot.getBounds(), juce::Rectangle<int>(0, 0, 600, 400));
+    EXPECT_EQ(mRoot.getBounds(), juce::Rectangle<int>(0, 0, 1200, 800));
+}
+
+// Zooming steps from the scale shown to the next listed size, never up to one the
+// room cannot hold; the sizes the room holds are the ones offered.
+TEST_F(ResolutionsTest, ZoomStepsFromTheScaleShownWithinTheRoom)
+{
+    ASSERT_TRUE(Build(Description(kThreeSizes))) << mBuilder->GetLastError();
+    const auto names = [this] {
+        std::vector<std::string> fitting;
+        for (const Brevoni::Resolution& size : mBuilder->GetResolutionsThatFit())
+            fitting.push_back(size.mName);
+        return fitting;
+    };
+    EXPECT_THAT(names(), ElementsAre("50%", "75%", "100%")) << "before any fit";
+    mBuilder->SetResolution("100%");
+    mBuilder->ShrinkToFit(1000, 700);
+    EXPECT_NEAR(mBuilder->GetShownPercentage(), 83.3f, 0.1f);
+    EXPECT_THAT(names(), ElementsAre("50%", "75%"));
+    EXPECT_FALSE(mBuilder->CanZoomIn());
+    EXPECT_FALSE(mBuilder->ZoomIn());
+    EXPECT_TRUE(mBuilder->ZoomOut());
+    EXPECT_EQ(Context().mCurrentResolution, "75%");
+    EXPECT_EQ(mRoot.getBounds(), juce::Rectangle<int>(0, 0, 900, 600));
+
+    // 75% scaled down to 37.5%: nothing listed below, and 50% does not fit.
+    mBuilder->ShrinkToFit(500, 300);
+    EXPECT_TRUE(names().empty());
+    EXPECT_FALSE(mBuilder->CanZoomOut());
+    EXPECT_FALSE(mBuilder->ZoomOut());
+    EXPECT_FALSE(mBuilder->ZoomIn());
+    EXPECT_EQ(Context().mCurrentResolution, "75%");
+
+    mBuilder->ShrinkToFit(1920, 1080);
+    EXPECT_TRUE(mBuilder->ZoomIn());
+    EXPECT_EQ(Context().mCurrentResolution, "100%");
+    EXPECT_FALSE(mBuilder->CanZoomIn());
 }
 
 namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -149,9 +150,9 @@ TEST(EditorWindowSize, OpensAtThePanelSizeThatFitsTheDisplay)
 }
 
 // The size the user picks from the main menu's "Resize Window" is the one the editor
-// opens at next time where the display fits it; a smaller display gets the largest
-// size that fits, and the pick holds again on a display large enough. The user's
-// folders are this test's own and outlive the host's runs, as a user's do.
+// opens at next time where the display fits it; a smaller display shows it at the
+// largest scale that fits, and the pick holds again on a display large enough. The
+// user's folders are this test's own and outlive the host's runs, as a user's do.
 TEST(EditorWindowSizeChoice, OpensAtTheSizeChosenFromTheMenuWhereTheDisplayFitsIt)
 {
     const BundleCopy bundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept);
@@ -173,8 +174,15 @@ TEST(EditorWindowSizeChoice, OpensAtTheSizeChosenFromTheMenuWhereTheDisplayFitsI
                              "--editor 2 --events " + Quoted(folder.File("choose.txt").string()), bundle.Environment(),
                              inScreen);
     };
-    const auto open = [&](const std::string& inScreen) {
-        return RunEditorHost(bundle.GetBundlePath().string(), "--editor 1", bundle.Environment(), inScreen);
+    // A new editor on that screen settles at the size: a size the screen does not hold
+    // is scaled down to the room below the window's top once the window is on the
+    // screen, on the plug-in's own timers, which a busy machine runs late.
+    const auto expectOpensAt = [&](const std::string& inScreen, int inWidth, int inHeight) {
+        const ProcessResult result =
+            PlayScript(folder, bundle.GetBundlePath().string(),
+                       {"untilsize " + std::to_string(inWidth) + " " + std::to_string(inHeight)}, {},
+                       bundle.Environment(), inScreen);
+        EXPECT_EQ(result.mExitCode, 0) << inScreen << "\n" << result.mOutput;
     };
     // 100% (the second size) on a display that fits 125%: the reopened window keeps it,
     // and so does the next session.
@@ -182,18 +190,18 @@ TEST(EditorWindowSizeChoice, OpensAtTheSizeChosenFromTheMenuWhereTheDisplayFitsI
     ASSERT_EQ(hundred.mExitCode, 0) << hundred.mOutput;
     EXPECT_EQ(hundred.Value("editor size"), "1500x950");
     EXPECT_EQ(hundred.Value("editor 2 size"), "1200x760");
-    EXPECT_EQ(open("1920x1080").Value("editor size"), "1200x760");
+    expectOpensAt("1920x1080", 1200, 760);
 
     // 150% (the fourth), picked at 100% on a display that fits 200%, is too tall for
-    // 1920 x 1080 and 1280 x 1024, which reopen at the largest size they fit; a display
-    // large enough opens at 150% again, the larger one too.
+    // 1920 x 1080 and too wide for 1280 x 1024, which show it scaled down to their
+    // height and width; a display large enough opens at 150% again, the larger one too.
     const ProcessResult larger = choose("1000 88", true, 3, "2560x1600");
     ASSERT_EQ(larger.mExitCode, 0) << larger.mOutput;
     EXPECT_EQ(larger.Value("editor 2 size"), "1800x1140");
-    EXPECT_EQ(open("1920x1080").Value("editor size"), "1500x950");
-    EXPECT_EQ(open("1280x1024").Value("editor size"), "1200x760");
-    EXPECT_EQ(open("2000x1250").Value("editor size"), "1800x1140");
-    EXPECT_EQ(open("2560x1600").Value("editor size"), "1800x1140");
+    expectOpensAt("1920x1080", 1705, 1080);
+    expectOpensAt("1280x1024", 1280, 811);
+    expectOpensAt("2000x1250", 1800, 1140);
+    expectOpensAt("2560x1600", 1800, 1140);
 }
 
 // Where the editor opens on the screen, and the size it opens at there, its shot
@@ -208,6 +216,23 @@ struct OpeningPlace
     juce::Rectangle<int> mEditor;
 };
 
+// The rows of the box in which the shot shows letters: pixels as bright as the
+// captions' light grey on the panel's dark sections.
+int TextRows(const juce::Image& inImage, juce::Rectangle<int> inBox)
+{
+    int first = -1;
+    int last = -1;
+    for (int y = inBox.getY(); y < inBox.getBottom(); ++y)
+        for (int x = inBox.getX(); x < inBox.getRight(); ++x)
+            if (inImage.getPixelAt(x, y).getBrightness() > 0.5f)
+            {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
 // The editor opened at inPlace, the pointer resting on a knob (at 101, 300 of the 100%
 // size): the whole editor is on the screen, and so is the bottom bar, the help line
 // across the panel, which shows the knob's name.
@@ -220,13 +245,13 @@ void ExpectOpenedWhole(const OpeningPlace& inPlace, const std::string& inBundle 
     const double across = inPlace.mEditor.getWidth() / 1200.0;
     const double down = inPlace.mEditor.getHeight() / 760.0;
     const std::string knob = std::to_string(int(101 * across)) + " " + std::to_string(int(300 * down));
-    const ProcessResult result = PlayScript(folder, inBundle, {"move " + knob, "wait 2000", "shot help"},
-                                            "--editor-top " + std::to_string(inPlace.mTop), inEnvironment,
-                                            inPlace.mScreen);
+    // The fit to the room below the window's top follows the opening on the plug-in's
+    // own timers, which a busy machine runs late: the script waits for the size.
+    const std::string size = std::to_string(inPlace.mEditor.getWidth()) + " " + std::to_string(inPlace.mEditor.getHeight());
+    const ProcessResult result
+        = PlayScript(folder, inBundle, {"untilsize " + size, "move " + knob, "wait 2000", "shot help"},
+                     "--editor-top " + std::to_string(inPlace.mTop), inEnvironment, inPlace.mScreen);
     ASSERT_EQ(result.mExitCode, 0) << where << "\n" << result.mOutput;
-    EXPECT_EQ(result.Value("editor size"), std::to_string(inPlace.mEditor.getWidth()) + "x"
-                                               + std::to_string(inPlace.mEditor.getHeight()))
-        << where;
     const juce::Image image = LoadShot(folder.File("help.png"));
     ASSERT_TRUE(image.isValid()) << where;
     EXPECT_EQ(image.getBounds(), inPlace.mEditor) << where << ": the editor wholly on the screen";
@@ -243,16 +268,27 @@ void ExpectOpenedWhole(const OpeningPlace& inPlace, const std::string& inBundle 
             text += IsNear(image.getPixelAt(x, y), kHelpLineText, 24) ? 1 : 0;
     // The letters' pixels shrink with the panel's area.
     EXPECT_GT(text, int(40 * across * down)) << where << ": the knob's name in the help line";
+    // On a screen of 1280 x 720 or more the panel's smallest captions, the labels of 10
+    // pixels at 100% ("OSC 1 WAVE", all capitals, at 18, 220, 118 x 14), stay readable:
+    // their letters at least 8 pixels high.
+    const std::size_t by = inPlace.mScreen.find('x');
+    if (std::stoi(inPlace.mScreen.substr(0, by)) >= 1280 && std::stoi(inPlace.mScreen.substr(by + 1)) >= 720)
+    {
+        const juce::Rectangle<int> caption
+            = juce::Rectangle<double>(18 * across, 220 * down, 118 * across, 14 * down).toNearestInt().expanded(1);
+        EXPECT_GE(TextRows(image, caption), 8) << where << ": the smallest caption's height";
+    }
 }
 } // namespace
 
 // A host that opens the editor below its own bars: the size chosen for the display
-// does not fit below the editor's top, so the editor opens at the largest size that
-// does. A screen shorter than the smallest size shows that size scaled down to the
-// space below the editor's top (900 x 570 to 500 and 400 pixels high).
+// (125% on 1920 x 1080, and on smaller screens the parameter's own 100%, never the
+// hard-to-read 75%) does not fit below the editor's top, so it is shown at the largest
+// scale that does: 1366 x 768 below a 34-pixel bar gets about 96%.
 TEST(EditorOpeningFit, BelowTheHostsBarsTheEditorOpensAtTheLargestSizeThatFitsBelow)
 {
-    const OpeningPlace places[] = {{"1920x1080", 300, {0, 0, 1200, 760}},
+    const OpeningPlace places[] = {{"1920x1080", 300, {0, 0, 1232, 780}},
+                                   {"1366x768", 34, {0, 0, 1159, 734}},
                                    {"1280x500", 0, {0, 0, 789, 500}},
                                    {"1280x500", 100, {0, 0, 632, 400}}};
     for (const OpeningPlace& place : places)
@@ -276,6 +312,93 @@ TEST(EditorOpeningFit, AScreenTooShortForEverySizeLeavesTheUsersSizeForTheNextSc
         RunEditorHost(bundle.GetBundlePath().string(), "--editor 1", bundle.Environment(), "1920x1080");
     ASSERT_EQ(reopened.mExitCode, 0) << reopened.mOutput;
     EXPECT_EQ(reopened.Value("editor size"), "1200x760");
+}
+
+namespace
+{
+// A fit to the room is only shown: the host hears of no gesture and no edit.
+void ExpectNoHostEdits(const ProcessResult& inResult, const std::string& inWhere)
+{
+    for (const char* heard : {"host event: begin ", "host event: edit ", "host event: end "})
+        EXPECT_EQ(inResult.mOutput.find(heard), std::string::npos) << inWhere << "\n" << inResult.mOutput;
+}
+
+// The script's wait for 150% (1800 x 1140) scaled down, in its proportions, to the
+// room's height.
+std::string UntilFitted(int inRoomHeight)
+{
+    return "untilsize " + std::to_string(std::lround(1800.0 * inRoomHeight / 1140.0)) + " " +
+           std::to_string(inRoomHeight);
+}
+
+// A host that places its window 211 pixels down a 1920 x 1200 screen and moves it to
+// the top once the editor shows: a moment after opening (by its own timer), or well
+// after the opening's first second (by the script, once the fit shows). The editor
+// fits the room below 211 meanwhile and is back at its size, all of it on the screen,
+// once the window has the room.
+void ExpectSizeBackAfterTheMove(const BundleCopy& inBundle, const std::string& inWhere)
+{
+    const ShotFolder folder;
+    struct Move
+    {
+        std::string mArguments;
+        std::vector<std::string> mScript;
+    };
+    // The window takes its new size before the panel's next frame fills it: the shot
+    // waits for the panel's corner.
+    const std::string painted = "until 1680 1080 ff1e2a38";
+    const Move moves[] = {
+        {"--editor-move 0@1000", {"untilsize 1800 1140", painted, "shot back"}},
+        {"", {UntilFitted(1200 - 211), "wait 1500", "place 0", "untilsize 1800 1140", painted,
+              "shot back"}},
+    };
+    for (const Move& move : moves)
+    {
+        const std::string where = inWhere + (move.mArguments.empty() ? ", moved late" : ", moved early");
+        const ProcessResult result = PlayScript(folder, inBundle.GetBundlePath().string(), move.mScript,
+                                                "--editor-top 211 " + move.mArguments, inBundle.Environment(),
+                                                "1920x1200");
+        ASSERT_EQ(result.mExitCode, 0) << where << "\n" << result.mOutput;
+        const juce::Image image = LoadShot(folder.File("back.png"));
+        ASSERT_TRUE(image.isValid()) << where;
+        EXPECT_EQ(image.getBounds(), juce::Rectangle<int>(0, 0, 1800, 1140)) << where;
+        EXPECT_EQ(image.getPixelAt(1680, 1080).getARGB(), kPanelBackground) << where;
+        ExpectNoHostEdits(result, where);
+    }
+}
+} // namespace
+
+TEST(EditorRoomFit, AWindowMovedUpAfterOpeningGetsTheSizeBackWithoutAChoice)
+{
+    const BundleCopy bundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept);
+    ExpectSizeBackAfterTheMove(bundle, "no size chosen");
+}
+
+// 150% chosen with the zoom keys (out and in again) on 1920 x 1200: a host that moves
+// the window up gets it back; 1366 x 768 shows it at the largest scale that fits, the
+// host hearing of no edit, and 1920 x 1200 shows 150% again, the choice untouched.
+TEST(EditorRoomFit, AChosenSizeIsShownScaledDownWhereItDoesNotFitAndComesBack)
+{
+    const BundleCopy bundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept);
+    const ShotFolder folder;
+    const ProcessResult chosen =
+        PlayScript(folder, bundle.GetBundlePath().string(),
+                   {"move 600 400", "wait 500", "key Control_L+KP_Subtract", "untilsize 1500 950",
+                    "key Control_L+KP_Add", "untilsize 1800 1140"},
+                   {}, bundle.Environment(), "1920x1200");
+    ASSERT_EQ(chosen.mExitCode, 0) << chosen.mOutput;
+    ExpectSizeBackAfterTheMove(bundle, "150% chosen");
+
+    const ProcessResult small =
+        PlayScript(folder, bundle.GetBundlePath().string(), {UntilFitted(768), "shot small"},
+                   {}, bundle.Environment(), "1366x768");
+    ASSERT_EQ(small.mExitCode, 0) << small.mOutput;
+    EXPECT_EQ(LoadShot(folder.File("small.png")).getBounds(), juce::Rectangle<int>(0, 0, 1213, 768));
+    ExpectNoHostEdits(small, "1366x768");
+    const ProcessResult back =
+        RunEditorHost(bundle.GetBundlePath().string(), "--editor 1", bundle.Environment(), "1920x1200");
+    ASSERT_EQ(back.mExitCode, 0) << back.mOutput;
+    EXPECT_EQ(back.Value("editor size"), "1800x1140");
 }
 
 // A bundle whose interface description is missing still opens an editor: the failure
@@ -1272,7 +1395,9 @@ class EditorWindowResolution : public testing::TestWithParam<Resolution>
 };
 } // namespace
 
-// The editor opens at the largest size the display fits, frame included. Each size
+// The editor opens at the largest size the display fits, frame included; a display
+// narrower than the 100% size shows that size scaled down to its width, never the
+// hard-to-read 75%. Each size
 // shows the panel at rest, the pointer over no control (no value tag, no help line),
 // as its baseline does (tests/tarsine/baselines, at the 100% size); a text's edges
 // and the load meter may differ. Every size draws the envelopes as the 100% size's
@@ -1322,7 +1447,7 @@ std::string ResolutionName(const testing::TestParamInfo<Resolution>& inInfo)
 
 // The sizes in two suites, which run beside each other.
 INSTANTIATE_TEST_SUITE_P(SmallScreens, EditorWindowResolution,
-                         testing::Values(Resolution{"1024x768", "900x570", "panel-75.png"},
+                         testing::Values(Resolution{"1024x768", "1024x649", "panel-100-scaled-down.png"},
                                          Resolution{"1280x800", "1200x760", "panel-100.png"},
                                          Resolution{"1920x1080", "1500x950", "panel-125.png"}),
                          ResolutionName);

@@ -473,13 +473,14 @@ BrowserMeasures MeasureBrowser(const juce::Image& inShot, double inScale)
 }
 } // namespace
 
-// The browser follows the panel's size: at 75% and 200% its rows and the headings of
-// its filter lists are as tall as the 100% ones scaled. On a fresh data folder the
-// lists show their values (the one bank, the 11 types two a row) within 5 s of
-// opening, at every size.
+// The browser follows the panel's size: scaled down to a 1024-pixel screen's width and
+// at 200% its rows and the headings of its filter lists are as tall as the 100% ones
+// scaled. On a fresh data folder the lists show their values (the one bank, the 11
+// types two a row) within 5 s of opening, at every size.
 TEST_F(PresetBrowserWindowScaling, TheBrowserScalesWithThePanelAndItsFilterListsFillAtOnce)
 {
-    const std::tuple<const char*, double> sizes[] = {{"1024x768", 0.75}, {"1280x800", 1.0}, {"2560x1600", 2.0}};
+    constexpr double kScaledDown = 1024.0 / 1200.0;
+    const std::tuple<const char*, double> sizes[] = {{"1024x768", kScaledDown}, {"1280x800", 1.0}, {"2560x1600", 2.0}};
     std::map<double, BrowserMeasures> measured;
     for (const auto& [screen, scale] : sizes)
     {
@@ -505,7 +506,7 @@ TEST_F(PresetBrowserWindowScaling, TheBrowserScalesWithThePanelAndItsFilterLists
     }
     const BrowserMeasures& reference = measured.at(1.0);
     ASSERT_GT(reference.mRowHeight, 10);
-    for (const double scale : {0.75, 2.0})
+    for (const double scale : {kScaledDown, 2.0})
     {
         const BrowserMeasures& browser = measured.at(scale);
         EXPECT_NEAR(browser.mRowHeight, reference.mRowHeight * scale, reference.mRowHeight * scale * 0.1) << scale;

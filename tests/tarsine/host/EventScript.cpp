@@ -52,7 +52,8 @@ const std::map<std::string, Syntax>& Verbs()
         {"program", {2, 0, false}}, {"value", {0, 0, true}}, {"until", {0, 0, true}},
         {"untilnot", {0, 0, true}}, {"untilvalue", {0, 0, true}}, {"untiltext", {4, 0, false}},
         {"untilnotext", {4, 0, false}}, {"clickuntil", {0, 0, true}}, {"untilended", {0, 0, true}},
-        {"keep", {4, 0, false}}, {"untilchanged", {4, 0, false}}, {"notes", {3, 63, false}}};
+        {"keep", {4, 0, false}}, {"untilchanged", {4, 0, false}}, {"notes", {3, 63, false}},
+        {"untilsize", {2, 0, false}}, {"place", {1, 0, false}}};
     return sVerbs;
 }
 
@@ -330,6 +331,10 @@ bool EventScript::Play(const Host& inHost, std::string& outError) const
             return false;
         else if (command.mVerb == "untilended" && !WaitForEnd(inHost, command, outError))
             return false;
+        else if (command.mVerb == "untilsize" && !WaitForSize(inHost, command, outError))
+            return false;
+        else if (command.mVerb == "place" && inHost.mPlaceEditor)
+            inHost.mPlaceEditor(n[0]);
         else if ((command.mVerb == "untiltext" || command.mVerb == "untilnotext") &&
                  !WaitForText(inHost, command, outError))
             return false;
@@ -385,6 +390,28 @@ bool EventScript::WaitForEnd(const Host& inHost, const Command& inCommand, std::
     if (!RunUntil(inHost, [&] { return inHost.mEnded(inCommand.mText); }))
     {
         outError = where + "untilended " + inCommand.mText + ": no gesture on it ended";
+        return false;
+    }
+    return true;
+}
+
+bool EventScript::WaitForSize(const Host& inHost, const Command& inCommand, std::string& outError)
+{
+    const std::string where = "event script line " + std::to_string(inCommand.mLine) + ": ";
+    if (!inHost.mEditorSize)
+    {
+        outError = where + "untilsize: the host tells no editor size";
+        return false;
+    }
+    const juce::Rectangle<int> wanted(inCommand.mNumbers[0], inCommand.mNumbers[1]);
+    juce::Rectangle<int> seen;
+    if (!RunUntil(inHost, [&] {
+            seen = inHost.mEditorSize();
+            return seen == wanted;
+        }))
+    {
+        outError = where + "untilsize: the editor stayed " + std::to_string(seen.getWidth()) + "x" +
+                   std::to_string(seen.getHeight());
         return false;
     }
     return true;

@@ -53,6 +53,12 @@
 //   untilchanged X Y W H      lets the run loop run until the box shows a text (as
 //                             untiltext) and other pixels than when it was kept, for at
 //                             most a minute: a name replaced by the next one
+//   place Y                   moves the editor's window to Y pixels down the screen, as a
+//                             host does that places it again; the view inside hears
+//                             nothing of it (points that follow keep the first place)
+//   untilsize W H             lets the run loop run until the editor's window is W x H,
+//                             for at most a minute: the plug-in resizes it when it sees
+//                             the screen's room change, on its own timers
 //   untilended NAME           lets the run loop run until the host has heard a gesture
 //                             on the parameter of that name end, for at most a minute: a
 //                             loaded machine may handle a drag's release long after the
@@ -103,6 +109,9 @@ public:
         std::function<juce::Image(juce::Rectangle<int>)> mCapture;
         // Whether the host has heard a gesture on the named parameter end.
         std::function<bool(const std::string&)> mEnded;
+        // The editor window's size, and a move of it to a height on the screen.
+        std::function<juce::Rectangle<int>()> mEditorSize;
+        std::function<void(int)> mPlaceEditor;
     };
 
     // False, with the reason in outError, when the file cannot be read or a line is
@@ -119,6 +128,7 @@ private:
     static bool Automate(const Host& inHost, const Command& inCommand, std::string& outError);
     static bool WaitForValue(const Host& inHost, const Command& inCommand, std::string& outError);
     static bool WaitForEnd(const Host& inHost, const Command& inCommand, std::string& outError);
+    static bool WaitForSize(const Host& inHost, const Command& inCommand, std::string& outError);
     static bool WaitForColour(const Host& inHost, const Command& inCommand, std::string& outError);
     static bool WaitForText(const Host& inHost, const Command& inCommand, std::string& outError);
     static bool WaitForChange(const Host& inHost, const Command& inCommand, const juce::Image& inKept,

@@ -11,7 +11,7 @@
 //                     [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT]
 //                     [--live-audio 1] [--listed-params automatable] [--windows-check 1]
 //                     [--save-state FILE] [--state FILE] [--resend-values 1] [--editor-top Y]
-//                     [--churn N] [--wakeups MS] [--show-again OUT.png] [--pause 1]
+//                     [--editor-move Y@MS] [--churn N] [--wakeups MS] [--show-again OUT.png] [--pause 1]
 //
 // --note may be given several times: each key is held from its sample on. With
 // --offline 1 the render runs as a host's offline bounce does (non-realtime process
@@ -57,6 +57,9 @@
 //
 // --editor-top Y opens the editor's window with its top Y pixels down the screen, as a
 // host does that places it below its own bars; shots keep to what is on the screen.
+// --editor-move Y@MS then moves the first editor's window to Y, MS milliseconds after it
+// was put on the screen, as a host does that places its window again once it is shown:
+// the plug-in's view, inside it, hears nothing of the move.
 //
 // --state restores a file --save-state wrote (the host's whole saved state, written
 // once the editor and its script are done) into the fresh instance, as --preset does.
@@ -175,6 +178,9 @@ struct Options
     bool mCloseByHiding = false;
     std::string mShowAgainShot;
     int mEditorTop = 0;
+    // Where and when the first editor's window is moved; a negative time, never.
+    int mEditorMoveTop = 0;
+    int mEditorMoveMs = -1;
     int mWakeupsMs = 0;
     std::string mSaveState;
     std::string mState;
@@ -226,6 +232,16 @@ bool ParseSet(const std::string& inText, Options& ioOptions)
     ioOptions.mSetValue = std::stof(inText.substr(equals + 1, at - equals - 1));
     ioOptions.mSetAt = std::stol(inText.substr(at + 1));
     return true;
+}
+
+bool ParseEditorMove(const std::string& inText, Options& ioOptions)
+{
+    const size_t at = inText.find('@');
+    if (at == std::string::npos)
+        return false;
+    ioOptions.mEditorMoveTop = std::stoi(inText.substr(0, at));
+    ioOptions.mEditorMoveMs = std::stoi(inText.substr(at + 1));
+    return ioOptions.mEditorMoveMs >= 0;
 }
 
 bool ParseSessionSets(const std::string& inText, Options& ioOptions)
@@ -307,6 +323,8 @@ bool ParseOptions(int argc, char** argv, Options& outOptions)
             outOptions.mShowAgainShot = value;
         else if (key == "--editor-top")
             outOptions.mEditorTop = std::stoi(value);
+        else if (key == "--editor-move" && !ParseEditorMove(value, outOptions))
+            return false;
         else if (key == "--wakeups")
             outOptions.mWakeupsMs = std::stoi(value);
         else if (key == "--windows-check")
@@ -878,15 +896,15 @@ bool WritePng(const juce::Image& inImage, const std::string& inPath)
 
 // The script runs once the first frame shows: before it, the plug-in's windows may not
 // be mapped yet and a click would land on the host's empty window.
-int PlayEvents(juce::AudioPluginInstance& ioInstance, const juce::Component& inEditor, const Options& inOptions,
+int PlayEvents(juce::AudioPluginInstance& ioInstance, juce::Component& ioEditor, const Options& inOptions,
                TarsineTestHost::HostEditRecorder& ioRecorder)
 {
-    WaitForFirstFrame(inEditor);
+    WaitForFirstFrame(ioEditor);
     TarsineTestHost::EventScript::Host host;
-    host.mOrigin = inEditor.getScreenPosition();
+    host.mOrigin = ioEditor.getScreenPosition();
     host.mRunLoop = RunMessageLoop;
-    host.mShot = [&inEditor](const std::string& inPath) {
-        return WritePng(CaptureScreen(inEditor.getScreenBounds()), inPath);
+    host.mShot = [&ioEditor](const std::string& inPath) {
+        return WritePng(CaptureScreen(ioEditor.getScreenBounds()), inPath);
     };
     host.mValueOf = [&ioInstance](const std::string& inName, float& outValue) {
         const juce::AudioProcessorParameter* parameter = FindParameter(ioInstance, inName);
@@ -894,13 +912,15 @@ int PlayEvents(juce::AudioPluginInstance& ioInstance, const juce::Component& inE
             outValue = parameter->getValue();
         return parameter != nullptr;
     };
-    host.mPixel = [&inEditor](juce::Point<int> inPoint) {
-        const juce::Image pixel = CaptureScreen(juce::Rectangle<int>(1, 1) + inEditor.getScreenPosition() + inPoint);
+    host.mPixel = [&ioEditor](juce::Point<int> inPoint) {
+        const juce::Image pixel = CaptureScreen(juce::Rectangle<int>(1, 1) + ioEditor.getScreenPosition() + inPoint);
         return pixel.isValid() ? pixel.getPixelAt(0, 0) : juce::Colour();
     };
-    host.mCapture = [&inEditor](juce::Rectangle<int> inBox) {
-        return CaptureScreen(inBox + inEditor.getScreenPosition());
+    host.mCapture = [&ioEditor](juce::Rectangle<int> inBox) {
+        return CaptureScreen(inBox + ioEditor.getScreenPosition());
     };
+    host.mEditorSize = [&ioEditor] { return ioEditor.getLocalBounds(); };
+    host.mPlaceEditor = [&ioEditor](int inTop) { ioEditor.setTopLeftPosition(0, inTop); };
     std::optional<TarsineTestHost::LiveAudio> audio;
     host.mMark = [&ioRecorder, &audio](const std::string& inText) {
         ioRecorder.Mark(inText);
@@ -969,19 +989,19 @@ int PlayEvents(juce::AudioPluginInstance& ioInstance, const juce::Component& inE
 }
 
 // The first window's size, the script played to it and its screenshot.
-int UseFirstEditor(juce::AudioPluginInstance& ioInstance, const juce::Component& inEditor, const Options& inOptions,
+int UseFirstEditor(juce::AudioPluginInstance& ioInstance, juce::Component& ioEditor, const Options& inOptions,
                    TarsineTestHost::HostEditRecorder* ioRecorder)
 {
-    sReport << "editor size: " << inEditor.getWidth() << "x" << inEditor.getHeight() << "\n";
+    sReport << "editor size: " << ioEditor.getWidth() << "x" << ioEditor.getHeight() << "\n";
     if (ioRecorder != nullptr)
     {
-        if (const int result = PlayEvents(ioInstance, inEditor, inOptions, *ioRecorder); result != 0)
+        if (const int result = PlayEvents(ioInstance, ioEditor, inOptions, *ioRecorder); result != 0)
             return result;
-        if (!inOptions.mScreenshot.empty() && !WritePng(CaptureScreen(inEditor.getScreenBounds()), inOptions.mScreenshot))
+        if (!inOptions.mScreenshot.empty() && !WritePng(CaptureScreen(ioEditor.getScreenBounds()), inOptions.mScreenshot))
             return 7;
         return 0;
     }
-    if (!inOptions.mScreenshot.empty() && !WritePng(WaitForFirstFrame(inEditor), inOptions.mScreenshot))
+    if (!inOptions.mScreenshot.empty() && !WritePng(WaitForFirstFrame(ioEditor), inOptions.mScreenshot))
         return 7;
     return 0;
 }
@@ -1078,6 +1098,13 @@ int RunEditor(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
         editor->setTopLeftPosition(0, inOptions.mEditorTop);
         editor->addToDesktop(0);
         editor->setVisible(true);
+        if (cycle == 0 && inOptions.mEditorMoveMs >= 0)
+            juce::Timer::callAfterDelay(inOptions.mEditorMoveMs,
+                                        [window = juce::Component::SafePointer<juce::Component>(editor.get()),
+                                         top = inOptions.mEditorMoveTop] {
+                                            if (window != nullptr)
+                                                window->setTopLeftPosition(0, top);
+                                        });
         RunMessageLoop(cycle == 0 ? kEditorSettleMs : kEditorCloseMs * 3);
         if (cycle == 0 && inOptions.mPause)
         {
@@ -1266,7 +1293,7 @@ int main(int argc, char** argv)
         if (!ParseOptions(argc, argv, options))
         {
             std::cerr << "usage: tarsine_test_host --bundle PATH [--rate HZ] [--block N] [--render OUT.wav] "
-                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]... [--offline 1] [--preset FILE] [--state-check SEED] [--rate-changes HZ,HZ...] [--session-set LIST] [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT] [--live-audio 1] [--listed-params automatable] [--resend-values 1] [--save-state FILE] [--state FILE] [--windows-check 1] [--close-by-hiding 1] [--show-again OUT.png] [--churn N] [--editor-top Y] [--wakeups MS] [--pause 1]\n";
+                         "[--seconds S] [--set NAME=VALUE@SAMPLE] [--note KEY@SAMPLE]... [--offline 1] [--preset FILE] [--state-check SEED] [--rate-changes HZ,HZ...] [--session-set LIST] [--editor CYCLES] [--screenshot OUT.png] [--events SCRIPT] [--live-audio 1] [--listed-params automatable] [--resend-values 1] [--save-state FILE] [--state FILE] [--windows-check 1] [--close-by-hiding 1] [--show-again OUT.png] [--editor-move Y@MS] [--churn N] [--editor-top Y] [--wakeups MS] [--pause 1]\n";
             return 1;
         }
     }

@@ -114,9 +114,9 @@ void BaseController::StartNKSColourUpdate()
     mNKSColourTimer->Start();
 }
 
-// The size the user last chose when the display fits it, else the largest that fits:
-// a size chosen on a larger display is kept for it. Without a stored size the panel
-// opens at the largest size that fits.
+// The size the user last chose, scaled down where the display cannot hold it: the
+// choice is kept for a display that does. Without a stored size the panel opens at
+// the largest size that fits, or its parameter's own size scaled down.
 void BaseController::SizePanel()
 {
     const auto& stored = GetPreferences().GetFloatPreferences();
@@ -130,16 +130,17 @@ void BaseController::SizePanel()
     FitPanelToScreen(storedSize);
 }
 
-// The display showing the panel's top-left corner, less a window frame.
+// The user area of the display showing the panel's top-left corner (no bar of the
+// desktop over it), less a window frame.
 void BaseController::FitPanelToScreen(bool inPreferStoredSize)
 {
     const juce::Point<int> corner = mViewComp->getScreenPosition();
     const juce::Displays::Display* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint(corner);
     if (display == nullptr || mUIBuilders[0] == nullptr)
         return;
-    const int height = display->totalArea.getHeight() - 2 * Platform::ThemeMetrics::kPaddedBorderWidth -
+    const int height = display->userArea.getHeight() - 2 * Platform::ThemeMetrics::kPaddedBorderWidth -
                        Platform::ThemeMetrics::kCaptionButtonHeight;
-    mUIBuilders[0]->SelectResolutionForDisplay(display->totalArea.getWidth(), height,
+    mUIBuilders[0]->SelectResolutionForDisplay(display->userArea.getWidth(), height,
                                                static_cast<float>(display->scale), inPreferStoredSize);
 }
 

@@ -10,6 +10,7 @@
 
 #include "basictools/CLog.h"
 #include "basictools/platform/ThemeMetrics.h"
+#include "platform/NativeWindow.h"
 
 #include <algorithm>
 #include <exception>
@@ -233,7 +234,7 @@ int VozedViewComp::GetSpaceBelowOnScreen() const
     const IVozedBaseView* view = GetVozedBaseView();
     if (view != nullptr && GetHostComponent()->isVisible())
     {
-        const juce::Point<int> viewTop = GetHostComponent()->getScreenPosition();
+        const juce::Point<int> viewTop = GetViewTopOnScreen();
         if (const juce::Displays::Display* display = DisplayAt(viewTop))
             space = display->totalArea.getBottom() - viewTop.getY();
         if (view->IsNKSHost())
@@ -265,55 +266,48 @@ void VozedViewComp::UpdateSize()
         --mOpeningChecks;
         ScheduleSizeUpdate();
     }
-    if (!mOptimiseRequested && !opening)
-        return;
     const bool asked = mOptimiseRequested;
     mOptimiseRequested = false;
-    // Cut to the space, the panel's bottom would be out of reach: a size too tall for
-    // it gives way to the largest one that fits, or to the smallest scaled down to the
-    // space. A panel shown scaled down looks again for a size that fits as listed.
-    if ((fitted < wanted || ShowsShrunkPanel()) && FitsSmallerSizeBelowEditor())
+    if (FitPanelToRoom())
         return;
     if (asked && fitted > getHeight())
         setBounds(getX(), getY(), getWidth(), fitted);
 }
 
-// The panel's sizes are the builder's resolutions; the space is the display's below
-// the editor's top, without the floor that keeps tall panels whole elsewhere.
-bool VozedViewComp::FitsSmallerSizeBelowEditor()
+// Cut to the space below the editor's top, the panel's bottom would be out of reach
+// (under a bar of the desktop too: the room ends with the display's user area):
+// the builder shows the user's size where that room holds it and scales it down to the
+// room where it does not. A host may move its window without the view hearing of it,
+// so while the panel is scaled down the room is looked at again every kRoomWatchMs,
+// for as long as the panel shows.
+bool VozedViewComp::FitPanelToRoom()
 {
     const IVozedBaseView* view = GetVozedBaseView();
     auto* builder = view != nullptr ? view->GetUIBuilder() : nullptr;
-    if (builder == nullptr || view->IsNKSHost() || !GetHostComponent()->isVisible())
+    if (builder == nullptr || view->IsNKSHost() || !GetHostComponent()->isShowing())
         return false;
-    const juce::Point<int> viewTop = GetHostComponent()->getScreenPosition();
+    const juce::Point<int> viewTop = GetViewTopOnScreen();
     const juce::Displays::Display* display = DisplayAt(viewTop);
     if (display == nullptr)
         return false;
-    const int width = display->totalArea.getWidth();
-    const int space = display->totalArea.getBottom() - viewTop.getY();
-    const std::vector<Resolution> sizes = builder->GetResolutions();
-    const bool smallestFits = !sizes.empty() && sizes.front().mWidth <= width && sizes.front().mHeight <= space;
-    // The builder takes sizes strictly smaller than what it is given.
-    if (smallestFits)
-    {
-        builder->SelectResolutionForDisplay(width, space + 1, float(display->scale), false);
-        return true;
-    }
-    // No size fits: the smallest is shown scaled down to the space, so that every
-    // control stays on the screen while the user's size is kept for a screen that holds
-    // it. Shown so already, it only follows the space.
-    if (!builder->IsShrunk())
-        builder->SelectResolutionForDisplay(width, space + 1, float(display->scale), false);
-    builder->ShrinkToFit(width, space);
+    builder->ShrinkToFit(display->userArea.getWidth(), display->userArea.getBottom() - viewTop.getY());
+    if (builder->IsShrunk() && mSizeUpdater != nullptr && !mSizeUpdater->isTimerRunning())
+        mSizeUpdater->startTimer(kRoomWatchMs);
     return true;
 }
 
-bool VozedViewComp::ShowsShrunkPanel() const
+// JUCE knows a window inside a host's where it last heard of it; the windowing system
+// knows where the host has put it since.
+juce::Point<int> VozedViewComp::GetViewTopOnScreen() const
 {
-    const IVozedBaseView* view = GetVozedBaseView();
-    const auto* builder = view != nullptr ? view->GetUIBuilder() : nullptr;
-    return builder != nullptr && builder->IsShrunk();
+    juce::Component* view = GetHostComponent();
+    juce::ComponentPeer* peer = view->getPeer();
+    int x = 0;
+    int y = 0;
+    if (peer == nullptr || !Platform::GetNativeWindowScreenPosition(peer->getNativeHandle(), x, y))
+        return view->getScreenPosition();
+    const juce::Point<int> windowTop = juce::Desktop::getInstance().getDisplays().physicalToLogical(juce::Point<int>(x, y));
+    return windowTop + view->getScreenPosition() - peer->getComponent().getScreenPosition();
 }
 
 void VozedViewComp::FitToNKSScreen()

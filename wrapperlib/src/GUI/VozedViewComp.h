@@ -30,6 +30,8 @@ public:
     static constexpr const char* kComponentName = "VOZED_VIEW_COMP";
     static constexpr int kSizeUpdateIntervalMs = 100;
     static constexpr int kOpeningChecks = 10;
+    // How often a panel scaled down to its room looks whether the room has grown.
+    static constexpr int kRoomWatchMs = 250;
     // The least height the panel keeps in an NKS host, whatever the screen offers.
     static constexpr int kNKSMinimumHeight = 500;
     // What an NKS host's own window takes below the editor.
@@ -93,8 +95,8 @@ private:
     void RegisterProjectSlots();
     IVozedBaseView* GetVozedBaseView() const;
     void FitToNKSScreen();
-    bool FitsSmallerSizeBelowEditor();
-    bool ShowsShrunkPanel() const;
+    bool FitPanelToRoom();
+    juce::Point<int> GetViewTopOnScreen() const;
     void FollowDisplayScale();
     void AnnounceCanOptimize(int inSpaceBelow);
     void FocusSearchBar();

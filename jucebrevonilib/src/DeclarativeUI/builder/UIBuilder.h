@@ -104,16 +104,20 @@ public:
     virtual void SetResolution(const std::string& inName);
     virtual void UpdateImageSizeFolder();
     virtual void UpdateRootCompSize();
-    // One size up or down the list, never to a size the display showing the panel
-    // cannot hold (see GetResolutionsThatFit); false when there is none to go to.
+    // One listed size up or down from the scale shown, never up to a size the room the
+    // panel was last fitted to cannot hold; false when there is none to go to.
     bool ZoomIn();
     bool ZoomOut();
-    // The sizes whose window, frame included, the display showing the panel holds: a
+    // The sizes whose panel that room holds as listed, none when it holds no size: a
     // size larger would put the panel, and the menu that brings it back, off the
-    // screen. All of them while the panel is on no display, the smallest when none fits.
+    // screen. All of them before the panel was first fitted.
     std::vector<Resolution> GetResolutionsThatFit() const;
-    // Whether ZoomIn has a size to go to.
+    // Whether ZoomIn and ZoomOut have a size to go to.
     bool CanZoomIn() const;
+    bool CanZoomOut() const;
+    // The percentage the panel is drawn at: its size's, scaled down to its room; 0
+    // while the current size is not in the list.
+    float GetShownPercentage() const;
     // The editor's shortcuts: show the "AboutPanel", focus the "searchbar". A panel
     // without them logs and stays as it is.
     void OpenAboutBox();
@@ -122,20 +126,22 @@ public:
     // open, null without a store.
     SmartComponent* CloseSoundStoreOverlays();
     // The resolution an editor opens at on a display of that size (its frame taken
-    // off): with inPreferSizeParameter the size parameter's entry when the display
-    // fits it, else the largest entry that fits (the first when none does). An entry
-    // fitted to the display is only shown: the size parameter keeps the user's choice
-    // for a larger display.
+    // off), which becomes the panel's room: with inPreferSizeParameter the size
+    // parameter's entry, else the largest entry that fits (the first when none does)
+    // but never one below the size parameter's own. An entry the room cannot hold is
+    // shown scaled down to it (see ShrinkToFit). An entry chosen for the display is
+    // only shown: the size parameter keeps the user's choice.
     void SelectResolutionForDisplay(int inWidth, int inHeight, float inDisplayScale,
                                     bool inPreferSizeParameter = true);
     // Takes the resolution the description's size parameter stands on, unless that
-    // item was taken already (shown, or fitted to the display); false when the
+    // item was taken already (shown, or chosen for the display); false when the
     // description names none.
     bool ApplySizeParameter();
-    // For a screen that holds no listed size: shows the current one scaled down, in its
-    // own proportions, to fit inWidth x inHeight (nothing where it fits). The current
-    // size and the size parameter stay as they are, so that a screen large enough gets
-    // the listed size back; the next switch shows a listed size as listed.
+    // The room the panel has is now inWidth x inHeight: the current size is shown as
+    // listed where the room holds it, else scaled down, in its own proportions, to the
+    // largest scale that fits. The current size and the size parameter stay as they
+    // are, so that a room large enough gets the listed size back; the switches that
+    // follow fit the same room.
     void ShrinkToFit(int inWidth, int inHeight);
     bool IsShrunk() const { return mShrink < 1.0f; }
     std::vector<Resolution> GetResolutions() const;
@@ -247,6 +253,11 @@ private:
     std::size_t CurrentResolutionPosition() const;
     // The root at the entry's size times mShrink, and the scale that goes with it.
     void SizeRoot(const Resolution& inEntry, std::int32_t inPercentage);
+    // Below 1 where the room is smaller than the entry; 1 while no room is known.
+    float ShrinkForRoom(const Resolution& inEntry) const;
+    bool FitsRoom(const Resolution& inEntry) const;
+    // The entry a zoom in or out goes to; the list size when there is none.
+    std::size_t ZoomTarget(bool inLarger) const;
     std::size_t SizeParameterItem();
     bool SaveBoundsInFile(SmartComponent* inComponent, const std::string& inPath, std::set<std::string>& ioVisited);
 
@@ -277,8 +288,11 @@ private:
     bool mShowsFittedSize = false;
     // The size parameter's item the shown resolution answers; none yet at the start.
     std::size_t mSizeItemTaken = static_cast<std::size_t>(-1);
-    // Below 1 while the shown size is the current one scaled down to a small screen.
+    // Below 1 while the shown size is the current one scaled down to its room.
     float mShrink = 1.0f;
+    // The space the panel was last fitted to; 0 until the first fit.
+    int mRoomWidth = 0;
+    int mRoomHeight = 0;
     ColorSelector* mColorSelector = nullptr;
     // A hidden child of the root while it lives.
     ParamMidiAssignDialog* mMidiAssignDialog = nullptr;

@@ -10,7 +10,6 @@
 #include "basictools/description/UIBuilderUtils.h"
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
-#include "basictools/platform/ThemeMetrics.h"
 
 #include <algorithm>
 #include <charconv>
@@ -23,6 +22,9 @@ namespace
 // Internal parameters' identifiers read as negative numbers: only this one means none.
 constexpr std::int32_t kNoSizeParameter = -1;
 constexpr const char* kMismatchText = "The resolutions node doesn't match the size parameter: ";
+// Percentages closer than this are one scale: a size shown as listed is no step from
+// itself.
+constexpr float kSameScale = 0.5f;
 
 // "90%" gives 90: the leading integer of the text without its last character.
 bool ReadPercentage(const std::string& inText, std::int32_t& outPercentage)
@@ -158,6 +160,7 @@ void UIBuilder::SetResolution(const std::string& inName)
             controller.SetNormalizedValue(target, true);
     }
     mShowsFittedSize = mFittingToDisplay;
+    mShrink = ShrinkForRoom(list[position]);
     UpdateImageSizeFolder();
     UpdateRootCompSize();
 }
@@ -205,17 +208,31 @@ void UIBuilder::UpdateRootCompSize()
 // and drawn at the scale, so a shrunk panel shows every control, only smaller.
 void UIBuilder::ShrinkToFit(int inWidth, int inHeight)
 {
+    if (inWidth <= 0 || inHeight <= 0)
+        return;
+    mRoomWidth = inWidth;
+    mRoomHeight = inHeight;
     const Resolution* entry = FindResolution(mContext.mResolutions, mContext.mCurrentResolution);
     std::int32_t percentage = 0;
-    if (entry == nullptr || mContext.mSlotIndex != 0 || entry->mWidth <= 0 || entry->mHeight <= 0 || inWidth <= 0
-        || inHeight <= 0 || !ReadPercentage(entry->mName, percentage))
+    if (entry == nullptr || mContext.mSlotIndex != 0 || !ReadPercentage(entry->mName, percentage))
         return;
-    const float shrink
-        = std::min({1.0f, float(inWidth) / float(entry->mWidth), float(inHeight) / float(entry->mHeight)});
+    const float shrink = ShrinkForRoom(*entry);
     if (shrink == mShrink)
         return;
     mShrink = shrink;
     SizeRoot(*entry, percentage);
+}
+
+float UIBuilder::ShrinkForRoom(const Resolution& inEntry) const
+{
+    if (mRoomWidth <= 0 || inEntry.mWidth <= 0 || inEntry.mHeight <= 0)
+        return 1.0f;
+    return std::min({1.0f, float(mRoomWidth) / float(inEntry.mWidth), float(mRoomHeight) / float(inEntry.mHeight)});
+}
+
+bool UIBuilder::FitsRoom(const Resolution& inEntry) const
+{
+    return mRoomWidth <= 0 || (inEntry.mWidth <= mRoomWidth && inEntry.mHeight <= mRoomHeight);
 }
 
 void UIBuilder::SizeRoot(const Resolution& inEntry, std::int32_t inPercentage)
@@ -239,51 +256,69 @@ bool UIBuilder::ZoomIn()
 {
     if (!CanZoomIn())
         return false;
-    SetResolution(mContext.mResolutions[CurrentResolutionPosition() + 1].mName);
+    SetResolution(mContext.mResolutions[ZoomTarget(true)].mName);
     return true;
 }
 
 bool UIBuilder::CanZoomIn() const
 {
-    const std::size_t position = CurrentResolutionPosition();
-    const std::size_t count = mContext.mResolutions.size();
-    if (count == 0 || position >= count - 1)
-        return false;
-    const std::string& larger = mContext.mResolutions[position + 1].mName;
-    const std::vector<Resolution> fitting = GetResolutionsThatFit();
-    return std::any_of(fitting.begin(), fitting.end(),
-                       [&larger](const Resolution& inSize) { return inSize.mName == larger; });
+    const std::size_t target = ZoomTarget(true);
+    return target < mContext.mResolutions.size() && FitsRoom(mContext.mResolutions[target]);
 }
 
-std::vector<Resolution> UIBuilder::GetResolutionsThatFit() const
-{
-    const std::vector<Resolution>& all = mContext.mResolutions;
-    const juce::Displays::Display* display =
-        mRootComponent != nullptr && mRootComponent->isShowing()
-            ? juce::Desktop::getInstance().getDisplays().getDisplayForRect(mRootComponent->getScreenBounds())
-            : nullptr;
-    if (display == nullptr || all.empty())
-        return all;
-    const int frame = 2 * Platform::ThemeMetrics::kPaddedBorderWidth + Platform::ThemeMetrics::kCaptionButtonHeight;
-    std::vector<Resolution> fitting;
-    for (const Resolution& size : all)
-        if (size.mWidth <= display->totalArea.getWidth() && size.mHeight + frame <= display->totalArea.getHeight())
-            fitting.push_back(size);
-    if (fitting.empty())
-        fitting.push_back(*std::min_element(all.begin(), all.end(), [](const Resolution& inA, const Resolution& inB) {
-            return inA.mWidth * inA.mHeight < inB.mWidth * inB.mHeight;
-        }));
-    return fitting;
-}
-
-// A current name that is not in the list zooms out to the last entry.
 bool UIBuilder::ZoomOut()
 {
-    const std::size_t position = CurrentResolutionPosition();
-    if (position < 1)
+    if (!CanZoomOut())
         return false;
-    SetResolution(mContext.mResolutions[position - 1].mName);
+    SetResolution(mContext.mResolutions[ZoomTarget(false)].mName);
     return true;
+}
+
+bool UIBuilder::CanZoomOut() const
+{
+    return ZoomTarget(false) < mContext.mResolutions.size();
+}
+
+// Steps go from the scale shown, so that a panel scaled down to its room zooms out to
+// the next listed size below what the user sees. A current name that is not in the
+// list zooms out to the last entry and not in.
+std::size_t UIBuilder::ZoomTarget(bool inLarger) const
+{
+    const std::vector<Resolution>& list = mContext.mResolutions;
+    const std::size_t position = CurrentResolutionPosition();
+    if (position == list.size())
+        return inLarger || list.empty() ? list.size() : list.size() - 1;
+    const float shown = GetShownPercentage();
+    std::size_t target = list.size();
+    for (std::size_t index = 0; index < list.size(); ++index)
+    {
+        std::int32_t percentage = 0;
+        ReadPercentage(list[index].mName, percentage);
+        const bool beyond = inLarger ? float(percentage) > shown + kSameScale : float(percentage) < shown - kSameScale;
+        if (beyond && (target == list.size() || !inLarger))
+            target = index;
+    }
+    return target;
+}
+
+float UIBuilder::GetShownPercentage() const
+{
+    std::int32_t percentage = 0;
+    if (FindResolution(mContext.mResolutions, mContext.mCurrentResolution) == nullptr
+        || !ReadPercentage(mContext.mCurrentResolution, percentage))
+        return 0.0f;
+    return float(percentage) * mShrink;
+}
+
+// The sizes the room the panel was last fitted to holds as listed; all of them before
+// any fit.
+std::vector<Resolution> UIBuilder::GetResolutionsThatFit() const
+{
+    std::vector<Resolution> fitting;
+    for (const Resolution& size : mContext.mResolutions)
+        if (FitsRoom(size))
+            fitting.push_back(size);
+    return fitting;
 }
 
 std::size_t UIBuilder::CurrentResolutionPosition() const
@@ -294,28 +329,33 @@ std::size_t UIBuilder::CurrentResolutionPosition() const
 }
 
 // The last entry that fits wins, so the list is expected in ascending size; when
-// none fits, the first entry is used.
+// none fits, the first entry is used. The room is the display's: the view fits the
+// panel to the room below its top once it is on the screen.
 void UIBuilder::SelectResolutionForDisplay(int inWidth, int inHeight, float inDisplayScale, bool inPreferSizeParameter)
 {
     const std::vector<Resolution>& list = mContext.mResolutions;
     if (list.empty())
         return;
-    if (mContext.mSizeParameter != kNoSizeParameter && inPreferSizeParameter)
+    mRoomWidth = inWidth;
+    mRoomHeight = inHeight;
+    const bool sized = mContext.mSizeParameter != kNoSizeParameter;
+    const std::size_t item = sized ? std::min(SizeParameterItem(), list.size() - 1) : 0;
+    if (sized && inPreferSizeParameter)
     {
-        const std::size_t index = SizeParameterItem();
-        if (index < list.size() && list[index].mWidth < inWidth && list[index].mHeight < inHeight)
-        {
-            SetResolution(list[index].mName);
-            return;
-        }
+        SetResolution(list[item].mName);
+        return;
     }
-    std::string chosen = list.front().mName;
-    for (const Resolution& entry : list)
-        if (float(entry.mWidth) < float(inWidth) * inDisplayScale && entry.mHeight < inHeight)
-            chosen = entry.mName;
+    std::size_t chosen = 0;
+    for (std::size_t index = 0; index < list.size(); ++index)
+        if (float(list[index].mWidth) < float(inWidth) * inDisplayScale && list[index].mHeight < inHeight)
+            chosen = index;
+    // The sizes below the parameter's own are for a user who asks for them: their text
+    // is hard to read, and a display too small for the parameter's size shows that size
+    // scaled down to it instead.
+    chosen = std::max(chosen, item);
     mFittingToDisplay = true;
     const ClearOnExit clearOnExit{mFittingToDisplay};
-    SetResolution(chosen);
+    SetResolution(list[chosen].mName);
 }
 
 bool UIBuilder::ApplySizeParameter()

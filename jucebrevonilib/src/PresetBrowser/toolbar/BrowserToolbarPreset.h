@@ -80,6 +80,8 @@ public:
         kMenuExportBankInfo = 13,
         kMenuValidateBank = 14,
         kMenuConvertBank = 15,
+        // The scale a panel scaled down to its room is shown at: a tick, never chosen.
+        kMenuShownScale = 16,
         kMenuZoomIn = 17,
         kMenuZoomOut = 18,
         kFirstVariableMenuId = 19

@@ -8,6 +8,8 @@
 #include "basictools/Resources.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 namespace Brevoni::JuceBrevoniLib
@@ -143,21 +145,35 @@ void BrowserToolbarPreset::AddBankMenu(juce::PopupMenu& ioMenu, int& ioNextId)
     ioMenu.addSubMenu("Export Bank", banks, !mMainMenuLayout.mBanks.empty(), Copy(mMenuIcons[kExportIcon]));
 }
 
+// The sizes the panel's room holds, the one shown ticked; a panel scaled down to its
+// room shows its scale ticked among them, as no listed size is what the user sees.
 void BrowserToolbarPreset::AddResolutionMenu(juce::PopupMenu& ioMenu, int& ioNextId)
 {
     juce::PopupMenu sizes;
     const std::vector<Resolution> fitting =
         mUIBuilder != nullptr ? mUIBuilder->GetResolutionsThatFit() : std::vector<Resolution>{};
     const std::string current = mUIBuilder != nullptr ? mUIBuilder->GetContext().mCurrentResolution : std::string();
-    const bool largerFits = mUIBuilder == nullptr || mUIBuilder->CanZoomIn();
-    sizes.addItem(kMenuZoomOut, "Zoom Out (Ctrl + Num-)");
-    sizes.addItem(kMenuZoomIn, "Zoom In (Ctrl + Num+)", largerFits);
+    const bool shrunk = mUIBuilder != nullptr && mUIBuilder->IsShrunk();
+    const float shown = mUIBuilder != nullptr ? mUIBuilder->GetShownPercentage() : 0.0f;
+    sizes.addItem(kMenuZoomOut, "Zoom Out (Ctrl + Num-)", mUIBuilder == nullptr || mUIBuilder->CanZoomOut());
+    sizes.addItem(kMenuZoomIn, "Zoom In (Ctrl + Num+)", mUIBuilder == nullptr || mUIBuilder->CanZoomIn());
+    const auto addShownScale = [&] {
+        sizes.addItem(kMenuShownScale, std::to_string(static_cast<int>(std::lround(shown))) + "%", false, true);
+    };
     mMainMenuLayout.mFirstResolutionId = ioNextId;
+    bool shownScaleListed = !shrunk;
     for (const Resolution& resolution : fitting)
     {
+        if (!shownScaleListed && std::atoi(resolution.mName.c_str()) > shown)
+        {
+            addShownScale();
+            shownScaleListed = true;
+        }
         mMainMenuLayout.mResolutions.push_back(resolution.mName);
-        sizes.addItem(ioNextId++, Text(resolution.mName), true, resolution.mName == current);
+        sizes.addItem(ioNextId++, Text(resolution.mName), true, !shrunk && resolution.mName == current);
     }
+    if (!shownScaleListed)
+        addShownScale();
     ioMenu.addSubMenu("Resize Window", sizes, true, Copy(mMenuIcons[kZoomIcon]));
 }
 
