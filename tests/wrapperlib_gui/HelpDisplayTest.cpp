@@ -553,17 +553,80 @@ TEST_F(HelpDisplayTest, ValueLabelFollowsTheParameterFromAnySource)
 class ProcessorHelpTest : public HelpDisplayTest
 {
 protected:
+    // The knob's parameter is the engine's parameter 12; a list of Mode's items beside
+    // it names its values itself.
     void BuildControlled(const std::string& inAttributes)
     {
+        InstrumentParamDescArray::GetInstance()->GetAt(0).SetDescriptorPlugInsBinding(Id("Cutoff"), 12);
+        InstrumentParamDescArray::GetInstance()->GetAt(0).SetDescriptorPlugInsBinding(Id("Mode"), 13);
         ASSERT_TRUE(Build("<messagemanager x=\"10\" y=\"270\" w=\"200\" h=\"20\" multiple_params=\"1\" "
                               + inAttributes
                               + "><multiple_params param=\"TOOLTIP_UPDATE\"/><multiple_params param=\"TOOLTIP_TEXT\"/>"
                                 "</messagemanager>",
-                          "<knob title=\"Knob\" x=\"100\" y=\"100\" w=\"50\" h=\"50\" param=\"Cutoff\"/>"))
+                          "<knob title=\"Knob\" x=\"100\" y=\"100\" w=\"50\" h=\"50\" param=\"Cutoff\"/>"
+                          "<knob title=\"List\" x=\"200\" y=\"100\" w=\"50\" h=\"50\" param=\"Mode\"/>"))
             << mBuilder->GetLastError();
     }
     MessageManagerControlled& Controlled() { return Get<MessageManagerControlled>(kManager); }
+
+    // What the host reads of Cutoff at that value.
+    std::string HostText(float inValue)
+    {
+        Steinberg::Vst::String128 text{};
+        mPanel.getParamStringByValue(Id("Cutoff"), inValue, text);
+        std::string ascii;
+        for (std::size_t i = 0; text[i] != 0; ++i)
+            ascii += static_cast<char>(text[i]);
+        return ascii;
+    }
 };
+
+TEST_F(ProcessorHelpTest, ANumberReadsWithFourSignificantDigitsAndAnyOtherTextAsItCame)
+{
+    BuildControlled("popup-active=\"0\"");
+    auto& knob = Get<JuceBrevoniLib::Slider>("Knob");
+    Enter(knob);
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"0.500000", "0.5"},    {"0.236220", "0.2362"},     {"12.345678", "12.35"},  {"-3.000000", "-3"},
+        {"18000.4", "18000"},   {"0.000001", "0"},          {"440.00 Hz", "440.00 Hz"}, {"+3 semitone", "+3 semitone"},
+        {"1e400", "1e400"},     {"0,5", "0,5"},
+    };
+    for (const auto& [answer, shown] : cases)
+    {
+        Answer(answer);
+        EXPECT_EQ(Line(), "Cutoff: " + shown) << answer;
+    }
+}
+
+// The answer is the engine's text of the value of the moment: the host reads it for
+// that value once a second answer agrees while the value stays, and for that value
+// alone. A list names its values itself, the processor unasked.
+TEST_F(ProcessorHelpTest, ASettledAnswerIsWhatTheHostReadsForThatValueAndAListShowsItsItems)
+{
+    BuildControlled("popup-active=\"0\"");
+    const std::string own = HostText(0.25f);
+    auto& knob = Get<JuceBrevoniLib::Slider>("Knob");
+    Enter(knob);
+    Answer("1234.56 Hz");
+    EXPECT_EQ(HostText(0.25f), own) << "one answer may be of the value before";
+    Answer("1234.56 Hz");
+    EXPECT_EQ(HostText(0.25f), "1234.56 Hz");
+    EXPECT_EQ(knob.GetController(0)->GetValueText(), "1234.56 Hz");
+    EXPECT_NE(HostText(0.5f), "1234.56 Hz");
+    SetFromHost("Cutoff", 0.5f);
+    Answer("1234.56 Hz");
+    EXPECT_NE(HostText(0.5f), "1234.56 Hz") << "the first answer since the value moved";
+    Exit(knob);
+
+    auto& list = Get<JuceBrevoniLib::Slider>("List");
+    Enter(list);
+    EXPECT_FALSE(Controlled().IsAsking());
+    EXPECT_EQ(Line(), "Mode: A");
+    Answer("engine text");
+    EXPECT_EQ(Line(), "Mode: A");
+    Exit(list);
+    EXPECT_EQ(Line(), "");
+}
 
 TEST_F(ProcessorHelpTest, HoverWritesTheEngineIndexAndShowsTheAnswer)
 {

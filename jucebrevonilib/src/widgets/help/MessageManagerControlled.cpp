@@ -1,5 +1,6 @@
 #include "widgets/help/MessageManagerControlled.h"
 
+#include "DeclarativeUI/smart/IEngineTextKeeper.h"
 #include "DeclarativeUI/smart/IParameterController.h"
 #include "DeclarativeUI/builder/ParametersAttributes.h"
 #include "DeclarativeUI/builder/UIBuilder.h"
@@ -7,6 +8,8 @@
 #include "basictools/CException.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace Brevoni::JuceBrevoniLib
 {
@@ -77,6 +80,8 @@ void MessageManagerControlled::ParamHovered(DeclarativeUI::IViewControlled* inBi
         if (id == mCurrentParamId)
             return;
         mCurrentParamId = id;
+        mHovered = inBinding;
+        mLastAnswer.clear();
         mCurrentText = kWaitingText;
         mCurrentName = inBinding->GetTooltipName(kNoParamId);
         // The processor reads the request as a raw index into its parameters, not as
@@ -86,6 +91,7 @@ void MessageManagerControlled::ParamHovered(DeclarativeUI::IViewControlled* inBi
         return;
     }
     mCurrentParamId = kNoParamId;
+    mHovered = nullptr;
     mCurrentText.clear();
     stopTimer();
     if (!IsPopupActive() && !IsTextPopupActive())
@@ -114,9 +120,10 @@ void MessageManagerControlled::ParamChanged(std::uint32_t inId)
 {
     if (mCurrentParamId == kNoParamId || inId != GetParamIdFromIdx(kAnswerEntry))
         return;
-    mCurrentText = ReadAnswer();
+    mCurrentText = ShortNumber(ReadAnswer());
     if (mCurrentText.empty() || IsContinued())
         return;
+    KeepSettledAnswer();
     if (!IsPopupActive() && !IsTextPopupActive())
     {
         if (GetShowDescription() == 0)
@@ -126,6 +133,45 @@ void MessageManagerControlled::ParamChanged(std::uint32_t inId)
     MessageManager::ShowPopup({{static_cast<std::int32_t>(mCurrentParamId), mCurrentName, mCurrentText}});
     if (GetShowDescription() == 0)
         MessageManager::ShowNotification(mCurrentName);
+}
+
+bool MessageManagerControlled::AsksTheProcessor(DeclarativeUI::IViewControlled& inBinding)
+{
+    return inBinding.GetEngineParamIndex(kNoParamId) >= 0 && !inBinding.IsDiscrete(kNoParamId);
+}
+
+std::string MessageManagerControlled::ShortNumber(const std::string& inText)
+{
+    double number = 0.0;
+    const char* end = inText.data() + inText.size();
+    const auto [stop, error] = std::from_chars(inText.data(), end, number);
+    if (inText.empty() || error != std::errc() || stop != end || !std::isfinite(number))
+        return inText;
+    // Beyond four digits before the point a number is shown whole, and one too small
+    // for four decimals as nothing: neither reads well in exponent form.
+    constexpr double kWhole = 10000.0;
+    constexpr double kNothing = 0.00005;
+    if (std::abs(number) < kNothing)
+        return "0";
+    char text[32] = {};
+    const auto written = std::abs(number) >= kWhole
+                             ? std::to_chars(text, text + sizeof(text), number, std::chars_format::fixed, 0)
+                             : std::to_chars(text, text + sizeof(text), number, std::chars_format::general, 4);
+    return std::string(text, written.ptr);
+}
+
+// The processor answers for the value of the moment the request reached it: an
+// answer is the value's own once the next one, for an unchanged value, agrees.
+void MessageManagerControlled::KeepSettledAnswer()
+{
+    if (mHovered == nullptr)
+        return;
+    const float value = mHovered->GetNormalizedValue(mCurrentParamId);
+    auto* keeper = dynamic_cast<DeclarativeUI::IEngineTextKeeper*>(&mHovered->GetParameter(mCurrentParamId));
+    if (keeper != nullptr && mCurrentText == mLastAnswer && value == mLastAnswerValue)
+        keeper->KeepEngineText(mCurrentText);
+    mLastAnswer = mCurrentText;
+    mLastAnswerValue = value;
 }
 
 bool MessageManagerControlled::IsContinued() const

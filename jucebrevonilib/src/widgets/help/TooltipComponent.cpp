@@ -91,8 +91,9 @@ void TooltipComponent::PaintComponent(juce::Graphics& inGraphics)
     const juce::Rectangle<float> body(mFlipped ? 0.0f : inset, 0.0f, width - inset, mHeight);
     const float arrowBase = mFlipped ? width - inset : inset;
     juce::Path shape;
-    shape.addTriangle(mFlipped ? width : 0.0f, mHeight / 2.0f, arrowBase, mHeight / 3.0f, arrowBase,
-                      2.0f * mHeight / 3.0f);
+    if (inset > 0.0f)
+        shape.addTriangle(mFlipped ? width : 0.0f, mHeight / 2.0f, arrowBase, mHeight / 3.0f, arrowBase,
+                          2.0f * mHeight / 3.0f);
     shape.addRoundedRectangle(body, mCornerRadius);
     // A window of its own is opaque where no compositor blends it: what the bubble
     // leaves of it (the arrow's strip, the corners) would show black.
