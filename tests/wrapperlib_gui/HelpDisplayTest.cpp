@@ -110,7 +110,12 @@ protected:
                           "<knob title=\"Knob\" x=\"100\" y=\"100\" w=\"50\" h=\"50\" param=\"Cutoff\" "
                               + inKnobAttributes + "/>" + inOthers))
             << mBuilder->GetLastError();
-        // Help and value tags show only over a panel on screen, as a player sees it.
+        ShowOnScreen();
+    }
+
+    // Help and value tags show only over a panel on screen, as a player sees it.
+    void ShowOnScreen()
+    {
         if (mView.getWidth() == 0)
             mView.setSize(400, 300);
         mView.addToDesktop(0);
@@ -555,7 +560,7 @@ class ProcessorHelpTest : public HelpDisplayTest
 protected:
     // The knob's parameter is the engine's parameter 12; a list of Mode's items beside
     // it names its values itself.
-    void BuildControlled(const std::string& inAttributes)
+    void BuildControlled(const std::string& inAttributes, const std::string& inKnobAttributes = "")
     {
         InstrumentParamDescArray::GetInstance()->GetAt(0).SetDescriptorPlugInsBinding(Id("Cutoff"), 12);
         InstrumentParamDescArray::GetInstance()->GetAt(0).SetDescriptorPlugInsBinding(Id("Mode"), 13);
@@ -563,7 +568,8 @@ protected:
                               + inAttributes
                               + "><multiple_params param=\"TOOLTIP_UPDATE\"/><multiple_params param=\"TOOLTIP_TEXT\"/>"
                                 "</messagemanager>",
-                          "<knob title=\"Knob\" x=\"100\" y=\"100\" w=\"50\" h=\"50\" param=\"Cutoff\"/>"
+                          "<knob title=\"Knob\" x=\"100\" y=\"100\" w=\"50\" h=\"50\" param=\"Cutoff\" "
+                              + inKnobAttributes + "/>"
                           "<knob title=\"List\" x=\"200\" y=\"100\" w=\"50\" h=\"50\" param=\"Mode\"/>"))
             << mBuilder->GetLastError();
     }
@@ -626,6 +632,38 @@ TEST_F(ProcessorHelpTest, ASettledAnswerIsWhatTheHostReadsForThatValueAndAListSh
     EXPECT_EQ(Line(), "Mode: A");
     Exit(list);
     EXPECT_EQ(Line(), "");
+}
+
+// The processor answers from the audio thread, and not at all while the host renders
+// nothing: the tag shows at once what the panel knows of the value and follows it until
+// the first answer with a text, then shows the last answer until the next.
+TEST_F(ProcessorHelpTest, TheTagShowsTheOwnTextUntilTheFirstAnswerThenTheLastAnswer)
+{
+    BuildControlled("popup-active=\"1\"", "param-tooltip-popup=\"1\"");
+    ShowOnScreen();
+    auto& knob = Get<JuceBrevoniLib::Slider>("Knob");
+    JuceBrevoniLib::TooltipComponent& popup = Controlled().GetPopup();
+    const auto own = [&knob] { return knob.GetValueText(JuceBrevoniLib::DeclarativeUI::kNoParamId); };
+    const std::string first = own();
+    ASSERT_FALSE(first.empty());
+    Enter(knob);
+    ASSERT_TRUE(PumpUntil([&] { return popup.isOnDesktop() && popup.isVisible(); }));
+    EXPECT_EQ(popup.GetText(), first);
+    SetFromHost("Cutoff", 0.9f);
+    EXPECT_NE(own(), first);
+    EXPECT_EQ(popup.GetText(), own());
+    // No text kept by the engine for the parameter: the panel's own goes on.
+    Answer("");
+    SetFromHost("Cutoff", 0.7f);
+    EXPECT_EQ(popup.GetText(), own());
+    Answer("1234.56 Hz");
+    EXPECT_EQ(popup.GetText(), "1234.56 Hz");
+    SetFromHost("Cutoff", 0.2f);
+    EXPECT_EQ(popup.GetText(), "1234.56 Hz");
+    Answer("456.00 Hz");
+    EXPECT_EQ(popup.GetText(), "456.00 Hz");
+    Exit(knob);
+    EXPECT_FALSE(popup.isOnDesktop());
 }
 
 TEST_F(ProcessorHelpTest, HoverWritesTheEngineIndexAndShowsTheAnswer)

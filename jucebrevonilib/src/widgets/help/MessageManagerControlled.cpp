@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace Brevoni::JuceBrevoniLib
 {
@@ -88,6 +89,7 @@ void MessageManagerControlled::ParamHovered(DeclarativeUI::IViewControlled* inBi
         // a position in 0..1: the value is above 1 for most parameters.
         mRequestValue = static_cast<float>(inBinding->GetEngineParamIndex(kNoParamId));
         startTimer(kRequestPeriodMs);
+        ShowUnansweredTag();
         return;
     }
     mCurrentParamId = kNoParamId;
@@ -105,6 +107,9 @@ void MessageManagerControlled::OnTimer()
     if (mCurrentParamId == kNoParamId || mRequestValue < 0.0f)
         return;
     SetNormalizedValue(GetParamIdFromIdx(kRequestEntry), mRequestValue, false);
+    // The tag comes on screen with the first showing after its delay.
+    if (!GetPopup().isOnDesktop())
+        ShowUnansweredTag();
 }
 
 // The answer fills its whole block when the text is long: it is read within the
@@ -120,8 +125,13 @@ void MessageManagerControlled::ParamChanged(std::uint32_t inId)
 {
     if (mCurrentParamId == kNoParamId || inId != GetParamIdFromIdx(kAnswerEntry))
         return;
-    mCurrentText = ShortNumber(ReadAnswer());
-    if (mCurrentText.empty() || IsContinued())
+    // An empty answer is the engine keeping no text for the parameter: the tag goes on
+    // showing the panel's own.
+    std::string answer = ShortNumber(ReadAnswer());
+    if (answer.empty())
+        return;
+    mCurrentText = std::move(answer);
+    if (IsContinued())
         return;
     KeepSettledAnswer();
     if (!IsPopupActive() && !IsTextPopupActive())
@@ -133,6 +143,19 @@ void MessageManagerControlled::ParamChanged(std::uint32_t inId)
     MessageManager::ShowPopup({{static_cast<std::int32_t>(mCurrentParamId), mCurrentName, mCurrentText}});
     if (GetShowDescription() == 0)
         MessageManager::ShowNotification(mCurrentName);
+}
+
+// The processor answers from the audio thread, and not at all while the host does not
+// render: until it does, the tag shows what the panel knows of the value, the engine's
+// text kept for it or the parameter's own, and follows the value. Once an answer came,
+// the tag shows the last one until the next.
+void MessageManagerControlled::ShowUnansweredTag()
+{
+    if (mHovered == nullptr || mCurrentText != kWaitingText || !IsPopupActive() || !mHovered->GetTooltipPopup())
+        return;
+    DeclarativeUI::ParamDisplayInfos records;
+    mHovered->AppendParamDisplayInfo(records);
+    MessageManager::ShowPopup(records);
 }
 
 bool MessageManagerControlled::AsksTheProcessor(DeclarativeUI::IViewControlled& inBinding)

@@ -59,6 +59,7 @@ void ParamTooltipManager::HoverForProcessor(DeclarativeUI::SmartComponent* inCom
     if (binding == nullptr || !binding->GetShowTooltip())
         return;
     mHovered = inComponent;
+    DeclarativeUI::BoundValueWatch::Watch(binding, this);
     Controlled()->ParamHovered(binding);
 }
 
@@ -124,10 +125,15 @@ void ParamTooltipManager::OnComponentMouseMove(DeclarativeUI::SmartComponent* in
         RefreshSoon(inComponent);
 }
 
-// The processor's help answers for itself; the local one follows the hovered value.
+// The processor's help answers for itself once it has; the local one follows the
+// hovered value.
 void ParamTooltipManager::OnBoundValueChanged(const DeclarativeUI::IViewControlled& inBinding)
 {
-    if (mHovered != nullptr && FindBinding(mHovered) == &inBinding && !AsksTheProcessor(mHovered))
+    if (mHovered == nullptr || FindBinding(mHovered) != &inBinding)
+        return;
+    if (AsksTheProcessor(mHovered))
+        Controlled()->ShowUnansweredTag();
+    else
         RefreshSoon(mHovered);
 }
 
