@@ -666,6 +666,21 @@ TEST_F(ProcessorHelpTest, TheTagShowsTheOwnTextUntilTheFirstAnswerThenTheLastAns
     EXPECT_FALSE(popup.isOnDesktop());
 }
 
+// A drag shows the tag at once, also before the processor's first answer.
+TEST_F(ProcessorHelpTest, ADragShowsTheTagAtOnceWithoutAnAnswer)
+{
+    BuildControlled("popup-active=\"1\"", "param-tooltip-popup=\"1\"");
+    ShowOnScreen();
+    auto& knob = Get<JuceBrevoniLib::Slider>("Knob");
+    JuceBrevoniLib::TooltipComponent& popup = Controlled().GetPopup();
+    Enter(knob);
+    ParamHelp().OnComponentMouseDrag(&knob, Event(knob));
+    SetFromHost("Cutoff", 0.8f);
+    EXPECT_TRUE(popup.isOnDesktop());
+    EXPECT_EQ(popup.GetText(), knob.GetValueText(JuceBrevoniLib::DeclarativeUI::kNoParamId));
+    Exit(knob);
+}
+
 TEST_F(ProcessorHelpTest, HoverWritesTheEngineIndexAndShowsTheAnswer)
 {
     // The engine knows Cutoff as its parameter 12: the request carries 12, not a

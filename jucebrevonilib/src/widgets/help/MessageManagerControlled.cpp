@@ -89,7 +89,7 @@ void MessageManagerControlled::ParamHovered(DeclarativeUI::IViewControlled* inBi
         // a position in 0..1: the value is above 1 for most parameters.
         mRequestValue = static_cast<float>(inBinding->GetEngineParamIndex(kNoParamId));
         startTimer(kRequestPeriodMs);
-        ShowUnansweredTag();
+        ShowTag();
         return;
     }
     mCurrentParamId = kNoParamId;
@@ -107,9 +107,10 @@ void MessageManagerControlled::OnTimer()
     if (mCurrentParamId == kNoParamId || mRequestValue < 0.0f)
         return;
     SetNormalizedValue(GetParamIdFromIdx(kRequestEntry), mRequestValue, false);
-    // The tag comes on screen with the first showing after its delay.
+    // The tag comes on screen with the first showing after its delay: the processor
+    // may have answered within it, and answers again only for another request.
     if (!GetPopup().isOnDesktop())
-        ShowUnansweredTag();
+        ShowTag();
 }
 
 // The answer fills its whole block when the text is long: it is read within the
@@ -147,15 +148,24 @@ void MessageManagerControlled::ParamChanged(std::uint32_t inId)
 
 // The processor answers from the audio thread, and not at all while the host does not
 // render: until it does, the tag shows what the panel knows of the value, the engine's
-// text kept for it or the parameter's own, and follows the value. Once an answer came,
-// the tag shows the last one until the next.
-void MessageManagerControlled::ShowUnansweredTag()
+// text kept for it or the parameter's own. Once an answer came, the tag shows the last
+// one until the next.
+void MessageManagerControlled::ShowTag()
 {
-    if (mHovered == nullptr || mCurrentText != kWaitingText || !IsPopupActive() || !mHovered->GetTooltipPopup())
+    if (mHovered == nullptr || !IsPopupActive() || !mHovered->GetTooltipPopup() || IsContinued())
         return;
     DeclarativeUI::ParamDisplayInfos records;
-    mHovered->AppendParamDisplayInfo(records);
+    if (mCurrentText == kWaitingText)
+        mHovered->AppendParamDisplayInfo(records);
+    else
+        records.push_back({static_cast<std::int32_t>(mCurrentParamId), mCurrentName, mCurrentText});
     MessageManager::ShowPopup(records);
+}
+
+void MessageManagerControlled::HoveredValueChanged()
+{
+    if (mCurrentText == kWaitingText)
+        ShowTag();
 }
 
 bool MessageManagerControlled::AsksTheProcessor(DeclarativeUI::IViewControlled& inBinding)

@@ -37,9 +37,9 @@ public:
 
     // The binding under the mouse, or null when the mouse left it.
     void ParamHovered(DeclarativeUI::IViewControlled* inBinding);
-    // Before the processor's first answer, the tag shows the hovered value as the panel
-    // knows it: on the hover, and again whenever that value moves.
-    void ShowUnansweredTag();
+    // The hovered binding's value moved: before the processor's first answer, the tag
+    // follows it as the panel knows it.
+    void HoveredValueChanged();
     // Whether the processor has a text for the binding's parameter: a control without
     // an engine parameter, and a list whose items name its values, show their own.
     static bool AsksTheProcessor(DeclarativeUI::IViewControlled& inBinding);
@@ -61,6 +61,7 @@ private:
     bool IsContinued() const;
     std::string ReadAnswer();
     void KeepSettledAnswer();
+    void ShowTag();
 
     DeclarativeUI::IViewControlled* mHovered = nullptr;
     std::string mLastAnswer;

@@ -132,7 +132,7 @@ void ParamTooltipManager::OnBoundValueChanged(const DeclarativeUI::IViewControll
     if (mHovered == nullptr || FindBinding(mHovered) != &inBinding)
         return;
     if (AsksTheProcessor(mHovered))
-        Controlled()->ShowUnansweredTag();
+        Controlled()->HoveredValueChanged();
     else
         RefreshSoon(mHovered);
 }
