@@ -188,6 +188,9 @@ def stepper_item_width(parameter):
 # A tag's offset is read in pixels of the largest size, 200%.
 TAG_OFFSET_SCALE = 2
 
+# The value tag's height at 100%: one and a half times the help line's font.
+TAG_HEIGHT = 23
+
 
 def tag_at_cell_top(x, y, control_x, control_y):
     """The value tag's place, from the control's top left: at the top of the control's
@@ -237,9 +240,12 @@ def control(parameter, name, title, caption, x, y):
             % (attributes(title="%s %s" % (title, item), x=index * step, y=0, w=step, h=22),
                attributes(text=item, text_color=LABEL, font=FONT, fontsize=10, text_justify="0x24"))
             for index, item in enumerate(parameter.items))
+        # A row of options fills its cell's width: it lies low in the cell, just above its
+        # caption, so that its tag in the cell's top covers none of the options' names.
+        row_y = y + TAG_HEIGHT
         lines.append('<stepslider %s %s>%s</stepslider>' % (param, attributes(
-            x=x + 4, y=y + 11, w=step * len(parameter.items), h=22, border=1, border_color=ACCENT,
-            border_thickness=2, alpha_hit_test=0, popup_position=tag_at_cell_top(x, y, x + 4, y + 11)), children))
+            x=x + 4, y=row_y, w=step * len(parameter.items), h=22, border=1, border_color=ACCENT,
+            border_thickness=2, alpha_hit_test=0, popup_position=tag_at_cell_top(x, y, x + 4, row_y)), children))
     lines.append(label(title + " Label", caption, x, y + 46, width, 14, size=10))
     return lines
 
