@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,25 +61,39 @@ struct Tagged
     juce::Rectangle<int> mCaption;
     juce::Point<int> mTab;
     std::string mText;
+    // An option row's options, whose names its tag leaves readable.
+    juce::Rectangle<int> mOptions;
 };
 
 const juce::Point<int> kGlobalTab{1011, 129};
-// Where the form of the engine's text is not pinned down here: anything but the
-// normalised position the plug-in would show of its own ("0.320", "1.00").
-const char* const kNotTheOwnNumber = R"((?![01]\.[0-9]{2,3}$).+)";
+// A number of the engine's, as short as it reads: no trailing zeros, which the
+// plug-in's own normalised text has ("0.320", "1.00", "0.500000").
+const char* const kEngineNumber = R"(-?[0-9]+(\.[0-9]*[1-9])?)";
 const juce::Point<int> kSequencerTab{303, 129};
 
 const std::vector<Tagged> kTagged{
     {"cutoff", "Upper LPF Cutoff", {101, 300}, {75, 278, 53, 64}, {75, 324, 53, 14}, {}, R"([0-9]+\.[0-9]{2} Hz)"},
-    {"resonance", "Upper LPF Resonance", {158, 300}, {132, 278, 53, 64}, {132, 324, 53, 14}, {}, kNotTheOwnNumber},
-    {"attack", "Upper Env 1 Attack", {44, 404}, {18, 382, 53, 64}, {18, 428, 53, 14}, {}, kNotTheOwnNumber},
-    {"osc 1 range", "Upper Osc 1 Range", {160, 196}, {140, 174, 128, 64}, {140, 220, 128, 14}, {}, R"([0-9]+')"},
-    {"lpf slope", "Upper LPF Slope", {208, 300}, {189, 278, 68, 64}, {189, 324, 68, 14}, {}, R"([0-9]+dB)"},
+    {"resonance", "Upper LPF Resonance", {158, 300}, {132, 278, 53, 64}, {132, 324, 53, 14}, {}, kEngineNumber},
+    {"attack", "Upper Env 1 Attack", {44, 404}, {18, 382, 53, 64}, {18, 428, 53, 14}, {}, R"([0-9]+ ms)"},
+    {"osc 1 range", "Upper Osc 1 Range", {160, 208}, {140, 174, 128, 64}, {140, 220, 128, 14}, {}, R"([0-9]+')", {144, 197, 120, 22}},
+    {"lpf slope", "Upper LPF Slope", {208, 312}, {189, 278, 68, 64}, {189, 324, 68, 14}, {}, R"([0-9]+dB)", {193, 301, 60, 22}},
     {"osc 2 coarse", "Upper Osc 2 Coarse", {420, 196}, {394, 174, 53, 64}, {394, 220, 53, 14}, {}, R"([+-][0-9]+ semitone)"},
-    {"osc 2 fine tune", "Upper Osc 2 Fine Tune", {477, 196}, {451, 174, 53, 64}, {451, 220, 53, 14}, {}, kNotTheOwnNumber},
-    {"volume", "Volume", {814, 196}, {788, 174, 53, 64}, {788, 220, 53, 14}, kGlobalTab, kNotTheOwnNumber},
+    {"osc 2 fine tune", "Upper Osc 2 Fine Tune", {477, 196}, {451, 174, 53, 64}, {451, 220, 53, 14}, {}, kEngineNumber},
+    {"volume", "Volume", {814, 196}, {788, 174, 53, 64}, {788, 220, 53, 14}, kGlobalTab, kEngineNumber},
     {"master tune", "Master Tune", {937, 196}, {902, 174, 70, 64}, {902, 220, 70, 14}, kGlobalTab, R"(440\.00 Hz)"},
-    {"step 4", "Upper Seq Step 4", {201, 335}, {184, 292, 34, 86}, {184, 276, 30, 14}, kSequencerTab, kNotTheOwnNumber}};
+    {"step 4", "Upper Seq Step 4", {201, 335}, {184, 292, 34, 86}, {184, 276, 30, 14}, kSequencerTab, kEngineNumber}};
+
+// The digits of a text that is a number, less its leading zeros; 0 for any other text.
+int SignificantDigits(const std::string& inText)
+{
+    if (!std::regex_match(inText, std::regex(R"(-?[0-9]+(\.[0-9]+)?)")))
+        return 0;
+    std::string digits;
+    for (const char character : inText)
+        if (std::isdigit(static_cast<unsigned char>(character)) != 0 && (!digits.empty() || character != '0'))
+            digits += character;
+    return static_cast<int>(digits.size());
+}
 
 std::string At(juce::Point<int> inPoint)
 {
@@ -130,9 +145,12 @@ void HoverEachControl(const std::string& inScreen, int inScale)
         EXPECT_TRUE(cell.contains(tag)) << "tag " << tag.toString() << " beyond the cell " << cell.toString();
         EXPECT_FALSE(tag.intersects(control.mCaption * inScale))
             << "tag " << tag.toString() << " over the caption " << (control.mCaption * inScale).toString();
+        EXPECT_FALSE(tag.intersects(control.mOptions * inScale))
+            << "tag " << tag.toString() << " over the options " << (control.mOptions * inScale).toString();
         EXPECT_TRUE(TagBox(left, before, around).isEmpty()) << TagBox(left, before, around).toString();
         const std::string text = result.Value("text " + control.mParameter);
         EXPECT_TRUE(std::regex_match(text, std::regex(control.mText))) << "the host reads \"" << text << "\"";
+        EXPECT_LE(SignificantDigits(text), 4) << "the host reads \"" << text << "\"";
     }
 }
 } // namespace
