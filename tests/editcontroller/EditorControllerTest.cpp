@@ -554,7 +554,8 @@ TEST_F(EditorControllerTest, EditingAPartShowsItsInstrumentsView)
 // shows the processor load. The shared controller builds no instrument's own
 // components, its test instrument has none of the parameters the knobs, faders,
 // converters and effect types' page groups are bound to (nor the instrument's six
-// window sizes, which the panel's sizes must match), and the test's resources have no
+// window sizes, which the panel's sizes must match, nor the processor's text request
+// the help display asks through), and the test's resources have no
 // fonts for the MIDI configuration's popups (nor the panel's own: its texts take the
 // default font), so they are left out here, and so are the pages and the library's
 // panels but the About box; the plug-in's tests build the panel whole.
@@ -568,7 +569,8 @@ TEST_F(EditorControllerTest, TheShippedPanelsButtonOpensItsAboutBox)
     const std::regex instrumentsOwn(R"(<(galaxy-screen|stepslider|toolbar_midiconfig|toplevel|tuto_action|discrete_param_converter)\b[\s\S]*?</\1>)"
                                     R"(|<tabbed_group title="[^"]* Types">[\s\S]*?</tabbed_group>)"
                                     R"(|<knob\b[^>]*/>|<xmlfile_component\b(?![^>]*gui-about-generated)[^>]*/>)"
-                                    R"(|<connect\b[^>]*src="Toolbar_Preset"[^>]*/>|<string name="__SIZE__"[^>]*/>)");
+                                    R"(|<connect\b[^>]*src="Toolbar_Preset"[^>]*/>|<string name="__SIZE__"[^>]*/>)"
+                                    R"(|<multiple_params\b[^>]*/>| multiple_params="1")");
     const std::regex boundSliders(R"(<(softknob|softbar)\b[^>]*/>)");
     const std::regex panelFont(R"( font="[^"]*")");
     std::filesystem::create_directories(mResources / "gui_xml");

@@ -330,6 +330,33 @@ TEST_F(MidiLearnPanelTest, AClickInLearnModeOpensTheDialogBesideTheKnobAndLeavin
     EXPECT_FALSE(Dialog().isVisible());
 }
 
+// The dialog is a plain box: placed right of the knob and below it, nothing of it
+// reaches out toward the knob. Learning a controller closes it; editing the range of
+// the assignment it shows does not.
+TEST_F(MidiLearnPanelTest, TheDialogIsASquareBoxThatALearntControllerCloses)
+{
+    Open();
+    SetLearnMode(true);
+    mController->SetMIDICCAssigned(Cutoff(), -1, -1, false);
+    mController->SetLastSelectedParameterId(Cutoff(), false, false, &Component("CutoffKnob"));
+    ASSERT_TRUE(Dialog().isVisible());
+    ASSERT_FALSE(Dialog().IsPlacedLeft());
+    const juce::Image shown = Dialog().createComponentSnapshot(Dialog().getLocalBounds());
+    for (const juce::Point<int> outside : {juce::Point<int>(5, 15), juce::Point<int>(5, 105)})
+        EXPECT_EQ(shown.getPixelAt(outside.x, outside.y).getAlpha(), 0) << outside.toString();
+    EXPECT_EQ(shown.getPixelAt(12, 105).getAlpha(), 255);
+
+    Learn(Cutoff(), 74, 0);
+    EXPECT_FALSE(Dialog().isVisible());
+
+    mController->SetLastSelectedParameterId(Cutoff(), false, false, &Component("CutoffKnob"));
+    ASSERT_TRUE(Dialog().isVisible());
+    Dialog().GetMaxSlider().setValue(0.5, juce::sendNotificationSync);
+    EXPECT_TRUE(Dialog().isVisible());
+    Learn(Cutoff(), 75, 0);
+    EXPECT_FALSE(Dialog().isVisible());
+}
+
 TEST_F(MidiLearnPanelTest, AWidgetWithNoRoomOnEitherSideGetsTheDialogAtZero)
 {
     Open();

@@ -290,17 +290,19 @@ TEST_F(PresetSavePopupTest, SetupTitlesTheFormAndPicksTheBankAmongThoseTheUserMa
         bool mSoundDesign;
         std::string mTitle;
         std::string mBank;
+        // A preset saved from the factory's is not credited to its designer.
+        std::string mAuthor;
     };
     const int32_t own = static_cast<int32_t>(GetCurrentInstrumentIndex());
     const std::vector<Case> cases{
-        {"whole preset", own, 0, 0, "Pads", false, "Save As", "Pads"},
-        {"part 2 of a multi", own, 0, 2, "My Bank", false, "Save As (Lower)", "My Bank"},
-        {"part 1 of a multi", own, 0, 1, "My Bank", false, "Save As (Upper)", "My Bank"},
-        {"a multi of the preset player", 1, 1, 0, "My Bank", false, "Save As Patchdeck Preset", "My Bank"},
-        {"a factory preset", own, 0, 0, "Factory", false, "Save As", "User"},
-        {"a factory preset in sound design", own, 0, 0, "Factory", true, "Save As", "Factory"},
-        {"a factory bank of another name", own, 0, 0, "Strings", false, "Save As", "User"},
-        {"a factory bank in sound design", own, 0, 0, "Strings", true, "Save As", "Strings"},
+        {"whole preset", own, 0, 0, "Pads", false, "Save As", "Pads", "Joe"},
+        {"part 2 of a multi", own, 0, 2, "My Bank", false, "Save As (Lower)", "My Bank", "Joe"},
+        {"part 1 of a multi", own, 0, 1, "My Bank", false, "Save As (Upper)", "My Bank", "Joe"},
+        {"a multi of the preset player", 1, 1, 0, "My Bank", false, "Save As Patchdeck Preset", "My Bank", "Joe"},
+        {"a factory preset", own, 0, 0, "Factory", false, "Save As", "User", ""},
+        {"a factory preset in sound design", own, 0, 0, "Factory", true, "Save As", "Factory", "Joe"},
+        {"a factory bank of another name", own, 0, 0, "Strings", false, "Save As", "User", ""},
+        {"a factory bank in sound design", own, 0, 0, "Strings", true, "Save As", "Strings", "Joe"},
     };
     for (const Case& entry : cases)
     {
@@ -313,6 +315,7 @@ TEST_F(PresetSavePopupTest, SetupTitlesTheFormAndPicksTheBankAmongThoseTheUserMa
         mPopup->SetupFromPreset(id, &mOwner, entry.mPart);
         EXPECT_EQ(mPopup->GetTitle()->GetText(), entry.mTitle);
         EXPECT_EQ(mPopup->GetBankSelector()->GetTextBox()->GetText(), entry.mBank);
+        EXPECT_EQ(mPopup->GetAuthorField()->GetText(), entry.mAuthor);
     }
 
     SetSoundDesign(false);

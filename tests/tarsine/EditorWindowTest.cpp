@@ -468,9 +468,9 @@ TEST(EditorWindowPanel, TheAboutButtonShowsTheAboutBoxOverTheShadedPanel)
 // and off; the upper part's cutoff knob at (99, 348, 55, 55), its arc full at first,
 // then takes the learn tint, and a click on it makes it the learn target, outlined,
 // with the assignment dialog beside it, above and to its right. Controller 74 on
-// channel 1, moved then, binds it and sets it to half: the arc's tint turns red and
-// the label under the knob, over its caption, shows the controller (the pointer away,
-// so that no value tag lies over it). Learning off hides the dialog.
+// channel 1, moved then, binds it and sets it to half: the dialog closes, the arc's
+// tint turns red and the label under the knob, over its caption, shows the controller
+// (the pointer away, so that no value tag lies over it).
 TEST(EditorWindowMidiLearn, MidiLearnTintsTheKnobOutlinesTheTargetAndShowsTheLearntController)
 {
     const BundleCopy bundle(TARSINE_BUNDLE_DIR, BundleCopy::Resources::kKept);
@@ -485,8 +485,10 @@ TEST(EditorWindowMidiLearn, MidiLearnTintsTheKnobOutlinesTheTargetAndShowsTheLea
     // On the arc at nine o'clock, which the value of half still covers.
     const juce::Point<int> onTheArc(101, 375);
     const juce::Point<int> onTheOutline(99, 375);
-    // Below the dialog's gradient, where its opaque body has its bottom colour.
-    const juce::Point<int> inTheDialog(300, 320);
+    // Below the dialog's gradient, where its opaque body has its bottom colour, near the
+    // body's bottom edge: a plain box, whose corner reaches out toward nothing.
+    const juce::Point<int> inTheDialog(300, 314);
+    const juce::Point<int> belowTheDialog(300, 320);
     constexpr juce::uint32 kDialogBottom = 0xFF252525u;
     // The label's inside, under the knob.
     const juce::Rectangle<int> inTheLabel(100, 404, 53, 13);
@@ -524,17 +526,12 @@ TEST(EditorWindowMidiLearn, MidiLearnTintsTheKnobOutlinesTheTargetAndShowsTheLea
     EXPECT_TRUE(IsNear(target.getPixelAt(inTheDialog.x, inTheDialog.y), dialog, 6))
         << target.getPixelAt(inTheDialog.x, inTheDialog.y).toString() << " over " << panel.toString();
     EXPECT_TRUE(IsNear(learning.getPixelAt(inTheDialog.x, inTheDialog.y), panel.getARGB(), 4));
-    // Under the MIN and MAX sliders, their values' letters.
-    const juce::Rectangle<int> underTheSliders(395, 300, 80, 16);
-    const auto countBright = [&underTheSliders](const juce::Image& inImage) {
-        int count = 0;
-        for (int y = underTheSliders.getY(); y < underTheSliders.getBottom(); ++y)
-            for (int x = underTheSliders.getX(); x < underTheSliders.getRight(); ++x)
-                count += inImage.getPixelAt(x, y).getBrightness() > 0.6f ? 1 : 0;
-        return count;
-    };
-    EXPECT_GT(countBright(learnt), 20);
-    EXPECT_EQ(countBright(learning), 0);
+    const juce::Colour below = before.getPixelAt(belowTheDialog.x, belowTheDialog.y);
+    EXPECT_TRUE(IsNear(target.getPixelAt(belowTheDialog.x, belowTheDialog.y), below.getARGB(), 4))
+        << target.getPixelAt(belowTheDialog.x, belowTheDialog.y).toString();
+    // The assignment made, the dialog is gone: nothing of it over the controls around.
+    EXPECT_TRUE(IsNear(learnt.getPixelAt(inTheDialog.x, inTheDialog.y), panel.getARGB(), 4))
+        << learnt.getPixelAt(inTheDialog.x, inTheDialog.y).toString();
 
     // The learnt controller: red over the arc, and the label's letters.
     const juce::uint32 assigned = arc.overlaidWith(juce::Colour(0x7FFF0000u)).getARGB();

@@ -73,12 +73,12 @@ const juce::Point<int> kUpperSynth(67, 128);
 const juce::Point<int> kLowerSynth(539, 128);
 const juce::Point<int> kGlobal(1011, 128);
 const std::vector<Row> kRows{
-    {"Upper Osc 1 Range", kUpperSynth, {144, 185}, 30, 4},  {"Upper LPF Slope", kUpperSynth, {193, 289}, 30, 2},
-    {"Upper LPF Env Source", kUpperSynth, {265, 289}, 30, 2}, {"Upper LFO Wave", kUpperSynth, {732, 289}, 42, 4},
-    {"Lower Osc 1 Range", kLowerSynth, {144, 185}, 30, 4},  {"Lower LPF Slope", kLowerSynth, {193, 289}, 30, 2},
-    {"Lower LPF Env Source", kLowerSynth, {265, 289}, 30, 2}, {"Lower LFO Wave", kLowerSynth, {732, 289}, 42, 4},
-    {"Mono Priority", kGlobal, {340, 185}, 30, 3},           {"Keyboard Mode", kGlobal, {442, 185}, 42, 3},
-    {"Arpeggiator", kGlobal, {22, 359}, 48, 5},              {"Portamento Mode", kGlobal, {612, 359}, 30, 3}};
+    {"Upper Osc 1 Range", kUpperSynth, {144, 197}, 30, 4},  {"Upper LPF Slope", kUpperSynth, {193, 301}, 30, 2},
+    {"Upper LPF Env Source", kUpperSynth, {265, 301}, 30, 2}, {"Upper LFO Wave", kUpperSynth, {732, 301}, 42, 4},
+    {"Lower Osc 1 Range", kLowerSynth, {144, 197}, 30, 4},  {"Lower LPF Slope", kLowerSynth, {193, 301}, 30, 2},
+    {"Lower LPF Env Source", kLowerSynth, {265, 301}, 30, 2}, {"Lower LFO Wave", kLowerSynth, {732, 301}, 42, 4},
+    {"Mono Priority", kGlobal, {340, 197}, 30, 3},           {"Keyboard Mode", kGlobal, {442, 197}, 42, 3},
+    {"Arpeggiator", kGlobal, {22, 371}, 48, 5},              {"Portamento Mode", kGlobal, {612, 371}, 30, 3}};
 
 std::string At(juce::Point<int> inPoint)
 {
@@ -194,6 +194,61 @@ TEST(OptionRows, ADragAcrossARowIsOneGestureOfOneEditPerNewOption)
     {
         EXPECT_EQ(edits[option].mKind, "edit") << Describe(edits);
         EXPECT_NEAR(edits[option].mValue, double(option) / (row.mOptions - 1), 1e-4) << Describe(edits);
+    }
+}
+} // namespace TarsineTest
+
+namespace TarsineTest
+{
+namespace
+{
+int CountChanged(const juce::Image& inBefore, const juce::Image& inAfter, juce::Rectangle<int> inArea)
+{
+    int count = 0;
+    for (int y = inArea.getY(); y < inArea.getBottom(); ++y)
+        for (int x = inArea.getX(); x < inArea.getRight(); ++x)
+        {
+            const juce::Colour before = inBefore.getPixelAt(x, y);
+            const juce::Colour after = inAfter.getPixelAt(x, y);
+            count += std::abs(before.getRed() - after.getRed()) > 16 ||
+                             std::abs(before.getGreen() - after.getGreen()) > 16 ||
+                             std::abs(before.getBlue() - after.getBlue()) > 16
+                         ? 1
+                         : 0;
+        }
+    return count;
+}
+} // namespace
+
+// In MIDI learn a row shows one choice: its chosen option alone takes the learn tint,
+// and the others, the first among them, look as they did before learning.
+TEST(OptionRows, InMidiLearnTheChosenOptionAloneIsTinted)
+{
+    const std::vector<std::pair<Row, int>> chosen{{kRows[0], 2}, {kRows[1], 1}};
+    std::vector<std::string> script;
+    for (const auto& [row, option] : chosen)
+        script.insert(script.end(), {"automate " + row.Value(option) + " " + row.mName,
+                                     "untilvalue " + row.Value(option) + " " + row.mName});
+    script.insert(script.end(), {"move 5 700", "wait 1000", "shot before", "click 950 48", "move 5 700",
+                                 "wait 1000", "shot learning"});
+    const EditorRunFolder folder("tarsine-option-rows-");
+    const ProcessResult result = folder.Play(script, "1280x800");
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    const juce::Image before = folder.Shot("before");
+    const juce::Image learning = folder.Shot("learning");
+    ASSERT_TRUE(before.isValid() && learning.isValid());
+    for (const auto& [row, choice] : chosen)
+    {
+        SCOPED_TRACE(row.mName);
+        for (int option = 0; option < row.mOptions; ++option)
+        {
+            const juce::Rectangle<int> box = row.Option(option, 1);
+            const int changed = CountChanged(before, learning, box);
+            if (option == choice)
+                EXPECT_GT(changed, box.getWidth() * box.getHeight() / 2) << "the chosen option " << option;
+            else
+                EXPECT_LE(changed, 2) << "option " << option;
+        }
     }
 }
 } // namespace TarsineTest

@@ -331,7 +331,7 @@ TEST_F(PresetInformationFields, ReadOnlyFieldsShowTheirTextOnThePanelAndEditable
     const ProcessResult result =
         Play(kOpenBrowser + Script{"wait 1000", "move 1195 755", "wait 300", "shot factory", "click 440 88",
                                    "clickuntil 934 88 360 320 ff2c3c50", "click 655 193", "key Control_L+a"} +
-             TypedQuickly("mine") +
+             TypedQuickly("mine") + Script{"click 655 229", "key Control_L+a"} + TypedQuickly("me") +
              Script{"click 775 610", "untilnot 360 320 ff2c3c50", "clickuntil 440 88 295 300 ff18222e",
                     "until 1150 248 ff141c26", "move 1195 755", "wait 300", "shot user"});
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;

@@ -407,6 +407,10 @@ TEST_F(UnwritablePresetData, ADatabaseTheUserCannotWriteListsAPresetSavedThen)
         Then(kShownWithNotice, {"clickuntil 934 88 360 320 ff2c3c50", "click 655 193", "key Control_L+a"});
     for (const char letter : std::string("mysound"))
         script.push_back(std::string("key ") + letter);
+    // A preset saved from the factory's asks for the user's own name.
+    script.insert(script.end(), {"click 655 229", "key Control_L+a"});
+    for (const char letter : std::string("me"))
+        script.push_back(std::string("key ") + letter);
     script.insert(script.end(), {"click 775 610", "untilnot 360 320 ff2c3c50", "click 130 174"});
     for (const char letter : std::string("mysound"))
         script.push_back(std::string("key ") + letter);

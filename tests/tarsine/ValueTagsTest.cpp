@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -44,78 +46,121 @@ juce::Rectangle<int> TagBox(const juce::Image& inShot, const juce::Image& inRest
     return box;
 }
 
-// A control at 100%: its name, where the pointer rests on it, its cell (the control
-// with its caption) and where its page's tab is (none for UPPER SYNTH, the page the
-// panel opens on). The oscillator 2 knobs stand beside a switch; TUNE shows the
-// panel's longest value, "440.00 Hz", as wide as its cell at the tag's own font size.
+// A control at 100%: its name, the name the host knows its parameter by, where the
+// pointer rests on it, its cell, its caption's box (a step's number, above its
+// column), where its page's tab is (none for UPPER SYNTH, the page the panel opens
+// on), and the form of the text the engine gives its value, which the host reads as
+// well. A step's cell is its column: the steps beside it are their own. TUNE shows
+// the panel's longest value, "440.00 Hz", as wide as its cell at the tag's font size.
 struct Tagged
 {
     std::string mName;
+    std::string mParameter;
     juce::Point<int> mOn;
     juce::Rectangle<int> mCell;
+    juce::Rectangle<int> mCaption;
     juce::Point<int> mTab;
+    std::string mText;
+    // An option row's options, whose names its tag leaves readable.
+    juce::Rectangle<int> mOptions;
 };
 
-const std::vector<Tagged> kTagged{{"cutoff", {101, 300}, {75, 278, 53, 64}},
-                                  {"resonance", {158, 300}, {132, 278, 53, 64}},
-                                  {"osc 1 range", {160, 196}, {140, 174, 128, 64}},
-                                  {"lpf slope", {208, 300}, {189, 278, 68, 64}},
-                                  {"osc 2 coarse", {420, 196}, {394, 174, 53, 64}},
-                                  {"osc 2 fine tune", {477, 196}, {451, 174, 53, 64}},
-                                  {"master tune", {937, 196}, {902, 174, 70, 64}, {1011, 129}}};
+const juce::Point<int> kGlobalTab{1011, 129};
+// A number of the engine's, as short as it reads: no trailing zeros, which the
+// plug-in's own normalised text has ("0.320", "1.00", "0.500000").
+const char* const kEngineNumber = R"(-?[0-9]+(\.[0-9]*[1-9])?)";
+const juce::Point<int> kSequencerTab{303, 129};
+
+const std::vector<Tagged> kTagged{
+    {"cutoff", "Upper LPF Cutoff", {101, 300}, {75, 278, 53, 64}, {75, 324, 53, 14}, {}, R"([0-9]+\.[0-9]{2} Hz)"},
+    {"resonance", "Upper LPF Resonance", {158, 300}, {132, 278, 53, 64}, {132, 324, 53, 14}, {}, kEngineNumber},
+    {"attack", "Upper Env 1 Attack", {44, 404}, {18, 382, 53, 64}, {18, 428, 53, 14}, {}, R"([0-9]+ ms)"},
+    {"osc 1 range", "Upper Osc 1 Range", {160, 208}, {140, 174, 128, 64}, {140, 220, 128, 14}, {}, R"([0-9]+')", {144, 197, 120, 22}},
+    {"lpf slope", "Upper LPF Slope", {208, 312}, {189, 278, 68, 64}, {189, 324, 68, 14}, {}, R"([0-9]+dB)", {193, 301, 60, 22}},
+    {"osc 2 coarse", "Upper Osc 2 Coarse", {420, 196}, {394, 174, 53, 64}, {394, 220, 53, 14}, {}, R"([+-][0-9]+ semitone)"},
+    {"osc 2 fine tune", "Upper Osc 2 Fine Tune", {477, 196}, {451, 174, 53, 64}, {451, 220, 53, 14}, {}, kEngineNumber},
+    {"volume", "Volume", {814, 196}, {788, 174, 53, 64}, {788, 220, 53, 14}, kGlobalTab, kEngineNumber},
+    {"master tune", "Master Tune", {937, 196}, {902, 174, 70, 64}, {902, 220, 70, 14}, kGlobalTab, R"(440\.00 Hz)"},
+    {"step 4", "Upper Seq Step 4", {201, 335}, {184, 292, 34, 86}, {184, 276, 30, 14}, kSequencerTab, kEngineNumber}};
+
+// The digits of a text that is a number, less its leading zeros; 0 for any other text.
+int SignificantDigits(const std::string& inText)
+{
+    if (!std::regex_match(inText, std::regex(R"(-?[0-9]+(\.[0-9]+)?)")))
+        return 0;
+    std::string digits;
+    for (const char character : inText)
+        if (std::isdigit(static_cast<unsigned char>(character)) != 0 && (!digits.empty() || character != '0'))
+            digits += character;
+    return static_cast<int>(digits.size());
+}
 
 std::string At(juce::Point<int> inPoint)
 {
     return std::to_string(inPoint.x) + " " + std::to_string(inPoint.y);
 }
 
-// Rests the pointer on each control, then away from every control for a second; the
-// option row is dragged across before the pointer leaves it.
+// Rests the pointer on each control with the audio engine running, asks what the host
+// reads of its value, then moves away from every control for a second; the option
+// row is dragged across before the pointer leaves it.
 void HoverEachControl(const std::string& inScreen, int inScale)
 {
     const juce::Point<int> away = juce::Point<int>(5, 700) * inScale;
     std::vector<std::string> script{"move " + At(away), "wait 1000", "shot rest"};
+    // The panel at rest on each control's page.
+    std::vector<std::string> rests;
+    juce::Point<int> tab;
     for (const Tagged& control : kTagged)
     {
-        if (!control.mTab.isOrigin())
+        if (control.mTab != tab)
             script.insert(script.end(), {"click " + At(control.mTab * inScale), "move " + At(away), "wait 1000",
                                          "shot rest " + control.mName});
+        rests.push_back(control.mTab == tab ? (rests.empty() ? "rest" : rests.back()) : "rest " + control.mName);
+        tab = control.mTab;
         const juce::Point<int> on = control.mOn * inScale;
         script.insert(script.end(), {"move " + At(on), "wait 200", "move " + At(on + juce::Point<int>(1, 0)),
-                                     "wait 1200", "shot " + control.mName});
+                                     "wait 1200", "shot " + control.mName, "value " + control.mParameter});
         if (control.mName == "osc 1 range")
             script.push_back("drag " + At(on) + " " + At(on + juce::Point<int>(40 * inScale, 0)) + " 10");
         script.insert(script.end(), {"move " + At(away), "wait 1000", "shot " + control.mName + " left"});
     }
     const EditorRunFolder folder("tarsine-value-tags-");
-    const ProcessResult result = folder.Play(script, inScreen);
+    const ProcessResult result = folder.Play(script, inScreen, "--live-audio 1");
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
-    for (const Tagged& control : kTagged)
+    for (std::size_t index = 0; index < kTagged.size(); ++index)
     {
+        const Tagged& control = kTagged[index];
         SCOPED_TRACE(control.mName);
-        const juce::Image rest = folder.Shot(control.mTab.isOrigin() ? "rest" : "rest " + control.mName);
-        ASSERT_TRUE(rest.isValid());
+        const juce::Image before = folder.Shot(rests[index]);
+        ASSERT_TRUE(before.isValid());
         const juce::Image hovered = folder.Shot(control.mName);
         const juce::Image left = folder.Shot(control.mName + " left");
         ASSERT_TRUE(hovered.isValid() && left.isValid());
         const juce::Rectangle<int> cell = control.mCell * inScale;
         // Around the cell, on the page: an edit marks the preset's name in the header.
         const juce::Rectangle<int> around =
-            cell.expanded(150 * inScale).getIntersection(rest.getBounds().withTrimmedTop(150 * inScale));
-        const juce::Rectangle<int> tag = TagBox(hovered, rest, around);
+            cell.expanded(150 * inScale).getIntersection(before.getBounds().withTrimmedTop(150 * inScale));
+        const juce::Rectangle<int> tag = TagBox(hovered, before, around);
         EXPECT_GT(tag.getWidth(), 10 * inScale) << "no tag";
         EXPECT_TRUE(cell.contains(tag)) << "tag " << tag.toString() << " beyond the cell " << cell.toString();
-        EXPECT_TRUE(TagBox(left, rest, around).isEmpty()) << TagBox(left, rest, around).toString();
+        EXPECT_FALSE(tag.intersects(control.mCaption * inScale))
+            << "tag " << tag.toString() << " over the caption " << (control.mCaption * inScale).toString();
+        EXPECT_FALSE(tag.intersects(control.mOptions * inScale))
+            << "tag " << tag.toString() << " over the options " << (control.mOptions * inScale).toString();
+        EXPECT_TRUE(TagBox(left, before, around).isEmpty()) << TagBox(left, before, around).toString();
+        const std::string text = result.Value("text " + control.mParameter);
+        EXPECT_TRUE(std::regex_match(text, std::regex(control.mText))) << "the host reads \"" << text << "\"";
+        EXPECT_LE(SignificantDigits(text), 4) << "the host reads \"" << text << "\"";
     }
 }
 } // namespace
 
-TEST(ValueTags, AHoveredControlsTagLiesInItsCellAndGoesWhenThePointerLeavesAt100Percent)
+TEST(ValueTags, AHoveredControlsTagLiesInItsCellClearOfItsCaptionWithTheTextTheHostReadsAt100Percent)
 {
     HoverEachControl("1280x800", 1);
 }
 
-TEST(ValueTags, AHoveredControlsTagLiesInItsCellAndGoesWhenThePointerLeavesAt200Percent)
+TEST(ValueTags, AHoveredControlsTagLiesInItsCellClearOfItsCaptionWithTheTextTheHostReadsAt200Percent)
 {
     HoverEachControl("2560x1600", 2);
 }

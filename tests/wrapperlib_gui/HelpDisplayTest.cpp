@@ -110,7 +110,12 @@ protected:
                           "<knob title=\"Knob\" x=\"100\" y=\"100\" w=\"50\" h=\"50\" param=\"Cutoff\" "
                               + inKnobAttributes + "/>" + inOthers))
             << mBuilder->GetLastError();
-        // Help and value tags show only over a panel on screen, as a player sees it.
+        ShowOnScreen();
+    }
+
+    // Help and value tags show only over a panel on screen, as a player sees it.
+    void ShowOnScreen()
+    {
         if (mView.getWidth() == 0)
             mView.setSize(400, 300);
         mView.addToDesktop(0);
@@ -553,17 +558,128 @@ TEST_F(HelpDisplayTest, ValueLabelFollowsTheParameterFromAnySource)
 class ProcessorHelpTest : public HelpDisplayTest
 {
 protected:
-    void BuildControlled(const std::string& inAttributes)
+    // The knob's parameter is the engine's parameter 12; a list of Mode's items beside
+    // it names its values itself.
+    void BuildControlled(const std::string& inAttributes, const std::string& inKnobAttributes = "")
     {
+        InstrumentParamDescArray::GetInstance()->GetAt(0).SetDescriptorPlugInsBinding(Id("Cutoff"), 12);
+        InstrumentParamDescArray::GetInstance()->GetAt(0).SetDescriptorPlugInsBinding(Id("Mode"), 13);
         ASSERT_TRUE(Build("<messagemanager x=\"10\" y=\"270\" w=\"200\" h=\"20\" multiple_params=\"1\" "
                               + inAttributes
                               + "><multiple_params param=\"TOOLTIP_UPDATE\"/><multiple_params param=\"TOOLTIP_TEXT\"/>"
                                 "</messagemanager>",
-                          "<knob title=\"Knob\" x=\"100\" y=\"100\" w=\"50\" h=\"50\" param=\"Cutoff\"/>"))
+                          "<knob title=\"Knob\" x=\"100\" y=\"100\" w=\"50\" h=\"50\" param=\"Cutoff\" "
+                              + inKnobAttributes + "/>"
+                          "<knob title=\"List\" x=\"200\" y=\"100\" w=\"50\" h=\"50\" param=\"Mode\"/>"))
             << mBuilder->GetLastError();
     }
     MessageManagerControlled& Controlled() { return Get<MessageManagerControlled>(kManager); }
+
+    // What the host reads of Cutoff at that value.
+    std::string HostText(float inValue)
+    {
+        Steinberg::Vst::String128 text{};
+        mPanel.getParamStringByValue(Id("Cutoff"), inValue, text);
+        std::string ascii;
+        for (std::size_t i = 0; text[i] != 0; ++i)
+            ascii += static_cast<char>(text[i]);
+        return ascii;
+    }
 };
+
+TEST_F(ProcessorHelpTest, ANumberReadsWithFourSignificantDigitsAndAnyOtherTextAsItCame)
+{
+    BuildControlled("popup-active=\"0\"");
+    auto& knob = Get<JuceBrevoniLib::Slider>("Knob");
+    Enter(knob);
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"0.500000", "0.5"},    {"0.236220", "0.2362"},     {"12.345678", "12.35"},  {"-3.000000", "-3"},
+        {"18000.4", "18000"},   {"0.000001", "0"},          {"440.00 Hz", "440.00 Hz"}, {"+3 semitone", "+3 semitone"},
+        {"1e400", "1e400"},     {"0,5", "0,5"},
+    };
+    for (const auto& [answer, shown] : cases)
+    {
+        Answer(answer);
+        EXPECT_EQ(Line(), "Cutoff: " + shown) << answer;
+    }
+}
+
+// The answer is the engine's text of the value of the moment: the host reads it for
+// that value once a second answer agrees while the value stays, and for that value
+// alone. A list names its values itself, the processor unasked.
+TEST_F(ProcessorHelpTest, ASettledAnswerIsWhatTheHostReadsForThatValueAndAListShowsItsItems)
+{
+    BuildControlled("popup-active=\"0\"");
+    const std::string own = HostText(0.25f);
+    auto& knob = Get<JuceBrevoniLib::Slider>("Knob");
+    Enter(knob);
+    Answer("1234.56 Hz");
+    EXPECT_EQ(HostText(0.25f), own) << "one answer may be of the value before";
+    Answer("1234.56 Hz");
+    EXPECT_EQ(HostText(0.25f), "1234.56 Hz");
+    EXPECT_EQ(knob.GetController(0)->GetValueText(), "1234.56 Hz");
+    EXPECT_NE(HostText(0.5f), "1234.56 Hz");
+    SetFromHost("Cutoff", 0.5f);
+    Answer("1234.56 Hz");
+    EXPECT_NE(HostText(0.5f), "1234.56 Hz") << "the first answer since the value moved";
+    Exit(knob);
+
+    auto& list = Get<JuceBrevoniLib::Slider>("List");
+    Enter(list);
+    EXPECT_FALSE(Controlled().IsAsking());
+    EXPECT_EQ(Line(), "Mode: A");
+    Answer("engine text");
+    EXPECT_EQ(Line(), "Mode: A");
+    Exit(list);
+    EXPECT_EQ(Line(), "");
+}
+
+// The processor answers from the audio thread, and not at all while the host renders
+// nothing: the tag shows at once what the panel knows of the value and follows it until
+// the first answer with a text, then shows the last answer until the next.
+TEST_F(ProcessorHelpTest, TheTagShowsTheOwnTextUntilTheFirstAnswerThenTheLastAnswer)
+{
+    BuildControlled("popup-active=\"1\"", "param-tooltip-popup=\"1\"");
+    ShowOnScreen();
+    auto& knob = Get<JuceBrevoniLib::Slider>("Knob");
+    JuceBrevoniLib::TooltipComponent& popup = Controlled().GetPopup();
+    const auto own = [&knob] { return knob.GetValueText(JuceBrevoniLib::DeclarativeUI::kNoParamId); };
+    const std::string first = own();
+    ASSERT_FALSE(first.empty());
+    Enter(knob);
+    ASSERT_TRUE(PumpUntil([&] { return popup.isOnDesktop() && popup.isVisible(); }));
+    EXPECT_EQ(popup.GetText(), first);
+    SetFromHost("Cutoff", 0.9f);
+    EXPECT_NE(own(), first);
+    EXPECT_EQ(popup.GetText(), own());
+    // No text kept by the engine for the parameter: the panel's own goes on.
+    Answer("");
+    SetFromHost("Cutoff", 0.7f);
+    EXPECT_EQ(popup.GetText(), own());
+    Answer("1234.56 Hz");
+    EXPECT_EQ(popup.GetText(), "1234.56 Hz");
+    SetFromHost("Cutoff", 0.2f);
+    EXPECT_EQ(popup.GetText(), "1234.56 Hz");
+    Answer("456.00 Hz");
+    EXPECT_EQ(popup.GetText(), "456.00 Hz");
+    Exit(knob);
+    EXPECT_FALSE(popup.isOnDesktop());
+}
+
+// A drag shows the tag at once, also before the processor's first answer.
+TEST_F(ProcessorHelpTest, ADragShowsTheTagAtOnceWithoutAnAnswer)
+{
+    BuildControlled("popup-active=\"1\"", "param-tooltip-popup=\"1\"");
+    ShowOnScreen();
+    auto& knob = Get<JuceBrevoniLib::Slider>("Knob");
+    JuceBrevoniLib::TooltipComponent& popup = Controlled().GetPopup();
+    Enter(knob);
+    ParamHelp().OnComponentMouseDrag(&knob, Event(knob));
+    SetFromHost("Cutoff", 0.8f);
+    EXPECT_TRUE(popup.isOnDesktop());
+    EXPECT_EQ(popup.GetText(), knob.GetValueText(JuceBrevoniLib::DeclarativeUI::kNoParamId));
+    Exit(knob);
+}
 
 TEST_F(ProcessorHelpTest, HoverWritesTheEngineIndexAndShowsTheAnswer)
 {

@@ -185,19 +185,18 @@ def stepper_item_width(parameter):
     return max(30, 6 * max(len(item) for item in parameter.items) + 6)
 
 
-# The value tag's height at 100%: one and a half times the help line's font, small
-# enough that a tag of a short value fits a knob's cell.
-TAG_HEIGHT = 23
-
-
 # A tag's offset is read in pixels of the largest size, 200%.
 TAG_OFFSET_SCALE = 2
 
+# The value tag's height at 100%: one and a half times the help line's font.
+TAG_HEIGHT = 23
 
-def tag_at_cell_foot(x, y, control_x, control_y):
-    """The value tag's place, from the control's top left: at the foot of the control's
-    own cell, over its caption, so that it never covers a neighbour."""
-    return "%d,%d" % (TAG_OFFSET_SCALE * (x - control_x), TAG_OFFSET_SCALE * (y + CELL_HEIGHT - TAG_HEIGHT - control_y))
+
+def tag_at_cell_top(x, y, control_x, control_y):
+    """The value tag's place, from the control's top left: at the top of the control's
+    own cell, over the control, so that it covers neither the caption that names the
+    control nor a neighbour."""
+    return "%d,%d" % (TAG_OFFSET_SCALE * (x - control_x), TAG_OFFSET_SCALE * (y - control_y))
 
 
 def control(parameter, name, title, caption, x, y):
@@ -211,14 +210,14 @@ def control(parameter, name, title, caption, x, y):
             x=x + (width - 44) // 2, y=y, w=44, h=44, bg_color=WELL, fg_color=ACCENT, ring_thickness="0.3",
             center_image=PICTURES + "knob_cap.png", center_hover_image=PICTURES + "knob_cap_hover.png",
             center_image_x=8, center_image_y=8, center_image_w=28, center_image_h=28, param_tooltip_popup=1,
-            popup_position=tag_at_cell_foot(x, y, x + (width - 44) // 2, y))))
+            popup_position=tag_at_cell_top(x, y, x + (width - 44) // 2, y))))
     elif kind == "text" and shows_digits(parameter):
         lines.append('<smartcomponent %s><graphics><drawable title="fill" %s/></graphics></smartcomponent>' % (
             attributes(title=title + " Display", x=x + 3, y=y + 11, w=width - 6, h=22),
             attributes(bg_color=WELL, rounded_corners=1, rounded_corners_size=3)))
         lines.append('<imagetextslider %s %s/>' % (param, attributes(
             x=x + 3, y=y + 11, w=width - 6, h=22, image=PICTURES + "digits.png", param_tooltip_popup=1,
-            popup_position=tag_at_cell_foot(x, y, x + 3, y + 11))))
+            popup_position=tag_at_cell_top(x, y, x + 3, y + 11))))
     elif kind == "switch":
         # The state reads as a word as well as a colour: the sequencer's current step
         # is lit in a like orange.
@@ -226,11 +225,11 @@ def control(parameter, name, title, caption, x, y):
             x=x + (width - 36) // 2, y=y + 12, w=36, h=20, bg_color=WELL, bg_active_color=SWITCH_ON,
             border=1, border_color="ff4a5c72", text="OFF", text_active="ON", text_color=LABEL,
             text_color_active="ff141c26", font=FONT, fontsize=10, param_tooltip_popup=1,
-            popup_position=tag_at_cell_foot(x, y, x + (width - 36) // 2, y + 12))))
+            popup_position=tag_at_cell_top(x, y, x + (width - 36) // 2, y + 12))))
     elif kind == "text":
         lines.append('<textslider %s %s/>' % (param, attributes(
             x=x + 3, y=y + 11, w=width - 6, h=22, bg_color=WELL, text_color="ffffffff", font=FONT, fontsize=13,
-            param_tooltip_popup=1, popup_position=tag_at_cell_foot(x, y, x + 3, y + 11))))
+            param_tooltip_popup=1, popup_position=tag_at_cell_top(x, y, x + 3, y + 11))))
     elif kind == "menu":
         lines.append('<combobox %s %s/>' % (param, attributes(
             x=x + 3, y=y + 11, w=width - 6, h=22, bg_color=WELL, text_color="ffffffff", font=FONT, fontsize=12)))
@@ -241,9 +240,12 @@ def control(parameter, name, title, caption, x, y):
             % (attributes(title="%s %s" % (title, item), x=index * step, y=0, w=step, h=22),
                attributes(text=item, text_color=LABEL, font=FONT, fontsize=10, text_justify="0x24"))
             for index, item in enumerate(parameter.items))
+        # A row of options fills its cell's width: it lies low in the cell, just above its
+        # caption, so that its tag in the cell's top covers none of the options' names.
+        row_y = y + TAG_HEIGHT
         lines.append('<stepslider %s %s>%s</stepslider>' % (param, attributes(
-            x=x + 4, y=y + 11, w=step * len(parameter.items), h=22, border=1, border_color=ACCENT,
-            border_thickness=2, alpha_hit_test=0, popup_position=tag_at_cell_foot(x, y, x + 4, y + 11)), children))
+            x=x + 4, y=row_y, w=step * len(parameter.items), h=22, border=1, border_color=ACCENT,
+            border_thickness=2, alpha_hit_test=0, popup_position=tag_at_cell_top(x, y, x + 4, row_y)), children))
     lines.append(label(title + " Label", caption, x, y + 46, width, 14, size=10))
     return lines
 
@@ -449,11 +451,13 @@ def sequencer_page(parts, prefix, part_name, placed, suffix):
         steps.raw(label("%s Step %d Number" % (part_name, step), str(step), x, 22, 30, 14, size=10), 0)
         value = p["Seq%d" % step]
         placed.take(prefix + value.key)
-        # A bar of the step sequencer, placed in it.
+        # A bar of the step sequencer, placed in it; its value tag lies over its top,
+        # within the step's column, clear of the steps beside it.
         faders.append('<fader %s %s/>' % (
             attributes(title="%s %s" % (part_name, value.display), param=prefix + value.key),
             attributes(x=x - 72 + 2, y=0, w=30, h=86, style="kVerticalBar", alpha_hit_test=0, bg_color=WELL,
-                       fg_color=ACCENT, disable_color="ff2a3440", param_tooltip_popup=1)))
+                       fg_color=ACCENT, disable_color="ff2a3440", param_tooltip_popup=1,
+                       popup_position=tag_at_cell_top(x, 0, x + 2, 0))))
         for row, (key, _caption) in enumerate(rows):
             parameter = p["%s%d" % (key, step)]
             placed.take(prefix + parameter.key)
@@ -739,7 +743,9 @@ HEADER = """<?xml version="1.0" encoding="utf-8"?>
   <sharedcomponents>
     <dialog_midi_assign/>
     <messagemanager x="10" y="734" w="1180" h="22" bg-color="ff141c26" text-color="ffc8d0d8" fontsize="12"
-                    popup-active="1" popup-bg-color="ffe0e4e8" popup-text-color="ff141c26"/>
+                    popup-active="1" popup-bg-color="ffe0e4e8" popup-text-color="ff141c26" multiple_params="1">
+      <multiple_params param="TOOLTIP_UPDATE"/><multiple_params param="TOOLTIP_TEXT"/>
+    </messagemanager>
   </sharedcomponents>
   <components x="0" y="0" w="1200" h="760">
     <smartcomponent title="Background" x="0" y="0" w="1200" h="760">

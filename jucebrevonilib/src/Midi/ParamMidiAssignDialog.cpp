@@ -279,42 +279,24 @@ void ParamMidiAssignDialog::ParamChanged(std::uint32_t inId)
     if (record.mData == nullptr || record.mSize < static_cast<std::int32_t>(sizeof(changed)))
         return;
     std::memcpy(&changed, record.mData, sizeof(changed));
-    if (changed == -1 || changed == mParamId)
-        UpdateContent();
+    if (changed != -1 && changed != mParamId)
+        return;
+    const std::int32_t controller = mController;
+    const std::int32_t channel = mChannel;
+    UpdateContent();
+    // Learning ends with the assignment: the control's own colour tells it is taken,
+    // and the dialog would hide the controls around it. A change of its range or mode
+    // keeps it open.
+    if (IsAssigned() && (controller != mController || channel != mChannel) && isVisible())
+        SwitchToNotVisible("");
 }
 
 // ---- Painting ----
 
-// The body's corner toward the target is drawn out to the dialog's own corner.
-juce::Path ParamMidiAssignDialog::MakeBubblePath() const
-{
-    const float width = static_cast<float>(kWidth);
-    const float height = static_cast<float>(kHeight);
-    juce::Point<float> topLeft(kBodyLeft, kBodyTop);
-    juce::Point<float> topRight(kBodyRight, kBodyTop);
-    juce::Point<float> bottomRight(kBodyRight, kBodyBottom);
-    juce::Point<float> bottomLeft(kBodyLeft, kBodyBottom);
-    const bool pointsDown = mPlacedAbove;
-    if (mPlacedLeft && pointsDown)
-        bottomRight = {width, height};
-    else if (mPlacedLeft && !pointsDown)
-        topRight = {width, 0.0f};
-    else if (!mPlacedLeft && pointsDown)
-        bottomLeft = {0.0f, height};
-    else if (!mPlacedLeft && !pointsDown)
-        topLeft = {0.0f, 0.0f};
-    juce::Path path;
-    path.startNewSubPath(topLeft);
-    path.lineTo(topRight);
-    path.lineTo(bottomRight);
-    path.lineTo(bottomLeft);
-    path.closeSubPath();
-    return path;
-}
-
 void ParamMidiAssignDialog::PaintComponent(juce::Graphics& ioGraphics)
 {
-    const juce::Path body = MakeBubblePath();
+    juce::Path body;
+    body.addRectangle(kBodyLeft, kBodyTop, kBodyRight - kBodyLeft, kBodyBottom - kBodyTop);
     ioGraphics.setGradientFill(juce::ColourGradient(kGradientTop, 0.0f, kBodyTop, kGradientBottom, 0.0f, 100.0f, false));
     ioGraphics.fillPath(body);
     // The strip is the body's top, so that the dialog has one edge.

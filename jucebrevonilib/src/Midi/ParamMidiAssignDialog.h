@@ -17,11 +17,12 @@ namespace Brevoni::JuceBrevoniLib
 class Button;
 class IMidiLearnManager;
 
-// The bubble that MIDI learn opens beside the clicked widget: the parameter's name
+// The dialog that MIDI learn opens beside the clicked widget: the parameter's name
 // and its controller in the current user table, with the controller's range, its
 // relative mode and the removal of the assignment. It watches the assignment record
 // (to follow edits made elsewhere) and the learn mode (it closes with it). One per
-// view, built hidden with the shared components as "Midi_Assignment_Dialog".
+// view, built hidden with the shared components as "Midi_Assignment_Dialog"; a new
+// assignment closes it.
 // Message thread only.
 class ParamMidiAssignDialog : public OpenGLRenderedSmartComponent,
                               public DeclarativeUI::ISmartComponentListener,
@@ -86,7 +87,6 @@ private:
     void SetControlsEnabled(bool inEnabled);
     bool IsAssigned() const { return mController != -1 && mChannel != -1; }
     void ShowValueBubble(juce::Slider& inSlider);
-    juce::Path MakeBubblePath() const;
 
     std::unique_ptr<juce::BubbleMessageComponent> mValueBubble;
     juce::Label mTitleLabel;

@@ -34,8 +34,9 @@
 //   automate VALUE NAME       the host sets the parameter of that name to the normalised
 //                             value, as its automation does
 //   value NAME                reports "value NAME: X", the parameter's normalised value
-//                             as the host sees it, and "value NAME #INDEX: X" for each
-//                             further parameter of that name
+//                             as the host sees it, "text NAME: T", the text the plug-in
+//                             gives the host for that value, and "value NAME #INDEX: X"
+//                             for each further parameter of that name
 //   until X Y AARRGGBB        lets the run loop run until the screen shows that colour
 //                             (give or take 8 a channel) at (X, Y), for at most a minute;
 //                             the script fails when it never does

@@ -956,8 +956,10 @@ int PlayEvents(juce::AudioPluginInstance& ioInstance, juce::Component& ioEditor,
     };
     host.mValue = [&ioInstance](const std::string& inName) {
         const juce::AudioProcessorParameter* parameter = FindParameter(ioInstance, inName);
+        // What the host shows of the value, as an automation lane reads it.
         if (parameter != nullptr)
-            sReport << "value " << inName << ": " << parameter->getValue() << "\n";
+            sReport << "value " << inName << ": " << parameter->getValue() << "\n"
+                    << "text " << inName << ": " << parameter->getText(parameter->getValue(), 128) << "\n";
         // A hardware knob takes the title of what it drives: its value is told apart by
         // its index.
         for (const auto* other : ioInstance.getParameters())

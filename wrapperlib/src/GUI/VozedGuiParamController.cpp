@@ -462,6 +462,9 @@ std::string VozedGuiParamController::GetValueText() const
     const std::string& unit = mDescriptor->mUnit;
     if (index < count)
         return WithUnit(mDescriptor->mItemNames[static_cast<size_t>(index)], unit);
+    const std::string engine = Param().GetEngineText(GetValue());
+    if (!engine.empty())
+        return engine;
     if (mView == nullptr)
         return {};
     if (StartsWith(unit, "s-ms") || StartsWith(unit, "ms-s"))
@@ -479,6 +482,11 @@ std::string VozedGuiParamController::GetValueText() const
         }
     }
     return WithUnit(mView->GetValueString(mParamId), unit);
+}
+
+void VozedGuiParamController::KeepEngineText(const std::string& inText)
+{
+    Param().KeepEngineText(GetValue(), inText);
 }
 
 // Throws std::invalid_argument or std::out_of_range for a value text that is no

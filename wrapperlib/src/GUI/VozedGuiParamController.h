@@ -2,6 +2,7 @@
 
 #include "GUI/GuiParamController.h"
 
+#include "DeclarativeUI/smart/IEngineTextKeeper.h"
 #include "DeclarativeUI/smart/IParameterController.h"
 
 #include <cstdint>
@@ -28,7 +29,9 @@ struct ParamDescriptor;
 // and its descriptor at the time of each call, writes through the edit controller
 // with its own change source, and keeps the widget and its MIDI-learn overlay in step
 // with MIDI learn and hardware map assignment. Message thread only.
-class VozedGuiParamController : public GuiParamController, public JuceBrevoniLib::DeclarativeUI::IParameterController
+class VozedGuiParamController : public GuiParamController,
+                                public JuceBrevoniLib::DeclarativeUI::IParameterController,
+                                public JuceBrevoniLib::DeclarativeUI::IEngineTextKeeper
 {
 public:
     // Internal parameters of MIDI learn that every controller may follow.
@@ -71,7 +74,8 @@ public:
     int32_t GetSteinbergId() const override;
     std::string GetDescriptorName() const override;
     std::string GetParamName() const override;
-    // Never throws: a value text that is no number is shown as it is, and logged.
+    // The engine's text where it is known for the value; never throws: a value text
+    // that is no number is shown as it is, and logged.
     std::string GetValueText() const override;
     std::string GetDescriptionText() const override;
     std::string GetUnit() const override;
@@ -90,6 +94,9 @@ public:
     void SetDataValue(const void* inData, std::size_t inSize, bool inNotify) override;
     bool IsSelectedForMidiLearn() const override;
     uint32_t GetParamId() const override { return mParamId; }
+
+    // IEngineTextKeeper
+    void KeepEngineText(const std::string& inText) override;
 
     const ParamDescriptor& GetDescriptor() const { return *mDescriptor; }
 

@@ -57,6 +57,17 @@ void BaseParameter::SetName(const std::string& inName)
         mName = inName;
 }
 
+void BaseParameter::KeepEngineText(float inNormalized, const std::string& inText)
+{
+    mEngineTextValue = inNormalized;
+    mEngineText = inText;
+}
+
+std::string BaseParameter::GetEngineText(float inNormalized) const
+{
+    return inNormalized == mEngineTextValue ? mEngineText : std::string();
+}
+
 void BaseParameter::SetValue(const ParamValue& inValue, int32_t inChangeSource)
 {
     mValue.Assign(inValue);

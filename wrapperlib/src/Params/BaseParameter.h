@@ -4,6 +4,7 @@
 #include "Params/ParamValue.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,11 @@ public:
     const std::vector<std::string>& GetItemNames() const { return mItemNames; }
     const std::string& GetUnit() const { return mUnit; }
     void SetUnit(const std::string& inUnit) { mUnit = inUnit; }
+    // The engine's display text of one value, as the panel last read it settled: the
+    // host and the panel's other displays read the same text for that value.
+    void KeepEngineText(float inNormalized, const std::string& inText);
+    // Empty unless the engine's text of that very value is known.
+    std::string GetEngineText(float inNormalized) const;
 
 protected:
     // Called after a new value was stored, before the listeners are told.
@@ -58,6 +64,8 @@ protected:
     std::string mUnit;
     ParamValue mValue;
     float mNormalizedValue;
+    std::string mEngineText;
+    float mEngineTextValue = std::numeric_limits<float>::quiet_NaN();
 
 private:
     // One round over the listeners registered when it starts. A listener removed

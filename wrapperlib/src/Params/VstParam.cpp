@@ -127,6 +127,13 @@ void VstParam::toString(HostValue inNormalized, String128 outString) const
             CopyUtf8ToString128(mItemNames[index], outString);
         return;
     }
+    // The engine's own text where the panel read it for this value.
+    const std::string engine = GetEngineText(static_cast<float>(inNormalized));
+    if (!engine.empty())
+    {
+        CopyUtf8ToString128(engine, outString);
+        return;
+    }
     char text[kMaxUnits + 1];
     std::snprintf(text, sizeof(text), "%.*lf", DecimalsFor(plain), plain);
     CopyAsciiToString128(text, outString);

@@ -143,11 +143,14 @@ void PresetSavePopup::SetupFromPreset(const PresetDataId& inId, SavePopupListene
     const std::int32_t category = GetInstrumentTableEntry(static_cast<unsigned>(inId.mInstrumentId)).mCategory;
     mBankSelector->SetCategory(category);
     mTypeSelector->SetCategory(category);
-    mAuthorField->SetTextBoxText(inId.mSoundDesigner);
 
     const bool soundDesign = controller->IsSoundDesignMode();
     const std::vector<std::string> banks = controller->GetPackNames(soundDesign ? kAllPacks : kUserPacks);
     const bool listed = std::find(banks.begin(), banks.end(), inId.mPack) != banks.end();
+    // A preset saved from one of the factory's is the user's own: it is not credited to
+    // the factory's designer, the user names themselves.
+    const bool usersOwn = soundDesign || (listed && inId.mPack != kFactoryBank);
+    mAuthorField->SetTextBoxText(usersOwn ? inId.mSoundDesigner : std::string());
     if (listed && inId.mPack != kFactoryBank)
         mBankSelector->SetText(inId.mPack);
     else

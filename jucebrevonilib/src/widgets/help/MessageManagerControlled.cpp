@@ -1,5 +1,6 @@
 #include "widgets/help/MessageManagerControlled.h"
 
+#include "DeclarativeUI/smart/IEngineTextKeeper.h"
 #include "DeclarativeUI/smart/IParameterController.h"
 #include "DeclarativeUI/builder/ParametersAttributes.h"
 #include "DeclarativeUI/builder/UIBuilder.h"
@@ -7,6 +8,9 @@
 #include "basictools/CException.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <utility>
 
 namespace Brevoni::JuceBrevoniLib
 {
@@ -77,15 +81,19 @@ void MessageManagerControlled::ParamHovered(DeclarativeUI::IViewControlled* inBi
         if (id == mCurrentParamId)
             return;
         mCurrentParamId = id;
+        mHovered = inBinding;
+        mLastAnswer.clear();
         mCurrentText = kWaitingText;
         mCurrentName = inBinding->GetTooltipName(kNoParamId);
         // The processor reads the request as a raw index into its parameters, not as
         // a position in 0..1: the value is above 1 for most parameters.
         mRequestValue = static_cast<float>(inBinding->GetEngineParamIndex(kNoParamId));
         startTimer(kRequestPeriodMs);
+        ShowTag();
         return;
     }
     mCurrentParamId = kNoParamId;
+    mHovered = nullptr;
     mCurrentText.clear();
     stopTimer();
     if (!IsPopupActive() && !IsTextPopupActive())
@@ -99,6 +107,10 @@ void MessageManagerControlled::OnTimer()
     if (mCurrentParamId == kNoParamId || mRequestValue < 0.0f)
         return;
     SetNormalizedValue(GetParamIdFromIdx(kRequestEntry), mRequestValue, false);
+    // The tag comes on screen with the first showing after its delay: the processor
+    // may have answered within it, and answers again only for another request.
+    if (!GetPopup().isOnDesktop())
+        ShowTag();
 }
 
 // The answer fills its whole block when the text is long: it is read within the
@@ -114,9 +126,15 @@ void MessageManagerControlled::ParamChanged(std::uint32_t inId)
 {
     if (mCurrentParamId == kNoParamId || inId != GetParamIdFromIdx(kAnswerEntry))
         return;
-    mCurrentText = ReadAnswer();
-    if (mCurrentText.empty() || IsContinued())
+    // An empty answer is the engine keeping no text for the parameter: the tag goes on
+    // showing the panel's own.
+    std::string answer = ShortNumber(ReadAnswer());
+    if (answer.empty())
         return;
+    mCurrentText = std::move(answer);
+    if (IsContinued())
+        return;
+    KeepSettledAnswer();
     if (!IsPopupActive() && !IsTextPopupActive())
     {
         if (GetShowDescription() == 0)
@@ -126,6 +144,67 @@ void MessageManagerControlled::ParamChanged(std::uint32_t inId)
     MessageManager::ShowPopup({{static_cast<std::int32_t>(mCurrentParamId), mCurrentName, mCurrentText}});
     if (GetShowDescription() == 0)
         MessageManager::ShowNotification(mCurrentName);
+}
+
+// The processor answers from the audio thread, and not at all while the host does not
+// render: until it does, the tag shows what the panel knows of the value, the engine's
+// text kept for it or the parameter's own. Once an answer came, the tag shows the last
+// one until the next.
+void MessageManagerControlled::ShowTag()
+{
+    if (mHovered == nullptr || !IsPopupActive() || !mHovered->GetTooltipPopup() || IsContinued())
+        return;
+    DeclarativeUI::ParamDisplayInfos records;
+    if (mCurrentText == kWaitingText)
+        mHovered->AppendParamDisplayInfo(records);
+    else
+        records.push_back({static_cast<std::int32_t>(mCurrentParamId), mCurrentName, mCurrentText});
+    MessageManager::ShowPopup(records);
+}
+
+void MessageManagerControlled::HoveredValueChanged()
+{
+    if (mCurrentText == kWaitingText)
+        ShowTag();
+}
+
+bool MessageManagerControlled::AsksTheProcessor(DeclarativeUI::IViewControlled& inBinding)
+{
+    return inBinding.GetEngineParamIndex(kNoParamId) >= 0 && !inBinding.IsDiscrete(kNoParamId);
+}
+
+std::string MessageManagerControlled::ShortNumber(const std::string& inText)
+{
+    double number = 0.0;
+    const char* end = inText.data() + inText.size();
+    const auto [stop, error] = std::from_chars(inText.data(), end, number);
+    if (inText.empty() || error != std::errc() || stop != end || !std::isfinite(number))
+        return inText;
+    // Beyond four digits before the point a number is shown whole, and one too small
+    // for four decimals as nothing: neither reads well in exponent form.
+    constexpr double kWhole = 10000.0;
+    constexpr double kNothing = 0.00005;
+    if (std::abs(number) < kNothing)
+        return "0";
+    char text[32] = {};
+    const auto written = std::abs(number) >= kWhole
+                             ? std::to_chars(text, text + sizeof(text), number, std::chars_format::fixed, 0)
+                             : std::to_chars(text, text + sizeof(text), number, std::chars_format::general, 4);
+    return std::string(text, written.ptr);
+}
+
+// The processor answers for the value of the moment the request reached it: an
+// answer is the value's own once the next one, for an unchanged value, agrees.
+void MessageManagerControlled::KeepSettledAnswer()
+{
+    if (mHovered == nullptr)
+        return;
+    const float value = mHovered->GetNormalizedValue(mCurrentParamId);
+    auto* keeper = dynamic_cast<DeclarativeUI::IEngineTextKeeper*>(&mHovered->GetParameter(mCurrentParamId));
+    if (keeper != nullptr && mCurrentText == mLastAnswer && value == mLastAnswerValue)
+        keeper->KeepEngineText(mCurrentText);
+    mLastAnswer = mCurrentText;
+    mLastAnswerValue = value;
 }
 
 bool MessageManagerControlled::IsContinued() const

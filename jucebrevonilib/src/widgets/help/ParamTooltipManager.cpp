@@ -59,7 +59,23 @@ void ParamTooltipManager::HoverForProcessor(DeclarativeUI::SmartComponent* inCom
     if (binding == nullptr || !binding->GetShowTooltip())
         return;
     mHovered = inComponent;
+    DeclarativeUI::BoundValueWatch::Watch(binding, this);
     Controlled()->ParamHovered(binding);
+}
+
+bool ParamTooltipManager::AsksTheProcessor(DeclarativeUI::SmartComponent* inComponent) const
+{
+    DeclarativeUI::IViewControlled* binding = FindBinding(inComponent);
+    return Controlled() != nullptr && binding != nullptr && MessageManagerControlled::AsksTheProcessor(*binding);
+}
+
+// A control the processor has no text for shows its own: the processor's help of the
+// control before it ends first.
+void ParamTooltipManager::StopAskingTheProcessor()
+{
+    MessageManagerControlled* controlled = Controlled();
+    if (controlled != nullptr && controlled->IsAsking())
+        controlled->ParamHovered(nullptr);
 }
 
 void ParamTooltipManager::OnComponentMouseEnter(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent&)
@@ -67,12 +83,15 @@ void ParamTooltipManager::OnComponentMouseEnter(DeclarativeUI::SmartComponent* i
     MessageManager* messages = Messages();
     if (messages == nullptr)
         return;
+    const bool asks = AsksTheProcessor(inComponent);
+    if (!asks)
+        StopAskingTheProcessor();
     if (messages->IsPopupActive())
     {
         const DeclarativeUI::IViewControlled* binding = FindBinding(inComponent);
         PreparePopup(inComponent, binding != nullptr && binding->GetTooltipPopup());
     }
-    if (Controlled() != nullptr)
+    if (asks)
         HoverForProcessor(inComponent);
     else
         HoverNow(inComponent);
@@ -85,7 +104,7 @@ void ParamTooltipManager::OnComponentMouseExit(DeclarativeUI::SmartComponent* in
     if (binding != nullptr && !binding->GetTooltipRelease())
         return;
     MessageManagerControlled* controlled = Controlled();
-    if (controlled == nullptr)
+    if (controlled == nullptr || !controlled->IsAsking())
     {
         Hide();
         return;
@@ -100,16 +119,21 @@ void ParamTooltipManager::OnComponentMouseExit(DeclarativeUI::SmartComponent* in
 // (the display mode, the tag's switch).
 void ParamTooltipManager::OnComponentMouseMove(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent&)
 {
-    if (Controlled() != nullptr)
+    if (AsksTheProcessor(inComponent))
         HoverForProcessor(inComponent);
     else
         RefreshSoon(inComponent);
 }
 
-// The processor's help answers for itself; the local one follows the hovered value.
+// The processor's help answers for itself once it has; the local one follows the
+// hovered value.
 void ParamTooltipManager::OnBoundValueChanged(const DeclarativeUI::IViewControlled& inBinding)
 {
-    if (Controlled() == nullptr && mHovered != nullptr && FindBinding(mHovered) == &inBinding)
+    if (mHovered == nullptr || FindBinding(mHovered) != &inBinding)
+        return;
+    if (AsksTheProcessor(mHovered))
+        Controlled()->HoveredValueChanged();
+    else
         RefreshSoon(mHovered);
 }
 
@@ -120,13 +144,21 @@ void ParamTooltipManager::OnComponentMouseDrag(DeclarativeUI::SmartComponent* in
         return;
     // A drag shows the value tag at once.
     messages->GetPopup().StopShowDelay();
-    if (Controlled() != nullptr)
+    if (AsksTheProcessor(inComponent))
         HoverForProcessor(inComponent);
     else if (!isTimerRunning())
     {
         mHovered = inComponent;
         startTimer(kRefreshMs);
     }
+}
+
+// The processor's display keeps the hovered binding: it lets go of it before it goes.
+void ParamTooltipManager::OnComponentDeleted(DeclarativeUI::SmartComponent* inComponent)
+{
+    if (inComponent == mHovered)
+        StopAskingTheProcessor();
+    TooltipManager::OnComponentDeleted(inComponent);
 }
 
 void ParamTooltipManager::ShowTooltip(DeclarativeUI::IViewControlled& inBinding)

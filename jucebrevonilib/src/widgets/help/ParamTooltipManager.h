@@ -10,7 +10,8 @@ namespace Brevoni::JuceBrevoniLib
 // Shows the name with the value or description of the parameter behind each
 // registered control, on the message manager, and follows the values of the one
 // whose help it shows as they arrive. With the variant that asks the processor, the
-// hovered control is handed to it instead. Message thread only.
+// hovered control is handed to it instead, unless the processor has no text for it.
+// Message thread only.
 class ParamTooltipManager : public TooltipManager<DeclarativeUI::IViewControlled>,
                             private DeclarativeUI::IBoundValueWatcher
 {
@@ -28,6 +29,7 @@ public:
     void OnComponentMouseExit(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent&) override;
     void OnComponentMouseDrag(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent&) override;
     void OnComponentMouseMove(DeclarativeUI::SmartComponent* inComponent, const juce::MouseEvent&) override;
+    void OnComponentDeleted(DeclarativeUI::SmartComponent* inComponent) override;
 
 protected:
     void ShowTooltip(DeclarativeUI::IViewControlled& inBinding) override;
@@ -36,6 +38,8 @@ private:
     void OnBoundValueChanged(const DeclarativeUI::IViewControlled& inBinding) override;
     // Hands the control to the display that asks the processor.
     void HoverForProcessor(DeclarativeUI::SmartComponent* inComponent);
+    bool AsksTheProcessor(DeclarativeUI::SmartComponent* inComponent) const;
+    void StopAskingTheProcessor();
     DeclarativeUI::IViewControlled* FindBinding(DeclarativeUI::SmartComponent* inComponent) const;
 
     DeclarativeUI::ParamDisplayInfos mValues;

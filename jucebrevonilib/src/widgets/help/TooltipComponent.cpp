@@ -69,8 +69,16 @@ void TooltipComponent::Place()
     if (mPopupPosition.x != INT_MAX || mPopupPosition.y != INT_MAX)
     {
         const double scale = GetScale();
-        setBounds(mTarget.getX() + static_cast<int>(mPopupPosition.x * scale),
-                  mTarget.getY() + static_cast<int>(mPopupPosition.y * scale), width, height);
+        juce::Rectangle<int> bounds(mTarget.getX() + static_cast<int>(mPopupPosition.x * scale),
+                                    mTarget.getY() + static_cast<int>(mPopupPosition.y * scale), width, height);
+        // A tag is a window of its own: under the pointer it takes the pointer from its
+        // control, whose leaving hides it. Where the pointer rests on the tag's place
+        // over the control, the tag lies just below it, still in the control's cell.
+        const juce::Point<int> pointer =
+            juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
+        if (bounds.contains(pointer))
+            bounds.translate(0, height);
+        setBounds(bounds);
         return;
     }
     int anchorX = mTarget.getRight() + kGapToTarget;
@@ -91,8 +99,9 @@ void TooltipComponent::PaintComponent(juce::Graphics& inGraphics)
     const juce::Rectangle<float> body(mFlipped ? 0.0f : inset, 0.0f, width - inset, mHeight);
     const float arrowBase = mFlipped ? width - inset : inset;
     juce::Path shape;
-    shape.addTriangle(mFlipped ? width : 0.0f, mHeight / 2.0f, arrowBase, mHeight / 3.0f, arrowBase,
-                      2.0f * mHeight / 3.0f);
+    if (inset > 0.0f)
+        shape.addTriangle(mFlipped ? width : 0.0f, mHeight / 2.0f, arrowBase, mHeight / 3.0f, arrowBase,
+                          2.0f * mHeight / 3.0f);
     shape.addRoundedRectangle(body, mCornerRadius);
     // A window of its own is opaque where no compositor blends it: what the bubble
     // leaves of it (the arrow's strip, the corners) would show black.

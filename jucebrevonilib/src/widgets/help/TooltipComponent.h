@@ -12,8 +12,8 @@
 namespace Brevoni::JuceBrevoniLib
 {
 // The value tag beside a hovered control: a rounded body with an arrow pointing at
-// the control, on its right unless the screen ends there, or at the offset the
-// control's description asks for, within the control's cell. It shows after a short
+// the control, on its right unless the screen ends there, or a plain rounded body at
+// the offset the control's description asks for, within the control's cell. It shows after a short
 // delay so that sweeping the mouse over a panel does not flash tags. Message thread
 // only.
 class TooltipComponent : public DeclarativeUI::SmartComponent, private DeclarativeUI::GuardedTimer
@@ -44,7 +44,9 @@ public:
 
 private:
     void OnTimer() override { stopTimer(); }
-    float ArrowInset() const { return mHeight / 3.0f; }
+    // A tag placed in its control's cell points at nothing: it has no arrow.
+    bool IsInCell() const { return mPopupPosition.x != INT_MAX || mPopupPosition.y != INT_MAX; }
+    float ArrowInset() const { return IsInCell() ? 0.0f : mHeight / 3.0f; }
     float WidestInCell() const;
 
     juce::Colour mDefaultTextColour = juce::Colours::white;

@@ -73,6 +73,20 @@ juce::Rectangle<int> StepSlider::GetOutlineArea()
     return children[static_cast<std::size_t>(index)]->getBounds();
 }
 
+void StepSlider::PaintComponent(juce::Graphics& inGraphics)
+{
+    if (!IsBound())
+        return;
+    if (GetEntryCount() == 0 || !IsEnabledWithAncestors())
+        return;
+    const juce::Colour tint(GetOverlay(0).GetOverlayArgb());
+    const juce::Rectangle<int> chosen = GetOutlineArea();
+    if (tint.isTransparent() || chosen.isEmpty())
+        return;
+    inGraphics.setColour(tint);
+    inGraphics.fillRect(chosen);
+}
+
 // A slider without a border draws an outline of no thickness: nothing.
 void StepSlider::DrawOverlay(juce::Graphics& inGraphics)
 {

@@ -33,6 +33,9 @@ public:
 
     // Throws CException when the children do not match the parameter's items.
     void UpdateAfterChildrenLoading() override;
+    // The options are the row's whole drawing: no bar runs under them. MIDI learn and
+    // map assignment tint the chosen option alone, so that the row shows one choice.
+    void PaintComponent(juce::Graphics& inGraphics) override;
     void DrawOverlay(juce::Graphics& inGraphics) override;
     // The chosen option's box, empty without children.
     juce::Rectangle<int> GetOutlineArea();
