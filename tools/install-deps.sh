@@ -41,9 +41,9 @@ test_packages=(
 )
 
 # The benchmarks: Google Benchmark, the host benchmark's peer plug-in, a display for
-# the editor's, and callgrind.
+# the editor's, callgrind, and a window manager for the DAW's windows.
 bench_packages=(
-  libbenchmark-dev synthv1-lv2 xvfb xauth valgrind
+  libbenchmark-dev synthv1-lv2 xvfb xauth valgrind openbox
 )
 
 packages=("${build_packages[@]}")

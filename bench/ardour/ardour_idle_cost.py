@@ -204,6 +204,12 @@ def measure(pid, seconds):
             "gui": woke(lambda tid, name: tid == str(pid)), "threads": len(after)}
 
 
+def show_mixer(place, main_window):
+    _, x, y, width, _ = main_window
+    place.xdrive("click", x + width - MIX_BUTTON_FROM_RIGHT[0], y + MIX_BUTTON_FROM_RIGHT[1])
+    time.sleep(2)
+
+
 class Ardour:
     def __init__(self, place, session_folder):
         name = os.path.basename(session_folder)
@@ -220,9 +226,7 @@ class Ardour:
         if main_window is None:
             self.stop()
             sys.exit("Ardour showed no window for %s" % name)
-        _, x, y, width, _ = main_window
-        place.xdrive("click", x + width - MIX_BUTTON_FROM_RIGHT[0], y + MIX_BUTTON_FROM_RIGHT[1])
-        time.sleep(2)
+        show_mixer(place, main_window)
 
     def wait_for_window(self, title, seconds):
         deadline = time.monotonic() + seconds

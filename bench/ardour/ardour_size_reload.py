@@ -13,7 +13,10 @@ to the screen's top, as a user drags its window, and its size read again.
 
   python3 bench/ardour/ardour_size_reload.py --bundle build-release/tarsine_vst3.vst3
 
-Needs Debian's ardour and xvfb (tools/install-deps.sh --tests --bench)."""
+Without a window manager Ardour places the editor's window where the pointer was and
+nothing moves it; --window-manager runs openbox on the display, as a desktop would.
+
+Needs Debian's ardour, xvfb and openbox (tools/install-deps.sh --tests --bench)."""
 
 import argparse
 import os
@@ -22,24 +25,13 @@ import subprocess
 import sys
 import time
 
-from ardour_idle_cost import FIRST_PROCESSOR, MIX_BUTTON, Ardour, Workplace
+from ardour_idle_cost import FIRST_PROCESSOR, Ardour, Workplace, show_mixer
 
 # Where a click lands on the main window's empty editor canvas, so that it takes the
 # keys that follow.
 MAIN_WINDOW_SPOT = (700, 500)
 # The editor's size counts once it has stayed the same this long.
 STEADY_SECONDS = 3.0
-SCANNER = "/usr/lib/ardour7/ardour-vst3-scanner"
-
-
-def scan(place, bundle):
-    """Ardour's cache of the bundle, which ardour7-lua reads but never writes: without it
-    a fresh home knows no VST3 plug-in."""
-    environment = dict(place.environment(), LD_LIBRARY_PATH="/usr/lib/ardour7")
-    result = subprocess.run([SCANNER, "-f", os.path.join(place.home, ".vst3", os.path.basename(bundle))],
-                            env=environment, capture_output=True, text=True, timeout=300)
-    if "Found Plugin" not in result.stdout + result.stderr:
-        sys.exit("Ardour's scanner found no plug-in in %s:\n%s%s" % (bundle, result.stdout, result.stderr))
 
 
 class Session(Ardour):
@@ -51,11 +43,11 @@ class Session(Ardour):
         self.process = subprocess.Popen(["ardour", "-n", "-a", session_file], env=place.environment(),
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL, start_new_session=True)
-        if not self.wait_for_window(name + " - Ardour", 120):
+        main_window = self.wait_for_window(name + " - Ardour", 120)
+        if main_window is None:
             self.stop()
             sys.exit("Ardour showed no window for %s" % name)
-        place.xdrive("click", *MIX_BUTTON)
-        time.sleep(2)
+        show_mixer(place, main_window)
 
     def find(self, fragment):
         """The window's id, place and size."""
@@ -154,18 +146,27 @@ def main():
     parser.add_argument("--bundle", required=True, help="the built tarsine_vst3.vst3")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--size", default="1920x1200")
+    parser.add_argument("--window-manager", action="store_true",
+                        help="run openbox on the display, so that windows are placed and kept as on a desktop")
     arguments = parser.parse_args()
     place = Workplace(arguments.bundle)
     kept = 0
+    manager = None
     try:
         place.start_display(arguments.size)
-        scan(place, os.path.normpath(arguments.bundle))
+        if arguments.window_manager:
+            manager = subprocess.Popen(["openbox"], env=place.environment(), stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL, start_new_session=True)
+        place.scan_bundle()
         session = place.make_session("size-reload", "tarsine")
         for index in range(1, arguments.runs + 1):
             line, same = run(place, session, index)
             kept += 1 if same else 0
             print(line, flush=True)
     finally:
+        if manager is not None:
+            manager.terminate()
+            manager.wait()
         place.remove()
     print("%s: the size before came back in %d runs of %d" % (arguments.size, kept, arguments.runs))
     return 0 if kept == arguments.runs else 1
