@@ -29,9 +29,9 @@ namespace Brevoni::WrapperLib
 // The instance is never destroyed: a library the thread calls into may end the process
 // from it (Xlib on a lost display), and exit's handlers then run on the thread itself,
 // where destroying what it runs on, joining or detaching it would end the host in
-// std::terminate. Asked to stop on the thread itself (that exit, or a component
-// released from one of its own messages), it only raises the flag and returns to its
-// loop to end there; the next start or the unload joins it from another thread.
+// std::terminate. Asked to stop on the thread itself (from that exit, or by a component
+// released in one of its own messages), it only raises the flag, which its loop reads
+// once the message returns; the next start or the unload joins it from another thread.
 //
 // While an editor view has the host's run loop dispatch JUCE's events (HandOverToHost),
 // the thread stands aside and the host's user-interface thread is JUCE's message
