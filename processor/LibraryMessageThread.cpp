@@ -5,37 +5,48 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <system_error>
 
 namespace Brevoni::Processor
 {
 namespace
 {
-// Trivially destructible, so it can still be read once the instance is gone:
-// a filter destroyed after the library's statics must not touch it.
+// Trivially destructible, so it can still be read while the library is being
+// finalised: a filter destroyed after the thread's shutdown must not touch it.
 constinit std::atomic<bool> sGone{false};
+
+// Runs when the library is unloaded, and from exit's handlers on whichever thread
+// called exit, before the filters' statics go.
+__attribute__((destructor)) void ShutDownOnUnload()
+{
+    LibraryMessageThread::GetInstance().Shutdown();
+}
 } // namespace
 
 LibraryMessageThread& LibraryMessageThread::GetInstance()
 {
-    static LibraryMessageThread sInstance;
+    // In the library's own storage: unmapped with it, and no exit handler destroys it.
+    alignas(LibraryMessageThread) static unsigned char sStorage[sizeof(LibraryMessageThread)];
+    static LibraryMessageThread& sInstance = *new (sStorage) LibraryMessageThread();
     return sInstance;
 }
 
-LibraryMessageThread::~LibraryMessageThread()
+void LibraryMessageThread::Shutdown()
 {
+    // Only exit called from an update gets here on the thread: the process is ending,
+    // and the thread can neither join itself nor be let go from under its own feet.
+    if (IsCurrentThread())
+        return;
     {
         const std::lock_guard<std::mutex> lock(mMutex);
         mStopping = true;
-        mPending.clear();
+        std::vector<AsyncUpdater*>().swap(mPending);
     }
     mWake.notify_all();
-    // exit called from an update on the thread itself runs this there: it cannot join
-    // itself, and ends at its next look at the stop flag.
-    if (mThread.joinable() && IsCurrentThread())
-        mThread.detach();
-    else if (mThread.joinable())
+    if (mThread.joinable())
         mThread.join();
+    mThreadId.store(std::thread::id(), std::memory_order_release);
     sGone.store(true, std::memory_order_release);
 }
 

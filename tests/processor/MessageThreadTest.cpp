@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <future>
@@ -131,6 +132,35 @@ TEST(LibraryMessageThread, CancellingWaitsForARunningUpdateAndDropsAPendingOne)
     }
     RunOnMessageThread([] {});
     EXPECT_EQ(calls.load(), 0);
+}
+
+// An update may call into a library that ends the process from the thread (a
+// database's fatal error path): exit's handlers then run there, the library's
+// unload teardown among them, and the process still ends with the code it was given,
+// as it does when another thread exits while an update runs.
+TEST(LibraryMessageThread, AProcessExitingWithTheThreadRunningEndsWithItsCode)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr int kCode = 3;
+    for (const bool fromTheThread : {true, false})
+    {
+        SCOPED_TRACE(fromTheThread ? "exit in an update" : "exit while an update waits");
+        EXPECT_EXIT(
+            {
+                // Left to exit, as a filter in a host is.
+                static CallbackUpdater* const sUpdater = new CallbackUpdater([fromTheThread] {
+                    if (fromTheThread)
+                        std::exit(kCode);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                });
+                sUpdater->TriggerAsyncUpdate();
+                if (!fromTheThread)
+                    std::exit(kCode);
+                std::this_thread::sleep_for(std::chrono::seconds(5));
+                std::_Exit(100);
+            },
+            testing::ExitedWithCode(kCode), "");
+    }
 }
 
 TEST(StateHandOver, OnTheMessageThreadAStateIsAppliedAtOnce)

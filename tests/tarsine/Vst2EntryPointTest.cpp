@@ -1,6 +1,7 @@
 // The module's VST2 entry point, driven as a VST2 host does.
 #include "OutputMeasures.h"
 #include "PluginBundle.h"
+#include "PrivateXServer.h"
 #include "common/TempFolder.h"
 #include "Preset/archives/PresetArchive.h"
 #include "EditController/IVst2Effect.h"
@@ -8,9 +9,12 @@
 
 #include <pluginterfaces/base/smartpointer.h>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 // After the headers whose names its macros would change.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,6 +24,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
@@ -1165,6 +1170,34 @@ int HeardOctaves(const std::vector<float>& inLeft)
     }
     return 4;
 }
+
+// The key played on inChannel (1 to 16) with the case's messages: heard as far from its
+// pitch as the case says, and held after its release only when the case says so, until
+// the pedal on that channel is up.
+void ExpectPlayedAsTheCaseSays(Vst2Instance& ioEffect, const PerformanceCase& inCase, int inChannel)
+{
+    const int channelBits = inChannel - 1;
+    std::vector<float> left;
+    SendMidi(*ioEffect.mEffect, 0x90 | channelBits, kPerformedKey, 100);
+    SendAll(ioEffect, inCase.mWithTheKey);
+    Render(ioEffect, 0.7, left);
+    EXPECT_EQ(HeardOctaves(left), inCase.mOctaves);
+
+    SendMidi(*ioEffect.mEffect, 0x80 | channelBits, kPerformedKey, 0);
+    const size_t released = left.size();
+    Render(ioEffect, 1.5, left);
+    const double afterRelease = Peak(left, released + At(1.2), left.size());
+    if (!inCase.mSustained)
+    {
+        EXPECT_LT(afterRelease, 1e-3) << "the released key hangs";
+        return;
+    }
+    EXPECT_GT(afterRelease, 1e-3) << "the pedal holds no key";
+    SendMidi(*ioEffect.mEffect, 0xB0 | channelBits, 64, 0);
+    const size_t pedalUp = left.size();
+    Render(ioEffect, 1.5, left);
+    EXPECT_LT(Peak(left, pedalUp + At(1.2), left.size()), 1e-3) << "the key hangs once the pedal is up";
+}
 } // namespace
 
 // Pitch bend and the sustain pedal from a VST2 host reach the instrument as they do
@@ -1188,27 +1221,7 @@ TEST(Vst2EntryPointOfTheInstrument, PitchBendAndTheSustainPedalAreHeard)
         std::vector<float> left;
         Render(effect, 1.5, left);
         ASSERT_LT(Peak(left, left.size() - At(0.2), left.size()), 1e-3) << "the first key hangs";
-
-        left.clear();
-        SendNoteOn(*effect.mEffect, kPerformedKey);
-        SendAll(effect, row.mWithTheKey);
-        Render(effect, 0.7, left);
-        EXPECT_EQ(HeardOctaves(left), row.mOctaves);
-
-        SendMidi(*effect.mEffect, 0x80, kPerformedKey, 0);
-        const size_t released = left.size();
-        Render(effect, 1.5, left);
-        const double afterRelease = Peak(left, released + At(1.2), left.size());
-        if (!row.mSustained)
-        {
-            EXPECT_LT(afterRelease, 1e-3) << "the released key hangs";
-            continue;
-        }
-        EXPECT_GT(afterRelease, 1e-3) << "the pedal holds no key";
-        SendMidi(*effect.mEffect, 0xB0, 64, 0);
-        const size_t pedalUp = left.size();
-        Render(effect, 1.5, left);
-        EXPECT_LT(Peak(left, pedalUp + At(1.2), left.size()), 1e-3) << "the key hangs once the pedal is up";
+        ExpectPlayedAsTheCaseSays(effect, row, 1);
     }
 }
 } // namespace TarsineTest
@@ -1248,5 +1261,274 @@ TEST(Vst2EntryPointOfTheInstrument, TheHostReadsBackWhatTheWheelAndThePedalSet)
             usleep(2000);
         EXPECT_EQ(effect.mEffect->getParameter(effect.mEffect, index), row.mValue);
     }
+}
+} // namespace TarsineTest
+
+namespace TarsineTest
+{
+namespace
+{
+// The instrument's channel once the session is restored, and the controller learnt on it.
+constexpr int kSessionChannel = 2;
+constexpr int kLearntController = 20;
+
+// inChunk with the instrument's MIDI channel set to inChannel (1 to 16) in both
+// components' states, as a session saved with that channel holds it.
+Bytes WithMidiChannel(const Bytes& inChunk, int inChannel)
+{
+    uint32_t processorSize = 0;
+    std::memcpy(&processorSize, inChunk.data() + 8, sizeof(processorSize));
+    const auto rewritten = [inChannel](Bytes::const_iterator inBegin, Bytes::const_iterator inEnd) {
+        Brevoni::JuceBrevoniLib::PresetData state;
+        std::istringstream in(std::string(inBegin, inEnd));
+        Brevoni::JuceBrevoniLib::ReadPresetDataFromStream(state, in);
+        // Seventeen items: "All", then the channels.
+        if (state.mParams.count("MIDI Channel") != 0)
+            state.mParams["MIDI Channel"] = static_cast<float>(inChannel) / 16.0f;
+        std::ostringstream out;
+        Brevoni::JuceBrevoniLib::WritePresetDataToStream(out, state);
+        const std::string text = out.str();
+        return Bytes(text.begin(), text.end());
+    };
+    const auto processorEnd = inChunk.begin() + 16 + processorSize;
+    const Bytes processor = rewritten(inChunk.begin() + 16, processorEnd);
+    const Bytes controller = rewritten(processorEnd, inChunk.end());
+    Bytes header(inChunk.begin(), inChunk.begin() + 8);
+    return Joined({header, Word(static_cast<uint32_t>(processor.size())), Word(static_cast<uint32_t>(controller.size())),
+                   processor, controller});
+}
+
+// The editor in a window of the test's own, clicked as a user clicks it: the host's idle
+// calls run the panel meanwhile.
+class ClickedEditor
+{
+public:
+    explicit ClickedEditor(Vst2Instance& ioEffect) : mEffect(ioEffect)
+    {
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        mDisplay = XOpenDisplay(nullptr);
+        ERect* rect = nullptr;
+        if (mDisplay == nullptr || mEffect.Dispatch(effEditGetRect, 0, 0, &rect) == 0 || rect == nullptr)
+            return;
+        // The panel picks its size for the screen; its points are given at 100 %.
+        mScale = static_cast<double>(rect->right - rect->left) / kPanelWidth;
+        mWindow = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, static_cast<unsigned>(rect->right),
+                                      static_cast<unsigned>(rect->bottom), 0, 0, 0);
+        XMapWindow(mDisplay, mWindow);
+        XSync(mDisplay, False);
+        mOpen = mEffect.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(mWindow)) == 1;
+        // A panel built under the sanitizers takes a few seconds to show.
+        Idle(4.0);
+    }
+    ~ClickedEditor()
+    {
+        if (mOpen)
+            mEffect.Dispatch(effEditClose, 0, 0, nullptr);
+        if (mWindow != 0)
+            XDestroyWindow(mDisplay, mWindow);
+        if (mDisplay != nullptr)
+            XCloseDisplay(mDisplay);
+    }
+    ClickedEditor(const ClickedEditor&) = delete;
+    ClickedEditor& operator=(const ClickedEditor&) = delete;
+
+    bool IsOpen() const { return mOpen; }
+
+    // Clicks at the panel's point inX, inY until the panel's point inProbeX, inProbeY
+    // shows inColour (0xRRGGBB), at most five times: a loaded machine has been seen to
+    // lose a click on a panel that had just shown, and a user then clicks again.
+    bool ClickUntil(int inX, int inY, int inProbeX, int inProbeY, unsigned long inColour)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            Click(inX, inY);
+            if (Shows(inProbeX, inProbeY, inColour))
+                return true;
+        }
+        return false;
+    }
+
+    // At the panel's point inX, inY at 100 % (the window sits at the screen's corner),
+    // then the pointer moves off so that no hover stays on the control.
+    void Click(int inX, int inY)
+    {
+        XTestFakeMotionEvent(mDisplay, -1, Scaled(inX), Scaled(inY), CurrentTime);
+        XTestFakeButtonEvent(mDisplay, 1, True, CurrentTime);
+        XTestFakeButtonEvent(mDisplay, 1, False, CurrentTime);
+        XTestFakeMotionEvent(mDisplay, -1, 5, 700, CurrentTime);
+        XFlush(mDisplay);
+        Idle(0.8);
+    }
+
+    void Idle(double inSeconds)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(inSeconds);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            mEffect.Dispatch(effEditIdle, 0, 0, nullptr);
+            usleep(10000);
+        }
+    }
+
+private:
+    static constexpr double kPanelWidth = 1200.0;
+
+    int Scaled(int inCoordinate) const { return static_cast<int>(std::lround(inCoordinate * mScale)); }
+
+    // Within a few steps of each primary, for the panel's smoothing of its colours.
+    bool Shows(int inX, int inY, unsigned long inColour) const
+    {
+        XImage* image = XGetImage(mDisplay, mWindow, Scaled(inX), Scaled(inY), 1, 1, AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return false;
+        const unsigned long pixel = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        for (const int shift : {0, 8, 16})
+        {
+            const long difference = static_cast<long>((pixel >> shift) & 0xFF) - static_cast<long>((inColour >> shift) & 0xFF);
+            if (std::labs(difference) > 8)
+                return false;
+        }
+        return true;
+    }
+
+    Vst2Instance& mEffect;
+    double mScale = 1.0;
+    Display* mDisplay = nullptr;
+    Window mWindow = 0;
+    bool mOpen = false;
+};
+
+// MIDI LEARN on, the upper LPF cutoff chosen, the controller moved on the session's
+// channel, MIDI LEARN off; false when the panel never showed one of these.
+bool LearnTheCutoff(Vst2Instance& ioEffect)
+{
+    ClickedEditor editor(ioEffect);
+    if (!editor.IsOpen())
+        return false;
+    // The button's colours while learning and not; the chosen knob's black outline.
+    constexpr unsigned long kLearning = 0x8A2BE2;
+    constexpr unsigned long kNotLearning = 0x2C3C50;
+    if (!editor.ClickUntil(950, 48, 900, 48, kLearning) || !editor.ClickUntil(101, 300, 79, 300, 0x000000))
+        return false;
+    SendMidi(*ioEffect.mEffect, 0xB0 | (kSessionChannel - 1), kLearntController, 127);
+    ioEffect.Block();
+    editor.Idle(1.0);
+    return editor.ClickUntil(950, 48, 900, 48, kNotLearning);
+}
+
+// The effect's value of inIndex once the controller took inValue, or the last one seen
+// after 5 s: the controller takes MIDI's values on a thread of its own.
+float ReadBack(Vst2Instance& ioEffect, int inIndex, float inValue)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ioEffect.mEffect->getParameter(ioEffect.mEffect, inIndex) != inValue &&
+           std::chrono::steady_clock::now() < deadline)
+        usleep(2000);
+    return ioEffect.mEffect->getParameter(ioEffect.mEffect, inIndex);
+}
+
+// The strongest of the fourth to eighth harmonics of the performed key played on the
+// session's channel: what the low-pass filter's cutoff lets through.
+double BrightnessOfTheKey(Vst2Instance& ioEffect)
+{
+    std::vector<float> left;
+    SendMidi(*ioEffect.mEffect, 0x90 | (kSessionChannel - 1), kPerformedKey, 100);
+    Render(ioEffect, 0.7, left);
+    SendMidi(*ioEffect.mEffect, 0x80 | (kSessionChannel - 1), kPerformedKey, 0);
+    std::vector<float> tail;
+    Render(ioEffect, 1.5, tail);
+    double upper = 0.0;
+    for (int harmonic = 4; harmonic <= 8; ++harmonic)
+        upper = std::max(upper, MagnitudeNear(left, harmonic * PitchOf(kPerformedKey)));
+    return upper;
+}
+
+void PlayOnTheNewMap()
+{
+    // The learn is written to the user's data folder: this process's own.
+    const TestSupport::ScopedDataRoot dataRoot;
+    PluginBundle bundle(PluginBundle::Content::kBuiltInstrument);
+    Vst2Instance effect(bundle);
+    ASSERT_GT(effect.PeakOfANote(), 0.0f) << "the instrument never plays";
+    SendMidi(*effect.mEffect, 0x80, 60, 0);
+    std::vector<float> left;
+    Render(effect, 1.5, left);
+
+    // The session's channel arrives after the effect was switched on.
+    ASSERT_EQ(effect.SetChunk(WithMidiChannel(effect.Chunk(0), kSessionChannel)), 1);
+    ASSERT_TRUE(LearnTheCutoff(effect)) << "no editor, or it never took the clicks";
+
+    const int onTheChannel = 0xB0 | (kSessionChannel - 1);
+    const std::vector<PerformanceCase> cases{
+        {"the wheel up on the session's channel", {{0xE0 | (kSessionChannel - 1), 0x7F, 0x7F}}, 2, false},
+        {"the wheel up on another channel", {{0xE0, 0x7F, 0x7F}}, 0, false},
+        {"the pedal down on the session's channel", {{onTheChannel, 64, 127}}, 0, true},
+        {"the pedal down on another channel", {{0xB0, 64, 127}}, 0, false},
+    };
+    for (const PerformanceCase& row : cases)
+    {
+        SCOPED_TRACE(row.mName);
+        ExpectPlayedAsTheCaseSays(effect, row, kSessionChannel);
+        // The wheel back at rest on every channel for the next row.
+        SendAll(effect, {{0xE0, 0x00, 0x40}, {0xE0 | (kSessionChannel - 1), 0x00, 0x40}});
+        effect.Block();
+    }
+
+    const int cutoff = effect.IndexOf("Upper LPF Cutoff");
+    ASSERT_GE(cutoff, 0);
+    struct Move
+    {
+        const char* mName;
+        int mStatus;
+        int mValue;
+        float mHeard;
+    };
+    const Move moves[] = {
+        {"the controller at its top", onTheChannel, 127, 1.0f},
+        {"the controller at its middle", onTheChannel, 64, 64.0f / 127.0f},
+        {"the controller at its bottom", onTheChannel, 0, 0.0f},
+        {"the controller on another channel", 0xB0, 127, 0.0f},
+    };
+    double open = 0.0;
+    for (const Move& move : moves)
+    {
+        SCOPED_TRACE(move.mName);
+        SendMidi(*effect.mEffect, move.mStatus, kLearntController, move.mValue);
+        effect.Block();
+        EXPECT_FLOAT_EQ(ReadBack(effect, cutoff, move.mHeard), move.mHeard);
+        if (move.mHeard == 1.0f)
+            open = BrightnessOfTheKey(effect);
+        else if (move.mHeard == 0.0f)
+            EXPECT_LT(BrightnessOfTheKey(effect), 0.1 * open) << "the closed filter still lets the harmonics through";
+    }
+}
+} // namespace
+
+// A VST2 host's session brings another MIDI channel after the effect was switched on,
+// and a controller is learnt on the panel: the wheel, the pedal and the controller are
+// heard on that channel and on no other at once, and the host reads back what the
+// controller set. In a process of its own, for the editor (see the editor's test), and
+// on an X server of its own.
+TEST(Vst2EntryPointOfTheInstrument, AChannelAndAControllerSetAfterSwitchOnAreHeardOnTheNewMap)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // The process's failures, told on the standard error its parent shows.
+            testing::TestPartResultArray failures;
+            {
+                // The clicks go to a display no other test's windows share.
+                const PrivateXServer server;
+                setenv("DISPLAY", server.GetName().c_str(), 1);
+                const testing::ScopedFakeTestPartResultReporter caught(
+                    testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
+                PlayOnTheNewMap();
+            }
+            for (int index = 0; index < failures.size(); ++index)
+                std::cerr << failures.GetTestPartResult(index) << std::endl;
+            _exit(failures.size() == 0 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 } // namespace TarsineTest

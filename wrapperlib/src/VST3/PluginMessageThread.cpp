@@ -14,6 +14,8 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace Brevoni::WrapperLib
@@ -23,6 +25,8 @@ namespace
 // Without a wake descriptor, how long the thread sleeps at most before it looks at the
 // stop flag and JUCE's descriptors again.
 constexpr int kRewatchMs = 100;
+
+alignas(PluginMessageThread) unsigned char sStorage[sizeof(PluginMessageThread)];
 } // namespace
 
 // A descriptor another thread registers (the display's, opened with a panel) ends the
@@ -45,9 +49,10 @@ private:
     const PluginMessageThread& mOwner;
 };
 
-// Built when the module loads, not on first use: the unload hook asks it to stop, and a
-// first use there would register its destruction while the module is being finalised.
-PluginMessageThread PluginMessageThread::sInstance;
+// Built when the module loads, not on first use in the unload hook. It lives in the
+// module's own storage, unmapped with it, and is never destroyed, so that no exit
+// handler tears it down under the thread (see the class).
+PluginMessageThread& PluginMessageThread::sInstance = *new (sStorage) PluginMessageThread();
 
 PluginMessageThread& PluginMessageThread::GetInstance()
 {
@@ -59,8 +64,8 @@ void PluginMessageThread::Acquire()
     PluginMessageThread& instance = GetInstance();
     const std::lock_guard<std::mutex> lock(instance.mMutex);
     ++instance.mUsers;
-    if (!instance.mThread.joinable() && instance.mHostLoops == 0)
-        instance.Start();
+    if (instance.mHostLoops == 0)
+        instance.EnsureRunning();
 }
 
 void PluginMessageThread::Release()
@@ -76,9 +81,19 @@ bool PluginMessageThread::IsRunning()
     return GetInstance().mRunning.load();
 }
 
+bool PluginMessageThread::IsCurrentThread()
+{
+    return GetInstance().IsOwnThread();
+}
+
 void PluginMessageThread::StopForUnload()
 {
     PluginMessageThread& instance = GetInstance();
+    if (instance.IsOwnThread())
+    {
+        instance.mStopping = true;
+        return;
+    }
     const std::lock_guard<std::mutex> lock(instance.mMutex);
     if (instance.mThread.joinable())
         instance.Stop();
@@ -102,8 +117,8 @@ void PluginMessageThread::TakeBackFromHost()
     const std::lock_guard<std::mutex> lock(instance.mMutex);
     if (instance.mHostLoops == 0 || --instance.mHostLoops > 0)
         return;
-    if (instance.mUsers > 0 && !instance.mThread.joinable())
-        instance.Start();
+    if (instance.mUsers > 0)
+        instance.EnsureRunning();
 }
 
 bool PluginMessageThread::IsHandedOverToHost()
@@ -113,32 +128,26 @@ bool PluginMessageThread::IsHandedOverToHost()
     return instance.mHostLoops > 0;
 }
 
-PluginMessageThread::PluginMessageThread() : mWakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+bool PluginMessageThread::IsOwnThread() const
 {
+    return mThreadId.load() == std::this_thread::get_id();
 }
 
-PluginMessageThread::~PluginMessageThread()
+// A thread that stopped itself is joined before a new one starts; asked from the thread
+// itself, still in the message that stopped it, it simply goes on running.
+void PluginMessageThread::EnsureRunning()
 {
-    mFdListener.reset();
-    mStopping = true;
-    Wake();
-    EndThread();
-    if (mWakeFd >= 0)
-        close(mWakeFd);
-}
-
-// A library the thread called into may end the process from it (exit runs this
-// module's destructors right there), and a component may be released from one of its
-// own messages: the thread cannot join itself, so it is let go, to end at its next
-// look at the stop flag.
-void PluginMessageThread::EndThread()
-{
-    if (!mThread.joinable())
+    if (mThread.joinable() && !mStopping.load())
         return;
-    if (mThread.get_id() == std::this_thread::get_id())
-        mThread.detach();
-    else
-        mThread.join();
+    if (mThread.joinable() && IsOwnThread())
+    {
+        mStopping = false;
+        mRunning = true;
+        return;
+    }
+    if (mThread.joinable())
+        Stop();
+    Start();
 }
 
 // Without the descriptor the thread still ends within kRewatchMs.
@@ -157,6 +166,7 @@ void PluginMessageThread::Start()
     std::condition_variable started;
     bool ready = false;
     mStopping = false;
+    mWakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     // Before the thread first reads the descriptors, so that none registered meanwhile
     // is missed; here, on the thread that hands the role over and back, and never beside
     // a view's own listener (JUCE's list of them takes no lock): the thread is stopped
@@ -166,6 +176,7 @@ void PluginMessageThread::Start()
     mThread = std::thread([this, &startMutex, &started, &ready] {
         // Named, so that what it costs in a host can be told from the host's own threads.
         juce::Thread::setCurrentThreadName(kThreadName);
+        mThreadId = std::this_thread::get_id();
         juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
         {
             // Told under the lock: the waiter may return as soon as it sees the flag,
@@ -183,12 +194,18 @@ void PluginMessageThread::Start()
 
 void PluginMessageThread::Stop()
 {
-    mFdListener.reset();
     mStopping = true;
     Wake();
-    const bool wasRunning = mThread.joinable();
-    EndThread();
     mRunning = false;
+    if (IsOwnThread())
+        return;
+    mFdListener.reset();
+    const bool wasRunning = mThread.joinable();
+    if (wasRunning)
+        mThread.join();
+    mThreadId = std::thread::id();
+    if (mWakeFd >= 0)
+        close(std::exchange(mWakeFd, -1));
     // A JUCE already shut down must not be brought back to life just to be told.
     if (wasRunning)
         if (juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating())
