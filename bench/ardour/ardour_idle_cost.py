@@ -205,9 +205,11 @@ def measure(pid, seconds):
 
 
 def show_mixer(place, main_window):
+    """Shows the mixer; answers the main window's corner, from which its strips lie."""
     _, x, y, width, _ = main_window
     place.xdrive("click", x + width - MIX_BUTTON_FROM_RIGHT[0], y + MIX_BUTTON_FROM_RIGHT[1])
     time.sleep(2)
+    return x, y
 
 
 class Ardour:
@@ -226,7 +228,7 @@ class Ardour:
         if main_window is None:
             self.stop()
             sys.exit("Ardour showed no window for %s" % name)
-        show_mixer(place, main_window)
+        self.corner = show_mixer(place, main_window)
 
     def wait_for_window(self, title, seconds):
         deadline = time.monotonic() + seconds
@@ -238,7 +240,7 @@ class Ardour:
         return None
 
     def open_editor(self):
-        self.place.xdrive("double-click", *FIRST_PROCESSOR)
+        self.place.xdrive("double-click", self.corner[0] + FIRST_PROCESSOR[0], self.corner[1] + FIRST_PROCESSOR[1])
         found = self.wait_for_window("Synth: ", 60)
         return found[0] if found else None
 

@@ -27,7 +27,7 @@ import time
 
 from ardour_idle_cost import FIRST_PROCESSOR, Ardour, Workplace, show_mixer
 
-# Where a click lands on the main window's empty editor canvas, so that it takes the
+# Where a click lands on the main window's empty editor canvas (from its corner), so that it takes the
 # keys that follow.
 MAIN_WINDOW_SPOT = (700, 500)
 # The editor's size counts once it has stayed the same this long.
@@ -47,7 +47,7 @@ class Session(Ardour):
         if main_window is None:
             self.stop()
             sys.exit("Ardour showed no window for %s" % name)
-        show_mixer(place, main_window)
+        self.corner = show_mixer(place, main_window)
 
     def find(self, fragment):
         """The window's id, place and size."""
@@ -68,12 +68,12 @@ class Session(Ardour):
 
     def open_editor(self):
         """The editor's window, its steady size and the places Ardour's window went through."""
-        self.place.xdrive("double-click", *FIRST_PROCESSOR)
+        self.place.xdrive("double-click", self.corner[0] + FIRST_PROCESSOR[0], self.corner[1] + FIRST_PROCESSOR[1])
         window = self.wait_for_window("Synth: ", 60)
         if window is None:
             return None, None, []
         size, places = self.steady_size()
-        return window, size, places
+        return window[0], size, places
 
     def steady_size(self):
         places, size, since = [], None, time.monotonic()
@@ -100,7 +100,7 @@ class Session(Ardour):
     def save_and_quit(self, editor):
         self.place.xdrive("close", hex(editor))
         time.sleep(1)
-        self.place.xdrive("click", *MAIN_WINDOW_SPOT)
+        self.place.xdrive("click", self.corner[0] + MAIN_WINDOW_SPOT[0], self.corner[1] + MAIN_WINDOW_SPOT[1])
         self.place.xdrive("key", "Control_L+s")
         time.sleep(3)
         self.place.xdrive("key", "Control_L+q")
