@@ -160,6 +160,10 @@ void MessageManagerControlled::ShowTag()
     else
         records.push_back({static_cast<std::int32_t>(mCurrentParamId), mCurrentName, mCurrentText});
     MessageManager::ShowPopup(records);
+    // The help line names the control beside its tag, as it does once the processor
+    // answered: a host that does not render would otherwise leave it empty.
+    if (GetShowDescription() == 0)
+        MessageManager::ShowNotification(mCurrentName);
 }
 
 void MessageManagerControlled::HoveredValueChanged()
