@@ -13,8 +13,9 @@
 // of them links to one file, to keep the disk small), and the concerts as archives
 // in the concerts folder. Two starts fill it first (the preset database is made and
 // the playlists read into it), each followed by --settle seconds of the host's loop;
-// then --starts starts are timed. Prints the median and spread of each phase, of the
-// host's calls alone (all but the loop) and of the whole start.
+// each prints what creating the instance took. Then --starts starts are timed. Prints
+// the median and spread of each phase, of the host's calls alone (all but the loop)
+// and of the whole start.
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "FolderArchive.h"
@@ -237,8 +238,10 @@ int Run(const Options& inOptions)
     {
         if (!StartOnce(format, *types[0], inOptions.mSettleSeconds * 1000, phases))
             return 1;
-        std::printf("filling start %d: %.3f s, of which the loop %.3f s\n", warmUp + 1, phases.Total(),
-                    phases.mLoop);
+        // The first start reads the playlist file into the new database: its create is
+        // the host's longest call.
+        std::printf("filling start %d: %.3f s, of which the create %.3f s and the loop %.3f s\n", warmUp + 1,
+                    phases.Total(), phases.mCreate, phases.mLoop);
     }
     std::vector<double> create, block, loop, teardown, calls, total;
     for (int start = 0; start < inOptions.mStarts; ++start)

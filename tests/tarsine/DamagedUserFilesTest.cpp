@@ -6,7 +6,10 @@
 // The display is 1280 x 800, so the editor opens at the 100% size.
 #include "BundleCopy.h"
 #include "ProcessRunner.h"
+#include "ShotPixels.h"
 #include "common/TempFolder.h"
+
+#include <juce_graphics/juce_graphics.h>
 
 #include <gtest/gtest.h>
 
@@ -95,9 +98,9 @@ protected:
 
     fs::path ProductFolder() const { return mBundle.GetDataHome() / "Brevoni" / "tarsine_vst3"; }
 
-    // Plays the script once the editor shows; "shot NAME" writes NAME.png beside the
-    // test's files.
-    ProcessResult Play(const std::vector<std::string>& inScript) const
+    // Plays the script once the editor shows, on a display of inScreen pixels; "shot
+    // NAME" writes NAME.png beside the test's files.
+    ProcessResult Play(const std::vector<std::string>& inScript, const std::string& inScreen = "1280x800") const
     {
         const fs::path script = mFolder.GetPath() / "events.txt";
         std::ofstream file(script);
@@ -110,7 +113,7 @@ protected:
         return RunCommand(mBundle.Environment() + "ASAN_OPTIONS=" +
                           Quoted(std::string(options != nullptr ? options : "") + ":detect_leaks=0") +
                           " xvfb-run -a -n " + std::to_string(200 + getpid() % 700) +
-                          " -s '-screen 0 1280x800x24 -nolisten tcp' " + Quoted(TARSINE_TEST_HOST) + " --bundle " +
+                          " -s '-screen 0 " + inScreen + "x24 -nolisten tcp' " + Quoted(TARSINE_TEST_HOST) + " --bundle " +
                           Quoted(mBundle.GetBundlePath().string()) + " --editor 1 --events " +
                           Quoted(script.string()));
     }
@@ -201,5 +204,42 @@ TEST_F(DamagedUserFiles, FilesNestedFarTooDeepAreKeptAsideAndThePanelSaysSo)
         nested += "</a>";
     const std::vector<std::string> deep(UserFiles().size(), kDeclaration + "<rootnode>" + nested + "</rootnode>\n");
     ExpectKeptAsideAndTold("nested", deep);
+}
+
+// The pixels of a notice's sentence in a shot: the strip up from the editor's bottom
+// edge as far as its colour goes, less the cross at its right end.
+int NoticeSentencePixels(const juce::Image& inShot)
+{
+    int top = inShot.getHeight();
+    while (top > 0 && IsNear(inShot.getPixelAt(2, top - 1), 0xff6a4410))
+        --top;
+    return CountNear(inShot, {0, top, inShot.getWidth() - 40, inShot.getHeight() - top}, 0xfff4e8d0, 12);
+}
+
+// At the smallest size (75 %, 900 x 570, which a 1280 x 700 display opens at) a notice
+// reads as it does at 100 %: its letters as large and all of them shown, wrapped if
+// need be, never shrunk with the panel nor cut.
+TEST_F(DamagedUserFiles, ANoticeAtTheSmallestSizeReadsAsAtTheFullSize)
+{
+    const fs::path midi = ProductFolder() / UserFiles()[0].mPath;
+    const auto shoot = [&](const std::string& inShot, const std::string& inScreen, int inWidth, int inHeight)
+    {
+        fs::remove(midi.string() + ".damaged");
+        WriteBytes(midi, "<rootnode><param name=");
+        const ProcessResult result =
+            Play({"until 4 " + std::to_string(inHeight - 10) + " ff6a4410",
+                  "untiltext 8 " + std::to_string(inHeight - 22) + " " + std::to_string(inWidth - 50) + " 20",
+                  "shot " + inShot},
+                 inScreen);
+        EXPECT_EQ(result.mExitCode, 0) << result.mOutput;
+        EXPECT_EQ(result.Value("editor size"), std::to_string(inWidth) + "x" + std::to_string(inHeight));
+        mShots.push_back(mFolder.GetPath() / (inShot + ".png"));
+        return juce::ImageFileFormat::loadFrom(juce::File((mFolder.GetPath() / (inShot + ".png")).string()));
+    };
+    const int full = NoticeSentencePixels(shoot("notice-100", "1280x800", 1200, 760));
+    const int smallest = NoticeSentencePixels(shoot("notice-75", "1280x700", 900, 570));
+    EXPECT_GT(full, 500) << "the sentence at 100 %";
+    // Scaled with the panel its letters would keep about 56 % of their pixels.
+    EXPECT_NEAR(smallest, full, full / 10);
 }
 } // namespace TarsineTest

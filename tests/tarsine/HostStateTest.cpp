@@ -197,9 +197,8 @@ TEST_F(ProbeState, AStateWhoseOneHalfDoesNotReadPlaysTheOtherHalfAtOnce)
         std::string mComponent;
         std::string mController;
     };
-    // A damaged component half, whose values then reach the engine from the
-    // controller's, still plays the session's level only after a glide.
-    const Case cases[] = {{"the controller's half damaged", session, damaged}};
+    const Case cases[] = {{"the component's half damaged", damaged, session},
+                          {"the controller's half damaged", session, damaged}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mName);

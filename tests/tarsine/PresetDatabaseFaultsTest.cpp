@@ -7,7 +7,10 @@
 // editor opens at the 100% size and the points below are the description's own.
 #include "BundleCopy.h"
 #include "ProcessRunner.h"
+#include "ShotPixels.h"
 #include "common/TempFolder.h"
+
+#include <juce_graphics/juce_graphics.h>
 
 #include <gtest/gtest.h>
 
@@ -33,8 +36,9 @@ namespace
 {
 namespace fs = std::filesystem;
 
-// The toolbar's SAVE button: the panel is on screen and takes clicks.
-const std::string kPanelShown = "until 915 80 ff2c3c50";
+// The toolbar's MENU button: the panel is on screen and takes clicks (SAVE is
+// disabled where presets cannot be written).
+const std::string kPanelShown = "until 1000 76 ff2c3c50";
 // BROWSE opens the browser, whose list names presets down to the bottom of its view
 // (the factory bank has more than the twenty rows that show).
 const std::vector<std::string> kBrowserListsTheBank{kPanelShown, "clickuntil 440 88 295 300 ff18222e",
@@ -389,6 +393,55 @@ TEST_F(UnwritablePresetData, ADataFolderTheUserCannotWriteListsThePresetsAndSays
     const ProcessResult session = Play(Then(kShownWithNotice, {"shot read-only"}), "", kAsReader);
     EXPECT_EQ(session.mExitCode, 0) << session.mOutput;
     EXPECT_EQ(Listing(mBundle.GetDataHome()), before);
+}
+
+// How far across the help line along the panel's bottom (10 to 1190, 734 to 756) its
+// text runs, in pixels; 0 without text.
+int HelpTextExtent(const fs::path& inShot)
+{
+    const juce::Image shot = juce::ImageFileFormat::loadFrom(juce::File(inShot.string()));
+    int first = -1;
+    int last = -1;
+    for (int x = 10; x < std::min(1190, shot.getWidth()); ++x)
+        for (int y = 734; y < std::min(756, shot.getHeight()); ++y)
+            if (IsNear(shot.getPixelAt(x, y), 0xffc8d0d8, 24))
+            {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// A user's own preset in a data folder they cannot write (another user filled it):
+// the information panel shows it with Save and Delete in view but disabled, and so is
+// the toolbar's SAVE; each says why on the help line, where a writable folder's says
+// what it does. The notices are dismissed first: they cover the help line.
+TEST_F(UnwritablePresetData, ADataFolderTheUserCannotWriteOffersNoSaveNorDeleteAndSaysWhy)
+{
+    // Saved from the toolbar as "AAA", the first row of the list and the current preset.
+    std::vector<std::string> save = Then(kBrowserListsTheBank, {"clickuntil 934 88 360 320 ff2c3c50", "click 655 193",
+                                                                "key Control_L+a"});
+    for (int letter = 0; letter < 3; ++letter)
+        save.push_back("key Shift_L+a");
+    save.insert(save.end(), {"click 775 610", "untilnot 360 320 ff2c3c50", "move 1123 647", "wait 800",
+                             "shot writable-delete"});
+    const ProcessResult first = Play(save);
+    ASSERT_EQ(first.mExitCode, 0) << first.mOutput;
+    if (const std::string why = BecomeAnotherUser(false); !why.empty())
+        GTEST_SKIP() << why;
+    const ProcessResult session =
+        Play(Then(kShownWithNotice, {"click 1188 724", "click 1188 748", kNoticeGone, "click 400 209", "click 400 209",
+                                     "wait 1500", "move 1123 647", "wait 800", "shot read-only-delete", "move 934 88",
+                                     "wait 800", "shot read-only-save"}),
+             "", kAsReader);
+    EXPECT_EQ(session.mExitCode, 0) << session.mOutput;
+    const int writable = HelpTextExtent(File("writable-delete.png"));
+    EXPECT_GT(writable, 0) << "what Delete does";
+    EXPECT_LT(writable, 300);
+    // "Presets cannot be saved or deleted: FOLDER cannot be written."
+    EXPECT_GT(HelpTextExtent(File("read-only-delete.png")), 500);
+    EXPECT_GT(HelpTextExtent(File("read-only-save.png")), 500);
+    EXPECT_TRUE(fs::exists(mBundle.GetDataHome() / "Brevoni" / "Presets" / "Tarsine Synth3" / "User" / "User" / "AAA"));
 }
 
 // A database file the user cannot write in a data folder they can: SQLite would

@@ -78,6 +78,7 @@ protected:
     BaseProcessorTest()
     {
         Description description;
+        description.mVst = "<param name=\"Level\"/>";
         description.mInternal = "<param name=\"PresetLoading\"/><param name=\"EngineLoading\"/>"
                                 "<param name=\"StateSynchronisation\" notsetmodified=\"1\"/>"
                                 "<param name=\"SlotChoice1\">" + kSlotChoiceItems + "</param>"
@@ -298,6 +299,42 @@ TEST_F(BaseProcessorTest, ARestoredStateNeverLeavesTheProcessorSilentForever)
     EXPECT_TRUE(mProcessor->IsStateLoading()) << "the controller applies a state of its own";
     EXPECT_TRUE(mProcessor->ExpireStateSync(std::chrono::steady_clock::now() + std::chrono::seconds(6)));
     EXPECT_FALSE(mProcessor->IsStateLoading()) << "and never said it was done";
+}
+
+// The controller's half of a session stands in for the processor's only where the
+// processor refused its own, and only from the connected controller: it never
+// overrides a state the processor read.
+TEST_F(BaseProcessorTest, TheControllersHalfIsTakenOnlyFromThePeerAfterARefusedStateOfItsOwn)
+{
+    mProcessor->initialize(nullptr);
+    JuceBrevoniLib::PresetData preset;
+    preset.mId.mName = "Lead";
+    preset.mId.mPack = "Pads";
+    preset.mParams["Level"] = 0.6f;
+    std::ostringstream archive;
+    JuceBrevoniLib::WritePresetDataToStream(archive, preset);
+    const std::string bytes = archive.str();
+    IPtr<WrapperMessage> half = owned(new WrapperMessage());
+    ASSERT_TRUE(Messages::WriteRestoredState(bytes.data(), static_cast<uint32_t>(bytes.size()), half));
+    uint32_t level = 0;
+    ASSERT_TRUE(Instrument().GetDescriptorIndexFromName("Level", level));
+    const float before = mProcessor->GetVstValue(static_cast<int32_t>(level));
+
+    EXPECT_EQ(mProcessor->notify(half), kResultFalse) << "no peer";
+    ASSERT_EQ(mProcessor->connect(&mPeer), kResultOk);
+    EXPECT_EQ(mProcessor->notify(half), kResultFalse) << "no refused state";
+    EXPECT_EQ(mProcessor->GetVstValue(static_cast<int32_t>(level)), before);
+
+    const std::string damaged = "no archive";
+    IPtr<MemoryStream> stream =
+        owned(new MemoryStream(const_cast<char*>(damaged.data()), static_cast<TSize>(damaged.size())));
+    ASSERT_EQ(mProcessor->setState(stream), kResultFalse);
+    IPtr<WrapperMessage> cut = owned(new WrapperMessage());
+    ASSERT_TRUE(Messages::WriteRestoredState(bytes.data(), static_cast<uint32_t>(bytes.size() / 2), cut));
+    EXPECT_EQ(mProcessor->notify(cut), kResultFalse) << "a half cut short";
+    EXPECT_EQ(mProcessor->notify(half), kResultOk);
+    EXPECT_FLOAT_EQ(mProcessor->GetVstValue(static_cast<int32_t>(level)), 0.6f);
+    EXPECT_FALSE(mProcessor->IsStateLoading());
 }
 } // namespace
 } // namespace Brevoni::WrapperLib::Testing

@@ -38,6 +38,9 @@ public:
     virtual void SetFont(const juce::Font& inFont);
     // What a help display copies from the component that describes its look.
     const std::string& GetTooltip() const { return mTooltip; }
+    // Read each time the help shows: a component registered for help by its first
+    // text shows the new one from its next hover.
+    void SetTooltip(const std::string& inTooltip) { mTooltip = inTooltip; }
     juce::Font GetScaledFont() const { return GetPaintFont(); }
     juce::Colour GetBackgroundColour() const { return mBgColour; }
     void SetBackgroundColour(juce::Colour inColour) { mBgColour = inColour; }

@@ -514,6 +514,7 @@ protected:
     enum class ComponentHalf;
     Steinberg::tresult RestoreWithoutOwnHalf(const std::string& inError, ComponentHalf inComponent);
     Steinberg::tresult RestoreWithoutComponentHalf();
+    void SendStateToProcessor(const JuceBrevoniLib::PresetData& inPreset);
     void ResetMidiControllerForState();
     void TellHostValuesChanged();
     bool SendStateSyncStep(int inStep);

@@ -2,13 +2,17 @@
 
 #include "Params/ParamIds.h"
 #include "Preset/ProductIdentity.h"
+#include "VST3/ControllerProcessorMessages.h"
 #include "VST3/ParametersModifierHelpers.h"
 #include "VST3/PresetStateStream.h"
+#include "VST3/WrapperMessage.h"
 #include "EditController/StateSyncWatch.h"
 #include "actions/PresetManager.h"
 #include "actions/PresetParamWrapper.h"
 #include "basictools/CLog.h"
 #include "basictools/UserNotices.h"
+
+#include <public.sdk/source/common/memorystream.h>
 
 #include <algorithm>
 #include <atomic>
@@ -184,22 +188,28 @@ tresult BaseController::RestoreWithoutComponentHalf()
     BREVONI_LOG("state", CLog::kError, "[SYNCHRO] the processor's half of the state does not read: "
                                            "the controller's values are the state");
     const tresult result = setStateFromPresetData(mStatePreset, true, true);
-    // A restored state's values reach the processor from its own half, never from
-    // here: without that half, the controller sends what it applied, as it does for
-    // the host's edits.
-    for (const auto& [name, value] : mStatePreset.mParams)
-    {
-        uint32_t id = 0;
-        if (mParamDescProxy.GetDescriptorIndexFromName(0, name, id) && !ParamIds::IsInternalParam(id) &&
-            FindParam(id) != nullptr)
-            SendHostValueToProcessor(id, static_cast<float>(getParamNormalized(id)));
-    }
+    SendStateToProcessor(mStatePreset);
     SendStateSyncStep(kAcknowledgeState);
     UserNotices::GetInstance()->Post(
         kSessionStateNotice,
         "Some of this session's instrument settings could not be read: the sound saved with it is in use.",
         "The engine's part: " + mComponentHalfError);
     return result;
+}
+
+// A restored state's values reach the processor from its own half, never from the
+// controller, and a host's blocks bring none: without that half the processor takes
+// the controller's whole, before its first note.
+void BaseController::SendStateToProcessor(const PresetData& inPreset)
+{
+    IPtr<MemoryStream> archive = owned(new MemoryStream());
+    IPtr<WrapperMessage> message = owned(new WrapperMessage());
+    IPtr<IConnectionPoint> peer = peerConnection;
+    if (!WritePresetStateToStream(*archive, inPreset) ||
+        !ControllerProcessorMessages::WriteRestoredState(archive->getData(), static_cast<uint32>(archive->getSize()),
+                                                         message) ||
+        !peer || peer->notify(message) != kResultOk)
+        BREVONI_LOG("state", CLog::kError, "[SYNCHRO] the processor did not take the controller's half of the state");
 }
 
 // The run-time fields a restored state starts from, whatever the saving session left

@@ -202,6 +202,7 @@ private:
     void RefuseOwnState();
     void ArmStateSyncDeadline();
     bool ReadHostState(Steinberg::IBStream& ioState, JuceBrevoniLib::PresetData& outPreset);
+    bool RestoreFromControllerHalf(const void* inArchive, uint32_t inSize);
     void ApplyMidiAssignmentChange(const void* inData, int32_t inSize);
     static int32_t ItemIndex(const ParamDescriptor& inDesc, float inValue);
     int32_t TemplateId(unsigned inRow) const;

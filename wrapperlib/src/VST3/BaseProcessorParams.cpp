@@ -456,6 +456,10 @@ tresult PLUGIN_API BaseProcessor::notify(IMessage* inMessage)
         }
         tresult result = kResultFalse;
         uint64_t address = 0;
+        const void* archive = nullptr;
+        uint32_t archiveSize = 0;
+        if (!decoded && Messages::ReadRestoredState(inMessage, &archive, &archiveSize))
+            return RestoreFromControllerHalf(archive, archiveSize) ? kResultOk : kResultFalse;
         if (!decoded && Messages::ReadControllerLink(inMessage, &address))
         {
             // Only the controller this component is connected to may hand over the

@@ -15,6 +15,8 @@
 #include "basictools/MultiThreadLoader.h"
 #include "basictools/Resources.h"
 
+#include <public.sdk/source/common/memorystream.h>
+
 #include <algorithm>
 
 namespace Brevoni::WrapperLib
@@ -154,6 +156,35 @@ bool BaseProcessor::ReadHostState(IBStream& ioState, PresetData& outPreset)
     {
         BREVONI_LOG("state", CLog::kError, "the host state is not a readable preset, the running state is kept: "
                                                << inError.what());
+        return false;
+    }
+}
+
+// The host's half of the session for this component did not read; the controller's
+// did, and holds the same values. Taken as this component's own state at once: the
+// values a host restores reach the engine from here only, never through its blocks.
+// Only the connected controller may send it, and only after a refusal: it never
+// overrides a state this component read.
+bool BaseProcessor::RestoreFromControllerHalf(const void* inArchive, uint32_t inSize)
+{
+    if (!mConnected.load() || !mOwnStateRefused.load())
+    {
+        BREVONI_LOG("state", CLog::kError, "the controller's half of a state comes without a refused one: ignored");
+        return false;
+    }
+    IPtr<MemoryStream> stream = owned(new MemoryStream(const_cast<void*>(inArchive), static_cast<TSize>(inSize)));
+    PresetData received;
+    if (!ReadHostState(*stream, received))
+        return false;
+    BREVONI_LOG("state", CLog::kNotice, "[SYNCHRO] the controller's half of the state is the processor's");
+    try
+    {
+        return setStateFromPresetData(received, true) == kResultOk;
+    }
+    catch (const std::exception& inError)
+    {
+        BREVONI_LOG("state", CLog::kError, "the controller's half of the state could not be applied: " << inError.what());
+        mStateLoading = false;
         return false;
     }
 }

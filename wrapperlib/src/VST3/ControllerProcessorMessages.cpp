@@ -143,4 +143,26 @@ bool WriteControllerLink(std::uint64_t inAddress, Vst::IMessage* ioMessage)
     return attributes != nullptr &&
            attributes->setBinary(kControllerLinkAttribute, &inAddress, kControllerLinkSize) == kResultOk;
 }
+
+bool ReadRestoredState(Vst::IMessage* inMessage, const void** outData, std::uint32_t* outSize)
+{
+    Vst::IAttributeList* attributes = CheckWrapperMessage(inMessage);
+    const void* binary = nullptr;
+    uint32 binarySize = 0;
+    if (attributes == nullptr || attributes->getBinary(kRestoredStateAttribute, binary, binarySize) != kResultOk ||
+        binary == nullptr)
+        return false;
+    *outData = binary;
+    *outSize = binarySize;
+    return true;
+}
+
+bool WriteRestoredState(const void* inData, std::uint32_t inSize, Vst::IMessage* ioMessage)
+{
+    if (ioMessage == nullptr || inData == nullptr)
+        return false;
+    ioMessage->setMessageID(kMessageId);
+    Vst::IAttributeList* attributes = ioMessage->getAttributes();
+    return attributes != nullptr && attributes->setBinary(kRestoredStateAttribute, inData, inSize) == kResultOk;
+}
 } // namespace Brevoni::WrapperLib::ControllerProcessorMessages

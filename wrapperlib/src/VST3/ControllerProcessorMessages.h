@@ -9,7 +9,8 @@
 // each other through their connection points. A value travels as the binary
 // "setInternalParam": int32 parameter id, uint32 byte count n, then n bytes. The
 // controller's "ContToProc" carries the in-process address of its mapping manager in
-// exactly 8 bytes. Both components live in one process, so integers and addresses
+// exactly 8 bytes; its "restoredState" the archive of a restored state's values, for a
+// processor that could not read its own half of that state. Both components live in one process, so integers and addresses
 // travel in the machine's own byte order. Stateless; every failure is logged.
 namespace Brevoni::WrapperLib::ControllerProcessorMessages
 {
@@ -17,6 +18,7 @@ inline constexpr const char* kMessageId = "brevoniwrapperlibmsg";
 inline constexpr const char* kInternalParamAttribute = "setInternalParam";
 inline constexpr const char* kControllerLinkAttribute = "ContToProc";
 inline constexpr const char* kHostValueAttribute = "hostValue";
+inline constexpr const char* kRestoredStateAttribute = "restoredState";
 inline constexpr std::uint32_t kHeaderSize = 8;
 inline constexpr std::uint32_t kControllerLinkSize = 8;
 
@@ -37,4 +39,8 @@ bool IsHostValue(Steinberg::Vst::IMessage* inMessage);
 
 bool ReadControllerLink(Steinberg::Vst::IMessage* inMessage, std::uint64_t* outAddress);
 bool WriteControllerLink(std::uint64_t inAddress, Steinberg::Vst::IMessage* ioMessage);
+
+// outData points into the message's own storage, valid while the message lives.
+bool ReadRestoredState(Steinberg::Vst::IMessage* inMessage, const void** outData, std::uint32_t* outSize);
+bool WriteRestoredState(const void* inData, std::uint32_t inSize, Steinberg::Vst::IMessage* ioMessage);
 } // namespace Brevoni::WrapperLib::ControllerProcessorMessages

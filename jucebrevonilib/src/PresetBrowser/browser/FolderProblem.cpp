@@ -1,5 +1,10 @@
 #include "PresetBrowser/browser/FolderProblem.h"
 
+#include "Preset/IPresetManager.h"
+#include "Preset/ProductIdentity.h"
+
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace Brevoni::JuceBrevoniLib
@@ -33,5 +38,17 @@ std::string DescribeFolderProblem(const fs::path& inFolder)
     if (!error && space.available < kLeastFreeBytes)
         return "the disk of " + folder.string() + " is full";
     return {};
+}
+
+fs::path GetPresetSaveFolder(const IPresetManager& inManager, int32_t inInstrument)
+{
+    return fs::path(inManager.GetPresetsRoot()) / GetInstrumentFullName(static_cast<unsigned>(std::max(inInstrument, 0)));
+}
+
+std::string DescribePresetWriteRefusal(const IPresetManager& inManager)
+{
+    const std::string problem =
+        DescribeFolderProblem(GetPresetSaveFolder(inManager, static_cast<int32_t>(GetCurrentInstrumentIndex())));
+    return problem.empty() ? problem : "Presets cannot be saved or deleted: " + problem + ".";
 }
 } // namespace Brevoni::JuceBrevoniLib

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -10,4 +11,11 @@ namespace Brevoni::JuceBrevoniLib
 // disk.
 // Empty when a file can be written there.
 std::string DescribeFolderProblem(const std::filesystem::path& inFolder);
+
+class IPresetManager;
+// The folder a preset of inInstrument is saved in.
+std::filesystem::path GetPresetSaveFolder(const IPresetManager& inManager, int32_t inInstrument);
+// Why a preset of the current instrument can be neither saved nor deleted, one
+// sentence for the button's help; empty when it can.
+std::string DescribePresetWriteRefusal(const IPresetManager& inManager);
 } // namespace Brevoni::JuceBrevoniLib

@@ -315,6 +315,9 @@ void BrowserToolbarPreset::FindButtons()
     mSettingsButton = button("Toolbar_Settings_Button");
     mPreviousButton = button("Toolbar_Preset_Previous");
     mNextButton = button("Toolbar_Preset_Next");
+    mSaveButton = button("Toolbar_Save_Button");
+    if (mSaveButton != nullptr)
+        mSaveHelp = mSaveButton->GetTooltip();
     if (mTypeButton == nullptr || mPresetNameButton == nullptr || mSettingsButton == nullptr
         || mPreviousButton == nullptr || mNextButton == nullptr)
     {

@@ -247,6 +247,7 @@ private:
     void ShowWaitPopup(const std::string& inTitle, const std::string& inMessage);
     void HideMessagePopup();
     void TellSaveFailed(const PresetDataId& inId);
+    void ShowSaveAllowed();
     void ExportBankTo(const std::string& inBank, const juce::File& inFile);
     void ImportFile(const juce::File& inFile);
     bool ImportSysexFile(const juce::File& inFile, const std::string& inPath);
@@ -280,6 +281,9 @@ private:
     Button* mSettingsButton = nullptr;
     Button* mNextButton = nullptr;
     Button* mPreviousButton = nullptr;
+    // Optional: a toolbar without its own save button saves from the menu only.
+    Button* mSaveButton = nullptr;
+    std::string mSaveHelp;
     bool mAudioSettingsEnabled = false;
     std::string mSettingsIconPath;
     juce::File mLastFolder;

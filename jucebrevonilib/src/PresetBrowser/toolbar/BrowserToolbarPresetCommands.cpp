@@ -358,6 +358,7 @@ void BrowserToolbarPreset::OnCurrentPresetChanged()
             if (button != nullptr)
                 button->setEnabled(true);
         setEnabled(true);
+        ShowSaveAllowed();
     });
 }
 

@@ -4,6 +4,7 @@
 #include "PresetBrowser/browser/FolderProblem.h"
 #include "PresetBrowser/browser/PresetBrowserController.h"
 #include "PresetBrowser/toolbar/PresetSavePopup.h"
+#include "PresetBrowser/toolbar/PresetWriteButton.h"
 #include "widgets/buttons/Button.h"
 
 #include "basictools/CLog.h"
@@ -81,13 +82,19 @@ void BrowserToolbarPreset::PopupSaveOk(const PresetDataId& inId)
 // A save that did nothing on screen must say so, and where it tried.
 void BrowserToolbarPreset::TellSaveFailed(const PresetDataId& inId)
 {
-    const std::filesystem::path folder =
-        std::filesystem::path(mPresetManager.GetPresetsRoot()) /
-        GetInstrumentFullName(static_cast<unsigned>(std::max(inId.mInstrumentId, 0)));
+    const std::filesystem::path folder = GetPresetSaveFolder(mPresetManager, inId.mInstrumentId);
     const std::string why = DescribeFolderProblem(folder);
     UserNotices::GetInstance()->Post(kSaveNoticeKey, "The preset " + inId.mName + " could not be saved in " +
                                                          folder.string() + (why.empty() ? "" : " (" + why + ")") +
                                                          ".");
+}
+
+// Asked again at every change of the current preset: a folder the user made writable
+// meanwhile takes the next save.
+void BrowserToolbarPreset::ShowSaveAllowed()
+{
+    if (mSaveButton != nullptr)
+        ShowPresetWriteAllowed(*mSaveButton, DescribePresetWriteRefusal(mPresetManager), mSaveHelp);
 }
 
 void BrowserToolbarPreset::PopupSaveClosed()

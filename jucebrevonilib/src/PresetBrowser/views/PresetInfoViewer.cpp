@@ -4,8 +4,10 @@
 #include "DeclarativeUI/signals/SignalSlotEntry.h"
 #include "DeclarativeUI/builder/UIBuilder.h"
 #include "Preset/ProductIdentity.h"
+#include "PresetBrowser/browser/FolderProblem.h"
 #include "PresetBrowser/toolbar/BrowserCombobox.h"
 #include "PresetBrowser/toolbar/EditableButton.h"
+#include "PresetBrowser/toolbar/PresetWriteButton.h"
 #include "PresetBrowser/playlists/PlaylistController.h"
 #include "PresetBrowser/views/PresetBrowser.h"
 #include "PresetBrowser/browser/PresetBrowserController.h"
@@ -203,6 +205,8 @@ void PresetInfoViewer::UpdateAfterChildrenLoading()
     mDeleteButton = Find<Button>(*this, "delete cancel preset button");
     if (mDeleteButton == nullptr)
         throw std::runtime_error("Mandatory component delete cancel preset button not found");
+    mSaveHelp = mSaveButton->GetTooltip();
+    mDeleteHelp = mDeleteButton->GetTooltip();
     mCharacteristicsSet->SetItemNameConstraints();
     if (mTagsSet != nullptr)
         mTagsSet->SetItemNameConstraints();
@@ -370,9 +374,15 @@ void PresetInfoViewer::UpdateButtons()
     mDeleteButton->SetText("Delete");
     mSaveButton->SetText("Save");
     const bool allowed = IsEditableSelection();
+    // A preset the user may edit, in a folder that cannot be written: the buttons
+    // stay in view, disabled, and say why.
+    const std::string refusal = DescribePresetWriteRefusal(mPresetManager);
+    ShowPresetWriteAllowed(*mSaveButton, refusal, mSaveHelp);
+    ShowPresetWriteAllowed(*mDeleteButton, refusal, mDeleteHelp);
     for (Button* button : {mSaveButton, mDeleteButton})
     {
-        button->setEnabled(allowed);
+        if (!allowed)
+            button->setEnabled(false);
         button->setVisible(allowed);
     }
     mFavoriteButton->setVisible(true);

@@ -113,6 +113,8 @@ private:
     Button* mFavoriteButton = nullptr;
     Button* mSaveButton = nullptr;
     Button* mDeleteButton = nullptr;
+    std::string mSaveHelp;
+    std::string mDeleteHelp;
     SmartFilledComponent* mCharacteristicsView = nullptr;
     SmartFilledComponent* mCharacteristicsSet = nullptr;
     SmartFilledComponent* mTagsView = nullptr;
