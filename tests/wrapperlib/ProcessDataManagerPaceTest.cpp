@@ -29,9 +29,13 @@ protected:
     void ExpectPace(bool inIdle)
     {
         EXPECT_EQ(mManager.IsIdle(), inIdle);
-        EXPECT_TRUE(mManager.isTimerRunning());
-        EXPECT_EQ(mManager.getTimerInterval(),
-                  inIdle ? ProcessDataManager::kIdlePeriodMs : ProcessDataManager::kTimerPeriodMs);
+        // Idle, the manager's own timer stops: it looks on the slow tick shared with
+        // the rest of the plug-in, so as not to wake the timer thread on its own.
+        EXPECT_EQ(mManager.isTimerRunning(), !inIdle);
+        if (inIdle)
+            EXPECT_TRUE(mManager.IsOnSlowTick());
+        else
+            EXPECT_EQ(mManager.getTimerInterval(), ProcessDataManager::kTimerPeriodMs);
     }
 
     void GoIdle()

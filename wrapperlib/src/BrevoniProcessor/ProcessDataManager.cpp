@@ -100,6 +100,7 @@ ProcessDataManager::ProcessDataManager()
 ProcessDataManager::~ProcessDataManager()
 {
     BREVONI_LOG_PLAIN("exit", CLog::kDebug, "In : ProcessDataManager::~ProcessDataManager");
+    mSlowTick->Remove(this);
     stopTimer();
     for (uint32_t slot = 0; slot < kNbSlots; ++slot)
         PurgeSlotQueues(slot);

@@ -2,7 +2,9 @@
 
 #include "BrevoniProcessor/BrevoniProcessData.h"
 #include "BrevoniProcessor/HeldNoteEvents.h"
+#include "BrevoniProcessor/ISlowTickListener.h"
 #include "BrevoniProcessor/MessageOutputQueue.h"
+#include "BrevoniProcessor/SlowTick.h"
 #include "BrevoniProcessor/SpinLockedSampleBuffer.h"
 #include "BrevoniProcessor/SpscRing.h"
 #include "Params/IAudioMappingAccess.h"
@@ -40,7 +42,8 @@ struct ParamDescriptor;
 // queues what the engine produced; every 20 ms the timer hands it to the controller and
 // frees what the audio thread used. Blocks that queue nothing leave the timer at its
 // slow pace: in a host blocks never stop, and a panel that is not shown needs nothing.
-class ProcessDataManager : public juce::Timer
+// Slow, it stops its own timer and looks on the shared slow tick.
+class ProcessDataManager : public juce::Timer, private ISlowTickListener
 {
 public:
     static constexpr uint32_t kNbSlots = 4;
@@ -52,8 +55,7 @@ public:
     static constexpr int kTimerPeriodMs = 20;
     // While nothing is queued for the controller and nothing is asked of it, the timer
     // has nothing to hand over: after kQuietTicksBeforeIdle such ticks it only looks
-    // every kIdlePeriodMs (the audio thread may not start a timer, so it still looks).
-    static constexpr int kIdlePeriodMs = 250;
+    // on the slow tick (the audio thread may not start a timer, so it still looks).
     static constexpr int kQuietTicksBeforeIdle = 25;
     // Room in a slot's value ring that the panel's values leave to the host's while no
     // panel shows and the ticks are slow.
@@ -85,6 +87,7 @@ public:
     // pace again at once. On the audio thread it does nothing: the block wakes it.
     void WakeUp();
     bool IsIdle() const { return mIdle.load(); }
+    bool IsOnSlowTick() { return mSlowTick->Contains(this); }
     // Any thread: whether the controller's panel showed at the last tick ("GUI Visible").
     // What only the panel shows is not queued while it does not.
     bool IsPanelShown() const { return mPanelShown.load(std::memory_order_relaxed); }
@@ -203,6 +206,7 @@ private:
     void ReportPlayedNotes(const BrevoniProcessData& inRecord, uint32_t inSlot);
     void CollectNotes(const MidiPacket* inPackets, int32_t inCount, int32_t inBase);
 
+    void OnSlowTick() override;
     void Tick();
     void PaceTimer();
     bool ReadPanelShown();
@@ -254,5 +258,6 @@ private:
     int mQuietTicks = 0;
     std::atomic<bool> mIdle{false};
     std::atomic<bool> mWakeRequested{false};
+    juce::SharedResourcePointer<SlowTick> mSlowTick;
 };
 } // namespace Brevoni::WrapperLib

@@ -341,13 +341,25 @@ void ProcessDataManager::PaceTimer()
         mQuietTicks = 0;
         if (mIdle.exchange(false))
             startTimer(kTimerPeriodMs);
+        // A wake from another thread started the timer already; only this thread leaves
+        // the slow tick, whose list is locked while it calls.
+        mSlowTick->Remove(this);
         return;
     }
     if (mQuietTicks < kQuietTicksBeforeIdle && ++mQuietTicks == kQuietTicksBeforeIdle)
     {
         mIdle = true;
-        startTimer(kIdlePeriodMs);
+        stopTimer();
+        mSlowTick->Add(this);
     }
+}
+
+// Woken meanwhile, the manager's own timer ticks again and the next of its ticks
+// leaves the slow one.
+void ProcessDataManager::OnSlowTick()
+{
+    if (mIdle.load())
+        timerCallback();
 }
 
 bool ProcessDataManager::ReadPanelShown()

@@ -134,7 +134,7 @@ VozedBaseView::VozedBaseView(BaseController& ioController, const Steinberg::View
 VozedBaseView::~VozedBaseView()
 {
     Platform::DisplayConnection::RemoveLossListener(this);
-    stopTimer();
+    StopWatching();
     if (VozedViewComp* root = GetRoot(); root != nullptr && root->GetBaseView() == this)
         root->SetBaseView(nullptr);
     if (mRunLoopAttached)
@@ -159,7 +159,7 @@ void VozedBaseView::SetPanel(UIBuilder* inBuilder, VozedViewComp* inRoot)
 
 void VozedBaseView::ForgetController()
 {
-    stopTimer();
+    StopWatching();
     if (VozedViewComp* root = GetRoot(); root != nullptr && root->GetBaseView() == this)
         root->SetBaseView(nullptr);
     SetPanel(nullptr, nullptr);
@@ -230,7 +230,7 @@ Steinberg::tresult VozedBaseView::AttachTo(void* inParent)
     mWindowVisible = true;
     ShowRoot();
     // Only a window in the host's can be hidden by it: the watch lasts while attached.
-    startTimer(kVisibilityWatchMs);
+    WatchShownWindow();
     BREVONI_LOG_PLAIN("gui", CLog::kNotice, "Out : VozedBaseView::attached");
     return kResultOk;
 }
@@ -265,7 +265,7 @@ Steinberg::tresult VozedBaseView::DetachFromParent()
 {
     {
         const juce::MessageManagerLock lock;
-        stopTimer();
+        StopWatching();
         if (VozedViewComp* root = GetRoot())
         {
             root->DetachOpenGL();
@@ -470,6 +470,24 @@ void VozedBaseView::CheckWindowVisibility()
         mBaseController->SetGuiVisible(visible);
 }
 
+void VozedBaseView::WatchShownWindow()
+{
+    mSlowTick->Remove(this);
+    startTimer(kVisibilityWatchMs);
+}
+
+void VozedBaseView::WatchHiddenWindow()
+{
+    stopTimer();
+    mSlowTick->Add(this);
+}
+
+void VozedBaseView::StopWatching()
+{
+    stopTimer();
+    mSlowTick->Remove(this);
+}
+
 // A host may close the editor by hiding its window alone and keep the view for the
 // next opening. Hidden, the view lets go of all that serves a shown window: the OpenGL
 // context (whose thread would go on rendering), its own window (whose peer repaints on
@@ -477,7 +495,7 @@ void VozedBaseView::CheckWindowVisibility()
 // poll. Only the watch goes on, slowly, on the host's window.
 void VozedBaseView::LeaveScreen()
 {
-    startTimer(kHiddenWatchMs);
+    WatchHiddenWindow();
     if (VozedViewComp* root = GetRoot())
     {
         root->DetachOpenGL();
@@ -491,7 +509,7 @@ void VozedBaseView::LeaveScreen()
 // Shown again, the panel comes back as it was left, in a window of its own again.
 void VozedBaseView::ReturnToScreen()
 {
-    startTimer(kVisibilityWatchMs);
+    WatchShownWindow();
     addToDesktop(0, mParentWindow);
     setVisible(true);
     if (VozedViewComp* root = GetRoot())

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "DeclarativeUI/smart/GuardedTimer.h"
+#include "BrevoniProcessor/ISlowTickListener.h"
+#include "BrevoniProcessor/SlowTick.h"
 #include "GUI/ComputerKeyboard.h"
 #include "GUI/IVozedBaseView.h"
 #include "EditController/StandaloneHostNotifier.h"
@@ -30,14 +32,15 @@ class VozedBaseView : public Steinberg::Vst::EditorView,
                       public IVozedBaseView,
                       public StandaloneHostNotifier,
                       private Platform::IDisplayLossListener,
+                      private ISlowTickListener,
                       private JuceBrevoniLib::DeclarativeUI::GuardedTimer
 {
 public:
     static constexpr const char* kComponentName = "JUCE_BASE_VIEW";
+    // While the host's window is hidden the watch looks on the plug-in's shared slow
+    // tick: showing it again is seen within a quarter of a second, and a hidden panel
+    // wakes the timer thread no more than the idle data manager does alone.
     static constexpr int kVisibilityWatchMs = 100;
-    // While the host's window is hidden: showing it again is seen within a quarter of a
-    // second, and the watch is the only timer of a hidden panel.
-    static constexpr int kHiddenWatchMs = 250;
     static constexpr juce::uint32 kFailureOverlayColour = 0x5CFF0000;
 
     // inBuilder may be null; inLoaded false paints the failure overlay over the panel.
@@ -109,11 +112,16 @@ public:
     void SetGuiLoaded(bool inLoaded);
     bool IsWindowVisible() const { return mWindowVisible; }
     ComputerKeyboard& GetComputerKeyboard() { return mComputerKeyboard; }
-    // One visibility check, as the watch does every 100 ms (250 ms while hidden).
+    // One visibility check, as the watch does every 100 ms (on the slow tick while hidden).
     void CheckWindowVisibility();
 
 private:
     void OnTimer() override;
+    // The guarded timer's tick, on the shared slow one while the window is hidden.
+    void OnSlowTick() override { timerCallback(); }
+    void WatchShownWindow();
+    void WatchHiddenWindow();
+    void StopWatching();
     // The X server went away: the panel leaves the host's window, which is gone with
     // it; the host's own removal later changes nothing more.
     void DisplayLost() override { DetachFromParent(); }
@@ -137,5 +145,6 @@ private:
     // Over the panel (the root's last child), so that what is wrong with the user's
     // data shows whatever the panel could build.
     JuceBrevoniLib::NoticeBar mNoticeBar;
+    juce::SharedResourcePointer<SlowTick> mSlowTick;
 };
 } // namespace Brevoni::WrapperLib
