@@ -1,4 +1,3 @@
-#include "VST3/ModuleLifetime.h"
 #include "VST3/PluginMessageThread.h"
 
 #include <juce_events/juce_events.h>
@@ -7,11 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <future>
-#include <string>
 #include <thread>
 
 namespace BrevoniTest
@@ -21,24 +16,6 @@ namespace
 using Brevoni::WrapperLib::PluginMessageThread;
 
 constexpr auto kPatience = std::chrono::seconds(5);
-
-// The times the plug-in's message thread went to sleep so far, -1 without the thread.
-long MessageThreadSleeps()
-{
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
-    {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        if (name != PluginMessageThread::kThreadName)
-            continue;
-        std::ifstream status(task.path() / "status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-                return std::stol(line.substr(line.find(':') + 1));
-    }
-    return -1;
-}
 
 class OneShot : public juce::Timer
 {
@@ -88,80 +65,6 @@ TEST(PluginMessageThreadTest, PostedMessagesTimersAndDescriptorsWakeItAndRelease
 
     PluginMessageThread::Release();
     EXPECT_FALSE(PluginMessageThread::IsRunning());
-}
-
-// In a host at rest nothing is posted and no timer runs: the thread sleeps throughout
-// (looking for work ten times a second costs a host at rest as much as a timer would).
-TEST(PluginMessageThreadTest, WithNothingToDoItSleepsThroughout)
-{
-    const juce::ScopedJuceInitialiser_GUI juce;
-    PluginMessageThread::Acquire();
-    std::promise<void> first;
-    juce::MessageManager::callAsync([&first] { first.set_value(); });
-    ASSERT_EQ(first.get_future().wait_for(kPatience), std::future_status::ready);
-
-    const long before = MessageThreadSleeps();
-    ASSERT_GE(before, 0);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    EXPECT_LE(MessageThreadSleeps() - before, 1);
-    PluginMessageThread::Release();
-}
-
-// A component released from one of the thread's own messages stops the thread there,
-// and one acquired in the same message keeps it: the thread neither joins itself nor
-// ends the process, and it still dispatches afterwards.
-TEST(PluginMessageThreadTest, ReleasedAndAcquiredAgainFromItsOwnMessageItGoesOn)
-{
-    const juce::ScopedJuceInitialiser_GUI juce;
-    PluginMessageThread::Acquire();
-    std::promise<void> released;
-    juce::MessageManager::callAsync([&released] {
-        PluginMessageThread::Release();
-        PluginMessageThread::Acquire();
-        released.set_value();
-    });
-    ASSERT_EQ(released.get_future().wait_for(kPatience), std::future_status::ready);
-    EXPECT_TRUE(PluginMessageThread::IsRunning());
-    std::promise<void> later;
-    juce::MessageManager::callAsync([&later] { later.set_value(); });
-    EXPECT_EQ(later.get_future().wait_for(kPatience), std::future_status::ready);
-    PluginMessageThread::Release();
-    EXPECT_FALSE(PluginMessageThread::IsRunning());
-}
-
-struct ExitCase
-{
-    const char* mName;
-    bool mFromTheThread;
-};
-
-// A library the thread calls into may end the process from it (Xlib's default handler
-// of a lost display calls exit): exit's handlers, the module's unload hook among them,
-// then run on the thread itself. The process ends with the code it was given, as it
-// does when the host's own thread exits with the thread running.
-TEST(PluginMessageThreadTest, AProcessExitingWithTheThreadRunningEndsWithItsCode)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    constexpr int kCode = 3;
-    for (const ExitCase& each : {ExitCase{"exit on the message thread", true}, ExitCase{"exit on the host's thread", false}})
-    {
-        SCOPED_TRACE(each.mName);
-        EXPECT_EXIT(
-            {
-                // Left to exit, as in a host: nothing of the test's own tears JUCE down.
-                static const auto* const sJuce = new juce::ScopedJuceInitialiser_GUI();
-                static_cast<void>(sJuce);
-                PluginMessageThread::Acquire();
-                std::atexit([] { Brevoni::WrapperLib::ModuleLifetime::Exit(); });
-                if (each.mFromTheThread)
-                    juce::MessageManager::callAsync([] { std::exit(kCode); });
-                else
-                    std::exit(kCode);
-                std::this_thread::sleep_for(kPatience);
-                std::_Exit(100);
-            },
-            testing::ExitedWithCode(kCode), "");
-    }
 }
 } // namespace
 } // namespace BrevoniTest

@@ -14,45 +14,20 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <new>
-#include <utility>
 #include <vector>
 
 namespace Brevoni::WrapperLib
 {
 namespace
 {
-// Without a wake descriptor, how long the thread sleeps at most before it looks at the
-// stop flag and JUCE's descriptors again.
+// How long the thread sleeps at most before it reads JUCE's descriptors again: one
+// registered by another thread meanwhile waits no longer for its first event.
 constexpr int kRewatchMs = 100;
-
-alignas(PluginMessageThread) unsigned char sStorage[sizeof(PluginMessageThread)];
 } // namespace
 
-// A descriptor another thread registers (the display's, opened with a panel) ends the
-// thread's sleep, so that it is watched from its first event on: the thread needs no
-// periodic look, which would wake it ten times a second in a host at rest.
-class PluginMessageThread::FdListener : public juce::LinuxEventLoopInternal::Listener
-{
-public:
-    explicit FdListener(const PluginMessageThread& inOwner) : mOwner(inOwner)
-    {
-        juce::LinuxEventLoopInternal::registerLinuxEventLoopListener(*this);
-    }
-    ~FdListener() override { juce::LinuxEventLoopInternal::deregisterLinuxEventLoopListener(*this); }
-    FdListener(const FdListener&) = delete;
-    FdListener& operator=(const FdListener&) = delete;
-
-    void fdCallbacksChanged() override { mOwner.Wake(); }
-
-private:
-    const PluginMessageThread& mOwner;
-};
-
-// Built when the module loads, not on first use in the unload hook. It lives in the
-// module's own storage, unmapped with it, and is never destroyed, so that no exit
-// handler tears it down under the thread (see the class).
-PluginMessageThread& PluginMessageThread::sInstance = *new (sStorage) PluginMessageThread();
+// Built when the module loads, not on first use: the unload hook asks it to stop, and a
+// first use there would register its destruction while the module is being finalised.
+PluginMessageThread PluginMessageThread::sInstance;
 
 PluginMessageThread& PluginMessageThread::GetInstance()
 {
@@ -64,8 +39,8 @@ void PluginMessageThread::Acquire()
     PluginMessageThread& instance = GetInstance();
     const std::lock_guard<std::mutex> lock(instance.mMutex);
     ++instance.mUsers;
-    if (instance.mHostLoops == 0)
-        instance.EnsureRunning();
+    if (!instance.mThread.joinable() && instance.mHostLoops == 0)
+        instance.Start();
 }
 
 void PluginMessageThread::Release()
@@ -81,19 +56,9 @@ bool PluginMessageThread::IsRunning()
     return GetInstance().mRunning.load();
 }
 
-bool PluginMessageThread::IsCurrentThread()
-{
-    return GetInstance().IsOwnThread();
-}
-
 void PluginMessageThread::StopForUnload()
 {
     PluginMessageThread& instance = GetInstance();
-    if (instance.IsOwnThread())
-    {
-        instance.mStopping = true;
-        return;
-    }
     const std::lock_guard<std::mutex> lock(instance.mMutex);
     if (instance.mThread.joinable())
         instance.Stop();
@@ -117,8 +82,8 @@ void PluginMessageThread::TakeBackFromHost()
     const std::lock_guard<std::mutex> lock(instance.mMutex);
     if (instance.mHostLoops == 0 || --instance.mHostLoops > 0)
         return;
-    if (instance.mUsers > 0)
-        instance.EnsureRunning();
+    if (instance.mUsers > 0 && !instance.mThread.joinable())
+        instance.Start();
 }
 
 bool PluginMessageThread::IsHandedOverToHost()
@@ -128,26 +93,31 @@ bool PluginMessageThread::IsHandedOverToHost()
     return instance.mHostLoops > 0;
 }
 
-bool PluginMessageThread::IsOwnThread() const
+PluginMessageThread::PluginMessageThread() : mWakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
-    return mThreadId.load() == std::this_thread::get_id();
 }
 
-// A thread that stopped itself is joined before a new one starts; asked from the thread
-// itself, still in the message that stopped it, it simply goes on running.
-void PluginMessageThread::EnsureRunning()
+PluginMessageThread::~PluginMessageThread()
 {
-    if (mThread.joinable() && !mStopping.load())
+    mStopping = true;
+    Wake();
+    EndThread();
+    if (mWakeFd >= 0)
+        close(mWakeFd);
+}
+
+// A library the thread called into may end the process from it (exit runs this
+// module's destructors right there), and a component may be released from one of its
+// own messages: the thread cannot join itself, so it is let go, to end at its next
+// look at the stop flag.
+void PluginMessageThread::EndThread()
+{
+    if (!mThread.joinable())
         return;
-    if (mThread.joinable() && IsOwnThread())
-    {
-        mStopping = false;
-        mRunning = true;
-        return;
-    }
-    if (mThread.joinable())
-        Stop();
-    Start();
+    if (mThread.get_id() == std::this_thread::get_id())
+        mThread.detach();
+    else
+        mThread.join();
 }
 
 // Without the descriptor the thread still ends within kRewatchMs.
@@ -166,17 +136,9 @@ void PluginMessageThread::Start()
     std::condition_variable started;
     bool ready = false;
     mStopping = false;
-    mWakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    // Before the thread first reads the descriptors, so that none registered meanwhile
-    // is missed; here, on the thread that hands the role over and back, and never beside
-    // a view's own listener (JUCE's list of them takes no lock): the thread is stopped
-    // before a view takes the host's run loop and started after it gave it back.
-    if (mWakeFd >= 0)
-        mFdListener = std::make_unique<FdListener>(*this);
     mThread = std::thread([this, &startMutex, &started, &ready] {
         // Named, so that what it costs in a host can be told from the host's own threads.
         juce::Thread::setCurrentThreadName(kThreadName);
-        mThreadId = std::this_thread::get_id();
         juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
         {
             // Told under the lock: the waiter may return as soon as it sees the flag,
@@ -196,16 +158,9 @@ void PluginMessageThread::Stop()
 {
     mStopping = true;
     Wake();
-    mRunning = false;
-    if (IsOwnThread())
-        return;
-    mFdListener.reset();
     const bool wasRunning = mThread.joinable();
-    if (wasRunning)
-        mThread.join();
-    mThreadId = std::thread::id();
-    if (mWakeFd >= 0)
-        close(std::exchange(mWakeFd, -1));
+    EndThread();
+    mRunning = false;
     // A JUCE already shut down must not be brought back to life just to be told.
     if (wasRunning)
         if (juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating())
@@ -214,8 +169,8 @@ void PluginMessageThread::Stop()
 
 // JUCE's own dispatch loop wakes every millisecond to look for work; this one sleeps
 // in the kernel until one of JUCE's descriptors (a posted message, a timer's call, the
-// display), a change of them or Stop wakes it, and then runs what became ready, as a
-// host's run loop does for an editor view.
+// display) or Stop wakes it, and then runs what became ready, as a host's run loop
+// does for an editor view.
 void PluginMessageThread::Run()
 {
     std::vector<pollfd> watched;
@@ -225,7 +180,7 @@ void PluginMessageThread::Run()
         watched.push_back({mWakeFd, POLLIN, 0});
         for (const int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
             watched.push_back({fd, POLLIN, 0});
-        if (poll(watched.data(), watched.size(), mWakeFd >= 0 ? -1 : kRewatchMs) <= 0)
+        if (poll(watched.data(), watched.size(), kRewatchMs) <= 0)
             continue;
         if (watched.front().revents != 0)
         {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -27,13 +26,6 @@ namespace Brevoni::WrapperLib
 // joins the thread whatever the count of users, since the code it runs is about to be
 // unmapped. A component acquired afterwards starts a new thread.
 //
-// The instance is never destroyed: a library the thread calls into may end the process
-// from it (Xlib on a lost display), and exit's handlers then run on the thread itself,
-// where destroying what it runs on, joining or detaching it would end the host in
-// std::terminate. Asked to stop on the thread itself (from that exit, or by a component
-// released in one of its own messages), it only raises the flag, which its loop reads
-// once the message returns; the next start or the unload joins it from another thread.
-//
 // While an editor view has the host's run loop dispatch JUCE's events (HandOverToHost),
 // the thread stands aside and the host's user-interface thread is JUCE's message
 // thread; the last TakeBackFromHost starts it again for the components still alive.
@@ -56,9 +48,6 @@ public:
     static void Acquire();
     static void Release();
     static bool IsRunning();
-    // True on the thread itself: the module's exit hooks reach it there only when a
-    // library ends the process from one of its messages.
-    static bool IsCurrentThread();
     static void StopForUnload();
     // Called on the host's user-interface thread, holding no JUCE lock: joining the
     // thread would otherwise wait for a message the lock holder blocks.
@@ -66,21 +55,21 @@ public:
     static void TakeBackFromHost();
     static bool IsHandedOverToHost();
 
+    // The last resort of a module unloaded without ModuleExit: a thread still
+    // joinable here would end the host's process.
+    ~PluginMessageThread();
+
 private:
-    class FdListener;
+    PluginMessageThread();
 
-    PluginMessageThread() = default;
-    ~PluginMessageThread() = delete;
-
-    void EnsureRunning();
     void Start();
     void Stop();
-    bool IsOwnThread() const;
+    void EndThread();
     void Run();
     void Wake() const;
 
     static PluginMessageThread& GetInstance();
-    static PluginMessageThread& sInstance;
+    static PluginMessageThread sInstance;
 
     std::mutex mMutex;
     int mUsers = 0;
@@ -88,13 +77,7 @@ private:
     std::thread mThread;
     std::atomic<bool> mStopping{false};
     std::atomic<bool> mRunning{false};
-    // Read without the mutex: an exit on the thread must not wait for a Stop that
-    // holds it while joining that very thread.
-    std::atomic<std::thread::id> mThreadId{};
-    // Ends the thread's sleep when it must stop or JUCE's descriptors changed; -1 when
-    // the system gave none. It lives as long as the thread, so that a module loaded and
-    // unloaded keeps no descriptor.
-    int mWakeFd = -1;
-    std::unique_ptr<FdListener> mFdListener;
+    // Ends the thread's sleep when it must stop; -1 when the system gave none.
+    const int mWakeFd;
 };
 } // namespace Brevoni::WrapperLib
