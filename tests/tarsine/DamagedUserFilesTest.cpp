@@ -216,7 +216,7 @@ int NoticeSentencePixels(const juce::Image& inShot)
     return CountNear(inShot, {0, top, inShot.getWidth() - 40, inShot.getHeight() - top}, 0xfff4e8d0, 12);
 }
 
-// At the smallest size (75 %, 900 x 570, which a 1280 x 700 display opens at) a notice
+// At the smallest size (75 %, 900 x 570, which a 1280 x 570 display opens at) a notice
 // reads as it does at 100 %: its letters as large and all of them shown, wrapped if
 // need be, never shrunk with the panel nor cut.
 TEST_F(DamagedUserFiles, ANoticeAtTheSmallestSizeReadsAsAtTheFullSize)
@@ -237,7 +237,7 @@ TEST_F(DamagedUserFiles, ANoticeAtTheSmallestSizeReadsAsAtTheFullSize)
         return juce::ImageFileFormat::loadFrom(juce::File((mFolder.GetPath() / (inShot + ".png")).string()));
     };
     const int full = NoticeSentencePixels(shoot("notice-100", "1280x800", 1200, 760));
-    const int smallest = NoticeSentencePixels(shoot("notice-75", "1280x700", 900, 570));
+    const int smallest = NoticeSentencePixels(shoot("notice-75", "1280x570", 900, 570));
     EXPECT_GT(full, 500) << "the sentence at 100 %";
     // Scaled with the panel its letters would keep about 56 % of their pixels.
     EXPECT_NEAR(smallest, full, full / 10);

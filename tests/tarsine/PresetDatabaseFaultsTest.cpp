@@ -423,6 +423,8 @@ TEST_F(UnwritablePresetData, ADataFolderTheUserCannotWriteOffersNoSaveNorDeleteA
                                                                 "key Control_L+a"});
     for (int letter = 0; letter < 3; ++letter)
         save.push_back("key Shift_L+a");
+    // A preset saved from the factory's asks for the user's own name.
+    save.insert(save.end(), {"click 655 229", "key Control_L+a", "key m", "key e"});
     save.insert(save.end(), {"click 775 610", "untilnot 360 320 ff2c3c50", "move 1123 647", "wait 800",
                              "shot writable-delete"});
     const ProcessResult first = Play(save);
