@@ -1127,7 +1127,7 @@ TEST(EditorWindowShippedKnob, TheShippedCutoffKnobTurnsDownInOneGestureItsArcFol
     const Tone open = render({"shot before"}, untouched);
     ASSERT_EQ(untouched.mExitCode, 0) << untouched.mOutput;
     ProcessResult result;
-    const Tone darker = render({"drag 126 375 126 575 20", "wait 300", "shot after"}, result);
+    const Tone darker = render({"drag 126 375 126 575 20", "move 5 5", "wait 300", "shot after"}, result);
     ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
 
     const std::vector<HostEvent> events = HostEventsOf(result, "Upper LPF Cutoff");

@@ -529,6 +529,17 @@ void RunMessageLoop(int inMilliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil(inMilliseconds);
 }
 
+// JUCE's hosting window answers an X resize of the plug-in's window with a call it
+// posts to itself: what the window's last moments posted runs before it goes, not
+// after, on its freed memory.
+constexpr int kEditorDrainMs = 100;
+
+void CloseEditor(std::unique_ptr<juce::AudioProcessorEditor>& ioEditor)
+{
+    RunMessageLoop(kEditorDrainMs);
+    ioEditor.reset();
+}
+
 // Silent blocks at the pace of real time, the run loop turning between them; what they
 // render is not kept.
 void RunIdle(juce::AudioPluginInstance& ioInstance, const Options& inOptions, double inSeconds)
@@ -1131,7 +1142,7 @@ int RunEditor(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
         if (inOptions.mCloseByHiding)
             editor->setVisible(false);
         else
-            editor.reset();
+            CloseEditor(editor);
         RunMessageLoop(kEditorCloseMs);
         if (cycle == 0 && recorder)
         {
@@ -1157,7 +1168,7 @@ int RunEditor(juce::AudioPluginInstance& ioInstance, const Options& inOptions)
             if (!WritePng(CaptureScreen(editor->getScreenBounds()), inOptions.mShowAgainShot))
                 return 7;
         }
-        editor.reset();
+        CloseEditor(editor);
     }
     sReport << "editor cycles: " << inOptions.mEditorCycles << "\n";
     return 0;
