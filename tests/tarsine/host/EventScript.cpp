@@ -3,6 +3,7 @@
 #include "ColourProbe.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
@@ -53,7 +54,7 @@ const std::map<std::string, Syntax>& Verbs()
         {"untilnot", {0, 0, true}}, {"untilvalue", {0, 0, true}}, {"untiltext", {4, 0, false}},
         {"untilnotext", {4, 0, false}}, {"clickuntil", {0, 0, true}}, {"untilended", {0, 0, true}},
         {"keep", {4, 0, false}}, {"untilchanged", {4, 0, false}}, {"notes", {3, 63, false}},
-        {"untilsize", {2, 0, false}}, {"place", {1, 0, false}}};
+        {"untilsize", {2, 0, false}}, {"place", {1, 0, false}}, {"popup", {0, 0, true}}};
     return sVerbs;
 }
 
@@ -329,6 +330,8 @@ bool EventScript::Play(const Host& inHost, std::string& outError) const
             return false;
         else if (command.mVerb == "untilvalue" && !WaitForValue(inHost, command, outError))
             return false;
+        else if (command.mVerb == "popup" && !ReportPopup(inHost, command, outError))
+            return false;
         else if (command.mVerb == "untilended" && !WaitForEnd(inHost, command, outError))
             return false;
         else if (command.mVerb == "untilsize" && !WaitForSize(inHost, command, outError))
@@ -370,6 +373,69 @@ bool EventScript::WaitForValue(const Host& inHost, const Command& inCommand, std
         outError = where + "untilvalue " + inCommand.mText + ": the value stays " + std::to_string(seen);
         return false;
     }
+    return true;
+}
+
+namespace
+{
+// A window's title as its owner wrote it, in UTF-8.
+std::string WindowTitle(Display* inDisplay, Window inWindow)
+{
+    XTextProperty property{};
+    if (XGetWMName(inDisplay, inWindow, &property) == 0)
+        return {};
+    char** lines = nullptr;
+    int count = 0;
+    std::string title;
+    if (Xutf8TextPropertyToTextList(inDisplay, &property, &lines, &count) >= 0 && count > 0 && lines != nullptr)
+        title = lines[0];
+    if (lines != nullptr)
+        XFreeStringList(lines);
+    XFree(property.value);
+    return title;
+}
+
+// The topmost mapped window of the screen's own that no window manager manages, as
+// "X Y W H TITLE" from the editor's corner; "none" without one.
+std::string TopPopup(Display* inDisplay, juce::Point<int> inOrigin)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    std::string found = "none";
+    if (XQueryTree(inDisplay, DefaultRootWindow(inDisplay), &root, &parent, &children, &count) == 0)
+        return found;
+    // Children come bottom first.
+    for (unsigned int index = count; index-- > 0;)
+    {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(inDisplay, children[index], &attributes) == 0 ||
+            attributes.map_state != IsViewable || attributes.override_redirect == False)
+            continue;
+        found = std::to_string(attributes.x - inOrigin.x) + " " + std::to_string(attributes.y - inOrigin.y) + " " +
+                std::to_string(attributes.width) + " " + std::to_string(attributes.height) + " " +
+                WindowTitle(inDisplay, children[index]);
+        break;
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+} // namespace
+
+bool EventScript::ReportPopup(const Host& inHost, const Command& inCommand, std::string& outError)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr || !inHost.mReport)
+    {
+        outError = "event script line " + std::to_string(inCommand.mLine) + ": popup: no display to read";
+        if (display != nullptr)
+            XCloseDisplay(display);
+        return false;
+    }
+    inHost.mReport("popup " + inCommand.mText + ": " + TopPopup(display, inHost.mOrigin));
+    XCloseDisplay(display);
     return true;
 }
 

@@ -60,6 +60,10 @@
 //   untilsize W H             lets the run loop run until the editor's window is W x H,
 //                             for at most a minute: the plug-in resizes it when it sees
 //                             the screen's room change, on its own timers
+//   popup NAME                reports "popup NAME: X Y W H TITLE", the box and title of
+//                             the topmost window on screen that no window manager
+//                             manages (the plug-in's value tag, a menu), or "popup
+//                             NAME: none"
 //   untilended NAME           lets the run loop run until the host has heard a gesture
 //                             on the parameter of that name end, for at most a minute: a
 //                             loaded machine may handle a drag's release long after the
@@ -108,6 +112,8 @@ public:
         std::function<juce::Colour(juce::Point<int>)> mPixel;
         // What the screen shows over a box of the editor.
         std::function<juce::Image(juce::Rectangle<int>)> mCapture;
+        // A line of the host's report.
+        std::function<void(const std::string&)> mReport;
         // Whether the host has heard a gesture on the named parameter end.
         std::function<bool(const std::string&)> mEnded;
         // The editor window's size, and a move of it to a height on the screen.
@@ -128,6 +134,7 @@ private:
     static bool PlayNotes(const Host& inHost, const Command& inCommand, std::string& outError);
     static bool Automate(const Host& inHost, const Command& inCommand, std::string& outError);
     static bool WaitForValue(const Host& inHost, const Command& inCommand, std::string& outError);
+    static bool ReportPopup(const Host& inHost, const Command& inCommand, std::string& outError);
     static bool WaitForEnd(const Host& inHost, const Command& inCommand, std::string& outError);
     static bool WaitForSize(const Host& inHost, const Command& inCommand, std::string& outError);
     static bool WaitForColour(const Host& inHost, const Command& inCommand, std::string& outError);

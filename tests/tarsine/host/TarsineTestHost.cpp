@@ -978,6 +978,7 @@ int PlayEvents(juce::AudioPluginInstance& ioInstance, juce::Component& ioEditor,
                 sReport << "value " << inName << " #" << other->getParameterIndex() << ": " << other->getValue() << "\n";
         return parameter != nullptr;
     };
+    host.mReport = [](const std::string& inLine) { sReport << inLine << "\n"; };
     host.mEnded = [&ioRecorder](const std::string& inName) { return ioRecorder.HasHeardEnd(inName); };
     host.mAutomate = [&ioInstance](const std::string& inName, float inValue) {
         juce::AudioProcessorParameter* parameter = FindParameter(ioInstance, inName);

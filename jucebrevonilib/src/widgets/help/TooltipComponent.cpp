@@ -49,6 +49,11 @@ void TooltipComponent::ShowItems(const DeclarativeUI::ParamDisplayInfos& inRecor
     Place();
     mCornerRadius = 0.15f * mHeight;
     SetText(chosen.mText);
+    // The tag's window bears what the tag reads, as a window's title names what it
+    // holds: what reads the screen's windows, a reader or a test, learns the value
+    // without reading pixels.
+    if (juce::ComponentPeer* peer = getPeer())
+        peer->setTitle(GetShownText());
     repaint();
 }
 
@@ -92,11 +97,36 @@ void TooltipComponent::Place()
     setBounds(mFlipped ? anchorX - width : anchorX, anchorY - height / 2, width, height);
 }
 
+juce::Rectangle<float> TooltipComponent::Body() const
+{
+    const float inset = ArrowInset();
+    return {mFlipped ? 0.0f : inset, 0.0f, static_cast<float>(getWidth()) - inset, mHeight};
+}
+
+// The text laid out as the tag draws it, on one line centred in the body.
+juce::GlyphArrangement TooltipComponent::ArrangeText() const
+{
+    const juce::Rectangle<float> body = Body().toNearestInt().toFloat();
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText(mTextFont, juce::String::fromUTF8(GetText().c_str()), body.getX(), body.getY(),
+                         body.getWidth(), body.getHeight(), juce::Justification::centred, 1, 1.0f);
+    return glyphs;
+}
+
+juce::String TooltipComponent::GetShownText() const
+{
+    juce::GlyphArrangement glyphs = ArrangeText();
+    juce::String shown;
+    for (int index = 0; index < glyphs.getNumGlyphs(); ++index)
+        shown += juce::String::charToString(glyphs.getGlyph(index).getCharacter());
+    return shown;
+}
+
 void TooltipComponent::PaintComponent(juce::Graphics& inGraphics)
 {
     const float width = static_cast<float>(getWidth());
     const float inset = ArrowInset();
-    const juce::Rectangle<float> body(mFlipped ? 0.0f : inset, 0.0f, width - inset, mHeight);
+    const juce::Rectangle<float> body = Body();
     const float arrowBase = mFlipped ? width - inset : inset;
     juce::Path shape;
     if (inset > 0.0f)
@@ -113,8 +143,6 @@ void TooltipComponent::PaintComponent(juce::Graphics& inGraphics)
         inGraphics.fillPath(shape);
     }
     inGraphics.setColour(GetTextColour());
-    inGraphics.setFont(mTextFont);
-    inGraphics.drawFittedText(juce::String::fromUTF8(GetText().c_str()), body.toNearestInt(),
-                              juce::Justification::centred, 1, 1.0f);
+    ArrangeText().draw(inGraphics);
 }
 } // namespace Brevoni::JuceBrevoniLib

@@ -41,6 +41,8 @@ public:
     void ShowItems(const DeclarativeUI::ParamDisplayInfos& inRecords);
     void Place();
     void PaintComponent(juce::Graphics& inGraphics) override;
+    // The characters the tag draws: its text, cut short where its body ends.
+    juce::String GetShownText() const;
 
 private:
     void OnTimer() override { stopTimer(); }
@@ -48,6 +50,8 @@ private:
     bool IsInCell() const { return mPopupPosition.x != INT_MAX || mPopupPosition.y != INT_MAX; }
     float ArrowInset() const { return IsInCell() ? 0.0f : mHeight / 3.0f; }
     float WidestInCell() const;
+    juce::Rectangle<float> Body() const;
+    juce::GlyphArrangement ArrangeText() const;
 
     juce::Colour mDefaultTextColour = juce::Colours::white;
     juce::Font mPopupFont{15.0f};
