@@ -1,6 +1,6 @@
 // The shipped panel's value tags in a real VST3 host, at 100% and at 200%: a hovered
-// control's tag lies within the control's own cell, and none is left once the pointer
-// has left.
+// control's tag lies within the control's own cell and draws the text the host reads
+// for the value, and none is left once the pointer has left.
 #include "EditorRunFolder.h"
 #include "ProcessRunner.h"
 #include "common/TempFolder.h"
@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,11 +48,12 @@ juce::Rectangle<int> TagBox(const juce::Image& inShot, const juce::Image& inRest
 }
 
 // A control at 100%: its name, the name the host knows its parameter by, where the
-// pointer rests on it, its cell, its caption's box (a step's number, above its
-// column), where its page's tab is (none for UPPER SYNTH, the page the panel opens
-// on), and the form of the text the engine gives its value, which the host reads as
-// well. A step's cell is its column: the steps beside it are their own. TUNE shows
-// the panel's longest value, "440.00 Hz", as wide as its cell at the tag's font size.
+// pointer rests on it, the room its tag may take, its caption's box (a step's number,
+// above its column), where its page's tab is (none for UPPER SYNTH, the page the panel
+// opens on), and the form of the text the engine gives its value, which the host reads
+// as well. A step's room is its column: the steps beside it are their own. A knob's
+// tag lies in the band above its cell, which the cell's width bounds unless the text
+// is longer ("16050.00 Hz"), evenly beyond it then.
 struct Tagged
 {
     std::string mName;
@@ -61,8 +63,8 @@ struct Tagged
     juce::Rectangle<int> mCaption;
     juce::Point<int> mTab;
     std::string mText;
-    // An option row's options, whose names its tag leaves readable.
-    juce::Rectangle<int> mOptions;
+    // What its tag leaves in sight: a knob, an option row's options.
+    juce::Rectangle<int> mControl;
 };
 
 const juce::Point<int> kGlobalTab{1011, 129};
@@ -71,15 +73,23 @@ const juce::Point<int> kGlobalTab{1011, 129};
 const char* const kEngineNumber = R"(-?[0-9]+(\.[0-9]*[1-9])?)";
 const juce::Point<int> kSequencerTab{303, 129};
 
+// The room of a knob's tag from its cell's corner: the band above the cell, as wide
+// as the cell and the band above the neighbours' margins, where "16050.00 Hz" and
+// "+0 semitone" stand out.
+juce::Rectangle<int> Knob(int inX, int inY)
+{
+    return {inX - 13, inY - 24, 53 + 26, 24};
+}
+
 const std::vector<Tagged> kTagged{
-    {"cutoff", "Upper LPF Cutoff", {101, 300}, {75, 278, 53, 64}, {75, 324, 53, 14}, {}, R"([0-9]+\.[0-9]{2} Hz)"},
-    {"resonance", "Upper LPF Resonance", {158, 300}, {132, 278, 53, 64}, {132, 324, 53, 14}, {}, kEngineNumber},
-    {"attack", "Upper Env 1 Attack", {44, 404}, {18, 382, 53, 64}, {18, 428, 53, 14}, {}, R"([0-9]+ ms)"},
+    {"cutoff", "Upper LPF Cutoff", {101, 300}, Knob(75, 278), {75, 324, 53, 14}, {}, R"([0-9]+\.[0-9]{2} Hz)", {79, 278, 44, 44}},
+    {"resonance", "Upper LPF Resonance", {158, 300}, Knob(132, 278), {132, 324, 53, 14}, {}, kEngineNumber, {136, 278, 44, 44}},
+    {"attack", "Upper Env 1 Attack", {44, 404}, Knob(18, 382), {18, 428, 53, 14}, {}, R"([0-9]+ ms)", {22, 382, 44, 44}},
     {"osc 1 range", "Upper Osc 1 Range", {160, 208}, {140, 174, 128, 64}, {140, 220, 128, 14}, {}, R"([0-9]+')", {144, 197, 120, 22}},
     {"lpf slope", "Upper LPF Slope", {208, 312}, {189, 278, 68, 64}, {189, 324, 68, 14}, {}, R"([0-9]+dB)", {193, 301, 60, 22}},
-    {"osc 2 coarse", "Upper Osc 2 Coarse", {420, 196}, {394, 174, 53, 64}, {394, 220, 53, 14}, {}, R"([+-][0-9]+ semitone)"},
-    {"osc 2 fine tune", "Upper Osc 2 Fine Tune", {477, 196}, {451, 174, 53, 64}, {451, 220, 53, 14}, {}, kEngineNumber},
-    {"volume", "Volume", {814, 196}, {788, 174, 53, 64}, {788, 220, 53, 14}, kGlobalTab, kEngineNumber},
+    {"osc 2 coarse", "Upper Osc 2 Coarse", {420, 196}, Knob(394, 174), {394, 220, 53, 14}, {}, R"([+-][0-9]+ semitone)", {398, 174, 44, 44}},
+    {"osc 2 fine tune", "Upper Osc 2 Fine Tune", {477, 196}, Knob(451, 174), {451, 220, 53, 14}, {}, kEngineNumber, {455, 174, 44, 44}},
+    {"volume", "Volume", {814, 196}, Knob(788, 174), {788, 220, 53, 14}, kGlobalTab, kEngineNumber, {792, 174, 44, 44}},
     {"master tune", "Master Tune", {937, 196}, {902, 174, 70, 64}, {902, 220, 70, 14}, kGlobalTab, R"(440\.00 Hz)"},
     {"step 4", "Upper Seq Step 4", {201, 335}, {184, 292, 34, 86}, {184, 276, 30, 14}, kSequencerTab, kEngineNumber}};
 
@@ -93,6 +103,27 @@ int SignificantDigits(const std::string& inText)
         if (std::isdigit(static_cast<unsigned char>(character)) != 0 && (!digits.empty() || character != '0'))
             digits += character;
     return static_cast<int>(digits.size());
+}
+
+// The box and the title of the tag's window, as the host reported them after "popup".
+struct Popup
+{
+    juce::Rectangle<int> mBox;
+    std::string mTitle;
+};
+
+Popup ReadPopup(const std::string& inReport)
+{
+    std::istringstream words(inReport);
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    Popup popup;
+    if (words >> x >> y >> width >> height)
+        std::getline(words >> std::ws, popup.mTitle);
+    popup.mBox = {x, y, width, height};
+    return popup;
 }
 
 std::string At(juce::Point<int> inPoint)
@@ -119,7 +150,8 @@ void HoverEachControl(const std::string& inScreen, int inScale)
         tab = control.mTab;
         const juce::Point<int> on = control.mOn * inScale;
         script.insert(script.end(), {"move " + At(on), "wait 200", "move " + At(on + juce::Point<int>(1, 0)),
-                                     "wait 1200", "shot " + control.mName, "value " + control.mParameter});
+                                     "wait 1200", "shot " + control.mName, "popup " + control.mName,
+                                     "value " + control.mParameter});
         if (control.mName == "osc 1 range")
             script.push_back("drag " + At(on) + " " + At(on + juce::Point<int>(40 * inScale, 0)) + " 10");
         script.insert(script.end(), {"move " + At(away), "wait 1000", "shot " + control.mName + " left"});
@@ -142,14 +174,19 @@ void HoverEachControl(const std::string& inScreen, int inScale)
             cell.expanded(150 * inScale).getIntersection(before.getBounds().withTrimmedTop(150 * inScale));
         const juce::Rectangle<int> tag = TagBox(hovered, before, around);
         EXPECT_GT(tag.getWidth(), 10 * inScale) << "no tag";
-        EXPECT_TRUE(cell.contains(tag)) << "tag " << tag.toString() << " beyond the cell " << cell.toString();
+        EXPECT_TRUE(cell.contains(tag)) << "tag " << tag.toString() << " beyond its room " << cell.toString();
         EXPECT_FALSE(tag.intersects(control.mCaption * inScale))
             << "tag " << tag.toString() << " over the caption " << (control.mCaption * inScale).toString();
-        EXPECT_FALSE(tag.intersects(control.mOptions * inScale))
-            << "tag " << tag.toString() << " over the options " << (control.mOptions * inScale).toString();
+        EXPECT_FALSE(tag.intersects(control.mControl * inScale))
+            << "tag " << tag.toString() << " over its control " << (control.mControl * inScale).toString();
         EXPECT_TRUE(TagBox(left, before, around).isEmpty()) << TagBox(left, before, around).toString();
         const std::string text = result.Value("text " + control.mParameter);
         EXPECT_TRUE(std::regex_match(text, std::regex(control.mText))) << "the host reads \"" << text << "\"";
+        // The tag's window bears what the tag draws: the engine's text, whole.
+        const Popup popup = ReadPopup(result.Value("popup " + control.mName));
+        EXPECT_TRUE(popup.mBox.contains(tag)) << "the tag " << tag.toString() << " is not the window "
+                                              << popup.mBox.toString();
+        EXPECT_EQ(popup.mTitle, text) << "the tag draws another text than the host reads";
         EXPECT_LE(SignificantDigits(text), 4) << "the host reads \"" << text << "\"";
     }
 }

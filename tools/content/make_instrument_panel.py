@@ -199,6 +199,13 @@ def tag_at_cell_top(x, y, control_x, control_y):
     return "%d,%d" % (TAG_OFFSET_SCALE * (x - control_x), TAG_OFFSET_SCALE * (y - control_y))
 
 
+def tag_above(x, y, control_x, control_y):
+    """A knob's value tag: just above the knob's cell, so that it covers neither the
+    knob it tells the value of nor the caption under it; a text wider than the cell
+    stands out of it evenly on both sides."""
+    return tag_at_cell_top(x, y - TAG_HEIGHT - 1, control_x, control_y)
+
+
 def control(parameter, name, title, caption, x, y):
     """One control and its caption, at the cell's top left."""
     param = attributes(title=title, param=name)
@@ -210,7 +217,7 @@ def control(parameter, name, title, caption, x, y):
             x=x + (width - 44) // 2, y=y, w=44, h=44, bg_color=WELL, fg_color=ACCENT, ring_thickness="0.3",
             center_image=PICTURES + "knob_cap.png", center_hover_image=PICTURES + "knob_cap_hover.png",
             center_image_x=8, center_image_y=8, center_image_w=28, center_image_h=28, param_tooltip_popup=1,
-            popup_position=tag_at_cell_top(x, y, x + (width - 44) // 2, y))))
+            popup_position=tag_above(x, y, x + (width - 44) // 2, y))))
     elif kind == "text" and shows_digits(parameter):
         lines.append('<smartcomponent %s><graphics><drawable title="fill" %s/></graphics></smartcomponent>' % (
             attributes(title=title + " Display", x=x + 3, y=y + 11, w=width - 6, h=22),

@@ -41,9 +41,11 @@ void TooltipComponent::ShowItems(const DeclarativeUI::ParamDisplayInfos& inRecor
     if (textWidth + padding > widest && textWidth > 0.0f)
         mTextFont = mPopupFont.withHeight(mPopupFont.getHeight()
                                           * std::max(kSmallestTextScale, (widest - padding) / textWidth));
-    const float width =
-        std::max(std::ceil(mTextFont.getStringWidthFloat(text)) + padding, 2.0f * mHeight + ArrowInset());
-    setBounds(getX(), getY(), static_cast<int>(std::min(width, widest)), getHeight());
+    // A text too long for the cell even at the smallest size widens the tag past the
+    // cell rather than lose its end: "16050.0..." reads as no value at all.
+    const float needed = std::ceil(mTextFont.getStringWidthFloat(text)) + padding;
+    const float width = needed > widest ? needed : std::min(std::max(needed, 2.0f * mHeight + ArrowInset()), widest);
+    setBounds(getX(), getY(), static_cast<int>(width), getHeight());
     if (mResetFlip)
         mFlipped = false;
     Place();
@@ -76,6 +78,9 @@ void TooltipComponent::Place()
         const double scale = GetScale();
         juce::Rectangle<int> bounds(mTarget.getX() + static_cast<int>(mPopupPosition.x * scale),
                                     mTarget.getY() + static_cast<int>(mPopupPosition.y * scale), width, height);
+        // A tag wider than its cell stands out of it evenly on both sides.
+        const int cellWidth = static_cast<int>(std::min(WidestInCell(), static_cast<float>(width)));
+        bounds.translate(-(width - cellWidth) / 2, 0);
         // A tag is a window of its own: under the pointer it takes the pointer from its
         // control, whose leaving hides it. Where the pointer rests on the tag's place
         // over the control, the tag lies just below it, still in the control's cell.
