@@ -1,6 +1,6 @@
 // The shipped panel's value tags in a real VST3 host, at 100% and at 200%: a hovered
-// control's tag lies within the control's own cell and draws the text the host reads
-// for the value, and none is left once the pointer has left.
+// control's tag lies in its room, clear of the control and its caption, and draws the
+// text the host reads for the value, and none is left once the pointer has left.
 #include "EditorRunFolder.h"
 #include "ProcessRunner.h"
 #include "common/TempFolder.h"
@@ -59,7 +59,7 @@ struct Tagged
     std::string mName;
     std::string mParameter;
     juce::Point<int> mOn;
-    juce::Rectangle<int> mCell;
+    juce::Rectangle<int> mRoom;
     juce::Rectangle<int> mCaption;
     juce::Point<int> mTab;
     std::string mText;
@@ -168,13 +168,13 @@ void HoverEachControl(const std::string& inScreen, int inScale)
         const juce::Image hovered = folder.Shot(control.mName);
         const juce::Image left = folder.Shot(control.mName + " left");
         ASSERT_TRUE(hovered.isValid() && left.isValid());
-        const juce::Rectangle<int> cell = control.mCell * inScale;
-        // Around the cell, on the page: an edit marks the preset's name in the header.
+        const juce::Rectangle<int> room = control.mRoom * inScale;
+        // Around the room, on the page: an edit marks the preset's name in the header.
         const juce::Rectangle<int> around =
-            cell.expanded(150 * inScale).getIntersection(before.getBounds().withTrimmedTop(150 * inScale));
+            room.expanded(150 * inScale).getIntersection(before.getBounds().withTrimmedTop(150 * inScale));
         const juce::Rectangle<int> tag = TagBox(hovered, before, around);
         EXPECT_GT(tag.getWidth(), 10 * inScale) << "no tag";
-        EXPECT_TRUE(cell.contains(tag)) << "tag " << tag.toString() << " beyond its room " << cell.toString();
+        EXPECT_TRUE(room.contains(tag)) << "tag " << tag.toString() << " beyond its room " << room.toString();
         EXPECT_FALSE(tag.intersects(control.mCaption * inScale))
             << "tag " << tag.toString() << " over the caption " << (control.mCaption * inScale).toString();
         EXPECT_FALSE(tag.intersects(control.mControl * inScale))
@@ -192,12 +192,12 @@ void HoverEachControl(const std::string& inScreen, int inScale)
 }
 } // namespace
 
-TEST(ValueTags, AHoveredControlsTagLiesInItsCellClearOfItsCaptionWithTheTextTheHostReadsAt100Percent)
+TEST(ValueTags, AHoveredControlsTagLiesClearOfItAndItsCaptionAndDrawsTheTextTheHostReadsAt100Percent)
 {
     HoverEachControl("1280x800", 1);
 }
 
-TEST(ValueTags, AHoveredControlsTagLiesInItsCellClearOfItsCaptionWithTheTextTheHostReadsAt200Percent)
+TEST(ValueTags, AHoveredControlsTagLiesClearOfItAndItsCaptionAndDrawsTheTextTheHostReadsAt200Percent)
 {
     HoverEachControl("2560x1600", 2);
 }
