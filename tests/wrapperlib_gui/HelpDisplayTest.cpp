@@ -666,6 +666,29 @@ TEST_F(ProcessorHelpTest, TheTagShowsTheOwnTextUntilTheFirstAnswerThenTheLastAns
     EXPECT_FALSE(popup.isOnDesktop());
 }
 
+// A text too long for the cell even in the tag's smallest letters widens the tag
+// evenly past the cell: the tag draws it whole rather than "16050.0...".
+TEST_F(ProcessorHelpTest, ATextTooLongForTheCellWidensTheTagEvenlyAndIsDrawnWhole)
+{
+    BuildControlled("popup-active=\"1\"", "param-tooltip-popup=\"1\" popup-position=\"-8,-48\"");
+    ShowOnScreen();
+    auto& knob = Get<JuceBrevoniLib::Slider>("Knob");
+    JuceBrevoniLib::TooltipComponent& popup = Controlled().GetPopup();
+    Enter(knob);
+    ASSERT_TRUE(PumpUntil([&] { return popup.isOnDesktop() && popup.isVisible(); }));
+    const juce::Rectangle<int> cell = knob.getScreenBounds().expanded(8, 0);
+    for (const std::string text : {"440 Hz", "16050.00 Hz, a long way above the keyboard"})
+    {
+        Answer(text);
+        EXPECT_EQ(popup.GetShownText().toStdString(), text);
+        const juce::Rectangle<int> tag = popup.getScreenBounds();
+        EXPECT_EQ(tag.getY(), knob.getScreenY() - 48);
+        EXPECT_LE(std::abs(tag.getCentreX() - cell.getCentreX()), 1) << tag.toString() << " " << cell.toString();
+        EXPECT_EQ(tag.getWidth() > cell.getWidth(), text.size() > 10) << tag.toString();
+    }
+    Exit(knob);
+}
+
 // A drag shows the tag at once, also before the processor's first answer.
 TEST_F(ProcessorHelpTest, ADragShowsTheTagAtOnceWithoutAnAnswer)
 {
