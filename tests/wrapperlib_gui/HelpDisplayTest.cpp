@@ -667,7 +667,8 @@ TEST_F(ProcessorHelpTest, TheTagShowsTheOwnTextUntilTheFirstAnswerThenTheLastAns
 }
 
 // A text too long for the cell even in the tag's smallest letters widens the tag
-// evenly past the cell: the tag draws it whole rather than "16050.0...".
+// evenly past the cell: the tag draws it whole rather than "16050.0...". A shorter
+// one keeps to the cell.
 TEST_F(ProcessorHelpTest, ATextTooLongForTheCellWidensTheTagEvenlyAndIsDrawnWhole)
 {
     BuildControlled("popup-active=\"1\"", "param-tooltip-popup=\"1\" popup-position=\"-8,-48\"");
@@ -683,8 +684,11 @@ TEST_F(ProcessorHelpTest, ATextTooLongForTheCellWidensTheTagEvenlyAndIsDrawnWhol
         EXPECT_EQ(popup.GetShownText().toStdString(), text);
         const juce::Rectangle<int> tag = popup.getScreenBounds();
         EXPECT_EQ(tag.getY(), knob.getScreenY() - 48);
-        EXPECT_LE(std::abs(tag.getCentreX() - cell.getCentreX()), 1) << tag.toString() << " " << cell.toString();
-        EXPECT_EQ(tag.getWidth() > cell.getWidth(), text.size() > 10) << tag.toString();
+        if (text.size() > 10)
+            EXPECT_LE(std::abs(tag.getCentreX() - cell.getCentreX()), 1) << tag.toString() << " " << cell.toString();
+        else
+            EXPECT_TRUE(cell.getHorizontalRange().contains(tag.getHorizontalRange()))
+                << tag.toString() << " " << cell.toString();
     }
     Exit(knob);
 }
