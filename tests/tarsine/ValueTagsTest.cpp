@@ -51,9 +51,8 @@ juce::Rectangle<int> TagBox(const juce::Image& inShot, const juce::Image& inRest
 // pointer rests on it, the room its tag may take, its caption's box (a step's number,
 // above its column), where its page's tab is (none for UPPER SYNTH, the page the panel
 // opens on), and the form of the text the engine gives its value, which the host reads
-// as well. A step's room is its column: the steps beside it are their own. A knob's
-// tag lies in the band above its cell, which the cell's width bounds unless the text
-// is longer ("16050.00 Hz"), evenly beyond it then.
+// as well. A step's room is its column: the steps beside it are their own. The tag of
+// a knob or a value box lies in the band above its cell.
 struct Tagged
 {
     std::string mName;
@@ -63,7 +62,7 @@ struct Tagged
     juce::Rectangle<int> mCaption;
     juce::Point<int> mTab;
     std::string mText;
-    // What its tag leaves in sight: a knob, an option row's options.
+    // What its tag leaves in sight: a knob, a value box, an option row's options.
     juce::Rectangle<int> mControl;
 };
 
@@ -73,24 +72,24 @@ const juce::Point<int> kGlobalTab{1011, 129};
 const char* const kEngineNumber = R"(-?[0-9]+(\.[0-9]*[1-9])?)";
 const juce::Point<int> kSequencerTab{303, 129};
 
-// The room of a knob's tag from its cell's corner: the band above the cell, as wide
-// as the cell and the band above the neighbours' margins, where "16050.00 Hz" and
+// The room of a knob's or a value box's tag: the band above its cell, as wide as the
+// cell and the band above the neighbours' margins, where "16050.00 Hz" and
 // "+0 semitone" stand out.
-juce::Rectangle<int> Knob(int inX, int inY)
+juce::Rectangle<int> Above(juce::Rectangle<int> inCell)
 {
-    return {inX - 13, inY - 24, 53 + 26, 24};
+    return {inCell.getX() - 13, inCell.getY() - 24, inCell.getWidth() + 26, 24};
 }
 
 const std::vector<Tagged> kTagged{
-    {"cutoff", "Upper LPF Cutoff", {101, 300}, Knob(75, 278), {75, 324, 53, 14}, {}, R"([0-9]+\.[0-9]{2} Hz)", {79, 278, 44, 44}},
-    {"resonance", "Upper LPF Resonance", {158, 300}, Knob(132, 278), {132, 324, 53, 14}, {}, kEngineNumber, {136, 278, 44, 44}},
-    {"attack", "Upper Env 1 Attack", {44, 404}, Knob(18, 382), {18, 428, 53, 14}, {}, R"([0-9]+ ms)", {22, 382, 44, 44}},
+    {"cutoff", "Upper LPF Cutoff", {101, 300}, Above({75, 278, 53, 64}), {75, 324, 53, 14}, {}, R"([0-9]+\.[0-9]{2} Hz)", {79, 278, 44, 44}},
+    {"resonance", "Upper LPF Resonance", {158, 300}, Above({132, 278, 53, 64}), {132, 324, 53, 14}, {}, kEngineNumber, {136, 278, 44, 44}},
+    {"attack", "Upper Env 1 Attack", {44, 404}, Above({18, 382, 53, 64}), {18, 428, 53, 14}, {}, R"([0-9]+ ms)", {22, 382, 44, 44}},
     {"osc 1 range", "Upper Osc 1 Range", {160, 208}, {140, 174, 128, 64}, {140, 220, 128, 14}, {}, R"([0-9]+')", {144, 197, 120, 22}},
     {"lpf slope", "Upper LPF Slope", {208, 312}, {189, 278, 68, 64}, {189, 324, 68, 14}, {}, R"([0-9]+dB)", {193, 301, 60, 22}},
-    {"osc 2 coarse", "Upper Osc 2 Coarse", {420, 196}, Knob(394, 174), {394, 220, 53, 14}, {}, R"([+-][0-9]+ semitone)", {398, 174, 44, 44}},
-    {"osc 2 fine tune", "Upper Osc 2 Fine Tune", {477, 196}, Knob(451, 174), {451, 220, 53, 14}, {}, kEngineNumber, {455, 174, 44, 44}},
-    {"volume", "Volume", {814, 196}, Knob(788, 174), {788, 220, 53, 14}, kGlobalTab, kEngineNumber, {792, 174, 44, 44}},
-    {"master tune", "Master Tune", {937, 196}, {902, 174, 70, 64}, {902, 220, 70, 14}, kGlobalTab, R"(440\.00 Hz)"},
+    {"osc 2 coarse", "Upper Osc 2 Coarse", {420, 196}, Above({394, 174, 53, 64}), {394, 220, 53, 14}, {}, R"([+-][0-9]+ semitone)", {398, 174, 44, 44}},
+    {"osc 2 fine tune", "Upper Osc 2 Fine Tune", {477, 196}, Above({451, 174, 53, 64}), {451, 220, 53, 14}, {}, kEngineNumber, {455, 174, 44, 44}},
+    {"volume", "Volume", {814, 196}, Above({788, 174, 53, 64}), {788, 220, 53, 14}, kGlobalTab, kEngineNumber, {792, 174, 44, 44}},
+    {"master tune", "Master Tune", {937, 196}, Above({902, 174, 70, 64}), {902, 220, 70, 14}, kGlobalTab, R"(440\.00 Hz)", {905, 185, 64, 22}},
     {"step 4", "Upper Seq Step 4", {201, 335}, {184, 292, 34, 86}, {184, 276, 30, 14}, kSequencerTab, kEngineNumber}};
 
 // The digits of a text that is a number, less its leading zeros; 0 for any other text.

@@ -200,9 +200,9 @@ def tag_at_cell_top(x, y, control_x, control_y):
 
 
 def tag_above(x, y, control_x, control_y):
-    """A knob's value tag: just above the knob's cell, so that it covers neither the
-    knob it tells the value of nor the caption under it; a text wider than the cell
-    stands out of it evenly on both sides."""
+    """The value tag of a knob, a switch or a value box: just above the control's cell,
+    so that it covers neither the control it tells the value of nor the caption under
+    it; a text wider than the cell stands out of it evenly on both sides."""
     return tag_at_cell_top(x, y - TAG_HEIGHT - 1, control_x, control_y)
 
 
@@ -224,7 +224,7 @@ def control(parameter, name, title, caption, x, y):
             attributes(bg_color=WELL, rounded_corners=1, rounded_corners_size=3)))
         lines.append('<imagetextslider %s %s/>' % (param, attributes(
             x=x + 3, y=y + 11, w=width - 6, h=22, image=PICTURES + "digits.png", param_tooltip_popup=1,
-            popup_position=tag_at_cell_top(x, y, x + 3, y + 11))))
+            popup_position=tag_above(x, y, x + 3, y + 11))))
     elif kind == "switch":
         # The state reads as a word as well as a colour: the sequencer's current step
         # is lit in a like orange.
@@ -232,11 +232,11 @@ def control(parameter, name, title, caption, x, y):
             x=x + (width - 36) // 2, y=y + 12, w=36, h=20, bg_color=WELL, bg_active_color=SWITCH_ON,
             border=1, border_color="ff4a5c72", text="OFF", text_active="ON", text_color=LABEL,
             text_color_active="ff141c26", font=FONT, fontsize=10, param_tooltip_popup=1,
-            popup_position=tag_at_cell_top(x, y, x + (width - 36) // 2, y + 12))))
+            popup_position=tag_above(x, y, x + (width - 36) // 2, y + 12))))
     elif kind == "text":
         lines.append('<textslider %s %s/>' % (param, attributes(
             x=x + 3, y=y + 11, w=width - 6, h=22, bg_color=WELL, text_color="ffffffff", font=FONT, fontsize=13,
-            param_tooltip_popup=1, popup_position=tag_at_cell_top(x, y, x + 3, y + 11))))
+            param_tooltip_popup=1, popup_position=tag_above(x, y, x + 3, y + 11))))
     elif kind == "menu":
         lines.append('<combobox %s %s/>' % (param, attributes(
             x=x + 3, y=y + 11, w=width - 6, h=22, bg_color=WELL, text_color="ffffffff", font=FONT, fontsize=12)))
