@@ -1,3 +1,4 @@
+#include "VST3/ModuleLifetime.h"
 #include "VST3/PluginMessageThread.h"
 
 #include <juce_events/juce_events.h>
@@ -6,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <thread>
 
@@ -65,6 +67,63 @@ TEST(PluginMessageThreadTest, PostedMessagesTimersAndDescriptorsWakeItAndRelease
 
     PluginMessageThread::Release();
     EXPECT_FALSE(PluginMessageThread::IsRunning());
+}
+
+// A component released from one of the thread's own messages stops the thread there,
+// and one acquired in the same message keeps it: the thread neither joins itself nor
+// ends the process, and it still dispatches afterwards.
+TEST(PluginMessageThreadTest, ReleasedAndAcquiredAgainFromItsOwnMessageItGoesOn)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    PluginMessageThread::Acquire();
+    std::promise<void> released;
+    juce::MessageManager::callAsync([&released] {
+        PluginMessageThread::Release();
+        PluginMessageThread::Acquire();
+        released.set_value();
+    });
+    ASSERT_EQ(released.get_future().wait_for(kPatience), std::future_status::ready);
+    EXPECT_TRUE(PluginMessageThread::IsRunning());
+    std::promise<void> later;
+    juce::MessageManager::callAsync([&later] { later.set_value(); });
+    EXPECT_EQ(later.get_future().wait_for(kPatience), std::future_status::ready);
+    PluginMessageThread::Release();
+    EXPECT_FALSE(PluginMessageThread::IsRunning());
+}
+
+struct ExitCase
+{
+    const char* mName;
+    bool mFromTheThread;
+};
+
+// A library the thread calls into may end the process from it (Xlib's default handler
+// of a lost display calls exit): exit's handlers, the module's unload hook among them,
+// then run on the thread itself. The process ends with the code it was given, as it
+// does when the host's own thread exits with the thread running.
+TEST(PluginMessageThreadTest, AProcessExitingWithTheThreadRunningEndsWithItsCode)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr int kCode = 3;
+    for (const ExitCase& each : {ExitCase{"exit on the message thread", true}, ExitCase{"exit on the host's thread", false}})
+    {
+        SCOPED_TRACE(each.mName);
+        EXPECT_EXIT(
+            {
+                // Left to exit, as in a host: nothing of the test's own tears JUCE down.
+                static const auto* const sJuce = new juce::ScopedJuceInitialiser_GUI();
+                static_cast<void>(sJuce);
+                PluginMessageThread::Acquire();
+                std::atexit([] { Brevoni::WrapperLib::ModuleLifetime::Exit(); });
+                if (each.mFromTheThread)
+                    juce::MessageManager::callAsync([] { std::exit(kCode); });
+                else
+                    std::exit(kCode);
+                std::this_thread::sleep_for(kPatience);
+                std::_Exit(100);
+            },
+            testing::ExitedWithCode(kCode), "");
+    }
 }
 } // namespace
 } // namespace BrevoniTest

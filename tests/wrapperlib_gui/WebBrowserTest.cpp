@@ -8,6 +8,7 @@
 #include "widgets/windows/BrevoniWebBrowserComponent.h"
 #include "widgets/windows/WebBrowser.h"
 
+#include "VST3/PluginMessageThread.h"
 #include "basictools/CLog.h"
 
 #include <gmock/gmock.h>
@@ -97,7 +98,20 @@ private:
     std::vector<boost::signals2::connection> mConnections;
 };
 
-class WebBrowserTest : public DisplayTest
+// A browser shows only in an open editor, whose host's interface thread runs JUCE's
+// messages: the test's thread takes that part before the panel's controller would
+// start the plug-in's own message thread, so that one thread alone dispatches (the
+// browser's child process is killed from those messages).
+class HostRunsTheMessages
+{
+protected:
+    HostRunsTheMessages() { PluginMessageThread::HandOverToHost(); }
+    ~HostRunsTheMessages() { PluginMessageThread::TakeBackFromHost(); }
+    HostRunsTheMessages(const HostRunsTheMessages&) = delete;
+    HostRunsTheMessages& operator=(const HostRunsTheMessages&) = delete;
+};
+
+class WebBrowserTest : private HostRunsTheMessages, public DisplayTest
 {
 protected:
     ~WebBrowserTest() override

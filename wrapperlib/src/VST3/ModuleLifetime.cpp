@@ -10,6 +10,11 @@ namespace Brevoni::WrapperLib
 {
 void ModuleLifetime::Exit()
 {
+    // Reached on the message thread only from exit's handlers, a library having ended
+    // the process from one of its messages: JUCE's threads and windows are left to the
+    // process's end rather than torn down under the thread that runs them.
+    if (PluginMessageThread::IsCurrentThread())
+        return;
     PluginMessageThread::StopForUnload();
     const int alive = LiveComponentCount::GetCount();
     if (alive == 0 || juce::MessageManager::getInstanceWithoutCreating() == nullptr)

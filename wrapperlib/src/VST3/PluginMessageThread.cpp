@@ -14,6 +14,8 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace Brevoni::WrapperLib
@@ -23,11 +25,14 @@ namespace
 // How long the thread sleeps at most before it reads JUCE's descriptors again: one
 // registered by another thread meanwhile waits no longer for its first event.
 constexpr int kRewatchMs = 100;
+
+alignas(PluginMessageThread) unsigned char sStorage[sizeof(PluginMessageThread)];
 } // namespace
 
-// Built when the module loads, not on first use: the unload hook asks it to stop, and a
-// first use there would register its destruction while the module is being finalised.
-PluginMessageThread PluginMessageThread::sInstance;
+// Built when the module loads, not on first use in the unload hook. It lives in the
+// module's own storage, unmapped with it, and is never destroyed, so that no exit
+// handler tears it down under the thread (see the class).
+PluginMessageThread& PluginMessageThread::sInstance = *new (sStorage) PluginMessageThread();
 
 PluginMessageThread& PluginMessageThread::GetInstance()
 {
@@ -39,8 +44,8 @@ void PluginMessageThread::Acquire()
     PluginMessageThread& instance = GetInstance();
     const std::lock_guard<std::mutex> lock(instance.mMutex);
     ++instance.mUsers;
-    if (!instance.mThread.joinable() && instance.mHostLoops == 0)
-        instance.Start();
+    if (instance.mHostLoops == 0)
+        instance.EnsureRunning();
 }
 
 void PluginMessageThread::Release()
@@ -56,9 +61,19 @@ bool PluginMessageThread::IsRunning()
     return GetInstance().mRunning.load();
 }
 
+bool PluginMessageThread::IsCurrentThread()
+{
+    return GetInstance().IsOwnThread();
+}
+
 void PluginMessageThread::StopForUnload()
 {
     PluginMessageThread& instance = GetInstance();
+    if (instance.IsOwnThread())
+    {
+        instance.mStopping = true;
+        return;
+    }
     const std::lock_guard<std::mutex> lock(instance.mMutex);
     if (instance.mThread.joinable())
         instance.Stop();
@@ -82,8 +97,8 @@ void PluginMessageThread::TakeBackFromHost()
     const std::lock_guard<std::mutex> lock(instance.mMutex);
     if (instance.mHostLoops == 0 || --instance.mHostLoops > 0)
         return;
-    if (instance.mUsers > 0 && !instance.mThread.joinable())
-        instance.Start();
+    if (instance.mUsers > 0)
+        instance.EnsureRunning();
 }
 
 bool PluginMessageThread::IsHandedOverToHost()
@@ -93,31 +108,26 @@ bool PluginMessageThread::IsHandedOverToHost()
     return instance.mHostLoops > 0;
 }
 
-PluginMessageThread::PluginMessageThread() : mWakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+bool PluginMessageThread::IsOwnThread() const
 {
+    return mThreadId.load() == std::this_thread::get_id();
 }
 
-PluginMessageThread::~PluginMessageThread()
+// A thread that stopped itself is joined before a new one starts; asked from the thread
+// itself, still in the message that stopped it, it simply goes on running.
+void PluginMessageThread::EnsureRunning()
 {
-    mStopping = true;
-    Wake();
-    EndThread();
-    if (mWakeFd >= 0)
-        close(mWakeFd);
-}
-
-// A library the thread called into may end the process from it (exit runs this
-// module's destructors right there), and a component may be released from one of its
-// own messages: the thread cannot join itself, so it is let go, to end at its next
-// look at the stop flag.
-void PluginMessageThread::EndThread()
-{
-    if (!mThread.joinable())
+    if (mThread.joinable() && !mStopping.load())
         return;
-    if (mThread.get_id() == std::this_thread::get_id())
-        mThread.detach();
-    else
-        mThread.join();
+    if (mThread.joinable() && IsOwnThread())
+    {
+        mStopping = false;
+        mRunning = true;
+        return;
+    }
+    if (mThread.joinable())
+        Stop();
+    Start();
 }
 
 // Without the descriptor the thread still ends within kRewatchMs.
@@ -136,9 +146,11 @@ void PluginMessageThread::Start()
     std::condition_variable started;
     bool ready = false;
     mStopping = false;
+    mWakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     mThread = std::thread([this, &startMutex, &started, &ready] {
         // Named, so that what it costs in a host can be told from the host's own threads.
         juce::Thread::setCurrentThreadName(kThreadName);
+        mThreadId = std::this_thread::get_id();
         juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
         {
             // Told under the lock: the waiter may return as soon as it sees the flag,
@@ -158,9 +170,15 @@ void PluginMessageThread::Stop()
 {
     mStopping = true;
     Wake();
-    const bool wasRunning = mThread.joinable();
-    EndThread();
     mRunning = false;
+    if (IsOwnThread())
+        return;
+    const bool wasRunning = mThread.joinable();
+    if (wasRunning)
+        mThread.join();
+    mThreadId = std::thread::id();
+    if (mWakeFd >= 0)
+        close(std::exchange(mWakeFd, -1));
     // A JUCE already shut down must not be brought back to life just to be told.
     if (wasRunning)
         if (juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating())

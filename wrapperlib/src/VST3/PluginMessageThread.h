@@ -26,6 +26,13 @@ namespace Brevoni::WrapperLib
 // joins the thread whatever the count of users, since the code it runs is about to be
 // unmapped. A component acquired afterwards starts a new thread.
 //
+// The instance is never destroyed: a library the thread calls into may end the process
+// from it (Xlib on a lost display), and exit's handlers then run on the thread itself,
+// where destroying what it runs on, joining or detaching it would end the host in
+// std::terminate. Asked to stop on the thread itself (that exit, or a component
+// released from one of its own messages), it only raises the flag and returns to its
+// loop to end there; the next start or the unload joins it from another thread.
+//
 // While an editor view has the host's run loop dispatch JUCE's events (HandOverToHost),
 // the thread stands aside and the host's user-interface thread is JUCE's message
 // thread; the last TakeBackFromHost starts it again for the components still alive.
@@ -48,6 +55,9 @@ public:
     static void Acquire();
     static void Release();
     static bool IsRunning();
+    // True on the thread itself: the module's exit hooks reach it there only when a
+    // library ends the process from one of its messages.
+    static bool IsCurrentThread();
     static void StopForUnload();
     // Called on the host's user-interface thread, holding no JUCE lock: joining the
     // thread would otherwise wait for a message the lock holder blocks.
@@ -55,21 +65,19 @@ public:
     static void TakeBackFromHost();
     static bool IsHandedOverToHost();
 
-    // The last resort of a module unloaded without ModuleExit: a thread still
-    // joinable here would end the host's process.
-    ~PluginMessageThread();
-
 private:
-    PluginMessageThread();
+    PluginMessageThread() = default;
+    ~PluginMessageThread() = delete;
 
+    void EnsureRunning();
     void Start();
     void Stop();
-    void EndThread();
+    bool IsOwnThread() const;
     void Run();
     void Wake() const;
 
     static PluginMessageThread& GetInstance();
-    static PluginMessageThread sInstance;
+    static PluginMessageThread& sInstance;
 
     std::mutex mMutex;
     int mUsers = 0;
@@ -77,7 +85,11 @@ private:
     std::thread mThread;
     std::atomic<bool> mStopping{false};
     std::atomic<bool> mRunning{false};
-    // Ends the thread's sleep when it must stop; -1 when the system gave none.
-    const int mWakeFd;
+    // Read without the mutex: an exit on the thread must not wait for a Stop that
+    // holds it while joining that very thread.
+    std::atomic<std::thread::id> mThreadId{};
+    // Ends the thread's sleep when it must stop; -1 when the system gave none. It lives
+    // as long as the thread, so that a module loaded and unloaded keeps no descriptor.
+    int mWakeFd = -1;
 };
 } // namespace Brevoni::WrapperLib
