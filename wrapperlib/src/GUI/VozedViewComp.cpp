@@ -278,12 +278,13 @@ void VozedViewComp::UpdateSize()
 // room where it does not. The room is the display's user area (no bar of the desktop
 // over it). A window a host opened just below its own bars at the display's top stays
 // there: cut to the space below its top, the panel's bottom would be out of reach, so
-// the room ends below it. A window lower down was placed for where a smaller editor
-// would go (at the pointer, or where the session last had it): hosts and window
-// managers keep a window that grows on the screen, and the user can move it, so the
-// panel keeps the user's size there. A host may move its window without the view
-// hearing of it, so while the panel is scaled down the room is looked at again every
-// kRoomWatchMs, for as long as the panel shows.
+// the room ends below it. A window lower down was placed where a host puts any editor
+// (at the pointer, or where the session last had it): cut to the space below such a
+// top, a reopened session would show a fraction of the size it had for as long as the
+// window stays there, so the panel keeps the user's size and its window reaches past
+// the screen's edge until the host, the window manager or the user moves it. A host may
+// move its window without the view hearing of it, so while the panel is scaled down
+// the room is looked at again every kRoomWatchMs, for as long as the panel shows.
 bool VozedViewComp::FitPanelToRoom()
 {
     const IVozedBaseView* view = GetVozedBaseView();
