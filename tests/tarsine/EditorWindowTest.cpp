@@ -289,7 +289,7 @@ TEST(EditorOpeningFit, BelowTheHostsBarsTheEditorOpensAtTheLargestSizeThatFitsBe
 {
     const OpeningPlace places[] = {{"1366x768", 34, {0, 0, 1159, 734}},
                                    {"1280x500", 0, {0, 0, 789, 500}},
-                                   {"1280x500", 100, {0, 0, 632, 400}}};
+                                   {"1280x500", 60, {0, 0, 695, 440}}};
     for (const OpeningPlace& place : places)
         ExpectOpenedWhole(place);
 }
@@ -306,7 +306,7 @@ TEST(EditorOpeningFit, AScreenTooShortForEverySizeLeavesTheUsersSizeForTheNextSc
                                             bundle.Environment());
     ASSERT_EQ(chosen.mExitCode, 0) << chosen.mOutput;
     ASSERT_EQ(chosen.Value("editor size"), "1500x950");
-    ExpectOpenedWhole({"1280x500", 100, {0, 0, 632, 400}}, bundle.GetBundlePath().string(), bundle.Environment());
+    ExpectOpenedWhole({"1280x500", 60, {0, 0, 695, 440}}, bundle.GetBundlePath().string(), bundle.Environment());
     const ProcessResult reopened =
         RunEditorHost(bundle.GetBundlePath().string(), "--editor 1", bundle.Environment(), "1920x1080");
     ASSERT_EQ(reopened.mExitCode, 0) << reopened.mOutput;
