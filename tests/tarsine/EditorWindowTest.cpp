@@ -282,15 +282,14 @@ void ExpectOpenedWhole(const OpeningPlace& inPlace, const std::string& inBundle 
 } // namespace
 
 // A host that opens the editor below its own bars: the size chosen for the display
-// (125% on 1920 x 1080, and on smaller screens the parameter's own 100%, never the
-// hard-to-read 75%) does not fit below the editor's top, so it is shown at the largest
-// scale that does: 1366 x 768 below a 34-pixel bar gets about 96%.
+// (on smaller screens the parameter's own 100%, never the hard-to-read 75%) does not
+// fit below the editor's top, so it is shown at the largest scale that does: 1366 x 768
+// below a 34-pixel bar gets about 96%.
 TEST(EditorOpeningFit, BelowTheHostsBarsTheEditorOpensAtTheLargestSizeThatFitsBelow)
 {
-    const OpeningPlace places[] = {{"1920x1080", 300, {0, 0, 1232, 780}},
-                                   {"1366x768", 34, {0, 0, 1159, 734}},
+    const OpeningPlace places[] = {{"1366x768", 34, {0, 0, 1159, 734}},
                                    {"1280x500", 0, {0, 0, 789, 500}},
-                                   {"1280x500", 100, {0, 0, 632, 400}}};
+                                   {"1280x500", 60, {0, 0, 695, 440}}};
     for (const OpeningPlace& place : places)
         ExpectOpenedWhole(place);
 }
@@ -307,7 +306,7 @@ TEST(EditorOpeningFit, AScreenTooShortForEverySizeLeavesTheUsersSizeForTheNextSc
                                             bundle.Environment());
     ASSERT_EQ(chosen.mExitCode, 0) << chosen.mOutput;
     ASSERT_EQ(chosen.Value("editor size"), "1500x950");
-    ExpectOpenedWhole({"1280x500", 100, {0, 0, 632, 400}}, bundle.GetBundlePath().string(), bundle.Environment());
+    ExpectOpenedWhole({"1280x500", 60, {0, 0, 695, 440}}, bundle.GetBundlePath().string(), bundle.Environment());
     const ProcessResult reopened =
         RunEditorHost(bundle.GetBundlePath().string(), "--editor 1", bundle.Environment(), "1920x1080");
     ASSERT_EQ(reopened.mExitCode, 0) << reopened.mOutput;
@@ -332,10 +331,11 @@ std::string UntilFitted(int inRoomHeight)
 }
 
 // A host that places its window 211 pixels down a 1920 x 1200 screen and moves it to
-// the top once the editor shows: a moment after opening (by its own timer), or well
-// after the opening's first second (by the script, once the fit shows). The editor
-// fits the room below 211 meanwhile and is back at its size, all of it on the screen,
-// once the window has the room.
+// the top a moment after opening (by its own timer): the editor shows its size
+// throughout. A host that opens it 90 pixels down, below its own bars, and moves it to
+// the top well after the opening's first second (by the script, once the fit shows):
+// the editor fits the room below 90 meanwhile. Either is back at its size, all of it on
+// the screen, once the window has the room.
 void ExpectSizeBackAfterTheMove(const BundleCopy& inBundle, const std::string& inWhere)
 {
     const ShotFolder folder;
@@ -348,16 +348,15 @@ void ExpectSizeBackAfterTheMove(const BundleCopy& inBundle, const std::string& i
     // waits for the panel's corner.
     const std::string painted = "until 1680 1080 ff1e2a38";
     const Move moves[] = {
-        {"--editor-move 0@1000", {"untilsize 1800 1140", painted, "shot back"}},
-        {"", {UntilFitted(1200 - 211), "wait 1500", "place 0", "untilsize 1800 1140", painted,
-              "shot back"}},
+        {"--editor-top 211 --editor-move 0@1000", {"untilsize 1800 1140", painted, "shot back"}},
+        {"--editor-top 90", {UntilFitted(1200 - 90), "wait 1500", "place 0", "untilsize 1800 1140", painted,
+                             "shot back"}},
     };
     for (const Move& move : moves)
     {
-        const std::string where = inWhere + (move.mArguments.empty() ? ", moved late" : ", moved early");
+        const std::string where = inWhere + ", " + move.mArguments;
         const ProcessResult result = PlayScript(folder, inBundle.GetBundlePath().string(), move.mScript,
-                                                "--editor-top 211 " + move.mArguments, inBundle.Environment(),
-                                                "1920x1200");
+                                                move.mArguments, inBundle.Environment(), "1920x1200");
         ASSERT_EQ(result.mExitCode, 0) << where << "\n" << result.mOutput;
         const juce::Image image = LoadShot(folder.File("back.png"));
         ASSERT_TRUE(image.isValid()) << where;
@@ -367,6 +366,19 @@ void ExpectSizeBackAfterTheMove(const BundleCopy& inBundle, const std::string& i
     }
 }
 } // namespace
+
+// A host that places the editor's window further down the screen, where a smaller
+// editor would go (at the pointer, or where the session last had it), and leaves it
+// there: the editor keeps the size chosen for the display, 125% on 1920 x 1080, for the
+// host, the window manager or the user to move it to where it fits.
+TEST(EditorOpeningFit, AWindowPlacedDownTheScreenKeepsTheSizeChosenForTheDisplay)
+{
+    const ShotFolder folder;
+    const ProcessResult result =
+        PlayScript(folder, TARSINE_BUNDLE_DIR, {"wait 2000", "untilsize 1500 950"}, "--editor-top 300");
+    ASSERT_EQ(result.mExitCode, 0) << result.mOutput;
+    ExpectNoHostEdits(result, "1920x1080, top at 300");
+}
 
 TEST(EditorRoomFit, AWindowMovedUpAfterOpeningGetsTheSizeBackWithoutAChoice)
 {

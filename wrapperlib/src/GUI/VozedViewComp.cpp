@@ -274,12 +274,17 @@ void VozedViewComp::UpdateSize()
         setBounds(getX(), getY(), getWidth(), fitted);
 }
 
-// Cut to the space below the editor's top, the panel's bottom would be out of reach
-// (under a bar of the desktop too: the room ends with the display's user area):
-// the builder shows the user's size where that room holds it and scales it down to the
-// room where it does not. A host may move its window without the view hearing of it,
-// so while the panel is scaled down the room is looked at again every kRoomWatchMs,
-// for as long as the panel shows.
+// The builder shows the user's size where the room holds it and scales it down to the
+// room where it does not. The room is the display's user area (no bar of the desktop
+// over it). A window a host opened just below its own bars at the display's top stays
+// there: cut to the space below its top, the panel's bottom would be out of reach, so
+// the room ends below it. A window lower down was placed where a host puts any editor
+// (at the pointer, or where the session last had it): cut to the space below such a
+// top, a reopened session would show a fraction of the size it had for as long as the
+// window stays there, so the panel keeps the user's size and its window reaches past
+// the screen's edge until the host, the window manager or the user moves it. A host may
+// move its window without the view hearing of it, so while the panel is scaled down
+// the room is looked at again every kRoomWatchMs, for as long as the panel shows.
 bool VozedViewComp::FitPanelToRoom()
 {
     const IVozedBaseView* view = GetVozedBaseView();
@@ -290,7 +295,9 @@ bool VozedViewComp::FitPanelToRoom()
     const juce::Displays::Display* display = DisplayAt(viewTop);
     if (display == nullptr)
         return false;
-    builder->ShrinkToFit(display->userArea.getWidth(), display->userArea.getBottom() - viewTop.getY());
+    const juce::Rectangle<int> area = display->userArea;
+    const bool belowHostBars = viewTop.getY() - area.getY() <= kHostBarsAllowance;
+    builder->ShrinkToFit(area.getWidth(), belowHostBars ? area.getBottom() - viewTop.getY() : area.getHeight());
     if (builder->IsShrunk() && mSizeUpdater != nullptr && !mSizeUpdater->isTimerRunning())
         mSizeUpdater->startTimer(kRoomWatchMs);
     return true;

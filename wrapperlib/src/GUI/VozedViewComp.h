@@ -32,6 +32,9 @@ public:
     static constexpr int kOpeningChecks = 10;
     // How often a panel scaled down to its room looks whether the room has grown.
     static constexpr int kRoomWatchMs = 250;
+    // How far down the display a host's own menu and tool bars reach: an editor window
+    // opened within it was put below them.
+    static constexpr int kHostBarsAllowance = 100;
     // The least height the panel keeps in an NKS host, whatever the screen offers.
     static constexpr int kNKSMinimumHeight = 500;
     // What an NKS host's own window takes below the editor.
