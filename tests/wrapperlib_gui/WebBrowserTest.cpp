@@ -18,6 +18,9 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <pthread.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -111,9 +114,24 @@ protected:
     HostRunsTheMessages& operator=(const HostRunsTheMessages&) = delete;
 };
 
+// The browser's child process is a fork of this binary that leaves through exit: in a
+// sanitized build its leak check at exit can outlast the second and a half the browser
+// waits for it, after which JUCE's kill loop never ends once the child is gone. A
+// forked child here leaves with its code and nothing more (one that execs keeps
+// nothing of this).
+void LeaveForkedChildrenAtOnce()
+{
+    static const int sRegistered = pthread_atfork(nullptr, nullptr, [] {
+        on_exit([](int inStatus, void*) { _exit(inStatus); }, nullptr);
+    });
+    static_cast<void>(sRegistered);
+}
+
 class WebBrowserTest : private HostRunsTheMessages, public DisplayTest
 {
 protected:
+    WebBrowserTest() { LeaveForkedChildrenAtOnce(); }
+
     ~WebBrowserTest() override
     {
         mView.removeFromDesktop();
