@@ -7,6 +7,7 @@
 #include "BrevoniProcessor/ProcessDataManager.h"
 #include "basictools/CLog.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -174,6 +175,29 @@ public:
 private:
     AudioBlockFence& mFence;
 };
+
+// Tells the host which output channels carry only zeros, as an engine at rest
+// leaves them, so that it may skip what follows the plug-in on those channels.
+void MarkSilentChannels(ProcessData& ioData)
+{
+    if (ioData.outputs == nullptr)
+        return;
+    for (int32 bus = 0; bus < ioData.numOutputs; ++bus)
+    {
+        AudioBusBuffers& buffers = ioData.outputs[bus];
+        if (buffers.channelBuffers32 == nullptr)
+            continue;
+        uint64 silent = 0;
+        for (int32 channel = 0; channel < buffers.numChannels && channel < 64; ++channel)
+        {
+            const Sample32* samples = buffers.channelBuffers32[channel];
+            if (samples != nullptr && std::all_of(samples, samples + ioData.numSamples,
+                                                  [](Sample32 inSample) { return inSample == 0.0f; }))
+                silent |= uint64(1) << channel;
+        }
+        buffers.silenceFlags = silent;
+    }
+}
 } // namespace
 
 void BaseProcessor::ProcessBlock(ProcessData& ioData)
@@ -193,6 +217,7 @@ void BaseProcessor::ProcessBlock(ProcessData& ioData)
         SilenceOutputs(ioData);
         ResetRebufferizers();
     }
+    MarkSilentChannels(ioData);
     mInProcess = false;
 }
 
