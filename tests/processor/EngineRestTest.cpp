@@ -2,15 +2,14 @@
 // may sound wakes it in the very block it arrives in. Each case plays the same
 // MIDI into an engine free to rest and into one that a centred pitch wheel,
 // sent before every block, keeps from ever resting, and compares their output.
+#include "CoarseMonotonicClock.h"
 #include "processor/TarsineProcessor.h"
 #include "processor/kernel/RestWatch.h"
 #include "processor/kernel/TarsineKernel.h"
 #include "processor/modules/ModuleSlot.h"
 #include "processor/modules/StereoDelayModule.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,19 +19,6 @@
 #include <vector>
 
 using namespace Brevoni::Processor;
-
-// A voice's oscillators start at a phase taken from the monotonic clock; in
-// steps of 256 ns every start phase is 0, so that two engines given the same
-// notes render the same samples. Only this binary's clock is coarser.
-extern "C" int clock_gettime(clockid_t inClock, timespec* outTime)
-{
-    using ClockFunction = int (*)(clockid_t, timespec*);
-    static const auto sSystemClock = reinterpret_cast<ClockFunction>(dlsym(RTLD_NEXT, "clock_gettime"));
-    const int result = sSystemClock(inClock, outTime);
-    if (result == 0 && inClock == CLOCK_MONOTONIC)
-        outTime->tv_nsec &= ~0xFFL;
-    return result;
-}
 
 namespace
 {
