@@ -155,8 +155,10 @@ bool SoftwareKernel::IsBusy(int inSoundingVoices) const
         return true;
     if (mArpeggiator.GetHeldCount() > 0 || mArpeggiator.mLastNote != Arpeggiator::kNoNote)
         return true;
-    return std::any_of(mHoldQueues.begin(), mHoldQueues.end(), [](const HoldQueue& inQueue) { return !inQueue.IsEmpty(); }) ||
-           std::any_of(mRestrikePending.begin(), mRestrikePending.end(), [](bool inPending) { return inPending; });
+    const auto holds = [](const HoldQueue& inQueue) { return !inQueue.IsEmpty(); };
+    const auto pending = [](bool inPending) { return inPending; };
+    return std::any_of(mHoldQueues.begin(), mHoldQueues.end(), holds) ||
+           std::any_of(mRestrikePending.begin(), mRestrikePending.end(), pending);
 }
 
 float SoftwareKernel::OutputPeak() const
