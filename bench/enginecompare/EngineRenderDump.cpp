@@ -12,9 +12,8 @@
 // builds that must agree only at one rate are compared there.
 #include "basictools/platform/DynamicLibrary.h"
 #include "processor/interface/ProcessorInterface.h"
+#include "tests/processor/CoarseMonotonicClock.h"
 
-#include <dlfcn.h>
-#include <time.h>
 #include <xmmintrin.h>
 
 #include <algorithm>
@@ -24,18 +23,6 @@
 #include <vector>
 
 using namespace Brevoni::Processor;
-
-// Oscillators start at a phase taken from the monotonic clock: in steps of
-// 256 ns every start phase is 0, so two renders of the same notes agree.
-extern "C" __attribute__((visibility("default"))) int clock_gettime(clockid_t inClock, timespec* outTime)
-{
-    using ClockFunction = int (*)(clockid_t, timespec*);
-    static const auto sSystemClock = reinterpret_cast<ClockFunction>(dlsym(RTLD_NEXT, "clock_gettime"));
-    const int result = sSystemClock(inClock, outTime);
-    if (result == 0 && inClock == CLOCK_MONOTONIC)
-        outTime->tv_nsec &= ~0xFFL;
-    return result;
-}
 
 namespace
 {

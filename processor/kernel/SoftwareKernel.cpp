@@ -122,6 +122,14 @@ void SoftwareKernel::Process(int inChannels, float* const* inOutputs, int inSamp
     PlayDeferredEvents();
     ExecuteQueuedMessages();
     RunArpeggiatorClock();
+    const bool stirred = TakeStir();
+    if (stirred || IsTestToneOn() || MaySoundWithoutKeys())
+        mRest.Wake(stirred);
+    if (mRest.IsResting())
+    {
+        mEvents.Publish();
+        return;
+    }
     const int soundingVoices = RenderPrograms(samples);
     ProcessGlobalSection();
     WriteOutputs(inChannels, inOutputs, samples);
@@ -129,7 +137,46 @@ void SoftwareKernel::Process(int inChannels, float* const* inOutputs, int inSamp
         AddTestTone(inChannels, inOutputs, samples);
     if (soundingVoices > 0)
         FreeFinishedVoices();
+    mRest.FollowBlock(IsBusy(soundingVoices), OutputPeak(), samples, GetLongestSilentGap());
     mEvents.Publish();
+}
+
+bool SoftwareKernel::TakeStir()
+{
+    const bool stirred = mStirred || mContext.mVoiceWakeups != mCheckedWakeups;
+    mStirred = false;
+    return stirred;
+}
+
+bool SoftwareKernel::IsBusy(int inSoundingVoices) const
+{
+    if (inSoundingVoices > 0 || IsTestToneOn() || MaySoundWithoutKeys() || mKeysDown.GetCount() > 0 ||
+        !mDeferredEvents.IsEmpty())
+        return true;
+    if (mArpeggiator.GetHeldCount() > 0 || mArpeggiator.mLastNote != Arpeggiator::kNoNote)
+        return true;
+    const auto holds = [](const HoldQueue& inQueue) { return !inQueue.IsEmpty(); };
+    const auto pending = [](bool inPending) { return inPending; };
+    return std::any_of(mHoldQueues.begin(), mHoldQueues.end(), holds) ||
+           std::any_of(mRestrikePending.begin(), mRestrikePending.end(), pending);
+}
+
+float SoftwareKernel::OutputPeak() const
+{
+    float peak = 0.0f;
+    for (const float* result : mOutputBuffers)
+    {
+        if (result == nullptr)
+            continue;
+        // A NaN is taken as loud: a broken block never counts as quiet.
+        for (int sample = 0; sample < kBlockSize; ++sample)
+        {
+            const float magnitude = std::fabs(result[sample]);
+            if (!(magnitude <= peak))
+                peak = magnitude;
+        }
+    }
+    return peak;
 }
 
 int SoftwareKernel::RenderPrograms(int inSamples)
@@ -295,6 +342,7 @@ void SoftwareKernel::PlayDeferredEvents()
 
 void SoftwareKernel::PlayMidiEvent(int inStatus, int inData1, int inData2)
 {
+    mStirred = true;
     ExecuteQueuedMessages();
     constexpr int kAllNotesOffController = 123;
     switch (inStatus & 0xF0)
@@ -445,6 +493,7 @@ void SoftwareKernel::RestrikeHeldKeys(Program& ioProgram)
 
 int SoftwareKernel::InterpretMessage(const std::uint16_t* inWords, int inCount)
 {
+    mStirred = true;
     int result = 0;
     int index = 0;
     while (index < inCount)

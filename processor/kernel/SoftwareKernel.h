@@ -8,6 +8,7 @@
 #include "processor/kernel/KernelBase.h"
 #include "processor/kernel/KeysDown.h"
 #include "processor/kernel/Program.h"
+#include "processor/kernel/RestWatch.h"
 #include "processor/kernel/Voice.h"
 #include "processor/kernel/VoiceAllocator.h"
 #include "processor/modules/BlockBufferPool.h"
@@ -110,6 +111,8 @@ public:
     // The record of global positions 32 to 37, 39 and 40; null for others.
     ModuleParameters* GlobalRecord(int inPosition);
     const Arpeggiator& GetArpeggiator() const { return mArpeggiator; }
+    // Whether the last block was skipped: nothing could sound in it.
+    bool IsResting() const { return mRest.IsResting(); }
 
 protected:
     int InterpretMessage(const std::uint16_t* inWords, int inCount) override;
@@ -140,6 +143,12 @@ protected:
         return 0;
     }
     virtual void ProcessGlobalSection() {}
+    // The longest silence, in the engine's samples, after which the global
+    // section may still play back what it was fed (a delay's echo).
+    virtual std::int64_t GetLongestSilentGap() const { return 0; }
+    // Whether something besides the voices and the keys may sound (a running
+    // clock starts notes of its own): the engine then never rests.
+    virtual bool MaySoundWithoutKeys() const { return false; }
 
     // Programs read global positions 32..40 through these.
     void SetGlobalModule(int inPosition, KernelModule* inModule);
@@ -216,6 +225,12 @@ private:
     int ExecuteCommandWords(std::uint16_t inWord0, std::uint16_t inWord1);
     void ReportParameterDisplay(const Command& inCommand, int inDisplayKind, float inDisplayValue);
     void AddTestTone(int inChannels, float* const* inOutputs, int inSamples);
+    // Whether a note, a controller or a message reached the kernel since the
+    // last block, or a voice woke: the block must be rendered.
+    bool TakeStir();
+    // Something plays or is held that the rest watch must wait for.
+    bool IsBusy(int inSoundingVoices) const;
+    float OutputPeak() const;
     void WriteOutputs(int inChannels, float* const* inOutputs, int inSamples);
 
     // A pending switch change of a program: switched on, or switched off.
@@ -256,6 +271,11 @@ private:
     // The last look at the voices found none sounding, at this wakeup count.
     bool mNoVoiceSounding = false;
     std::uint32_t mCheckedWakeups = 0;
+    // At rest the kernel skips its blocks' rendering: modules, voices and the
+    // global section keep their state (free-running modulators resume where
+    // they stopped); the queue, the MIDI and the arpeggiator's clock go on.
+    RestWatch mRest;
+    bool mStirred = false;
     // The global section's modules of positions 32..40, which programs read
     // through their connections; null where none is built.
     std::array<KernelModule*, Program::kGlobalPositionCount> mGlobalModules{};

@@ -1,6 +1,7 @@
 #include "processor/kernel/TarsineKernel.h"
 
 #include "processor/modules/ArpeggiatorSettingsModule.h"
+#include "processor/modules/ChorusFlangerModule.h"
 #include "processor/modules/EffectPassThroughModule.h"
 #include "processor/modules/EffectRouterModule.h"
 #include "processor/modules/GateModule.h"
@@ -10,6 +11,8 @@
 #include "processor/modules/ModuleTypeTable.h"
 #include "processor/modules/MultiSetupModule.h"
 #include "processor/modules/ProgramMixBusModule.h"
+#include "processor/modules/ReverbModule.h"
+#include "processor/modules/StereoDelayModule.h"
 #include "processor/modules/VoiceAssignmentModule.h"
 
 #include <algorithm>
@@ -112,6 +115,25 @@ void TarsineKernel::ProcessGlobalSection()
         mSwitch->Process(nullptr, nullptr, nullptr);
 }
 
+std::int64_t TarsineKernel::GetLongestSilentGap() const
+{
+    // The effect slots run one after the other, each able to hold back what it
+    // was fed for as long as its longest line (a voice's own effects end with
+    // the voice, which keeps the engine busy while it sounds).
+    std::int64_t gap = 0;
+    for (const ModuleSlot* slot : mSlots)
+    {
+        const int type = slot != nullptr ? slot->GetInnerType() : EffectPassThroughModule::kModuleType;
+        if (type == StereoDelayModule::kModuleType)
+            gap += StereoDelayModule::kLineLength;
+        else if (type == ReverbModule::kModuleType)
+            gap += ReverbModule::kPreDelayLength + ReverbModule::kLineLength;
+        else
+            gap += ChorusFlangerModule::kLongLineLength;
+    }
+    return gap;
+}
+
 void TarsineKernel::TransportStarted()
 {
     SetSwitch(true);
@@ -124,6 +146,7 @@ void TarsineKernel::TransportStopped()
 
 void TarsineKernel::SetSwitch(bool inOn)
 {
+    mSwitchOn = inOn;
     // Parameter 5 of the global type-1 module, with the tag words of the
     // command set to -1 so that no display text is reported for it.
     const std::uint16_t words[] = {kSetParameterOpcode,

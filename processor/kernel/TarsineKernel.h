@@ -40,6 +40,8 @@ protected:
     int BuildGlobalSection() override;
     int GetProgramMixBuffers(MixBuffer* outBuffers) override;
     void ProcessGlobalSection() override;
+    std::int64_t GetLongestSilentGap() const override;
+    bool MaySoundWithoutKeys() const override { return mSwitchOn; }
     void LoadGlobalModuleBlock(int inPosition, int inWordCount, const std::int16_t* inWords) override;
     void SetGlobalModuleParameter(int inPosition, int inIndex, std::int16_t inValue, float* outDisplayValue,
                                   int* outDisplayKind) override;
@@ -65,5 +67,6 @@ private:
     EffectRouterModule* mRouter = nullptr;
     std::array<ModuleSlot*, kEffectSlotCount> mSlots{};
     ProgramMixBusModule* mMixBus = nullptr;
+    bool mSwitchOn = false;
 };
 } // namespace tarsine

@@ -48,6 +48,8 @@ public:
     std::size_t mFed = 0;
 
 protected:
+    // The fed signal stands for voices the engine cannot see: it never rests.
+    bool MaySoundWithoutKeys() const override { return true; }
     void ProcessGlobalSection() override
     {
         MixBuffer buffers[kMixBufferEntries] = {};

@@ -515,6 +515,8 @@ public:
     float mLevel = 0.0f;
 
 protected:
+    // The fed signal stands for voices the engine cannot see: it never rests.
+    bool MaySoundWithoutKeys() const override { return true; }
     void ProcessGlobalSection() override
     {
         std::array<MixBuffer, kMixBufferEntries> buffers{};

@@ -346,5 +346,41 @@ TEST_F(InstrumentNotes, KeysReleasedOrStruckWhileAStateLoadsAreHeardWhenTheLoadE
     EXPECT_EQ(active.mInstance.mAudioAllocations.mAllocations, 0u);
     EXPECT_EQ(active.mInstance.mAudioAllocations.mFrees, 0u);
 }
+
+// At rest the instance tells the host that both channels are silent; a note struck at
+// rest sounds in the engine block it falls in, as in an instance that never rested, and
+// the block that carries it is no longer marked silent.
+TEST_F(InstrumentNotes, AnInstanceAtRestMarksItsBlocksSilentAndAKeyStruckAtRestSoundsAtOnce)
+{
+    constexpr double kRate = 48000.0;
+    constexpr int32 kBlock = 1024;
+    constexpr int32 kOffset = 517;
+    ActiveInstance fresh(mBundle, kRate, kBlock);
+    fresh.mInstance.NoteOn(kOffset, 60);
+    fresh.Block();
+    fresh.Block();
+
+    ActiveInstance rested(mBundle, kRate, kBlock);
+    rested.Blocks(1.0);
+    EXPECT_EQ(Peak(rested.mOutput, 0, rested.End()), 0.0);
+    EXPECT_EQ(rested.mInstance.mSilenceFlags, 3u);
+    const size_t struck = rested.End();
+    rested.mInstance.NoteOn(kOffset, 60);
+    rested.Block();
+    const uint64 flagsOfTheNoteBlock = rested.mInstance.mSilenceFlags;
+    rested.Block();
+    EXPECT_EQ(rested.mInstance.mSilenceFlags, 0u);
+
+    const auto first = [](const std::vector<float>& inOutput, size_t inFrom) {
+        return static_cast<size_t>(std::find_if(inOutput.begin() + static_cast<std::ptrdiff_t>(inFrom), inOutput.end(),
+                                                [](float inSample) { return inSample != 0.0f; }) -
+                                   inOutput.begin()) - inFrom;
+    };
+    ASSERT_LT(first(fresh.mOutput, 0), static_cast<size_t>(2 * kBlock)) << "the note was not heard";
+    EXPECT_EQ(first(rested.mOutput, struck), first(fresh.mOutput, 0));
+    EXPECT_EQ(flagsOfTheNoteBlock, first(fresh.mOutput, 0) < static_cast<size_t>(kBlock) ? 0u : 3u);
+    EXPECT_EQ(rested.mInstance.mAudioAllocations.mAllocations, 0u);
+    EXPECT_EQ(rested.mInstance.mAudioAllocations.mFrees, 0u);
+}
 } // namespace
 } // namespace TarsineTest

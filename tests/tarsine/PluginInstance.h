@@ -213,6 +213,7 @@ public:
         data.processContext = &context;
         tresult result = kResultFalse;
         mAudioAllocations += BrevoniTest::CountAllocations([&] { result = mProcessor->process(data); });
+        mSilenceFlags = outputs.silenceFlags;
         mChanges.Clear();
         mEvents.Clear();
         return result;
@@ -258,6 +259,8 @@ public:
     bool mConnected = false;
     double mSampleRate = 48000.0;
     BrevoniTest::AllocationCount mAudioAllocations;
+    // The output bus's silence flags after the last block.
+    uint64 mSilenceFlags = 0;
     Brevoni::WrapperLib::BlockEventList mEvents;
     Brevoni::WrapperLib::BlockParameterChanges mChanges;
 };

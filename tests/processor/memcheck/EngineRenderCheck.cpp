@@ -8,9 +8,7 @@
 // before. Exit code 0 when every step holds.
 #include "basictools/platform/DynamicLibrary.h"
 #include "processor/interface/ProcessorInterface.h"
-
-#include <dlfcn.h>
-#include <time.h>
+#include "tests/processor/CoarseMonotonicClock.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,21 +20,6 @@
 #include <vector>
 
 using namespace Brevoni::Processor;
-
-// Oscillators start at a phase taken from the nanoseconds between the block's
-// start and the note, so two renders of the same notes differ by chance. This
-// program exports its own clock_gettime, which the loaded library binds to:
-// the monotonic clock still runs, but in steps of 256 ns, which puts every
-// start phase at 0.
-extern "C" __attribute__((visibility("default"))) int clock_gettime(clockid_t inClock, timespec* outTime)
-{
-    using ClockFunction = int (*)(clockid_t, timespec*);
-    static const auto sSystemClock = reinterpret_cast<ClockFunction>(dlsym(RTLD_NEXT, "clock_gettime"));
-    const int result = sSystemClock(inClock, outTime);
-    if (result == 0 && inClock == CLOCK_MONOTONIC)
-        outTime->tv_nsec &= ~0xFFL;
-    return result;
-}
 
 namespace
 {

@@ -7,6 +7,7 @@
 #include "BrevoniProcessor/ProcessDataManager.h"
 #include "basictools/CLog.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -174,6 +175,36 @@ public:
 private:
     AudioBlockFence& mFence;
 };
+
+// Every output bus that has 32-bit channels.
+template <typename Visit>
+void ForEachOutputBus(ProcessData& ioData, const Visit& inVisit)
+{
+    if (ioData.outputs == nullptr)
+        return;
+    for (int32 bus = 0; bus < ioData.numOutputs; ++bus)
+    {
+        if (ioData.outputs[bus].channelBuffers32 != nullptr)
+            inVisit(ioData.outputs[bus]);
+    }
+}
+
+// Tells the host which output channels carry only zeros, as an engine at rest
+// leaves them, so that it may skip what follows the plug-in on those channels.
+void MarkSilentChannels(ProcessData& ioData)
+{
+    ForEachOutputBus(ioData, [&ioData](AudioBusBuffers& ioBuffers) {
+        uint64 silent = 0;
+        for (int32 channel = 0; channel < ioBuffers.numChannels && channel < 64; ++channel)
+        {
+            const Sample32* samples = ioBuffers.channelBuffers32[channel];
+            if (samples != nullptr && std::all_of(samples, samples + ioData.numSamples,
+                                                  [](Sample32 inSample) { return inSample == 0.0f; }))
+                silent |= uint64(1) << channel;
+        }
+        ioBuffers.silenceFlags = silent;
+    });
+}
 } // namespace
 
 void BaseProcessor::ProcessBlock(ProcessData& ioData)
@@ -193,6 +224,7 @@ void BaseProcessor::ProcessBlock(ProcessData& ioData)
         SilenceOutputs(ioData);
         ResetRebufferizers();
     }
+    MarkSilentChannels(ioData);
     mInProcess = false;
 }
 
@@ -234,22 +266,13 @@ bool BaseProcessor::IsInstrumentPresent() const
 
 void BaseProcessor::SilenceOutputs(ProcessData& ioData)
 {
-    if (ioData.outputs == nullptr)
-        return;
-    for (int32 bus = 0; bus < ioData.numOutputs; ++bus)
-    {
-        AudioBusBuffers& buffers = ioData.outputs[bus];
-        if (buffers.channelBuffers32 == nullptr)
-            continue;
-        for (int32 channel = 0; channel < buffers.numChannels; ++channel)
+    ForEachOutputBus(ioData, [&ioData](AudioBusBuffers& ioBuffers) {
+        for (int32 channel = 0; channel < ioBuffers.numChannels; ++channel)
         {
-            Sample32* samples = buffers.channelBuffers32[channel];
-            if (samples == nullptr)
-                continue;
-            for (int32 i = 0; i < ioData.numSamples; ++i)
-                samples[i] = 0.0f;
+            if (Sample32* samples = ioBuffers.channelBuffers32[channel]; samples != nullptr)
+                std::fill_n(samples, std::max(ioData.numSamples, 0), 0.0f);
         }
-    }
+    });
 }
 
 void BaseProcessor::ResetRebufferizers()
