@@ -18,15 +18,14 @@ Needs Debian's ardour and xvfb (tools/install-deps.sh --tests --bench)."""
 import argparse
 import concurrent.futures
 import os
-import random
 import shutil
 import subprocess
 import sys
-import tempfile
 import threading
-import time
 
-SCANNER = "/usr/lib/ardour7/ardour-vst3-scanner"
+from ardour_idle_cost import Workplace
+
+SCREEN = "1280x800"
 TRACKS = 4
 REPLACEMENTS = 3
 
@@ -84,55 +83,24 @@ FATAL_MARKS = ("XIO:", "fatal IO error", "terminate called", "AddressSanitizer",
                "runtime error:", "Segmentation fault", "Aborted")
 
 
-def free_display():
-    for _ in range(200):
-        number = random.randint(100, 900)
-        if not os.path.exists("/tmp/.X11-unix/X%d" % number) and not os.path.exists("/tmp/.X%d-lock" % number):
-            return number
-    sys.exit("no free display number")
-
-
-def start_xvfb():
-    number = free_display()
-    xvfb = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    for _ in range(100):
-        if os.path.exists("/tmp/.X11-unix/X%d" % number):
-            return number, xvfb
-        time.sleep(0.05)
-    xvfb.kill()
-    raise RuntimeError("Xvfb :%d did not start" % number)
-
-
 def one_run(arguments, index):
     """(clean, what went wrong or '') of one churn."""
-    root = tempfile.mkdtemp(prefix="tarsine-churn-")
+    place = Workplace(arguments.bundle)
     try:
-        home = os.path.join(root, "home")
-        os.makedirs(os.path.join(home, ".vst3"))
-        if os.path.isdir(arguments.bundle):
-            os.symlink(os.path.abspath(arguments.bundle),
-                       os.path.join(home, ".vst3", os.path.basename(os.path.normpath(arguments.bundle))))
-        script = os.path.join(root, "churn.lua")
+        script = os.path.join(place.root, "churn.lua")
         with open(script, "w") as out:
-            out.write(CHURN_SCRIPT.format(folder=os.path.join(root, "session"), plugin=arguments.plugin, kind=arguments.kind, tracks=TRACKS,
-                                          replacements=REPLACEMENTS, settle=arguments.settle, step=arguments.step))
-        env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=root, XDG_CACHE_HOME=os.path.join(home, ".cache"))
-        env.pop("XAUTHORITY", None)
-        env.pop("DISPLAY", None)
-        if arguments.kind == "VST3":
-            # ardour7-lua reads its plug-in cache and scans nothing itself.
-            linked = os.path.join(home, ".vst3", os.path.basename(os.path.normpath(arguments.bundle)))
-            subprocess.run([SCANNER, "-f", linked], env=dict(env, LD_LIBRARY_PATH="/usr/lib/ardour7"),
-                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                           timeout=120)
-        xvfb = None
+            out.write(CHURN_SCRIPT.format(folder=os.path.join(place.root, "session"), plugin=arguments.plugin,
+                                          kind=arguments.kind, tracks=TRACKS, replacements=REPLACEMENTS,
+                                          settle=arguments.settle, step=arguments.step))
         killer = None
         if arguments.display == "xvfb":
-            number, xvfb = start_xvfb()
-            env["DISPLAY"] = ":%d" % number
-            killer = threading.Timer(arguments.kill_after, xvfb.kill)
-        log = os.path.join(root, "ardour.log")
+            place.start_display(SCREEN)
+            killer = threading.Timer(arguments.kill_after, place.xvfb.kill)
+        env = dict(place.environment(), XDG_CACHE_HOME=os.path.join(place.home, ".cache"))
+        if arguments.kind == "VST3":
+            # ardour7-lua reads its plug-in cache and scans nothing itself.
+            place.scan_bundle()
+        log = os.path.join(place.root, "ardour.log")
         with open(log, "w") as out:
             process = subprocess.Popen(["ardour7-lua", script], env=env, stdin=subprocess.DEVNULL, stdout=out,
                                        stderr=subprocess.STDOUT, start_new_session=True)
@@ -145,9 +113,6 @@ def one_run(arguments, index):
                 rc = "timeout"
         if killer is not None:
             killer.cancel()
-        if xvfb is not None:
-            xvfb.kill()
-            xvfb.wait()
         with open(log, errors="replace") as text:
             output = text.read()
         marks = [mark for mark in FATAL_MARKS if mark in output]
@@ -160,7 +125,7 @@ def one_run(arguments, index):
         tail = "\n".join(output.splitlines()[-15:])
         return False, "rc %s, marks %s\n%s" % (rc, marks, tail)
     finally:
-        shutil.rmtree(root, ignore_errors=True)
+        place.remove()
 
 
 def main():

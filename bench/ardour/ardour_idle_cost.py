@@ -108,8 +108,11 @@ class Workplace:
         self.xvfb = None
 
     def environment(self):
-        env = dict(os.environ, HOME=self.home, DISPLAY=":%d" % self.display, XDG_RUNTIME_DIR=self.root)
+        env = dict(os.environ, HOME=self.home, XDG_RUNTIME_DIR=self.root)
         env.pop("XAUTHORITY", None)
+        env.pop("DISPLAY", None)
+        if self.display is not None:
+            env["DISPLAY"] = ":%d" % self.display
         return env
 
     def start_display(self, size):
