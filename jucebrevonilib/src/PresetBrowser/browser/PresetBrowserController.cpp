@@ -51,7 +51,14 @@ PresetBrowserController::PresetBrowserController(const std::string& inDatabasePa
     // Only now: a damaged file has been replaced by the model, and this connection
     // must open the new one (or the scratch copy).
     if (mPlaylistController == nullptr)
-        mPlaylistController = std::make_unique<PlaylistController>(mConnectionPath, this);
+    {
+        auto playlists = std::make_unique<PlaylistController>(mConnectionPath, this);
+        // A first start with thousands of playlists would write them during the host's
+        // call that makes this controller.
+        if (inUpdateInBackground)
+            playlists->SetImportLauncher(&PlaylistController::LaunchOnOwnThread);
+        mPlaylistController = std::move(playlists);
+    }
     if (inCheckDatabaseUpdate)
         DecideDatabaseUpdate(inUpdateInBackground);
     InitFilterLists();
