@@ -81,7 +81,7 @@ public:
     // that has committed the live list is empty, every change of the playlists is
     // refused, saves keep the file as it is, and loads wait for its end.
     void SetImportLauncher(ImportLauncher inLauncher) { mImportLauncher = std::move(inLauncher); }
-    bool IsImporting() const { return mImportTask.valid(); }
+    bool IsImporting() const override { return mImportTask.valid(); }
 
     // ---- IPlaylistController
     std::string GetPlaylistConfFile() const override { return sPlaylistConfFile; }
