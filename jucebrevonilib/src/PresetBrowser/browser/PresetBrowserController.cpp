@@ -488,13 +488,15 @@ void PresetBrowserController::SetSearchTexts(const std::string& inSearchText,
     mSoundDesignFilterText = inSoundDesignFilterText;
 }
 
-// The database lies in the presets root. Without a presets folder of the user's the
-// factory presets of the resources are still browsed.
+// The database lies in the presets root. Without a presets folder of the user's, or
+// with one the user may not look into (which would list nothing at all), the factory
+// presets of the resources are still browsed.
 std::filesystem::path PresetBrowserController::GetPresetsRoot() const
 {
     const std::filesystem::path root = std::filesystem::path(mDatabasePath).parent_path();
     std::error_code error;
-    if (std::filesystem::is_directory(root, error) || !Resources::GetInstance()->HasResourcesFolder())
+    const std::filesystem::directory_iterator listing(root, error);
+    if (!error || !Resources::GetInstance()->HasResourcesFolder())
         return root;
     return std::filesystem::path(Resources::GetInstance()->GetResourcesFolder()) / "preset";
 }
