@@ -34,8 +34,10 @@ class PresetBrowserController;
 // every playlist as a header item followed by one item per filled slot, with the
 // current (loaded) and the highlighted item.
 //
-// Message thread only. Values from users and files are always bound, never written
-// into SQL text, and only folders inside the playlists folder are created or removed.
+// Message thread only, but for a first start's import, which writes on a thread and a
+// connection of its own and touches no member. Values from users and files are always
+// bound, never written into SQL text, and only folders inside the playlists folder are
+// created or removed.
 class PlaylistController : public IPlaylistController
 {
 public:
