@@ -5,7 +5,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <future>
+#include <thread>
 
 using namespace Brevoni::JuceBrevoniLib;
 using namespace PlaylistTestSupport;
@@ -522,6 +525,46 @@ protected:
         struct stat status{};
         return ::stat(inPath.c_str(), &status) == 0 ? status.st_ino : 0;
     }
+
+    // The import's end reaches the controller through the message queue.
+    static bool RunUntilImported(std::initializer_list<const PlaylistController*> inControllers)
+    {
+        const auto importing = [&]
+        { return std::any_of(inControllers.begin(), inControllers.end(), [](auto* inC) { return inC->IsImporting(); }); };
+        for (int round = 0; round < 2000 && importing(); ++round)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+        return !importing();
+    }
+
+    std::vector<std::string> SetNames(int32_t inCount)
+    {
+        std::vector<std::string> names;
+        for (int32_t index = 0; index < inCount; ++index)
+            names.push_back("Set " + std::to_string(index));
+        return names;
+    }
+};
+
+// An import launcher whose thread writes nothing until the test opens the gate.
+class GatedImport
+{
+public:
+    PlaylistController::ImportLauncher Launcher()
+    {
+        return [gate = mGate](std::function<bool()> inTask)
+        {
+            return std::async(std::launch::async, [gate, task = std::move(inTask)]
+                              {
+                                  gate.wait();
+                                  return task();
+                              });
+        };
+    }
+    void Open() { mOpen.set_value(); }
+
+private:
+    std::promise<void> mOpen;
+    std::shared_future<void> mGate = mOpen.get_future().share();
 };
 
 TEST_F(ManyPlaylistsTest, AStartRunsTheStatementsOfOneOverTwoPlaylistsAndRewritesNothing)
@@ -614,5 +657,77 @@ TEST_F(ManyPlaylistsTest, AfterAStartOverManyPlaylistsTheyListLoadAndSave)
               std::string::npos)
         << text;
     EXPECT_NE(text.find("<info current_index=\"88\"/>"), std::string::npos) << text;
+}
+
+// A first start over thousands of playlists writes them on a thread of its own: the
+// load returns at once, the list stays empty and refuses changes until the rows are
+// in, and the file stays the playlists' source meanwhile.
+TEST_F(ManyPlaylistsTest, AFirstLoadImportsOffTheCallingThreadAndTakesNoChangeUntilItsEnd)
+{
+    mPlaylists->AddOrRenamePlaylist("Old", 0, true);
+    WriteSavedPlaylists(6);
+    const std::string text = ReadText(mConfFile);
+    GatedImport gate;
+    mPlaylists->SetImportLauncher(gate.Launcher());
+
+    mPlaylists->LoadFromFile();
+
+    EXPECT_TRUE(mPlaylists->IsImporting());
+    EXPECT_THAT(PlaylistNames(), ElementsAre("Old")) << "nothing written on the calling thread";
+    EXPECT_THAT(mPlaylists->GetItems(), IsEmpty());
+    mPlaylists->AddOrRenamePlaylist("Mine", 9, true);
+    EXPECT_THAT(mMessages, ElementsAre(std::string("Action canceled / ") + PlaylistController::kStillLoading));
+    EXPECT_FALSE(mPlaylists->SaveToFile(true));
+    // The start's second load, once the database update has ended.
+    mPlaylists->LoadFromFile();
+    EXPECT_EQ(ReadText(mConfFile), text);
+
+    gate.Open();
+    ASSERT_TRUE(RunUntilImported({mPlaylists}));
+    EXPECT_EQ(PlaylistNames(), SetNames(6));
+    EXPECT_EQ(mPlaylists->GetItems().size(), 9u) << "6 headers, 3 copies";
+    mPlaylists->AddOrRenamePlaylist("Mine", 9, true);
+    EXPECT_EQ(PlaylistNames().back(), "Mine");
+}
+
+// A host that quits mid-import, or a second process importing the same file at once,
+// leaves every playlist once: in the database whole or not at all, in the file always.
+TEST_F(ManyPlaylistsTest, AnImportStoppedByATeardownOrRunTwiceLosesAndDoublesNothing)
+{
+    WriteSavedPlaylists(6);
+    const std::string text = ReadText(mConfFile);
+    {
+        GatedImport gate;
+        mPlaylists->SetImportLauncher(gate.Launcher());
+        mPlaylists->LoadFromFile();
+        std::thread opener([&] { gate.Open(); });
+        mController.reset();
+        opener.join();
+    }
+    EXPECT_EQ(ReadText(mConfFile), text);
+    {
+        Database check(mPath);
+        EXPECT_THAT(Rows(check, "SELECT COUNT(*) FROM Playlists"), testing::AnyOf(ElementsAre("0"), ElementsAre("6")));
+    }
+
+    mController = std::make_unique<PresetBrowserController>(mPath, &mManager, std::vector<std::string>{"Tarsine"},
+                                                             false, false);
+    EXPECT_EQ(PlaylistNames(), SetNames(6)) << "the next start reads the file";
+
+    Query("DELETE FROM Preset_Playlists");
+    Query("DELETE FROM Playlists");
+    GatedImport first;
+    GatedImport second;
+    PlaylistController one(mPath, nullptr);
+    PlaylistController two(mPath, nullptr);
+    one.SetImportLauncher(first.Launcher());
+    two.SetImportLauncher(second.Launcher());
+    one.LoadFromFile();
+    two.LoadFromFile();
+    first.Open();
+    second.Open();
+    ASSERT_TRUE(RunUntilImported({&one, &two}));
+    EXPECT_EQ(PlaylistNames(), SetNames(6));
+    EXPECT_THAT(Query("SELECT COUNT(*) FROM Preset_Playlists"), ElementsAre(std::to_string(6 * 128)));
 }
 } // namespace

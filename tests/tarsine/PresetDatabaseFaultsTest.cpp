@@ -524,6 +524,25 @@ TEST_F(UnwritablePresetData, ADataFolderTheUserMayNotReadOpensThePanelWholeListi
     ExpectWholePanelOverUnreadableData(temporary, session);
 }
 
+// A presets folder the user may not look into (mode 000), the database inside it: the
+// panel opens whole, the browser lists the bundle's factory bank from its files, and
+// the notice says that it is the factory presets that are listed.
+TEST_F(UnwritablePresetData, APresetsFolderTheUserMayNotReadListsTheBundlesFactoryBankAndSaysSo)
+{
+    ASSERT_EQ(FirstSession().mExitCode, 0);
+    if (const std::string why = BecomeAnotherUser(true); !why.empty())
+        GTEST_SKIP() << why;
+    const fs::path presets = DatabasePath().parent_path();
+    fs::permissions(presets, fs::perms::none);
+    const ProcessResult session = Play(Then(kShownWithNotice, {"shot presets-unreadable"}), "", kAsReader);
+    fs::permissions(presets, fs::perms::owner_all);
+    EXPECT_EQ(session.mExitCode, 0) << session.mOutput;
+    const std::string log = ReadBytes(mBundle.GetDataHome() / "Brevoni" / "tarsine_vst3" / "log" / "tarsine.log");
+    EXPECT_NE(log.find("Your preset library cannot be used: the browser lists the factory presets of the plug-in"),
+              std::string::npos)
+        << log;
+}
+
 // A data folder on a disk that is full: the same.
 TEST_F(PresetDatabaseFaults, ADataFolderOnAFullDiskListsThePresetsAndSaysWhy)
 {

@@ -35,6 +35,9 @@ public:
     // The browser moved to another database file; playlists without a connection of
     // their own have nothing to do.
     virtual void ReopenDatabase(const std::string& /*inPath*/) {}
+    // Whether the playlists of the file are still being written into the database
+    // off the message thread; loads wait for that, changes are refused meanwhile.
+    virtual bool IsImporting() const { return false; }
 
     // ---- live navigation: playlists without a live list answer that there is none
     virtual bool HasLiveItems() const { return false; }

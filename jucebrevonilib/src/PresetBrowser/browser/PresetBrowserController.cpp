@@ -51,7 +51,14 @@ PresetBrowserController::PresetBrowserController(const std::string& inDatabasePa
     // Only now: a damaged file has been replaced by the model, and this connection
     // must open the new one (or the scratch copy).
     if (mPlaylistController == nullptr)
-        mPlaylistController = std::make_unique<PlaylistController>(mConnectionPath, this);
+    {
+        auto playlists = std::make_unique<PlaylistController>(mConnectionPath, this);
+        // A first start with thousands of playlists would write them during the host's
+        // call that makes this controller.
+        if (inUpdateInBackground)
+            playlists->SetImportLauncher(&PlaylistController::LaunchOnOwnThread);
+        mPlaylistController = std::move(playlists);
+    }
     if (inCheckDatabaseUpdate)
         DecideDatabaseUpdate(inUpdateInBackground);
     InitFilterLists();
@@ -481,13 +488,15 @@ void PresetBrowserController::SetSearchTexts(const std::string& inSearchText,
     mSoundDesignFilterText = inSoundDesignFilterText;
 }
 
-// The database lies in the presets root. Without a presets folder of the user's the
-// factory presets of the resources are still browsed.
+// The database lies in the presets root. Without a presets folder of the user's, or
+// with one the user may not look into (which would list nothing at all), the factory
+// presets of the resources are still browsed.
 std::filesystem::path PresetBrowserController::GetPresetsRoot() const
 {
     const std::filesystem::path root = std::filesystem::path(mDatabasePath).parent_path();
     std::error_code error;
-    if (std::filesystem::is_directory(root, error) || !Resources::GetInstance()->HasResourcesFolder())
+    const std::filesystem::directory_iterator listing(root, error);
+    if (!error || !Resources::GetInstance()->HasResourcesFolder())
         return root;
     return std::filesystem::path(Resources::GetInstance()->GetResourcesFolder()) / "preset";
 }

@@ -452,6 +452,13 @@ void PresetBrowserController::InitProjectAndPlaylists()
 {
     if (mUpdateTask.valid() && mUpdateTask.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return;
+    // The older file's migration replaces the playlists an import is still writing:
+    // it waits for the next start, the load for the import's end.
+    if (mPlaylistController->IsImporting())
+    {
+        mPlaylistController->LoadFromFile();
+        return;
+    }
     float ignored = 0.0f;
     if (mPresetManager != nullptr && !mPresetManager->GetPreferenceValue(kLegacyPlaylistPreference, ignored))
     {

@@ -369,12 +369,14 @@ void PlaylistComponent::SetUpPresetRow(PresetsDetailComponent& ioRow)
     ListenToSideButton(ioRow.GetDeleteButton());
 }
 
-// The last row takes a name on a click; it shows only while an index is free.
+// The last row takes a name on a click; it shows only while an index is free. While
+// the playlists are imported it says so and takes nothing.
 void PlaylistComponent::SetUpNewRow(PlaylistDetailComponent& ioRow)
 {
     StyleRow(ioRow, false);
-    ioRow.SetEditable(true);
-    ioRow.SetText(NewRowText());
+    const bool importing = mPlaylistController != nullptr && mPlaylistController->IsImporting();
+    ioRow.SetEditable(!importing);
+    ioRow.SetText(importing ? kLoadingRowText : NewRowText());
     auto indicator = MakeSideButton(ioRow, ioRow.getName().toStdString() + " expand", kNewPlaylistGlyph, "",
                                     kExpandScale, false);
     indicator->setInterceptsMouseClicks(false, false);

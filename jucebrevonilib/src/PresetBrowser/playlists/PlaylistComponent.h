@@ -53,6 +53,7 @@ public:
     static constexpr int kRenameDelayMs = 100;
     static constexpr int kRemovePresetDelayMs = 200;
     static constexpr int kClickDelayMs = 400;
+    static constexpr const char* kLoadingRowText = "Loading playlists...";
     static constexpr int kHeaderHeight = 88;
     static constexpr int kPresetHeight = 71;
     static constexpr double kSideButtonRatio = 0.8068182;

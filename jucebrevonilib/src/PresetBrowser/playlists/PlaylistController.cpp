@@ -77,6 +77,7 @@ PlaylistController::PlaylistController(const std::string& inDatabasePath, Preset
     : mOwner(inOwner)
     , mDatabase(inDatabasePath, Database::kNoWaitMs)
     , mPlaylistsFolder(CanonicalFolder(PlaylistsFolderOfModule()))
+    , mSelf(std::make_shared<PlaylistController*>(this))
 {
     // Opened during the controller's initialize: the opening's checks waited for no lock.
     mDatabase.SetBusyTimeout(Database::kInteractiveBusyTimeoutMs);
@@ -84,11 +85,17 @@ PlaylistController::PlaylistController(const std::string& inDatabasePath, Preset
 
 PlaylistController::~PlaylistController()
 {
+    mSelf.reset();
     if (mRenameTask.valid())
         mRenameTask.wait();
+    // An import that has not committed leaves the database without the file's
+    // playlists: a save now would write the file from it and lose them.
+    const bool imported = !IsImporting();
+    StopImport();
     try
     {
-        SaveToFile(true);
+        if (imported)
+            SaveToFile(true);
     }
     catch (const std::exception& inError)
     {
@@ -104,6 +111,7 @@ void PlaylistController::ReopenDatabase(const std::string& inPath)
 {
     if (mRenameTask.valid())
         mRenameTask.wait();
+    StopImport();
     mDatabase.openDatabase(inPath, Database::kNoWaitMs);
     mDatabase.SetBusyTimeout(Database::kInteractiveBusyTimeoutMs);
     mLoadedFile.reset();
@@ -205,10 +213,11 @@ std::vector<SPresetInfo> PlaylistController::GetPlaylistPresets(int32_t inPlayli
     return ReadPlaylistPresets(inPlaylistIndex).value_or(std::vector<SPresetInfo>());
 }
 
-std::optional<std::pair<int64_t, std::string>> PlaylistController::FindPlaylistAt(int32_t inIndex)
+std::optional<std::pair<int64_t, std::string>> PlaylistController::FindPlaylistAt(Database& ioDatabase,
+                                                                                int32_t inIndex)
 {
     std::vector<std::vector<std::string>> rows;
-    mDatabase.execute("SELECT key_id, name FROM Playlists WHERE idx = ? AND instrument_id = ?",
+    ioDatabase.execute("SELECT key_id, name FROM Playlists WHERE idx = ? AND instrument_id = ?",
                       {static_cast<int64_t>(inIndex), static_cast<int64_t>(GetCurrentInstrumentIndex())},
                       CollectRows, &rows);
     if (rows.empty() || rows.back().size() != 2)
@@ -216,10 +225,10 @@ std::optional<std::pair<int64_t, std::string>> PlaylistController::FindPlaylistA
     return std::make_pair(static_cast<int64_t>(std::stoll(rows.back()[0])), rows.back()[1]);
 }
 
-bool PlaylistController::PlaylistNameExists(const std::string& inName)
+bool PlaylistController::PlaylistNameExists(Database& ioDatabase, const std::string& inName)
 {
     std::string key;
-    mDatabase.executeToString("SELECT key_id FROM Playlists WHERE name = ? AND instrument_id = ?",
+    ioDatabase.executeToString("SELECT key_id FROM Playlists WHERE name = ? AND instrument_id = ?",
                               {inName, static_cast<int64_t>(GetCurrentInstrumentIndex())}, key);
     return !key.empty();
 }
@@ -251,6 +260,14 @@ void PlaylistController::RefreshPlaylists()
 {
     if (mBusy)
         return;
+    // The database holds part of the file's playlists at most: nothing to show or edit.
+    if (IsImporting())
+    {
+        Clear();
+        if (mEditor != nullptr)
+            mEditor->ShowLiveList();
+        return;
+    }
     std::string currentPlaylist;
     std::string currentPath;
     const int32_t playlist = GetPlaylistIdxOfItem(mCurrentItem);
@@ -304,6 +321,11 @@ void PlaylistController::RefreshPlaylists()
 
 void PlaylistController::LoadFromFile()
 {
+    if (IsImporting())
+    {
+        mLoadAfterImport = true;
+        return;
+    }
     if (sPlaylistConfFile.empty())
         InitPlaylistConfFile();
     std::vector<SPlaylistInfo> playlists;

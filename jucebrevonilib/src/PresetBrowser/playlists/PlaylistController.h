@@ -10,11 +10,13 @@
 #include "PresetBrowser/database/SqlFragment.h"
 #include "basictools/FileStamp.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <future>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,8 +34,10 @@ class PresetBrowserController;
 // every playlist as a header item followed by one item per filled slot, with the
 // current (loaded) and the highlighted item.
 //
-// Message thread only. Values from users and files are always bound, never written
-// into SQL text, and only folders inside the playlists folder are created or removed.
+// Message thread only, but for a first start's import, which writes on a thread and a
+// connection of its own and touches no member. Values from users and files are always
+// bound, never written into SQL text, and only folders inside the playlists folder are
+// created or removed.
 class PlaylistController : public IPlaylistController
 {
 public:
@@ -48,6 +52,7 @@ public:
     static constexpr const char* kNoPreset = "No preset";
     static constexpr const char* kNoPlaylist = "No Playlist";
     static constexpr const char* kPresetNameNotAllowed = "This preset name is not allowed";
+    static constexpr const char* kStillLoading = "The playlists are still loading: try again in a moment";
     // Archives come from other machines: bigger ones are refused before extraction.
     static constexpr std::size_t kMaxArchiveEntries = 100000;
     static constexpr uint64_t kMaxArchiveBytes = uint64_t{1} << 30;
@@ -69,6 +74,16 @@ public:
     // Creates those folders when missing; logs and never throws.
     static void InitPlaylistConfFile();
     static std::string GetConfFilePath() { return sPlaylistConfFile; }
+
+    // Runs a task on a thread of its own and answers its future.
+    using ImportLauncher = std::function<std::future<bool>(std::function<bool()>)>;
+    static std::future<bool> LaunchOnOwnThread(std::function<bool()> inTask);
+    // With a launcher, a load whose playlists the database does not hold yet (a first
+    // start, thousands of playlists) writes them there off the calling thread. Until
+    // that has committed the live list is empty, every change of the playlists is
+    // refused, saves keep the file as it is, and loads wait for its end.
+    void SetImportLauncher(ImportLauncher inLauncher) { mImportLauncher = std::move(inLauncher); }
+    bool IsImporting() const override { return mImportTask.valid(); }
 
     // ---- IPlaylistController
     std::string GetPlaylistConfFile() const override { return sPlaylistConfFile; }
@@ -129,7 +144,7 @@ public:
     std::string CopyPresetIntoPlaylist(const std::string& inSourcePath, int32_t inPlaylist);
     // Registers the preset file as it is, as a hidden row; its key, empty when the
     // file cannot be read or registered.
-    std::string RegisterPresetFile(const std::string& inPath);
+    std::string RegisterPresetFile(const std::string& inPath) { return RegisterPresetFile(mDatabase, inPath); }
     // Copies before the preset item at inPosition of the live list.
     void InsertPresetInPlaylist(const std::string& inPath, int32_t inPosition, bool inRefresh)
     {
@@ -264,16 +279,29 @@ private:
     using PresetsByIndex = std::map<int32_t, std::vector<SPresetInfo>>;
     std::optional<PresetsByIndex> ReadPresetsOfAllPlaylists();
     // The playlist's key and name at inIndex; none when there is no such playlist.
-    std::optional<std::pair<int64_t, std::string>> FindPlaylistAt(int32_t inIndex);
-    bool PlaylistNameExists(const std::string& inName);
+    std::optional<std::pair<int64_t, std::string>> FindPlaylistAt(int32_t inIndex)
+    {
+        return FindPlaylistAt(mDatabase, inIndex);
+    }
+    static std::optional<std::pair<int64_t, std::string>> FindPlaylistAt(Database& ioDatabase, int32_t inIndex);
+    bool PlaylistNameExists(const std::string& inName) { return PlaylistNameExists(mDatabase, inName); }
+    static bool PlaylistNameExists(Database& ioDatabase, const std::string& inName);
     // The Playlists row and its 128 empty slots; false when a statement failed.
-    bool InsertPlaylistRows(const std::string& inName, int32_t inIndex);
+    bool InsertPlaylistRows(const std::string& inName, int32_t inIndex)
+    {
+        return InsertPlaylistRows(mDatabase, inName, inIndex);
+    }
+    static bool InsertPlaylistRows(Database& ioDatabase, const std::string& inName, int32_t inIndex);
     bool DeletePlaylistRows(int64_t inKey);
-    bool DeleteAllPlaylistRows();
+    bool DeleteAllPlaylistRows() { return DeleteAllPlaylistRows(mDatabase); }
+    static bool DeleteAllPlaylistRows(Database& ioDatabase);
     void RenamePlaylist(int64_t inKey, const std::string& inOldName, const std::string& inName);
     bool MovePlaylistFolder(const std::filesystem::path& inFrom, const std::filesystem::path& inTo);
     void RemovePlaylistFolder(const std::string& inName);
     void Refuse(const std::string& inText);
+    // True, with the refusal said, while an import runs: a change now would be lost
+    // when it replaces the playlists.
+    bool RefuseWhileImporting();
     // The current item's position stored in the playlist file's text; -1 when it
     // names none or does not parse.
     static int32_t ReadCurrentIndex(std::string inFileText);
@@ -286,11 +314,22 @@ private:
     // there.
     bool CheckPresetFiles(const std::vector<SPlaylistInfo>& inPlaylists,
                           std::vector<std::vector<std::string>>& outPaths, bool& outMissing) const;
-    // In one transaction: with inReplaceAll the instrument's playlists go first, then
-    // the parsed ones are created with their presets (inPaths, one list per playlist)
-    // in their first slots. False, with the database as it was, when a statement failed.
-    bool WriteParsedPlaylists(const std::vector<SPlaylistInfo>& inPlaylists,
-                              const std::vector<std::vector<std::string>>& inPaths, bool inReplaceAll);
+    // In one transaction on ioDatabase: with inReplaceAll the instrument's playlists go
+    // first, then the parsed ones are created with their presets (inPaths, one list per
+    // playlist) in their first slots. False, with the database as it was, when a
+    // statement failed or inStop was set on the way. Touches nothing of a controller:
+    // a first start runs it on a thread of its own.
+    static bool WriteParsedPlaylists(Database& ioDatabase, const std::vector<SPlaylistInfo>& inPlaylists,
+                                     const std::vector<std::vector<std::string>>& inPaths, bool inReplaceAll,
+                                     const std::atomic<bool>& inStop);
+    // Hands the writing to a thread of its own (the import launcher); its end, posted to
+    // the message thread, shows the playlists.
+    void StartImport(const std::vector<SPlaylistInfo>& inPlaylists, std::vector<std::vector<std::string>> inPaths,
+                     bool inReplaceAll, bool inMissing);
+    void FinishImport(bool inWritten);
+    // Stops a running import, whose transaction then takes back what it wrote, and
+    // waits for its thread; the playlist file stays as it is.
+    void StopImport();
     // Parses nothing: checks the presets, writes the playlists, keeps a backup of a file
     // naming a missing preset. outAsStored: the database held them all already.
     bool StoreParsedPlaylists(const std::vector<SPlaylistInfo>& inPlaylists, bool inReplaceAll, bool& outAsStored);
@@ -329,7 +368,9 @@ private:
     // The Playlists row shown at live position inPlaylist; none when the list and the
     // database disagree.
     std::optional<std::pair<int64_t, std::string>> FindLivePlaylist(int32_t inPlaylist);
-    std::string FindPresetKey(const std::string& inPath);
+    std::string FindPresetKey(const std::string& inPath) { return FindPresetKey(mDatabase, inPath); }
+    static std::string FindPresetKey(Database& ioDatabase, const std::string& inPath);
+    static std::string RegisterPresetFile(Database& ioDatabase, const std::string& inPath);
     // <playlists folder>/<inPlaylist>/<inRelative> with "/" separators.
     std::string PlaylistFilePath(const std::string& inPlaylist, const std::string& inRelative) const;
     // The copy folder holding inPath when it is one of inPlaylist's; none for a file
@@ -344,7 +385,12 @@ private:
     void CopyIntoLiveList(const std::vector<std::string>& inPaths, int32_t inPlaylist, int32_t inPosition,
                           bool inRefresh);
     // The slot rows of one statement; false when a statement failed.
-    bool PlacePresets(const std::vector<std::string>& inPaths, int64_t inPlaylistKey, int32_t inFirstSlot);
+    bool PlacePresets(const std::vector<std::string>& inPaths, int64_t inPlaylistKey, int32_t inFirstSlot)
+    {
+        return PlacePresets(mDatabase, inPaths, inPlaylistKey, inFirstSlot);
+    }
+    static bool PlacePresets(Database& ioDatabase, const std::vector<std::string>& inPaths, int64_t inPlaylistKey,
+                             int32_t inFirstSlot);
     bool ForgetPresetRow(const std::string& inKey, int64_t inPlaylistKey);
     void MovePresetToPlaylist(int32_t inFrom, int32_t inTo, int32_t inSourcePlaylist, int32_t inTargetPlaylist);
     // The live item of slot inSlot in the playlist at live position inPlaylist; -1
@@ -408,6 +454,14 @@ private:
     std::optional<SavedFile> mLastSaved;
     // The last load that left the database holding the file's playlists exactly.
     std::optional<LoadedFile> mLoadedFile;
+    ImportLauncher mImportLauncher;
+    std::future<bool> mImportTask;
+    std::atomic<bool> mStopImport{false};
+    // A load asked for while the import ran, and whether a preset the file named was missing.
+    bool mLoadAfterImport = false;
+    bool mImportMissedPresets = false;
+    // What a posted end of the import finds: this controller while it lives.
+    std::shared_ptr<PlaylistController*> mSelf;
 
     static std::string sPlaylistConfFile;
 };

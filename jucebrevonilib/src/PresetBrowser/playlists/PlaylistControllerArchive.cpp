@@ -124,6 +124,8 @@ bool PlaylistController::ExportPlaylists(const std::string& inArchive)
 // allowed, no folder in the archive) make the answer false but keep the others.
 bool PlaylistController::ImportPlaylists(const std::string& inArchive)
 {
+    if (RefuseWhileImporting())
+        return false;
     const fs::path archive(inArchive);
     const std::string rootName = archive.filename().string();
     std::error_code error;
@@ -311,7 +313,7 @@ bool PlaylistController::AddImportedPlaylists(std::vector<PresetData>& ioPresets
 {
     if (ioPlaylists.empty())
         return true;
-    if (mPlaylistsFolder.empty() || !PrepareImportedPlaylists(ioPresets, ioPlaylists))
+    if (RefuseWhileImporting() || mPlaylistsFolder.empty() || !PrepareImportedPlaylists(ioPresets, ioPlaylists))
         return false;
     std::map<std::string, const PresetData*> bundle;
     for (const PresetData& preset : ioPresets)

@@ -39,7 +39,7 @@ bool CopyArrived(const fs::path& inFrom, const fs::path& inTo)
 
 void PlaylistController::AddOrRenamePlaylist(const std::string& inName, int32_t inIndex, bool inRefresh)
 {
-    if (inName.empty() || inIndex < 0)
+    if (inName.empty() || inIndex < 0 || RefuseWhileImporting())
         return;
     if (!IsValidFileName(inName))
     {
@@ -68,20 +68,20 @@ void PlaylistController::AddOrRenamePlaylist(const std::string& inName, int32_t 
 }
 
 // The 128 slots go in one statement, so their keys are consecutive.
-bool PlaylistController::InsertPlaylistRows(const std::string& inName, int32_t inIndex)
+bool PlaylistController::InsertPlaylistRows(Database& ioDatabase, const std::string& inName, int32_t inIndex)
 {
-    if (mDatabase.execute("INSERT INTO Playlists (name, idx, instrument_id) VALUES (?, ?, ?)",
+    if (ioDatabase.execute("INSERT INTO Playlists (name, idx, instrument_id) VALUES (?, ?, ?)",
                           {inName, static_cast<int64_t>(inIndex), static_cast<int64_t>(GetCurrentInstrumentIndex())},
                           nullptr, nullptr) != 0)
         return false;
     std::string key;
-    if (mDatabase.executeToString("SELECT last_insert_rowid()", key) != 0 || key.empty())
+    if (ioDatabase.executeToString("SELECT last_insert_rowid()", key) != 0 || key.empty())
         return false;
     std::string slots;
     for (int32_t slot = 0; slot < kNbSlots; ++slot)
         slots += (slot == 0 ? "" : ",") + std::string("(-1, ") + std::to_string(std::stoll(key)) + ", " +
                  std::to_string(slot) + ")";
-    return mDatabase.execute("INSERT INTO Preset_Playlists (preset_key, playlist_key, idx) VALUES " + slots) == 0;
+    return ioDatabase.execute("INSERT INTO Preset_Playlists (preset_key, playlist_key, idx) VALUES " + slots) == 0;
 }
 
 // The name, the folder and the copies' paths change together: a folder that cannot
@@ -212,13 +212,13 @@ bool PlaylistController::DeletePlaylistRows(int64_t inKey)
            mDatabase.execute("DELETE FROM Playlists WHERE key_id = ?", {inKey}, nullptr, nullptr) == 0;
 }
 
-bool PlaylistController::DeleteAllPlaylistRows()
+bool PlaylistController::DeleteAllPlaylistRows(Database& ioDatabase)
 {
     const SqlValues instrument{static_cast<int64_t>(GetCurrentInstrumentIndex())};
-    return mDatabase.execute("DELETE FROM Preset_Playlists WHERE playlist_key IN (SELECT key_id FROM Playlists "
+    return ioDatabase.execute("DELETE FROM Preset_Playlists WHERE playlist_key IN (SELECT key_id FROM Playlists "
                              "WHERE instrument_id = ?)",
                              instrument, nullptr, nullptr) == 0 &&
-           mDatabase.execute("DELETE FROM Playlists WHERE instrument_id = ?", instrument, nullptr, nullptr) == 0;
+           ioDatabase.execute("DELETE FROM Playlists WHERE instrument_id = ?", instrument, nullptr, nullptr) == 0;
 }
 
 void PlaylistController::DeleteAllPlaylistsFromDatabase()
@@ -226,6 +226,13 @@ void PlaylistController::DeleteAllPlaylistsFromDatabase()
     DatabaseTransaction transaction(mDatabase);
     if (!DeleteAllPlaylistRows() || transaction.Commit() != 0)
         BREVONI_LOG(kChannel, CLog::kError, "The playlists could not be removed from the database");
+}
+
+bool PlaylistController::RefuseWhileImporting()
+{
+    if (IsImporting())
+        Refuse(kStillLoading);
+    return IsImporting();
 }
 
 void PlaylistController::Refuse(const std::string& inText)

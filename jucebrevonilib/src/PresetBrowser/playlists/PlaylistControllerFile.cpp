@@ -8,12 +8,14 @@
 #include "PresetBrowser/playlists/PlaylistText.h"
 #include "PresetBrowser/schema/PresetRows.h"
 #include "basictools/CException.h"
+#include "basictools/CallGuard.h"
 #include "basictools/CLog.h"
 #include "basictools/DamagedFile.h"
 #include "basictools/UserXMLFile.h"
 #include "basictools/XMLBounds.h"
 #include "basictools/XMLTools.h"
 
+#include <juce_events/juce_events.h>
 #include <rapidxml/rapidxml_print.hpp>
 
 #include <unistd.h>
@@ -23,6 +25,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 namespace Brevoni::JuceBrevoniLib
 {
@@ -102,6 +105,11 @@ bool PlaylistController::SaveToFile(bool inSaveCurrentItem)
     if (path.empty())
     {
         BREVONI_LOG(kGuiChannel, CLog::kError, " Cannot save playlist to file because sPlaylistConfFile is empty");
+        return false;
+    }
+    if (IsImporting())
+    {
+        BREVONI_LOG(kGuiChannel, CLog::kNotice, "The playlist file stays the playlists' source until their import ends");
         return false;
     }
     const std::string oldText = ReadWholeFile(path);
@@ -411,7 +419,13 @@ bool PlaylistController::StoreParsedPlaylists(const std::vector<SPlaylistInfo>& 
         return false;
     // Rewriting thousands of playlists' slot rows would cost every start seconds.
     const bool stored = inReplaceAll && IsStoredAsParsed(inPlaylists, paths);
-    if (!stored && !WriteParsedPlaylists(inPlaylists, paths, inReplaceAll))
+    if (!stored && mImportLauncher)
+    {
+        StartImport(inPlaylists, std::move(paths), inReplaceAll, missing);
+        return true;
+    }
+    const std::atomic<bool> noStop{false};
+    if (!stored && !WriteParsedPlaylists(mDatabase, inPlaylists, paths, inReplaceAll, noStop))
         return false;
     if (missing)
         BackupPlaylistFile();
@@ -444,38 +458,112 @@ std::string PlaylistController::ReadDatabaseGeneration()
     return version + "/" + changes;
 }
 
-bool PlaylistController::WriteParsedPlaylists(const std::vector<SPlaylistInfo>& inPlaylists,
+bool PlaylistController::WriteParsedPlaylists(Database& ioDatabase, const std::vector<SPlaylistInfo>& inPlaylists,
                                               const std::vector<std::vector<std::string>>& inPaths,
-                                              bool inReplaceAll)
+                                              bool inReplaceAll, const std::atomic<bool>& inStop)
 {
     // No folder is made for a playlist here: one is made when a preset is copied in.
     {
-        DatabaseTransaction transaction(mDatabase, DatabaseTransaction::Start::Immediate);
-        if (inReplaceAll && !DeleteAllPlaylistRows())
+        // Another program importing the same file waits here, and finds the rows there.
+        DatabaseTransaction transaction(ioDatabase, DatabaseTransaction::Start::Immediate);
+        if (inReplaceAll && !DeleteAllPlaylistRows(ioDatabase))
             return false;
         for (size_t index = 0; index < inPlaylists.size(); ++index)
         {
+            if (inStop)
+                return false;
             const SPlaylistInfo& playlist = inPlaylists[index];
             if (playlist.mName.empty() || playlist.mIndex < 0)
                 continue;
-            if (!IsValidFileName(playlist.mName) || PlaylistNameExists(playlist.mName) ||
-                FindPlaylistAt(playlist.mIndex).has_value())
+            if (!IsValidFileName(playlist.mName) || PlaylistNameExists(ioDatabase, playlist.mName) ||
+                FindPlaylistAt(ioDatabase, playlist.mIndex).has_value())
             {
                 BREVONI_LOG("playlist", CLog::kWarning,
                             "Playlist \"" << playlist.mName << "\" at " << playlist.mIndex
                                            << " left out: its name or index is taken or not allowed");
                 continue;
             }
-            if (!InsertPlaylistRows(playlist.mName, playlist.mIndex))
+            if (!InsertPlaylistRows(ioDatabase, playlist.mName, playlist.mIndex))
                 return false;
-            const auto row = FindPlaylistAt(playlist.mIndex);
-            if (!row.has_value() || !PlacePresets(inPaths[index], row->first, 0))
+            const auto row = FindPlaylistAt(ioDatabase, playlist.mIndex);
+            if (!row.has_value() || !PlacePresets(ioDatabase, inPaths[index], row->first, 0))
                 return false;
         }
         if (transaction.Commit() != 0)
             return false;
     }
     return true;
+}
+
+std::future<bool> PlaylistController::LaunchOnOwnThread(std::function<bool()> inTask)
+{
+    return std::async(std::launch::async, std::move(inTask));
+}
+
+void PlaylistController::StartImport(const std::vector<SPlaylistInfo>& inPlaylists,
+                                     std::vector<std::vector<std::string>> inPaths, bool inReplaceAll, bool inMissing)
+{
+    mImportMissedPresets = inMissing;
+    mStopImport = false;
+    std::weak_ptr<PlaylistController*> self = mSelf;
+    // A connection of its own: the message thread's stays free for the browser.
+    mImportTask = mImportLauncher(
+        [database = mDatabase.GetPath(), playlists = inPlaylists, paths = std::move(inPaths), inReplaceAll,
+         &stop = mStopImport, self]
+        {
+            bool written = false;
+            try
+            {
+                Database connection(database);
+                written = WriteParsedPlaylists(connection, playlists, paths, inReplaceAll, stop);
+            }
+            catch (const std::exception& inError)
+            {
+                BREVONI_LOG("playlist", CLog::kError, "The playlists cannot be imported: " << inError.what());
+            }
+            juce::MessageManager::callAsync(CallGuard::Wrap("playlists", "Showing the imported playlists",
+                                                            [self, written]
+                                                            {
+                                                                if (const auto controller = self.lock())
+                                                                    (*controller)->FinishImport(written);
+                                                            }));
+            return written;
+        });
+    BREVONI_LOG("playlist", CLog::kInfo, "The playlists of " << sPlaylistConfFile << " are imported in the background");
+    RefreshPlaylists();
+}
+
+void PlaylistController::FinishImport(bool inWritten)
+{
+    if (!IsImporting())
+        return;
+    mImportTask.get();
+    const bool loadAgain = std::exchange(mLoadAfterImport, false);
+    if (!inWritten)
+    {
+        BREVONI_LOG("playlist", CLog::kError,
+                    "The playlists of " << sPlaylistConfFile << " could not be imported: the file is read again at "
+                                        << "the next start");
+        RefreshPlaylists();
+    }
+    else
+    {
+        if (mImportMissedPresets)
+            BackupPlaylistFile();
+        RenumberPlaylists();
+    }
+    if (loadAgain)
+        LoadFromFile();
+}
+
+void PlaylistController::StopImport()
+{
+    if (!IsImporting())
+        return;
+    mStopImport = true;
+    mImportTask.get();
+    mStopImport = false;
+    mLoadAfterImport = false;
 }
 
 bool PlaylistController::IsStoredAsParsed(const std::vector<SPlaylistInfo>& inPlaylists,

@@ -78,10 +78,10 @@ int32_t CurrentAfterMove(int32_t inCurrent, int32_t inFrom, int32_t inFinal)
 
 // ---------------------------------------------------------------- lookups
 
-std::string PlaylistController::FindPresetKey(const std::string& inPath)
+std::string PlaylistController::FindPresetKey(Database& ioDatabase, const std::string& inPath)
 {
     std::string key;
-    mDatabase.executeToString("SELECT key_id FROM Preset_Id WHERE file_path = ?", {inPath}, key);
+    ioDatabase.executeToString("SELECT key_id FROM Preset_Id WHERE file_path = ?", {inPath}, key);
     return key;
 }
 
@@ -265,7 +265,7 @@ std::string PlaylistController::WritePresetCopy(PresetData inPreset, const std::
     return target.generic_string();
 }
 
-std::string PlaylistController::RegisterPresetFile(const std::string& inPath)
+std::string PlaylistController::RegisterPresetFile(Database& ioDatabase, const std::string& inPath)
 {
     std::error_code error;
     if (!fs::is_regular_file(fs::path(inPath), error))
@@ -275,9 +275,9 @@ std::string PlaylistController::RegisterPresetFile(const std::string& inPath)
         return {};
     std::atomic<bool> noStop{false};
     std::atomic<bool> noRefresh{false};
-    PresetDatabaseUpdate(mDatabase, {}, {}, noStop, noRefresh, true).addPresetFromFile(preset.mId, inPath, 0, false,
-                                                                                      true);
-    return FindPresetKey(inPath);
+    PresetDatabaseUpdate(ioDatabase, {}, {}, noStop, noRefresh, true).addPresetFromFile(preset.mId, inPath, 0, false,
+                                                                                       true);
+    return FindPresetKey(ioDatabase, inPath);
 }
 
 // ---------------------------------------------------------------- putting presets in
@@ -349,8 +349,8 @@ void PlaylistController::SetPlaylistPreset(const std::vector<std::string>& inPat
 }
 
 // Keys only ever come from the database, so the statement holds integers alone.
-bool PlaylistController::PlacePresets(const std::vector<std::string>& inPaths, int64_t inPlaylistKey,
-                                      int32_t inFirstSlot)
+bool PlaylistController::PlacePresets(Database& ioDatabase, const std::vector<std::string>& inPaths,
+                                      int64_t inPlaylistKey, int32_t inFirstSlot)
 {
     std::string values;
     int32_t slot = inFirstSlot;
@@ -360,11 +360,11 @@ bool PlaylistController::PlacePresets(const std::vector<std::string>& inPaths, i
         if (current < 0 || current >= kNbSlots)
             continue;
         const std::string canonical = PresetRows::GetCanonicalPath(path);
-        std::string presetKey = FindPresetKey(canonical);
+        std::string presetKey = FindPresetKey(ioDatabase, canonical);
         if (presetKey.empty())
-            presetKey = RegisterPresetFile(canonical);
+            presetKey = RegisterPresetFile(ioDatabase, canonical);
         std::string slotKey;
-        mDatabase.executeToString("SELECT key_id FROM Preset_Playlists WHERE idx = ? AND playlist_key = ?",
+        ioDatabase.executeToString("SELECT key_id FROM Preset_Playlists WHERE idx = ? AND playlist_key = ?",
                                   {int64_t{current}, inPlaylistKey}, slotKey);
         if (slotKey.empty() || presetKey.empty())
             continue;
@@ -373,8 +373,8 @@ bool PlaylistController::PlacePresets(const std::vector<std::string>& inPaths, i
                   std::to_string(current) + ")";
     }
     return values.empty() ||
-           mDatabase.execute("INSERT OR REPLACE INTO Preset_Playlists (key_id, preset_key, playlist_key, idx) VALUES " +
-                             values) == 0;
+           ioDatabase.execute("INSERT OR REPLACE INTO Preset_Playlists (key_id, preset_key, playlist_key, idx) VALUES " +
+                              values) == 0;
 }
 
 // ---------------------------------------------------------------- taking presets out
