@@ -97,13 +97,13 @@ TEST_F(DataDispatcherTest, AContinuousDestinationTakesTheSourcesValue)
     // Forwarded from the user's change, the host records it as the user's edit; from
     // the host's own automation, it is sent no edit.
     constexpr int32_t kPanelSource = 1001;
-    for (const int32_t source : {BaseController::kSourceHost, kPanelSource})
+    for (const int32_t source : {int32_t{kSourceHost}, kPanelSource})
     {
         FinishAction();
         mHandler.mCalls.clear();
         Controller().SetParamFromX(source, Id("Level"), ParamValue(source == kPanelSource ? 0.6f : 0.4f));
         FinishAction();
-        if (source == BaseController::kSourceHost)
+        if (source == kSourceHost)
         {
             EXPECT_THAT(mHandler.mCalls, IsEmpty());
             continue;

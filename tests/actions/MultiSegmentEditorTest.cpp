@@ -289,14 +289,14 @@ TEST_F(MultiSegmentEditorTest, EditedPointPastTheLastWritesTheSelectionBack)
     constexpr int32_t kPanelSource = 1001;
     const std::string edited = std::to_string(Id("Env1 Edited Point"));
     FinishAction();
-    for (const int32_t source : {BaseController::kSourceHost, kPanelSource})
+    for (const int32_t source : {int32_t{kSourceHost}, kPanelSource})
     {
         mHandler.mCalls.clear();
         Controller().SetParamFromX(source, Id("Env1 Edited Point"), ParamValue(6.0f / 7.0f));
         FinishAction();
         EXPECT_EQ(Editor().mSelected, 1) << source;
         EXPECT_FLOAT_EQ(Value("Env1 Edited Point"), 1.0f / 7.0f) << source;
-        if (source == BaseController::kSourceHost)
+        if (source == kSourceHost)
         {
             EXPECT_THAT(mHandler.mCalls, IsEmpty());
             continue;

@@ -40,7 +40,7 @@ protected:
     {
         for (uint32_t block = 0; block < uint32_t(inBlocks); ++block)
             for (uint32_t param = 0; param < 10; ++param)
-                Controller().SetParamFromX(BaseController::kSourceHost, IdIn(block, param),
+                Controller().SetParamFromX(kSourceHost, IdIn(block, param),
                                            ParamValue(Marked(int(block), int(param))));
     }
     static uint32_t IdIn(uint32_t inBlock, uint32_t inParam) { return 100 + 20 * inBlock + inParam; }

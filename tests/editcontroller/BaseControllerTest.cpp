@@ -798,7 +798,7 @@ TEST_F(BaseControllerTest, AValueThePlugInChangesByItselfIsReadByTheHostWithoutA
     // The mapping keeping a target in step with an amount the plug-in moved: the host
     // reads the value, no gesture is opened for it and no edit recorded.
     EXPECT_THAT(restartsAfter([&] {
-                    controller.SetParamFromX(BaseController::kSourceSynchronised, cutoff, ParamValue(0.45f));
+                    controller.SetParamFromX(kSourceSynchronised, cutoff, ParamValue(0.45f));
                 }),
                 ElementsAre(kParamValuesChanged));
     EXPECT_EQ(mHandler.Count("begin", cutoff), 0u);

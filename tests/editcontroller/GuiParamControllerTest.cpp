@@ -111,7 +111,7 @@ TEST_F(GuiParamControllerTest, AWidgetsOwnChangeReachesTheOtherListenersButNotIt
     // every widget.
     controller.SetNormalizedValue(0.5f, true);
     EXPECT_THAT(knob->mRefreshed, ElementsAre(cutoff));
-    mPanel.SetParamFromX(BaseController::kSourceHost, cutoff, ParamValue(0.1f));
+    mPanel.SetParamFromX(kSourceHost, cutoff, ParamValue(0.1f));
     EXPECT_THAT(knob->mRefreshed, ElementsAre(cutoff, cutoff));
     EXPECT_THAT(display->mRefreshed, ElementsAre(cutoff, cutoff, cutoff));
 }
@@ -132,7 +132,7 @@ TEST_F(GuiParamControllerTest, AnswersComeFromTheParameterAndItsDescriptionAtCal
 
     // Nothing is kept: a rename and a new value are seen on the next question.
     mPanel.SetParamTitle(cutoff, "Brightness");
-    mPanel.SetParamFromX(BaseController::kSourceHost, cutoff, ParamValue(0.6f));
+    mPanel.SetParamFromX(kSourceHost, cutoff, ParamValue(0.6f));
     EXPECT_EQ(controller.GetParamName(), "Brightness");
     EXPECT_EQ(controller.GetDescriptorName(), "Cutoff");
     EXPECT_FLOAT_EQ(controller.GetValue(), 0.6f);
@@ -182,7 +182,7 @@ TEST_F(GuiParamControllerTest, ValueTextsFollowItemsAndTimeUnits)
         const uint32_t id = Id(item.mParam);
         auto view = Bind({id});
         view->mValueString = item.mValueString;
-        mPanel.SetParamFromX(BaseController::kSourceHost, id, ParamValue(item.mValue));
+        mPanel.SetParamFromX(kSourceHost, id, ParamValue(item.mValue));
         EXPECT_EQ(view->GetParameter(id).GetValueText(), item.mExpected) << item.mParam << " " << item.mValueString;
     }
     EXPECT_TRUE(mLog.Contains("stof")) << testing::PrintToString(mLog.GetLines());
@@ -199,7 +199,7 @@ TEST_F(GuiParamControllerTest, ShownControllerValuesMoveTheGhostAndAnAssignmentR
     JuceBrevoniLib::MidiAssignable::Init(*knob, &mPanel, component.get());
     JuceBrevoniLib::MidiAssignable::Init(*other, &mPanel, component.get());
 
-    mPanel.GetParamInterface(cutoff).SetValue(ParamValue(0.4f), BaseController::kSourceMidiShown);
+    mPanel.GetParamInterface(cutoff).SetValue(ParamValue(0.4f), kSourceMidiShown);
     EXPECT_THAT(knob->mPositions, ElementsAre(Pair(cutoff, 0.4f)));
     EXPECT_THAT(knob->mRefreshed, IsEmpty());
 
@@ -266,13 +266,13 @@ TEST_F(GuiParamControllerTest, ControllerMovesOfTheSelectedParameterAreCopiedToT
     widget->SetMacroController(macro);
     widget->SetParameterIndexActive(2, 1);
 
-    mPanel.GetParamInterface(macro).SetValue(ParamValue(0.6f), BaseController::kSourceMidiApplied);
+    mPanel.GetParamInterface(macro).SetValue(ParamValue(0.6f), kSourceMidiApplied);
     EXPECT_FLOAT_EQ(FloatOf(a), 0.6f);
     EXPECT_FLOAT_EQ(FloatOf(b), 0.5f);
     EXPECT_FLOAT_EQ(FloatOf(c), 0.6f);
 
     // From any other source the selected parameter moves alone.
-    mPanel.GetParamInterface(macro).SetValue(ParamValue(0.9f), BaseController::kSourceHost);
+    mPanel.GetParamInterface(macro).SetValue(ParamValue(0.9f), kSourceHost);
     EXPECT_FLOAT_EQ(FloatOf(a), 0.6f);
 }
 
@@ -284,7 +284,7 @@ TEST_F(GuiParamControllerTest, HardwareMapAssignmentDrivesTheOverlayOfAnAutomata
     JuceBrevoniLib::MidiAssignable::Init(*knob, &mPanel, component.get());
     const JuceBrevoniLib::MidiAssignable& overlay = knob->GetOverlay(0);
     const auto set = [&](const std::string& inName, float inValue) {
-        mPanel.GetParamInterface(Id(inName)).SetValue(ParamValue(inValue), BaseController::kChangeSourceProcessor);
+        mPanel.GetParamInterface(Id(inName)).SetValue(ParamValue(inValue), kSourceInternal);
     };
 
     set("MacroAssignIndex", 1.0f);
@@ -305,7 +305,7 @@ TEST_F(GuiParamControllerTest, HardwareMapAssignmentDrivesTheOverlayOfAnAutomata
     // While assigning, the learn target selects only what a mappable parameter drives:
     // this one drives nothing, so it is highlighted but not selected.
     mPanel.GetParamInterface(BaseController::kLearnTargetId)
-        .SetValue(ParamValue(static_cast<float>(cutoff)), BaseController::kChangeSourceProcessor);
+        .SetValue(ParamValue(static_cast<float>(cutoff)), kSourceInternal);
     EXPECT_FALSE(overlay.IsSelected());
     EXPECT_TRUE(overlay.IsMapHighlighted());
     set("MapAssignModeOn", 0.0f);

@@ -12,7 +12,7 @@ namespace
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr int32_t kMidi = BaseController::kSourceMidiApplied;
+constexpr int32_t kMidi = kSourceMidiApplied;
 
 class RecordingStandalone : public IStandaloneHostListener
 {
@@ -98,14 +98,14 @@ TEST_F(HardwareBrowsingTest, TheFilterButtonsSelectDeselectAndIgnoreReleases)
 
     Calls().clear();
     Set("Select TactalSeries2 Filter", 2.0f / 128.0f, kMidi);
-    Set("Select TactalSeries2 Filter", 5.0f / 128.0f, BaseController::kSourceHost);
+    Set("Select TactalSeries2 Filter", 5.0f / 128.0f, kSourceHost);
     EXPECT_THAT(Calls(), IsEmpty());
 }
 
 TEST_F(HardwareBrowsingTest, ButtonsActOnlyForMidiControllersAndShowWhatTheyChose)
 {
-    Set("Next Preset", 1.0f, BaseController::kSourceHost);
-    Set("Clear Filters", 1.0f, BaseController::kSourceHost);
+    Set("Next Preset", 1.0f, kSourceHost);
+    Set("Clear Filters", 1.0f, kSourceHost);
     EXPECT_THAT(Calls(), IsEmpty());
 
     Set("Next Preset", 1.0f, kMidi);
@@ -148,7 +148,7 @@ TEST_F(HardwareBrowsingTest, ChoosingAControllerStoresItsNameAndOffersItsDevice)
     EXPECT_EQ(std::string(name.c_str()), "Tactal 49");
     EXPECT_THAT(standalone.mRequests, ElementsAre("1 T In"));
     // The host's own change is not offered back.
-    SelectController(1, BaseController::kSourceHost);
+    SelectController(1, kSourceHost);
     EXPECT_THAT(standalone.mRequests, ElementsAre("1 T In"));
     mPanel.ClearHost();
 }

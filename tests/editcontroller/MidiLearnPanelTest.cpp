@@ -183,7 +183,7 @@ protected:
 
     void Set(uint32_t inId, float inValue)
     {
-        mController->PostParamMessage(IParamManager::kMessageSetAndNotify, BaseController::kChangeSourceProcessor,
+        mController->PostParamMessage(IParamManager::kMessageSetAndNotify, kSourceInternal,
                                       inId, ParamValue(inValue));
     }
     void SetLearnMode(bool inOn) { Set(BaseController::kMidiAssignModeId, inOn ? 1.0f : 0.0f); }

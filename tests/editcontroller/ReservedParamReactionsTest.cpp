@@ -91,7 +91,7 @@ TEST_F(ReservedParamReactionsTest, KeyboardNotesSendKeyStatesUnlessShownOnlyOrLe
     EXPECT_THAT(mNks.mColours, IsEmpty());
 
     mNks.Clear();
-    mPanel.SetParamFromX(BaseController::kSourceMidiShown, KeyId(50), ParamValue(1.0f));
+    mPanel.SetParamFromX(kSourceMidiShown, KeyId(50), ParamValue(1.0f));
     mPanel.GetParamInterface(BaseController::kMidiAssignModeId).SetValue(ParamValue(1.0f), 2);
     PlayKey(50, 1.0f);
     EXPECT_THAT(mNks.mKeyStates, IsEmpty());
@@ -155,19 +155,19 @@ TEST_F(ReservedParamReactionsTest, OctavesShiftTheSelectedPartsWithinTheirItems)
 {
     Set("ControllerTabSelect2", 1.0f);
     Set("Slot1_TransposeOctave", 1.0f);
-    Set("Oct Plus", 1.0f, BaseController::kSourceMidiApplied);
+    Set("Oct Plus", 1.0f, kSourceMidiApplied);
     EXPECT_FLOAT_EQ(FloatOf(Id("Slot1_TransposeOctave")), 1.0f);
     EXPECT_EQ(DisplayTexts().back(), "Part 1 Oct:\n3");
 
-    Set("Oct Minus", 1.0f, BaseController::kSourceMidiApplied);
+    Set("Oct Minus", 1.0f, kSourceMidiApplied);
     EXPECT_FLOAT_EQ(FloatOf(Id("Slot1_TransposeOctave")), 5.0f / 6.0f);
     EXPECT_EQ(DisplayTexts().back(), "Part 1 Oct:\n2");
     // Part 2 only moves with its own tab.
     EXPECT_FLOAT_EQ(FloatOf(Id("Slot2_TransposeOctave")), 0.5f);
 
     // Only a MIDI controller's change shifts, and only a press.
-    Set("Oct Minus", 1.0f, BaseController::kSourceHost);
-    Set("Oct Minus", 0.0f, BaseController::kSourceMidiApplied);
+    Set("Oct Minus", 1.0f, kSourceHost);
+    Set("Oct Minus", 0.0f, kSourceMidiApplied);
     EXPECT_FLOAT_EQ(FloatOf(Id("Slot1_TransposeOctave")), 5.0f / 6.0f);
 }
 
@@ -267,7 +267,7 @@ TEST_F(BareInstrumentTest, ReactionsNeedingMissingParametersAreSkipped)
     mController->GetParamInterface(Id("Hardware Display")).AddListener(&display);
     mController->SetKeyboardNote(60, true);
     mController->SetParamFromX(9, Id("Cutoff"), ParamValue(0.3f));
-    mController->SetParamFromX(BaseController::kSourceMidiApplied, Id("Oct Plus"), ParamValue(1.0f));
+    mController->SetParamFromX(kSourceMidiApplied, Id("Oct Plus"), ParamValue(1.0f));
     EXPECT_FLOAT_EQ(FloatOf(Id("Oct Plus")), 1.0f);
     EXPECT_THAT(mNks.mColours, IsEmpty());
     EXPECT_THAT(mNks.mKeyStates, IsEmpty());

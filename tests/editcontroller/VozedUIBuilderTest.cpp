@@ -162,21 +162,21 @@ TEST_F(VozedUIBuilderTest, BuiltWidgetsFollowTheirParameterAndARebindMovesThem)
     CpuMeter& meter = Meter(*builder, "Knob1");
     const uint32_t cutoff = Id("Cutoff");
     const uint32_t resonance = Id("Resonance");
-    mPanel.SetParamFromX(BaseController::kSourceHost, cutoff, ParamValue(0.8f));
+    mPanel.SetParamFromX(kSourceHost, cutoff, ParamValue(0.8f));
     EXPECT_EQ(meter.GetLevel(), 8);
 
     // A rebind to the parameter it has keeps one registration: the widget still
     // follows its parameter, once per change.
     meter.SetParamIdForIndex(0, cutoff);
-    mPanel.SetParamFromX(BaseController::kSourceHost, cutoff, ParamValue(0.3f));
+    mPanel.SetParamFromX(kSourceHost, cutoff, ParamValue(0.3f));
     EXPECT_EQ(meter.GetLevel(), 3);
     EXPECT_THAT(mLog.GetLines(), Not(testing::Contains(HasSubstr("ChangeRegisteredController"))));
 
     meter.SetParamIdForIndex(0, resonance);
     EXPECT_EQ(meter.GetParameter(resonance).GetDescriptorName(), "Resonance");
-    mPanel.SetParamFromX(BaseController::kSourceHost, cutoff, ParamValue(0.9f));
+    mPanel.SetParamFromX(kSourceHost, cutoff, ParamValue(0.9f));
     EXPECT_EQ(meter.GetLevel(), 3);
-    mPanel.SetParamFromX(BaseController::kSourceHost, resonance, ParamValue(0.6f));
+    mPanel.SetParamFromX(kSourceHost, resonance, ParamValue(0.6f));
     EXPECT_EQ(meter.GetLevel(), 6);
 
     // A null controller is left alone.

@@ -170,14 +170,14 @@ std::vector<uint8_t> ActionPanelTest::Data(const std::string& inName) const
 
 void ActionPanelTest::SetFromHost(const std::string& inName, float inValue)
 {
-    mController->SetParamFromX(BaseController::kSourceHost, Id(inName), ParamValue(inValue));
+    mController->SetParamFromX(kSourceHost, Id(inName), ParamValue(inValue));
 }
 
 void ActionPanelTest::SetDataFromProcessor(const std::string& inName, const std::vector<uint8_t>& inBytes)
 {
     ParamValue value;
     value.SetData(inBytes.data(), inBytes.size());
-    mController->SetParamFromX(BaseController::kChangeSourceProcessor, Id(inName), value);
+    mController->SetParamFromX(kSourceInternal, Id(inName), value);
 }
 
 void ActionPanelTest::FinishAction()

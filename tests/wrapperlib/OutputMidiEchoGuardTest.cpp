@@ -14,10 +14,8 @@ using Testing::Frame;
 using Testing::HardwareRig;
 using Testing::SysEx;
 
-constexpr int32_t kSourcePanel = 2;
-constexpr int32_t kSourceHost = 0;
-constexpr int32_t kSourceController = 5;
-constexpr int32_t kSourceControllerReport = 6;
+// A value the panel set, which the hardware follows.
+constexpr int32_t kSourcePanel = kSourceInternal;
 
 Frame KnobFrame(uint8_t inValue)
 {
@@ -69,7 +67,7 @@ TEST_F(OutputMidiEchoGuardTest, ControllerChangesHoldBackPanelEchoesFor50Millise
 {
     EXPECT_EQ(Change("Knob", 1.0f, kSourcePanel), std::vector<Frame>{KnobFrame(0x7F)});
 
-    EXPECT_TRUE(Change("Knob", 0.25f, kSourceController).empty());
+    EXPECT_TRUE(Change("Knob", 0.25f, kSourceMidiApplied).empty());
     mRig.mClock->Advance(30);
     EXPECT_TRUE(Change("Knob", 0.5f, kSourcePanel).empty());
     // Exactly 50 ms is still inside the guard.
@@ -81,7 +79,7 @@ TEST_F(OutputMidiEchoGuardTest, ControllerChangesHoldBackPanelEchoesFor50Millise
 
 TEST_F(OutputMidiEchoGuardTest, HostAutomationAndControllerReportsNeverReachTheHardware)
 {
-    for (const int32_t source : {kSourceHost, kSourceControllerReport})
+    for (const int32_t source : {kSourceHost, kSourceMidiShown})
     {
         SCOPED_TRACE(source);
         EXPECT_TRUE(Change("Knob", 1.0f, source).empty());
@@ -94,12 +92,12 @@ TEST_F(OutputMidiEchoGuardTest, HostAutomationAndControllerReportsNeverReachTheH
 TEST_F(OutputMidiEchoGuardTest, TransmitModesChooseWhichSourcesAreSent)
 {
     const std::vector<Frame> echoOn = {SysEx({0x02, 0x08, 0x03, 0x08, 0x7F, 0xF7})};
-    EXPECT_EQ(Change("Echo", 1.0f, kSourceController), echoOn);
+    EXPECT_EQ(Change("Echo", 1.0f, kSourceMidiApplied), echoOn);
     EXPECT_EQ(Change("Echo", 1.0f, kSourcePanel), echoOn);
 
     const std::vector<Frame> onlyOn = {SysEx({0x02, 0x08, 0x03, 0x09, 0x7F, 0xF7})};
     EXPECT_TRUE(Change("Only", 1.0f, kSourcePanel).empty());
-    EXPECT_EQ(Change("Only", 1.0f, kSourceController), onlyOn);
+    EXPECT_EQ(Change("Only", 1.0f, kSourceMidiApplied), onlyOn);
     // A controller change does not arm the guard of actions that send it anyway.
     EXPECT_EQ(Change("Echo", 1.0f, kSourcePanel), echoOn);
 }
@@ -109,7 +107,7 @@ TEST_F(OutputMidiEchoGuardTest, EverySentActionIsFollowedByOnePause)
     Change("Knob", 1.0f, kSourcePanel);
     Change("Echo", 1.0f, kSourcePanel);
     EXPECT_EQ(mRig.mClock->mPauses, 2);
-    Change("Knob", 1.0f, kSourceController);
+    Change("Knob", 1.0f, kSourceMidiApplied);
     Change("Knob", 1.0f, kSourcePanel);
     Change("Only", 1.0f, kSourcePanel);
     EXPECT_EQ(mRig.mClock->mPauses, 2);
@@ -119,7 +117,7 @@ TEST_F(OutputMidiEchoGuardTest, CurrentValuesGoOutWithoutGuardOrTransmitModes)
 {
     mParams.Add("Knob", 1, 0.25f);
     mParams.Add("Only", 3, 1.0f);
-    Change("Knob", 1.0f, kSourceController);
+    Change("Knob", 1.0f, kSourceMidiApplied);
     mRig.mClock->mPauses = 0;
 
     mRig.Sent().clear();

@@ -71,11 +71,11 @@ TEST_F(MappingTest, AKnobFollowsItsTargetAndForwardedChangesAreNotForwardedAgain
     EXPECT_FLOAT_EQ(Value("Cutoff"), 0.7f);
     const auto forwarded = mController->PostsOf("Cutoff");
     ASSERT_FALSE(forwarded.empty());
-    EXPECT_EQ(forwarded.back().mSource, ParamMappingMgr::kSourceForwarded);
+    EXPECT_EQ(forwarded.back().mSource, kSourceMapping);
 
     mController->Change("Cutoff", 0.3f);
     EXPECT_FLOAT_EQ(Value("Knob1"), 0.3f);
-    EXPECT_EQ(mController->PostsOf("Knob1").back().mSource, ParamMappingMgr::kSourceSynchronised);
+    EXPECT_EQ(mController->PostsOf("Knob1").back().mSource, kSourceSynchronised);
 
     for (int32_t source : {6, 7, 9})
     {

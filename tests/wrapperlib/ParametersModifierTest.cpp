@@ -81,12 +81,12 @@ TEST_F(ParametersModifierTest, FloatValuesGoThroughTheAccessorOfTheirKind)
 {
     mComponent->SetFloatValue(5, 0.75f);
     EXPECT_EQ(mComponent->mVstValues.at(5), 0.75f);
-    EXPECT_EQ(mComponent->mLastSource, IParametersModifier::kChangeSourceProcessor);
+    EXPECT_EQ(mComponent->mLastSource, Brevoni::WrapperLib::kSourceInternal);
     EXPECT_EQ(mComponent->GetFloatValue(5), 0.75f);
 
     mComponent->SetFloatValue(kInternal | 3, 0.5f);
     ASSERT_EQ(mComponent->mInternalValues.at(kInternal | 3).size(), sizeof(float));
-    EXPECT_EQ(mComponent->mLastSource, IParametersModifier::kChangeSourceProcessor);
+    EXPECT_EQ(mComponent->mLastSource, Brevoni::WrapperLib::kSourceInternal);
     EXPECT_EQ(mComponent->GetFloatValue(kInternal | 3), 0.5f);
 
     // Blocks that are not one float read as -1.

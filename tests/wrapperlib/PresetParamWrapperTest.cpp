@@ -120,7 +120,7 @@ TEST_F(PresetParamWrapperTest, ALoadCoversThePresetParametersAndFillsGapsWithDef
     PresetData preset = Preset();
     ASSERT_TRUE(Wrapper().SetPresetData(preset, 0));
     EXPECT_FLOAT_EQ(mComponent->mVstValues.at(Vst(mCutoff)), 0.5f) << "missing from the preset: the default";
-    EXPECT_EQ(mComponent->mLastSource, PresetParamWrapper::kPresetSource);
+    EXPECT_EQ(mComponent->mLastSource, kSourceBulk);
     EXPECT_FALSE(IsSet(Vst(mHidden))) << "not saved in presets";
     mComponent->mLastSource = -1;
     Wrapper().SetParamFromPreset(preset, mLevel);

@@ -97,7 +97,7 @@ TEST_F(ProcessDataManagerMappingTest, SlotTransferReachesTheTargetSlotInItsNextB
 {
     ParamChanges changes = Change(mPanic, 1.0, 3);
     Block(0, &changes);
-    EXPECT_EQ(mOwner.mComponent.mLastSource, ProcessDataManager::kChangeSourceBlock);
+    EXPECT_EQ(mOwner.mComponent.mLastSource, Brevoni::WrapperLib::kSourceLocalOnly);
     EXPECT_EQ(mOwner.mComponent.GetVstValue(static_cast<int32_t>(mSlot1Panic)), 1.0f);
     std::vector<ParameterPacket> slot1 = Block(1);
     ASSERT_EQ(slot1.size(), 1u);

@@ -94,7 +94,7 @@ protected:
 
     void SetFromHost(const std::string& inName, float inValue)
     {
-        mPanel.SetParamFromX(BaseController::kSourceHost, Id(inName), ParamValue(inValue));
+        mPanel.SetParamFromX(kSourceHost, Id(inName), ParamValue(inValue));
     }
 
     // Lets the controller's message thread take what was posted meanwhile: an action's

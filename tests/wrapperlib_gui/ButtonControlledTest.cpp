@@ -204,7 +204,7 @@ TEST_F(ButtonControlledTest, WhileMidiAssignmentIsOnAPressSelectsTheParameterAnd
     ASSERT_TRUE(Build(Bound("buttoncontrolled", "Learn", 0, "param=\"Switch\"")
                       + Bound("circularbutton", "Round", 50, "param=\"Cycle\"")))
         << mBuilder->GetLastError();
-    mPanel.SetParamFromX(BaseController::kSourceHost, 0x80000001u, ParamValue(1.0f));
+    mPanel.SetParamFromX(kSourceHost, 0x80000001u, ParamValue(1.0f));
     ASSERT_TRUE(mPanel.IsMidiAssignModeOn());
     mEdits.Take();
     TestSupport::InjectedMouse mouse(mView);

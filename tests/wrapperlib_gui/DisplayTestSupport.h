@@ -81,7 +81,7 @@ protected:
         std::string block = inText;
         block.resize(kStatusSize, '\0');
         mPanel.SetInternalValue(static_cast<std::int32_t>(Id("Status")), std::int32_t(block.size()), block.data(),
-                                BaseController::kSourceHost);
+                                kSourceHost);
     }
 
     static constexpr std::size_t kStatusSize = 64;

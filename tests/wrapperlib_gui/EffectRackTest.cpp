@@ -98,7 +98,7 @@ protected:
     {
         constexpr int32_t kPanelSource = 1001;
         mEdits.Take();
-        mPanel.SetParamFromX(inByUser ? kPanelSource : BaseController::kSourceHost, Id(inName),
+        mPanel.SetParamFromX(inByUser ? kPanelSource : kSourceHost, Id(inName),
                              ParamValue(float(inIndex) / float(inCount - 1)));
         FinishAction();
         return mEdits.Take();

@@ -161,7 +161,7 @@ protected:
 
     void SetFromHost(const std::string& inName, float inValue)
     {
-        mPanel.SetParamFromX(BaseController::kSourceHost, Id(inName), ParamValue(inValue));
+        mPanel.SetParamFromX(kSourceHost, Id(inName), ParamValue(inValue));
     }
 
     // The processor's answer, as the output data of the processor arrives.
@@ -171,7 +171,7 @@ protected:
         block.replace(0, std::min<std::size_t>(inBytes.size(), 256), inBytes.substr(0, 256));
         ParamValue value;
         value.SetData(block.data(), block.size());
-        mPanel.SetParamFromX(VozedGuiParamController::kSourceProcessor, Id("TOOLTIP_TEXT"), value);
+        mPanel.SetParamFromX(kSourceInternal, Id("TOOLTIP_TEXT"), value);
     }
 
     PanelController& mPanel;

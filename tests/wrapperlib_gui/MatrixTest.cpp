@@ -60,7 +60,7 @@ protected:
                      + "</matrixhighlight>");
     }
 
-    void SetMask(float inValue) { mPanel.SetParamFromX(BaseController::kSourceHost, Id("Routing"), ParamValue(inValue)); }
+    void SetMask(float inValue) { mPanel.SetParamFromX(kSourceHost, Id("Routing"), ParamValue(inValue)); }
 
     void ClickRow(float inX)
     {

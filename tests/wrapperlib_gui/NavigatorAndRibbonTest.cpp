@@ -124,7 +124,7 @@ protected:
         std::string block = inFolder;
         block.resize(FileNavigator::kFolderBlockSize, '\0');
         mPanel.SetInternalValue(static_cast<std::int32_t>(Id("Folder")), std::int32_t(block.size()), block.data(),
-                                BaseController::kSourceHost);
+                                kSourceHost);
     }
 
     // A 20x10 marker picture for the ribbons to find.
@@ -337,7 +337,7 @@ TEST_F(NavigatorAndRibbonTest, ARibbonMovesAroundThePressedPointAndRestsAtTheMid
     EXPECT_EQ(ribbon.getTimerInterval(), Ribbon::kMarkerShownMs);
     ribbon.timerCallback();
     EXPECT_FALSE(ribbon.IsMarkerShown());
-    mPanel.SetParamFromX(BaseController::kSourceHost, Id("Bend"), ParamValue(0.3f));
+    mPanel.SetParamFromX(kSourceHost, Id("Bend"), ParamValue(0.3f));
     EXPECT_TRUE(ribbon.IsMarkerShown());
     // From the middle of the travel again: int(560 x 0.3 - 140).
     EXPECT_EQ(ribbon.GetMarkerX(), 28);

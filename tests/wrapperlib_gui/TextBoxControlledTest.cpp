@@ -91,7 +91,7 @@ TEST_F(TextBoxControlledTest, ADiscreteBoxShowsTheShiftedIndexAndWritesWhatIsEnt
     bank.SetTextBoxText("a");
     EXPECT_NEAR(mPanel.getParamNormalized(Id("Bank")), 10.0 / 15.0, 1e-6);
     EXPECT_EQ(bank.GetText(), "0xa");
-    mPanel.SetParamFromX(BaseController::kSourceHost, Id("Bank"), ParamValue(11.0f / 15.0f));
+    mPanel.SetParamFromX(kSourceHost, Id("Bank"), ParamValue(11.0f / 15.0f));
     EXPECT_EQ(bank.GetText(), "0xb");
 }
 
@@ -115,17 +115,17 @@ TEST_F(TextBoxControlledTest, ADataBoxStoresTheTextOrTheIntegerPaddedToTheDataSi
     // A block without a zero byte is read no further than its size, and a character
     // it ends inside is left out.
     const std::string full(16, 'x');
-    mPanel.SetInternalValue(static_cast<std::int32_t>(Id("Label")), 16, full.data(), BaseController::kSourceHost);
+    mPanel.SetInternalValue(static_cast<std::int32_t>(Id("Label")), 16, full.data(), kSourceHost);
     EXPECT_EQ(label.GetText(), full);
     const std::string split = std::string(15, 'y') + "\xC3";
-    mPanel.SetInternalValue(static_cast<std::int32_t>(Id("Label")), 16, split.data(), BaseController::kSourceHost);
+    mPanel.SetInternalValue(static_cast<std::int32_t>(Id("Label")), 16, split.data(), kSourceHost);
     EXPECT_EQ(label.GetText(), std::string(15, 'y'));
 
     TextBoxControlled& count = Get("Count");
     count.SetTextBoxText("256");
     EXPECT_THAT(Bytes("Count"), ElementsAre(0, 1, 0, 0));
     const std::uint8_t seven[4] = {7, 0, 0, 0};
-    mPanel.SetInternalValue(static_cast<std::int32_t>(Id("Count")), 4, seven, BaseController::kSourceHost);
+    mPanel.SetInternalValue(static_cast<std::int32_t>(Id("Count")), 4, seven, kSourceHost);
     EXPECT_EQ(count.GetText(), "7");
 }
 

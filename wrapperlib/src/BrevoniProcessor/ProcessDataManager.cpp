@@ -457,7 +457,7 @@ bool ProcessDataManager::AddParameterPacketOnAudioEngineQueue(BrevoniProcessData
     if (modifier == nullptr)
         return false;
     const ParamDescriptor& descriptor = modifier->mParamDescProxy.GetDescriptorFromParamId(inParamId);
-    modifier->SetVstValue(inParamId, inValue, kChangeSourceBlock);
+    modifier->SetVstValue(inParamId, inValue, kSourceLocalOnly);
     if (!descriptor.mSendToEngine)
         return false;
     if (ioRecord->mParameterCount >= kMaxParamsPerBlock)
@@ -579,7 +579,7 @@ bool ProcessDataManager::QueueProgramChange(const Steinberg::Vst::Event& inEvent
     if (firstHelper == ParamIds::kInvalidId || firstHelper < kProgramChangeBeforeHelpers)
         return true;
     const auto programChange = static_cast<int32_t>(firstHelper - kProgramChangeBeforeHelpers);
-    modifier->SetVstValue(programChange, -1.0f, kChangeSourceBlock);
+    modifier->SetVstValue(programChange, -1.0f, kSourceLocalOnly);
     uint8_t program = 0;
     ProgramOf(inEvent, program);
     const ParameterPacket packet{programChange, 0, static_cast<float>(program) * 0.007874016f};

@@ -61,8 +61,6 @@ public:
     // panel shows and the ticks are slow.
     static constexpr size_t kHostValueReserve = 256;
     static constexpr uint8_t kNoNote = 255;
-    // The engines' change source for values the processor takes from a block.
-    static constexpr int32_t kChangeSourceBlock = 3;
     // Room the block routine's mapping scratch lists get at construction.
     static constexpr size_t kMappingScratchCapacity = 100;
     // Distinct parameters whose last value a load keeps for the engines.

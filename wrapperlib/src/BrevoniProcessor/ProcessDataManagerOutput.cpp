@@ -155,13 +155,13 @@ bool ProcessDataManager::TakeOutputValue(const ParameterPacket& inPacket, uint32
         std::memcpy(&current, data, sizeof(current));
         if (current == value)
             return false;
-        modifier.SetInternalValue(paramId, sizeof(value), &value, kChangeSourceBlock);
+        modifier.SetInternalValue(paramId, sizeof(value), &value, kSourceLocalOnly);
     }
     else
     {
         if (modifier.GetVstValue(paramId) == value)
             return false;
-        modifier.SetVstValue(paramId, value, kChangeSourceBlock);
+        modifier.SetVstValue(paramId, value, kSourceLocalOnly);
     }
     outPacket = ParameterPacket{paramId, inPacket.mSampleOffset, value};
     return true;

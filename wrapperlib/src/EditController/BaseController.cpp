@@ -108,7 +108,7 @@ BaseController::BaseController(std::unique_ptr<IMidiOutputDevices> inMidiOutputs
                 JuceBrevoniLib::GetInstrumentFullName(static_cast<unsigned>(std::max(slot.mInstrumentIndex, 0)));
             // The new manager replaces the previous one only once it exists.
             auto manager = SamplesManager::Create(&inElement, inResolver, this, mPresetManager.get(),
-                                                  kChangeSourceProcessor, instrument);
+                                                  kSourceInternal, instrument);
             ReleaseSamplesManager(inSlot);
             slot.mSamplesManager = std::move(manager);
             mSampleCollection.SetSlotSamplesManager(inSlot, slot.mInstrumentIndex, slot.mSamplesManager.get());
@@ -316,14 +316,14 @@ void BaseController::PostMidiAssignmentUnchanged()
     const MidiAssignmentChangeRecord record;
     ParamValue value;
     value.SetData(&record, sizeof(record));
-    PostParamMessage(kMessageSetFromSource, kChangeSourceProcessor, kMidiAssignmentChangedId, value);
+    PostParamMessage(kMessageSetFromSource, kSourceInternal, kMidiAssignmentChangedId, value);
 }
 
 void BaseController::PostToHardwareFilterDisplay()
 {
     int32_t id = kNoParamId;
     if (GetHardwareParamId(kHardwareFilterDisplayRow, &id, 0) && id != kNoParamId)
-        PostParamMessage(kMessageSetAndNotify, kChangeSourceProcessor, static_cast<uint32_t>(id), ParamValue(0.0f));
+        PostParamMessage(kMessageSetAndNotify, kSourceInternal, static_cast<uint32_t>(id), ParamValue(0.0f));
 }
 
 // The reserved parameters the controller reacts to: the four runs of the template

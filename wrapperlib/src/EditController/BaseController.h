@@ -82,21 +82,6 @@ class BaseController : public IBaseController,
                        public IStandaloneHostListener
 {
 public:
-    // Change sources with a fixed meaning; the user interface's listeners get 11, 13, ...
-    static constexpr int32_t kSourceHost = 0;
-    static constexpr int32_t kChangeSourceState = 1;
-    static constexpr int32_t kChangeSourceProcessor = 2;
-    // Stored and shown, never marked or sent on.
-    static constexpr int32_t kSourceLocalOnly = 3;
-    static constexpr int32_t kSourceBulk = 4;
-    static constexpr int32_t kSourceMidiApplied = 5;
-    static constexpr int32_t kSourceMidiShown = 6;
-    static constexpr int32_t kSourceMapping = 7;
-    // The mapping's re-application of a target it keeps in step: a consequence, never a
-    // control's own change, so no listener is handed it.
-    static constexpr int32_t kSourceSynchronised = ParamMappingMgr::kSourceSynchronised;
-    static constexpr int32_t kFirstListenerSource = 11;
-
     static constexpr const char* kAaxWrapperHostName = "Brevoni AAX Wrapper";
     static constexpr uint32_t kMidiAssignModeId = 0x80000001u;
     static constexpr uint32_t kLearnTargetId = 0x80000002u;

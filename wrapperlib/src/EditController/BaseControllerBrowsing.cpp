@@ -66,7 +66,7 @@ int32_t BaseController::DecodeRelativeStep(int32_t inParamId, float inValue)
     if (!IsRelativeMove(inValue))
         return 0;
     const int32_t step = StepAroundCentre(inValue);
-    PostParamMessage(kMessageSetAndNotify, kChangeSourceProcessor, static_cast<uint32_t>(inParamId),
+    PostParamMessage(kMessageSetAndNotify, kSourceInternal, static_cast<uint32_t>(inParamId),
                      ParamValue(kRelativeEncoderCentre));
     return step;
 }
@@ -98,7 +98,7 @@ void BaseController::SelectPresetAfterTimeout(const ReservedChange& inChange)
     if (!IsRelativeMove(inChange.mValue))
         return;
     GetBrowser().SelectPresetWithDelay(StepAroundCentre(inChange.mValue), false);
-    PostParamMessage(kMessageSetAndNotify, kChangeSourceProcessor, static_cast<uint32_t>(inChange.mId),
+    PostParamMessage(kMessageSetAndNotify, kSourceInternal, static_cast<uint32_t>(inChange.mId),
                      ParamValue(kRelativeEncoderCentre));
 }
 

@@ -149,13 +149,13 @@ bool BaseController::ApplyParameterFromProcessor(const void* inData, uint32_t in
         value.SetFloat(number);
     else
         value.SetData(inData, inSize);
-    PostParamMessage(kMessageSetAndNotify, kChangeSourceProcessor, paramId, value);
+    PostParamMessage(kMessageSetAndNotify, kSourceInternal, paramId, value);
     if (isFloat && descriptor.mName == "Mono" && number == 1.0f)
         ApplyMonoRule(slot);
     const uint32_t firstHelper = mParamDescProxy.GetFirstMIDICCHelperVstIndexOfSlot0();
     if (isFloat && firstHelper != ParamIds::kInvalidId && firstHelper >= kProgramChangeOffset &&
         paramId == firstHelper - kProgramChangeOffset)
-        PostParamMessage(kMessageSetFromSource, kChangeSourceProcessor, paramId, value);
+        PostParamMessage(kMessageSetFromSource, kSourceInternal, paramId, value);
     return true;
 }
 
@@ -207,7 +207,7 @@ void BaseController::ApplyMonoRule(uint32_t inSlot)
         if (mParamDescProxy.GetDescriptorFromParamId(id).mName != kVariationsName)
             continue;
         if (BaseParameter* param = FindParam(id))
-            param->SetValue(ParamValue(1.0f), kChangeSourceProcessor);
+            param->SetValue(ParamValue(1.0f), kSourceInternal);
         if (mPresetManager != nullptr)
         {
             JuceBrevoniLib::PresetDataId identity = mPresetManager->GetCurrentPreset().mId;

@@ -222,7 +222,7 @@ void BaseController::PostGuiVisible(uint32_t inSlot, float inValue)
 {
     int32_t id = kNoParamId;
     if (GetHardwareParamId(kGuiVisibleRow, &id, inSlot) && id != kNoParamId)
-        PostParamMessage(IParamManager::kMessageSetFromSource, kChangeSourceProcessor, static_cast<uint32_t>(id), ParamValue(inValue));
+        PostParamMessage(IParamManager::kMessageSetFromSource, kSourceInternal, static_cast<uint32_t>(id), ParamValue(inValue));
 }
 
 void BaseController::SetGuiVisible(bool inVisible)

@@ -348,7 +348,7 @@ void BaseController::SetLastSelectedParameterId(int32_t inParamId, bool inRemove
             const int32_t selected = mMappingMgr.SetSelectedMappingParam(inParamId, true);
             const int32_t target = mMappingMgr.SelectMappedParam(inParamId, selected);
             if (target != -1)
-                PostParamMessage(kMessageSetAndNotify, kChangeSourceProcessor, kLearnTargetId,
+                PostParamMessage(kMessageSetAndNotify, kSourceInternal, kLearnTargetId,
                                  ParamValue(static_cast<float>(target)));
         }
         else if (!ParamIds::IsInternalParam(id) && descriptor->IsAutomatable())
@@ -377,9 +377,9 @@ void BaseController::SetLastSelectedParameterId(int32_t inParamId, bool inRemove
     if (!descriptor->mMidiAssignable)
         return;
     if (inSwitchMode && inRemove && IsMidiAssignModeOn())
-        PostParamMessage(kMessageSetAndNotify, kChangeSourceProcessor, kMidiAssignModeId, ParamValue(0.0f));
+        PostParamMessage(kMessageSetAndNotify, kSourceInternal, kMidiAssignModeId, ParamValue(0.0f));
     else if (inSwitchMode && !inRemove && !IsMidiAssignModeOn())
-        PostParamMessage(kMessageSetAndNotify, kChangeSourceProcessor, kMidiAssignModeId, ParamValue(1.0f));
+        PostParamMessage(kMessageSetAndNotify, kSourceInternal, kMidiAssignModeId, ParamValue(1.0f));
     if (!IsMidiAssignModeOn())
         return;
     FollowUserMIDIConfigs();
@@ -388,7 +388,7 @@ void BaseController::SetLastSelectedParameterId(int32_t inParamId, bool inRemove
         SetMIDICCAssigned(static_cast<int32_t>(id), -1, -1, false);
         return;
     }
-    PostParamMessage(kMessageSetAndNotify, kChangeSourceProcessor, kLearnTargetId, ParamValue(static_cast<float>(id)));
+    PostParamMessage(kMessageSetAndNotify, kSourceInternal, kLearnTargetId, ParamValue(static_cast<float>(id)));
     if (!inSwitchMode)
         ShowMidiAssignDialog(static_cast<int32_t>(id), inOwner);
 }
@@ -556,6 +556,6 @@ void BaseController::PostAssignmentRecord(const MidiAssignmentChangeRecord& inRe
 {
     ParamValue value;
     value.SetData(&inRecord, sizeof(inRecord));
-    PostParamMessage(kMessageSetFromSource, kChangeSourceProcessor, kMidiAssignmentChangedId, value);
+    PostParamMessage(kMessageSetFromSource, kSourceInternal, kMidiAssignmentChangedId, value);
 }
 } // namespace Brevoni::WrapperLib

@@ -298,7 +298,7 @@ void BaseController::NotifyAllParamListeners(uint32_t inSlot)
         VstParam* param = GetVstParam(id);
         if (param != nullptr &&
             !mParamDescProxy.GetDescriptorFromParamId(id).mStorageFlags.test(ParamDescriptor::kIgnoredOnPresetLoad))
-            param->NotifyListeners(kChangeSourceProcessor);
+            param->NotifyListeners(kSourceInternal);
     }
     for (uint32_t index = 0; index < mParamDescProxy.GetNbInternalParams(inSlot); ++index)
     {
@@ -306,7 +306,7 @@ void BaseController::NotifyAllParamListeners(uint32_t inSlot)
         BaseParameter* param = FindParam(id);
         if (param != nullptr &&
             !mParamDescProxy.GetDescriptorFromParamId(id).mStorageFlags.test(ParamDescriptor::kIgnoredOnPresetLoad))
-            param->NotifyListeners(kChangeSourceProcessor);
+            param->NotifyListeners(kSourceInternal);
     }
 }
 

@@ -160,7 +160,7 @@ void BaseController::PostSplitRange(float inLowHigh, float inHighLow)
                                                                {kSlot2LowNoteRow, std::clamp(inHighLow, 0.0f, 1.0f)},
                                                                {kSlot2HighNoteRow, 1.0f}}};
     for (const auto& [row, value] : ranges)
-        PostParamMessage(kMessageSetFromSource, kChangeSourceProcessor, static_cast<uint32_t>(TemplateId(row)),
+        PostParamMessage(kMessageSetFromSource, kSourceInternal, static_cast<uint32_t>(TemplateId(row)),
                          ParamValue(value));
 }
 
@@ -170,9 +170,9 @@ void BaseController::SetKeyboardNote(int32_t inNote, bool inOn)
     if (first == kNoParamId || inNote < 0 || inNote >= kNbKeys)
         return;
     const auto id = static_cast<uint32_t>(first + inNote);
-    BeginEdit(kChangeSourceProcessor, id);
-    SetParamFromX(kChangeSourceProcessor, id, ParamValue(inOn ? kKeyboardVelocity : 0.0f));
-    EndEdit(kChangeSourceProcessor, id);
+    BeginEdit(kSourceInternal, id);
+    SetParamFromX(kSourceInternal, id, ParamValue(inOn ? kKeyboardVelocity : 0.0f));
+    EndEdit(kSourceInternal, id);
 }
 
 // ---------------------------------------------------------------- the reserved rows
@@ -307,7 +307,7 @@ void BaseController::ApplyPartSwitches(int32_t inParamId)
         if (id == kNoParamId)
             continue;
         found = true;
-        SetParamFromX(kChangeSourceProcessor, static_cast<uint32_t>(id), ParamValue(IsControllerTabUp(part) ? 1.0f : 0.0f));
+        SetParamFromX(kSourceInternal, static_cast<uint32_t>(id), ParamValue(IsControllerTabUp(part) ? 1.0f : 0.0f));
     }
     if (!found)
         return;
@@ -329,7 +329,7 @@ void BaseController::ShiftPartOctave(int32_t inPart, int32_t inDelta)
     const int count = static_cast<int>(items.size());
     const int item = std::clamp(NormalizedToDiscreteIndex(GetFloatValue(id), count) + inDelta, 0, std::max(count - 1, 0));
     const float value = count > 1 ? static_cast<float>(item) / static_cast<float>(count - 1) : 0.0f;
-    SetParamFromX(kChangeSourceProcessor, static_cast<uint32_t>(id), ParamValue(value));
+    SetParamFromX(kSourceInternal, static_cast<uint32_t>(id), ParamValue(value));
     const std::string name = item < count ? items[static_cast<size_t>(item)] : std::string();
     ShowOnDisplay("Part " + std::to_string(inPart) + " Oct" + ":\n" + name);
 }

@@ -53,12 +53,14 @@ struct HostEditInFlight
 
 bool MarksModified(int32_t inSource)
 {
-    return inSource == 0 || inSource == 5 || inSource == 7 || inSource >= 9;
+    return inSource == kSourceHost || inSource == kSourceMidiApplied || inSource == kSourceMapping ||
+           IsPanelSource(inSource);
 }
 
 bool SendsOn(int32_t inSource)
 {
-    return inSource == 1 || inSource == 2 || inSource == 4 || inSource == 7 || inSource >= 9;
+    return inSource == kSourceState || inSource == kSourceInternal || inSource == kSourceBulk ||
+           inSource == kSourceMapping || IsPanelSource(inSource);
 }
 
 bool IsOnMessageThread()
@@ -271,7 +273,7 @@ bool BaseController::SendParamToHost(int32_t inChangeSource, uint32_t inParamId,
     // all in. What a change causes outside the user's action (a macro's target under
     // automation, a knob following a MIDI controller) is no edit the host should record.
     // What the user's action writes outside a gesture the host records in one.
-    if (inChangeSource == kChangeSourceState)
+    if (inChangeSource == kSourceState)
         return true;
     if (!HasOpenGesture(inParamId) && mInUserChange && componentHandler != nullptr)
         OpenActionGesture(inParamId);
@@ -411,7 +413,7 @@ bool BaseController::SendInternalParam(int32_t inChangeSource, uint32_t inParamI
     }
     std::vector<std::pair<int32_t, int32_t>> mappables;
     mMappingMgr.GetAllMappablesAndAmountsForMapped(static_cast<int32_t>(inParamId), mappables);
-    if (inSlot != 0 && (mPresetManager == nullptr || !mPresetManager->IsLoading()) && inChangeSource < 9 &&
+    if (inSlot != 0 && (mPresetManager == nullptr || !mPresetManager->IsLoading()) && !IsPanelSource(inChangeSource) &&
         !mappables.empty())
         return true;
     const void* data = nullptr;
@@ -589,7 +591,7 @@ void BaseController::ApplyHeldPresetState(float inValue)
     if (mPresetManager == nullptr)
         return;
     PresetParamWrapper& wrapper = mPresetManager->GetPresetParamWrapper();
-    wrapper.mChangeSource = kChangeSourceState;
+    wrapper.mChangeSource = kSourceState;
     wrapper.mFlagMask = PresetParamWrapper::kHostStateMask;
     mPresetManager->SetLoading(true, 0);
     wrapper.SetPresetData(mHeldPresetState, 0);
@@ -651,7 +653,7 @@ void BaseController::SetIndexParamFromPosition(bool inSkip, float inPosition)
         return;
     const size_t count = mParamDescProxy.GetDescriptorFromParamId(static_cast<uint32_t>(id)).mItemNames.size();
     const float value = count > 1 ? std::trunc(inPosition) / static_cast<float>(count - 1) : 0.0f;
-    PostParamMessage(kMessageSetAndNotify, kChangeSourceProcessor, static_cast<uint32_t>(id), ParamValue(value));
+    PostParamMessage(kMessageSetAndNotify, kSourceInternal, static_cast<uint32_t>(id), ParamValue(value));
 }
 
 bool BaseController::IsPresetLoading() const

@@ -255,6 +255,6 @@ void BaseController::SelectMidiControllerItem()
         return;
     const auto index = static_cast<float>(found - items.begin());
     const float value = items.size() > 1 ? index / static_cast<float>(items.size() - 1) : 0.0f;
-    PostParamMessage(kMessageSetAndNotify, kChangeSourceProcessor, static_cast<uint32_t>(id), ParamValue(value));
+    PostParamMessage(kMessageSetAndNotify, kSourceInternal, static_cast<uint32_t>(id), ParamValue(value));
 }
 } // namespace Brevoni::WrapperLib

@@ -197,7 +197,7 @@ void BaseController::AnnounceMacroAssignIndex()
     if (!GetTemplateParamId(kMacroAssignIndexRow, &id, 0) || id == kNoParamId || GetFloatValue(id) <= 0.0f)
         return;
     if (BaseParameter* macro = FindParam(static_cast<uint32_t>(id)))
-        macro->NotifyListeners(kChangeSourceProcessor);
+        macro->NotifyListeners(kSourceInternal);
 }
 
 // The main panel outlives the part's view: what the part's description wired to the

@@ -25,13 +25,11 @@ public:
     GuiParamController& operator=(const GuiParamController&) = delete;
 
     // Changes of the bound parameter from elsewhere: the values a MIDI controller only
-    // shows (source 6) go to OnParamValue, every other change to OnParamChanged.
+    // shows (kSourceMidiShown) go to OnParamValue, every other change to OnParamChanged.
     void ParamChangedNotification(uint32_t inParamId, const ParamValue* inValue, int32_t inChangeSource) override;
 
     uint32_t GetBoundParamId() const { return mParamId; }
     int32_t GetSourceId() const { return mSourceId; }
-
-    static constexpr int32_t kSourceMidiShown = 6;
 
 protected:
     virtual void OnParamChanged(const ParamValue* inValue) = 0;

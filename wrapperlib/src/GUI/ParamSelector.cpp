@@ -38,7 +38,6 @@ constexpr std::uint32_t kMacroEditedRow = 17;
 // "Macro Edited" holds the edited macro's position (0 none, up to 8) in ninths.
 constexpr float kMacroEditedPositions = 9.0f;
 constexpr std::int32_t kLastMacroPosition = 8;
-constexpr std::int32_t kChangeSourceInternal = 2;
 constexpr float kTextWidthShare = 0.9f;
 
 std::int32_t ResolveInSlot0(ParamMappingMgr& inMappingMgr, const std::string& inName)
@@ -311,7 +310,7 @@ void ParamSelector::WriteParam(std::int32_t inParamId, float inValue)
     ParamValue value(inValue);
     if (params.GetParametersModifier().mParamDescProxy.GetDescriptorFromParamId(id).mDefaultValue.IsData())
         value.SetData(&inValue, sizeof(inValue));
-    params.SetParamFromX(kChangeSourceInternal, id, value);
+    params.SetParamFromX(kSourceInternal, id, value);
 }
 
 void ParamSelector::LogText() const

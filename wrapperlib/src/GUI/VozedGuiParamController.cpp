@@ -279,7 +279,7 @@ void VozedGuiParamController::CopyToActiveEntries(const ParamValue* inValue)
     const int32_t count = static_cast<int32_t>(mView->GetEntryCount());
     for (int32_t index = 0; index < count; ++index)
         if (mView->IsParameterActive(index))
-            mManager->SetParamFromX(kSourceProcessor, mView->GetParamIdFromIdx(index), copy);
+            mManager->SetParamFromX(kSourceInternal, mView->GetParamIdFromIdx(index), copy);
 }
 
 void VozedGuiParamController::OnParamChanged(const ParamValue*)

@@ -42,8 +42,6 @@ public:
     static constexpr uint32_t kMapAssignModeOnRow = 14;
     static constexpr uint32_t kMacroAssignIndexRow = 18;
     static constexpr uint32_t kCurrentMapAssignTargetRow = 19;
-    static constexpr int32_t kSourceMidiApplied = 5;
-    static constexpr int32_t kSourceProcessor = 2;
 
     // Throws what IParamManager::GetParamInterface throws when a learn parameter the
     // descriptor needs is missing. inView and inMappingMgr may be null.

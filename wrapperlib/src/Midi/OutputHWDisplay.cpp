@@ -18,7 +18,6 @@ namespace Brevoni::WrapperLib
 namespace
 {
 constexpr unsigned kHardwareDisplayRow = 4;
-constexpr int32_t kInternalSource = 2;
 constexpr const char* kUnassigned = "Unassigned";
 } // namespace
 
@@ -46,7 +45,7 @@ void OutputHWDisplay::DisplayText(const std::string& inText)
     const std::string text = inText.substr(0, std::min(inText.size(), size));
     ParamValue value;
     value.SetData(text.data(), text.size());
-    mParams.PostParamMessage(IParamManager::kMessageSetAndNotify, kInternalSource, static_cast<uint32_t>(id), value);
+    mParams.PostParamMessage(IParamManager::kMessageSetAndNotify, kSourceInternal, static_cast<uint32_t>(id), value);
 }
 
 bool OutputHWDisplay::FollowMappings(int32_t& ioParamId, std::string& outName)

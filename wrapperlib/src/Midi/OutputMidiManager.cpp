@@ -30,12 +30,6 @@ constexpr const char* kParamName = "param";
 constexpr const char* kItemIdName = "itemid";
 constexpr const char* kAllItemsOffName = "all_items_off";
 
-// Host automation (0) and controller values that are only shown, not applied (6),
-// never go back to the hardware.
-constexpr int32_t kSourceHostAutomation = 0;
-constexpr int32_t kSourceMidiController = 5;
-constexpr int32_t kSourceControllerReport = 6;
-
 // A change that came from the controller is not echoed for this long: the controller
 // shows it already, and an echo would fight the user's hand on the knob.
 constexpr int64_t kEchoGuardNanoseconds = 50'000'000;
@@ -520,7 +514,9 @@ std::string OutputMidiManager::GetCurrentControllerDesc() const
 
 void OutputMidiManager::ParamChangedNotification(uint32_t inParamId, const ParamValue* inValue, int32_t inChangeSource)
 {
-    if (inChangeSource == kSourceHostAutomation || inChangeSource == kSourceControllerReport || mOutput == nullptr
+    // Host automation and controller values that are only shown, not applied, never go
+    // back to the hardware.
+    if (inChangeSource == kSourceHost || inChangeSource == kSourceMidiShown || mOutput == nullptr
         || inValue == nullptr)
         return;
     for (MidiOutputAction& action : FindController(mCurrentControllerName).mParamActions)
@@ -528,7 +524,7 @@ void OutputMidiManager::ParamChangedNotification(uint32_t inParamId, const Param
         if (action.mParamId != inParamId)
             continue;
         const int64_t now = mClock->NowNanoseconds();
-        if (inChangeSource == kSourceMidiController)
+        if (inChangeSource == kSourceMidiApplied)
         {
             if (action.mTransmitMode == TransmitMode::kNormal)
             {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Params/ChangeSource.h"
+
 #include <cstdint>
 
 namespace Brevoni::WrapperLib

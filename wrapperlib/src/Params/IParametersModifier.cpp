@@ -161,9 +161,9 @@ IParametersModifier::~IParametersModifier() = default;
 void IParametersModifier::SetFloatValue(int32_t inId, float inValue)
 {
     if (ParamIds::IsInternalParam(static_cast<uint32_t>(inId)))
-        SetInternalValue(inId, kFloatByteSize, &inValue, kChangeSourceProcessor);
+        SetInternalValue(inId, kFloatByteSize, &inValue, kSourceInternal);
     else
-        SetVstValue(inId, inValue, kChangeSourceProcessor);
+        SetVstValue(inId, inValue, kSourceInternal);
 }
 
 float IParametersModifier::GetFloatValue(int32_t inId)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Params/ChangeSource.h"
 #include "Params/InstrumentParamDescProxy.h"
 #include "Params/ParamIds.h"
 #include "Preset/PresetData.h"
@@ -32,8 +33,6 @@ public:
     static constexpr size_t kNbHardwareParams = 9;
     static constexpr size_t kNbMidiControllerParams = 14;
     static constexpr int32_t kNoParamId = -1;
-    // Values set through SetFloatValue come from the processor or an internal source.
-    static constexpr int32_t kChangeSourceProcessor = 2;
 
     // Rows of the template table that the framework uses by number.
     enum TemplateRow : unsigned

@@ -44,16 +44,6 @@ class ParamMappingMgr : public IParamListener,
 public:
     static constexpr uint32_t kNbSlots = 3;
     static constexpr int32_t kNoParam = -1;
-    // Change sources of the manager's own writes.
-    static constexpr int32_t kSourceInternal = 2;
-    static constexpr int32_t kSourceForwarded = 7;
-    static constexpr int32_t kSourceSynchronised = 9;
-    // A restored state (1) or a bulk load (4) holds every value as it was saved: its
-    // macros, knobs and amounts move no target while it is applied.
-    static constexpr bool IsStoredValuesSource(int32_t inChangeSource)
-    {
-        return inChangeSource == 1 || inChangeSource == 4;
-    }
     static constexpr const char* kHardwareFamily = "__HW_Mapped__";
     static constexpr uint32_t kMidiAssignId = 0x80000001u;
     static constexpr uint32_t kMidiLearnTargetId = 0x80000002u;

@@ -56,7 +56,7 @@ void ParamMappingMgr::ParamChangedNotification(uint32_t inParamId, const ParamVa
     const float value = isFloat ? inValue->GetFloat() : 0.0f;
     if (isFloat)
         NoteValue(id, value);
-    if (inChangeSource == 6)
+    if (inChangeSource == kSourceMidiShown)
         return;
     if (id == HardwareParam(kRowMidiControllerName))
     {
@@ -121,7 +121,7 @@ void ParamMappingMgr::ParamChangedNotification(uint32_t inParamId, const ParamVa
     {
         OnMacroNameChanged(inParamId, inValue);
     }
-    else if (inChangeSource != kSourceForwarded && !IsStoredValuesSource(inChangeSource) && isFloat)
+    else if (inChangeSource != kSourceMapping && !IsStoredValuesSource(inChangeSource) && isFloat)
     {
         UpdateBaseValue(id, value);
     }

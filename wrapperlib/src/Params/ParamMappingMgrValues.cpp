@@ -20,8 +20,8 @@ constexpr float kSameBase = 1e-4f;
 
 bool IsIgnoredSource(int32_t inChangeSource)
 {
-    return inChangeSource == 6 || inChangeSource == ParamMappingMgr::kSourceForwarded ||
-           inChangeSource == ParamMappingMgr::kSourceSynchronised || ParamMappingMgr::IsStoredValuesSource(inChangeSource);
+    return inChangeSource == kSourceMidiShown || inChangeSource == kSourceMapping ||
+           inChangeSource == kSourceSynchronised || IsStoredValuesSource(inChangeSource);
 }
 } // namespace
 
@@ -163,7 +163,7 @@ void ParamMappingMgr::ApplyMappedInfoToTarget(int32_t inSource, float inValue, i
     // Re-applied in step with an amount, a target that already holds its value is left
     // alone: the panel showing the amounts again (an editor opening) changes nothing.
     if (!inSourceFlag || ValueOf(inTarget) != value)
-        SetParam(inTarget, value, inSourceFlag ? kSourceSynchronised : kSourceForwarded);
+        SetParam(inTarget, value, inSourceFlag ? kSourceSynchronised : kSourceMapping);
     NoteValue(inTarget, value);
     ApplyLinkedValues(inChangeSource, inTarget);
     SyncDirectMappables(pairs, base, inTarget);
@@ -195,7 +195,7 @@ void ParamMappingMgr::MirrorParam(int32_t inMappable, float inValue)
 
 void ParamMappingMgr::ApplyLinkedValues(int32_t inChangeSource, int32_t inTarget)
 {
-    if (inChangeSource == 0 || inChangeSource == 1 || inChangeSource == 4 || mCurrentSlot >= kNbSlots)
+    if (inChangeSource == kSourceHost || IsStoredValuesSource(inChangeSource) || mCurrentSlot >= kNbSlots)
         return;
     const int32_t instrument = mSlots[mCurrentSlot].mInstrumentIndex;
     if (instrument < 0 || static_cast<size_t>(instrument) >= mInstrumentData.size())
@@ -206,7 +206,7 @@ void ParamMappingMgr::ApplyLinkedValues(int32_t inChangeSource, int32_t inTarget
             return false;
         if (inIfValue == -1.0f || inIfValue == ValueOf(linked))
         {
-            SetParam(linked, inValue, kSourceForwarded);
+            SetParam(linked, inValue, kSourceMapping);
             return true;
         }
         return false;

@@ -1,5 +1,7 @@
 #include "Params/VstParam.h"
 
+#include "Params/ChangeSource.h"
+
 #include <juce_core/juce_core.h>
 #include <pluginterfaces/base/ustring.h>
 
@@ -17,10 +19,6 @@ using Steinberg::Vst::TChar;
 using HostValue = Steinberg::Vst::ParamValue;
 
 constexpr size_t kMaxUnits = 127; // a String128 without its terminator
-
-// Host automation and the processor's own echoes keep values as they arrive.
-constexpr int32_t kSourceHostAutomation = 0;
-constexpr int32_t kSourceHostAutomationAlt = 1;
 
 // Writes inText as UTF-16 into outString (kMaxUnits + 1 units), cut to kMaxUnits
 // units without splitting a surrogate pair, and always terminated.
@@ -204,7 +202,8 @@ const ParamValue* VstParam::GetValue()
 void VstParam::OnValueSet(const ParamValue& inValue, int32_t inChangeSource)
 {
     const float value = inValue.GetFloat();
-    if (inChangeSource == kSourceHostAutomation || inChangeSource == kSourceHostAutomationAlt)
+    // Host automation and a host state keep values as they arrive.
+    if (inChangeSource == kSourceHost || inChangeSource == kSourceState)
         valueNormalized = value;
     else
         setNormalized(value);

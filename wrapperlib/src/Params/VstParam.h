@@ -34,8 +34,9 @@ public:
     OBJ_METHODS(VstParam, Steinberg::Vst::Parameter)
 
 protected:
-    // Host automation (sources 0 and 1) is stored as the host sent it; every other
-    // source goes through the SDK, which clamps and raises its change notification.
+    // Host automation and a host state (kSourceHost, kSourceState) are stored as the
+    // host sent them; every other source goes through the SDK, which clamps and raises
+    // its change notification.
     void OnValueSet(const ParamValue& inValue, int32_t inChangeSource) override;
 
 private:

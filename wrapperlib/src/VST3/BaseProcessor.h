@@ -43,9 +43,6 @@ class BaseProcessor : public IBaseProcessor,
 public:
     static const Steinberg::FUID kProcessorClassId;
     static const Steinberg::FUID kControllerClassId;
-    static constexpr int32_t kChangeSourceController = 2;
-    static constexpr int32_t kChangeSourceEngine = 3;
-    static constexpr int32_t kChangeSourceSelf = 4;
     // Engines refuse bigger blocks; the host's block is silenced instead.
     static constexpr int32_t kMidiAssignmentChangedId = static_cast<int32_t>(0x80000004u);
 

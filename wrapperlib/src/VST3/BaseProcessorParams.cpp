@@ -104,10 +104,10 @@ void BaseProcessor::SetVstValue(int32_t inId, float inValue, int32_t inSource)
         {
             mPresetLoadDeadline = 0;
             const float zero = 0.0f;
-            ApplyInternalValue(presetLoadingId, sizeof(zero), &zero, kChangeSourceSelf);
+            ApplyInternalValue(presetLoadingId, sizeof(zero), &zero, kSourceBulk);
         }
     }
-    if (inSource == kChangeSourceEngine || !mInitialized)
+    if (inSource == kSourceLocalOnly || !mInitialized)
         return;
     if (mPlugInsManager == nullptr || mProcessDataManager == nullptr)
     {
@@ -179,7 +179,7 @@ bool BaseProcessor::ApplyInternalValue(int32_t inId, int32_t inSize, const void*
 
     SlotInternalValues& store = mInternalValues[location.mSlot];
     const bool stored = store.mValues.SetData(ParamIds::MakeParamId(0, location.mPosition, true), inSize, inData);
-    const bool handedOn = stored && inSource != kChangeSourceEngine && mInitialized
+    const bool handedOn = stored && inSource != kSourceLocalOnly && mInitialized
                           && HandOnToEngines(inId, inData, static_cast<uint64_t>(inSize));
     // Only once the engines have it in their queues: the notes held during the load
     // are played by the next block, and an engine still told that a preset loads
@@ -292,7 +292,7 @@ bool BaseProcessor::ExpirePresetLoad(std::chrono::steady_clock::time_point inNow
     if (presetLoadingId == kNoParamId)
         mPresetLoading = false;
     else
-        ApplyInternalValue(presetLoadingId, sizeof(zero), &zero, kChangeSourceSelf);
+        ApplyInternalValue(presetLoadingId, sizeof(zero), &zero, kSourceBulk);
     return true;
 }
 
@@ -417,12 +417,12 @@ bool BaseProcessor::ApplyDecodedParam(int32_t inId, const void* inData, uint64_t
 {
     if (ParamIds::IsInternalParam(static_cast<uint32_t>(inId)))
         return ApplyInternalValue(inId, static_cast<int32_t>(std::min<uint64_t>(inSize, INT32_MAX)), inData,
-                                  kChangeSourceController);
+                                  kSourceInternal);
     if (inSize != sizeof(float))
         return false;
     float value = 0.0f;
     std::memcpy(&value, inData, sizeof(value));
-    SetVstValue(inId, value, kChangeSourceController);
+    SetVstValue(inId, value, kSourceInternal);
     return true;
 }
 
@@ -600,13 +600,13 @@ void BaseProcessor::UpdateParamFromEngine(uint32_t inSlot, uint32_t inIndex)
         GetInternalValue(id, &size, &stored);
         if (stored == nullptr || size == 0 || std::memcmp(stored, &value, sizeof(value)) == 0)
             return;
-        ApplyInternalValue(id, sizeof(value), &value, kChangeSourceEngine);
+        ApplyInternalValue(id, sizeof(value), &value, kSourceLocalOnly);
     }
     else
     {
         if (GetVstValue(id) == value)
             return;
-        SetVstValue(id, value, kChangeSourceEngine);
+        SetVstValue(id, value, kSourceLocalOnly);
     }
     SendParamToController(&value, sizeof(value), id);
 }

@@ -16,7 +16,6 @@ namespace
 {
 constexpr const char* kLocation = "wrapperlib/src/actions/ParamLinked";
 constexpr const char* kCreateLocation = "Brevoni::WrapperLib::ParamLinked::Create";
-constexpr int32_t kChangeSource = IParametersModifier::kChangeSourceProcessor;
 
 bool IsOnlyInPresetPlayer(const XMLNode& inElement)
 {
@@ -149,8 +148,8 @@ void ParamLinked::SwitchLink(bool inActive)
 
 void ParamLinked::Write(uint32_t inParamId, float inValue)
 {
-    mController->BeginEdit(kChangeSource, inParamId);
+    mController->BeginEdit(kSourceInternal, inParamId);
     mController->GetParametersModifier().SetFloatValue(static_cast<int32_t>(inParamId), inValue);
-    mController->EndEdit(kChangeSource, inParamId);
+    mController->EndEdit(kSourceInternal, inParamId);
 }
 } // namespace Brevoni::WrapperLib

@@ -22,7 +22,6 @@ namespace Brevoni::WrapperLib
 namespace
 {
 constexpr uint32_t kSlot0 = 0;
-constexpr int32_t kChangeSource = IParametersModifier::kChangeSourceProcessor;
 constexpr int32_t kFloatByteSize = static_cast<int32_t>(sizeof(float));
 
 using Flag = ParamDescriptor::StorageFlag;
@@ -153,7 +152,7 @@ void ParamPreferences::ApplyPreferences()
         if (id == ParamIds::kInvalidId || !NormalisedPreference(name, number, normalised))
             continue;
         value.SetFloat(normalised);
-        mController.PostParamMessage(IParamManager::kMessageSetFromSource, kChangeSource, id, value);
+        mController.PostParamMessage(IParamManager::kMessageSetFromSource, kSourceInternal, id, value);
     }
     for (const auto& [name, bytes] : mPreferences.GetDataPreferences())
     {
@@ -161,7 +160,7 @@ void ParamPreferences::ApplyPreferences()
         if (id == ParamIds::kInvalidId)
             continue;
         value.SetData(bytes.data(), bytes.size());
-        mController.PostParamMessage(IParamManager::kMessageSetFromSource, kChangeSource, id, value);
+        mController.PostParamMessage(IParamManager::kMessageSetFromSource, kSourceInternal, id, value);
     }
 }
 

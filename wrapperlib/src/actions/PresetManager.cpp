@@ -23,8 +23,6 @@ using JuceBrevoniLib::PresetData;
 namespace
 {
 constexpr const char* kEngineChannel = "audio_engine";
-constexpr int32_t kSourceInternal = 2;
-constexpr int32_t kSourceBulk = 4;
 constexpr int kPresetPlayer = static_cast<int>(JuceBrevoniLib::kPresetPlayerIndex);
 constexpr unsigned kVstPresetLoadingRow = 1;
 constexpr unsigned kMapFilterModeRow = 16;
@@ -396,7 +394,7 @@ void PresetManager::ResetEngineLoading()
         return;
     BREVONI_LOG_PLAIN(kEngineChannel, CLog::kNotice, "[Controller] reset param EngineLoading to 0");
     const float zero = 0.0f;
-    mParameters->SetInternalValue(id, sizeof(zero), &zero, 3);
+    mParameters->SetInternalValue(id, sizeof(zero), &zero, kSourceLocalOnly);
 }
 
 void PresetManager::RemoveSlotFromCurrentPreset(int inSlot)

@@ -47,13 +47,13 @@ PresetParamWrapper::PresetParamWrapper(JuceBrevoniLib::IPresetManager* inOwner, 
 
 void PresetParamWrapper::BeginStateContext()
 {
-    mChangeSource = kStateSource;
+    mChangeSource = kSourceState;
     mFlagMask = kHostStateMask;
 }
 
 void PresetParamWrapper::BeginPresetContext()
 {
-    mChangeSource = kPresetSource;
+    mChangeSource = kSourceBulk;
     mFlagMask = kPresetMask;
 }
 

@@ -25,8 +25,6 @@ public:
     static constexpr uint32_t kHostStateMask = 0x1;
     static constexpr uint32_t kPresetMask = 0x2;
     static constexpr uint32_t kProcessorStateMask = 0x9;
-    static constexpr int32_t kStateSource = 1;
-    static constexpr int32_t kPresetSource = 4;
 
     PresetParamWrapper(JuceBrevoniLib::IPresetManager* inOwner, IParametersModifier* inParameters,
                        uint32_t inFlagMask = 0, int32_t inChangeSource = 0);

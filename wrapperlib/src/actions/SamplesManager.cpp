@@ -25,7 +25,6 @@ using namespace JuceBrevoniLib;
 namespace
 {
 constexpr const char* kLocation = "wrapperlib/src/actions/SamplesManager";
-constexpr int32_t kChangeSourceInternal = 2;
 
 std::vector<std::string> SplitList(const XMLNode& inElement, const char* inAttribute)
 {
@@ -333,7 +332,7 @@ void SamplesManager::NotifyListeners(uint32_t inSampleParamId, SampleLoadResult 
 
 void SamplesManager::ParamChangedNotification(uint32_t inParamId, const ParamValue*, int32_t inChangeSource)
 {
-    if (inChangeSource == kChangeSourceInternal || mUpdating)
+    if (inChangeSource == kSourceInternal || mUpdating)
         return;
     mUpdating = true;
     try

@@ -159,7 +159,7 @@ void XMLDataLoader::LoadAlgorithm(const std::string& inPath)
         if (!ReadMatrix(*root, matrix))
             return;
         mController->GetParametersModifier().SetInternalValue(static_cast<int32_t>(mDestinationId), kMatrixSize,
-                                                              matrix.data(), IParametersModifier::kChangeSourceProcessor);
+                                                              matrix.data(), kSourceInternal);
     }
     catch (const std::exception& inError)
     {
