@@ -6,14 +6,12 @@
 find_package(JUCE CONFIG REQUIRED)
 find_package(ZLIB REQUIRED)
 
+set(_core_modules juce_core juce_events juce_data_structures juce_audio_basics juce_audio_devices)
 add_library(tarsine_juce_core STATIC)
+list(TRANSFORM _core_modules PREPEND "juce::" OUTPUT_VARIABLE _core_module_targets)
 target_link_libraries(tarsine_juce_core
     PRIVATE
-        juce::juce_core
-        juce::juce_events
-        juce::juce_data_structures
-        juce::juce_audio_basics
-        juce::juce_audio_devices
+        ${_core_module_targets}
     PUBLIC
         ZLIB::ZLIB
         ${CMAKE_DL_LIBS}
@@ -68,11 +66,23 @@ foreach(_folder IN LISTS _browser_includes)
 endforeach()
 target_compile_options(tarsine_juce PRIVATE ${_browser_module_options})
 
+# The rooms that draw nothing (TARSINE_DRAWS_NOTHING on their target) see a folder
+# holding the modules they may use and no other, so that the compiler refuses a GUI
+# module's header there; every other target sees the modules' own folder, which holds
+# every module.
+set(_core_modules_folder "${CMAKE_BINARY_DIR}/juce_core_modules")
+file(REMOVE_RECURSE "${_core_modules_folder}")
+file(MAKE_DIRECTORY "${_core_modules_folder}")
+foreach(_module IN LISTS _core_modules)
+    file(CREATE_LINK "${JUCE_MODULES_DIR}/${_module}" "${_core_modules_folder}/${_module}" SYMBOLIC)
+endforeach()
+target_include_directories(tarsine_juce_core SYSTEM INTERFACE
+    $<IF:$<BOOL:$<TARGET_PROPERTY:TARSINE_DRAWS_NOTHING>>,${_core_modules_folder},${JUCE_MODULES_DIR}>)
+
 # Consumers see the modules' include folders and definitions without compiling
 # the module sources again.
+target_include_directories(tarsine_juce SYSTEM INTERFACE $<TARGET_PROPERTY:tarsine_juce,INCLUDE_DIRECTORIES>)
 foreach(_target tarsine_juce_core tarsine_juce)
-    target_include_directories(${_target} SYSTEM INTERFACE
-        $<TARGET_PROPERTY:${_target},INCLUDE_DIRECTORIES>)
     target_compile_definitions(${_target} INTERFACE
         $<TARGET_PROPERTY:${_target},COMPILE_DEFINITIONS>)
     set_target_properties(${_target} PROPERTIES
