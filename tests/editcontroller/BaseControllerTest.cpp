@@ -510,16 +510,16 @@ TEST_F(BaseControllerTest, ChangeSourcesDecideMarkingStorageSendingAndPreference
     // A widget's value equal to the current one is sent again without marking.
     controller.GetPresetManager()->SetCurrentPresetModified(false);
     mPeer.mSent.clear();
-    EXPECT_TRUE(controller.SetParamFromX(11, drive, ParamValue(FloatOf(param))));
+    EXPECT_TRUE(controller.SetParamFromX(kFirstListenerSource, drive, ParamValue(FloatOf(param))));
     EXPECT_EQ(mPeer.Count(drive), 1u);
     EXPECT_FALSE(controller.GetPresetManager()->IsCurrentPresetModified());
 
     // Host automation of a slot-0 VST parameter is stored, not sent back; a widget's
     // change goes to the host.
     const uint32_t cutoff = Id(controller, "Cutoff");
-    EXPECT_TRUE(controller.SetParamFromX(0, cutoff, ParamValue(0.7f)));
+    EXPECT_TRUE(controller.SetParamFromX(kSourceHost, cutoff, ParamValue(0.7f)));
     EXPECT_EQ(mHandler.Count("perform", cutoff), 0u);
-    EXPECT_TRUE(controller.SetParamFromX(11, cutoff, ParamValue(0.8f)));
+    EXPECT_TRUE(controller.SetParamFromX(kFirstListenerSource, cutoff, ParamValue(0.8f)));
     EXPECT_EQ(mHandler.Count("perform", cutoff), 1u);
     EXPECT_FLOAT_EQ(controller.GetVstValue(static_cast<int32_t>(cutoff)), 0.8f);
 }
@@ -530,15 +530,15 @@ TEST_F(BaseControllerTest, ValuesMustMatchTheirDescriptorsTypeAndSize)
     const juce::MessageManagerLock lock;
     const uint32_t block = Id(controller, "Block");
     const uint32_t blob = Id(controller, "Blob");
-    EXPECT_FALSE(controller.SetParamFromX(11, block, ParamValue(0.5f)));
-    EXPECT_FALSE(controller.SetParamFromX(11, block, Bytes(12, 1)));
-    EXPECT_FALSE(controller.SetParamFromX(11, block, Bytes(4, 1))) << "a cut-short block is refused, not sent";
+    EXPECT_FALSE(controller.SetParamFromX(kFirstListenerSource, block, ParamValue(0.5f)));
+    EXPECT_FALSE(controller.SetParamFromX(kFirstListenerSource, block, Bytes(12, 1)));
+    EXPECT_FALSE(controller.SetParamFromX(kFirstListenerSource, block, Bytes(4, 1))) << "a cut-short block is refused, not sent";
     EXPECT_EQ(mPeer.Count(block), 0u);
-    EXPECT_TRUE(controller.SetParamFromX(11, block, Bytes(8, 2)));
+    EXPECT_TRUE(controller.SetParamFromX(kFirstListenerSource, block, Bytes(8, 2)));
     ASSERT_EQ(mPeer.mSent.size(), 1u);
     EXPECT_EQ(mPeer.mSent[0].mBytes, std::vector<uint8_t>(8, 2));
     EXPECT_EQ(controller.GetParamInterface(block).GetValue()->GetDataSize(), 8u);
-    EXPECT_TRUE(controller.SetParamFromX(11, blob, Bytes(12, 3))) << "variablesize takes any size";
+    EXPECT_TRUE(controller.SetParamFromX(kFirstListenerSource, blob, Bytes(12, 3))) << "variablesize takes any size";
     EXPECT_EQ(controller.GetParamInterface(blob).GetValue()->GetDataSize(), 12u);
 }
 
@@ -551,10 +551,10 @@ TEST_F(BaseControllerTest, AProgramChangeSelectsThePresetOfItsNumber)
     controller.GetParamInterface(BaseController::kMidiAssignModeId).SetValue(ParamValue(0.0f), 2);
     const auto programChange = static_cast<uint32_t>(controller.mParamDescProxy.GetFirstMIDICCHelperVstIndexOfSlot0() - 17);
     ASSERT_NE(controller.mBrowser, nullptr);
-    EXPECT_TRUE(controller.SetParamFromX(0, programChange, ParamValue(1.0f)));
-    EXPECT_TRUE(controller.SetParamFromX(0, programChange, ParamValue(0.5f)));
+    EXPECT_TRUE(controller.SetParamFromX(kSourceHost, programChange, ParamValue(1.0f)));
+    EXPECT_TRUE(controller.SetParamFromX(kSourceHost, programChange, ParamValue(0.5f)));
     controller.mBrowser->mAcceptProgram = false;
-    EXPECT_FALSE(controller.SetParamFromX(0, programChange, ParamValue(0.0f)));
+    EXPECT_FALSE(controller.SetParamFromX(kSourceHost, programChange, ParamValue(0.0f)));
     EXPECT_THAT(controller.mBrowser->mPrograms, ElementsAre(127, 64, 0));
     EXPECT_TRUE(mLog.Contains(" Program Change message catch to select a preset 127"));
 }
@@ -594,8 +594,8 @@ TEST_F(BaseControllerTest, LookupsAndListenerRegistrations)
     const uint32_t cutoff = Id(controller, "Cutoff");
     const uint32_t drive = Id(controller, "Drive");
     controller.ChangeRegisteredController(&listener, cutoff, drive);
-    controller.SetParamFromX(2, cutoff, ParamValue(0.1f));
-    controller.SetParamFromX(2, drive, ParamValue(0.2f));
+    controller.SetParamFromX(kSourceInternal, cutoff, ParamValue(0.1f));
+    controller.SetParamFromX(kSourceInternal, drive, ParamValue(0.2f));
     ASSERT_EQ(listener.mHeard.size(), 1u);
     EXPECT_EQ(listener.mHeard[0].mId, drive);
     mLog.Clear();
@@ -603,7 +603,7 @@ TEST_F(BaseControllerTest, LookupsAndListenerRegistrations)
     EXPECT_TRUE(mLog.Contains("assert fail  => was_registered"));
     controller.RemoveParamListener(drive, &listener);
     controller.RemoveParamListener(drive, &listener);
-    controller.SetParamFromX(2, drive, ParamValue(0.3f));
+    controller.SetParamFromX(kSourceInternal, drive, ParamValue(0.3f));
     EXPECT_EQ(listener.mHeard.size(), 1u) << "both registrations on Drive are gone";
 }
 
@@ -652,9 +652,9 @@ TEST_F(BaseControllerTest, AChangePostedFromAnotherThreadReachesItsListenerOnThe
         },
         &messageThread);
 
-    controller.PostParamMessage(IParamManager::kMessageSetAndNotify, 2, drive, ParamValue(0.9f));
+    controller.PostParamMessage(IParamManager::kMessageSetAndNotify, kSourceInternal, drive, ParamValue(0.9f));
     // A host call off the message thread is posted too, never run where it is made.
-    controller.SetParamFromX(11, drive, ParamValue(0.6f));
+    controller.SetParamFromX(kFirstListenerSource, drive, ParamValue(0.6f));
     ASSERT_TRUE(listener.WaitFor(2));
     {
         const juce::MessageManagerLock lock;
@@ -680,10 +680,10 @@ TEST_F(BaseControllerTest, AProgramChangeWithoutBrowserFailsInsideTheMessageHand
         controller.GetParamInterface(BaseController::kMidiAssignModeId).SetValue(ParamValue(0.0f), 2);
         controller.GetParamInterface(programChange).AddListener(&listener);
     }
-    controller.PostParamMessage(IParamManager::kMessageSetFromSource, 0, programChange, ParamValue(0.25f));
+    controller.PostParamMessage(IParamManager::kMessageSetFromSource, kSourceHost, programChange, ParamValue(0.25f));
     ASSERT_TRUE(listener.WaitFor(1));
     // The handler runs to its end on the message thread: wait for a later message.
-    controller.PostParamMessage(IParamManager::kMessageSetAndNotify, 2, programChange, ParamValue(0.5f));
+    controller.PostParamMessage(IParamManager::kMessageSetAndNotify, kSourceInternal, programChange, ParamValue(0.5f));
     ASSERT_TRUE(listener.WaitFor(2));
     EXPECT_TRUE(mLog.Contains("The preset Browser Controller hasn't been created yet"));
     const juce::MessageManagerLock lock;
@@ -787,11 +787,11 @@ TEST_F(BaseControllerTest, AValueThePlugInChangesByItselfIsReadByTheHostWithoutA
         return restarts;
     };
     EXPECT_THAT(restartsAfter([&] {
-                    controller.PostParamMessage(IParamManager::kMessageSetAndNotify, 2, cutoff, ParamValue(0.3f));
-                    controller.PostParamMessage(IParamManager::kMessageSetAndNotify, 2, cutoff, ParamValue(0.35f));
+                    controller.PostParamMessage(IParamManager::kMessageSetAndNotify, kSourceInternal, cutoff, ParamValue(0.3f));
+                    controller.PostParamMessage(IParamManager::kMessageSetAndNotify, kSourceInternal, cutoff, ParamValue(0.35f));
                 }),
                 ElementsAre(kParamValuesChanged));
-    EXPECT_THAT(restartsAfter([&] { controller.SetParamFromX(5, cutoff, ParamValue(0.4f)); }),
+    EXPECT_THAT(restartsAfter([&] { controller.SetParamFromX(kSourceMidiApplied, cutoff, ParamValue(0.4f)); }),
                 ElementsAre(kParamValuesChanged));
     EXPECT_EQ(mHandler.Count("perform", cutoff), 0u);
     EXPECT_DOUBLE_EQ(controller.getParamNormalized(cutoff), 0.4f);
@@ -805,7 +805,7 @@ TEST_F(BaseControllerTest, AValueThePlugInChangesByItselfIsReadByTheHostWithoutA
     EXPECT_EQ(mHandler.Count("perform", cutoff), 0u);
     EXPECT_DOUBLE_EQ(controller.getParamNormalized(cutoff), 0.45f);
     const juce::MessageManagerLock lock;
-    controller.SetParamFromX(11, cutoff, ParamValue(0.5f));
+    controller.SetParamFromX(kFirstListenerSource, cutoff, ParamValue(0.5f));
     EXPECT_EQ(mHandler.Count("perform", cutoff), 1u);
 }
 
@@ -820,7 +820,7 @@ TEST_F(BaseControllerTest, AHeldPresetIsAppliedAsARestoredStateAndBecomesTheCurr
     controller.HoldPresetState(preset);
     controller.GetPresetManager()->SetCurrentPresetModified(true);
     const juce::MessageManagerLock lock;
-    controller.PostParamMessage(IParamManager::kMessageApplyPresetState, 2, 0, ParamValue(1.0f));
+    controller.PostParamMessage(IParamManager::kMessageApplyPresetState, kSourceInternal, 0, ParamValue(1.0f));
     EXPECT_FLOAT_EQ(controller.GetVstValue(static_cast<int32_t>(cutoff)), 0.9f);
     EXPECT_EQ(mHandler.Count("perform", cutoff), 0u) << "the host reads a restored state, it records no edit";
     EXPECT_EQ(controller.GetPresetManager()->GetCurrentPreset().mId.mName, "Held");
@@ -1497,12 +1497,12 @@ TEST_F(BaseControllerStateTest, ARestoredStateWaitsForTheProcessorsConfirmationB
     const uint32_t drive = Id(controller, "Drive");
     {
         const juce::MessageManagerLock lock;
-        controller.SetParamFromX(11, cutoff, ParamValue(0.8f));
+        controller.SetParamFromX(kFirstListenerSource, cutoff, ParamValue(0.8f));
     }
     const std::string state = GetState(controller);
     {
         const juce::MessageManagerLock lock;
-        controller.SetParamFromX(11, cutoff, ParamValue(0.2f));
+        controller.SetParamFromX(kFirstListenerSource, cutoff, ParamValue(0.2f));
     }
     mPeer.mSent.clear();
     mHandler.mCalls.clear();
@@ -1595,7 +1595,7 @@ TEST_F(BaseControllerStateTest, AProcessorThatNeverConfirmsIsWaitedForOnlyUntilT
     EXPECT_FLOAT_EQ(Value(controller, "Drive"), 0.6f);
     const juce::MessageManagerLock lock;
     mPeer.mSent.clear();
-    controller.SetParamFromX(11, drive, ParamValue(0.7f));
+    controller.SetParamFromX(kFirstListenerSource, drive, ParamValue(0.7f));
     EXPECT_EQ(mPeer.Count(drive), 1u);
 }
 
@@ -1604,8 +1604,8 @@ TEST_F(BaseControllerStateTest, GetStateAfterSetStateGivesTheSameBytesInAFreshCo
     TestController& first = MakeSynced();
     {
         const juce::MessageManagerLock lock;
-        first.SetParamFromX(11, Id(first, "Cutoff"), ParamValue(0.123456f));
-        first.SetParamFromX(11, Id(first, "Steps"), ParamValue(1.0f));
+        first.SetParamFromX(kFirstListenerSource, Id(first, "Cutoff"), ParamValue(0.123456f));
+        first.SetParamFromX(kFirstListenerSource, Id(first, "Steps"), ParamValue(1.0f));
     }
     const std::string state = GetState(first);
     ASSERT_NE(state.find("__STATE__RESERVED__MODIFIED"), std::string::npos);
@@ -1666,7 +1666,7 @@ TEST_F(BaseControllerStateTest, StatesThatAreEmptyOrUnreadableChangeNothing)
     const std::string good = GetState(controller);
     {
         const juce::MessageManagerLock lock;
-        controller.SetParamFromX(11, Id(controller, "Cutoff"), ParamValue(0.7f));
+        controller.SetParamFromX(kFirstListenerSource, Id(controller, "Cutoff"), ParamValue(0.7f));
     }
     const std::string running = GetState(controller);
     std::string newer = good;
@@ -1817,19 +1817,19 @@ TEST_F(BaseControllerStateTest, TheParametersModifierAccessorsRefuseWhatDoesNotF
     const auto blob = static_cast<int32_t>(Id(controller, "Blob"));
     const auto drive = static_cast<int32_t>(Id(controller, "Drive"));
     const std::vector<uint8_t> twelve(12, 5);
-    EXPECT_FALSE(controller.ApplyInternalValue(block, 12, twelve.data(), 2));
+    EXPECT_FALSE(controller.ApplyInternalValue(block, 12, twelve.data(), kSourceInternal));
     EXPECT_TRUE(mLog.Contains(" desc size shorter than param size received \n[LOG] ## inByteSize = 12\n"
                               "[LOG] ## desc.mData.GetDataSize() = 8"));
-    EXPECT_TRUE(controller.ApplyInternalValue(blob, 12, twelve.data(), 2)) << "variablesize";
+    EXPECT_TRUE(controller.ApplyInternalValue(blob, 12, twelve.data(), kSourceInternal)) << "variablesize";
     EXPECT_EQ(controller.GetParamInterface(static_cast<uint32_t>(blob)).GetValue()->GetDataSize(), 12u);
     const std::vector<uint8_t> two = FloatBytes(0.9f, 2);
-    EXPECT_FALSE(controller.ApplyInternalValue(drive, 2, two.data(), 2));
+    EXPECT_FALSE(controller.ApplyInternalValue(drive, 2, two.data(), kSourceInternal));
     EXPECT_FLOAT_EQ(controller.GetFloatValue(drive), 0.25f);
-    EXPECT_FALSE(controller.ApplyInternalValue(0x80000000 | 59999, 4, two.data(), 2));
+    EXPECT_FALSE(controller.ApplyInternalValue(0x80000000 | 59999, 4, two.data(), kSourceInternal));
     EXPECT_TRUE(mLog.Contains("descriptor is not initialized"));
 
     mLog.Clear();
-    controller.SetVstValue(0x7000, 0.5f, 2);
+    controller.SetVstValue(0x7000, 0.5f, kSourceInternal);
     EXPECT_TRUE(mLog.Contains("descriptor is not initialized"));
     controller.SetVstValue(static_cast<int32_t>(Id(controller, "Cutoff")), 0.3f, 2);
     EXPECT_FLOAT_EQ(controller.GetVstValue(static_cast<int32_t>(Id(controller, "Cutoff"))), 0.3f);
@@ -1880,7 +1880,7 @@ TEST_F(BaseControllerStateTest, ARestoredStateSelectsTheHardwareControllerItWasS
         text[0] = 'C';
         ParamValue value;
         value.SetData(text.data(), text.size());
-        ASSERT_TRUE(controller.SetParamFromX(11, name, value));
+        ASSERT_TRUE(controller.SetParamFromX(kFirstListenerSource, name, value));
     }
     const std::string state = GetState(controller);
     {
@@ -1915,7 +1915,7 @@ TEST_F(BaseControllerStateTest, AnEditTheHostHandsStraightBackIsNotNewAutomation
     RecordingListener listener;
     const juce::MessageManagerLock lock;
     controller.GetParamInterface(cutoff).AddListener(&listener);
-    EXPECT_TRUE(controller.SetParamFromX(11, cutoff, ParamValue(0.8f)));
+    EXPECT_TRUE(controller.SetParamFromX(kFirstListenerSource, cutoff, ParamValue(0.8f)));
     controller.GetParamInterface(cutoff).RemoveListener(&listener);
     EXPECT_EQ(handler.Count("perform", cutoff), 1u);
     ASSERT_EQ(listener.mHeard.size(), 1u) << "the echo is not applied again as host automation";

@@ -81,7 +81,7 @@ protected:
         record.mChannel = inChannel;
         ParamValue value;
         value.SetData(&record, inSize);
-        mPanel.GetParamInterface(BaseController::kMidiAssignmentChangedId).SetValue(value, 2);
+        mPanel.GetParamInterface(BaseController::kMidiAssignmentChangedId).SetValue(value, kSourceInternal);
     }
 
     PanelController& mPanel;

@@ -352,7 +352,7 @@ TEST_F(PartSlotControllerTest, TheMissingSamplePopupHearsOfEveryPartsSamples)
     const std::string missing = (mResources / "nowhere" / "kick.wav").string();
     reference.SetPath(missing);
     const std::string bytes = JuceBrevoniLib::SaveAudioSampleToString(reference);
-    mController->SetInternalValue(static_cast<int32_t>(sample), static_cast<int32_t>(bytes.size()), bytes.data(), 2);
+    mController->SetInternalValue(static_cast<int32_t>(sample), static_cast<int32_t>(bytes.size()), bytes.data(), kSourceInternal);
 
     OpenView();
     JuceBrevoniLib::SampleMissingPopup* popup = Popup();

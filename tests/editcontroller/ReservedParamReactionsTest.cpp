@@ -34,7 +34,7 @@ protected:
     }
     ~ReservedParamReactionsTest() override { StopListeningToRanges(); }
 
-    void PlayKey(int inNote, float inValue) { mPanel.SetParamFromX(9, KeyId(inNote), ParamValue(inValue)); }
+    void PlayKey(int inNote, float inValue) { mPanel.SetParamFromX(kSourceSynchronised, KeyId(inNote), ParamValue(inValue)); }
 
     ChangeLog mRanges;
 };
@@ -147,7 +147,7 @@ TEST_F(ReservedParamReactionsTest, KeysBelowTheFirstPlayableNoteAreGreyedOnEvery
     mNks.Clear();
     Set("FirstPlayableNote", 0.0f);
     mNks.Clear();
-    mPanel.SetParamFromX(9, Id("NoteColor1") + 70, ParamValue(6.0f));
+    mPanel.SetParamFromX(kSourceSynchronised, Id("NoteColor1") + 70, ParamValue(6.0f));
     EXPECT_THAT(mNks.mColours, ElementsAre(Pair(70, 6)));
 }
 
@@ -214,7 +214,7 @@ TEST_F(ReservedParamReactionsTest, AReactionThatFailsLeavesTheChangeStanding)
     uint32_t index = 0;
     ASSERT_TRUE(bare->mParamDescProxy.GetDescriptorIndexFromName(0, "Validate Preset", index));
     mLog.Clear();
-    bare->SetParamFromX(9, index, ParamValue(0.0f));
+    bare->SetParamFromX(kSourceSynchronised, index, ParamValue(0.0f));
     EXPECT_FLOAT_EQ(bare->GetParamInterface(index).GetValue()->GetFloat(), 0.0f);
     EXPECT_TRUE(mLog.Contains("The preset Browser Controller hasn't been created yet"));
     bare->terminate();
@@ -238,7 +238,7 @@ TEST_F(ReservedParamReactionsTest, AControllerChoiceWithoutItsNameParameterIsLog
     uint32_t index = 0;
     ASSERT_TRUE(bare->mParamDescProxy.GetDescriptorIndexFromName(0, "MIDI Controller", index));
     mLog.Clear();
-    bare->SetParamFromX(9, index, ParamValue(0.0f));
+    bare->SetParamFromX(kSourceSynchronised, index, ParamValue(0.0f));
     EXPECT_FLOAT_EQ(bare->GetParamInterface(index).GetValue()->GetFloat(), 0.0f);
     EXPECT_TRUE(mLog.Contains("MidiControllerName not found"));
     bare->terminate();
@@ -266,7 +266,7 @@ TEST_F(BareInstrumentTest, ReactionsNeedingMissingParametersAreSkipped)
     ChangeLog display;
     mController->GetParamInterface(Id("Hardware Display")).AddListener(&display);
     mController->SetKeyboardNote(60, true);
-    mController->SetParamFromX(9, Id("Cutoff"), ParamValue(0.3f));
+    mController->SetParamFromX(kSourceSynchronised, Id("Cutoff"), ParamValue(0.3f));
     mController->SetParamFromX(kSourceMidiApplied, Id("Oct Plus"), ParamValue(1.0f));
     EXPECT_FLOAT_EQ(FloatOf(Id("Oct Plus")), 1.0f);
     EXPECT_THAT(mNks.mColours, IsEmpty());

@@ -99,7 +99,7 @@ protected:
 
     bool SetFloat(const std::string& inName, float inValue)
     {
-        return mProcessor->ApplyInternalValue(ParamId(inName), sizeof(inValue), &inValue, 2);
+        return mProcessor->ApplyInternalValue(ParamId(inName), sizeof(inValue), &inValue, kSourceInternal);
     }
 
     static IPtr<WrapperMessage> Link(uint64_t inAddress)
@@ -161,7 +161,7 @@ TEST_F(BaseProcessorTest, ValuesOfTheWrongSizeOrIdAreRefusedAndNotStored)
     mProcessor->initialize(nullptr);
     const int32_t presetLoading = ParamId("PresetLoading");
     const uint8_t sixBytes[6] = {1, 2, 3, 4, 5, 6};
-    EXPECT_FALSE(mProcessor->ApplyInternalValue(presetLoading, sizeof(sixBytes), sixBytes, 2));
+    EXPECT_FALSE(mProcessor->ApplyInternalValue(presetLoading, sizeof(sixBytes), sixBytes, kSourceInternal));
     EXPECT_TRUE(mLog.Contains(" desc size shorter than param size received "));
     int32_t size = 0;
     const void* data = nullptr;
@@ -172,7 +172,7 @@ TEST_F(BaseProcessorTest, ValuesOfTheWrongSizeOrIdAreRefusedAndNotStored)
     mLog.Clear();
     EXPECT_EQ(mProcessor->GetVstValue(59999), -1.0f);
     EXPECT_TRUE(mLog.Contains("GetVstParameterValue: bad param id: 59999"));
-    EXPECT_FALSE(mProcessor->ApplyInternalValue(ParamId("VST_PresetLoading"), 4, sixBytes, 2))
+    EXPECT_FALSE(mProcessor->ApplyInternalValue(ParamId("VST_PresetLoading"), 4, sixBytes, kSourceInternal))
         << "a VST id is not an internal parameter";
 }
 
@@ -185,10 +185,10 @@ TEST_F(BaseProcessorTest, PresetLoadingHoldsWhileTheHostSideStillLoads)
 
     SetFloat("PresetLoading", 1.0f);
     EXPECT_TRUE(mProcessor->IsPresetLoading());
-    mProcessor->SetVstValue(vstPresetLoading, 1.0f, 2);
+    mProcessor->SetVstValue(vstPresetLoading, 1.0f, kSourceInternal);
     EXPECT_TRUE(SetFloat("PresetLoading", 0.0f)) << "answered at once, nothing stored";
     EXPECT_TRUE(mProcessor->IsPresetLoading()) << "the host side still loads";
-    mProcessor->SetVstValue(vstPresetLoading, 0.0f, 2);
+    mProcessor->SetVstValue(vstPresetLoading, 0.0f, kSourceInternal);
     EXPECT_FALSE(mProcessor->IsPresetLoading());
 }
 

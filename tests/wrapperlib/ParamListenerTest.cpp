@@ -83,7 +83,7 @@ TEST_F(ParamListenerTest, ListenersHearEveryChangeWithItsSourceInRegistrationOrd
 
     mJournal.clear();
     EXPECT_TRUE(mParam.RemoveListener(&mA));
-    mParam.NotifyListeners(4);
+    mParam.NotifyListeners(kSourceBulk);
     EXPECT_EQ(mJournal, (std::vector<std::string>{"B:2147483655:0.500000:4", "A:2147483655:0.500000:4"}));
 }
 
@@ -147,7 +147,7 @@ TEST_P(ParamListenerRoundTest, ListChangesDuringARoundAreSafe)
     mA.mOnNotification = nullptr;
     mB.mOnNotification = nullptr;
     mC.mOnNotification = nullptr;
-    mParam.NotifyListeners(4);
+    mParam.NotifyListeners(kSourceBulk);
     names.clear();
     for (const auto& entry : mJournal)
         names.push_back(entry.substr(0, entry.find(':')));

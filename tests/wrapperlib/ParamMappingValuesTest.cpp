@@ -252,7 +252,7 @@ TEST_F(MappingTest, DisplayNamesFollowKnobsAndMacroNames)
     const std::string name("Bright\0\0\0", 9);
     ParamValue value;
     value.SetData(name.data(), name.size());
-    mController->PostParamMessage(IParamManager::kMessageSetFromSource, 2, mController->Id("Macro1_Name"), value);
+    mController->PostParamMessage(IParamManager::kMessageSetFromSource, kSourceInternal, mController->Id("Macro1_Name"), value);
     EXPECT_EQ(mManager->GetMacroNames()[0], "Bright");
     EXPECT_EQ(macroLabel.mText, "Bright");
     EXPECT_EQ(mManager->GetMappedDisplayName(Id("Macro1"), true), "Bright");

@@ -39,7 +39,7 @@ protected:
 
     void SetWord(uint32_t inWord)
     {
-        mController->SetInternalValue(static_cast<int32_t>(Id("Word")), 4, &inWord, 0);
+        mController->SetInternalValue(static_cast<int32_t>(Id("Word")), 4, &inWord, kSourceHost);
     }
 
     void TearDown() override
@@ -96,7 +96,7 @@ TEST_F(PreferencesParamsTest, SavingOneParameterStoresItsCurrentValue)
     mPreferences->Open();
     mController->Change("Theme", 0.125f);
     const uint8_t path[] = {'a', 'b', 'c'};
-    mController->SetInternalValue(static_cast<int32_t>(Id("Path")), 3, path, 0);
+    mController->SetInternalValue(static_cast<int32_t>(Id("Path")), 3, path, kSourceHost);
     ASSERT_TRUE(mPreferences->SavePreferences(Id("Theme")));
     ASSERT_TRUE(mPreferences->SavePreferences(Id("Path")));
     EXPECT_THAT(mPreferences->GetPreferences().GetFloatPreferences(), ElementsAre(Pair("Theme", 0.125f)));

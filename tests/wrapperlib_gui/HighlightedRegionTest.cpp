@@ -127,7 +127,7 @@ protected:
     {
         ParamValue value;
         value.SetData(inFloats.data(), inFloats.size() * sizeof(float));
-        mPanel.SetParamFromX(0, Id(inName), value);
+        mPanel.SetParamFromX(kSourceHost, Id(inName), value);
     }
     void StoreRange(Range inRange) { Store("Region", {inRange.mLower, inRange.mUpper}); }
 

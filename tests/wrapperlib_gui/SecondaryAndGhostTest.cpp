@@ -185,7 +185,7 @@ TEST_F(SecondaryAndGhostTest, TheGhostSpansFromTheValueToTheControllersPosition)
     for (const Case& test : kCases)
     {
         // A MIDI controller's value that is shown, not applied.
-        mPanel.SetParamFromX(6, Id("Level"), ParamValue(test.mGhost));
+        mPanel.SetParamFromX(kSourceMidiShown, Id("Level"), ParamValue(test.mGhost));
         EXPECT_FLOAT_EQ(Value("Level"), 0.5f);
         EXPECT_EQ(Pixel(slider, 50, 65).getARGB() == 0xFFFF0000u, test.mBelow) << test.mGhost;
         EXPECT_EQ(Pixel(slider, 50, 35).getARGB() == 0xFFFF0000u, test.mAbove) << test.mGhost;

@@ -321,7 +321,7 @@ protected:
 
     void SetValue(const std::string& inName, float inValue)
     {
-        mPanel.SetParamFromX(0, Id(inName), ParamValue(inValue));
+        mPanel.SetParamFromX(kSourceHost, Id(inName), ParamValue(inValue));
         mEdits.mEdits.clear();
     }
 

@@ -90,7 +90,7 @@ protected:
     // A change the host or a preset makes, with what the slider does about it kept.
     void SetFromOutside(const std::string& inName, float inValue)
     {
-        mPanel.SetParamFromX(0, Id(inName), ParamValue(inValue));
+        mPanel.SetParamFromX(kSourceHost, Id(inName), ParamValue(inValue));
     }
 
     static juce::Colour Pixel(juce::Component& inSlider, int inX, int inY)
