@@ -4,6 +4,7 @@
 // the plug-in may write it again, what can be read of it is used, the rest of the
 // user's data stays as it was, and the panel says what happened and where the copy is.
 // The display is 1280 x 800, so the editor opens at the 100% size.
+#include "FileBytes.h"
 #include "BundleCopy.h"
 #include "ProcessRunner.h"
 #include "ShotPixels.h"
@@ -28,24 +29,10 @@ namespace
 {
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& inPath)
-{
-    std::ifstream file(inPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 void WriteBytes(const fs::path& inPath, const std::string& inBytes)
 {
     fs::create_directories(inPath.parent_path());
     std::ofstream(inPath, std::ios::binary) << inBytes;
-}
-
-std::size_t Count(const std::string& inText, const std::string& inPart)
-{
-    std::size_t count = 0;
-    for (std::size_t at = inText.find(inPart); at != std::string::npos; at = inText.find(inPart, at + 1))
-        ++count;
-    return count;
 }
 
 const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";

@@ -7,6 +7,7 @@
 // browser opens on an empty list and its rows come seconds later. A click on a row
 // that is not there yet is lost (as a user's would be, who sees no row to click), so
 // each script waits for the list's rows to show before it clicks one.
+#include "FileBytes.h"
 #include "BundleCopy.h"
 #include "ProcessRunner.h"
 #include "ShippedBank.h"
@@ -112,12 +113,6 @@ double ShareOfDifferentPixels(const juce::Image& inShot, juce::Rectangle<int> in
                              : 0;
         }
     return double(different) / double(inCrop.getWidth() * inCrop.getHeight());
-}
-
-std::string ReadBytes(const fs::path& inPath)
-{
-    std::ifstream file(inPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::string> Typed(const std::string& inText)

@@ -5,6 +5,7 @@
 // its bottom says what is wrong, in a real VST3 host (tarsine_test_host) on a
 // display of its own, over a copy of the bundle. The display is 1280 x 800, so the
 // editor opens at the 100% size and the points below are the description's own.
+#include "FileBytes.h"
 #include "BundleCopy.h"
 #include "ProcessRunner.h"
 #include "ShotPixels.h"
@@ -51,12 +52,6 @@ const std::string kNoticeText = "untiltext 8 738 1150 20";
 // The user who did not fill the data folder, and how the host runs as them.
 constexpr const char* kReader = "tarsine-reader";
 const std::string kAsReader = std::string("runuser -u ") + kReader + " -- ";
-
-std::string ReadBytes(const fs::path& inPath)
-{
-    std::ifstream file(inPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::string> Then(std::vector<std::string> inFirst, const std::vector<std::string>& inSecond)
 {

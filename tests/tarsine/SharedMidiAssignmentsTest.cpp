@@ -2,6 +2,7 @@
 // them (a host that runs each plug-in in a process of its own, two hosts on one data
 // folder), played by the test host with the shipped panel: what one learns survives
 // what the other writes, and a learn is on disk before anything can kill the process.
+#include "FileBytes.h"
 #include "ProcessRunner.h"
 #include "common/TempFolder.h"
 
@@ -25,20 +26,6 @@ namespace TarsineTest
 namespace
 {
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& inPath)
-{
-    std::ifstream file(inPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-std::size_t Count(const std::string& inText, const std::string& inPart)
-{
-    std::size_t count = 0;
-    for (std::size_t at = inText.find(inPart); at != std::string::npos; at = inText.find(inPart, at + 1))
-        ++count;
-    return count;
-}
 
 // Knobs of the upper synth page at 100%, each a parameter of its own.
 struct Knob
