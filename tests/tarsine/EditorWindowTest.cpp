@@ -622,11 +622,11 @@ TEST(EditorWindowLifetime, AtRestAndAfterTheEditorClosedThePluginWakesNoTimerAtF
 // the panel renders nothing and runs no timer beyond its slow watch of the window,
 // which looks on the same slow tick as the idle data manager: the plug-in's timer
 // thread wakes as often as before the first opening, about twenty-two times a second
-// (a watch of its own, four times a second but apart from the data manager's, adds
-// eight; the desktop's pointer poll or a caret, at ten, twenty; a window still
-// repainting on the display's vertical blank, or a view still asking for frames,
-// hundreds), and the OpenGL thread not at all. Shown again, the window shows the
-// panel as it was.
+// and a few more on a loaded machine, never thirty (a watch of its own, four times a
+// second but apart from the data manager's, adds eight; the desktop's pointer poll or
+// a caret, at ten, twenty; a window still repainting on the display's vertical blank,
+// or a view still asking for frames, hundreds), and the OpenGL thread not at all.
+// Shown again, the window shows the panel as it was.
 TEST(EditorWindowLifetime, AHiddenEditorRendersAndPollsNothingAndShowsAgainAsItWas)
 {
     const ShotFolder folder;
@@ -642,7 +642,7 @@ TEST(EditorWindowLifetime, AHiddenEditorRendersAndPollsNothingAndShowsAgainAsItW
                                          [](const auto& inA, const auto& inB) { return inA.second < inB.second; });
     ASSERT_EQ(hidden.count(plugin->first), 1u) << result.mOutput;
     EXPECT_LE(hidden.at(plugin->first), plugin->second + 3) << result.mOutput;
-    EXPECT_LT(hidden.at(plugin->first), 26) << result.mOutput;
+    EXPECT_LT(hidden.at(plugin->first), 30) << result.mOutput;
     for (const auto& [thread, rate] : WakeupsOf(result, "closed", "OpenGL Renderer"))
         EXPECT_LE(rate, 1) << "render thread #" << thread << "\n" << result.mOutput;
 

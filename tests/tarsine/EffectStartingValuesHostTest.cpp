@@ -39,6 +39,8 @@ constexpr int kLowerEffectsTabX = 1115;
 constexpr int kStereoEffectsTabX = 1410;
 // Below the tabs: the page with its two effect lines or units side by side.
 constexpr int kPageTop = 190;
+// The row of the page tabs, whose chosen tab shows which page is up.
+const std::string kTabsRow = "0 140 1500 48";
 
 // The test's own folder for its script, shots, sessions and renders, and the home and
 // data folders of the host's user.
@@ -201,8 +203,12 @@ public:
         for (const auto& [x, name] : {std::pair{kUpperEffectsTabX, "upper"}, std::pair{kLowerEffectsTabX, "lower"},
                                       std::pair{kStereoEffectsTabX, "stereo"}})
         {
+            // A loaded machine may draw the page long after the click: the tabs' row
+            // shows the new page's tab before the shot is taken.
+            script.push_back("keep " + kTabsRow);
             script.push_back("click " + std::to_string(x) + " " + std::to_string(kTabsY));
-            script.push_back("wait 1000");
+            script.push_back("untilchanged " + kTabsRow);
+            script.push_back("wait 500");
             script.push_back("shot " + inFolder.File(std::string(name) + ".png"));
         }
         return script;
