@@ -47,6 +47,23 @@ juce::Rectangle<int> InkBounds(const juce::Image& inImage)
     return bounds;
 }
 
+// The rows from the first to the last with letters' cores in them: the letters'
+// height as the eye reads it, without their faint edges.
+int CountCoreRows(const juce::Image& inImage)
+{
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < inImage.getHeight(); ++y)
+        for (int x = 0; x < inImage.getWidth(); ++x)
+            if (inImage.getPixelAt(x, y).getAlpha() > 127)
+            {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
 // Runs of columns with letters' cores in them: one for each letter set apart.
 int CountLetterColumns(const juce::Image& inImage)
 {
@@ -98,23 +115,22 @@ TEST_F(DrawableText, ShrunkToItsRoomACaptionKeepsTheHeightOfThePanelsSize)
 {
     LookComponent caption(118, 14);
     Read(caption.mLook, "caption", true);
-    const int panelSize = InkBounds(caption.Snapshot()).getHeight();
+    const int panelSize = CountCoreRows(caption.Snapshot());
     // 90% of the size.
     caption.setSize(106, 13);
-    const int shrunk = InkBounds(caption.Snapshot()).getHeight();
-    EXPECT_LT(shrunk, panelSize);
+    EXPECT_LT(CountCoreRows(caption.Snapshot()), panelSize);
     caption.mLook.SetRoomShrink(0.9f);
-    EXPECT_GE(InkBounds(caption.Snapshot()).getHeight(), panelSize);
+    EXPECT_GE(CountCoreRows(caption.Snapshot()), panelSize);
 
     // 60%: the box is lower than the font of the panel's size.
     caption.setSize(71, 8);
     caption.mLook.SetRoomShrink(1.0f);
-    const int lowBox = InkBounds(caption.Snapshot()).getHeight();
+    const int lowBox = CountCoreRows(caption.Snapshot());
     caption.mLook.SetRoomShrink(0.6f);
-    const juce::Rectangle<int> fitted = InkBounds(caption.Snapshot());
-    EXPECT_GT(fitted.getHeight(), lowBox);
-    EXPECT_GE(fitted.getY(), 0);
-    EXPECT_LE(fitted.getBottom(), 8);
+    const juce::Image fitted = caption.Snapshot();
+    EXPECT_GT(CountCoreRows(fitted), lowBox);
+    EXPECT_GE(InkBounds(fitted).getY(), 0);
+    EXPECT_LE(InkBounds(fitted).getBottom(), 8);
 }
 
 // A caption that fills its box at the shrunk size is squeezed into the box at the
