@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,39 @@ juce::Rectangle<int> InkBounds(const juce::Image& inImage)
     return bounds;
 }
 
+// The rows from the first to the last with letters' cores in them: the letters'
+// height as the eye reads it, without their faint edges.
+int CountCoreRows(const juce::Image& inImage)
+{
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < inImage.getHeight(); ++y)
+        for (int x = 0; x < inImage.getWidth(); ++x)
+            if (inImage.getPixelAt(x, y).getAlpha() > 127)
+            {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// Runs of columns with letters' cores in them: one for each letter set apart.
+int CountLetterColumns(const juce::Image& inImage)
+{
+    int runs = 0;
+    bool inRun = false;
+    for (int x = 0; x < inImage.getWidth(); ++x)
+    {
+        bool inked = false;
+        for (int y = 0; y < inImage.getHeight() && !inked; ++y)
+            inked = inImage.getPixelAt(x, y).getAlpha() > 127;
+        runs += inked && !inRun ? 1 : 0;
+        inRun = inked;
+    }
+    return runs;
+}
+
 std::string GlyphText(const juce::GlyphArrangement& inGlyphs)
 {
     juce::String text;
@@ -73,6 +107,60 @@ TEST_F(DrawableText, FittedTextShrinksUntilItKeepsToItsLines)
     const juce::Image snapshot = twoLines.Snapshot();
     EXPECT_EQ(CountInkBands(snapshot), 3);
     EXPECT_LE(InkBounds(snapshot).getHeight(), 3 * 8);
+}
+
+// A panel shrunk to fit a small room draws a caption as high as the panel's size does
+// where the caption's box holds that, and never past its box.
+TEST_F(DrawableText, ShrunkToItsRoomACaptionKeepsTheHeightOfThePanelsSize)
+{
+    LookComponent caption(118, 14);
+    Read(caption.mLook, "caption", true);
+    const int panelSize = CountCoreRows(caption.Snapshot());
+    // 90% of the size.
+    caption.setSize(106, 13);
+    EXPECT_LT(CountCoreRows(caption.Snapshot()), panelSize);
+    caption.mLook.SetRoomShrink(0.9f);
+    EXPECT_GE(CountCoreRows(caption.Snapshot()), panelSize);
+
+    // 60%: the box is lower than the font of the panel's size.
+    caption.setSize(71, 8);
+    caption.mLook.SetRoomShrink(1.0f);
+    const int lowBox = CountCoreRows(caption.Snapshot());
+    caption.mLook.SetRoomShrink(0.6f);
+    const juce::Image fitted = caption.Snapshot();
+    EXPECT_GT(CountCoreRows(fitted), lowBox);
+    EXPECT_GE(InkBounds(fitted).getY(), 0);
+    EXPECT_LE(InkBounds(fitted).getBottom(), 8);
+}
+
+// A caption that fills its box at the shrunk size is squeezed into the box at the
+// height it keeps, or made lower past the squeeze fitted text allows: every letter
+// stays, within the box.
+TEST_F(DrawableText, ShrunkToItsRoomAFullCaptionIsSqueezedNotCut)
+{
+    const std::string text = "I I I I I I I I";
+    struct Case
+    {
+        float mShrink;
+        int mBoxHeight;
+        bool mResizeFont;
+    };
+    // A font that keeps its size in a tall box grows past the squeeze.
+    for (const auto& [shrink, boxHeight, resizeFont] : {Case{0.8f, 20, true}, Case{0.5f, 40, false}})
+    {
+        LookComponent caption(400, boxHeight);
+        Read(caption.mLook, "caption", true);
+        caption.mLook.SetText(text);
+        caption.mLook.mResizeFont = resizeFont;
+        const float width = caption.mLook.GetPaintFont().getStringWidthFloat(juce::String(text));
+        caption.setSize(static_cast<int>(std::ceil(width)) + 1, boxHeight);
+        caption.mLook.SetRoomShrink(shrink);
+        const juce::Image snapshot = caption.Snapshot();
+        EXPECT_EQ(CountLetterColumns(snapshot), 8) << shrink;
+        const juce::Rectangle<int> ink = InkBounds(snapshot);
+        EXPECT_GE(ink.getX(), 0) << shrink;
+        EXPECT_LE(ink.getRight(), caption.getWidth()) << shrink;
+    }
 }
 
 TEST_F(DrawableText, GlowingTextStrokesOnceForEveryPixelOfHalfItsBox)

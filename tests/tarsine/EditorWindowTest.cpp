@@ -284,10 +284,13 @@ void ExpectOpenedWhole(const OpeningPlace& inPlace, const std::string& inBundle 
 // A host that opens the editor below its own bars: the size chosen for the display
 // (on smaller screens the parameter's own 100%, never the hard-to-read 75%) does not
 // fit below the editor's top, so it is shown at the largest scale that does: 1366 x 768
-// below a 34-pixel bar gets about 96%.
+// below a 34-pixel bar gets about 96%, 1280 x 720 about 95% at the top and 90% below
+// the bar, where the captions stay as high as at 100%.
 TEST(EditorOpeningFit, BelowTheHostsBarsTheEditorOpensAtTheLargestSizeThatFitsBelow)
 {
     const OpeningPlace places[] = {{"1366x768", 34, {0, 0, 1159, 734}},
+                                   {"1280x720", 0, {0, 0, 1137, 720}},
+                                   {"1280x720", 34, {0, 0, 1083, 686}},
                                    {"1280x500", 0, {0, 0, 789, 500}},
                                    {"1280x500", 60, {0, 0, 695, 440}}};
     for (const OpeningPlace& place : places)

@@ -31,6 +31,7 @@ public:
     void Draw(juce::Graphics& inGraphics) override;
     // Takes the text colour of mTextColourStyle in that skin; an unknown skin or style throws.
     void SetSkin(const std::string& inSkin) override;
+    void SetRoomShrink(float inShrink) override { mRoomShrink = inShrink; }
     virtual void SetText(const std::string& inText);
     virtual void SetTextColour(juce::Colour inColour);
     virtual const std::string& GetText() const;
@@ -161,6 +162,8 @@ protected:
     std::string mTextColourStyle;
     bool mUppercase = false;
     bool mTextGlow = false;
+    // Set before each paint by the component that draws this text.
+    float mRoomShrink = 1.0f;
     // Whether mCornerSize and mDashLength are fractions of the width yet: they are read
     // as pixels until the drawable first has a width, and stay fractions when the
     // parent later shrinks to nothing and grows again.
@@ -178,6 +181,7 @@ private:
     void DrawInnerGlow(juce::Graphics& inGraphics, const juce::Path& inOutline, juce::Rectangle<float> inArea,
                        float inThickness);
     void DrawLinearBacklight(juce::Graphics& inGraphics, juce::Rectangle<float> inArea, float inGlowSize) const;
+    juce::Font GetReadableFont(const juce::Font& inFont, const juce::String& inText, juce::Rectangle<int> inBox) const;
     void DrawFittedText(juce::Graphics& inGraphics, juce::Font inFont, const juce::String& inText,
                         juce::Rectangle<int> inBox) const;
     void DrawGlowingText(juce::Graphics& inGraphics, const juce::Font& inFont, const juce::String& inText,

@@ -3,6 +3,7 @@
 
 #include "basictools/description/UIBuilderUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -113,10 +114,10 @@ void ADrawable::DrawTextAndGlow(juce::Graphics& inGraphics, bool inUseEllipsis)
         return;
     juce::Graphics::ScopedSaveState savedState(inGraphics);
     inGraphics.setColour(mTextColour);
-    const juce::Font font = GetPaintFont();
-    inGraphics.setFont(font);
     const juce::String text = juce::String::fromUTF8(GetDisplayedText().c_str());
     const juce::Rectangle<int> box = GetTextBox();
+    const juce::Font font = GetReadableFont(GetPaintFont(), text, box);
+    inGraphics.setFont(font);
     if (mTextRotation != 0.0f)
     {
         const int pivotX = box.getX() + (mTextRotateLeft ? 0 : box.getWidth() / 2);
@@ -141,6 +142,33 @@ void ADrawable::DrawTextAndGlow(juce::Graphics& inGraphics, bool inUseEllipsis)
     {
         inGraphics.drawText(text, box, juce::Justification(mJustification), inUseEllipsis);
     }
+}
+
+// A panel shrunk to fit a small room draws its text as high as its size does, as far
+// as the text's box holds that height: small captions stay readable. A text that then
+// runs wider than its box is squeezed, as fitted text is, and made lower only past the
+// squeeze fitted text allows, so that it keeps within the box and nothing whole is cut.
+// Texts of several lines or turned keep the shrunk font: their boxes were laid out for
+// it.
+juce::Font ADrawable::GetReadableFont(const juce::Font& inFont, const juce::String& inText,
+                                      juce::Rectangle<int> inBox) const
+{
+    if (!(mRoomShrink > 0.0f && mRoomShrink < 1.0f) || mMultiline || mTextRotation != 0.0f
+        || inText.containsAnyOf("\r\n"))
+        return inFont;
+    const float height = std::min(inFont.getHeight() / mRoomShrink, static_cast<float>(inBox.getHeight()));
+    const float boxWidth = static_cast<float>(inBox.getWidth());
+    if (!(height > inFont.getHeight()) || inFont.getStringWidthFloat(inText) > boxWidth)
+        return inFont;
+    juce::Font readable = inFont.withHeight(height);
+    const float fill = boxWidth / readable.getStringWidthFloat(inText);
+    if (fill < 1.0f)
+    {
+        const float squeeze = std::max(fill, juce::Font::getDefaultMinimumHorizontalScaleFactor());
+        readable.setHeight(height * fill / squeeze);
+        readable.setHorizontalScale(inFont.getHorizontalScale() * squeeze);
+    }
+    return readable;
 }
 
 void ADrawable::AddFittedText(juce::GlyphArrangement& ioGlyphs, const juce::Font& inFont, const juce::String& inText,

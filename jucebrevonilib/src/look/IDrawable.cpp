@@ -20,6 +20,10 @@ void IDrawable::SetSkin(const std::string&)
 {
 }
 
+void IDrawable::SetRoomShrink(float)
+{
+}
+
 void IDrawable::CheckParentBounds() const
 {
     constexpr const char* kLocation = "Brevoni::JuceBrevoniLib::IDrawable::CheckParentBounds";

@@ -18,6 +18,9 @@ public:
     virtual void SetParentBounds(int inWidth, int inHeight);
     virtual void Draw(juce::Graphics& inGraphics) = 0;
     virtual void SetSkin(const std::string& inSkin);
+    // The share of its size the panel keeps where it is shrunk to fit a small room (1
+    // where it shows its size), for drawables whose text keeps a readable height.
+    virtual void SetRoomShrink(float inShrink);
 
     // Relative geometry cannot be derived from an empty parent: readers call this
     // before they convert any pixel value.

@@ -242,7 +242,10 @@ void UIBuilder::SizeRoot(const Resolution& inEntry, std::int32_t inPercentage)
         return;
     mContext.mScale = float(inPercentage) / float(reference) * mShrink;
     if (ViewCompImageCache* cache = mRootComponent->GetViewImageCache())
+    {
         cache->SetScale(mContext.mScale);
+        cache->SetRoomShrink(mShrink);
+    }
     mRootComponent->SetSize(int(std::lround(float(inEntry.mWidth) * mShrink)),
                             int(std::lround(float(inEntry.mHeight) * mShrink)));
     // Rebuilt from its base height every time, so that switches do not compound.

@@ -34,6 +34,10 @@ public:
     void SetScale(double inScale) { mScale = inScale; }
     double GetViewScale() const { return mViewScale; }
     void SetViewScale(double inViewScale) { mViewScale = inViewScale; }
+    // The share of its size the view keeps where it is shrunk to fit a small room; 1
+    // where it shows its size.
+    float GetRoomShrink() const { return mRoomShrink; }
+    void SetRoomShrink(float inShrink) { mRoomShrink = inShrink; }
     float GetRenderScale() const { return mRenderScale; }
     void SetRenderScale(float inRenderScale) { mRenderScale = inRenderScale; }
 
@@ -71,6 +75,7 @@ private:
     juce::OpenGLContext* mContext = nullptr;
     float mRenderScale = 1.0f;
     double mViewScale = 1.0;
+    float mRoomShrink = 1.0f;
     juce::Image mReadbackImage;
     std::unique_ptr<juce::Image::BitmapData> mReadbackPixels;
     std::deque<juce::Rectangle<int>> mScissorStack;

@@ -1,6 +1,7 @@
 #include "DeclarativeUI/smart/SmartComponent.h"
 
 #include "DeclarativeUI/painting/OpenGLPicture.h"
+#include "DeclarativeUI/painting/ViewCompImageCache.h"
 
 #include "look/BrevoniImageManager.h"
 
@@ -111,9 +112,15 @@ void SmartComponent::PaintComponent(juce::Graphics& inGraphics)
         inGraphics.drawText(getName(), 0, 0, width, height, juce::Justification::centred);
     }
 
+    // Read at every paint: a component the fit to the room leaves its size is not resized.
+    const float shrink = mViewImageCache != nullptr ? mViewImageCache->GetRoomShrink() : 1.0f;
+    SetRoomShrink(shrink);
     DrawTextAndGlow(inGraphics, mEllipsize);
     for (auto& drawable : mExtraDrawables)
+    {
+        drawable->SetRoomShrink(shrink);
         drawable->Draw(inGraphics);
+    }
 
     if (!IsUnsetColour(mForegroundColour))
         DrawBackground(inGraphics, pressed && enabled, hovered, mForegroundColour, mForegroundGradient);
