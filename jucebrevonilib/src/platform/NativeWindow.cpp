@@ -3,6 +3,10 @@
 #include "platform/X11Connection.h"
 
 #include <X11/Xlib.h>
+// For the one request that Xlib only sends together with a second: an editor's
+// hidden window is looked at every quarter of a second on the host's thread, and
+// each answer waited for wakes that thread once more.
+#include <X11/Xlibint.h>
 
 #include <cstdint>
 
@@ -10,42 +14,71 @@ namespace Brevoni::Platform
 {
 namespace
 {
+// The query under way: its connection and its first request, so that an error of a
+// request sent before it, by another part of the module, goes where it would have gone.
+Display* sQueried = nullptr;
+unsigned long sFirstRequest = 0;
 bool sQueryFailed = false;
+XErrorHandler sPrevious = nullptr;
 
-int RecordXError(Display*, XErrorEvent*)
+int RecordXError(Display* inDisplay, XErrorEvent* inError)
 {
-    sQueryFailed = true;
-    return 0;
+    if (inDisplay == sQueried && inError->serial >= sFirstRequest)
+    {
+        sQueryFailed = true;
+        return 0;
+    }
+    return sPrevious != nullptr ? sPrevious(inDisplay, inError) : 0;
+}
+
+// The window's map state (IsViewable only when it and every ancestor are mapped) in
+// one round trip; -1 when the server refused the request.
+int QueryMapState(Display* dpy, Window inWindow)
+{
+    xGetWindowAttributesReply reply{};
+    xResourceReq* req = nullptr;
+    LockDisplay(dpy);
+    GetResReq(GetWindowAttributes, inWindow, req);
+    const Status answered = _XReply(dpy, reinterpret_cast<xReply*>(&reply),
+                                    (SIZEOF(xGetWindowAttributesReply) - SIZEOF(xReply)) >> 2, xTrue);
+    UnlockDisplay(dpy);
+    SyncHandle();
+    return answered != 0 ? reply.mapState : -1;
 }
 
 // A mapped window that a host moved wholly off the screen shows nothing either.
-bool IsOnScreen(Display* inDisplay, Window inWindow, const XWindowAttributes& inAttributes)
+bool IsOnScreen(Display* inDisplay, Window inWindow)
 {
+    XWindowAttributes attributes{};
     XWindowAttributes root{};
     int x = 0;
     int y = 0;
     Window child = 0;
-    if (XGetWindowAttributes(inDisplay, inAttributes.root, &root) == 0 ||
-        !XTranslateCoordinates(inDisplay, inWindow, inAttributes.root, 0, 0, &x, &y, &child))
+    if (XGetWindowAttributes(inDisplay, inWindow, &attributes) == 0 ||
+        XGetWindowAttributes(inDisplay, attributes.root, &root) == 0 ||
+        !XTranslateCoordinates(inDisplay, inWindow, attributes.root, 0, 0, &x, &y, &child))
         return false;
-    return x < root.width && y < root.height && x + inAttributes.width > 0 && y + inAttributes.height > 0;
+    return x < root.width && y < root.height && x + attributes.width > 0 && y + attributes.height > 0;
 }
 
 // A window the host has just destroyed answers with an X error, which the default
 // handler would turn into the end of the host's process: the query runs under a
-// handler that records it. True when the query succeeded without an error.
+// handler that records it. Every request of a query has a reply, so its errors come
+// while Xlib waits for that reply, and no round trip of the server's is added to
+// collect them. True when the query succeeded without an error.
 template <typename Query>
 bool QueryWindow(void* inWindow, Query&& inQuery)
 {
     Display* display = GetX11Connection();
     if (inWindow == nullptr || display == nullptr)
         return false;
+    sQueried = display;
+    sFirstRequest = NextRequest(display);
     sQueryFailed = false;
-    XSync(display, False);
-    auto* previous = XSetErrorHandler(RecordXError);
+    sPrevious = XSetErrorHandler(RecordXError);
     const bool answered = inQuery(display, static_cast<Window>(reinterpret_cast<std::uintptr_t>(inWindow)));
-    XSync(display, False);
-    XSetErrorHandler(previous);
+    XSetErrorHandler(sPrevious);
+    sQueried = nullptr;
     return answered && !sQueryFailed;
 }
 } // namespace
@@ -55,10 +88,10 @@ bool IsNativeWindowViewable(void* inWindow)
     bool onScreen = false;
     return QueryWindow(inWindow,
                        [&](Display* inDisplay, Window inId) {
-                           XWindowAttributes attributes{};
-                           if (XGetWindowAttributes(inDisplay, inId, &attributes) == 0)
+                           const int mapState = QueryMapState(inDisplay, inId);
+                           if (mapState < 0)
                                return false;
-                           onScreen = attributes.map_state == IsViewable && IsOnScreen(inDisplay, inId, attributes);
+                           onScreen = mapState == IsViewable && IsOnScreen(inDisplay, inId);
                            return true;
                        }) &&
            onScreen;
