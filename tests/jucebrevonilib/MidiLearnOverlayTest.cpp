@@ -6,7 +6,7 @@
 #include "DeclarativeUI/smart/MidiAssignable.h"
 #include "DeclarativeUI/smart/SmartComponent.h"
 #include "Midi/BrevoniToolbarMidiConfig.h"
-#include "wrapperlib/src/Midi/IMidiLearnManager.h"
+#include "MidiAssignment/IMidiLearnManager.h"
 
 #include <gtest/gtest.h>
 

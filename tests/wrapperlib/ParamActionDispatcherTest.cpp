@@ -1,8 +1,8 @@
 // A switch that routes front parameters to one of two storages, and a selector that
 // retitles another parameter.
 #include "ParamActionTestSupport.h"
-#include "actions/ParamDispatcher.h"
-#include "actions/ParamInfoModifier.h"
+#include "ParamActions/ParamDispatcher.h"
+#include "ParamActions/ParamInfoModifier.h"
 #include "basictools/description/UIBuildContext.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
 // A selector that writes a set of values for each of its items.
 #include "ParamActionTestSupport.h"
-#include "actions/ParamReseter.h"
+#include "ParamActions/ParamReseter.h"
 #include "basictools/description/UIBuildContext.h"
 
 #include <gmock/gmock.h>

@@ -2,8 +2,8 @@
 
 #include "DeclarativeUI/builder/ComponentRegistry.h"
 #include "DeclarativeUI/builder/UIBuilder.h"
-#include "wrapperlib/src/Midi/IMidiLearnManager.h"
-#include "wrapperlib/src/Midi/MidiLearnRecord.h"
+#include "MidiAssignment/IMidiLearnManager.h"
+#include "MidiAssignment/MidiLearnRecord.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/text/TextBox.h"

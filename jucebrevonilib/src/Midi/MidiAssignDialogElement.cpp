@@ -1,7 +1,7 @@
 #include "Midi/MidiAssignDialogElement.h"
 
 #include "DeclarativeUI/builder/UIBuilder.h"
-#include "wrapperlib/src/Midi/IMidiLearnManager.h"
+#include "MidiAssignment/IMidiLearnManager.h"
 #include "DeclarativeUI/smart/SmartComponent.h"
 #include "Midi/ParamMidiAssignDialog.h"
 

@@ -2,7 +2,7 @@
 
 #include "look/BrevoniImageManager.h"
 #include "DeclarativeUI/smart/IParameterController.h"
-#include "wrapperlib/src/Midi/IMidiLearnManager.h"
+#include "MidiAssignment/IMidiLearnManager.h"
 #include "look/PredefinedImage.h"
 #include "widgets/buttons/Button.h"
 

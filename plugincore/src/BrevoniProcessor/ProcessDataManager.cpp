@@ -3,7 +3,7 @@
 #include "BrevoniProcessor/IProcessDataOwner.h"
 #include "BrevoniProcessor/PlugInsManager.h"
 #include "BrevoniProcessor/ProcessDataSlotQueues.h"
-#include "Midi/MidiConfigManager.h"
+#include "MidiAssignment/MidiConfigManager.h"
 #include "Params/InstrumentParamDescProxy.h"
 #include "Params/ParamIds.h"
 #include "Params/IParametersModifier.h"

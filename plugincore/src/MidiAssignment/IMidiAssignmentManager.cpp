@@ -1,4 +1,4 @@
-#include "Midi/IMidiAssignmentManager.h"
+#include "MidiAssignment/IMidiAssignmentManager.h"
 
 namespace Brevoni::WrapperLib
 {

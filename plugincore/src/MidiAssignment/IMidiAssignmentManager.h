@@ -2,7 +2,7 @@
 
 #include "MidiConfigManager.h"
 
-#include "Midi/IMidiLearnManager.h"
+#include "MidiAssignment/IMidiLearnManager.h"
 
 #include <cstdint>
 #include <string>

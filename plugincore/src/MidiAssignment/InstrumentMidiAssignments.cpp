@@ -1,4 +1,4 @@
-#include "Midi/InstrumentMidiAssignments.h"
+#include "MidiAssignment/InstrumentMidiAssignments.h"
 
 #include "Preset/ProductIdentity.h"
 #include "basictools/Resources.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Midi/MidiConfigManager.h"
+#include "MidiAssignment/MidiConfigManager.h"
 #include "Params/IParametersModifier.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Midi/MidiLearnRecord.h"
+#include "MidiAssignment/MidiLearnRecord.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Midi/MidiNoteNames.h"
+#include "MidiAssignment/MidiNoteNames.h"
 
 namespace Brevoni::WrapperLib
 {

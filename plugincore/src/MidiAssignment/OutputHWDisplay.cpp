@@ -1,4 +1,4 @@
-#include "Midi/OutputHWDisplay.h"
+#include "MidiAssignment/OutputHWDisplay.h"
 
 #include "Params/BaseParameter.h"
 #include "Params/IParamManager.h"

@@ -1,4 +1,4 @@
-#include "actions/IProjectModule.h"
+#include "ParamActions/IProjectModule.h"
 
 #include "Preset/archives/DirectoryCopy.h"
 #include "basictools/CLog.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/IParamAction.h"
+#include "ParamActions/IParamAction.h"
 #include "basictools/XMLTools.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "actions/ParamActionUtils.h"
+#include "ParamActions/ParamActionUtils.h"
 
 #include "Params/IParamManager.h"
 #include "Params/ParamIds.h"

@@ -1,12 +1,12 @@
-#include "actions/ParamDispatcher.h"
+#include "ParamActions/ParamDispatcher.h"
 
 #include "Params/IParamManager.h"
 #include "Params/ParamDescriptor.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "Params/IParametersModifier.h"
-#include "actions/ParamActionUtils.h"
-#include "actions/ParamNameResolver.h"
+#include "ParamActions/ParamActionUtils.h"
+#include "ParamActions/ParamNameResolver.h"
 #include "basictools/CException.h"
 #include "basictools/description/StructureElements.h"
 

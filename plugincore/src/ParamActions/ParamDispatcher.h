@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actions/IParamAction.h"
-#include "actions/ParamListenerRegistrations.h"
+#include "ParamActions/IParamAction.h"
+#include "ParamActions/ParamListenerRegistrations.h"
 #include "basictools/XMLTools.h"
 
 #include <array>

@@ -1,11 +1,11 @@
-#include "actions/ParamInfoModifier.h"
+#include "ParamActions/ParamInfoModifier.h"
 
 #include "Params/BaseParameter.h"
 #include "Params/IParamManager.h"
 #include "Params/ParamValue.h"
 #include "Params/IParametersModifier.h"
-#include "actions/ParamActionUtils.h"
-#include "actions/ParamNameResolver.h"
+#include "ParamActions/ParamActionUtils.h"
+#include "ParamActions/ParamNameResolver.h"
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
 

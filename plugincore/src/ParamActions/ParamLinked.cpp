@@ -1,4 +1,4 @@
-#include "actions/ParamLinked.h"
+#include "ParamActions/ParamLinked.h"
 
 #include "Params/IParamManager.h"
 #include "Params/InstrumentTable.h"
@@ -6,8 +6,8 @@
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "Params/IParametersModifier.h"
-#include "actions/ParamActionUtils.h"
-#include "actions/ParamNameResolver.h"
+#include "ParamActions/ParamActionUtils.h"
+#include "ParamActions/ParamNameResolver.h"
 #include "basictools/CException.h"
 
 namespace Brevoni::WrapperLib

@@ -1,4 +1,4 @@
-#include "actions/ParamListenerRegistrations.h"
+#include "ParamActions/ParamListenerRegistrations.h"
 
 #include "Params/BaseParameter.h"
 #include "Params/IParamManager.h"

@@ -1,4 +1,4 @@
-#include "actions/ParamNameResolver.h"
+#include "ParamActions/ParamNameResolver.h"
 
 #include "Params/InstrumentParamDescProxy.h"
 #include "Params/ParamIds.h"

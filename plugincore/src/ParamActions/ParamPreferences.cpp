@@ -1,11 +1,11 @@
-#include "actions/ParamPreferences.h"
+#include "ParamActions/ParamPreferences.h"
 
 #include "Params/IParamManager.h"
 #include "Params/ParamDescriptor.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "Params/IParametersModifier.h"
-#include "actions/ParamNameResolver.h"
+#include "ParamActions/ParamNameResolver.h"
 #include "basictools/CLog.h"
 #include "basictools/Resources.h"
 #include "basictools/StringTools.h"

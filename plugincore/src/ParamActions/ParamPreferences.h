@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/Preferences.h"
+#include "ParamActions/Preferences.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "actions/PlaylistProjectModule.h"
+#include "ParamActions/PlaylistProjectModule.h"
 
 #include "Preset/IPlaylistController.h"
 

@@ -1,4 +1,4 @@
-#include "actions/Preferences.h"
+#include "ParamActions/Preferences.h"
 
 #include "basictools/Base64.h"
 #include "basictools/CLog.h"

@@ -1,4 +1,4 @@
-#include "actions/PresetManager.h"
+#include "ParamActions/PresetManager.h"
 
 #include "FolderArchive.h"
 #include "Preset/archives/PresetBundle.h"

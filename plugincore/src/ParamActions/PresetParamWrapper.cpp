@@ -1,4 +1,4 @@
-#include "actions/PresetParamWrapper.h"
+#include "ParamActions/PresetParamWrapper.h"
 
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/InstrumentTable.h"

@@ -1,6 +1,6 @@
-#include "actions/PresetSampleCollection.h"
+#include "ParamActions/PresetSampleCollection.h"
 
-#include "actions/SamplesManager.h"
+#include "ParamActions/SamplesManager.h"
 #include "Preset/archives/PresetBundle.h"
 #include "Preset/ProductIdentity.h"
 #include "Preset/samples/SampleBundleFiles.h"

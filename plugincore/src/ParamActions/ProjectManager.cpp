@@ -1,4 +1,4 @@
-#include "actions/ProjectManager.h"
+#include "ParamActions/ProjectManager.h"
 
 #include "FolderArchive.h"
 #include "Preset/IPresetManager.h"

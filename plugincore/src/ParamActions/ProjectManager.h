@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/IProjectModule.h"
+#include "ParamActions/IProjectModule.h"
 
 #include <filesystem>
 #include <functional>

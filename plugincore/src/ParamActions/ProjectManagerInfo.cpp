@@ -1,4 +1,4 @@
-#include "actions/ProjectManager.h"
+#include "ParamActions/ProjectManager.h"
 
 #include "Preset/PresetData.h"
 #include "basictools/CLog.h"

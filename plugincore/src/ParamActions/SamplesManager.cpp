@@ -1,4 +1,4 @@
-#include "actions/SamplesManager.h"
+#include "ParamActions/SamplesManager.h"
 
 #include "Params/IParamManager.h"
 #include "Params/ParamDescriptor.h"
@@ -7,7 +7,7 @@
 #include "Preset/samples/SamplePathTools.h"
 #include "Preset/samples/SamplesFolder.h"
 #include "Params/IParametersModifier.h"
-#include "actions/ParamNameResolver.h"
+#include "ParamActions/ParamNameResolver.h"
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
 #include "basictools/Resources.h"

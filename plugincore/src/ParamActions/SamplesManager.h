@@ -7,8 +7,8 @@
 #include "Preset/PresetData.h"
 #include "Preset/samples/SampleIndexerTables.h"
 #include "Preset/samples/SamplesManagerDescription.h"
-#include "actions/IParamAction.h"
-#include "actions/ParamListenerRegistrations.h"
+#include "ParamActions/IParamAction.h"
+#include "ParamActions/ParamListenerRegistrations.h"
 #include "basictools/XMLTools.h"
 
 #include <cstdint>

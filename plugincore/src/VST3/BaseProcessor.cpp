@@ -4,7 +4,7 @@
 #include "BrevoniProcessor/PlugInsManager.h"
 #include "BrevoniProcessor/PlugInsMixer.h"
 #include "BrevoniProcessor/ProcessDataManager.h"
-#include "Midi/OutputMidiManager.h"
+#include "MidiAssignment/OutputMidiManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/InstrumentTable.h"
 #include "VST3/DescriptionFiles.h"

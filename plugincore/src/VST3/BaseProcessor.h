@@ -2,7 +2,7 @@
 
 #include "BrevoniProcessor/AudioBlockFence.h"
 #include "BrevoniProcessor/IProcessDataOwner.h"
-#include "Midi/IMidiAssignmentManager.h"
+#include "MidiAssignment/IMidiAssignmentManager.h"
 #include "Params/InternalParamValues.h"
 #include "VST3/IBaseProcessor.h"
 #include "Params/IParametersModifier.h"

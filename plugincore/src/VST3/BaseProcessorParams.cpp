@@ -4,7 +4,7 @@
 
 #include "BrevoniProcessor/PlugInsManager.h"
 #include "BrevoniProcessor/ProcessDataManager.h"
-#include "Midi/MidiAssignmentChangeRecord.h"
+#include "MidiAssignment/MidiAssignmentChangeRecord.h"
 #include "Params/InstrumentParamDesc.h"
 #include "VST3/ControllerProcessorMessages.h"
 #include "VST3/WrapperMessage.h"

@@ -11,7 +11,7 @@
 #include "DeclarativeUI/smart/ISmartComponentListener.h"
 #include "DeclarativeUI/smart/SmartComponent.h"
 
-#include "wrapperlib/src/Midi/IMidiLearnManager.h"
+#include "MidiAssignment/IMidiLearnManager.h"
 
 #include "basictools/description/StructureElements.h"
 #include "basictools/CException.h"

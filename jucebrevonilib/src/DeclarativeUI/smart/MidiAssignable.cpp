@@ -4,7 +4,7 @@
 #include "DeclarativeUI/smart/IViewControlled.h"
 #include "DeclarativeUI/smart/MidiCCLabel.h"
 #include "DeclarativeUI/smart/SmartComponent.h"
-#include "wrapperlib/src/Midi/IMidiLearnManager.h"
+#include "MidiAssignment/IMidiLearnManager.h"
 
 #include "basictools/CException.h"
 
