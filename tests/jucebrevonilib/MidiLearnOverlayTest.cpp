@@ -19,9 +19,9 @@
 namespace
 {
 using Brevoni::JuceBrevoniLib::BrevoniToolbarMidiConfig;
-using Brevoni::JuceBrevoniLib::IMidiLearnManager;
+using Brevoni::WrapperLib::IMidiLearnManager;
 using Brevoni::JuceBrevoniLib::MidiAssignable;
-using Brevoni::JuceBrevoniLib::MidiLearnCell;
+using Brevoni::WrapperLib::MidiLearnCell;
 using Brevoni::JuceBrevoniLib::DeclarativeUI::SmartComponent;
 
 // One parameter, 5, bound to controller 74 on channel 0 when assigned; exports fail.

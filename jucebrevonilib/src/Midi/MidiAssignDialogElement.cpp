@@ -28,7 +28,7 @@ bool MidiAssignDialogElement::BuildSharedElement(XMLNode& inElement)
 {
     if (std::string(inElement.name()) != "dialog_midi_assign")
         return false;
-    IMidiLearnManager& manager = *mBuilder.GetMidiAssignmentManager();
+    WrapperLib::IMidiLearnManager& manager = *mBuilder.GetMidiAssignmentManager();
     mDialog = std::make_unique<ParamMidiAssignDialog>(
         manager, &mBuilder,
         std::vector<std::uint32_t>{manager.GetMidiAssignmentChangedParamId(), manager.GetMidiAssignParamId()});

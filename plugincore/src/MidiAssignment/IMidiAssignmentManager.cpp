@@ -8,10 +8,10 @@ void IMidiAssignmentManager::GetCCAssignedToParam(int32_t inParamId, int32_t& ou
     MidiConfigManager::GetCCAssignedToParam(inParamId, outMidiCC, outChannel, inControllerSet);
 }
 
-JuceBrevoniLib::MidiLearnCell IMidiAssignmentManager::GetUserCell(int32_t inMidiCC, int32_t inChannel) const
+MidiLearnCell IMidiAssignmentManager::GetUserCell(int32_t inMidiCC, int32_t inChannel) const
 {
     const MidiAssignmentInfo info = GetAssignmentInfo(inMidiCC, inChannel, false);
-    JuceBrevoniLib::MidiLearnCell cell;
+    MidiLearnCell cell;
     if (!info.IsAssigned())
         return cell;
     cell.mParamId = info.mParamId;

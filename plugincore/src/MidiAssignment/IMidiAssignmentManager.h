@@ -14,14 +14,14 @@ namespace Brevoni::WrapperLib
 // hardware output see it: the tables, plus what only its owner (the edit controller
 // or the processor component) knows of the instrument. The panel reaches it through
 // the panel's own interface, which the tables answer here.
-class IMidiAssignmentManager : public MidiConfigManager, public JuceBrevoniLib::IMidiLearnManager
+class IMidiAssignmentManager : public MidiConfigManager, public IMidiLearnManager
 {
 public:
     ~IMidiAssignmentManager() override = default;
 
     void GetCCAssignedToParam(int32_t inParamId, int32_t& outMidiCC, int32_t& outChannel,
                               bool inControllerSet) const override;
-    JuceBrevoniLib::MidiLearnCell GetUserCell(int32_t inMidiCC, int32_t inChannel) const override;
+    MidiLearnCell GetUserCell(int32_t inMidiCC, int32_t inChannel) const override;
     void SetMIDICCRelative(bool inRelative, int32_t inMidiCC, int32_t inChannel, bool inControllerSet) override;
     void SetMIDICCRange(float inMin, float inMax, int32_t inMidiCC, int32_t inChannel, bool inControllerSet) override;
     bool SetMIDICCAssigned(int32_t inParamId, int32_t inMidiCC, int32_t inChannel, bool inControllerSet) override;

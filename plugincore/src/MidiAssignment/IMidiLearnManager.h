@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace Brevoni::JuceBrevoniLib
+namespace Brevoni::WrapperLib
 {
 // What one cell of the current user table binds, with its range as normalised values.
 struct MidiLearnCell
@@ -71,4 +71,4 @@ public:
     virtual bool ImportMIDIConfigFromFile(const std::string& inPath) = 0;
     virtual bool ExportCurrentMIDIConfigOnFile(const std::string& inPath, const std::string& inName) = 0;
 };
-} // namespace Brevoni::JuceBrevoniLib
+} // namespace Brevoni::WrapperLib

@@ -45,7 +45,7 @@ std::pair<std::string, std::string> InstrumentResourceFolders(const std::string&
 }
 } // namespace
 
-UIBuilder::UIBuilder(IPresetManager* inPresetManager, IMidiLearnManager* inMidiAssignmentManager,
+UIBuilder::UIBuilder(IPresetManager* inPresetManager, WrapperLib::IMidiLearnManager* inMidiAssignmentManager,
                      SmartComponent* inRootComponent, std::int32_t inSlotIndex)
     : mRootComponent(inRootComponent), mPresetManager(inPresetManager),
       mMidiAssignmentManager(inMidiAssignmentManager)
