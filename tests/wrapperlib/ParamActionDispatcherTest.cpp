@@ -174,7 +174,7 @@ TEST_F(ParamDispatcherTest, InfoModifierCreationErrors)
         {"<param_info_modifier src=\"Three\" dest=\"Target\"><item/></param_info_modifier>",
          "[DISCRETE PARAM CONVERTER] Unknown node item(Brevoni::WrapperLib::ParamInfoModifier::Create::Line "},
         {"<param_info_modifier src=\"Three\" dest=\"Target\"><child/></param_info_modifier>",
-         "Attribute (name) required not defined(wrapperlib/src/actions/ParamInfoModifier::Line "},
+         "Attribute (name) required not defined(plugincore/src/ParamActions/ParamInfoModifier::Line "},
         {"<param_info_modifier src=\"Nope\" dest=\"Target\"/>", "ParamInterface 4294967295 not found"},
     };
     for (const auto& [xml, message] : cases)

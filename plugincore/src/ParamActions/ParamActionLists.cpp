@@ -20,7 +20,7 @@ namespace Brevoni::WrapperLib
 {
 namespace
 {
-constexpr const char* kLocation = "wrapperlib/src/actions/ParamActionLists";
+constexpr const char* kLocation = "plugincore/src/ParamActions/ParamActionLists";
 constexpr const char* kChannel = "description";
 constexpr const char* kActionsFileSuffix = "_actions.xml";
 // The top level of an actions file: loops and conditions, no array constructs.

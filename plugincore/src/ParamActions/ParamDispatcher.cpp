@@ -14,7 +14,7 @@ namespace Brevoni::WrapperLib
 {
 namespace
 {
-constexpr const char* kLocation = "wrapperlib/src/actions/ParamDispatcher";
+constexpr const char* kLocation = "plugincore/src/ParamActions/ParamDispatcher";
 constexpr const char* kCreateLocation = "Brevoni::WrapperLib::ParamDispatcher::Create";
 constexpr size_t kNbSwitchItems = 2;
 

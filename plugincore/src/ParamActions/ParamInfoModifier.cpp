@@ -15,7 +15,7 @@ namespace Brevoni::WrapperLib
 {
 namespace
 {
-constexpr const char* kLocation = "wrapperlib/src/actions/ParamInfoModifier";
+constexpr const char* kLocation = "plugincore/src/ParamActions/ParamInfoModifier";
 constexpr const char* kCreateLocation = "Brevoni::WrapperLib::ParamInfoModifier::Create";
 constexpr float kDefaultValue = 0.5f;
 

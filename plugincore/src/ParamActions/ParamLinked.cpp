@@ -14,7 +14,7 @@ namespace Brevoni::WrapperLib
 {
 namespace
 {
-constexpr const char* kLocation = "wrapperlib/src/actions/ParamLinked";
+constexpr const char* kLocation = "plugincore/src/ParamActions/ParamLinked";
 constexpr const char* kCreateLocation = "Brevoni::WrapperLib::ParamLinked::Create";
 
 bool IsOnlyInPresetPlayer(const XMLNode& inElement)

@@ -20,7 +20,7 @@ namespace Brevoni::WrapperLib
 {
 namespace
 {
-constexpr const char* kLocation = "wrapperlib/src/actions/ParamReseter";
+constexpr const char* kLocation = "plugincore/src/ParamActions/ParamReseter";
 constexpr const char* kCreateLocation = "Brevoni::WrapperLib::ParamReseter::Create";
 constexpr const char* kNameOrRunMessage =
     "[ParamReseter] param must either have a \"name\" attribute, or have the \"first\" and \"nb\" attributes.";

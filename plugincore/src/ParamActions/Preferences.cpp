@@ -17,7 +17,7 @@ namespace Brevoni::WrapperLib
 {
 namespace
 {
-constexpr const char* kLocation = "wrapperlib/src/actions/Preferences";
+constexpr const char* kLocation = "plugincore/src/ParamActions/Preferences";
 constexpr const char* kChannel = "gui";
 
 // Six decimals, as "%f" prints them.

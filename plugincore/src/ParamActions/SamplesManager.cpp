@@ -24,7 +24,7 @@ using namespace JuceBrevoniLib;
 
 namespace
 {
-constexpr const char* kLocation = "wrapperlib/src/actions/SamplesManager";
+constexpr const char* kLocation = "plugincore/src/ParamActions/SamplesManager";
 
 std::vector<std::string> SplitList(const XMLNode& inElement, const char* inAttribute)
 {

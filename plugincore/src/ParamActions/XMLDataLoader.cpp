@@ -19,7 +19,7 @@ namespace Brevoni::WrapperLib
 {
 namespace
 {
-constexpr const char* kLocation = "wrapperlib/src/actions/XMLDataLoader";
+constexpr const char* kLocation = "plugincore/src/ParamActions/XMLDataLoader";
 constexpr const char* kCreateLocation = "Brevoni::WrapperLib::XMLDataLoader::Create";
 constexpr int32_t kNbDestinations = 8;
 constexpr int32_t kNbSources = 6;
