@@ -42,11 +42,11 @@ ROOM_ORDER = {
     'jucebrevonilib/src/Preset': 40,
     # The GUI-free plug-in core: parameter model and parameter actions, MIDI
     # assignment, engine hosting and the processor component.
-    'wrapperlib/src/Params': 50,
-    'wrapperlib/src/actions': 52,
-    'wrapperlib/src/Midi': 55,
-    'wrapperlib/src/BrevoniProcessor': 60,
-    'wrapperlib/src/VST3': 61,
+    'plugincore/src/Params': 50,
+    'plugincore/src/ParamActions': 52,
+    'plugincore/src/MidiAssignment': 55,
+    'plugincore/src/BrevoniProcessor': 60,
+    'plugincore/src/VST3': 61,
     # The interface library, its rooms in their own order.
     # The database access layer belongs with the preset data.
     'jucebrevonilib/src/PresetBrowser/database': 106,
@@ -105,7 +105,7 @@ SHARED_ROOMS = {
 
 # Where a quoted include is looked for after the including file's own folder: the
 # include folders the targets give their users.
-INCLUDE_ROOTS = ('', 'jucebrevonilib/src', 'wrapperlib/src', 'tests')
+INCLUDE_ROOTS = ('', 'plugincore/src', 'jucebrevonilib/src', 'wrapperlib/src', 'tests')
 
 SOURCE_SUFFIXES = ('.h', '.hpp', '.cpp', '.c')
 

@@ -3,7 +3,7 @@
 // MIDI tables of the standard size with nothing assigned, for builders that only need
 // to know the tables are there.
 
-#include "Midi/IMidiAssignmentManager.h"
+#include "MidiAssignment/IMidiAssignmentManager.h"
 
 #include <cstdint>
 #include <string>

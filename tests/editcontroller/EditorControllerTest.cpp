@@ -10,7 +10,7 @@
 #include "EditController/IStandaloneHostListener.h"
 #include "Preset/ProductIdentity.h"
 #include "X11TestWindow.h"
-#include "actions/PresetManager.h"
+#include "ParamActions/PresetManager.h"
 #include "widgets/displays/CpuMeter.h"
 #include "common/TempFolder.h"
 #include "panel_support/SignalRecorder.h"

@@ -7,7 +7,7 @@
 #include "DeclarativeUI/smart/MidiAssignable.h"
 #include "DeclarativeUI/smart/SmartComponent.h"
 #include "GUI/VozedGuiParamController.h"
-#include "Midi/MidiAssignmentChangeRecord.h"
+#include "MidiAssignment/MidiAssignmentChangeRecord.h"
 
 #include <gmock/gmock.h>
 

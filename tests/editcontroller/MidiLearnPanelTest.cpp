@@ -3,8 +3,8 @@
 // menu of the toolbar, all over the controller's real assignment tables.
 #include "EditorControllerFixture.h"
 #include "GUI/VozedUIBuilder.h"
-#include "Midi/MidiAssignmentChangeRecord.h"
-#include "Midi/MidiCCAssignment.h"
+#include "MidiAssignment/MidiAssignmentChangeRecord.h"
+#include "MidiAssignment/MidiCCAssignment.h"
 #include "Params/IParamListener.h"
 #include "EditController/BaseController.h"
 

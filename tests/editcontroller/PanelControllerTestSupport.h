@@ -8,7 +8,7 @@
 #include "wrapperlib/HardwareTestSupport.h"
 #include "wrapperlib/LogCapture.h"
 #include "EditController/BaseController.h"
-#include "actions/PresetManager.h"
+#include "ParamActions/PresetManager.h"
 #include "common/RecordingPresetBrowser.h"
 #include "common/TempFolder.h"
 

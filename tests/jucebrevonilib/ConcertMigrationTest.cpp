@@ -6,7 +6,7 @@
 #include "DeclarativeUI/signals/SignalSlotEntry.h"
 #include "PresetBrowser/views/IPresetBrowserView.h"
 #include "PresetBrowser/concerts/ProjectPanel.h"
-#include "actions/ProjectManager.h"
+#include "ParamActions/ProjectManager.h"
 
 using namespace PlaylistTestSupport;
 using testing::ElementsAre;

@@ -6,7 +6,7 @@
 #include "DeclarativeUI/smart/MidiAssignable.h"
 #include "DeclarativeUI/smart/SmartComponent.h"
 #include "Midi/BrevoniToolbarMidiConfig.h"
-#include "wrapperlib/src/Midi/IMidiLearnManager.h"
+#include "MidiAssignment/IMidiLearnManager.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,9 @@
 namespace
 {
 using Brevoni::JuceBrevoniLib::BrevoniToolbarMidiConfig;
-using Brevoni::JuceBrevoniLib::IMidiLearnManager;
+using Brevoni::WrapperLib::IMidiLearnManager;
 using Brevoni::JuceBrevoniLib::MidiAssignable;
-using Brevoni::JuceBrevoniLib::MidiLearnCell;
+using Brevoni::WrapperLib::MidiLearnCell;
 using Brevoni::JuceBrevoniLib::DeclarativeUI::SmartComponent;
 
 // One parameter, 5, bound to controller 74 on channel 0 when assigned; exports fail.

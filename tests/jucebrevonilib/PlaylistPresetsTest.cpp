@@ -3,10 +3,10 @@
 // list, the playlists' order, and the playlist file and concerts carrying it all.
 #include "PlaylistControllerTestSupport.h"
 
+#include "ParamActions/PlaylistProjectModule.h"
+#include "ParamActions/ProjectManager.h"
 #include "Preset/archives/DirectoryCopy.h"
 #include "PresetBrowser/playlists/PlaylistText.h"
-#include "actions/PlaylistProjectModule.h"
-#include "actions/ProjectManager.h"
 
 #include <algorithm>
 #include <cctype>

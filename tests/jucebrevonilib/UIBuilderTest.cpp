@@ -15,7 +15,7 @@
 #include "common/DescriptionTestSupport.h"
 #include "common/TempFolder.h"
 
-#include "Midi/IMidiAssignmentManager.h"
+#include "MidiAssignment/IMidiAssignmentManager.h"
 
 #include "basictools/CException.h"
 

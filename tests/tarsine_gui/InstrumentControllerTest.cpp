@@ -3,7 +3,7 @@
 // value and note conversions of its MIDI and split handling.
 #include "wrapperlib_gui/BuiltPanelTestSupport.h"
 
-#include "Midi/MidiNoteNames.h"
+#include "MidiAssignment/MidiNoteNames.h"
 #include "Params/DenormalizeToInt.h"
 #include "EditController/IStandaloneHostListener.h"
 #include "EditController/IVst2Effect.h"

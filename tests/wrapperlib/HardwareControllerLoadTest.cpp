@@ -1,6 +1,6 @@
 #include "HardwareTestSupport.h"
 
-#include "Midi/MidiConfigManager.h"
+#include "MidiAssignment/MidiConfigManager.h"
 
 #include "basictools/CException.h"
 

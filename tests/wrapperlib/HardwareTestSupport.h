@@ -2,10 +2,10 @@
 
 #include "LogCapture.h"
 #include "MidiTestSupport.h"
-#include "Midi/IMidiOutputDevices.h"
-#include "Midi/IOutputMidiClock.h"
-#include "Midi/OutputMidiManager.h"
-#include "Midi/SysExManufacturerId.h"
+#include "MidiAssignment/IMidiOutputDevices.h"
+#include "MidiAssignment/IOutputMidiClock.h"
+#include "MidiAssignment/OutputMidiManager.h"
+#include "MidiAssignment/SysExManufacturerId.h"
 #include "Params/ParamInterface.h"
 #include "Params/ParamValue.h"
 

@@ -2,8 +2,8 @@
 // engine library, and the small hand-written one of these tests.
 #include "DescriptionLoading.h"
 #include "ParametersModifierTestSupport.h"
-#include "actions/PresetManager.h"
-#include "actions/PresetParamWrapper.h"
+#include "ParamActions/PresetManager.h"
+#include "ParamActions/PresetParamWrapper.h"
 #include "Params/ParamIds.h"
 #include "basictools/ProductVersion.h"
 #include "basictools/platform/DynamicLibrary.h"

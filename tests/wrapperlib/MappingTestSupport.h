@@ -7,7 +7,7 @@
 
 #include "DescriptionLoading.h"
 #include "FakeParamManagerBase.h"
-#include "Midi/OutputHWDisplay.h"
+#include "MidiAssignment/OutputHWDisplay.h"
 #include "Params/IMappedComponent.h"
 #include "Params/IParamManager.h"
 #include "Params/InternalParam.h"
@@ -16,7 +16,7 @@
 #include "Params/IParametersModifier.h"
 #include "common/RecordingPresetBrowser.h"
 #include "Preset/IPresetManager.h"
-#include "actions/ParamNameResolver.h"
+#include "ParamActions/ParamNameResolver.h"
 
 #include <cstring>
 #include <map>

@@ -1,5 +1,5 @@
-#include "Midi/MidiAssignmentChangeRecord.h"
-#include "Midi/MidiAssignmentConfig.h"
+#include "MidiAssignment/MidiAssignmentChangeRecord.h"
+#include "MidiAssignment/MidiAssignmentConfig.h"
 #include "MidiTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Midi/PublishedMidiTables.h"
+#include "MidiAssignment/PublishedMidiTables.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "common/TempFolder.h"
 #include "LogCapture.h"
-#include "Midi/IMidiAssignmentManager.h"
+#include "MidiAssignment/IMidiAssignmentManager.h"
 
 #include "basictools/CLog.h"
 

@@ -1,5 +1,5 @@
-#include "Midi/MidiConfigManager.h"
-#include "Midi/MidiConfigNames.h"
+#include "MidiAssignment/MidiConfigManager.h"
+#include "MidiAssignment/MidiConfigNames.h"
 #include "MidiTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "MappingTestSupport.h"
-#include "Midi/MidiNoteNames.h"
+#include "MidiAssignment/MidiNoteNames.h"
 #include "Params/InstrumentTable.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "HardwareTestSupport.h"
 
-#include "Midi/JoinInts.h"
-#include "Midi/SystemOutputMidiClock.h"
+#include "MidiAssignment/JoinInts.h"
+#include "MidiAssignment/SystemOutputMidiClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A selector whose items name algorithm files, packed into a 6-byte matrix.
 #include "ParamActionTestSupport.h"
-#include "actions/XMLDataLoader.h"
+#include "ParamActions/XMLDataLoader.h"
 #include "basictools/description/UIBuildContext.h"
 
 #include <gmock/gmock.h>

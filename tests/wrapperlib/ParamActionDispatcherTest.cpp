@@ -1,8 +1,8 @@
 // A switch that routes front parameters to one of two storages, and a selector that
 // retitles another parameter.
 #include "ParamActionTestSupport.h"
-#include "actions/ParamDispatcher.h"
-#include "actions/ParamInfoModifier.h"
+#include "ParamActions/ParamDispatcher.h"
+#include "ParamActions/ParamInfoModifier.h"
 #include "basictools/description/UIBuildContext.h"
 
 #include <gmock/gmock.h>
@@ -174,7 +174,7 @@ TEST_F(ParamDispatcherTest, InfoModifierCreationErrors)
         {"<param_info_modifier src=\"Three\" dest=\"Target\"><item/></param_info_modifier>",
          "[DISCRETE PARAM CONVERTER] Unknown node item(Brevoni::WrapperLib::ParamInfoModifier::Create::Line "},
         {"<param_info_modifier src=\"Three\" dest=\"Target\"><child/></param_info_modifier>",
-         "Attribute (name) required not defined(wrapperlib/src/actions/ParamInfoModifier::Line "},
+         "Attribute (name) required not defined(plugincore/src/ParamActions/ParamInfoModifier::Line "},
         {"<param_info_modifier src=\"Nope\" dest=\"Target\"/>", "ParamInterface 4294967295 not found"},
     };
     for (const auto& [xml, message] : cases)

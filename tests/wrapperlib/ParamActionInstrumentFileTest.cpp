@@ -1,6 +1,6 @@
 // The instrument's own actions file against its own description file.
 #include "ParamActionTestSupport.h"
-#include "actions/ParamActionLists.h"
+#include "ParamActions/ParamActionLists.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 // Internal parameters kept equal or mirrored, optionally behind a link switch.
 #include "ParamActionTestSupport.h"
-#include "actions/ParamLinked.h"
+#include "ParamActions/ParamLinked.h"
 #include "basictools/description/UIBuildContext.h"
 
 #include <gmock/gmock.h>

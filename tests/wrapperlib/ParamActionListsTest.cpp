@@ -1,9 +1,9 @@
 // The actions file of an instrument: its elements, includes and errors, and the
 // slot lists that own the actions.
 #include "ParamActionTestSupport.h"
-#include "actions/ParamActionLists.h"
-#include "actions/ParamLinked.h"
-#include "actions/ParamReseter.h"
+#include "ParamActions/ParamActionLists.h"
+#include "ParamActions/ParamLinked.h"
+#include "ParamActions/ParamReseter.h"
 
 #include <gmock/gmock.h>
 

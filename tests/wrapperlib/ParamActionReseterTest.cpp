@@ -1,6 +1,6 @@
 // A selector that writes a set of values for each of its items.
 #include "ParamActionTestSupport.h"
-#include "actions/ParamReseter.h"
+#include "ParamActions/ParamReseter.h"
 #include "basictools/description/UIBuildContext.h"
 
 #include <gmock/gmock.h>
@@ -183,7 +183,7 @@ TEST_F(ParamReseterTest, CreationErrors)
         EXPECT_THAT(CreationError(xml), HasSubstr(message)) << xml;
     EXPECT_THAT(CreationError("<param_reseter src=\"Osc1 Level\"/>"),
                 HasSubstr("(Brevoni::WrapperLib::ParamReseter::Create::Line "));
-    EXPECT_THAT(CreationError("<param_reseter/>"), HasSubstr("(wrapperlib/src/actions/ParamReseter::Line "));
+    EXPECT_THAT(CreationError("<param_reseter/>"), HasSubstr("(plugincore/src/ParamActions/ParamReseter::Line "));
 }
 
 TEST_F(ParamReseterTest, ASelectorValueBeyondItsItemsWritesNothing)

@@ -11,7 +11,7 @@
 #include "Params/InternalParam.h"
 #include "Params/ParamIds.h"
 #include "Params/IParametersModifier.h"
-#include "actions/ParamNameResolver.h"
+#include "ParamActions/ParamNameResolver.h"
 
 #include <cstring>
 #include <map>

@@ -1,6 +1,6 @@
 #include "ParametersModifierTestSupport.h"
 
-#include "Midi/InstrumentMidiAssignments.h"
+#include "MidiAssignment/InstrumentMidiAssignments.h"
 #include "Params/ParamIds.h"
 #include "basictools/Resources.h"
 #include "common/TempFolder.h"

@@ -1,6 +1,6 @@
 // The preferences file: what is written, what is read back, and what a bad file does.
 #include "LogCapture.h"
-#include "actions/Preferences.h"
+#include "ParamActions/Preferences.h"
 
 #include <gmock/gmock.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 // The plug-in's own parameters kept in the preferences file from one run to the next.
 #include "ParamActionTestSupport.h"
-#include "actions/ParamPreferences.h"
+#include "ParamActions/ParamPreferences.h"
 #include "LogCapture.h"
 #include "common/TempFolder.h"
 

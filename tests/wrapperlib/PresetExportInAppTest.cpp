@@ -5,7 +5,7 @@
 #include "Preset/PresetData.h"
 #include "Preset/archives/PresetFileHeader.h"
 #include "Preset/ProductIdentity.h"
-#include "actions/PresetManager.h"
+#include "ParamActions/PresetManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "LogCapture.h"
 #include "ParametersModifierTestSupport.h"
 
+#include "ParamActions/IPresetController.h"
+#include "ParamActions/PresetManager.h"
+#include "ParamActions/PresetParamWrapper.h"
 #include "Params/InstrumentTable.h"
 #include "Params/ParamIds.h"
-#include "actions/IPresetController.h"
-#include "actions/PresetManager.h"
-#include "actions/PresetParamWrapper.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

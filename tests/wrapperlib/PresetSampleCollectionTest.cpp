@@ -4,9 +4,9 @@
 #include "Preset/samples/ISamplesManager.h"
 #include "Preset/archives/PresetBundle.h"
 #include "Preset/ProductIdentity.h"
-#include "actions/IPresetController.h"
-#include "actions/PresetManager.h"
-#include "actions/PresetSampleCollection.h"
+#include "ParamActions/IPresetController.h"
+#include "ParamActions/PresetManager.h"
+#include "ParamActions/PresetSampleCollection.h"
 #include "basictools/Resources.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The samples manager over live parameters of a description of our own.
 #include "ParamActionTestSupport.h"
-#include "actions/PresetSampleCollection.h"
-#include "actions/SamplesManager.h"
+#include "ParamActions/PresetSampleCollection.h"
+#include "ParamActions/SamplesManager.h"
 
 #include "Preset/archives/PresetBundle.h"
 #include "Preset/ProductIdentity.h"

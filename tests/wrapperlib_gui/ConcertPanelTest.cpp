@@ -9,7 +9,7 @@
 #include "jucebrevonilib/InjectedMouse.h"
 
 #include "GUI/VozedViewComp.h"
-#include "actions/ProjectManager.h"
+#include "ParamActions/ProjectManager.h"
 
 #include "DeclarativeUI/signals/SignalSlotEntry.h"
 #include "DeclarativeUI/painting/ViewCompImageCache.h"

@@ -5,7 +5,7 @@
 
 #include "GUI/IParamMappingMgrProvider.h"
 #include "GUI/IVozedBaseView.h"
-#include "Midi/IMidiAssignmentManager.h"
+#include "MidiAssignment/IMidiAssignmentManager.h"
 #include "Params/IParamManager.h"
 #include "Params/InstrumentParamDescProxy.h"
 #include "Params/ParamMappingMgr.h"

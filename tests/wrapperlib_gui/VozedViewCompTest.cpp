@@ -4,7 +4,7 @@
 #include "wrapperlib/MappingTestSupport.h"
 
 #include "GUI/VozedViewComp.h"
-#include "actions/ProjectManager.h"
+#include "ParamActions/ProjectManager.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "DeclarativeUI/builder/ComponentRegistry.h"
 #include "DeclarativeUI/builder/UIBuilder.h"
-#include "wrapperlib/src/Midi/IMidiLearnManager.h"
-#include "wrapperlib/src/Midi/MidiLearnRecord.h"
+#include "MidiAssignment/IMidiLearnManager.h"
+#include "MidiAssignment/MidiLearnRecord.h"
 #include "dialogs/MessagePopup.h"
 #include "widgets/buttons/Button.h"
 #include "widgets/text/TextBox.h"
@@ -41,7 +41,7 @@ Widget* FindNamed(DeclarativeUI::SmartComponent& inParent, const std::string& in
 } // namespace
 
 BrevoniToolbarMidiConfig::BrevoniToolbarMidiConfig(const std::string& inTitle, const std::string& inExtension,
-                                                   IMidiLearnManager& ioManager,
+                                                   WrapperLib::IMidiLearnManager& ioManager,
                                                    DeclarativeUI::IParameterControllerGenerator* inGenerator)
     : SmartComponent(inTitle), IViewControlled(inGenerator, ioManager.GetMidiAssignmentChangedParamId(), this),
       ISmartComponentListener(inTitle + "_Listener"), mExtension(inExtension), mManager(ioManager)
@@ -214,7 +214,7 @@ void BrevoniToolbarMidiConfig::LogCurrentAssignments() const
     for (int controller = 0; controller < kNbControllers; ++controller)
         for (int channel = 0; channel < kNbChannels; ++channel)
         {
-            const MidiLearnCell cell = mManager.GetUserCell(controller, channel);
+            const WrapperLib::MidiLearnCell cell = mManager.GetUserCell(controller, channel);
             if (cell.IsAssigned())
                 BREVONI_LOG_PLAIN("midi", CLog::kNotice,
                                   "[Current midi config] CC" << controller << "-Ch" << channel << ":"
@@ -392,7 +392,7 @@ void BrevoniToolbarMidiConfig::AnnounceCurrentAssignments()
     for (int controller = 0; controller < kNbControllers; ++controller)
         for (int channel = 0; channel < kNbChannels; ++channel)
         {
-            const MidiLearnCell cell = mManager.GetUserCell(controller, channel);
+            const WrapperLib::MidiLearnCell cell = mManager.GetUserCell(controller, channel);
             if (cell.IsAssigned())
                 Announce(cell.mParamId, controller, channel, cell.mMin, cell.mMax, cell.mRelative);
         }
@@ -404,7 +404,7 @@ void BrevoniToolbarMidiConfig::AnnounceRemovalOfCurrentAssignments()
     for (int controller = 0; controller < kNbControllers; ++controller)
         for (int channel = 0; channel < kNbChannels; ++channel)
         {
-            const MidiLearnCell cell = mManager.GetUserCell(controller, channel);
+            const WrapperLib::MidiLearnCell cell = mManager.GetUserCell(controller, channel);
             if (cell.IsAssigned())
                 Announce(cell.mParamId, -1, -1, 0.0f, 1.0f, false);
         }

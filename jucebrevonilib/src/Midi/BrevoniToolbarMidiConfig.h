@@ -12,6 +12,11 @@
 #include <memory>
 #include <string>
 
+namespace Brevoni::WrapperLib
+{
+class IMidiLearnManager;
+}
+
 namespace Brevoni::JuceBrevoniLib
 {
 namespace DeclarativeUI
@@ -21,7 +26,6 @@ class UIBuilder;
 } // namespace DeclarativeUI
 
 class Button;
-class IMidiLearnManager;
 class MessagePopup;
 class TextBox;
 
@@ -49,7 +53,8 @@ public:
     };
     static constexpr int kEditorActivationMs = 500;
 
-    BrevoniToolbarMidiConfig(const std::string& inTitle, const std::string& inExtension, IMidiLearnManager& ioManager,
+    BrevoniToolbarMidiConfig(const std::string& inTitle, const std::string& inExtension,
+                             WrapperLib::IMidiLearnManager& ioManager,
                              DeclarativeUI::IParameterControllerGenerator* inGenerator);
     ~BrevoniToolbarMidiConfig() override;
 
@@ -104,7 +109,7 @@ private:
                   float inMax, bool inRelative);
 
     std::string mExtension;
-    IMidiLearnManager& mManager;
+    WrapperLib::IMidiLearnManager& mManager;
     Button* mMenuButton = nullptr;
     DeclarativeUI::SmartComponent* mNameDisplay = nullptr;
     DeclarativeUI::SmartComponent* mSavePopup = nullptr;

@@ -1,7 +1,7 @@
 #include "Midi/MidiAssignDialogElement.h"
 
 #include "DeclarativeUI/builder/UIBuilder.h"
-#include "wrapperlib/src/Midi/IMidiLearnManager.h"
+#include "MidiAssignment/IMidiLearnManager.h"
 #include "DeclarativeUI/smart/SmartComponent.h"
 #include "Midi/ParamMidiAssignDialog.h"
 
@@ -28,7 +28,7 @@ bool MidiAssignDialogElement::BuildSharedElement(XMLNode& inElement)
 {
     if (std::string(inElement.name()) != "dialog_midi_assign")
         return false;
-    IMidiLearnManager& manager = *mBuilder.GetMidiAssignmentManager();
+    WrapperLib::IMidiLearnManager& manager = *mBuilder.GetMidiAssignmentManager();
     mDialog = std::make_unique<ParamMidiAssignDialog>(
         manager, &mBuilder,
         std::vector<std::uint32_t>{manager.GetMidiAssignmentChangedParamId(), manager.GetMidiAssignParamId()});

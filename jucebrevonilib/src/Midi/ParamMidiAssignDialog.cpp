@@ -2,7 +2,7 @@
 
 #include "look/BrevoniImageManager.h"
 #include "DeclarativeUI/smart/IParameterController.h"
-#include "wrapperlib/src/Midi/IMidiLearnManager.h"
+#include "MidiAssignment/IMidiLearnManager.h"
 #include "look/PredefinedImage.h"
 #include "widgets/buttons/Button.h"
 
@@ -37,7 +37,7 @@ std::string TwoDecimals(double inValue)
 }
 } // namespace
 
-ParamMidiAssignDialog::ParamMidiAssignDialog(IMidiLearnManager& ioManager,
+ParamMidiAssignDialog::ParamMidiAssignDialog(WrapperLib::IMidiLearnManager& ioManager,
                                              DeclarativeUI::IParameterControllerGenerator* inGenerator,
                                              const std::vector<std::uint32_t>& inWatchedIds)
     : OpenGLRenderedSmartComponent(kName), ISmartComponentListener(std::string(kName) + "_Listener"),
@@ -161,7 +161,7 @@ void ParamMidiAssignDialog::ShowAssigned()
         CLog::GetInstance()->LogAssert("gui", "false", CLog::FileName(__FILE__), __LINE__);
     mUnassignButton.setEnabled(true);
     SetStatusColour(findColour(juce::Label::textColourId));
-    const MidiLearnCell cell = mManager.GetUserCell(mController, mChannel);
+    const WrapperLib::MidiLearnCell cell = mManager.GetUserCell(mController, mChannel);
     mMinSlider.setValue(cell.IsAssigned() ? cell.mMin : 0.0, juce::dontSendNotification);
     mMaxSlider.setValue(cell.IsAssigned() ? cell.mMax : 1.0, juce::dontSendNotification);
     SetControlsEnabled(true);

@@ -12,10 +12,14 @@
 #include <string>
 #include <vector>
 
+namespace Brevoni::WrapperLib
+{
+class IMidiLearnManager;
+}
+
 namespace Brevoni::JuceBrevoniLib
 {
 class Button;
-class IMidiLearnManager;
 
 // The dialog that MIDI learn opens beside the clicked widget: the parameter's name
 // and its controller in the current user table, with the controller's range, its
@@ -40,7 +44,8 @@ public:
     static constexpr juce::uint32 kDisabledTextColour = 0xFF808080u;
 
     // inWatchedIds: the assignment record's parameter, then the learn mode's.
-    ParamMidiAssignDialog(IMidiLearnManager& ioManager, DeclarativeUI::IParameterControllerGenerator* inGenerator,
+    ParamMidiAssignDialog(WrapperLib::IMidiLearnManager& ioManager,
+                          DeclarativeUI::IParameterControllerGenerator* inGenerator,
                           const std::vector<std::uint32_t>& inWatchedIds);
     ~ParamMidiAssignDialog() override;
 
@@ -103,7 +108,7 @@ private:
     juce::Slider mMinSlider;
     juce::Slider mMaxSlider;
     juce::ToggleButton mRelativeToggle;
-    IMidiLearnManager& mManager;
+    WrapperLib::IMidiLearnManager& mManager;
     std::uint32_t mAssignmentChangedId;
     std::uint32_t mAssignModeId;
     std::int32_t mParamId = -1;

@@ -2,7 +2,7 @@
 
 #include "controller/gui/TrsUIBuilder.h"
 
-#include "actions/PresetManager.h"
+#include "ParamActions/PresetManager.h"
 
 #include "basictools/CLog.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Midi/IMidiAssignmentManager.h"
-#include "Midi/OutputHWDisplay.h"
-#include "Midi/OutputMidiManager.h"
+#include "MidiAssignment/IMidiAssignmentManager.h"
+#include "MidiAssignment/OutputHWDisplay.h"
+#include "MidiAssignment/OutputMidiManager.h"
 #include "Params/IParamListener.h"
 #include "Params/IParamManager.h"
 #include "Params/ParamMappingMgr.h"
@@ -16,10 +16,10 @@
 #include "VST3/MessageAttributeList.h"
 #include "VST3/PluginMessageThread.h"
 #include "EditController/StandaloneHostNotifier.h"
-#include "actions/IPresetController.h"
-#include "actions/ParamActionLists.h"
-#include "actions/ParamPreferences.h"
-#include "actions/PresetSampleCollection.h"
+#include "ParamActions/IPresetController.h"
+#include "ParamActions/ParamActionLists.h"
+#include "ParamActions/ParamPreferences.h"
+#include "ParamActions/PresetSampleCollection.h"
 
 #include <juce_events/juce_events.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>

@@ -3,8 +3,8 @@
 #include "Params/ParamDescriptor.h"
 #include "VST3/ControllerProcessorMessages.h"
 #include "EditController/StateSyncWatch.h"
-#include "actions/PresetManager.h"
-#include "actions/SamplesManager.h"
+#include "ParamActions/PresetManager.h"
+#include "ParamActions/SamplesManager.h"
 #include "basictools/CLog.h"
 
 #include <algorithm>

@@ -8,8 +8,8 @@
 #include "EditController/NKSColorUpdaterTimer.h"
 #include "EditController/NKSHostNotifier.h"
 #include "VST3/ParametersModifierHelpers.h"
-#include "actions/PresetManager.h"
-#include "actions/SamplesManager.h"
+#include "ParamActions/PresetManager.h"
+#include "ParamActions/SamplesManager.h"
 
 #include "look/BrevoniImageManager.h"
 #include "look/JuceGuiLifetime.h"

@@ -3,11 +3,11 @@
 #include "EditController/IVst2Effect.h"
 #include "GUI/VozedBaseView.h"
 
-#include "Midi/MidiAssignmentChangeRecord.h"
-#include "Midi/MidiConfigMerge.h"
-#include "Midi/MidiConfigNames.h"
+#include "MidiAssignment/MidiAssignmentChangeRecord.h"
+#include "MidiAssignment/MidiConfigMerge.h"
+#include "MidiAssignment/MidiConfigNames.h"
+#include "ParamActions/PresetManager.h"
 #include "Params/ParamDescriptor.h"
-#include "actions/PresetManager.h"
 #include "basictools/CLog.h"
 
 #include <cmath>

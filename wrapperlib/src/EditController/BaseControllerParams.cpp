@@ -1,9 +1,9 @@
 #include "EditController/BaseController.h"
 
+#include "ParamActions/SamplesManager.h"
 #include "Params/InstrumentTable.h"
 #include "Params/ParamDescriptor.h"
 #include "Preset/ProductIdentity.h"
-#include "actions/SamplesManager.h"
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
 #include "basictools/Resources.h"

@@ -6,8 +6,8 @@
 #include "EditController/BaseControllerMessageListener.h"
 #include "VST3/ControllerProcessorMessages.h"
 #include "VST3/WrapperMessage.h"
-#include "actions/PresetManager.h"
-#include "actions/PresetParamWrapper.h"
+#include "ParamActions/PresetManager.h"
+#include "ParamActions/PresetParamWrapper.h"
 #include "basictools/CLog.h"
 
 #include <algorithm>

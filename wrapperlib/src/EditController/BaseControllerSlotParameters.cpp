@@ -1,13 +1,13 @@
 #include "EditController/BaseController.h"
 
 #include "BrevoniProcessor/ContentLoader.h"
-#include "Midi/InstrumentMidiAssignments.h"
+#include "MidiAssignment/InstrumentMidiAssignments.h"
 #include "GUI/VozedUIBuilder.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamDescriptor.h"
 #include "Preset/ProductIdentity.h"
-#include "actions/PresetManager.h"
-#include "actions/SamplesManager.h"
+#include "ParamActions/PresetManager.h"
+#include "ParamActions/SamplesManager.h"
 #include "widgets/samples/SampleMissingPopup.h"
 
 #include "basictools/CLog.h"

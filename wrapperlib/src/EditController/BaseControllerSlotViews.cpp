@@ -2,9 +2,9 @@
 
 #include "GUI/VozedUIBuilder.h"
 #include "GUI/VozedViewComp.h"
+#include "ParamActions/PresetManager.h"
+#include "ParamActions/SamplesManager.h"
 #include "VST3/ParametersModifierHelpers.h"
-#include "actions/PresetManager.h"
-#include "actions/SamplesManager.h"
 
 #include "look/BrevoniImageManager.h"
 #include "DeclarativeUI/builder/BuildSamplesManagers.h"

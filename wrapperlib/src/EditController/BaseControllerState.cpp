@@ -7,8 +7,8 @@
 #include "VST3/PresetStateStream.h"
 #include "VST3/WrapperMessage.h"
 #include "EditController/StateSyncWatch.h"
-#include "actions/PresetManager.h"
-#include "actions/PresetParamWrapper.h"
+#include "ParamActions/PresetManager.h"
+#include "ParamActions/PresetParamWrapper.h"
 #include "basictools/CLog.h"
 #include "basictools/UserNotices.h"
 

@@ -1,6 +1,6 @@
 #include "EditController/ControllerSlot.h"
 
-#include "actions/SamplesManager.h"
+#include "ParamActions/SamplesManager.h"
 
 namespace Brevoni::WrapperLib
 {

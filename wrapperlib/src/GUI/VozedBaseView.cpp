@@ -5,7 +5,7 @@
 #include "GUI/VozedViewComp.h"
 #include "EditController/BaseController.h"
 #include "EditController/HostRunLoopLink.h"
-#include "actions/PresetManager.h"
+#include "ParamActions/PresetManager.h"
 
 #include "DeclarativeUI/builder/UIBuilder.h"
 #include "Midi/ParamMidiAssignDialog.h"

@@ -3,7 +3,7 @@
 #include "DeclarativeUI/smart/BoundValueWatch.h"
 #include "DeclarativeUI/smart/IViewControlled.h"
 #include "DeclarativeUI/smart/MidiAssignable.h"
-#include "Midi/IMidiAssignmentManager.h"
+#include "MidiAssignment/IMidiAssignmentManager.h"
 #include "Params/BaseParameter.h"
 #include "Params/IParamManager.h"
 #include "Params/ParamDescriptor.h"

@@ -3,7 +3,7 @@
 #include "DeclarativeUI/smart/SmartComponent.h"
 #include "GUI/ParamSelector.h"
 #include "GUI/VozedGuiParamController.h"
-#include "Midi/IMidiAssignmentManager.h"
+#include "MidiAssignment/IMidiAssignmentManager.h"
 #include "Params/BaseParameter.h"
 #include "Params/IParamManager.h"
 #include "Params/InstrumentParamDescProxy.h"

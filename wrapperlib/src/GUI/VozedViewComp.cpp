@@ -2,8 +2,8 @@
 
 #include "GUI/IVozedBaseView.h"
 #include "GUI/ParamSelector.h"
+#include "ParamActions/ProjectManager.h"
 #include "Params/ParamMappingMgr.h"
-#include "actions/ProjectManager.h"
 
 #include "DeclarativeUI/smart/BaseView.h"
 #include "DeclarativeUI/builder/UIBuilder.h"

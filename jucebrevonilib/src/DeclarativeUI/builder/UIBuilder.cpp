@@ -11,7 +11,7 @@
 #include "DeclarativeUI/smart/ISmartComponentListener.h"
 #include "DeclarativeUI/smart/SmartComponent.h"
 
-#include "wrapperlib/src/Midi/IMidiLearnManager.h"
+#include "MidiAssignment/IMidiLearnManager.h"
 
 #include "basictools/description/StructureElements.h"
 #include "basictools/CException.h"
@@ -45,7 +45,7 @@ std::pair<std::string, std::string> InstrumentResourceFolders(const std::string&
 }
 } // namespace
 
-UIBuilder::UIBuilder(IPresetManager* inPresetManager, IMidiLearnManager* inMidiAssignmentManager,
+UIBuilder::UIBuilder(IPresetManager* inPresetManager, WrapperLib::IMidiLearnManager* inMidiAssignmentManager,
                      SmartComponent* inRootComponent, std::int32_t inSlotIndex)
     : mRootComponent(inRootComponent), mPresetManager(inPresetManager),
       mMidiAssignmentManager(inMidiAssignmentManager)

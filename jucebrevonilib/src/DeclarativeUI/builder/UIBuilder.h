@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace Brevoni::JuceBrevoniLib
+namespace Brevoni::WrapperLib
 {
 class IMidiLearnManager;
 }
@@ -52,7 +52,7 @@ class UIBuilder : public IParameterControllerGenerator
 public:
     // Throws CException when the MIDI assignment tables do not have the dimensions
     // the builder lays out.
-    UIBuilder(IPresetManager* inPresetManager, IMidiLearnManager* inMidiAssignmentManager,
+    UIBuilder(IPresetManager* inPresetManager, WrapperLib::IMidiLearnManager* inMidiAssignmentManager,
               SmartComponent* inRootComponent, std::int32_t inSlotIndex);
     ~UIBuilder() override;
     UIBuilder(const UIBuilder&) = delete;
@@ -85,7 +85,7 @@ public:
     // Actions that must know whether a preset is loading get it from here; may be null.
     IPresetManager* GetPresetManager() const { return mPresetManager; }
     // Creators of the component factory hand it to the widgets that take part in MIDI learn.
-    IMidiLearnManager* GetMidiAssignmentManager() const { return mMidiAssignmentManager; }
+    WrapperLib::IMidiLearnManager* GetMidiAssignmentManager() const { return mMidiAssignmentManager; }
     std::int32_t GetConstantsTime() const { return mConstantsTime; }
     ColorSelector* GetColorSelector() const { return mColorSelector; }
     // The shared MIDI assignment dialog of the description; null when it has none.
@@ -278,7 +278,7 @@ private:
     XMLDocument mStyleCopies;
     std::set<std::string> mFilesBeingRead;
     IPresetManager* mPresetManager;
-    IMidiLearnManager* mMidiAssignmentManager;
+    WrapperLib::IMidiLearnManager* mMidiAssignmentManager;
     std::unique_ptr<IParameterController> mSizeController;
     bool mSwitchingResolution = false;
     // While set, a switch leaves the size parameter as it is: the size fitted to a

@@ -4,7 +4,7 @@
 #include "DeclarativeUI/smart/IViewControlled.h"
 #include "DeclarativeUI/smart/MidiCCLabel.h"
 #include "DeclarativeUI/smart/SmartComponent.h"
-#include "wrapperlib/src/Midi/IMidiLearnManager.h"
+#include "MidiAssignment/IMidiLearnManager.h"
 
 #include "basictools/CException.h"
 
@@ -20,7 +20,7 @@ constexpr std::uint32_t kMappableColour = 0xD9008B8Bu;
 constexpr std::uint32_t kMacroColour = 0x7F008B8Bu;
 } // namespace
 
-void MidiAssignable::Init(DeclarativeUI::IViewControlled& ioBinding, IMidiLearnManager* inManager,
+void MidiAssignable::Init(DeclarativeUI::IViewControlled& ioBinding, WrapperLib::IMidiLearnManager* inManager,
                           DeclarativeUI::SmartComponent* inComponent)
 {
     for (std::size_t index = 0; index < ioBinding.GetEntryCount(); ++index)
@@ -34,7 +34,7 @@ void MidiAssignable::Init(DeclarativeUI::IViewControlled& ioBinding, IMidiLearnM
     }
 }
 
-void MidiAssignable::Attach(IMidiLearnManager* inManager, DeclarativeUI::SmartComponent* inComponent)
+void MidiAssignable::Attach(WrapperLib::IMidiLearnManager* inManager, DeclarativeUI::SmartComponent* inComponent)
 {
     mManager = inManager;
     mComponent = inComponent;

@@ -9,9 +9,13 @@ class Colour;
 class Graphics;
 } // namespace juce
 
-namespace Brevoni::JuceBrevoniLib
+namespace Brevoni::WrapperLib
 {
 class IMidiLearnManager;
+}
+
+namespace Brevoni::JuceBrevoniLib
+{
 class MidiCCLabel;
 }
 
@@ -36,7 +40,7 @@ public:
 
     // Attaches the overlays of every entry of the binding to the component. Throws
     // CException for a null component.
-    static void Init(DeclarativeUI::IViewControlled& ioBinding, IMidiLearnManager* inManager,
+    static void Init(DeclarativeUI::IViewControlled& ioBinding, WrapperLib::IMidiLearnManager* inManager,
                      DeclarativeUI::SmartComponent* inComponent);
 
     // Takes the parameter's kind (MIDI-assignable, mappable, automatable), creates the
@@ -84,9 +88,9 @@ public:
     int GetChannel() const { return mChannel; }
     const std::string& GetLabelText() const { return mLabelText; }
 
-    void Attach(IMidiLearnManager* inManager, DeclarativeUI::SmartComponent* inComponent);
+    void Attach(WrapperLib::IMidiLearnManager* inManager, DeclarativeUI::SmartComponent* inComponent);
     DeclarativeUI::SmartComponent* GetComponent() const { return mComponent; }
-    IMidiLearnManager* GetManager() const { return mManager; }
+    WrapperLib::IMidiLearnManager* GetManager() const { return mManager; }
     DeclarativeUI::SmartComponent* GetLabel() const;
 
 private:
@@ -99,7 +103,7 @@ private:
     bool mAutomatable = false;
     bool mMapHighlight = false;
     bool mMapTarget = false;
-    IMidiLearnManager* mManager = nullptr;
+    WrapperLib::IMidiLearnManager* mManager = nullptr;
     DeclarativeUI::SmartComponent* mComponent = nullptr;
     bool mSelected = false;
     bool mLearnVisible = false;

@@ -63,7 +63,7 @@ void ButtonControlled::RegisterElements(DeclarativeUI::ComponentRegistry& ioRegi
 }
 
 void ButtonControlled::InitFromNode(XMLNode& inNode, const std::string& inTitle,
-                                    IMidiLearnManager* inMidiManager, UIBuildContext& ioContext,
+                                    WrapperLib::IMidiLearnManager* inMidiManager, UIBuildContext& ioContext,
                                     const ToggleAttributes& inToggle,
                                     const DeclarativeUI::ParametersAttributes& inParameters)
 {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace Brevoni::JuceBrevoniLib
+namespace Brevoni::WrapperLib
 {
 class IMidiLearnManager;
 }
@@ -44,7 +44,7 @@ public:
     static void RegisterElements(DeclarativeUI::ComponentRegistry& ioRegistry);
 
     // Throws CException for a bad description.
-    void InitFromNode(XMLNode& inNode, const std::string& inTitle, IMidiLearnManager* inMidiManager,
+    void InitFromNode(XMLNode& inNode, const std::string& inTitle, WrapperLib::IMidiLearnManager* inMidiManager,
                       UIBuildContext& ioContext, const ToggleAttributes& inToggle,
                       const DeclarativeUI::ParametersAttributes& inParameters);
     void SetButtonControlledAttributes(const XMLNode& inNode, const std::string& inTitle, UIBuildContext& ioContext);

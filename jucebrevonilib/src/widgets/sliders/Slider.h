@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-namespace Brevoni::JuceBrevoniLib
+namespace Brevoni::WrapperLib
 {
 class IMidiLearnManager;
 }
@@ -98,7 +98,7 @@ public:
     // The images, editor colours, binding attributes and MIDI-learn overlay of a built
     // slider; inWidget names the kind in errors. Throws CException.
     void InitFromNode(XMLNode& inNode, const std::string& inTitle, const std::string& inWidget,
-                      IMidiLearnManager* inMidiManager, UIBuildContext& ioContext,
+                      WrapperLib::IMidiLearnManager* inMidiManager, UIBuildContext& ioContext,
                       const DeclarativeUI::ParametersAttributes& inParameters, bool inReadEditorAttributes);
 
     // The position, 0 to 1, at which the slider draws a normalised value of its

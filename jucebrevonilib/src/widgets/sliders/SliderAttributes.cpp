@@ -148,7 +148,7 @@ SliderAttributes Slider::GetSliderAttribute(const XMLNode& inNode, const std::st
 }
 
 void Slider::InitFromNode(XMLNode& inNode, const std::string& inTitle, const std::string& inWidget,
-                          IMidiLearnManager* inMidiManager, UIBuildContext& ioContext,
+                          WrapperLib::IMidiLearnManager* inMidiManager, UIBuildContext& ioContext,
                           const DeclarativeUI::ParametersAttributes& inParameters, bool inReadEditorAttributes)
 {
     const std::string& image = mAttributes.mImage;

@@ -15,7 +15,7 @@ using JuceBrevoniLib::DeclarativeUI::kNoParamId;
 using JuceBrevoniLib::DeclarativeUI::SmartComponent;
 
 StepSlider* StepSlider::Create(XMLNode& inNode, const std::string& inName,
-                               JuceBrevoniLib::IMidiLearnManager* inMidiManager,
+                               WrapperLib::IMidiLearnManager* inMidiManager,
                                JuceBrevoniLib::DeclarativeUI::UIBuilder& ioBuilder)
 {
     UIBuildContext& context = ioBuilder.GetContext();

@@ -25,7 +25,7 @@ public:
     // Throws CException for a parameter that is not discrete and as the slider's
     // attributes do.
     static StepSlider* Create(XMLNode& inNode, const std::string& inName,
-                              JuceBrevoniLib::IMidiLearnManager* inMidiManager,
+                              WrapperLib::IMidiLearnManager* inMidiManager,
                               JuceBrevoniLib::DeclarativeUI::UIBuilder& ioBuilder);
 
     StepSlider(const std::string& inName, const JuceBrevoniLib::SliderAttributes& inAttributes,
