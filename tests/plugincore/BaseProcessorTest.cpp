@@ -83,7 +83,7 @@ protected:
                                 "<param name=\"StateSynchronisation\" notsetmodified=\"1\"/>"
                                 "<param name=\"SlotChoice1\">" + kSlotChoiceItems + "</param>"
                                 "<param name=\"SlotChoice2\">" + kSlotChoiceItems + "</param>";
-        WriteFile("wrapperlib_tests.xml", description.Text());
+        WriteFile("plugincore_tests.xml", description.Text());
         mProcessor = owned(new BaseProcessor());
     }
 

@@ -8,8 +8,8 @@
 //   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARSINE_SANITIZE=OFF \
 //     -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_C_FLAGS=-fsanitize=thread \
 //     -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread
-//   cmake --build build-tsan --target wrapperlib_tests
-//   build-tsan/tests/wrapperlib/wrapperlib_tests \
+//   cmake --build build-tsan --target plugincore_tests
+//   build-tsan/tests/plugincore/plugincore_tests \
 //     --gtest_filter='ProcessDataManagerStress*:SpscRing*:LockFreeRingBuffer*:SpinLockedSampleBuffer*:MessageOutputQueue*'
 
 #include "ProcessDataManagerTestSupport.h"

@@ -1,6 +1,6 @@
-#include "platform/DisplayConnection.h"
+#include "windowing/DisplayConnection.h"
 
-#include "platform/X11Connection.h"
+#include "windowing/X11Connection.h"
 
 #include "basictools/CLog.h"
 #include "basictools/CallGuard.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/IDisplayLossListener.h"
+#include "windowing/IDisplayLossListener.h"
 
 struct _XDisplay;
 

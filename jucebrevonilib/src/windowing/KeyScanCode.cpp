@@ -1,6 +1,6 @@
-#include "platform/KeyScanCode.h"
+#include "windowing/KeyScanCode.h"
 
-#include "platform/X11Connection.h"
+#include "windowing/X11Connection.h"
 
 #include <X11/Xlib.h>
 

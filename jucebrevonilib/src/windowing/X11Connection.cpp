@@ -1,6 +1,6 @@
-#include "platform/X11Connection.h"
+#include "windowing/X11Connection.h"
 
-#include "platform/DisplayConnection.h"
+#include "windowing/DisplayConnection.h"
 
 #include <X11/Xlib.h>
 

@@ -1,4 +1,4 @@
-#include "updatemanager/src/platform/FileVersionResource.h"
+#include "updatemanager/src/system/FileVersionResource.h"
 
 namespace Brevoni::UpdateManager
 {

@@ -1,4 +1,4 @@
-#include "updatemanager/src/platform/InstallFolders.h"
+#include "updatemanager/src/system/InstallFolders.h"
 
 #include "basictools/StringTools.h"
 

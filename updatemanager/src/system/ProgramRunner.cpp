@@ -1,4 +1,4 @@
-#include "updatemanager/src/platform/ProgramRunner.h"
+#include "updatemanager/src/system/ProgramRunner.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "updatemanager/src/platform/Registry.h"
+#include "updatemanager/src/system/Registry.h"
 
 namespace Brevoni::UpdateManager
 {

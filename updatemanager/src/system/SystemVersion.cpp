@@ -1,4 +1,4 @@
-#include "updatemanager/src/platform/SystemVersion.h"
+#include "updatemanager/src/system/SystemVersion.h"
 
 #include <sys/utsname.h>
 

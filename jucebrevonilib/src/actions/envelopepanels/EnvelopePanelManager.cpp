@@ -1,4 +1,4 @@
-#include "actions/envelopes/EnvelopePanelManager.h"
+#include "actions/envelopepanels/EnvelopePanelManager.h"
 
 #include "DeclarativeUI/builder/ActionRegistry.h"
 #include "DeclarativeUI/smart/IParameterController.h"

@@ -1,4 +1,4 @@
-#include "actions/envelopes/EnvelopeTabbedGroup.h"
+#include "actions/envelopepanels/EnvelopeTabbedGroup.h"
 
 #include "DeclarativeUI/builder/ActionRegistry.h"
 #include "DeclarativeUI/smart/IParameterController.h"

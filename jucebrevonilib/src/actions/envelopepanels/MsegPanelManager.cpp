@@ -1,4 +1,4 @@
-#include "actions/envelopes/MsegPanelManager.h"
+#include "actions/envelopepanels/MsegPanelManager.h"
 
 #include "DeclarativeUI/builder/ActionRegistry.h"
 #include "DeclarativeUI/smart/IParameterController.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/envelopes/EnvelopePanelManager.h"
+#include "actions/envelopepanels/EnvelopePanelManager.h"
 
 namespace Brevoni::JuceBrevoniLib
 {

@@ -1,4 +1,4 @@
-#include "actions/envelopes/MultiEnvAutoZoom.h"
+#include "actions/envelopepanels/MultiEnvAutoZoom.h"
 
 #include "DeclarativeUI/builder/ActionRegistry.h"
 #include "DeclarativeUI/smart/SmartComponent.h"

@@ -1,4 +1,4 @@
-#include "actions/views/MouseBoundsScroll.h"
+#include "actions/placement/MouseBoundsScroll.h"
 
 #include "DeclarativeUI/builder/ActionRegistry.h"
 #include "DeclarativeUI/builder/ExpandedAttribute.h"

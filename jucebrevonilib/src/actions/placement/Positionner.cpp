@@ -1,4 +1,4 @@
-#include "actions/views/Positionner.h"
+#include "actions/placement/Positionner.h"
 
 #include "DeclarativeUI/builder/ActionRegistry.h"
 #include "DeclarativeUI/smart/IParameterController.h"

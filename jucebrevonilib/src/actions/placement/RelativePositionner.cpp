@@ -1,4 +1,4 @@
-#include "actions/views/RelativePositionner.h"
+#include "actions/placement/RelativePositionner.h"
 
 #include "DeclarativeUI/builder/ActionRegistry.h"
 #include "DeclarativeUI/smart/SmartComponent.h"

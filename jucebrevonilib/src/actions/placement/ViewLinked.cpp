@@ -1,4 +1,4 @@
-#include "actions/views/ViewLinked.h"
+#include "actions/placement/ViewLinked.h"
 
 #include "DeclarativeUI/builder/ActionRegistry.h"
 #include "DeclarativeUI/smart/IParameterController.h"

@@ -1,4 +1,4 @@
-#include "actions/views/ViewLinkedControlled.h"
+#include "actions/placement/ViewLinkedControlled.h"
 
 #include "DeclarativeUI/builder/ActionRegistry.h"
 #include "DeclarativeUI/builder/ParametersAttributes.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/views/ViewLinked.h"
+#include "actions/placement/ViewLinked.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "actions/views/ViewLinkedGroup.h"
+#include "actions/placement/ViewLinkedGroup.h"
 
 #include "DeclarativeUI/builder/ActionRegistry.h"
 #include "DeclarativeUI/builder/UIBuilder.h"
-#include "actions/views/ViewLinked.h"
+#include "actions/placement/ViewLinked.h"
 
 #include <algorithm>
 

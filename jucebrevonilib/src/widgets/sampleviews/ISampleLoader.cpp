@@ -1,4 +1,4 @@
-#include "widgets/samples/ISampleLoader.h"
+#include "widgets/sampleviews/ISampleLoader.h"
 
 #include "Preset/samples/SndFileHandle.h"
 #include "Preset/samples/SndFileLibrary.h"

@@ -1,10 +1,10 @@
-#include "widgets/samples/SampleElements.h"
+#include "widgets/sampleviews/SampleElements.h"
 
 #include "DeclarativeUI/builder/ComponentRegistry.h"
-#include "widgets/samples/SampleLoader.h"
-#include "widgets/samples/SampleMarker.h"
-#include "widgets/samples/SampleMissingPopup.h"
-#include "widgets/samples/SampleWaveformViewer.h"
+#include "widgets/sampleviews/SampleLoader.h"
+#include "widgets/sampleviews/SampleMarker.h"
+#include "widgets/sampleviews/SampleMissingPopup.h"
+#include "widgets/sampleviews/SampleWaveformViewer.h"
 
 namespace Brevoni::JuceBrevoniLib
 {

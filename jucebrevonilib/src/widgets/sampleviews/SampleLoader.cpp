@@ -1,4 +1,4 @@
-#include "widgets/samples/SampleLoader.h"
+#include "widgets/sampleviews/SampleLoader.h"
 
 #include "DeclarativeUI/builder/BuildSamplesManagers.h"
 #include "DeclarativeUI/builder/ComponentRegistry.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DeclarativeUI/smart/IViewControlledWithParamList.h"
-#include "widgets/samples/ISampleLoader.h"
+#include "widgets/sampleviews/ISampleLoader.h"
 
 #include <boost/signals2/signal.hpp>
 

@@ -1,4 +1,4 @@
-#include "widgets/samples/SampleMarker.h"
+#include "widgets/sampleviews/SampleMarker.h"
 
 #include "look/AColour.h"
 #include "DeclarativeUI/builder/ComponentRegistry.h"

@@ -1,4 +1,4 @@
-#include "widgets/samples/SampleMissingPopup.h"
+#include "widgets/sampleviews/SampleMissingPopup.h"
 
 #include "look/AFont.h"
 #include "DeclarativeUI/builder/ComponentRegistry.h"

@@ -1,4 +1,4 @@
-#include "widgets/samples/SampleWaveformViewer.h"
+#include "widgets/sampleviews/SampleWaveformViewer.h"
 
 #include "look/AColour.h"
 #include "DeclarativeUI/builder/ComponentRegistry.h"

@@ -7,7 +7,7 @@
 #include "DeclarativeUI/builder/BuildSamplesManagers.h"
 #include "Preset/samples/SndFileLibrary.h"
 #include "dialogs/MessagePopup.h"
-#include "widgets/samples/SampleLoader.h"
+#include "widgets/sampleviews/SampleLoader.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

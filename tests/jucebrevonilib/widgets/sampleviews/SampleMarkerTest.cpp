@@ -10,8 +10,8 @@
 #include "DeclarativeUI/smart/BaseView.h"
 #include "DeclarativeUI/smart/ViewComp.h"
 #include "DeclarativeUI/painting/ViewCompImageCache.h"
-#include "widgets/samples/SampleMarker.h"
-#include "widgets/samples/SampleWaveformViewer.h"
+#include "widgets/sampleviews/SampleMarker.h"
+#include "widgets/sampleviews/SampleWaveformViewer.h"
 
 #include <gtest/gtest.h>
 

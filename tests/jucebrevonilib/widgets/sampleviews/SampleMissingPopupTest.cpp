@@ -6,7 +6,7 @@
 #include "InjectedMouse.h"
 
 #include "widgets/buttons/Button.h"
-#include "widgets/samples/SampleMissingPopup.h"
+#include "widgets/sampleviews/SampleMissingPopup.h"
 #include "widgets/text/TextBox.h"
 
 #include <gmock/gmock.h>

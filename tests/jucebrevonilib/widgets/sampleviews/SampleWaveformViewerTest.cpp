@@ -5,7 +5,7 @@
 
 #include "common/DescriptionTestSupport.h"
 
-#include "widgets/samples/SampleWaveformViewer.h"
+#include "widgets/sampleviews/SampleWaveformViewer.h"
 
 #include <gtest/gtest.h>
 
