@@ -52,7 +52,7 @@ ROOM_ORDER = {
     'jucebrevonilib/src/PresetBrowser/database': 106,
     'jucebrevonilib/src/look': 108,
     # What the views ask the X server about the host's window and the keys.
-    'jucebrevonilib/src/platform': 108,
+    'jucebrevonilib/src/windowing': 108,
     # Smart components, signals, layouts and the builder: one room.
     'jucebrevonilib/src/DeclarativeUI': 109,
     'jucebrevonilib/src/widgets/sliders': 111,
@@ -79,7 +79,7 @@ ROOM_ORDER = {
     'jucebrevonilib/src/widgets/eq': 117,
     'jucebrevonilib/src/widgets/keysone': 117,
     'jucebrevonilib/src/widgets/displays': 118,
-    'jucebrevonilib/src/widgets/samples': 118,
+    'jucebrevonilib/src/widgets/sampleviews': 118,
     'jucebrevonilib/src/widgets/cables': 118,
     'jucebrevonilib/src/widgets/highlights': 118,
     'jucebrevonilib/src/widgets/selectors': 118,

@@ -6,7 +6,7 @@
 #include "DeclarativeUI/builder/ComponentRegistry.h"
 #include "DeclarativeUI/signals/Signals.h"
 #include "DeclarativeUI/signals/Slots.h"
-#include "actions/views/MouseBoundsScroll.h"
+#include "actions/placement/MouseBoundsScroll.h"
 #include "widgets/editing/DraggablePoint.h"
 #include "widgets/editing/IMouseBoundsScrollComp.h"
 #include "widgets/displays/TimeRuler.h"

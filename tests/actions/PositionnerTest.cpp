@@ -2,7 +2,7 @@
 // kept as fractions of their parents' sizes.
 #include "ActionPanelTest.h"
 
-#include "actions/views/Positionner.h"
+#include "actions/placement/Positionner.h"
 
 #include "basictools/CException.h"
 #include "basictools/XMLTools.h"

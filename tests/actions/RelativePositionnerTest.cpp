@@ -3,7 +3,7 @@
 #include "ActionPanelTest.h"
 #include "ScopedLocale.h"
 
-#include "actions/views/RelativePositionner.h"
+#include "actions/placement/RelativePositionner.h"
 
 #include <gmock/gmock.h>
 

@@ -1,9 +1,9 @@
 // The edit controller on its own: its lifecycle and services, the parameters of its
 // slots and the routing of every change, driven through its VST3 and parameter
 // manager interfaces with a recording component handler and processor peer.
-#include "wrapperlib/DescriptionLoading.h"
+#include "plugincore/DescriptionLoading.h"
 #include "VST3/DescriptionFiles.h"
-#include "wrapperlib/HardwareTestSupport.h"
+#include "plugincore/HardwareTestSupport.h"
 #include "look/JuceGuiLifetime.h"
 #include "MidiAssignment/MidiAssignmentChangeRecord.h"
 #include "MidiAssignment/MidiCCAssignment.h"

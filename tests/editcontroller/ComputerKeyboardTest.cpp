@@ -5,7 +5,7 @@
 
 #include "GUI/ComputerKeyboard.h"
 #include "GUI/VozedBaseView.h"
-#include "platform/KeyScanCode.h"
+#include "windowing/KeyScanCode.h"
 
 #include <gmock/gmock.h>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "wrapperlib/DescriptionLoading.h"
+#include "plugincore/DescriptionLoading.h"
 #include "VST3/DescriptionFiles.h"
 #include "GUI/VozedBaseView.h"
-#include "wrapperlib/HardwareTestSupport.h"
-#include "wrapperlib/LogCapture.h"
+#include "plugincore/HardwareTestSupport.h"
+#include "plugincore/LogCapture.h"
 #include "EditController/BaseController.h"
 #include "common/TempFolder.h"
 

@@ -1,6 +1,6 @@
 // What the panel's parameter controller registers with, counted on the parameters of
 // a controller whose parameters the test owns.
-#include "wrapperlib/ParamActionTestSupport.h"
+#include "plugincore/ParamActionTestSupport.h"
 
 #include "GUI/VozedGuiParamController.h"
 

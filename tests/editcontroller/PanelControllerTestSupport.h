@@ -3,10 +3,10 @@
 // An initialised edit controller of the test instrument, for the tests of what the
 // panel's widgets bind to: its resources, user data and log are the test's own.
 
-#include "wrapperlib/DescriptionLoading.h"
+#include "plugincore/DescriptionLoading.h"
 #include "VST3/DescriptionFiles.h"
-#include "wrapperlib/HardwareTestSupport.h"
-#include "wrapperlib/LogCapture.h"
+#include "plugincore/HardwareTestSupport.h"
+#include "plugincore/LogCapture.h"
 #include "EditController/BaseController.h"
 #include "ParamActions/PresetManager.h"
 #include "common/RecordingPresetBrowser.h"

@@ -6,8 +6,8 @@
 #include "GUI/VozedBaseView.h"
 #include "GUI/VozedUIBuilder.h"
 #include "GUI/VozedViewComp.h"
-#include "wrapperlib/HardwareTestSupport.h"
-#include "wrapperlib/LogCapture.h"
+#include "plugincore/HardwareTestSupport.h"
+#include "plugincore/LogCapture.h"
 #include "Params/IParamListener.h"
 #include "Preset/ProductIdentity.h"
 #include "EditController/BaseController.h"
@@ -16,7 +16,7 @@
 #include "ParamActions/SamplesManager.h"
 #include "common/TempFolder.h"
 #include "DeclarativeUI/signals/SignalConnector.h"
-#include "widgets/samples/SampleMissingPopup.h"
+#include "widgets/sampleviews/SampleMissingPopup.h"
 
 #include <gtest/gtest.h>
 

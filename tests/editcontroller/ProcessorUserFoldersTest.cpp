@@ -1,4 +1,4 @@
-#include "wrapperlib/DescriptionLoading.h"
+#include "plugincore/DescriptionLoading.h"
 #include "PresetBrowser/playlists/PlaylistController.h"
 #include "VST3/BaseProcessor.h"
 #include "VST3/DescriptionFiles.h"

@@ -6,7 +6,7 @@
 #include "updatemanager/src/FileChecks.h"
 #include "updatemanager/src/VersionNumber.h"
 #include "updatemanager/src/ZipPackage.h"
-#include "updatemanager/src/platform/ProgramRunner.h"
+#include "updatemanager/src/system/ProgramRunner.h"
 
 #include <iomanip>
 #include <system_error>

@@ -2,7 +2,7 @@
 
 #include "basictools/CLog.h"
 #include "updatemanager/src/VersionNumber.h"
-#include "updatemanager/src/platform/SystemVersion.h"
+#include "updatemanager/src/system/SystemVersion.h"
 
 #include "basictools/Resources.h"
 

@@ -1,6 +1,6 @@
 #include "updater/src/Relaunch.h"
 
-#include "updatemanager/src/platform/ProgramRunner.h"
+#include "updatemanager/src/system/ProgramRunner.h"
 
 #include <iostream>
 

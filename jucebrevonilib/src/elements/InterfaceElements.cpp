@@ -18,7 +18,7 @@
 #include "widgets/keysone/KeysOneElements.h"
 #include "widgets/lists/ListElements.h"
 #include "widgets/opengl/OpenGLElements.h"
-#include "widgets/samples/SampleElements.h"
+#include "widgets/sampleviews/SampleElements.h"
 #include "widgets/selectors/SelectorElements.h"
 #include "widgets/sliders/SliderElements.h"
 #include "widgets/status/StatusElements.h"

@@ -3,7 +3,7 @@
 #include "look/ALookAndFeel.h"
 #include "look/BrevoniImageManager.h"
 
-#include "platform/DisplayConnection.h"
+#include "windowing/DisplayConnection.h"
 
 #include "basictools/CLog.h"
 

@@ -1,6 +1,6 @@
 #include "EditorTestSupport.h"
 #include "jucebrevonilib/InjectedMouse.h"
-#include "wrapperlib/MappingTestSupport.h"
+#include "plugincore/MappingTestSupport.h"
 
 #include "GUI/ParamSelector.h"
 #include "GUI/VozedViewComp.h"

@@ -1,7 +1,7 @@
 #include "EditorTestSupport.h"
 #include "common/RecordingPresetBrowser.h"
 #include "common/TempFolder.h"
-#include "wrapperlib/MappingTestSupport.h"
+#include "plugincore/MappingTestSupport.h"
 
 #include "GUI/VozedViewComp.h"
 #include "ParamActions/ProjectManager.h"

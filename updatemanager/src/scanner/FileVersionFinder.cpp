@@ -1,7 +1,7 @@
 #include "updatemanager/src/scanner/FileVersionFinder.h"
 
 #include "basictools/CLog.h"
-#include "updatemanager/src/platform/FileVersionResource.h"
+#include "updatemanager/src/system/FileVersionResource.h"
 
 #include <system_error>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "updatemanager/src/scanner/Placeholders.h"
 
-#include "updatemanager/src/platform/InstallFolders.h"
+#include "updatemanager/src/system/InstallFolders.h"
 
 #include <array>
 #include <utility>

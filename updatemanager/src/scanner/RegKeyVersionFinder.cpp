@@ -1,8 +1,8 @@
 #include "updatemanager/src/scanner/RegKeyVersionFinder.h"
 
 #include "basictools/CLog.h"
-#include "updatemanager/src/platform/FileVersionResource.h"
-#include "updatemanager/src/platform/Registry.h"
+#include "updatemanager/src/system/FileVersionResource.h"
+#include "updatemanager/src/system/Registry.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 

@@ -21,7 +21,7 @@
 #include "ParamActions/PlaylistProjectModule.h"
 #include "ParamActions/ProjectManager.h"
 #include "ParamActions/SamplesManager.h"
-#include "widgets/samples/SampleMissingPopup.h"
+#include "widgets/sampleviews/SampleMissingPopup.h"
 #include "basictools/CLog.h"
 #include "basictools/MultiThreadLoader.h"
 #include "basictools/Resources.h"

@@ -8,7 +8,7 @@
 #include "Preset/ProductIdentity.h"
 #include "ParamActions/PresetManager.h"
 #include "ParamActions/SamplesManager.h"
-#include "widgets/samples/SampleMissingPopup.h"
+#include "widgets/sampleviews/SampleMissingPopup.h"
 
 #include "basictools/CLog.h"
 #include "basictools/MultiThreadLoader.h"

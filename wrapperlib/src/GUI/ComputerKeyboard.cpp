@@ -3,7 +3,7 @@
 #include "Preset/ProductIdentity.h"
 #include "EditController/BaseController.h"
 #include "VST3/ParametersModifierHelpers.h"
-#include "platform/KeyScanCode.h"
+#include "windowing/KeyScanCode.h"
 
 #include <algorithm>
 

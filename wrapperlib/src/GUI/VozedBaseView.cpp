@@ -15,8 +15,8 @@
 #include "basictools/CLog.h"
 #include "basictools/CallGuard.h"
 #include "look/JuceGuiLifetime.h"
-#include "platform/DisplayConnection.h"
-#include "platform/NativeWindow.h"
+#include "windowing/DisplayConnection.h"
+#include "windowing/NativeWindow.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -8,7 +8,7 @@
 #include "EditController/StandaloneHostNotifier.h"
 
 #include "DeclarativeUI/smart/BaseView.h"
-#include "platform/IDisplayLossListener.h"
+#include "windowing/IDisplayLossListener.h"
 #include "widgets/status/NoticeBar.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

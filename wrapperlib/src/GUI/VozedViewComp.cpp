@@ -10,7 +10,7 @@
 
 #include "basictools/CLog.h"
 #include "basictools/platform/ThemeMetrics.h"
-#include "platform/NativeWindow.h"
+#include "windowing/NativeWindow.h"
 
 #include <algorithm>
 #include <exception>

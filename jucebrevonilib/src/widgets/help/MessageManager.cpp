@@ -7,7 +7,7 @@
 #include "widgets/help/MessageManagerControlled.h"
 
 #include "basictools/CException.h"
-#include "platform/NativeWindow.h"
+#include "windowing/NativeWindow.h"
 #include "basictools/description/UIBuilderUtils.h"
 
 #include <algorithm>

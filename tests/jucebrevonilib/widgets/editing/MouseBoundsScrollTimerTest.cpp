@@ -3,7 +3,7 @@
 #include "GuiTestSupport.h"
 #include "InjectedMouse.h"
 
-#include "actions/views/MouseBoundsScroll.h"
+#include "actions/placement/MouseBoundsScroll.h"
 #include "widgets/editing/DraggablePoint.h"
 #include "widgets/editing/IMouseBoundsScrollComp.h"
 #include "widgets/displays/TimeRuler.h"

@@ -22,7 +22,7 @@
 #include "widgets/help/TextTooltipManager.h"
 #include "widgets/help/Tooltip.h"
 
-#include "platform/NativeWindow.h"
+#include "windowing/NativeWindow.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
