@@ -3,8 +3,8 @@
 // the look waits for puts that thread to sleep and wakes it again: a hidden window's
 // look waits once, and an error the module's other requests earned is not taken for
 // the window's.
-#include "platform/NativeWindow.h"
-#include "platform/X11Connection.h"
+#include "windowing/NativeWindow.h"
+#include "windowing/X11Connection.h"
 #include "look/JuceGuiLifetime.h"
 #include "GuiTestSupport.h"
 
