@@ -443,6 +443,7 @@ void BaseController::TerminateSteps()
     if (mInitialized)
         RegisterReservedListeners(false);
     ReleaseHardwareListeners();
+    SendControllerLink(nullptr);
     mMappingMgr.Terminate();
     mMappingMgr.ReleaseParameters();
     mMappingMgr.ReleasePresetManager();

@@ -505,6 +505,7 @@ protected:
     bool SendStateSyncStep(int inStep);
     void ConfirmProcessorState();
     void ReapplySamples();
+    void SendControllerLink(const IAudioMappingAccess* inMapping);
     bool RefusedWhileLoading(uint32_t inParamId, uint32_t inSlot);
 
     LiveComponentCount mLiveCount;

@@ -2,6 +2,7 @@
 
 #include "Params/ParamDescriptor.h"
 #include "VST3/ControllerProcessorMessages.h"
+#include "VST3/WrapperMessage.h"
 #include "EditController/StateSyncWatch.h"
 #include "actions/PresetManager.h"
 #include "actions/SamplesManager.h"
@@ -30,6 +31,8 @@ tresult PLUGIN_API BaseController::connect(IConnectionPoint* inOther)
 {
     BREVONI_LOG("init", CLog::kDebug, "BaseController connect()\n");
     const tresult result = EditControllerEx1::connect(inOther);
+    if (result == kResultOk)
+        SendControllerLink(&mMappingMgr);
     // What the processor holds of samples and preferences may predate this
     // connection: it gets them again.
     {
@@ -44,7 +47,21 @@ tresult PLUGIN_API BaseController::connect(IConnectionPoint* inOther)
 tresult PLUGIN_API BaseController::disconnect(IConnectionPoint* inOther)
 {
     BREVONI_LOG_PLAIN("exit", CLog::kDebug, "BaseController::disconnect()\n");
+    SendControllerLink(nullptr);
     return EditControllerEx1::disconnect(inOther);
+}
+
+// The processor's audio thread reads the mapping manager through this address; it is
+// taken back (null) before the manager can go, should the processor still hold it.
+void BaseController::SendControllerLink(const IAudioMappingAccess* inMapping)
+{
+    IPtr<IConnectionPoint> peer = peerConnection;
+    if (!peer)
+        return;
+    IPtr<WrapperMessage> message = owned(new WrapperMessage());
+    const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(inMapping));
+    if (!Messages::WriteControllerLink(address, message) || peer->notify(message) != kResultOk)
+        BREVONI_LOG_PLAIN("message", CLog::kInfo, "the processor did not take the mapping manager's address");
 }
 
 void BaseController::ReapplySamples()

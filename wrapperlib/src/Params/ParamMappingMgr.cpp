@@ -6,6 +6,7 @@
 #include "Params/InstrumentParamDescProxy.h"
 #include "Params/ParamIds.h"
 #include "Params/IParametersModifier.h"
+#include "Params/LiveMappingRegistry.h"
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
 #include "basictools/Resources.h"
@@ -44,10 +45,12 @@ ParamMappingMgr::ParamMappingMgr(IParamManager& ioParams, IControllerAssignments
     for (uint32_t slot = 0; slot < kNbSlots; ++slot)
         mSlots[slot].mSlot = slot;
     PublishAudioState();
+    LiveMappingRegistry::Add(this);
 }
 
 ParamMappingMgr::~ParamMappingMgr()
 {
+    LiveMappingRegistry::Remove(this);
     if (mPresetManager != nullptr)
         mPresetManager->RemoveListener(this);
     ReleaseParameters();

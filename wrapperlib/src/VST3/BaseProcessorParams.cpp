@@ -6,6 +6,7 @@
 #include "BrevoniProcessor/ProcessDataManager.h"
 #include "Midi/MidiAssignmentChangeRecord.h"
 #include "Params/InstrumentParamDesc.h"
+#include "Params/LiveMappingRegistry.h"
 #include "VST3/ControllerProcessorMessages.h"
 #include "VST3/WrapperMessage.h"
 #include "basictools/CLog.h"
@@ -463,13 +464,20 @@ tresult PLUGIN_API BaseProcessor::notify(IMessage* inMessage)
         if (!decoded && Messages::ReadControllerLink(inMessage, &address))
         {
             // Only the controller this component is connected to may hand over the
-            // address the audio thread will read through.
+            // address the audio thread will read through, and only that of a mapping
+            // manager alive in this process (or none).
             if (!mConnected.load())
             {
                 BREVONI_LOG_PLAIN("message", CLog::kError, "controller link received without a connected controller");
                 return kResultFalse;
             }
-            mControllerMapping = reinterpret_cast<IAudioMappingAccess*>(static_cast<uintptr_t>(address));
+            auto* mapping = reinterpret_cast<IAudioMappingAccess*>(static_cast<uintptr_t>(address));
+            if (mapping != nullptr && !LiveMappingRegistry::IsLive(mapping))
+            {
+                BREVONI_LOG_PLAIN("message", CLog::kError, "controller link to no mapping manager of this process");
+                return kResultFalse;
+            }
+            mControllerMapping = mapping;
             if (mProcessDataManager != nullptr)
                 mProcessDataManager->SetControllerMapping(mControllerMapping.load());
             return kResultOk;
