@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -150,9 +151,9 @@ TEST_F(BaseProcessorTest, ImpossibleSetUpsAreRefusedAndLoggedAndReachNoEngine)
 // process, from the connected controller, is taken.
 TEST_F(BaseProcessorTest, ControllerLinkIsTakenOnlyFromTheConnectedPeerAndEndsWithIt)
 {
-    BrevoniTest::RecordingAudioMapping mapping;
-    LiveMappingRegistry::Add(&mapping);
-    const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(static_cast<IAudioMappingAccess*>(&mapping)));
+    const auto mapping = std::make_shared<BrevoniTest::RecordingAudioMapping>();
+    LiveMappingRegistry::Add(mapping.get(), mapping);
+    const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(static_cast<IAudioMappingAccess*>(mapping.get())));
     EXPECT_EQ(mProcessor->notify(Link(address)), kResultFalse);
     EXPECT_EQ(mProcessor->GetControllerMapping(), nullptr);
     ASSERT_EQ(mProcessor->connect(&mPeer), kResultOk);
@@ -163,13 +164,13 @@ TEST_F(BaseProcessorTest, ControllerLinkIsTakenOnlyFromTheConnectedPeerAndEndsWi
     }
     EXPECT_TRUE(mLog.Contains("controller link to no mapping manager of this process"));
     EXPECT_EQ(mProcessor->notify(Link(address)), kResultOk);
-    EXPECT_EQ(mProcessor->GetControllerMapping(), &mapping);
+    EXPECT_EQ(mProcessor->GetControllerMapping(), mapping.get());
     EXPECT_EQ(mProcessor->notify(Link(0)), kResultOk) << "the controller takes it back";
     EXPECT_EQ(mProcessor->GetControllerMapping(), nullptr);
     EXPECT_EQ(mProcessor->notify(Link(address)), kResultOk);
     ASSERT_EQ(mProcessor->disconnect(&mPeer), kResultOk);
     EXPECT_EQ(mProcessor->GetControllerMapping(), nullptr);
-    LiveMappingRegistry::Remove(&mapping);
+    LiveMappingRegistry::Remove(mapping.get());
 }
 
 TEST_F(BaseProcessorTest, ValuesOfTheWrongSizeOrIdAreRefusedAndNotStored)

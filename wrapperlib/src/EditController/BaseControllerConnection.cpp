@@ -51,8 +51,10 @@ tresult PLUGIN_API BaseController::disconnect(IConnectionPoint* inOther)
     return EditControllerEx1::disconnect(inOther);
 }
 
-// The processor's audio thread reads the mapping manager through this address; it is
-// taken back (null) before the manager can go, should the processor still hold it.
+// The processor's audio thread maps through the manager at this address. Taken back
+// (null) as the two part, so that the processor stops mapping for a controller that
+// goes; the processor keeps what it reads alive meanwhile, so nothing is freed under a
+// block should a host's proxy lose this message.
 void BaseController::SendControllerLink(const IAudioMappingAccess* inMapping)
 {
     IPtr<IConnectionPoint> peer = peerConnection;

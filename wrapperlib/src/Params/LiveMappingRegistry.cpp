@@ -4,50 +4,73 @@
 #include <array>
 #include <cstddef>
 #include <mutex>
-#include <type_traits>
+#include <utility>
 
 namespace Brevoni::WrapperLib
 {
 namespace
 {
-// Room for more instances than a session holds. Static storage with nothing to
-// destroy: managers of instances a host leaks may go after static destruction, and an
-// unloaded module leaves no allocation behind.
+// Room for more instances than a session holds.
 constexpr std::size_t kMaxLive = 1024;
+
+struct Entry
+{
+    const IAudioMappingAccess* mManager = nullptr;
+    std::shared_ptr<const IAudioMappingAccess> mAudioState;
+};
 
 struct Registry
 {
     std::mutex mLock;
-    std::array<const IAudioMappingAccess*, kMaxLive> mLive{};
+    std::array<Entry, kMaxLive> mLive{};
     std::size_t mCount = 0;
 
-    const IAudioMappingAccess** End() { return mLive.data() + mCount; }
+    Entry* End() { return mLive.data() + mCount; }
+    Entry* Find(const IAudioMappingAccess* inManager)
+    {
+        return std::find_if(mLive.data(), End(), [inManager](const Entry& inEntry) { return inEntry.mManager == inManager; });
+    }
 };
-static_assert(std::is_trivially_destructible_v<Registry>);
 
-constinit Registry sRegistry;
+// Static storage that is never destroyed: managers of instances a host leaks may go
+// after static destruction, and as every manager removes itself, an unloaded module
+// leaves no allocation behind.
+union NeverDestroyed
+{
+    constexpr NeverDestroyed() : mRegistry() {}
+    ~NeverDestroyed() {}
+    Registry mRegistry;
+};
+
+constinit NeverDestroyed sStorage;
+Registry& sRegistry = sStorage.mRegistry;
 } // namespace
 
 // A manager beyond the room is not registered: its processor refuses its address and
 // applies no mapping on the audio thread, as with a controller that offers none.
-void LiveMappingRegistry::Add(const IAudioMappingAccess* inMapping)
+void LiveMappingRegistry::Add(const IAudioMappingAccess* inManager,
+                              std::shared_ptr<const IAudioMappingAccess> inAudioState)
 {
     const std::lock_guard<std::mutex> lock(sRegistry.mLock);
     if (sRegistry.mCount < kMaxLive)
-        sRegistry.mLive[sRegistry.mCount++] = inMapping;
+        sRegistry.mLive[sRegistry.mCount++] = {inManager, std::move(inAudioState)};
 }
 
-void LiveMappingRegistry::Remove(const IAudioMappingAccess* inMapping)
+void LiveMappingRegistry::Remove(const IAudioMappingAccess* inManager)
 {
     const std::lock_guard<std::mutex> lock(sRegistry.mLock);
-    const auto found = std::find(sRegistry.mLive.data(), sRegistry.End(), inMapping);
-    if (found != sRegistry.End())
-        *found = sRegistry.mLive[--sRegistry.mCount];
+    Entry* found = sRegistry.Find(inManager);
+    if (found == sRegistry.End())
+        return;
+    --sRegistry.mCount;
+    std::swap(*found, sRegistry.mLive[sRegistry.mCount]);
+    sRegistry.mLive[sRegistry.mCount] = {};
 }
 
-bool LiveMappingRegistry::IsLive(const IAudioMappingAccess* inMapping)
+std::shared_ptr<const IAudioMappingAccess> LiveMappingRegistry::Share(const IAudioMappingAccess* inManager)
 {
     const std::lock_guard<std::mutex> lock(sRegistry.mLock);
-    return std::find(sRegistry.mLive.data(), sRegistry.End(), inMapping) != sRegistry.End();
+    const Entry* found = sRegistry.Find(inManager);
+    return found == sRegistry.End() ? nullptr : found->mAudioState;
 }
 } // namespace Brevoni::WrapperLib
