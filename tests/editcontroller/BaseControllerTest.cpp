@@ -1982,43 +1982,23 @@ TEST_F(BaseControllerStateTest, InTheAaxWrapperTheEngineLoadIsEndedBeforeTheStat
         controller.terminate();
     }
 }
-// The processor's audio thread reads the controller's mapping manager: it gets the
-// address when the two connect and loses it before the manager can go, whichever of
-// the two the host disconnects or ends first.
-TEST_F(BaseControllerTest, TheProcessorHoldsTheMappingManagerOnlyWhileItsControllerIsThere)
+// Only the preset player's processor maps through its controller's manager: this
+// product's controller hands its processor no mapping manager, so its audio thread
+// applies no mappings, connected or not.
+TEST_F(BaseControllerTest, ThisProductsControllerHandsTheProcessorNoMappingManager)
 {
     WriteInstrument(TestInstrument());
-    const struct
-    {
-        const char* mEnd;
-        bool mControllerDisconnectsFirst;
-        bool mTerminateOnly;
-    } kEnds[] = {{"controller disconnected first", true, false},
-                 {"component disconnected first", false, false},
-                 {"controller terminated while connected", false, true}};
-    for (const auto& end : kEnds)
-    {
-        SCOPED_TRACE(end.mEnd);
-        IPtr<BaseProcessor> component = owned(new BaseProcessor());
-        IPtr<TestController> controller = owned(new TestController(std::make_unique<FakeMidiOutputDevices>()));
-        component->initialize(nullptr);
-        ASSERT_EQ(controller->initialize(nullptr), kResultOk);
-        component->connect(controller);
-        controller->connect(component);
-        EXPECT_EQ(component->GetControllerMapping(),
-                  static_cast<IAudioMappingAccess*>(&controller->GetParamMappingMgr()));
-        if (end.mTerminateOnly)
-            controller->terminate();
-        else if (end.mControllerDisconnectsFirst)
-            controller->disconnect(component);
-        else
-            component->disconnect(controller);
-        EXPECT_EQ(component->GetControllerMapping(), nullptr);
-        component->disconnect(controller);
-        controller->disconnect(component);
-        controller->terminate();
-        component->terminate();
-    }
+    IPtr<BaseProcessor> component = owned(new BaseProcessor());
+    IPtr<TestController> controller = owned(new TestController(std::make_unique<FakeMidiOutputDevices>()));
+    component->initialize(nullptr);
+    ASSERT_EQ(controller->initialize(nullptr), kResultOk);
+    ASSERT_EQ(component->connect(controller), kResultOk);
+    ASSERT_EQ(controller->connect(component), kResultOk);
+    EXPECT_EQ(component->GetControllerMapping(), nullptr);
+    controller->disconnect(component);
+    component->disconnect(controller);
+    controller->terminate();
+    component->terminate();
 }
 
 } // namespace Brevoni::WrapperLib::Testing

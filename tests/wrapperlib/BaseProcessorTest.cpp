@@ -165,7 +165,7 @@ TEST_F(BaseProcessorTest, ControllerLinkIsTakenOnlyFromTheConnectedPeerAndEndsWi
     EXPECT_TRUE(mLog.Contains("controller link to no mapping manager of this process"));
     EXPECT_EQ(mProcessor->notify(Link(address)), kResultOk);
     EXPECT_EQ(mProcessor->GetControllerMapping(), mapping.get());
-    EXPECT_EQ(mProcessor->notify(Link(0)), kResultOk) << "the controller takes it back";
+    EXPECT_EQ(mProcessor->notify(Link(0)), kResultOk) << "a link to no manager";
     EXPECT_EQ(mProcessor->GetControllerMapping(), nullptr);
     EXPECT_EQ(mProcessor->notify(Link(address)), kResultOk);
     ASSERT_EQ(mProcessor->disconnect(&mPeer), kResultOk);

@@ -443,7 +443,6 @@ void BaseController::TerminateSteps()
     if (mInitialized)
         RegisterReservedListeners(false);
     ReleaseHardwareListeners();
-    SendControllerLink(nullptr);
     mMappingMgr.Terminate();
     mMappingMgr.ReleaseParameters();
     mMappingMgr.ReleasePresetManager();

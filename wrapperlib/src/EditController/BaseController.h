@@ -505,7 +505,8 @@ protected:
     bool SendStateSyncStep(int inStep);
     void ConfirmProcessorState();
     void ReapplySamples();
-    void SendControllerLink(const IAudioMappingAccess* inMapping);
+    static bool SendsControllerLink();
+    bool SendControllerLink();
     bool RefusedWhileLoading(uint32_t inParamId, uint32_t inSlot);
 
     LiveComponentCount mLiveCount;

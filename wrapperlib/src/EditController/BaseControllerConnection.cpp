@@ -1,6 +1,7 @@
 #include "EditController/BaseController.h"
 
 #include "Params/ParamDescriptor.h"
+#include "Preset/ProductIdentity.h"
 #include "VST3/ControllerProcessorMessages.h"
 #include "VST3/WrapperMessage.h"
 #include "EditController/StateSyncWatch.h"
@@ -31,8 +32,8 @@ tresult PLUGIN_API BaseController::connect(IConnectionPoint* inOther)
 {
     BREVONI_LOG("init", CLog::kDebug, "BaseController connect()\n");
     const tresult result = EditControllerEx1::connect(inOther);
-    if (result == kResultOk)
-        SendControllerLink(&mMappingMgr);
+    if (SendsControllerLink() && !SendControllerLink())
+        return kResultOk;
     // What the processor holds of samples and preferences may predate this
     // connection: it gets them again.
     {
@@ -47,23 +48,39 @@ tresult PLUGIN_API BaseController::connect(IConnectionPoint* inOther)
 tresult PLUGIN_API BaseController::disconnect(IConnectionPoint* inOther)
 {
     BREVONI_LOG_PLAIN("exit", CLog::kDebug, "BaseController::disconnect()\n");
-    SendControllerLink(nullptr);
     return EditControllerEx1::disconnect(inOther);
 }
 
-// The processor's audio thread maps through the manager at this address. Taken back
-// (null) as the two part, so that the processor stops mapping for a controller that
-// goes; the processor keeps what it reads alive meanwhile, so nothing is freed under a
-// block should a host's proxy lose this message.
-void BaseController::SendControllerLink(const IAudioMappingAccess* inMapping)
+// Only the product at the preset player's entry of the instrument table has its
+// processor map through the controller's manager; any other product's audio thread
+// never applies mappings.
+bool BaseController::SendsControllerLink()
 {
-    IPtr<IConnectionPoint> peer = peerConnection;
-    if (!peer)
-        return;
+    return JuceBrevoniLib::GetInstrumentFullName(JuceBrevoniLib::kPresetPlayerIndex) ==
+           JuceBrevoniLib::kProductFullName;
+}
+
+// Hands the peer the address of the mapping manager. False when the message could not
+// be made, which ends the connection's set-up; a peer that is missing or refuses it
+// is only logged.
+bool BaseController::SendControllerLink()
+{
     IPtr<WrapperMessage> message = owned(new WrapperMessage());
-    const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(inMapping));
-    if (!Messages::WriteControllerLink(address, message) || peer->notify(message) != kResultOk)
-        BREVONI_LOG_PLAIN("message", CLog::kInfo, "the processor did not take the mapping manager's address");
+    if (message->getAttributes() == nullptr)
+    {
+        BREVONI_LOG("message", CLog::kError, "could not retrive attributes");
+        return false;
+    }
+    const IAudioMappingAccess* mapping = &mMappingMgr;
+    if (!Messages::WriteControllerLink(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(mapping)), message))
+    {
+        BREVONI_LOG("internal", CLog::kError, "set binary of ControllerToProcessor message failed");
+        return false;
+    }
+    IPtr<IConnectionPoint> peer = peerConnection;
+    if (!peer || peer->notify(message) != kResultOk)
+        BREVONI_LOG("message", CLog::kError, "BC::could not send steinberg ControllerToProcessor");
+    return true;
 }
 
 void BaseController::ReapplySamples()
