@@ -1982,4 +1982,23 @@ TEST_F(BaseControllerStateTest, InTheAaxWrapperTheEngineLoadIsEndedBeforeTheStat
         controller.terminate();
     }
 }
+// Only the preset player's processor maps through its controller's manager: this
+// product's controller hands its processor no mapping manager, so its audio thread
+// applies no mappings, connected or not.
+TEST_F(BaseControllerTest, ThisProductsControllerHandsTheProcessorNoMappingManager)
+{
+    WriteInstrument(TestInstrument());
+    IPtr<BaseProcessor> component = owned(new BaseProcessor());
+    IPtr<TestController> controller = owned(new TestController(std::make_unique<FakeMidiOutputDevices>()));
+    component->initialize(nullptr);
+    ASSERT_EQ(controller->initialize(nullptr), kResultOk);
+    ASSERT_EQ(component->connect(controller), kResultOk);
+    ASSERT_EQ(controller->connect(component), kResultOk);
+    EXPECT_EQ(component->GetControllerMapping(), nullptr);
+    controller->disconnect(component);
+    component->disconnect(controller);
+    controller->terminate();
+    component->terminate();
+}
+
 } // namespace Brevoni::WrapperLib::Testing

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 
 namespace BrevoniTest
 {
@@ -31,7 +32,7 @@ protected:
             mOwner.mComponent.mVstValues[static_cast<int32_t>(id)] = 0.0f;
         mMapping.mBases = {{static_cast<int32_t>(mEngineParam), 0.0f}};
         mMapping.mTargets = {{static_cast<int32_t>(mEngineParam), 0.5f}};
-        mManager.SetControllerMapping(&mMapping);
+        mManager.SetControllerMapping(mSharedMapping);
         mManager.SetUpFeedbackStreams(0, 2, 48000.0f);
 
         mChanges.mQueues.emplace_back(mEngineParam, std::vector<std::pair<int32_t, double>>{{0, 0.25}, {9, 0.5}});
@@ -91,7 +92,9 @@ protected:
         mManager.TearDownBrevoniProcessData(&record, 0, mPlugIns.get());
     }
 
-    RecordingAudioMapping mMapping;
+    // Shared as the mapping manager's audio state is with the processor.
+    std::shared_ptr<RecordingAudioMapping> mSharedMapping = std::make_shared<RecordingAudioMapping>();
+    RecordingAudioMapping& mMapping = *mSharedMapping;
     ParamChanges mChanges;
     EventList mEvents;
     std::array<float, 4096> mLeft{};

@@ -1,4 +1,6 @@
 #include "DescriptionLoading.h"
+#include "RecordingAudioMapping.h"
+#include "Params/LiveMappingRegistry.h"
 #include "VST3/BaseProcessor.h"
 #include "VST3/ControllerProcessorMessages.h"
 #include "VST3/WrapperMessage.h"
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -144,16 +147,30 @@ TEST_F(BaseProcessorTest, ImpossibleSetUpsAreRefusedAndLoggedAndReachNoEngine)
     EXPECT_FALSE(mLog.Contains("refused"));
 }
 
+// The audio thread calls through the address: only a live mapping manager of this
+// process, from the connected controller, is taken.
 TEST_F(BaseProcessorTest, ControllerLinkIsTakenOnlyFromTheConnectedPeerAndEndsWithIt)
 {
-    const uint64_t address = 0x1000;
+    const auto mapping = std::make_shared<BrevoniTest::RecordingAudioMapping>();
+    LiveMappingRegistry::Add(mapping.get(), mapping);
+    const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(static_cast<IAudioMappingAccess*>(mapping.get())));
     EXPECT_EQ(mProcessor->notify(Link(address)), kResultFalse);
     EXPECT_EQ(mProcessor->GetControllerMapping(), nullptr);
     ASSERT_EQ(mProcessor->connect(&mPeer), kResultOk);
+    for (const uint64_t foreign : {uint64_t{0x1000}, address + 8})
+    {
+        EXPECT_EQ(mProcessor->notify(Link(foreign)), kResultFalse) << foreign;
+        EXPECT_EQ(mProcessor->GetControllerMapping(), nullptr) << foreign;
+    }
+    EXPECT_TRUE(mLog.Contains("controller link to no mapping manager of this process"));
     EXPECT_EQ(mProcessor->notify(Link(address)), kResultOk);
-    EXPECT_EQ(reinterpret_cast<uint64_t>(mProcessor->GetControllerMapping()), address);
+    EXPECT_EQ(mProcessor->GetControllerMapping(), mapping.get());
+    EXPECT_EQ(mProcessor->notify(Link(0)), kResultOk) << "a link to no manager";
+    EXPECT_EQ(mProcessor->GetControllerMapping(), nullptr);
+    EXPECT_EQ(mProcessor->notify(Link(address)), kResultOk);
     ASSERT_EQ(mProcessor->disconnect(&mPeer), kResultOk);
     EXPECT_EQ(mProcessor->GetControllerMapping(), nullptr);
+    LiveMappingRegistry::Remove(mapping.get());
 }
 
 TEST_F(BaseProcessorTest, ValuesOfTheWrongSizeOrIdAreRefusedAndNotStored)

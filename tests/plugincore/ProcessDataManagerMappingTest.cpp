@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace BrevoniTest
 {
 namespace
@@ -20,7 +22,7 @@ protected:
     {
         ProcessDataManagerTest::SetUp();
         LoadFixtureEngine(true);
-        mManager.SetControllerMapping(&mMapping);
+        mManager.SetControllerMapping(mSharedMapping);
     }
     void TearDown() override
     {
@@ -47,7 +49,9 @@ protected:
         return changes;
     }
 
-    RecordingAudioMapping mMapping;
+    // Shared as the mapping manager's audio state is with the processor.
+    std::shared_ptr<RecordingAudioMapping> mSharedMapping = std::make_shared<RecordingAudioMapping>();
+    RecordingAudioMapping& mMapping = *mSharedMapping;
 };
 
 TEST_F(ProcessDataManagerMappingTest, MappableParameterMovesItsTargetsOnThisSlotOnly)
@@ -79,6 +83,22 @@ TEST_F(ProcessDataManagerMappingTest, WithoutTheControllerNothingIsMapped)
     ParamChanges changes = Change(mMacro, 0.5);
     EXPECT_TRUE(Block(0, &changes).empty());
     EXPECT_TRUE(mMapping.mCalls.empty());
+}
+
+// The processor holds the mapping manager's audio state, so blocks may use it after
+// its manager let go, and lets go of it in turn once it is replaced and no block runs.
+TEST_F(ProcessDataManagerMappingTest, TheMappingIsKeptWhileHandedOverAndLetGoOnceReplaced)
+{
+    auto handed = std::make_shared<RecordingAudioMapping>();
+    const std::weak_ptr<RecordingAudioMapping> watched = handed;
+    mManager.SetControllerMapping(handed);
+    handed.reset();
+    ParamChanges changes = Change(mMacro, 0.5);
+    Block(0, &changes);
+    ASSERT_FALSE(watched.expired());
+    EXPECT_EQ(watched.lock()->mCalls.size(), 1u);
+    mManager.SetControllerMapping(mSharedMapping);
+    EXPECT_TRUE(watched.expired());
 }
 
 TEST_F(ProcessDataManagerMappingTest, BaseValuesChangingSizeAreLoggedByTheTimerNotTheAudioThread)

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 namespace BrevoniTest
@@ -202,7 +203,7 @@ protected:
 
 TEST_F(ProcessDataManagerStressTest, ProducersAndAudioThreadLoseAndTearNothing)
 {
-    RecordingAudioMapping mapping;
+    const auto mapping = std::make_shared<RecordingAudioMapping>();
     const Clock::time_point end = Clock::now() + kRunTime;
     std::atomic<bool> producing{true};
 
@@ -223,7 +224,7 @@ TEST_F(ProcessDataManagerStressTest, ProducersAndAudioThreadLoseAndTearNothing)
             for (int tick = 0; Clock::now() < end; ++tick)
             {
                 mManager.timerCallback();
-                mManager.SetControllerMapping(tick % 2 == 0 ? &mapping : nullptr);
+                mManager.SetControllerMapping(tick % 2 == 0 ? mapping : nullptr);
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
         });

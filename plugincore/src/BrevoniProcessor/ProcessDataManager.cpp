@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
-#include <thread>
 
 namespace Brevoni::WrapperLib
 {
@@ -148,13 +147,26 @@ void ProcessDataManager::GetTemplateParamStep(int* outStep, uint32_t inIndex, bo
     *outStep = inCentred ? step - (n - 1) / 2 : step;
 }
 
-void ProcessDataManager::SetControllerMapping(IAudioMappingAccess* inMapping)
+void ProcessDataManager::SetControllerMapping(std::shared_ptr<const IAudioMappingAccess> inMapping)
 {
-    mControllerMapping.store(inMapping);
-    // A block that took the previous manager still uses it; it is done within one
-    // slot's set-up.
-    while (mMappingReaders.load() != 0)
-        std::this_thread::yield();
+    {
+        const std::lock_guard<std::mutex> lock(mMappingOwnersLock);
+        mControllerMapping.store(inMapping.get());
+        mRetiredMappings.push_back(std::move(mHeldMapping));
+        mHeldMapping = std::move(inMapping);
+    }
+    ReleaseRetiredMappings();
+}
+
+// A block that raised the reader count before the exchange may still use a replaced
+// mapping; one that raises it afterwards sees the new one. So once the count is seen at
+// zero after the exchange, no block uses a retired one, and the host's call never waits
+// for the audio thread: a retired mapping seen in use goes at a later call or tick.
+void ProcessDataManager::ReleaseRetiredMappings()
+{
+    const std::lock_guard<std::mutex> lock(mMappingOwnersLock);
+    if (mMappingReaders.load() == 0)
+        mRetiredMappings.clear();
 }
 
 bool ProcessDataManager::IsSlotSelectRaised(int inSlot) const
@@ -165,7 +177,7 @@ bool ProcessDataManager::IsSlotSelectRaised(int inSlot) const
 // ---------------------------------------------------------------- block set-up
 
 // The controller's mapping manager is taken once for the whole set-up, announced to
-// SetControllerMapping so that it is not destroyed while the block uses it.
+// SetControllerMapping so that it is not released while the block uses it.
 bool ProcessDataManager::SetUpBrevoniProcessData(Steinberg::Vst::ProcessData& inHostData,
                                                  BrevoniProcessData* ioRecord, uint32_t inSlot,
                                                  PlugInsManager* inManager)

@@ -147,9 +147,10 @@ public:
     // Message thread, never while a block or a tick runs.
     void PurgeSlotQueues(uint32_t inSlot);
 
-    // The controller's mapping manager, or null when it disconnects. Once this answers,
-    // the audio thread no longer uses the previous one, so the caller may destroy it.
-    void SetControllerMapping(IAudioMappingAccess* inMapping);
+    // Message thread: the audio state of the controller's mapping manager, or null when
+    // it disconnects. This keeps it, and the one it replaces until no block uses that,
+    // so the manager itself may go at any time.
+    void SetControllerMapping(std::shared_ptr<const IAudioMappingAccess> inMapping);
 
     // Control thread, while no block runs (engine creation on the slot): one stream per
     // feedback channel of the slot's engine; a rate of 0 leaves new streams without a
@@ -181,6 +182,7 @@ private:
     void ApplyMappings(BrevoniProcessData& ioRecord, uint32_t inSlot, PlugInsManager& inManager, int32_t inTarget,
                        float inValue, int32_t inOffset);
     bool IsSlotSelectRaised(int inSlot) const;
+    void ReleaseRetiredMappings();
     void ApplyHostEvents(Steinberg::Vst::IEventList& inEvents, BrevoniProcessData& ioRecord, uint32_t inSlot);
     // False when the rest of the block's events must be left alone.
     bool ApplyHostEvent(const Steinberg::Vst::Event& inEvent, BrevoniProcessData& ioRecord, uint32_t inSlot);
@@ -226,11 +228,14 @@ private:
     // rings; they take turns here. The audio thread never takes it.
     std::mutex mProducerMutex;
     // Published by the message thread, read by the audio thread for one block at a
-    // time; the setter waits until no block holds the one it replaces.
-    std::atomic<IAudioMappingAccess*> mControllerMapping{nullptr};
+    // time; what it replaces is kept until no block holds it.
+    std::atomic<const IAudioMappingAccess*> mControllerMapping{nullptr};
     std::atomic<int> mMappingReaders{0};
+    std::mutex mMappingOwnersLock;
+    std::shared_ptr<const IAudioMappingAccess> mHeldMapping;
+    std::vector<std::shared_ptr<const IAudioMappingAccess>> mRetiredMappings;
     // The block's view of the mapping manager; audio thread only.
-    IAudioMappingAccess* mBlockMapping = nullptr;
+    const IAudioMappingAccess* mBlockMapping = nullptr;
     std::vector<MappingIdValue> mBaseValues;
     std::vector<MappingIdValue> mMappedTargets;
     std::vector<MappingIdValue> mMappingScratch;

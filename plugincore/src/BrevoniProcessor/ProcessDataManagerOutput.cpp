@@ -396,6 +396,7 @@ void ProcessDataManager::Tick()
     BREVONI_LOG("message", CLog::kDebug, "run ProcessDataManager::timerCallback");
     LogAudioThreadEvents();
     RealtimeLog::Flush();
+    ReleaseRetiredMappings();
     IProcessDataOwner* owner = mOwner.load();
     if (owner == nullptr)
         return;

@@ -6,6 +6,7 @@
 #include "Params/InstrumentParamDescProxy.h"
 #include "Params/ParamIds.h"
 #include "Params/IParametersModifier.h"
+#include "Params/LiveMappingRegistry.h"
 #include "basictools/CException.h"
 #include "basictools/CLog.h"
 #include "basictools/Resources.h"
@@ -44,14 +45,15 @@ ParamMappingMgr::ParamMappingMgr(IParamManager& ioParams, IControllerAssignments
     for (uint32_t slot = 0; slot < kNbSlots; ++slot)
         mSlots[slot].mSlot = slot;
     PublishAudioState();
+    LiveMappingRegistry::Add(this, mAudio);
 }
 
 ParamMappingMgr::~ParamMappingMgr()
 {
+    LiveMappingRegistry::Remove(this);
     if (mPresetManager != nullptr)
         mPresetManager->RemoveListener(this);
     ReleaseParameters();
-    mAudioSnapshot.store(nullptr);
 }
 
 void ParamMappingMgr::ReleaseParameters()
@@ -623,55 +625,36 @@ void ParamMappingMgr::PublishAudioState()
     for (int32_t id : snapshot->GetValueIds())
         snapshot->StoreValue(id, ValueOf(id));
 
-    const MappingAudioSnapshot* previous = mAudioSnapshot.exchange(snapshot.get());
-    if (previous != nullptr)
-        mRetiredSnapshots.push_back(std::move(mPublishedSnapshot));
-    mPublishedSnapshot = std::move(snapshot);
-    ReleaseRetiredSnapshots();
+    mAudio->PublishSnapshot(std::move(snapshot));
     PublishBaseValues();
-}
-
-void ParamMappingMgr::ReleaseRetiredSnapshots()
-{
-    // A reader that raised the counter before the exchange may still hold an old
-    // table; one that raises it afterwards sees the new one. So once the counter is
-    // seen at zero after the exchange, no reader holds a retired table.
-    if (mAudioReaders.load() == 0)
-        mRetiredSnapshots.clear();
 }
 
 void ParamMappingMgr::PublishBaseValues()
 {
-    if (!mAudioBaseValues.Publish(mBaseValues))
+    if (!mAudio->PublishBaseValues(mBaseValues))
         BREVONI_LOG(kChannel, CLog::kWarning,
                     "too many mapped targets for the audio thread: " << mBaseValues.size());
 }
 
 void ParamMappingMgr::NoteValue(int32_t inParamId, float inValue) const
 {
-    if (const MappingAudioSnapshot* snapshot = mPublishedSnapshot.get())
-        snapshot->StoreValue(inParamId, inValue);
+    mAudio->NoteValue(inParamId, inValue);
 }
 
 bool ParamMappingMgr::IsSlotSelectRaised(int inSlot) const noexcept
 {
-    return inSlot >= 0 && inSlot < static_cast<int>(kNbSlots) && mAudioSlotButtons[inSlot].load(std::memory_order_relaxed);
+    return mAudio->IsSlotSelectRaised(inSlot);
 }
 
 bool ParamMappingMgr::CopyBaseValues(std::vector<MappingIdValue>& outBases) const noexcept
 {
-    return mAudioBaseValues.Copy(outBases);
+    return mAudio->CopyBaseValues(outBases);
 }
 
 void ParamMappingMgr::ApplyMappedValue(int32_t inSourceId, const ParamValue& inValue,
                                        std::vector<MappingIdValue>& outTargets, std::vector<MappingIdValue>& ioBases,
                                        std::vector<MappingIdValue>& ioScratch) const noexcept
 {
-    if (!inValue.IsFloat())
-        return;
-    mAudioReaders.fetch_add(1);
-    if (const MappingAudioSnapshot* snapshot = mAudioSnapshot.load())
-        snapshot->Apply(inSourceId, inValue.GetFloat(), outTargets, ioBases, ioScratch);
-    mAudioReaders.fetch_sub(1);
+    mAudio->ApplyMappedValue(inSourceId, inValue, outTargets, ioBases, ioScratch);
 }
 } // namespace Brevoni::WrapperLib

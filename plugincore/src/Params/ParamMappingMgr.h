@@ -4,8 +4,7 @@
 #include "Params/IMappedComponent.h"
 #include "Params/IParamListener.h"
 #include "Params/MappedParamInfo.h"
-#include "Params/MappingAudioSnapshot.h"
-#include "Params/MappingBaseValues.h"
+#include "Params/MappingAudioState.h"
 #include "Params/MappingDataReader.h"
 #include "Params/MappingFamily.h"
 #include "Params/SlotMappingState.h"
@@ -36,7 +35,8 @@ struct ParamDescriptor;
 // may be chosen is declared per family in "mapping.pref.xml".
 //
 // Everything runs on the controller's message thread, except the IAudioMappingAccess
-// side, which reads the tables the message thread publishes after every change.
+// side, which reads the tables the message thread publishes after every change into a
+// shared audio state that the processor component may hold beyond the manager's life.
 class ParamMappingMgr : public IParamListener,
                         public JuceBrevoniLib::IPresetManager::IListener,
                         public IAudioMappingAccess
@@ -62,8 +62,8 @@ public:
     };
 
     ParamMappingMgr(IParamManager& ioParams, IControllerAssignments* inMidiAssignments);
-    // Unregisters from the parameters, which must still exist; the audio thread must
-    // no longer call in.
+    // Unregisters from the parameters, which must still exist. A processor that still
+    // holds the audio state keeps reading it as last published.
     ~ParamMappingMgr() override;
     ParamMappingMgr(const ParamMappingMgr&) = delete;
     ParamMappingMgr& operator=(const ParamMappingMgr&) = delete;
@@ -248,7 +248,6 @@ private:
     void PublishAudioState();
     void PublishBaseValues();
     void NoteValue(int32_t inParamId, float inValue) const;
-    void ReleaseRetiredSnapshots();
 
     IParamManager& mParams;
     IControllerAssignments* mMidiAssignments;
@@ -275,11 +274,7 @@ private:
     // Parameters the manager is registered with, with the number of registrations.
     std::map<int32_t, int> mRegistrations;
 
-    MappingBaseValues mAudioBaseValues;
-    std::array<std::atomic<bool>, kNbSlots> mAudioSlotButtons{};
-    std::atomic<const MappingAudioSnapshot*> mAudioSnapshot{nullptr};
-    mutable std::atomic<int32_t> mAudioReaders{0};
-    std::unique_ptr<MappingAudioSnapshot> mPublishedSnapshot;
-    std::vector<std::unique_ptr<MappingAudioSnapshot>> mRetiredSnapshots;
+    // Shared with the processor components that took this manager's address.
+    const std::shared_ptr<MappingAudioState> mAudio = std::make_shared<MappingAudioState>();
 };
 } // namespace Brevoni::WrapperLib

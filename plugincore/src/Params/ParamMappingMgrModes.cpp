@@ -169,7 +169,7 @@ void ParamMappingMgr::OnSlotButton(int32_t inButton, const ParamValue* inValue)
     else if (value == 1.0f)
     {
         button.mButtonHeld = true;
-        mAudioSlotButtons[static_cast<size_t>(inButton)].store(true);
+        mAudio->SetSlotSelect(inButton, true);
         if (mSlots[1].mButtonHeld && mSlots[2].mButtonHeld)
             mSlotButtonChord = true;
     }
@@ -178,7 +178,7 @@ void ParamMappingMgr::OnSlotButton(int32_t inButton, const ParamValue* inValue)
         if (!button.mButtonHeld)
             return;
         button.mButtonHeld = false;
-        mAudioSlotButtons[static_cast<size_t>(inButton)].store(false);
+        mAudio->SetSlotSelect(inButton, false);
         if (mSlotButtonChord)
         {
             mSlotButtonChord = std::any_of(mSlots.begin(), mSlots.end(),

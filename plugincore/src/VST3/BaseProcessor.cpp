@@ -176,7 +176,7 @@ bool BaseProcessor::CreateEngineHosting()
     }
     mProcessDataManager->SetUp(this);
     mPlugInsMixer->SetManagers(mProcessDataManager.get(), mPlugInsManager.get());
-    mProcessDataManager->SetControllerMapping(mControllerMapping.load());
+    mProcessDataManager->SetControllerMapping(mControllerMappingState);
     if (mPlugInsManager->GetNbSlots() == 0)
         BREVONI_LOG_PLAIN("process", CLog::kError, "invalid processor slot id");
     else if (PlugInHandler* handler = mPlugInsManager->GetPlugInHandler(0); handler != nullptr)
@@ -292,7 +292,7 @@ tresult PLUGIN_API BaseProcessor::terminate()
     {
         BREVONI_LOG_PLAIN("exit", CLog::kDebug, "In : " << CLog::SourcePrefix(__FILE__, __LINE__, __PRETTY_FUNCTION__));
         mInitialized = false;
-        mControllerMapping = nullptr;
+        SetControllerMapping(nullptr, nullptr);
         // The data manager's timer reads the values from the plug-in's message thread:
         // it stops before they go.
         DeleteEngineHosting();

@@ -146,7 +146,7 @@ public:
     const std::string& GetParamXml() const { return mParamXML; }
     const std::string& GetControllersMidiFile() const { return mControllersMidiFile; }
     // The mapping manager the connected controller announced; null when none.
-    IAudioMappingAccess* GetControllerMapping() const { return mControllerMapping.load(); }
+    const IAudioMappingAccess* GetControllerMapping() const { return mControllerMapping.load(); }
     bool IsPresetLoading() const { return mPresetLoading.load(); }
     int32_t GetEngineLoadCount() const { return mEngineLoadCount.load(); }
 
@@ -207,6 +207,8 @@ private:
     // The engines of the slots in inSlots (a bit per slot; every slot when loading) hear
     // that a preset's values arrive or have arrived; answers the slots told.
     uint32_t TellEnginesOfPresetLoad(bool inLoading, uint32_t inSlots);
+    void SetControllerMapping(const IAudioMappingAccess* inManager,
+                              std::shared_ptr<const IAudioMappingAccess> inAudioState);
     bool ApplyDecodedParam(int32_t inId, const void* inData, uint64_t inSize);
     void SendStreamBuffersToController(uint32_t inSlot);
 
@@ -247,7 +249,10 @@ private:
     std::unique_ptr<PlugInsMixer> mPlugInsMixer;
     std::unique_ptr<PlugInsManager> mPlugInsManager;
     std::unique_ptr<ProcessDataManager> mProcessDataManager;
-    std::atomic<IAudioMappingAccess*> mControllerMapping{nullptr};
+    // The address the connected controller sent, and its manager's audio state, which
+    // the audio thread reads (message thread only).
+    std::atomic<const IAudioMappingAccess*> mControllerMapping{nullptr};
+    std::shared_ptr<const IAudioMappingAccess> mControllerMappingState;
     std::string mParamXML;
     std::string mControllersMidiFile;
     std::string mHostName;

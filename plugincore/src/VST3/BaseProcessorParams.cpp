@@ -6,6 +6,7 @@
 #include "BrevoniProcessor/ProcessDataManager.h"
 #include "MidiAssignment/MidiAssignmentChangeRecord.h"
 #include "Params/InstrumentParamDesc.h"
+#include "Params/LiveMappingRegistry.h"
 #include "VST3/ControllerProcessorMessages.h"
 #include "VST3/WrapperMessage.h"
 #include "basictools/CLog.h"
@@ -404,13 +405,21 @@ tresult PLUGIN_API BaseProcessor::disconnect(IConnectionPoint* inOther)
     const tresult result = Component::disconnect(inOther);
     if (result == kResultOk)
     {
-        // The controller's mapping manager may go with it.
         mConnected = false;
-        mControllerMapping = nullptr;
-        if (mProcessDataManager != nullptr)
-            mProcessDataManager->SetControllerMapping(nullptr);
+        SetControllerMapping(nullptr, nullptr);
     }
     return result;
+}
+
+// The audio thread reads the manager's shared audio state, which this keeps, so the
+// controller may end and go whenever the host chooses.
+void BaseProcessor::SetControllerMapping(const IAudioMappingAccess* inManager,
+                                         std::shared_ptr<const IAudioMappingAccess> inAudioState)
+{
+    mControllerMapping = inManager;
+    mControllerMappingState = std::move(inAudioState);
+    if (mProcessDataManager != nullptr)
+        mProcessDataManager->SetControllerMapping(mControllerMappingState);
 }
 
 bool BaseProcessor::ApplyDecodedParam(int32_t inId, const void* inData, uint64_t inSize)
@@ -463,15 +472,21 @@ tresult PLUGIN_API BaseProcessor::notify(IMessage* inMessage)
         if (!decoded && Messages::ReadControllerLink(inMessage, &address))
         {
             // Only the controller this component is connected to may hand over the
-            // address the audio thread will read through.
+            // address the audio thread will read through, and only that of a mapping
+            // manager alive in this process (or none).
             if (!mConnected.load())
             {
                 BREVONI_LOG_PLAIN("message", CLog::kError, "controller link received without a connected controller");
                 return kResultFalse;
             }
-            mControllerMapping = reinterpret_cast<IAudioMappingAccess*>(static_cast<uintptr_t>(address));
-            if (mProcessDataManager != nullptr)
-                mProcessDataManager->SetControllerMapping(mControllerMapping.load());
+            const auto* mapping = reinterpret_cast<const IAudioMappingAccess*>(static_cast<uintptr_t>(address));
+            std::shared_ptr<const IAudioMappingAccess> audioState = LiveMappingRegistry::Share(mapping);
+            if (mapping != nullptr && audioState == nullptr)
+            {
+                BREVONI_LOG_PLAIN("message", CLog::kError, "controller link to no mapping manager of this process");
+                return kResultFalse;
+            }
+            SetControllerMapping(mapping, std::move(audioState));
             return kResultOk;
         }
         result = handled ? kResultOk : (decoded ? kResultFalse : Component::notify(inMessage));

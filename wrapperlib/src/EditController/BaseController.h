@@ -505,6 +505,8 @@ protected:
     bool SendStateSyncStep(int inStep);
     void ConfirmProcessorState();
     void ReapplySamples();
+    static bool SendsControllerLink();
+    bool SendControllerLink();
     bool RefusedWhileLoading(uint32_t inParamId, uint32_t inSlot);
 
     LiveComponentCount mLiveCount;

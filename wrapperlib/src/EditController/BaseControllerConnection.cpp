@@ -1,7 +1,9 @@
 #include "EditController/BaseController.h"
 
 #include "Params/ParamDescriptor.h"
+#include "Preset/ProductIdentity.h"
 #include "VST3/ControllerProcessorMessages.h"
+#include "VST3/WrapperMessage.h"
 #include "EditController/StateSyncWatch.h"
 #include "ParamActions/PresetManager.h"
 #include "ParamActions/SamplesManager.h"
@@ -30,6 +32,8 @@ tresult PLUGIN_API BaseController::connect(IConnectionPoint* inOther)
 {
     BREVONI_LOG("init", CLog::kDebug, "BaseController connect()\n");
     const tresult result = EditControllerEx1::connect(inOther);
+    if (SendsControllerLink() && !SendControllerLink())
+        return kResultOk;
     // What the processor holds of samples and preferences may predate this
     // connection: it gets them again.
     {
@@ -45,6 +49,38 @@ tresult PLUGIN_API BaseController::disconnect(IConnectionPoint* inOther)
 {
     BREVONI_LOG_PLAIN("exit", CLog::kDebug, "BaseController::disconnect()\n");
     return EditControllerEx1::disconnect(inOther);
+}
+
+// Only the product at the preset player's entry of the instrument table has its
+// processor map through the controller's manager; any other product's audio thread
+// never applies mappings.
+bool BaseController::SendsControllerLink()
+{
+    return JuceBrevoniLib::GetInstrumentFullName(JuceBrevoniLib::kPresetPlayerIndex) ==
+           JuceBrevoniLib::kProductFullName;
+}
+
+// Hands the peer the address of the mapping manager. False when the message could not
+// be made, which ends the connection's set-up; a peer that is missing or refuses it
+// is only logged.
+bool BaseController::SendControllerLink()
+{
+    IPtr<WrapperMessage> message = owned(new WrapperMessage());
+    if (message->getAttributes() == nullptr)
+    {
+        BREVONI_LOG("message", CLog::kError, "could not retrive attributes");
+        return false;
+    }
+    const IAudioMappingAccess* mapping = &mMappingMgr;
+    if (!Messages::WriteControllerLink(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(mapping)), message))
+    {
+        BREVONI_LOG("internal", CLog::kError, "set binary of ControllerToProcessor message failed");
+        return false;
+    }
+    IPtr<IConnectionPoint> peer = peerConnection;
+    if (!peer || peer->notify(message) != kResultOk)
+        BREVONI_LOG("message", CLog::kError, "BC::could not send steinberg ControllerToProcessor");
+    return true;
 }
 
 void BaseController::ReapplySamples()
