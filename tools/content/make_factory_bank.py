@@ -711,9 +711,11 @@ SILENCE = -50.0
 # The oscillators start every note at a phase of their own, so one chord peaks higher
 # than the next. The levels written are fitted on many plays, the largest peak of
 # them kept PEAK_MARGIN decibels under the ceiling for the plays never seen; the check
-# plays each preset fewer times and holds every one of those plays under full scale.
+# plays each preset fewer times and holds every one of those plays under full scale;
+# enough times that the middle of a slowly swept preset's plays (a pad whose plays
+# spread over four decibels) stays within the span of the fitted middle.
 RENDERS_FITTED = 60
-RENDERS_CHECKED = 10
+RENDERS_CHECKED = 20
 PEAK_MARGIN = 1.5
 # Players run side by side while the levels are fitted.
 FITTING_PLAYERS = 3
